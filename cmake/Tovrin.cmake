@@ -1,0 +1,40 @@
+# Helpers shared by every subsystem.
+
+set(TOVRIN_SRC ${CMAKE_SOURCE_DIR}/src)
+
+function(tovrin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# tovrin_subsystem(<name> CORE <sources…> [UI <sources…>] [CORE_DEPS <libs…>] [UI_DEPS <libs…>])
+# Makes tovrin_<name> (core: Qt Core and Gui only) and, with UI sources, tovrin_<name>_ui.
+function(tovrin_subsystem name)
+  cmake_parse_arguments(A "" "" "CORE;UI;CORE_DEPS;UI_DEPS" ${ARGN})
+  add_library(tovrin_${name} STATIC ${A_CORE})
+  target_include_directories(tovrin_${name} PUBLIC ${TOVRIN_SRC})
+  target_link_libraries(tovrin_${name} PUBLIC tovrin_shared Qt6::Core Qt6::Gui ${A_CORE_DEPS})
+  target_compile_definitions(tovrin_${name} PRIVATE QT_NO_CAST_FROM_ASCII)
+  tovrin_warnings(tovrin_${name})
+  if(A_UI)
+    add_library(tovrin_${name}_ui STATIC ${A_UI})
+    target_link_libraries(tovrin_${name}_ui PUBLIC tovrin_${name} tovrin_shared_ui Qt6::Widgets ${A_UI_DEPS})
+    tovrin_warnings(tovrin_${name}_ui)
+  endif()
+endfunction()
+
+# tovrin_add_test(<name> LABEL <core|gui|e2e> SOURCES <sources…> LIBS <libs…> [TIMEOUT <s>])
+# One test executable with the shared test main (a QApplication on the offscreen platform).
+function(tovrin_add_test name)
+  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE tovrin_test_support ${A_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                             TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;LANG=C.UTF-8;TOVRIN_HOST_MAP=")
+endfunction()

@@ -1,0 +1,47 @@
+#include "AppServices.h"
+
+#include "AppSetup.h"
+#include "platform/QtClipboard.h"
+#include "platform/ui/QtDialogs.h"
+#include "platform/ui/SystemPrinter.h"
+
+namespace tovrin::app {
+
+void Runtime::finish()
+{
+    services = std::make_unique<Services>(Services{*dialogs, *clipboard, *printer, *http, *launcher, *clock, events,
+                                                   *programEnd, registry, log, {}, drawingConverter.get(),
+                                                   gifWriter.get()});
+    session = std::make_unique<Session>(*services);
+    registry.setSession(session.get());
+    registerAllWindows(registry);
+    programEnd->addCloser([this] {
+        if (printer->inDocument()) printer->endDoc();
+    });
+}
+
+std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)
+{
+    std::unique_ptr<platform::Printer> p = pdfPath.isEmpty() ? platform::makeSystemPrinter() : platform::makePdfPrinter(pdfPath);
+    const QString logPath = qEnvironmentVariable("TOVRIN_PRINT_LOG");
+    if (!logPath.isEmpty()) p->setLogFile(logPath);
+    return p;
+}
+
+std::unique_ptr<Runtime> makeDesktopRuntime()
+{
+    auto rt = std::make_unique<Runtime>();
+    const QString eventLog = qEnvironmentVariable("TOVRIN_EVENT_LOG");
+    if (!eventLog.isEmpty()) rt->log.open(eventLog);
+    rt->dialogs = std::make_unique<platform::QtDialogs>(&rt->log);
+    rt->clipboard = std::make_unique<platform::QtClipboard>();
+    rt->printer = makeRunPrinter(qEnvironmentVariable("TOVRIN_PDF_OUTPUT"));
+    rt->http = std::make_unique<platform::QtHttp>(platform::parseHostMap(qEnvironmentVariable("TOVRIN_HOST_MAP")), &rt->log);
+    rt->launcher = std::make_unique<platform::QtLauncher>(&rt->log);
+    rt->clock = std::make_unique<platform::SystemClock>();
+    rt->programEnd = std::make_unique<platform::ProgramEnd>(&rt->log);
+    rt->finish();
+    return rt;
+}
+
+} // namespace tovrin::app

@@ -1,0 +1,22 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::platform {
+
+// Windows code page 932 (Shift-JIS with the NEC and IBM extensions).
+// Decoding never fails: single bytes 0x80, 0xA0 and 0xFD-0xFF map as Windows maps them,
+// a lead byte without a valid trail becomes "?" and the next byte is read on its own,
+// an unmapped double-byte code becomes "・".
+// Encoding writes "?" for a character the code page lacks.
+namespace cp932 {
+QString decode(const QByteArray& bytes);
+QByteArray encode(const QString& text);
+// True when every character of text has a code in CP932.
+bool canEncode(const QString& text);
+// Splits decoded file content into lines at CR LF, LF or a lone CR; a final line end adds no empty line.
+QStringList splitLines(const QString& text);
+} // namespace cp932
+
+} // namespace tovrin::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace tovrin::platform {
+
+// Lets waiting events (clicks on "中止", repaints) run inside a job loop.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void pump() = 0;
+    // Lets events run for about `ms` milliseconds.
+    virtual void wait(int ms) = 0;
+};
+
+class QtEventPump : public EventPump {
+public:
+    void pump() override;
+    void wait(int ms) override;
+};
+
+} // namespace tovrin::platform

@@ -1,0 +1,111 @@
+#include "FileUtil.h"
+
+#include "Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tovrin::platform {
+
+QString findFileNoCase(const QString& folder, const QString& name)
+{
+    const QString exact = joinPath(folder, name);
+    if (QFileInfo::exists(exact)) return exact;
+    const QDir dir(folder);
+    const auto entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const auto& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    }
+    return {};
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+std::optional<QByteArray> readFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return data;
+}
+
+std::optional<QString> readTextFile(const QString& path)
+{
+    auto bytes = readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return cp932::decode(*bytes);
+}
+
+std::optional<QStringList> readTextLines(const QString& path)
+{
+    auto text = readTextFile(path);
+    if (!text) return std::nullopt;
+    return cp932::splitLines(*text);
+}
+
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, const QString& tempPath)
+{
+    if (tempPath.isEmpty()) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            if (error) *error = f.errorString();
+            return false;
+        }
+        if (f.write(bytes) != bytes.size()) {
+            if (error) *error = f.errorString();
+            f.cancelWriting();
+            return false;
+        }
+        if (!f.commit()) {
+            if (error) *error = f.errorString();
+            return false;
+        }
+        return true;
+    }
+    QFile tmp(tempPath);
+    if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = tmp.errorString();
+        return false;
+    }
+    const bool written = tmp.write(bytes) == bytes.size() && tmp.flush() && ::fsync(tmp.handle()) == 0;
+    tmp.close();
+    if (!written) {
+        if (error) *error = tmp.errorString();
+        QFile::remove(tempPath);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error) *error = QStringLiteral("rename failed");
+        QFile::remove(tempPath);
+        return false;
+    }
+    return true;
+}
+
+QByteArray encodeLines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const auto& l : lines) {
+        out += cp932::encode(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error)
+{
+    return atomicWrite(path, encodeLines(lines), error);
+}
+
+} // namespace tovrin::platform

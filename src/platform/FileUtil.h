@@ -1,0 +1,33 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovrin::platform {
+
+// Path of the file named `name` in `folder`, matched without regard to case; the exact
+// spelling wins when several match. Empty when there is none.
+QString findFileNoCase(const QString& folder, const QString& name);
+
+// Joins a folder and a name with one "/".
+QString joinPath(const QString& folder, const QString& name);
+
+std::optional<QByteArray> readFileBytes(const QString& path);
+// Whole file decoded from CP932; nullopt when it cannot be read.
+std::optional<QString> readTextFile(const QString& path);
+// Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
+std::optional<QStringList> readTextLines(const QString& path);
+
+// Replaces `path` atomically: the bytes go to a temporary file in the same folder, which is
+// flushed and renamed over the old file. On any failure the old file stays as it was.
+// `tempPath`, when given, names the temporary file; it is removed on failure.
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                 const QString& tempPath = {});
+
+// CP932 text with every line ended by CR LF.
+QByteArray encodeLines(const QStringList& lines);
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+} // namespace tovrin::platform

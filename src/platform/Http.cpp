@@ -1,0 +1,96 @@
+#include "Http.h"
+
+#include "EventLog.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace tovrin::platform {
+
+HostMap parseHostMap(const QString& spec)
+{
+    HostMap map;
+    for (const auto& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        map.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+    }
+    return map;
+}
+
+QUrl mapHost(const QUrl& url, const HostMap& map)
+{
+    const auto it = map.constFind(url.host().toLower());
+    if (it == map.constEnd()) return url;
+    QUrl mapped(url);
+    const QString target = it.value();
+    const auto colon = target.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        mapped.setHost(target.left(colon));
+        mapped.setPort(target.mid(colon + 1).toInt());
+    } else {
+        mapped.setHost(target);
+    }
+    return mapped;
+}
+
+HttpResponse QtHttp::get(const QString& url, int timeoutMs)
+{
+    return request(QStringLiteral("GET"), url, {}, {}, timeoutMs);
+}
+
+HttpResponse QtHttp::post(const QString& url, const QByteArray& body, const QString& contentType, int timeoutMs)
+{
+    return request(QStringLiteral("POST"), url, body, contentType, timeoutMs);
+}
+
+HttpResponse QtHttp::request(const QString& method, const QString& url, const QByteArray& body,
+                             const QString& contentType, int timeoutMs)
+{
+    HttpResponse r;
+    const QUrl original = QUrl::fromUserInput(url);
+    if (!original.isValid() || (original.scheme() != QLatin1String("http") && original.scheme() != QLatin1String("https"))) {
+        r.error = QStringLiteral("invalid address: ") + url;
+        return r;
+    }
+    const QUrl target = mapHost(original, m_map);
+    if (m_log) {
+        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), original.toString()},
+                      {QStringLiteral("to"), target.toString()}});
+    }
+    QNetworkAccessManager nam;
+    QNetworkRequest req(target);
+    if (target.host() != original.host()) req.setRawHeader("Host", original.host().toUtf8());
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QNetworkReply* reply = method == QLatin1String("POST") ? nam.post(req, body) : nam.get(req);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
+    if (!reply->isFinished()) loop.exec();
+    timer.stop();
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (timedOut) {
+        r.timedOut = true;
+        r.error = QStringLiteral("timed out");
+    } else if (r.status == 0) {
+        r.error = reply->errorString();
+    } else {
+        r.ok = true;
+        r.body = reply->readAll();
+    }
+    reply->deleteLater();
+    return r;
+}
+
+} // namespace tovrin::platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+namespace tovrin::platform {
+
+class EventLog;
+
+struct HttpResponse {
+    bool ok = false;        // a reply arrived (any status)
+    bool timedOut = false;
+    int status = 0;         // HTTP status code
+    QByteArray body;
+    QString error;          // why there is no reply
+};
+
+// The Internet transfer control: GET and POST with a time-out. Host names are mapped by
+// TOVRIN_HOST_MAP ("host=127.0.0.1:port,…") so that tests never leave the machine.
+class Http {
+public:
+    // Where a caller sets no time-out, the control's own 60 seconds apply.
+    static constexpr int kDefaultTimeoutMs = 60000;
+    virtual ~Http() = default;
+    virtual HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) = 0;
+    virtual HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
+                              int timeoutMs = kDefaultTimeoutMs) = 0;
+};
+
+// host → "127.0.0.1:port"
+using HostMap = QHash<QString, QString>;
+HostMap parseHostMap(const QString& spec);
+// The URL with its host replaced by the mapped loopback address, if any.
+QUrl mapHost(const QUrl& url, const HostMap& map);
+
+class QtHttp : public Http {
+public:
+    explicit QtHttp(HostMap map = {}, EventLog* log = nullptr) : m_map(std::move(map)), m_log(log) {}
+    HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) override;
+    HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
+                      int timeoutMs = kDefaultTimeoutMs) override;
+    HostMap& hostMap() { return m_map; }
+
+private:
+    HttpResponse request(const QString& method, const QString& url, const QByteArray& body,
+                         const QString& contentType, int timeoutMs);
+    HostMap m_map;
+    EventLog* m_log;
+};
+
+} // namespace tovrin::platform

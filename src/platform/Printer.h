@@ -1,0 +1,159 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFile;
+class QFont;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace tovrin::platform {
+
+enum class Paper { A4, B5 };
+
+struct PrintFont {
+    QString name = QStringLiteral("ＭＳ 明朝");
+    double size = 10.5; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// One printer operation as recorded and logged; positions in millimetres from the page's top left.
+struct PrintOp {
+    enum class Kind { Text, Line, Picture, NewPage, End, Abort };
+    Kind kind = Kind::Text;
+    int page = 1;
+    double x = 0, y = 0, x2 = 0, y2 = 0; // text: x, y; line: both ends; picture: box (x, y, x2 = width, y2 = height)
+    PrintFont font;
+    QString text;
+    QColor color;
+};
+
+QString printOpKindName(PrintOp::Kind k);
+
+// The system printer with a millimetre scale. Text is placed with its top at the current
+// position; a print with a line end moves to the left edge of the next line, one without moves
+// right by the text's width. Every operation is recorded (`ops()`), and logged to a JSON-lines
+// file when one is set. Subclasses put the operations on a device.
+class Printer {
+public:
+    Printer();
+    virtual ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    void setPaper(Paper paper) { m_paper = paper; }
+    Paper paper() const { return m_paper; }
+    void setDuplex(bool on) { m_duplex = on; }
+    bool duplex() const { return m_duplex; }
+    double pageWidth() const;  // mm
+    double pageHeight() const; // mm
+
+    void setFont(const PrintFont& font) { m_font = font; }
+    const PrintFont& font() const { return m_font; }
+    void setFontName(const QString& name) { m_font.name = name; }
+    void setFontSize(double pt) { m_font.size = pt; }
+    void setBold(bool on) { m_font.bold = on; }
+    void setItalic(bool on) { m_font.italic = on; }
+    void setUnderline(bool on) { m_font.underline = on; }
+
+    double currentX() const { return m_x; }
+    double currentY() const { return m_y; }
+    void setCurrentX(double mm) { m_x = mm; }
+    void setCurrentY(double mm) { m_y = mm; }
+    void moveTo(double xMm, double yMm) { m_x = xMm; m_y = yMm; }
+
+    // Text at the current position, then to the start of the next line.
+    void print(const QString& text = {});
+    // Text at the current position; the position moves right by the text's width.
+    void printInline(const QString& text);
+    double textWidth(const QString& text) const;  // mm, in the current font
+    double textHeight(const QString& text = QStringLiteral("Ag")) const; // mm: one line in the current font
+
+    void line(double x1, double y1, double x2, double y2, const QColor& color = Qt::black);
+    // Picture stretched into the box.
+    void picture(const QImage& image, double x, double y, double width, double height);
+    void newPage();
+    // Finishes the document; false when the printed output could not be made.
+    bool endDoc();
+    // Drops the document in progress.
+    void abort();
+
+    int page() const { return m_page; }
+    bool inDocument() const { return m_open; }
+    bool failed() const { return m_failed; }
+    QString errorText() const { return m_error; }
+
+    const std::vector<PrintOp>& ops() const { return m_ops; }
+    void clearOps() { m_ops.clear(); }
+    // JSON-lines log of every operation; false when the file cannot be opened.
+    bool setLogFile(const QString& path);
+
+    // Font metrics at the measuring resolution (1200 dpi), shared by every printer.
+    static QFont qfont(const PrintFont& f);
+    static constexpr double kDpi = 1200.0;
+
+protected:
+    // Device hooks; positions in mm. begin returns false when the device cannot be opened.
+    virtual bool deviceBegin() { return true; }
+    virtual void deviceText(double, double, const QString&, const PrintFont&) {}
+    virtual void deviceLine(double, double, double, double, const QColor&) {}
+    virtual void devicePicture(const QImage&, double, double, double, double) {}
+    virtual void deviceNewPage() {}
+    virtual bool deviceEnd() { return true; }
+    virtual void deviceAbort() {}
+    void fail(const QString& error);
+
+private:
+    bool ensureOpen();
+    void record(PrintOp op);
+
+    Paper m_paper = Paper::A4;
+    bool m_duplex = false;
+    PrintFont m_font;
+    double m_x = 0, m_y = 0;
+    int m_page = 1;
+    bool m_open = false;
+    bool m_failed = false;
+    QString m_error;
+    std::vector<PrintOp> m_ops;
+    std::unique_ptr<QFile> m_log;
+};
+
+// Records and measures only: the tests' printer.
+class RecordingPrinter : public Printer {};
+
+// Draws on a paged device (a PDF file or the system printer) through QPainter.
+class PainterPrinter : public Printer {
+public:
+    using DeviceFactory = std::function<std::unique_ptr<QPagedPaintDevice>(Paper paper, bool duplex)>;
+    explicit PainterPrinter(DeviceFactory factory);
+    ~PainterPrinter() override;
+
+protected:
+    bool deviceBegin() override;
+    void deviceText(double x, double y, const QString& text, const PrintFont& font) override;
+    void deviceLine(double x1, double y1, double x2, double y2, const QColor& color) override;
+    void devicePicture(const QImage& image, double x, double y, double w, double h) override;
+    void deviceNewPage() override;
+    bool deviceEnd() override;
+    void deviceAbort() override;
+
+private:
+    double px(double mm) const;
+    DeviceFactory m_factory;
+    std::unique_ptr<QPagedPaintDevice> m_device;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+// A PDF printer: each document goes to `path`; a second document in one run goes to
+// "name-2.pdf" and so on.
+std::unique_ptr<Printer> makePdfPrinter(const QString& path);
+
+} // namespace tovrin::platform

@@ -1,0 +1,20 @@
+#include "SystemPrinter.h"
+
+#include <QPageSize>
+#include <QPrinter>
+
+namespace tovrin::platform {
+
+std::unique_ptr<Printer> makeSystemPrinter()
+{
+    return std::make_unique<PainterPrinter>([](Paper paper, bool duplex) -> std::unique_ptr<QPagedPaintDevice> {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::B5));
+        p->setFullPage(true);
+        p->setDuplex(duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+        p->setDocName(QStringLiteral("Tovrin"));
+        return p;
+    });
+}
+
+} // namespace tovrin::platform

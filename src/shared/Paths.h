@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace tovrin::shared {
+
+// Program folder: TOVRIN_PROGRAM_FOLDER, else ~/.local/share/tovrin.
+QString defaultProgramFolder();
+// Root of the data folders: TOVRIN_DATA_ROOT (in place of the home folder) + "/Database_Data".
+QString dataRootFolder();
+// The two default data sub-folders.
+QString patentWebDataFolder();
+QString morvelDataFolder();
+// Makes the data root and its two sub-folders where missing; false when one could not be made.
+bool makeDataFolders();
+// The last path component of a folder or file path ("/a/b/" → "b").
+QString lastComponent(const QString& path);
+// The parent folder of a path, without a trailing "/" ("/" stays "/").
+QString parentFolder(const QString& path);
+
+} // namespace tovrin::shared

@@ -1,0 +1,176 @@
+#include "SettingsFile.h"
+
+#include "VbText.h"
+#include "platform/FileUtil.h"
+
+#include <QFileInfo>
+
+namespace tovrin::shared::settings {
+
+using platform::findFileNoCase;
+using platform::joinPath;
+
+QStringList optionKeys()
+{
+    return {QStringLiteral("インターネット="), QStringLiteral("データフォルダ="), QStringLiteral("ヘッダ="),
+            QStringLiteral("種類="),           QStringLiteral("3件="),           QStringLiteral("図面大小="),
+            QStringLiteral("先頭="),           QStringLiteral("クレーム="),       QStringLiteral("複数図面="),
+            QStringLiteral("図面数="),         QStringLiteral("Struct="),        QStringLiteral("リストファイル="),
+            QStringLiteral("サーバ="),         QStringLiteral("サーバアドレス１="), QStringLiteral("サーバアドレス２="),
+            QStringLiteral("Patent WebCGIサーバ="), QStringLiteral("PatTranser="), QStringLiteral("ワンタッチ表示="),
+            QStringLiteral("添付ファイル="),   QStringLiteral("出力順序="),       QStringLiteral("要・不要="),
+            QStringLiteral("表示・プリント="), QStringLiteral("翻訳="),           QStringLiteral("プリント法="),
+            QStringLiteral("ファミリー="),     QStringLiteral("M2="),            QStringLiteral("M3=")};
+}
+
+QString filePath(const QString& programFolder)
+{
+    const QString found = findFileNoCase(programFolder, kFileName);
+    return found.isEmpty() ? joinPath(programFolder, kFileName) : found;
+}
+
+QStringList defaultLines(const QString& browserPath, const QString& dataFolder)
+{
+    return {kHeadKey,
+            QStringLiteral("インターネット=") + browserPath,
+            QStringLiteral("データフォルダ=") + dataFolder,
+            QStringLiteral("ヘッダ=適宜変更してください"),
+            QStringLiteral("種類=3"),
+            QStringLiteral("3件=1"),
+            QStringLiteral("図面大小=2"),
+            QStringLiteral("先頭=2"),
+            QStringLiteral("クレーム=2"),
+            QStringLiteral("複数図面=1"),
+            QStringLiteral("図面数=2"),
+            QStringLiteral("Struct=1"),
+            QStringLiteral("リストファイル=4"),
+            QStringLiteral("サーバ=2"),
+            QStringLiteral("サーバアドレス１="),
+            QStringLiteral("サーバアドレス２="),
+            QStringLiteral("Patent WebCGIサーバ="),
+            QStringLiteral("PatTranser=c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe"),
+            QStringLiteral("添付ファイル=S添付なし.txt"),
+            QStringLiteral("ワンタッチ表示=1"),
+            QStringLiteral("出力順序=2"),
+            QStringLiteral("要・不要=1"),
+            QStringLiteral("表示・プリント=1"),
+            QStringLiteral("翻訳=1"),
+            QStringLiteral("プリント法=1"),
+            QStringLiteral("ファミリー=0"),
+            QStringLiteral("Hyperlink=1001011"),
+            QStringLiteral("M2="),
+            QStringLiteral("M3=")};
+}
+
+std::optional<QString> Values::value(const QString& key) const
+{
+    std::optional<QString> v;
+    for (const auto& line : m_lines)
+        if (line.startsWith(key)) v = line.mid(key.size());
+    return v;
+}
+
+int Values::number(const QString& key) const { return leniantInt(text(key)); }
+
+std::optional<Values> read(const QString& programFolder)
+{
+    const QString found = findFileNoCase(programFolder, kFileName);
+    if (found.isEmpty()) return std::nullopt;
+    auto lines = platform::readTextLines(found);
+    if (!lines) return std::nullopt;
+    return Values(*lines);
+}
+
+Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder)
+{
+    Load r;
+    const QString found = findFileNoCase(programFolder, kFileName);
+    if (!found.isEmpty()) {
+        r.path = found;
+        if (auto lines = platform::readTextLines(found)) {
+            r.values = Values(*lines);
+            r.status = LoadStatus::Loaded;
+        } else {
+            r.values = Values(defaultLines(browserPath, defaultDataFolder));
+            r.status = LoadStatus::Unreadable;
+        }
+        return r;
+    }
+    r.path = joinPath(programFolder, kFileName);
+    const auto lines = defaultLines(browserPath, defaultDataFolder);
+    r.values = Values(lines);
+    r.status = platform::writeTextLines(r.path, lines) ? LoadStatus::CreatedDefault : LoadStatus::NotCreated;
+    return r;
+}
+
+QStringList optionFileLines(const OptionLines& o, const QStringList& previous)
+{
+    const QStringList values = {o.browser,    o.dataFolder, o.header,     o.kind,         o.content3,     o.figureSize,
+                                o.first,      o.claims,     o.multiFigures, o.figureCount, o.structFlag,  o.listFile,
+                                o.server,     o.address1,   o.address2,   o.cgiServer,    o.translator,   o.oneTouch,
+                                o.attachFile, o.order,      o.selection,  o.display,      o.translation,  o.printMethod,
+                                o.family,     QString(),    QString()};
+    const QStringList keys = optionKeys();
+    QStringList out{kHeadKey + o.printName};
+    for (int i = 0; i < keys.size(); ++i) out << keys[i] + values[i];
+    for (int i = 1; i < previous.size(); ++i) {
+        const QString& line = previous[i];
+        const bool isOption = std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return line.startsWith(k); });
+        if (!isOption) out << line;
+    }
+    return out;
+}
+
+bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error)
+{
+    const QString found = findFileNoCase(programFolder, kFileName);
+    QStringList previous;
+    if (!found.isEmpty()) {
+        auto lines = platform::readTextLines(found);
+        if (!lines) {
+            // Kept lines would be lost: leave the file as it is.
+            if (error) *error = QStringLiteral("settings file cannot be read");
+            return false;
+        }
+        previous = *lines;
+    }
+    const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
+    return platform::writeTextLines(target, optionFileLines(o, previous), error);
+}
+
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
+                          const QString& tempName, bool append)
+{
+    const QString found = findFileNoCase(programFolder, kFileName);
+    if (found.isEmpty()) return RewriteResult::NotRead;
+    auto lines = platform::readTextLines(found);
+    if (!lines) return RewriteResult::NotRead;
+    bool replaced = false;
+    QStringList out;
+    for (const auto& line : *lines) {
+        if (line.contains(key)) {
+            out << key + value;
+            replaced = true;
+        } else {
+            out << line;
+        }
+    }
+    if (!replaced) {
+        if (!append) return RewriteResult::Unchanged;
+        out << key + value;
+    }
+    if (!platform::atomicWrite(found, platform::encodeLines(out), nullptr, joinPath(programFolder, tempName)))
+        return RewriteResult::NotWritten;
+    return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
+}
+
+std::optional<QString> readLineValue(const QString& programFolder, const QString& key)
+{
+    auto values = read(programFolder);
+    if (!values) return std::nullopt;
+    for (const auto& line : values->lines())
+        if (line.startsWith(key)) return line.mid(key.size());
+    return std::nullopt;
+}
+
+} // namespace tovrin::shared::settings

@@ -1,0 +1,89 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovrin::shared {
+
+// The settings file QZsrk.INF in the program folder: one "key=value" line each, CP932, CR LF.
+namespace settings {
+
+inline const QString kFileName = QStringLiteral("QZsrk.INF");
+inline const QString kHeadKey = QStringLiteral("[QZsrk.INF]");
+
+// Keys of lines 2 to 28 of the options window's file, in file order.
+QStringList optionKeys();
+
+// The settings file's path in the folder, whatever the case of its name; the canonical
+// name in the folder when there is none.
+QString filePath(const QString& programFolder);
+
+// The 29 lines of the default file. `dataFolder` is the default data folder.
+QStringList defaultLines(const QString& browserPath, const QString& dataFolder);
+
+// The values a settings file holds. A key is matched at the start of a line and its value is
+// the whole rest of the line; a later line with the same key wins.
+class Values {
+public:
+    Values() = default;
+    explicit Values(QStringList lines) : m_lines(std::move(lines)) {}
+    std::optional<QString> value(const QString& key) const;
+    QString text(const QString& key) const { return value(key).value_or(QString()); }
+    // Lenient number of a key's value (0 when absent or not a number).
+    int number(const QString& key) const;
+    // The print name: the text after "[QZsrk.INF]" at the start of a line.
+    QString printName() const { return text(kHeadKey); }
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+enum class LoadStatus {
+    Loaded,         // the file was read
+    CreatedDefault, // there was none: the default was written and read
+    Unreadable,     // a file exists but cannot be read: it is left alone, defaults are used
+    NotCreated,     // there was none and the default could not be written: defaults are used
+};
+
+struct Load {
+    LoadStatus status = LoadStatus::Loaded;
+    Values values;
+    QString path;
+};
+
+// Reads the settings file; writes the default first when there is none.
+Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder);
+
+// Reads the file whole; nullopt when it cannot be read.
+std::optional<Values> read(const QString& programFolder);
+
+// The 27 values of lines 2 to 28 of the options window's file, already in their written forms.
+struct OptionLines {
+    QString printName;
+    QString browser, dataFolder, header, kind, content3, figureSize, first, claims, multiFigures, figureCount,
+        structFlag, listFile, server, address1, address2, cgiServer, translator, oneTouch, attachFile, order,
+        selection, display, translation, printMethod, family;
+};
+
+// The options file: its 28 lines, then every line of `previous` other than its first that
+// starts with none of the 27 option keys, in its order.
+QStringList optionFileLines(const OptionLines& o, const QStringList& previous);
+// Writes the options file atomically, keeping the other lines of the existing file.
+bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr);
+
+enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten };
+
+// Rewrites every line that contains `key` as key + value; when none does and `append` is set,
+// adds key + value as a last line. The new file goes to `tempName` in the program folder and is
+// renamed over the settings file, so a failure leaves the old file as it was; a file that
+// cannot be read is not touched.
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
+                          const QString& tempName, bool append);
+
+// Whole-line reading of one key: the rest of the first line that starts with the key.
+std::optional<QString> readLineValue(const QString& programFolder, const QString& key);
+
+} // namespace settings
+} // namespace tovrin::shared

@@ -1,0 +1,36 @@
+#include "shared/ui/Form.h"
+
+#include "platform/Windows.h"
+
+#include <QCloseEvent>
+#include <cmath>
+
+namespace tovrin::shared::ui {
+
+int mmToPx(double mm) { return int(std::lround(mm * 96.0 / 25.4)); }
+
+Form::Form(Session& session, const QString& name, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_name(name)
+{
+    setObjectName(name);
+}
+
+void Form::placeTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void Form::placeMm(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(mmToPx(left), mmToPx(top), mmToPx(width), mmToPx(height));
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    // A user's close goes through the query-unload event, then the registry unloads the window.
+    e->ignore();
+    if (!queryUnload(true)) return;
+    m_session.io.windows.unload(m_name);
+}
+
+} // namespace tovrin::shared::ui

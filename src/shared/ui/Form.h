@@ -1,0 +1,50 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace tovrin::shared::ui {
+
+// Pixels from twips (15 twips = 1 pixel) and from millimetres (96 dpi).
+constexpr int twips(int tw) { return tw / 15; }
+int mmToPx(double mm);
+
+// Base of every window: a named top-level widget with the load, query-unload and unload
+// events of the program's windows. Controls are children whose object names are the control
+// names ("Command1", "Option3"), so that scripts, tests and code name the same thing.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(Session& session, const QString& name, QWidget* parent = nullptr);
+    const QString& formName() const { return m_name; }
+    Session& session() { return m_session; }
+
+    // The load event: runs once when the window is created, before it is first shown.
+    virtual void load() {}
+    // Asked before the window is unloaded (by code or by the user closing it); false keeps it.
+    virtual bool queryUnload(bool byUser) { (void)byUser; return true; }
+    // The unload event: the window is about to be destroyed.
+    virtual void unloaded() {}
+
+    // Places a control in twips, as the windows are laid out.
+    static void placeTwips(QWidget* w, int left, int top, int width, int height);
+    static void placeMm(QWidget* w, double left, double top, double width, double height);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    // A child control created with its object name.
+    template <class W, class... Args>
+    W* make(const QString& objectName, Args&&... args)
+    {
+        auto* w = new W(std::forward<Args>(args)..., this);
+        w->setObjectName(objectName);
+        return w;
+    }
+
+private:
+    Session& m_session;
+    QString m_name;
+};
+
+} // namespace tovrin::shared::ui

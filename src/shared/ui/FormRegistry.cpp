@@ -1,0 +1,97 @@
+#include "shared/ui/FormRegistry.h"
+
+#include "platform/EventLog.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tovrin::shared::ui {
+
+namespace {
+// Stands in for a window whose subsystem is not built yet.
+class PlaceholderForm : public Form {
+public:
+    PlaceholderForm(Session& s, const QString& name) : Form(s, name)
+    {
+        setWindowTitle(name);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(name + QStringLiteral(" (未実装)"), this);
+        label->setObjectName(QStringLiteral("Label1"));
+        layout->addWidget(label);
+        resize(320, 120);
+    }
+};
+} // namespace
+
+FormRegistry::~FormRegistry()
+{
+    for (auto& f : m_forms)
+        if (f) delete f.data();
+}
+
+void FormRegistry::logEvent(const QString& name, const QString& event, bool placeholder)
+{
+    if (!m_log) return;
+    QJsonObject o{{QStringLiteral("window"), name}, {QStringLiteral("event"), event}};
+    if (placeholder) o.insert(QStringLiteral("placeholder"), true);
+    m_log->write(o);
+}
+
+void FormRegistry::load(const QString& name)
+{
+    if (isLoaded(name)) return;
+    Q_ASSERT(m_session);
+    const auto it = m_factories.constFind(name);
+    const bool placeholder = it == m_factories.constEnd();
+    Form* f = placeholder ? new PlaceholderForm(*m_session, name) : it.value()(*m_session);
+    m_forms.insert(name, f);
+    m_openings << name;
+    if (placeholder) m_placeholders << name;
+    logEvent(name, QStringLiteral("open"), placeholder);
+    f->load();
+}
+
+void FormRegistry::show(const QString& name)
+{
+    load(name);
+    Form* f = form(name);
+    if (!f) return; // unloaded by its own load event
+    if (!f->isVisible()) {
+        f->show();
+        logEvent(name, QStringLiteral("show"));
+    }
+}
+
+void FormRegistry::hide(const QString& name)
+{
+    Form* f = form(name);
+    if (!f || !f->isVisible()) return;
+    f->hide();
+    logEvent(name, QStringLiteral("hide"));
+}
+
+void FormRegistry::unload(const QString& name)
+{
+    QPointer<Form> f = m_forms.value(name);
+    if (!f) return;
+    m_forms.remove(name);
+    f->hide();
+    f->unloaded();
+    logEvent(name, QStringLiteral("close"));
+    if (f) f->deleteLater();
+    if (m_forms.isEmpty() && onLastUnloaded) onLastUnloaded();
+}
+
+bool FormRegistry::isLoaded(const QString& name) const { return form(name) != nullptr; }
+
+bool FormRegistry::isVisible(const QString& name) const
+{
+    const Form* f = form(name);
+    return f && f->isVisible();
+}
+
+QObject* FormRegistry::find(const QString& name) const { return form(name); }
+
+Form* FormRegistry::form(const QString& name) const { return m_forms.value(name).data(); }
+
+} // namespace tovrin::shared::ui

@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+namespace tovrin::test {
+
+// A small HTTP server on 127.0.0.1 for tests: fixed replies by path, slow or silent replies,
+// error statuses. Requests are recorded.
+class LoopbackServer : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/html";
+        int delayMs = 0;      // answer after this long
+        bool silent = false;  // never answer
+    };
+    struct Request {
+        QByteArray method;
+        QByteArray path; // with the query
+        QHash<QByteArray, QByteArray> headers; // lower-case names
+        QByteArray body;
+    };
+
+    LoopbackServer();
+    quint16 port() const { return m_server.serverPort(); }
+    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+    QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(hostPort(), path); }
+    // Reply for a path (without the query, or with it for an exact match).
+    void on(const QByteArray& path, const Reply& reply) { m_replies.insert(path, reply); }
+    void onAny(const Reply& reply) { m_default = reply; m_hasDefault = true; }
+    QList<Request> requests;
+
+private:
+    void handle(QTcpSocket* socket);
+    QTcpServer m_server;
+    QHash<QByteArray, Reply> m_replies;
+    Reply m_default;
+    bool m_hasDefault = false;
+};
+
+} // namespace tovrin::test

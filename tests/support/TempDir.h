@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tovrin::test {
+
+// A temporary folder removed at the end of the test, with small file helpers.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const;
+    // Writes bytes, making the folders on the way; returns the path.
+    QString write(const QString& relative, const QByteArray& bytes) const;
+    // Writes lines in CP932 with CR LF; returns the path.
+    QString writeLines(const QString& relative, const QStringList& lines) const;
+    QString mkdir(const QString& relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray readAll(const QString& path);
+// Lines of a CP932 file.
+QStringList readLines(const QString& path);
+
+} // namespace tovrin::test

@@ -1,0 +1,23 @@
+#include "TestSession.h"
+
+namespace tovrin::test {
+
+TestSession::TestSession()
+{
+    services = std::make_unique<Services>(
+        Services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log, {}, nullptr, nullptr});
+    session = std::make_unique<Session>(*services);
+    windows.setSession(session.get());
+}
+
+TestSession::~TestSession() = default;
+
+QStringList TestSession::printedTexts() const
+{
+    QStringList out;
+    for (const auto& op : printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Text) out << op.text;
+    return out;
+}
+
+} // namespace tovrin::test

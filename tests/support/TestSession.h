@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/EventLog.h"
+#include "platform/EventPump.h"
+#include "platform/Http.h"
+#include "platform/Launcher.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ScriptedDialogs.h"
+#include "shared/Session.h"
+#include "shared/ui/FormRegistry.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tovrin::test {
+
+// A session wired to fakes: scripted dialogs, memory clipboard, recording printer, launcher
+// and program end, a fixed clock, and the real window registry (placeholders for every name
+// not registered by the test).
+struct TestSession {
+    TestSession();
+    ~TestSession();
+    platform::EventLog log;
+    platform::ScriptedDialogs dialogs{&log};
+    platform::MemoryClipboard clipboard;
+    platform::RecordingPrinter printer;
+    platform::QtHttp http;
+    platform::RecordingLauncher launcher{&log};
+    platform::FixedClock clock;
+    platform::QtEventPump events;
+    platform::RecordingProgramEnd programEnd{&log};
+    shared::ui::FormRegistry windows{&log};
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Session> session;
+
+    shared::SharedState& state() { return session->state; }
+    // Texts printed so far, in order.
+    QStringList printedTexts() const;
+};
+
+} // namespace tovrin::test
