@@ -1,0 +1,31 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tovrin::jobrunner {
+
+// One of the job runner's own outputs ("1", "3", "31" printed; "5" Word, "6"/"7" text, "8" HTML),
+// fed by the runner's document loop in sort order.
+class RunnerOutput {
+public:
+    virtual ~RunnerOutput() = default;
+    // Before the first document; false stops the job (the output has said why).
+    virtual bool begin() = 0;
+    // One document of the loop: its document folder. The shared state's cursor
+    // (CurItemIndex, AtLastItem, PageNo) is current.
+    virtual void document(const QString& folder) = 0;
+    // After the last document; false when the output could not be finished (printed, written).
+    virtual bool finish() = 0;
+    // The user aborted: drop what is in progress (no half-written file is left as done).
+    virtual void abort() = 0;
+    // Why finish() or begin() failed, for the end message.
+    virtual QString errorText() const { return {}; }
+};
+
+// The output for an output-mode code; null when the code is not one of the runner's own.
+std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, const QString& outputModeCode);
+
+} // namespace tovrin::jobrunner
