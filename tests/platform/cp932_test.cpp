@@ -1,0 +1,78 @@
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::platform;
+
+TEST(Cp932, RoundTripsWindowsSpecificCharacters)
+{
+    struct Case {
+        const char16_t* text;
+        QByteArray bytes;
+    } cases[] = {
+        {u"①", QByteArray("\x87\x40", 2)},
+        {u"髙", QByteArray("\xFB\xFC", 2)}, // IBM extension row, as Windows writes it
+        {u"～", QByteArray("\x81\x60", 2)},
+        {u"－", QByteArray("\x81\x7C", 2)},
+        {u"ｱｲｳ", QByteArray("\xB1\xB2\xB3", 3)},
+        {u"特許ABC", QByteArray("\x93\xC1\x8B\x96" "ABC", 7)},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(cp932::encode(text), c.bytes);
+        EXPECT_EQ(cp932::decode(c.bytes), text);
+    }
+    // The NEC-selected duplicate of 髙 decodes to the same character.
+    EXPECT_EQ(cp932::decode(QByteArray("\xEE\xE0", 2)), QStringLiteral("髙"));
+}
+
+TEST(Cp932, BadBytesNeverStopTheLine)
+{
+    // 0xA0 and 0xFD are single bytes Windows maps to private-use characters.
+    const QString s = cp932::decode(QByteArray("a\xA0" "b\xFD" "c\x80" "d", 7));
+    EXPECT_EQ(s, QString::fromUtf16(u"a\uF8F0b\uF8F1c\u0080d"));
+    // A lead byte without a trail keeps the following line end and text.
+    const QString t = cp932::decode(QByteArray("x\x88\ny\x82", 5));
+    EXPECT_EQ(t, QStringLiteral("x?\ny?"));
+    // Unencodable characters become "?", never dropped.
+    EXPECT_EQ(cp932::encode(QString::fromUtf16(u"a\U0001F600b")), QByteArray("a??b"));
+    // Private-use characters from odd single bytes go back to their bytes.
+    EXPECT_EQ(cp932::encode(s), QByteArray("a\xA0" "b\xFD" "c\x80" "d", 7));
+}
+
+TEST(Cp932, FileLinesEndInCrLfAndReadBack)
+{
+    tovrin::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.txt"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("一行目"), QString(), QStringLiteral("三")}));
+    EXPECT_EQ(tovrin::test::readAll(path), cp932::encode(QStringLiteral("一行目\r\n\r\n三\r\n")));
+    EXPECT_EQ(tovrin::test::readLines(path), (QStringList{QStringLiteral("一行目"), QString(), QStringLiteral("三")}));
+    EXPECT_EQ(cp932::splitLines(QStringLiteral("a\rb\nc\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+TEST(FileUtil, FindsFilesWhateverTheCase)
+{
+    tovrin::test::TempDir dir;
+    dir.write(QStringLiteral("qzsrk.inf"), "x");
+    EXPECT_EQ(findFileNoCase(dir.path(), QStringLiteral("QZsrk.INF")), dir.file(QStringLiteral("qzsrk.inf")));
+    EXPECT_TRUE(findFileNoCase(dir.path(), QStringLiteral("other.inf")).isEmpty());
+}
+
+TEST(FileUtil, FailedAtomicWriteKeepsTheOldFile)
+{
+    tovrin::test::TempDir dir;
+    const QString path = dir.write(QStringLiteral("keep.txt"), "old contents");
+    // The temporary name is taken by a folder, so the temporary file cannot be written.
+    const QString blocked = dir.mkdir(QStringLiteral("wk.inf"));
+    QString error;
+    EXPECT_FALSE(atomicWrite(path, "new", &error, blocked));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("old contents"));
+    EXPECT_FALSE(error.isEmpty());
+    // A writable temporary name replaces the file and leaves no temporary behind.
+    EXPECT_TRUE(atomicWrite(path, "new", nullptr, dir.file(QStringLiteral("wk2.txt"))));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk2.txt"))));
+}

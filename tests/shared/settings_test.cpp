@@ -1,0 +1,153 @@
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "shared/SettingsFile.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::shared;
+using tovrin::test::readAll;
+using tovrin::test::readLines;
+using tovrin::test::TempDir;
+
+namespace {
+settings::OptionLines sampleOptions()
+{
+    settings::OptionLines o;
+    o.printName = QString();
+    o.header = QStringLiteral("A,B");
+    o.kind = QStringLiteral("41");
+    o.server = QStringLiteral(" 2 ");
+    o.order = QStringLiteral(" 2 ");
+    o.structFlag = QStringLiteral(" 1");
+    o.family = QStringLiteral("a.csv,b.csv,c.csv,山田");
+    return o;
+}
+} // namespace
+
+TEST(SettingsFile, DefaultFileHas29CrLfLinesInCp932)
+{
+    TempDir dir;
+    const auto load = settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/data/Database_Data"));
+    ASSERT_EQ(load.status, settings::LoadStatus::CreatedDefault);
+    const QByteArray bytes = readAll(dir.file(QStringLiteral("QZsrk.INF")));
+    EXPECT_EQ(bytes.count("\r\n"), 29);
+    EXPECT_EQ(bytes.count('\n'), 29);
+    const QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines[0], QStringLiteral("[QZsrk.INF]"));
+    EXPECT_EQ(lines[2], QStringLiteral("データフォルダ=/data/Database_Data"));
+    EXPECT_EQ(lines[3], QStringLiteral("ヘッダ=適宜変更してください"));
+    EXPECT_EQ(lines[17], QStringLiteral("PatTranser=c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe"));
+    EXPECT_EQ(lines[18], QStringLiteral("添付ファイル=S添付なし.txt"));
+    EXPECT_EQ(lines[19], QStringLiteral("ワンタッチ表示=1"));
+    EXPECT_EQ(lines[25], QStringLiteral("ファミリー=0"));
+    EXPECT_EQ(lines[26], QStringLiteral("Hyperlink=1001011"));
+    EXPECT_EQ(lines[28], QStringLiteral("M3="));
+    // The bytes are CP932, not UTF-8.
+    EXPECT_TRUE(bytes.contains(platform::cp932::encode(QStringLiteral("ヘッダ="))));
+
+    // A second start reads the file and leaves it alone.
+    const auto again = settings::loadOrCreate(dir.path(), QStringLiteral("/usr/bin/x"), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(again.status, settings::LoadStatus::Loaded);
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), bytes);
+}
+
+TEST(SettingsFile, ExistingFileIsFoundWhateverTheCaseAndNeverOverwritten)
+{
+    TempDir dir;
+    dir.writeLines(QStringLiteral("qzsrk.inf"), {QStringLiteral("[QZsrk.INF]ABC"), QStringLiteral("サーバ= 2 ")});
+    const auto load = settings::loadOrCreate(dir.path(), QString(), QString());
+    EXPECT_EQ(load.status, settings::LoadStatus::Loaded);
+    EXPECT_EQ(load.values.printName(), QStringLiteral("ABC"));
+    EXPECT_EQ(load.path, dir.file(QStringLiteral("qzsrk.inf")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("QZsrk.INF"))));
+}
+
+TEST(SettingsFile, UnreadableFileGivesDefaultsAndStays)
+{
+    TempDir dir;
+    // A folder by the settings file's name cannot be read as a file.
+    dir.mkdir(QStringLiteral("QZsrk.INF"));
+    const auto load = settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
+    EXPECT_EQ(load.status, settings::LoadStatus::Unreadable);
+    EXPECT_EQ(load.values.text(QStringLiteral("種類=")), QStringLiteral("3"));
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("QZsrk.INF"))).isDir());
+    EXPECT_FALSE(settings::writeOptions(dir.path(), settings::OptionLines{}));
+}
+
+TEST(SettingsFile, ValuesReadTheWholeRestOfTheLine)
+{
+    const settings::Values v({QStringLiteral("[QZsrk.INF]My,Name"), QStringLiteral("ヘッダ=A,B"), QStringLiteral("サーバ=2"),
+                              QStringLiteral("出力順序= 2 "), QStringLiteral("x サーバアドレス１=notakey"),
+                              QStringLiteral("ファミリー=a.csv,b.csv,c.csv,山田")});
+    EXPECT_EQ(v.printName(), QStringLiteral("My,Name"));
+    EXPECT_EQ(v.text(QStringLiteral("ヘッダ=")), QStringLiteral("A,B"));
+    EXPECT_EQ(v.number(QStringLiteral("サーバ=")), 2);
+    EXPECT_EQ(v.number(QStringLiteral("出力順序=")), 2);
+    EXPECT_FALSE(v.value(QStringLiteral("サーバアドレス１=")).has_value()); // keys start lines
+    EXPECT_EQ(v.text(QStringLiteral("ファミリー=")), QStringLiteral("a.csv,b.csv,c.csv,山田"));
+}
+
+TEST(SettingsFile, OptionsFileKeepsForeignLinesAfterM3)
+{
+    TempDir dir;
+    settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
+    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("10101010"),
+                                    QStringLiteral("wk.inf"), true),
+              settings::RewriteResult::Appended);
+    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("QzpWebAb="), QStringLiteral("10"), QStringLiteral("wk.inf"), true),
+              settings::RewriteResult::Appended);
+    QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
+    ASSERT_EQ(lines.size(), 31);
+    EXPECT_EQ(lines[26], QStringLiteral("Hyperlink=1001011")); // the default's key is another key
+    EXPECT_EQ(lines[29], QStringLiteral("HyperLink=10101010"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk.inf"))));
+
+    ASSERT_TRUE(settings::writeOptions(dir.path(), sampleOptions()));
+    lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
+    ASSERT_EQ(lines.size(), 31);
+    EXPECT_EQ(lines[0], QStringLiteral("[QZsrk.INF]"));
+    EXPECT_EQ(lines[3], QStringLiteral("ヘッダ=A,B"));
+    EXPECT_EQ(lines[11], QStringLiteral("Struct= 1"));
+    EXPECT_EQ(lines[13], QStringLiteral("サーバ= 2 "));
+    EXPECT_EQ(lines[18], QStringLiteral("ワンタッチ表示="));
+    EXPECT_EQ(lines[19], QStringLiteral("添付ファイル="));
+    EXPECT_EQ(lines[25], QStringLiteral("ファミリー=a.csv,b.csv,c.csv,山田"));
+    EXPECT_EQ(lines[27], QStringLiteral("M3="));
+    EXPECT_EQ(lines.mid(28), (QStringList{QStringLiteral("Hyperlink=1001011"), QStringLiteral("HyperLink=10101010"),
+                                          QStringLiteral("QzpWebAb=10")}));
+    // The default's "サーバ=2" and the options' "サーバ= 2 " read the same.
+    EXPECT_EQ(settings::read(dir.path())->number(QStringLiteral("サーバ=")), 2);
+}
+
+TEST(SettingsFile, LineRewriteCases)
+{
+    TempDir dir;
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0"),
+                                                 QStringLiteral("ヘッダ=x")});
+    const QByteArray before = readAll(dir.file(QStringLiteral("QZsrk.INF")));
+    // A key that is missing and not appended: nothing changes.
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), QStringLiteral("/x"),
+                                    QStringLiteral("wk.txt"), false),
+              settings::RewriteResult::Unchanged);
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
+    // A temporary file that cannot be written leaves the old file byte for byte.
+    dir.mkdir(QStringLiteral("wk2.txt"));
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"),
+                                    QStringLiteral("wk2.txt"), true),
+              settings::RewriteResult::NotWritten);
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
+    // A writable temporary file replaces the line, keeping its commas.
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"),
+                                    QStringLiteral("wk.txt"), true),
+              settings::RewriteResult::Replaced);
+    EXPECT_EQ(settings::readLineValue(dir.path(), QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
+    // No settings file: nothing is made.
+    TempDir empty;
+    EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), QStringLiteral("wk.inf"), true),
+              settings::RewriteResult::NotRead);
+    EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
+}
