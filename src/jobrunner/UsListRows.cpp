@@ -1,0 +1,174 @@
+#include "jobrunner/UsListRows.h"
+
+#include "shared/VbText.h"
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+const QString kNoAssignee = QStringLiteral("No Assignee");
+const QString kNoInventor = QStringLiteral(" No Inventor Data");
+const QString kIdeoBlank = QStringLiteral("　");
+const QString kNoAbstract = QStringLiteral("；(分野，要約，手段なし)");
+const QString kListTitle = QStringLiteral("特許リスト 　(");
+const QString kListNote = QStringLiteral("　注．２行目は，題名；分野（または要約，手段）が書かれています。");
+const QString kHtmlNote = QStringLiteral("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。");
+const QString kEndOfData = QStringLiteral("--- End of Data ---     ");
+const QString kBr = QStringLiteral("<BR>");
+
+QString logoffLink(const QString& serverAddress)
+{
+    return QStringLiteral("　<A HREF=\"http://") + usHtmlEscape(serverAddress) +
+           QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>");
+}
+
+} // namespace
+
+QString usOrderText(int outputOrder)
+{
+    return outputOrder == 1 ? QStringLiteral("【古い順】") : QStringLiteral("【新しい順】");
+}
+
+QString usFilingLine(const UsRecord& r, const QString& issueDateText)
+{
+    return issueDateText + r.ApplicationNumber + QStringLiteral(" (") + r.FilingDate + QStringLiteral(")  ") +
+           r.ClaimCount + QStringLiteral("項 (") + r.PageCount + QStringLiteral("頁)");
+}
+
+QString usAssigneeText(const UsRecord& r) { return r.AssigneeList.isEmpty() ? kNoAssignee : r.AssigneeList; }
+QString usInventorText(const UsRecord& r) { return r.InventorList.isEmpty() ? kNoInventor : r.InventorList; }
+
+QString usClassLine(const QString& us, const QString& ipc)
+{
+    return us + QStringLiteral("   <") + ipc + QLatin1Char('>');
+}
+
+QString cleanUsTitle(const QString& title)
+{
+    QString t = title;
+    const qsizetype cr = t.indexOf(QChar(13));
+    if (cr >= 0) t.remove(cr, 1);
+    QString out;
+    out.reserve(t.size());
+    for (QChar ch : t) {
+        if (ch == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
+        out += ch;
+    }
+    return out;
+}
+
+std::optional<QString> usAbstractText(const QString& joined)
+{
+    QString t = stripHeadingMarks(joined);
+    if (t.contains(QStringLiteral("SUMMARY:")) || t.contains(QStringLiteral("CLAIMS:"))) return std::nullopt;
+    const qsizetype at = t.indexOf(QStringLiteral("RACT:"));
+    if (at >= 0) t = QStringLiteral("ABSTRACT:") + t.mid(at + 5);
+    return t;
+}
+
+QString usClaimsText(const QString& joined)
+{
+    QString t = stripHeadingMarks(joined);
+    const qsizetype at = t.indexOf(QStringLiteral("AIMS:"));
+    if (at >= 0) t.insert(at + 5, QLatin1Char(' '));
+    return t;
+}
+
+QString usListSerial(int ordinal)
+{
+    return (QStringLiteral("00000") + QString::number(ordinal)).right(3);
+}
+
+QString usAssigneeColumn(const QString& assigneeList)
+{
+    QString col = assigneeList.left(30);
+    col.replace(QLatin1Char(';'), QStringLiteral("；"));
+    for (qsizetype at = col.indexOf(QStringLiteral("  ")); at >= 0; at = col.indexOf(QStringLiteral("  ")))
+        col.replace(at, 2, kIdeoBlank);
+    while (col.size() < 22) col += kIdeoBlank;
+    return col.left(22);
+}
+
+QString usHtmlEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+QStringList usListRowLines(UsListKind kind, int ordinal, const UsRecord& r)
+{
+    const bool html = kind == UsListKind::Html;
+    const QString column = usAssigneeColumn(r.AssigneeList);
+    const QString row = usListSerial(ordinal) + QLatin1Char(' ') + (html ? usHtmlEscape(column) : column) +
+                        QLatin1Char('*') + (html ? usHtmlEscape(r.PatentNumber) : r.PatentNumber) +
+                        QLatin1Char(' ');
+    if (html) return {kBr, row + kBr};
+    return {QString(), row};
+}
+
+std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstract, const QString& title)
+{
+    if (abstract.size() <= 10) return std::nullopt;
+    const bool html = kind == UsListKind::Html;
+    QString text = abstract;
+    const qsizetype close = text.indexOf(QStringLiteral("】"));
+    if (close >= 0) text = text.mid(close + 1);
+    if (html) {
+        // In HTML only the abstract is cut at its first sentence, so the title's bold is closed.
+        const qsizetype stop = text.indexOf(QStringLiteral("。"));
+        if (stop >= 0) text.truncate(stop + 1);
+        return QStringLiteral("<B>") + usHtmlEscape(title) + QStringLiteral("</B>；") + usHtmlEscape(text);
+    }
+    QString line = title + QStringLiteral("；") + text;
+    const qsizetype stop = line.indexOf(QStringLiteral("。"));
+    if (stop >= 0) line.truncate(stop + 1);
+    return line;
+}
+
+QString usNoAbstractLine(UsListKind kind, const QString& title)
+{
+    if (kind == UsListKind::Html) return QStringLiteral("<B>") + usHtmlEscape(title) + QStringLiteral("</B>") + kNoAbstract;
+    return title + kNoAbstract;
+}
+
+QStringList usListHeadLines(const QString& code, const UsListFrame& f)
+{
+    const bool html = code == QStringLiteral("8");
+    const bool rows = html || code == QStringLiteral("7");
+    auto esc = [&](const QString& s) { return html ? usHtmlEscape(s) : s; };
+    QStringList lines;
+    if (html)
+        lines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << QStringLiteral("<TITLE>特許リスト</TITLE>")
+              << QStringLiteral("</HEAD>") << QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >")
+              << QStringLiteral("<FONT SIZE=3>") << QStringLiteral("<TT>");
+    QString title = kListTitle + shared::numberText(f.itemCount) + QStringLiteral("件) ") + usOrderText(f.outputOrder) +
+                    QLatin1Char(' ') + esc(f.outputFileName) + QStringLiteral("  (") + esc(f.headerText) +
+                    QStringLiteral(")  ") + esc(f.productTitle) + QLatin1Char(' ') + esc(f.versionText);
+    if (html) title += logoffLink(f.serverAddress);
+    lines << title;
+    if (html) lines << kBr;
+    if (rows) lines << kListNote;
+    if (html) lines << kBr << kHtmlNote << kBr;
+    return lines;
+}
+
+QStringList usListTailLines(const QString& code, const UsListFrame& f)
+{
+    if (code == QStringLiteral("8"))
+        return {kBr + QStringLiteral("　") + kEndOfData + usHtmlEscape(f.productTitle) + QLatin1Char(' ') +
+                    usHtmlEscape(f.versionText) + logoffLink(f.serverAddress),
+                QStringLiteral("</BODY></HTML>")};
+    return {QString(), kEndOfData};
+}
+
+} // namespace tovrin::jobrunner

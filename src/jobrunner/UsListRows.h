@@ -1,0 +1,107 @@
+#pragma once
+#include "jobrunner/UsBibliography.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovrin::jobrunner {
+
+// Texts of a US entry and of the frame of the US lists, as pure functions.
+
+// "【古い順】" for order 1, "【新しい順】" for any other order.
+QString usOrderText(int outputOrder);
+
+// Application data line: issue-date text, application number, filing date, claims and pages.
+QString usFilingLine(const UsRecord& r, const QString& issueDateText);
+// The assignee part, "No Assignee" when there is none.
+QString usAssigneeText(const UsRecord& r);
+// The inventor part, " No Inventor Data" when there is none.
+QString usInventorText(const UsRecord& r);
+
+// Keeps the class line within 166 mm: drops entries from the end of the wider list (or both)
+// and marks the shortened list with " +". `width` measures a text in mm.
+template <class WidthFn>
+void fitClassLists(QString& us, QString& ipc, WidthFn width);
+// The class line from the fitted lists: "U   <I>".
+QString usClassLine(const QString& us, const QString& ipc);
+
+// The title as printed: the first carriage return removed, runs of blanks made one.
+QString cleanUsTitle(const QString& title);
+
+// The abstract text from the joined "usabj" text: heading marks removed, everything up to the
+// first "RACT:" made "ABSTRACT:"; nullopt when the text holds "SUMMARY:" or "CLAIMS:" (it is not
+// an abstract then).
+std::optional<QString> usAbstractText(const QString& joined);
+// The claims text from the joined "usclj" text: heading marks removed, a blank after "AIMS:".
+QString usClaimsText(const QString& joined);
+
+// Serial of a list row: the last three digits of the ordinal, zero-padded.
+QString usListSerial(int ordinal);
+// Assignee column of a list row: 30 characters, ";" made "；", blank pairs made "　",
+// padded with "　" and cut to 22 characters.
+QString usAssigneeColumn(const QString& assigneeList);
+
+// Text of the lists "7" (text) and "8" (HTML).
+enum class UsListKind { Text, Html };
+
+// "&", "<", ">" and the double quote as character references, for outside texts in HTML.
+QString usHtmlEscape(const QString& text);
+
+// Lines of the first row of a list entry: an empty line and the row ("7"), or "<BR>" and the
+// row ended by "<BR>" ("8"). A US number has no server document key, so the HTML row shows it
+// without a link.
+QStringList usListRowLines(UsListKind kind, int ordinal, const UsRecord& r);
+// Second row: title and the abstract's first sentence (its heading in "【…】" left out);
+// nullopt when the abstract is 10 characters or fewer.
+std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstract, const QString& title);
+// Second row of an entry without an abstract.
+QString usNoAbstractLine(UsListKind kind, const QString& title);
+
+// What the head, title line and tail of a list file are made of.
+struct UsListFrame {
+    int itemCount = 0;
+    int outputOrder = 1;
+    QString outputFileName;
+    QString headerText;
+    QString productTitle;
+    QString versionText;
+    QString serverAddress;
+};
+// Lines before the first entry for the codes "6", "7", "8".
+QStringList usListHeadLines(const QString& code, const UsListFrame& f);
+// Lines after the last entry for the codes "6", "7", "8".
+QStringList usListTailLines(const QString& code, const UsListFrame& f);
+
+// ---- template definition
+
+template <class WidthFn>
+void fitClassLists(QString& us, QString& ipc, WidthFn width)
+{
+    constexpr double kLine = 166.0, kHalf = 83.0;
+    const QString sep = QStringLiteral(";  ");
+    // Cuts the last entry; false when only one is left.
+    auto dropLast = [&](QString& list) {
+        const qsizetype at = list.lastIndexOf(sep);
+        if (at < 0) return false;
+        list.truncate(at);
+        return true;
+    };
+    const QString plus = QStringLiteral(" +");
+    if (width(us + ipc) < kLine) return;
+    if (width(us) <= kHalf) {
+        while (width(us + ipc) >= kLine && dropLast(ipc)) {}
+        ipc += plus;
+    } else if (width(ipc) <= kHalf) {
+        while (width(us + ipc) >= kLine && dropLast(us)) {}
+        us += plus;
+    } else {
+        while (width(ipc) >= kHalf && dropLast(ipc)) {}
+        ipc += plus;
+        while (width(us) >= kHalf && dropLast(us)) {}
+        us += plus;
+    }
+}
+
+} // namespace tovrin::jobrunner
