@@ -1,0 +1,82 @@
+#include "InputClassifier.h"
+
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovrin::intake {
+
+namespace {
+const QString kPatentWebSigns[] = {QStringLiteral("<TITLE>PatSearch"), QStringLiteral("MicroPatent</font"),
+                                   QStringLiteral("<TITLE>MicroPatent"), QStringLiteral("PatSearch FullTex")};
+const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
+constexpr int kMarkerLines = 10;
+
+bool isReadableFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+} // namespace
+
+InputClass classifyInputLines(const QStringList& lines)
+{
+    InputClass c;
+    for (const QString& line : lines) {
+        bool patentWeb = false;
+        for (const QString& sign : kPatentWebSigns)
+            if (line.contains(sign)) patentWeb = true;
+        if (patentWeb) {
+            c.inputKind = kPatentWebInput;
+            break;
+        }
+        if (line.contains(kMorvelWebTitle)) {
+            c.inputKind = kMorvelWebInput;
+            continue;
+        }
+        if (line.contains(kProgramMarker)) c.processed = true;
+    }
+    return c;
+}
+
+InputClass ClassifyInputFile(const QString& inputFileName)
+{
+    if (!isReadableFile(inputFileName)) return {};
+    const auto lines = platform::readTextLines(inputFileName);
+    if (!lines) return {};
+    return classifyInputLines(*lines);
+}
+
+bool isUsDocumentFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+    return !platform::findFileNoCase(folder, QStringLiteral("usbij")).isEmpty()
+        && platform::findFileNoCase(folder, QStringLiteral("bij")).isEmpty();
+}
+
+bool hasIndividualFileMarker(const QStringList& firstLines)
+{
+    const int n = std::min<int>(int(firstLines.size()), kMarkerLines);
+    for (int i = 0; i < n; ++i)
+        if (firstLines[i].contains(kIndividualFileMarker)) return true;
+    return false;
+}
+
+bool FindIndividualFiles(const std::vector<QString>& inputFiles, int fileCount)
+{
+    for (int i = 0; i <= fileCount && i < int(inputFiles.size()); ++i) {
+        const QString& path = inputFiles[size_t(i)];
+        if (!isReadableFile(path)) return false;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        // Only the head is needed: a few kilobytes hold ten lines of any page we take.
+        QByteArray head;
+        int lines = 0;
+        while (lines < kMarkerLines && !f.atEnd()) {
+            head += f.readLine(64 * 1024);
+            ++lines;
+        }
+        if (hasIndividualFileMarker(platform::cp932::splitLines(platform::cp932::decode(head)))) return true;
+    }
+    return false;
+}
+
+} // namespace tovrin::intake

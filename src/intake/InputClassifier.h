@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovrin::intake {
+
+// Input kinds of the options window.
+enum InputKindValue : int {
+    kBatchInput = 1,     // Morvel batch data, and any input not recognised as a web page
+    kUsBatchInput = 2,   // batch-transfer folder of US document folders (usbij without bij)
+    kPatentWebInput = 3, // saved Patent Web record page
+    kMorvelWebInput = 4, // saved Morvel web result page
+};
+
+struct InputClass {
+    int inputKind = kBatchInput;
+    bool processed = false; // the page carries the program's own marker
+};
+
+// The program's marker in the files it writes.
+inline const QString kProgramMarker = QStringLiteral("<!Tovrin>");
+// The marker of a file written as one file per patent.
+inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイル，");
+
+// Classifies the lines of an input file. A Patent Web line ends the reading; a Morvel title
+// line or a marker line is taken and the next line is read.
+InputClass classifyInputLines(const QStringList& lines);
+
+// Reads the file named by the input file name (CP932) and classifies it. A name that is not a
+// readable file (a folder, a missing file) is batch input.
+InputClass ClassifyInputFile(const QString& inputFileName);
+
+// A document folder that holds "usbij" and no "bij": US batch data.
+bool isUsDocumentFolder(const QString& folder);
+
+// True when one of the first ten lines carries the individual-file marker.
+bool hasIndividualFileMarker(const QStringList& firstLines);
+
+// Scans entries 0 to fileCount of the file list: true when a file's first ten lines carry the
+// individual-file marker. The first entry that cannot be read ends the scan.
+bool FindIndividualFiles(const std::vector<QString>& inputFiles, int fileCount);
+
+} // namespace tovrin::intake
