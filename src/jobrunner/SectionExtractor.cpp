@@ -1,0 +1,482 @@
+#include "jobrunner/SectionExtractor.h"
+
+#include "platform/FileUtil.h"
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+constexpr int kRoomLines = 21;
+constexpr int kRoomWidth = 26;
+constexpr int kCompactWidth = 56;
+constexpr int kCompactLastLine = 69;
+constexpr int kShortSentence = 10; // a list sentence needs more characters than this
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+
+QString stripHeadingTags(QString text)
+{
+    text.remove(QStringLiteral("<H0>"));
+    text.remove(QStringLiteral("</H0>"));
+    return text;
+}
+
+enum class Family { Print3, Print6, List56, List78 };
+
+Family familyOf(const QString& code)
+{
+    if (code == QLatin1String("3")) return Family::Print6;
+    if (code == QLatin1String("5") || code == QLatin1String("6")) return Family::List56;
+    if (code == QLatin1String("7") || code == QLatin1String("8")) return Family::List78;
+    return Family::Print3;
+}
+
+// Removes the first phrase of `phrases` that the text holds, with all text before it.
+QString cutLeadIn(const QString& text, std::initializer_list<const char16_t*> phrases)
+{
+    for (const auto* p : phrases) {
+        const QString phrase = S(p);
+        const qsizetype at = text.indexOf(phrase);
+        if (at >= 0) return text.mid(at + phrase.size());
+    }
+    return text;
+}
+
+// Replaces the first phrase of `phrases` that the text holds by "。", dropping what follows.
+QString cutEnding(const QString& text, std::initializer_list<const char16_t*> phrases)
+{
+    for (const auto* p : phrases) {
+        const qsizetype at = text.indexOf(S(p));
+        if (at >= 0) return text.left(at) + S(u"。");
+    }
+    return text;
+}
+
+// Drops the text up to and including the first `mark`; the text stays whole without one.
+QString dropThrough(const QString& text, const QString& mark)
+{
+    const qsizetype at = text.indexOf(mark);
+    return at >= 0 ? text.mid(at + mark.size()) : text;
+}
+
+// Keeps the text up to and including the first "。" found from `from` on.
+QString cutBehindPeriod(const QString& text, qsizetype from = 0)
+{
+    const qsizetype at = text.indexOf(S(u"。"), std::max<qsizetype>(0, from));
+    return at >= 0 ? text.left(at + 1) : text;
+}
+
+// "【０" at one of the first `n` characters (a paragraph number).
+bool paragraphMarkWithin(const QString& line, int n)
+{
+    const qsizetype at = line.indexOf(S(u"【０"));
+    return at >= 0 && at < n;
+}
+
+class Extractor {
+public:
+    Extractor(const SectionInput& in, const SectionLoader& load)
+        : m_in(in), m_load(load), m_family(familyOf(in.outputModeCode)),
+          m_html(in.outputModeCode == QLatin1String("8")), m_table(in.listFileKind == 2 || in.listFileKind == 3)
+    {
+        m_result.roomLine = in.roomLine;
+        m_result.roomColumn = in.roomColumn;
+        m_result.compactLine = in.compactLine;
+    }
+
+    SectionResult run()
+    {
+        switch (m_family) {
+        case Family::Print3:
+            if (m_in.initialViewClaims == 2 || !m_in.patentNumber.isEmpty()) claims();
+            field();
+            if (abstract()) return finish();
+            means();
+            break;
+        case Family::Print6:
+            abstract();
+            break;
+        case Family::List56:
+            field();
+            abstract();
+            means();
+            break;
+        case Family::List78:
+            if (field()) return finish();
+            if (abstract()) return finish();
+            means();
+            break;
+        }
+        return finish();
+    }
+
+private:
+    SectionResult finish()
+    {
+        if (m_family == Family::List78 && m_table && m_result.summaryText.isEmpty() && m_placeholderDue)
+            m_result.summaryText = S(kNoSectionsPlaceholder);
+        return std::move(m_result);
+    }
+
+    std::optional<QStringList> open(SectionFile f)
+    {
+        auto lines = m_load ? m_load(f) : std::nullopt;
+        if (lines)
+            for (auto& l : *lines) l = stripHeadingTags(l);
+        return lines;
+    }
+
+    void put(SectionOutput::Kind kind, const QString& text, int line = 0, int column = 0)
+    {
+        m_result.outputs.push_back(SectionOutput{kind, text, line, column});
+    }
+    void write(const QString& text) { put(SectionOutput::Kind::Line, text); }
+
+    QString titled(const QString& sentence) const
+    {
+        if (m_html) return QStringLiteral("<B>") + escapeHtmlText(m_in.title) + QStringLiteral("</B>") + S(u"；") + escapeHtmlText(sentence);
+        return m_in.title + S(u"；") + sentence;
+    }
+    QString listText(const QString& text) const { return m_html ? escapeHtmlText(text) : text; }
+
+    // Next room line; false when the room is full.
+    bool advanceRoom()
+    {
+        if (m_result.roomFull) return false;
+        ++m_result.roomLine;
+        if (m_result.roomLine > kRoomLines) {
+            if (m_result.roomColumn == 0) {
+                m_result.roomColumn = 1;
+                m_result.roomLine = 1;
+            } else {
+                m_result.roomFull = true;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool onLastRoomLine() const { return m_result.roomColumn == 1 && m_result.roomLine == kRoomLines; }
+    void roomPiece(const QString& text) { put(SectionOutput::Kind::Room, text, m_result.roomLine, m_result.roomColumn); }
+    void cutMark() { put(SectionOutput::Kind::CutMark, S(u"+"), kRoomLines, 1); }
+
+    void claims()
+    {
+        const auto lines = open(SectionFile::Claims);
+        if (!lines) return;
+        for (const QString& line : *lines) {
+            if (line.isEmpty() || line.contains(S(kNoSectionNotice)) || line.contains(S(u"請求の範囲】"))) continue;
+            QString rest = line;
+            while (!rest.isEmpty()) {
+                if (!advanceRoom()) return;
+                QString piece = rest.left(kRoomWidth);
+                rest = rest.mid(kRoomWidth);
+                if (onLastRoomLine() && !rest.isEmpty()) piece += QLatin1Char('+');
+                roomPiece(piece);
+            }
+        }
+    }
+
+    // True when the document's sections end with the field.
+    bool field()
+    {
+        const auto lines = open(SectionFile::Field);
+        bool sectionsEnd = false;
+        if (lines) sectionsEnd = fieldLines(*lines);
+        m_sentenceState = 0;
+        if (m_family == Family::List78 && m_sentenceFound == 10) {
+            m_sentenceFound = 0;
+            return true;
+        }
+        return sectionsEnd;
+    }
+
+    bool fieldLines(const QStringList& lines)
+    {
+        int lineNo = 0;
+        int written = 0;
+        for (QString line : lines) {
+            ++lineNo;
+            if (line.isEmpty()) continue;
+            if (line.contains(S(kNoSectionNotice))) return false;
+            const qsizetype fieldTag = line.indexOf(S(u"分野】"));
+            if (fieldTag >= 0) line = m_in.bulletGlyph + S(u"【分野】") + line.mid(fieldTag + 3);
+            const qsizetype bracket = line.indexOf(S(u"【"), 6);
+            if (bracket >= 0) line = line.left(bracket);
+            if (paragraphMarkWithin(line, 4)) return false;
+            const QString fieldLine = stripHeadingTags(line);
+
+            switch (m_family) {
+            case Family::Print3: {
+                QString rest = fieldLine;
+                do {
+                    if (!advanceRoom()) return false;
+                    QString piece = rest.left(kRoomWidth);
+                    rest = rest.mid(kRoomWidth);
+                    if (onLastRoomLine()) piece += QLatin1Char('+');
+                    roomPiece(piece);
+                } while (!rest.isEmpty());
+                break;
+            }
+            case Family::List56:
+                write(fieldLine);
+                if (++written == 2) return false;
+                break;
+            case Family::List78: {
+                QString sentence = dropThrough(fieldLine, S(u"】"));
+                sentence = cutLeadIn(sentence, {u"発明は，", u"発明は、", u"発明は", u"分野は、", u"分野は", u"において、",
+                                                u"関するものであり、"});
+                sentence = cutEnding(sentence, {u"に関する。", u"に関するものである。", u"に係るものである。"});
+                if (sentence.size() > kShortSentence) m_sentenceFound = 10;
+                else if (lineNo == 1) continue;
+                if (m_table) {
+                    const bool period = sentence.contains(S(u"。"));
+                    m_result.summaryText += cutBehindPeriod(sentence);
+                    if (period) return false;
+                    break;
+                }
+                QString text;
+                if (m_sentenceState == 0) {
+                    text = titled(sentence);
+                    const qsizetype semi = text.indexOf(S(u"；"));
+                    const qsizetype period = text.indexOf(S(u"。"), semi + 1);
+                    m_sentenceState = period >= 0 ? int(period) + 1 : 0;
+                } else {
+                    text = listText(sentence);
+                    const qsizetype period = text.indexOf(S(u"。"));
+                    m_sentenceState = period >= 0 ? int(period) + 1 : 0;
+                }
+                write(text);
+                if (m_sentenceState <= 0) {
+                    m_sentenceState = -1;
+                } else {
+                    if (m_html) write(QStringLiteral("<BR>"));
+                    return false;
+                }
+                break;
+            }
+            case Family::Print6:
+                break;
+            }
+        }
+        return false;
+    }
+
+    // True when the document's sections end with the abstract.
+    bool abstract()
+    {
+        const auto lines = open(SectionFile::Abstract);
+        bool sectionsEnd = false;
+        if (lines) sectionsEnd = abstractLines(*lines);
+        m_sentenceState = 0;
+        if (m_family == Family::List78 && m_sentenceFound == 10) {
+            m_sentenceFound = 0;
+            return true;
+        }
+        if (m_family == Family::Print6) return true;
+        return sectionsEnd;
+    }
+
+    bool abstractLines(const QStringList& lines)
+    {
+        for (const QString& line : lines) {
+            if (line.contains(S(kNoSectionNotice))) return false;
+            if (line.contains(S(u"【要約】"))) continue;
+            if (paragraphMarkWithin(line, 4)) continue;
+            const QString abstractLine = line;
+
+            switch (m_family) {
+            case Family::Print6: {
+                QString rest = abstractLine;
+                do {
+                    QString piece = rest.left(kCompactWidth);
+                    rest = rest.mid(kCompactWidth);
+                    ++m_result.compactLine;
+                    if (m_result.compactLine >= kCompactLastLine) {
+                        put(SectionOutput::Kind::Compact, piece + QLatin1Char('+'), m_result.compactLine);
+                        return true;
+                    }
+                    put(SectionOutput::Kind::Compact, piece, m_result.compactLine);
+                } while (!rest.isEmpty());
+                break;
+            }
+            case Family::Print3: {
+                QString rest = abstractLine;
+                do {
+                    if (rest.contains(S(u"【目的】"))) rest = m_in.bulletGlyph + rest;
+                    if (rest.contains(S(u"【課題】"))) rest = m_in.bulletGlyph + rest;
+                    if (!advanceRoom()) {
+                        cutMark();
+                        return true;
+                    }
+                    roomPiece(rest.left(kRoomWidth));
+                    rest = rest.mid(kRoomWidth);
+                } while (!rest.isEmpty());
+                break;
+            }
+            case Family::List56:
+                if (!abstractLine.isEmpty()) write(abstractLine);
+                break;
+            case Family::List78: {
+                if (abstractLine.size() <= kShortSentence) continue;
+                m_sentenceFound = 10;
+                const QString text = dropThrough(abstractLine, S(u"】"));
+                if (m_table) {
+                    m_result.summaryText += cutBehindPeriod(text);
+                    return false;
+                }
+                const QString titledText = titled(text);
+                write(cutBehindPeriod(titledText, titledText.indexOf(S(u"；"))));
+                if (m_html) write(QStringLiteral("<BR>"));
+                return false;
+            }
+            }
+        }
+        return false;
+    }
+
+    void means()
+    {
+        if (m_family == Family::Print3 && m_result.roomLine > 0) --m_result.roomLine;
+        const auto lines = open(SectionFile::Means);
+        if (lines && meansLines(*lines)) return; // a short list sentence ends the sections here
+        if (m_family == Family::List78) {
+            if (m_sentenceFound == 10) {
+                m_sentenceFound = 0;
+            } else if (m_table) {
+                m_placeholderDue = true;
+            } else {
+                write(titled(S(kNoSectionsPlaceholder)));
+                if (m_html) write(QStringLiteral("<BR>"));
+            }
+        }
+        m_sentenceState = 0;
+    }
+
+    // True when a short list sentence ends the document's sections.
+    bool meansLines(const QStringList& lines)
+    {
+        bool headingNoted = false;
+        for (QString line : lines) {
+            if (paragraphMarkWithin(line, 9)) line = line.mid(6);
+            const qsizetype heading = line.indexOf(S(u"手段】"));
+            if (heading >= 0) {
+                line = line.mid(heading + 3);
+                headingNoted = true;
+            }
+            if (line.contains(S(u"以下の手段"))) continue;
+            line = cutLeadIn(line, {u"上記の目的を達成するために、", u"上記の目的を達成するために",
+                                    u"上記課題を解決するための手段として、", u"上記課題を解決するための手段として",
+                                    u"上記課題を解決するために、", u"上記課題を解決するために", u"上記課題を解決するため、",
+                                    u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、", u"本発明の",
+                                    u"発明にあっては、", u"発明にあっては"});
+            line = cutEnding(line, {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"});
+            if (line.isEmpty() || line.contains(S(kNoSectionNotice))) continue;
+            if (headingNoted) {
+                line = m_in.bulletGlyph + S(u"【手段】") + line;
+                headingNoted = false;
+            }
+            const QString meansLine = stripHeadingTags(line);
+
+            switch (m_family) {
+            case Family::Print3: {
+                QString rest = meansLine;
+                do {
+                    if (!advanceRoom()) {
+                        cutMark();
+                        return false;
+                    }
+                    roomPiece(rest.left(kRoomWidth));
+                    rest = rest.mid(kRoomWidth);
+                } while (!rest.isEmpty());
+                break;
+            }
+            case Family::List56: {
+                const bool period = meansLine.contains(S(u"。"));
+                write(cutBehindPeriod(meansLine));
+                if (period) return false;
+                break;
+            }
+            case Family::List78: {
+                if (meansLine.size() <= kShortSentence) return true;
+                m_sentenceFound = 10;
+                QString sentence = dropThrough(meansLine, S(u"】"));
+                sentence = dropThrough(sentence, S(u"は、"));
+                sentence = dropThrough(sentence, S(u"するため、"));
+                if (sentence.contains(S(u"次のようにした。"))) sentence = dropThrough(sentence, S(u"次のようにした。"));
+                else sentence = dropThrough(sentence, S(u"以下のとおりである。"));
+                const bool period = sentence.contains(S(u"。"));
+                sentence = cutBehindPeriod(sentence);
+                if (m_table) {
+                    // The table's summary column takes the means sentence when nothing filled it.
+                    m_result.summaryText += sentence;
+                    if (period) return false;
+                    continue;
+                }
+                QString text = m_sentenceState == 0 ? titled(sentence) : listText(sentence);
+                if (!period) m_sentenceState = -1;
+                write(text);
+                if (period) {
+                    if (m_html) write(QStringLiteral("<BR>"));
+                    return false;
+                }
+                break;
+            }
+            case Family::Print6:
+                break;
+            }
+        }
+        return false;
+    }
+
+    const SectionInput& m_in;
+    const SectionLoader& m_load;
+    Family m_family;
+    bool m_html;
+    bool m_table;
+    int m_sentenceFound = 0;
+    int m_sentenceState = 0;
+    bool m_placeholderDue = false;
+    SectionResult m_result;
+};
+
+} // namespace
+
+QString sectionFileName(SectionFile file)
+{
+    switch (file) {
+    case SectionFile::Claims: return QStringLiteral("CLJ");
+    case SectionFile::Field: return QStringLiteral("field");
+    case SectionFile::Abstract: return QStringLiteral("abj");
+    case SectionFile::Means: return QStringLiteral("means");
+    }
+    return {};
+}
+
+SectionLoader folderSectionLoader(const QString& folder)
+{
+    return [folder](SectionFile f) -> std::optional<QStringList> {
+        const QString path = platform::findFileNoCase(folder, sectionFileName(f));
+        if (path.isEmpty()) return std::nullopt;
+        return platform::readTextLines(path);
+    };
+}
+
+QString escapeHtmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&')) out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
+        else out += c;
+    }
+    return out;
+}
+
+SectionResult ExtractSections(const SectionInput& input, const SectionLoader& load)
+{
+    return Extractor(input, load).run();
+}
+
+} // namespace tovrin::jobrunner

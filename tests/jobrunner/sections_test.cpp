@@ -1,0 +1,248 @@
+#include "jobrunner/SectionExtractor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tovrin::jobrunner;
+
+namespace {
+
+QString U(const char16_t* s) { return QString::fromUtf16(s); }
+
+struct Files {
+    std::map<SectionFile, QStringList> files;
+    std::vector<SectionFile> opened;
+    Files& set(SectionFile f, const QStringList& lines)
+    {
+        files[f] = lines;
+        return *this;
+    }
+    SectionLoader loader()
+    {
+        return [this](SectionFile f) -> std::optional<QStringList> {
+            opened.push_back(f);
+            auto it = files.find(f);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        };
+    }
+};
+
+SectionInput input(const char* code, const QString& title = U(u"半導体装置"))
+{
+    SectionInput in;
+    in.outputModeCode = QString::fromLatin1(code);
+    in.title = title;
+    return in;
+}
+
+QStringList lines(const SectionResult& r)
+{
+    QStringList out;
+    for (const auto& o : r.outputs)
+        if (o.kind == SectionOutput::Kind::Line) out << o.text;
+    return out;
+}
+
+std::vector<SectionOutput> ofKind(const SectionResult& r, SectionOutput::Kind k)
+{
+    std::vector<SectionOutput> out;
+    for (const auto& o : r.outputs)
+        if (o.kind == k) out.push_back(o);
+    return out;
+}
+
+const QString kFieldLine = U(u"【技術分野】【０００１】本発明は、半導体装置の製造方法に関する。");
+const QString kMeansHeading = U(u"【課題を解決するための手段】");
+const QString kMeansLine = U(u"【０００５】上記課題を解決するために、本発明は、Ａ層とＢ層とを有することを特徴とする。");
+
+} // namespace
+
+TEST(Sections, FieldLineGivesBulletedLineAndListSentence)
+{
+    Files f;
+    f.set(SectionFile::Field, {kFieldLine, U(u"【０００２】次の段落は読まれない。")});
+
+    auto r6 = ExtractSections(input("6"), f.loader());
+    EXPECT_EQ(lines(r6), QStringList{U(u"●【分野】【０００１】本発明は、半導体装置の製造方法に関する。")});
+
+    auto r7 = ExtractSections(input("7"), f.loader());
+    EXPECT_EQ(lines(r7), QStringList{U(u"半導体装置；半導体装置の製造方法。")});
+
+    auto r8 = ExtractSections(input("8"), f.loader());
+    EXPECT_EQ(lines(r8), (QStringList{U(u"<B>半導体装置</B>；半導体装置の製造方法。"), QStringLiteral("<BR>")}));
+    // A field sentence ends the list document's sections: the abstract is not even opened.
+    EXPECT_EQ(f.opened.back(), SectionFile::Field);
+}
+
+TEST(Sections, ListSentenceFallsThroughFieldToAbstractToMeans)
+{
+    const QString longAbstract = U(u"【課題】紙を確実に送る装置を提供する。そして安く作る。");
+    struct Case {
+        const char* name;
+        std::optional<QStringList> field, abj, means;
+        QStringList expected7;
+    } cases[] = {
+        {"short heading only field goes on to the abstract", QStringList{U(u"【技術分野】")},
+         QStringList{U(u"【要約】"), longAbstract}, std::nullopt, {U(u"半導体装置；紙を確実に送る装置を提供する。")}},
+        {"missing field and abstract give the means", std::nullopt, std::nullopt,
+         QStringList{kMeansHeading, kMeansLine}, {U(u"半導体装置；Ａ層とＢ層とを有する。")}},
+        {"notice only in every file gives the placeholder", QStringList{U(kNoSectionNotice)},
+         QStringList{U(kNoSectionNotice)}, QStringList{U(kNoSectionNotice)}, {U(u"半導体装置；(分野，要約，手段なし)")}},
+        {"no files at all give the placeholder", std::nullopt, std::nullopt, std::nullopt,
+         {U(u"半導体装置；(分野，要約，手段なし)")}},
+        {"a short means line ends the sections without placeholder", std::nullopt, std::nullopt,
+         QStringList{U(u"短い手段。")}, {}},
+        {"field sentence without period continues on the next line", QStringList{U(u"【技術分野】本発明は、紙送り装置とその制御方法であって"), U(u"特に複写機に関する。")},
+         std::nullopt, std::nullopt, {U(u"半導体装置；紙送り装置とその制御方法であって"), U(u"特に複写機。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        if (c.field) f.set(SectionFile::Field, *c.field);
+        if (c.abj) f.set(SectionFile::Abstract, *c.abj);
+        if (c.means) f.set(SectionFile::Means, *c.means);
+        EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())), c.expected7);
+    }
+}
+
+TEST(Sections, MeansLeadInAndEndingRules)
+{
+    Files f;
+    f.set(SectionFile::Means, {kMeansHeading, kMeansLine, U(u"【０００６】さらに別の手段である。")});
+    auto r = ExtractSections(input("1"), f.loader());
+    const auto room = ofKind(r, SectionOutput::Kind::Room);
+    ASSERT_EQ(room.size(), 2u);
+    EXPECT_EQ(room[0].text, U(u"●【手段】本発明は、Ａ層とＢ層とを有する。"));
+    EXPECT_EQ(room[0].line, 1);
+    // No ending phrase: the line prints whole, without its paragraph number.
+    EXPECT_EQ(room[1].text, U(u"さらに別の手段である。"));
+
+    // Word and text lists: one sentence, then the means ends.
+    auto r6 = ExtractSections(input("6"), f.loader());
+    EXPECT_EQ(lines(r6), QStringList{U(u"●【手段】本発明は、Ａ層とＢ層とを有する。")});
+}
+
+TEST(Sections, WordAndTextListTakeTwoFieldLinesAllAbstractLinesAndOneMeansSentence)
+{
+    Files f;
+    f.set(SectionFile::Field, {U(u"【産業上の利用分野】本発明は複写機に関する。"), U(u"特に紙送りに関する。"), U(u"三行目は書かれない。")});
+    f.set(SectionFile::Abstract, {U(u"【要約】"), U(u"【課題】紙を送る。"), QString(), U(u"【解決手段】ローラで送る。")});
+    f.set(SectionFile::Means, {U(u"【０００４】ローラを有する。その他。"), U(u"書かれない行。")});
+    EXPECT_EQ(lines(ExtractSections(input("5"), f.loader())),
+              (QStringList{U(u"●【分野】本発明は複写機に関する。"), U(u"特に紙送りに関する。"), U(u"【課題】紙を送る。"),
+                           U(u"【解決手段】ローラで送る。"), U(u"ローラを有する。")}));
+}
+
+TEST(Sections, ClaimsFillingTheRoomCutEverythingAfter)
+{
+    Files f;
+    // 21 lines of column 0 from line 3 on (19 left) and 21 of column 1: 40 pieces; the claim has 45.
+    f.set(SectionFile::Claims, {U(u"【特許請求の範囲】"), QString(26 * 45, QChar(0x3042))});
+    f.set(SectionFile::Field, {U(u"【技術分野】本発明は紙送り装置に関する。")});
+    f.set(SectionFile::Abstract, {U(u"【課題】要約の文章です。")});
+    f.set(SectionFile::Means, {U(u"手段の文章です。")});
+    auto in = input("1");
+    in.patentNumber = QStringLiteral("特許1234567");
+    in.roomLine = 2;
+    auto r = ExtractSections(in, f.loader());
+    const auto room = ofKind(r, SectionOutput::Kind::Room);
+    ASSERT_EQ(room.size(), 40u);
+    EXPECT_EQ(room.front().line, 3);
+    EXPECT_EQ(room.front().column, 0);
+    EXPECT_EQ(room[19].line, 1);
+    EXPECT_EQ(room[19].column, 1);
+    EXPECT_EQ(room.back().line, 21);
+    EXPECT_EQ(room.back().column, 1);
+    EXPECT_TRUE(room.back().text.endsWith(QLatin1Char('+')));
+    EXPECT_FALSE(room[38].text.endsWith(QLatin1Char('+')));
+    const auto marks = ofKind(r, SectionOutput::Kind::CutMark);
+    ASSERT_EQ(marks.size(), 1u); // the abstract's mark only; the means is not read
+    EXPECT_TRUE(r.roomFull);
+}
+
+TEST(Sections, ClaimsOnlyForRegisteredOrWhenChosenAndMissingClaimsAreSkipped)
+{
+    Files f;
+    f.set(SectionFile::Claims, {U(u"【請求項１】紙を送る装置。")});
+    f.set(SectionFile::Field, {U(u"【技術分野】本発明は紙送り装置に関する。")});
+    auto texts = [&](const SectionInput& in) {
+        QStringList out;
+        for (const auto& o : ExtractSections(in, f.loader()).outputs) out << o.text;
+        return out;
+    };
+    auto in = input("31");
+    EXPECT_FALSE(texts(in).join(QString()).contains(U(u"請求項")));
+    in.initialViewClaims = 2;
+    EXPECT_TRUE(texts(in).first().contains(U(u"請求項１")));
+
+    Files noClaims;
+    noClaims.set(SectionFile::Field, {U(u"【技術分野】本発明は紙送り装置に関する。")});
+    in.patentNumber = QStringLiteral("特許1234567");
+    auto r = ExtractSections(in, noClaims.loader());
+    ASSERT_FALSE(r.outputs.empty());
+    EXPECT_EQ(r.outputs.front().text, U(u"●【分野】本発明は紙送り装置に関する。"));
+}
+
+TEST(Sections, PrintedAbstractBulletsAndRoomMark)
+{
+    Files f;
+    f.set(SectionFile::Abstract, {U(u"【要約】"), U(u"【目的】紙を送る。"), QString(), QString(60, QChar(0x3044))});
+    auto in = input("1");
+    in.roomColumn = 1;
+    in.roomLine = 18;
+    auto r = ExtractSections(in, f.loader());
+    const auto room = ofKind(r, SectionOutput::Kind::Room);
+    ASSERT_EQ(room.size(), 3u); // lines 19, 20 (empty), 21; the long line does not fit
+    EXPECT_EQ(room[0].text, U(u"●【目的】紙を送る。"));
+    EXPECT_EQ(room[1].text, QString());
+    EXPECT_EQ(room[2].line, 21);
+    EXPECT_EQ(ofKind(r, SectionOutput::Kind::CutMark).size(), 1u);
+}
+
+TEST(Sections, CompactAbstractCutAtLine69)
+{
+    Files f;
+    f.set(SectionFile::Abstract, {U(u"【要約】"), QString(56 * 5, QChar(0x3046)), U(u"読まれない。")});
+    f.set(SectionFile::Field, {kFieldLine});
+    auto in = input("3");
+    in.compactLine = 66;
+    auto r = ExtractSections(in, f.loader());
+    const auto lines = ofKind(r, SectionOutput::Kind::Compact);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, 67);
+    EXPECT_EQ(lines[2].line, 69);
+    EXPECT_TRUE(lines[2].text.endsWith(QLatin1Char('+')));
+    EXPECT_EQ(lines[2].text.size(), 57);
+    EXPECT_EQ(r.compactLine, 69);
+}
+
+TEST(Sections, HtmlListEscapesTextsFromTheFolder)
+{
+    Files f;
+    f.set(SectionFile::Field, {U(u"【技術分野】本発明は、A<b>B&C型の装置に関する。")});
+    auto r = ExtractSections(input("8", QStringLiteral("<b>X</b>")), f.loader());
+    EXPECT_EQ(lines(r).first(), U(u"<B>&lt;b&gt;X&lt;/b&gt;</B>；A&lt;b&gt;B&amp;C型の装置。"));
+}
+
+TEST(Sections, TableSummaryTakesFirstSentenceOrPlaceholder)
+{
+    Files f;
+    f.set(SectionFile::Field, {U(u"【技術分野】本発明は、用紙を一枚ずつ送る紙送り装置に関する。続きの文。")});
+    auto in = input("8");
+    in.listFileKind = 3;
+    auto r = ExtractSections(in, f.loader());
+    EXPECT_TRUE(lines(r).isEmpty());
+    EXPECT_EQ(r.summaryText, U(u"用紙を一枚ずつ送る紙送り装置。"));
+
+    Files none;
+    EXPECT_EQ(ExtractSections(in, none.loader()).summaryText, U(kNoSectionsPlaceholder));
+}
+
+TEST(Sections, HeadingTagsAreRemovedBeforeTheRules)
+{
+    Files f;
+    f.set(SectionFile::Field, {QStringLiteral("<H0>") + kFieldLine + QStringLiteral("</H0>")});
+    EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())), QStringList{U(u"半導体装置；半導体装置の製造方法。")});
+}
