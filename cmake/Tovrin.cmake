@@ -29,7 +29,8 @@ function(tovrin_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE tovrin_test_support ${A_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-                                             TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+                                             TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
