@@ -1,0 +1,106 @@
+#include "intake/ClipboardIntake.h"
+
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace tovrin::intake {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// 1-based position of the first occurrence, 0 when there is none.
+int pos(const QString& text, const QString& what) { return int(text.indexOf(what)) + 1; }
+
+bool morvelLayout(const QString& text)
+{
+    const int h = pos(text, QStringLiteral("頁"));
+    int c = pos(text, QStringLiteral("クレーム"));
+    if (std::abs(c - h) >= 10) c = pos(text, QStringLiteral("請求"));
+    const int d = std::abs(c - h);
+    return text.contains(QStringLiteral("＜")) || (d > 0 && d < 10);
+}
+} // namespace
+
+ClipboardClass classifyClipboard(const QString& text)
+{
+    const bool citing = text.contains(QLatin1String("Patents Citing this One")) ||
+                        text.contains(QLatin1String("Patents Citing This One"));
+    if (citing && !text.contains(QLatin1String("<B>Table of Contents"))) return ClipboardClass::PatentWebCiting;
+    if (text.contains(QLatin1String("<H2>Complete Family Report"))) return ClipboardClass::PatentWebFamily;
+    if (text.contains(QLatin1String("<TITLE>MicroPatent")) || text.contains(QLatin1String("<TITLE>Patent Web")) ||
+        text.contains(QLatin1String("<TITLE>PatSearch")) || text.contains(QLatin1String("MicroPatent</font")))
+        return ClipboardClass::PatentWeb;
+    if (text.contains(QStringLiteral("<TITLE>特許検索ＷＷＷ")) && text.contains(QStringLiteral("前の抄録")) &&
+        morvelLayout(text))
+        return ClipboardClass::Morvel;
+    if (text.contains(QStringLiteral("詳細な説明")) && text.size() >= 31) return ClipboardClass::ConceptText;
+    const int app = pos(text, QStringLiteral("特願"));
+    if ((app >= 1 && app <= 20) || text.contains(QStringLiteral("実願"))) return ClipboardClass::ApplicationNumber;
+    return ClipboardClass::Other;
+}
+
+QString clipboardClassCode(ClipboardClass c)
+{
+    switch (c) {
+    case ClipboardClass::PatentWebCiting: return QStringLiteral("PWCIT");
+    case ClipboardClass::PatentWebFamily: return QStringLiteral("PWFAM");
+    case ClipboardClass::PatentWeb: return QStringLiteral("PW");
+    case ClipboardClass::Morvel: return QStringLiteral("MW");
+    default: return {};
+    }
+}
+
+bool isWebPage(ClipboardClass c) { return !clipboardClassCode(c).isEmpty(); }
+
+QString clipboardSizeText(int length)
+{
+    if (length > 1000) return shared::numberText(length / 1000) + QStringLiteral(" ＫByte");
+    return shared::numberText(length) + QStringLiteral(" Byte");
+}
+
+QString clipboardPageMessage(ClipboardClass c, int length)
+{
+    QString m;
+    if (c == ClipboardClass::PatentWeb) m = QStringLiteral("データ ＝ Patent Web") + kCrLf + kCrLf;
+    if (c == ClipboardClass::Morvel) m = QStringLiteral("データ ＝ Ｍｏｒｖｅｌ") + kCrLf + kCrLf;
+    m += QStringLiteral("データの長さ＝") + clipboardSizeText(length) + kCrLf + kCrLf;
+    if (c == ClipboardClass::PatentWebFamily) return m + QStringLiteral("★ファミリー特許監視サービス★　（Patent Webデータ）");
+    if (c == ClipboardClass::PatentWebCiting) m += QStringLiteral("■引用特許分析■　（Patent Webデータ）") + kCrLf + kCrLf;
+    return m + QStringLiteral("加工前データを保存するファイル名称を決めてください。");
+}
+
+QString conceptTextMessage(int length)
+{
+    return QStringLiteral("★★概念検索用の質問文の作成★★") + kCrLf + kCrLf + QStringLiteral("データの長さ＝") +
+           shared::numberText(length) + kCrLf + kCrLf;
+}
+
+QString proposedPageFile(const QString& dataFolder, ClipboardClass c, const QDate& today)
+{
+    return platform::joinPath(dataFolder, clipboardClassCode(c) + today.toString(QStringLiteral("yyMMdd")) +
+                                              QStringLiteral(".htm"));
+}
+
+QString pageFileFromAnswer(const QString& answer, const QString& programFolder)
+{
+    if (QDir::isAbsolutePath(answer)) return answer;
+    return platform::joinPath(programFolder, answer);
+}
+
+bool saveClipboardPage(const QString& path, const QString& text, QString* error)
+{
+    // Every line end of the text becomes CR LF; the text's last line end, if any, is kept
+    // before the one added.
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), kCrLf);
+    return platform::atomicWrite(path, platform::cp932::encode(t + kCrLf), error);
+}
+
+} // namespace tovrin::intake

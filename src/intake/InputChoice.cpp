@@ -1,0 +1,96 @@
+#include "intake/InputChoice.h"
+
+#include "shared/Paths.h"
+
+#include <QDir>
+
+namespace tovrin::intake {
+
+namespace {
+const QString kWordData = QStringLiteral("worddata.txt");
+}
+
+QStringList listSubFolders(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList out;
+    for (const auto& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        out << folderJoin(folder, name);
+    return out;
+}
+
+QStringList listFiles(const QString& folder, const QString& pattern)
+{
+    // "*.*" matches every file, also one without a dot, as the system's file list does.
+    const QString filter = pattern.isEmpty() || pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+    return QDir(folder).entryList({filter}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+FolderView viewFolder(const QString& folder, const QString& pattern)
+{
+    return {folder, listSubFolders(folder), listFiles(folder, pattern)};
+}
+
+bool passesBatchFolderTest(const QString& name)
+{
+    return !name.isEmpty() && name.left(2) <= QLatin1String("99") && name.size() >= 8;
+}
+
+QString folderJoin(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool applyFolderChange(shared::SharedState& state, const FolderView& folder)
+{
+    state.DataFolder = folder.path;
+    state.ItemCount = int(folder.subFolders.size());
+    state.InputFileName.clear();
+    state.TargetChosen = 1;
+    const QString first = folder.subFolders.isEmpty() ? QString() : shared::lastComponent(folder.subFolders.first());
+    if (!passesBatchFolderTest(first)) {
+        state.BatchFolderValid = 0;
+        return false;
+    }
+    state.BatchFolderValid = 1;
+    return true;
+}
+
+void applyFileClick(shared::SharedState& state, const QString& name)
+{
+    state.InputFileName = name;
+    state.TargetChosen = 1;
+    state.BatchFolderValid = 1;
+}
+
+bool recordChoice(shared::SharedState& state, const FolderView& folder)
+{
+    state.DataFolder = folder.path;
+    if (state.InputFileName == kWordData) state.ReopenWordData = 1;
+    state.SourceFolder = state.DataFolder;
+    if (state.TargetChosen == 0) return false;
+
+    if (state.ReopenWordData == 1 || state.BatchFolderValid != 0) {
+        state.InputFileName = folderJoin(folder.path, state.InputFileName);
+        state.FolderTotal += 1;
+        const int count = std::min<int>(state.ItemCount, int(folder.subFolders.size()));
+        for (int i = 1; i <= count && i <= shared::DocumentTable::kMaxItems; ++i)
+            state.ItemFolders.set(state.FolderTotal, i, folder.subFolders[i - 1]);
+        state.DataFolder = shared::parentFolder(state.DataFolder);
+        state.FolderCounts += QString::number(state.ItemCount) + QLatin1Char(',');
+    }
+
+    if (!state.InputFileName.isEmpty()) {
+        state.FileCount = 0;
+    } else {
+        const int last = int(state.InputFiles.size()) - 1;
+        const int count = std::min<int>(int(folder.files.size()), last);
+        state.FileCount = count;
+        for (int k = 0; k < count; ++k) state.InputFiles[k] = folderJoin(folder.path, folder.files[k]);
+        state.InputFiles[count] = folderJoin(folder.path, QString());
+    }
+    return true;
+}
+
+} // namespace tovrin::intake

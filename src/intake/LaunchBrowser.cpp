@@ -1,0 +1,35 @@
+#include "intake/LaunchBrowser.h"
+
+#include "platform/Launcher.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tovrin::intake {
+
+bool isBrowsableTarget(const QString& target)
+{
+    const QString t = target.trimmed();
+    if (t.isEmpty() || t != target) return false;
+    const QUrl url(t);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return url.isValid() && !url.host().isEmpty();
+    QString path = t;
+    if (scheme == QLatin1String("file")) path = url.toLocalFile();
+    else if (!t.startsWith(QLatin1Char('/'))) return false;
+    // A fragment ("page.htm#pw") names a place in an existing file.
+    if (scheme != QLatin1String("file") && !QFileInfo(path).isFile()) {
+        const int hash = path.indexOf(QLatin1Char('#'));
+        if (hash > 0) path = path.left(hash);
+    }
+    return QFileInfo(path).isFile();
+}
+
+bool launchBrowser(platform::Launcher& launcher, const QString& browserPath, const QString& target)
+{
+    if (!isBrowsableTarget(target)) return false;
+    if (!browserPath.trimmed().isEmpty() && launcher.start(browserPath.trimmed(), {target})) return true;
+    return launcher.openWithDesktop(target);
+}
+
+} // namespace tovrin::intake

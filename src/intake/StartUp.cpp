@@ -1,0 +1,124 @@
+#include "intake/StartUp.h"
+
+#include "platform/FileUtil.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+
+namespace tovrin::intake {
+
+namespace {
+const QString kServer1Key = QStringLiteral("サーバアドレス１=");
+const QString kServer2Key = QStringLiteral("サーバアドレス２=");
+const QString kDataFolderKey = QStringLiteral("データフォルダ=");
+const QString kBrowserKey = QStringLiteral("インターネット=");
+const QString kHeadKey = QStringLiteral("[QZsrk.INF]");
+const QString kBaseFile = QStringLiteral("QZkihon.INF");
+const QString kBaseKey = QStringLiteral("kihon=");
+const QString kGraphicsLibrary = QStringLiteral("janGraphics.dll");
+
+QString restAfter(const QString& item, const QString& key)
+{
+    return item.mid(item.indexOf(key) + key.size());
+}
+
+bool canRead(const QString& path)
+{
+    QFile f(path);
+    return !path.isEmpty() && f.open(QIODevice::ReadOnly);
+}
+} // namespace
+
+void setProgramConstants(shared::SharedState& state)
+{
+    state.VersionText = kVersionText;
+    state.EditionCode = kEditionCode;
+    state.ProductTitle = kProductTitle;
+    state.BulletGlyph = kBulletGlyph;
+    state.DefaultProductTitle = state.ProductTitle;
+}
+
+QStringList commaItems(const QString& line)
+{
+    QStringList items;
+    int i = 0;
+    const int n = line.size();
+    while (i <= n) {
+        while (i < n && line[i] == QLatin1Char(' ')) ++i;
+        QString item;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            const int close = line.indexOf(QLatin1Char('"'), i + 1);
+            const int end = close < 0 ? n : close;
+            item = line.mid(i + 1, end - i - 1);
+            i = end + 1;
+            // Anything between the closing quote and the next comma belongs to no item.
+            const int comma = line.indexOf(QLatin1Char(','), i);
+            i = comma < 0 ? n + 1 : comma + 1;
+        } else {
+            const int comma = line.indexOf(QLatin1Char(','), i);
+            const int end = comma < 0 ? n : comma;
+            item = line.mid(i, end - i);
+            while (item.endsWith(QLatin1Char(' '))) item.chop(1);
+            i = comma < 0 ? n + 1 : comma + 1;
+        }
+        items << item;
+    }
+    return items;
+}
+
+StartSettings readStartSettings(const QStringList& lines)
+{
+    StartSettings s;
+    for (const auto& line : lines) {
+        for (const auto& item : commaItems(line)) {
+            if (item.contains(kServer1Key)) s.serverAddress = restAfter(item, kServer1Key);
+            if (item.contains(kServer2Key)) s.serverAddress2 = restAfter(item, kServer2Key);
+            if (item.startsWith(kDataFolderKey)) s.dataFolder = item.mid(kDataFolderKey.size());
+            if (item.startsWith(kBrowserKey)) s.browserPath = item.mid(kBrowserKey.size());
+            if (item.contains(kHeadKey)) {
+                const QString name = item.mid(kHeadKey.size());
+                if (!name.isEmpty()) s.printName = name;
+            }
+        }
+    }
+    return s;
+}
+
+QString baseVersion(const QString& programFolder, const QString& windowsFolder)
+{
+    QString base;
+    const QString file = platform::findFileNoCase(programFolder, kBaseFile);
+    if (!file.isEmpty()) {
+        if (auto lines = platform::readTextLines(file)) {
+            for (const auto& line : *lines)
+                for (const auto& item : commaItems(line))
+                    if (item.contains(kBaseKey)) base = restAfter(item, kBaseKey);
+        }
+    }
+    if (shared::leniantNumber(base) != 0) return base;
+    QStringList places;
+    if (!windowsFolder.isEmpty()) {
+        places << platform::findFileNoCase(windowsFolder + QStringLiteral("/system32"), kGraphicsLibrary)
+               << platform::findFileNoCase(windowsFolder + QStringLiteral("/system"), kGraphicsLibrary);
+    }
+    places << platform::findFileNoCase(programFolder, kGraphicsLibrary);
+    for (const auto& p : places)
+        if (canRead(p)) return QStringLiteral("7.88");
+    return QStringLiteral("x.xx");
+}
+
+QString versionBoxText(const QString& base, const QString& version)
+{
+    return QStringLiteral("基本") + base + QStringLiteral(" + 最新") + version;
+}
+
+QString windowsFolder() { return trimFolder(qEnvironmentVariable("TOVRIN_WINDOWS_FOLDER")); }
+
+QString trimFolder(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
+    return f;
+}
+
+} // namespace tovrin::intake
