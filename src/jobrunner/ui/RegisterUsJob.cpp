@@ -1,10 +1,11 @@
+#include "jobrunner/ui/QZUS2.h"
 #include "jobrunner/ui/Register.h"
 
 namespace tovrin::jobrunner::ui {
 
 void registerUsJob(shared::ui::FormRegistry& registry)
 {
-    (void)registry; // the window is not built yet: its name opens a placeholder
+    registry.registerForm(kUsJobWindow, [](Session& s) { return new QZUS2(s); });
 }
 
 } // namespace tovrin::jobrunner::ui

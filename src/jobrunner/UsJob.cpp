@@ -1,0 +1,571 @@
+#include "jobrunner/UsJob.h"
+
+#include "platform/Dialogs.h"
+#include "platform/DrawingConverter.h"
+#include "platform/EventLog.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Clock.h"
+#include "platform/Windows.h"
+#include "platform/WordDocument.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QJsonObject>
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kNoAssignee = QStringLiteral("No Assignee");
+const QString kRegisteredMark = QStringLiteral("■登録公報■");
+const QString kTemplate = QStringLiteral("QzSrkZ.doc");
+const QString kTifWork = QStringLiteral("tokkyo.tif");
+const QString kBmpWork = QStringLiteral("tokkyo.bmp");
+const QString kFrontDrawing = QStringLiteral("000002");
+const QString kMarkFile = QStringLiteral("check.txt");
+const QString kConfirmPrompt = QStringLiteral("件数は妥当ですか？\n\n処理を実行して良いですか？");
+const QString kConfirmTitle = QStringLiteral("　");
+const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2)");
+
+constexpr double kBandHeight = 92.0;
+constexpr double kLeft = 17.0;
+constexpr int kCompactLines = 63;
+constexpr int kEntriesPerPage = 3;
+
+QString num(int n) { return shared::printedNumber(n); }
+
+// A registered patent or utility model: the first document folder lies under "PP" or "QQ".
+bool registeredJob(const QString& firstFolder)
+{
+    for (const QString& mark : {QStringLiteral("/PP"), QStringLiteral("/QQ"), QStringLiteral("\\PP"), QStringLiteral("\\QQ")})
+        if (firstFolder.contains(mark)) return true;
+    return false;
+}
+
+// The list file: a name with a folder part is used as it is, a bare name goes to the data folder.
+QString resolveOutputPath(const QString& dataFolder, const QString& name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return name;
+    return platform::joinPath(dataFolder, name);
+}
+
+} // namespace
+
+UsJob::UsJob(Session& session, UsJobView& view) : m_s(session), m_view(view) {}
+UsJob::~UsJob() = default;
+
+QString UsJob::usFrameCode() const
+{
+    switch (m_kind) {
+    case Kind::TextList: return QStringLiteral("6");
+    case Kind::RowList: return QStringLiteral("7");
+    case Kind::HtmlList: return QStringLiteral("8");
+    default: return m_code;
+    }
+}
+
+void UsJob::run()
+{
+    auto& st = m_s.state;
+    auto& p = m_s.io.printer;
+    m_code = st.OutputModeCode;
+    if (m_code == QStringLiteral("3")) m_kind = Kind::Compact;
+    else if (m_code == QStringLiteral("5")) m_kind = Kind::Word;
+    else if (m_code == QStringLiteral("6")) m_kind = Kind::TextList;
+    else if (m_code == QStringLiteral("7")) m_kind = Kind::RowList;
+    else if (m_code == QStringLiteral("8")) m_kind = Kind::HtmlList;
+    else m_kind = Kind::Form;
+
+    // 1. Start.
+    m_view.clearSurface();
+    st.PrintSelection = 1;
+    m_view.writeLine({});
+    m_view.writeLine({});
+    if (printed()) {
+        p.setFontName(kMincho);
+        p.setBold(false);
+    }
+    const int unneeded = countUnneeded();
+    st.CurItemIndex = st.OutputOrder == 1 ? 0 : st.ItemCount - 1;
+    if (!foldersValid()) {
+        m_view.writeLine({});
+        m_view.writeLine(kUsFolderError);
+        finish(false);
+        return;
+    }
+    m_s.io.windows.hide(QStringLiteral("KEISIKI"));
+    m_s.io.windows.hide(QStringLiteral("QZAB2"));
+
+    // 2, 3. Summary and confirmation.
+    showSummary(unneeded);
+    if (!confirm()) {
+        finish(false);
+        return;
+    }
+
+    // 4. Output.
+    setUpOutput();
+
+    // 5 to 8. Pages and documents.
+    for (;;) {
+        startPage();
+        for (;;) {
+            if (!document()) {
+                aborted();
+                return;
+            }
+            bool last = false;
+            if (st.OutputOrder == 1) {
+                if (++st.CurItemIndex >= st.ItemCount) last = true;
+            } else if (--st.CurItemIndex < 0) {
+                last = true;
+            }
+            if (last) {
+                st.AtLastItem = 1;
+                break;
+            }
+            if (m_kind == Kind::Compact) {
+                if (m_lineOnPage < kCompactLines) continue;
+                m_lineOnPage = 0;
+            } else {
+                if (m_entryOnPage < kEntriesPerPage) continue;
+                m_entryOnPage = 0;
+            }
+            break;
+        }
+        endPage();
+        if (st.AtLastItem == 1) break;
+        if (printed()) p.newPage();
+    }
+    m_view.clearSurface();
+    // 9. Closing.
+    closeOutput();
+    finish(true);
+}
+
+int UsJob::countUnneeded() const
+{
+    int n = 0;
+    for (int i = 1; i <= m_s.state.ItemCount; ++i) {
+        const QString path = platform::findFileNoCase(m_s.state.ItemFolders.at(1, i), kMarkFile);
+        if (path.isEmpty()) continue;
+        const auto lines = platform::readTextLines(path);
+        if (!lines || lines->isEmpty()) continue;
+        QString item = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
+        if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
+            item = item.mid(1, item.size() - 2);
+        if (item == QStringLiteral("1")) ++n;
+    }
+    return n;
+}
+
+bool UsJob::foldersValid() const
+{
+    const auto& st = m_s.state;
+    if (st.ItemCount < 1) return false;
+    for (int i = 1; i <= st.ItemCount; ++i) {
+        const QString f = st.ItemFolders.at(1, i);
+        if (f.size() < 8) return false;
+        if (QString::compare(f.right(8), QStringLiteral("99999999")) > 0) return false;
+    }
+    return true;
+}
+
+void UsJob::showSummary(int unneeded)
+{
+    const auto& st = m_s.state;
+    m_view.writeLine({});
+    m_view.writeLine(QStringLiteral("ヘッダー＝") + st.HeaderText);
+    m_view.writeLine({});
+    m_view.writeLine({});
+    m_view.writeLine(QStringLiteral("全件数＝") + num(st.ItemCount) + QStringLiteral("←処理対象"));
+    m_view.writeLine(QStringLiteral("　必要=") + num(st.ItemCount - unneeded));
+    m_view.writeLine(QStringLiteral("　不要=") + num(unneeded));
+    if (QString::compare(st.OutputModeCode, QStringLiteral("2")) > 0) {
+        m_view.writeLine({});
+        m_view.writeLine(QStringLiteral("注．処理時間；１件当たり１秒程度"));
+    } else {
+        m_view.writeLine(QStringLiteral("注．処理時間；１件当たり数秒"));
+    }
+    m_view.writeLine({});
+    m_view.writeLine(QStringLiteral("出力順序=") + usOrderText(st.OutputOrder));
+}
+
+bool UsJob::confirm()
+{
+    const auto answer = m_s.io.dialogs.input(kConfirmPrompt, kConfirmTitle, QStringLiteral("Y"));
+    return answer && *answer == QStringLiteral("Y");
+}
+
+void UsJob::setUpOutput()
+{
+    const auto& st = m_s.state;
+    m_frame = {st.ItemCount, st.OutputOrder, st.OutputFileName, st.HeaderText, st.ProductTitle, st.VersionText,
+               st.ServerAddress};
+    if (m_kind == Kind::Word) {
+        // Typed into a copy of the list template at the output path, never into the template.
+        QString name = st.OutputFileName;
+        const qsizetype txt = name.indexOf(QStringLiteral(".TXT"));
+        if (txt >= 0) name = name.left(txt) + QStringLiteral(".doc");
+        QString tmpl = platform::findFileNoCase(st.DataFolder, kTemplate);
+        if (tmpl.isEmpty()) tmpl = platform::findFileNoCase(st.ProgramFolder, kTemplate);
+        if (name.isEmpty()) {
+            m_wordProblem = QStringLiteral("出力ファイル名がありません");
+            return;
+        }
+        m_wordPath = resolveOutputPath(st.DataFolder, name);
+        if (tmpl.isEmpty()) {
+            m_wordProblem = kTemplate + QStringLiteral(" が見つかりません");
+        } else if (QFileInfo(tmpl).canonicalFilePath() == QFileInfo(m_wordPath).canonicalFilePath()) {
+            m_wordProblem = QStringLiteral("出力ファイルがひな形 ") + kTemplate + QStringLiteral(" と同じです");
+        } else if (!m_s.io.makeWordDocument || !(m_word = m_s.io.makeWordDocument())) {
+            m_wordProblem = QStringLiteral("Word 文書を作れません");
+        } else if (!m_word->open(tmpl, m_wordPath)) {
+            m_word.reset();
+            m_wordProblem = m_wordPath + QStringLiteral(" を開けません");
+        }
+        return;
+    }
+    if (!listFile()) return;
+    m_listPath = resolveOutputPath(st.DataFolder, st.OutputFileName);
+    m_listOpen = true;
+    m_listLines = usListHeadLines(usFrameCode(), m_frame);
+}
+
+void UsJob::writeOut(const QString& line)
+{
+    if (m_kind == Kind::Word) {
+        if (!m_word) return;
+        m_word->typeText(line);
+        m_word->insertParagraph();
+        return;
+    }
+    if (m_listOpen) m_listLines << line;
+}
+
+void UsJob::printAt(double x, double y, const QString& text, bool lineEnd)
+{
+    auto& p = m_s.io.printer;
+    p.moveTo(x, y);
+    if (lineEnd) p.print(text);
+    else p.printInline(text);
+}
+
+void UsJob::startPage()
+{
+    auto& st = m_s.state;
+    auto& p = m_s.io.printer;
+    ++st.PageNo;
+    if (!printed()) return;
+    printAt(0, 0, QStringLiteral("　"), false);
+    p.setFontName(kMincho);
+    p.setFontSize(9);
+    p.setBold(false);
+    QString head = usOrderText(st.OutputOrder) + QString(12, QLatin1Char(' ')) + st.ProductTitle + QLatin1Char(' ') +
+                   st.VersionText + QStringLiteral(" for Morvel");
+    if (!st.HeaderText.isEmpty()) head += QStringLiteral("　(") + st.HeaderText + QLatin1Char(')');
+    printAt(30, 0, head);
+    if (registeredJob(st.ItemFolders.at(1, 1))) {
+        p.setFontName(kGothic);
+        p.setFontSize(15);
+        printAt(160, 0, kRegisteredMark);
+        p.setFontName(kMincho);
+        p.setFontSize(9);
+    }
+    p.line(kLeft, 4, p.pageWidth() - 5, 4);
+}
+
+bool UsJob::document()
+{
+    auto& st = m_s.state;
+    ++m_entryOnPage;
+    const QString folder = st.ItemFolders.at(1, st.CurItemIndex + 1);
+    ++m_docOrdinal;
+    m_view.showProgress(QStringLiteral("　　処理中  ") + num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
+    m_view.setFrameVisible(true);
+    m_s.io.events.pump();
+    if (m_s.io.programEnd.ended()) return false;
+
+    auto record = readUsBibliography(folder, &st.LineBuf);
+    if (!record) {
+        // A folder without the US bibliographic file gives no entry; the end message counts it.
+        ++m_missingBib;
+        if (m_entryOnPage > 0) --m_entryOnPage;
+        m_s.io.log.write(QJsonObject{{QStringLiteral("skip"), folder}, {QStringLiteral("reason"), kUsBibFile}});
+        if (m_kind == Kind::Word && m_word && m_docOrdinal < st.ItemCount) m_word->insertPageBreak();
+        return true;
+    }
+    entryHead(*record);
+    entryRest(*record, folder);
+    return true;
+}
+
+void UsJob::entryHead(const UsRecord& r)
+{
+    auto& p = m_s.io.printer;
+    const auto& st = m_s.state;
+    m_issueDateText.clear();
+    m_numberIndent = 0;
+    switch (m_kind) {
+    case Kind::TextList:
+        writeOut({});
+        writeOut({});
+        writeOut(QStringLiteral("-") + num(m_docOrdinal) + QStringLiteral("-     -Morvel-"));
+        return;
+    case Kind::Word: return;
+    case Kind::RowList:
+    case Kind::HtmlList:
+        for (const QString& line :
+             usListRowLines(m_kind == Kind::HtmlList ? UsListKind::Html : UsListKind::Text, m_docOrdinal, r))
+            writeOut(line);
+        return;
+    case Kind::Compact:
+    case Kind::Form: break;
+    }
+    const bool compact = m_kind == Kind::Compact;
+    const double top = kBandHeight * (m_entryOnPage - 1);
+    p.setFontSize(6);
+    if (compact) ++m_lineOnPage;
+    printAt(kLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6, num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
+    p.setFontSize(9);
+    if (compact) ++m_lineOnPage;
+    p.moveTo(kLeft, compact ? 4.0 * m_lineOnPage : top + 8);
+    if (r.IssueDate.isEmpty()) return;
+    p.setBold(true);
+    p.setFontSize(11);
+    p.print(r.PatentNumber);
+    m_numberIndent = 15;
+    p.setFontName(kPMincho);
+    p.setFontSize(10);
+    p.setBold(false);
+    m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
+}
+
+void UsJob::fitClasses(QString& us, QString& ipc)
+{
+    if (printed()) {
+        auto& p = m_s.io.printer;
+        fitClassLists(us, ipc, [&](const QString& s) { return p.textWidth(s); });
+        return;
+    }
+    // File outputs measure as the printed form does.
+    platform::PrintFont f;
+    f.name = kPMincho;
+    f.size = 10;
+    const QFontMetricsF fm(platform::Printer::qfont(f));
+    fitClassLists(us, ipc, [&](const QString& s) { return fm.horizontalAdvance(s) / platform::Printer::kDpi * 25.4; });
+}
+
+void UsJob::entryRest(UsRecord& r, const QString& folder)
+{
+    auto& p = m_s.io.printer;
+    const bool form = m_kind == Kind::Form;
+    const bool compact = m_kind == Kind::Compact;
+    const QString rawTitle = r.Title;
+    UsBand band;
+    band.top = kBandHeight * (m_entryOnPage - 1);
+    const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
+    auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
+        for (const auto& l : lines) printAt(l.x, l.y, l.text);
+    };
+
+    if (!rows()) {
+        // 1. Application data.
+        const QString filing = usFilingLine(r, m_issueDateText);
+        if (printed()) printAt(kLeft + m_numberIndent, compact ? 4.0 * m_lineOnPage : band.top + 8, filing);
+        else writeOut(filing);
+
+        // 2. Parties.
+        const QString assignee = usAssigneeText(r);
+        const QString inventors = usInventorText(r);
+        if (compact) {
+            ++m_lineOnPage;
+            printAt(kLeft, 4.0 * m_lineOnPage, assignee + inventors);
+        } else if (form) {
+            p.setFontSize(10);
+            if (assignee != kNoAssignee) {
+                p.setFontName(kPGothic);
+                p.setBold(true);
+            }
+            printAt(kLeft, band.top + 12, assignee, false);
+            p.setFontName(kPMincho);
+            p.setFontSize(10);
+            p.setBold(false);
+            p.print(QLatin1Char(' ') + inventors);
+        } else {
+            writeOut(assignee + inventors);
+        }
+        r.AssigneeList.clear();
+        r.InventorList.clear();
+
+        // 3. Classes.
+        QString us = r.UsClassList, ipc = r.IpcClassList;
+        if (form) {
+            p.setFontName(kPMincho);
+            p.setFontSize(10);
+            p.setBold(false);
+        }
+        fitClasses(us, ipc);
+        const QString classLine = usClassLine(us, ipc);
+        if (compact) {
+            ++m_lineOnPage;
+            printAt(kLeft, 4.0 * m_lineOnPage, classLine);
+        } else if (form) {
+            printAt(kLeft, band.top + 16, classLine);
+        } else {
+            writeOut(classLine);
+        }
+
+        // 4. Title.
+        const QString title = cleanUsTitle(r.Title);
+        if (compact) {
+            ++m_lineOnPage;
+            p.setFontName(kPGothic);
+            p.setFontSize(11);
+            p.setBold(false);
+            printAt(kLeft, 4.0 * m_lineOnPage, title);
+        } else if (form) {
+            p.setFontName(kPGothic);
+            p.setFontSize(10.5);
+            p.setBold(false);
+            printLines(wrapUsTitle(title + QLatin1Char(' '), band, width));
+            p.setFontName(kPMincho);
+            p.setFontSize(10);
+        } else {
+            writeOut(title);
+        }
+    }
+
+    // 5. Abstract.
+    bool abstractWritten = false;
+    if (!band.ended) {
+        const auto joined = readUsJoinedText(folder, kUsAbstractFile);
+        const auto abstract = joined ? usAbstractText(*joined) : std::nullopt;
+        if (abstract) {
+            if (m_kind == Kind::Word || m_kind == Kind::TextList) {
+                writeOut(*abstract);
+            } else if (rows()) {
+                const auto kind = m_kind == Kind::HtmlList ? UsListKind::Html : UsListKind::Text;
+                if (const auto line = usListAbstractLine(kind, *abstract, rawTitle)) {
+                    abstractWritten = true;
+                    writeOut(*line);
+                    if (kind == UsListKind::Html) writeOut(QStringLiteral("<BR>"));
+                }
+            } else if (compact) {
+                printLines(usCompactPieces(*abstract, m_lineOnPage));
+            } else {
+                printLines(wrapUsJustified(*abstract, band, false, width));
+            }
+        }
+    }
+
+    // 6. Claims (printed form).
+    if (form && !band.ended) {
+        if (const auto joined = readUsJoinedText(folder, kUsClaimsFile); joined && band.nextLine())
+            printLines(wrapUsJustified(usClaimsText(*joined), band, true, width));
+    }
+
+    // 7. Front drawing (Word).
+    if (m_kind == Kind::Word) frontDrawing(folder);
+
+    // 8. No abstract (lists "7"/"8").
+    if (rows() && !abstractWritten) {
+        const auto kind = m_kind == Kind::HtmlList ? UsListKind::Html : UsListKind::Text;
+        writeOut(usNoAbstractLine(kind, rawTitle));
+        if (kind == UsListKind::Html) writeOut(QStringLiteral("<BR>"));
+    }
+
+    // 9. Band rule.
+    if (form) {
+        const double y = kBandHeight * m_entryOnPage + 5;
+        p.line(15, y, p.pageWidth() - 5, y);
+    }
+}
+
+void UsJob::frontDrawing(const QString& folder)
+{
+    const auto& st = m_s.state;
+    if (!m_word) return;
+    const QString tif = platform::joinPath(st.ProgramFolder, kTifWork);
+    const QString bmp = platform::joinPath(st.ProgramFolder, kBmpWork);
+    // The work files are removed first, so an earlier document's picture is never inserted.
+    QFile::remove(tif);
+    QFile::remove(bmp);
+    const QString drawing = platform::findFileNoCase(folder, kFrontDrawing);
+    if (!drawing.isEmpty() && QFile::copy(drawing, tif) && m_s.io.drawingConverter &&
+        m_s.io.drawingConverter->convert(tif, bmp)) {
+        const QImage picture(bmp);
+        if (!picture.isNull()) m_word->pastePicture(picture);
+    }
+    if (m_docOrdinal < st.ItemCount) m_word->insertPageBreak();
+}
+
+void UsJob::endPage()
+{
+    auto& p = m_s.io.printer;
+    if (!printed()) return;
+    p.line(15, 281, p.pageWidth() - 5, 281);
+    p.setFontSize(8);
+    printAt(20, 282, m_s.io.clock.today().toString(QStringLiteral("MM-dd-yyyy")));
+    printAt(98, 282, QStringLiteral("-") + num(m_s.state.PageNo) + QStringLiteral("-"));
+}
+
+void UsJob::closeOutput()
+{
+    if (m_listOpen) m_listLines << usListTailLines(usFrameCode(), m_frame);
+}
+
+void UsJob::finish(bool ran)
+{
+    auto& io = m_s.io;
+    QStringList problems;
+    if (ran) {
+        if (printed() && io.printer.inDocument() && !io.printer.endDoc())
+            problems << QStringLiteral("印刷できませんでした: ") + io.printer.errorText();
+        if (m_listOpen) {
+            QString error;
+            if (!platform::writeTextLines(m_listPath, m_listLines, &error))
+                problems << m_listPath + QStringLiteral(" を書けませんでした: ") + error;
+        }
+    }
+    m_view.clearSurface();
+    if (m_kind == Kind::Word && ran) {
+        if (m_word && !m_word->saveAndClose()) problems << m_wordPath + QStringLiteral(" を保存できませんでした");
+        if (!m_wordProblem.isEmpty()) problems << m_wordProblem;
+    }
+    m_word.reset();
+    m_view.showEndButton();
+    m_view.beep();
+    m_view.setFrameVisible(false);
+    QFile::remove(platform::joinPath(m_s.state.ProgramFolder, kBmpWork));
+    QFile::remove(platform::joinPath(m_s.state.ProgramFolder, kTifWork));
+    QString text = problems.isEmpty() ? kUsEndMessage : kFailedEnd + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
+    if (m_missingBib > 0)
+        text += QLatin1Char('\n') + kUsBibFile + QStringLiteral(" の無い文書 ") + QString::number(m_missingBib) +
+                QStringLiteral(" 件は出力していません");
+    io.dialogs.message({text, QString(), platform::Buttons::Ok, platform::Icon::None, 1});
+    io.events.pump();
+    io.programEnd.end(kUsJobWindow);
+}
+
+void UsJob::aborted()
+{
+    // Stopped by "中止" or the close box: nothing half-made is kept as output.
+    auto& p = m_s.io.printer;
+    if (printed() && p.inDocument()) p.abort();
+    if (m_word) m_word->discard();
+    m_word.reset();
+    m_listOpen = false;
+}
+
+} // namespace tovrin::jobrunner
