@@ -1,0 +1,296 @@
+#include "jobrunner/Bibliography.h"
+
+#include "platform/FileUtil.h"
+
+#include <QHash>
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+const QString kStartHeading = QStringLiteral("<H0>");
+const QString kEndHeading = QStringLiteral("</H0>");
+const QString kCompanyWord = QStringLiteral("株式会社");
+const QString kBijFile = QStringLiteral("bij");
+
+// Full-width katakana and signs with their half-width forms (voiced ones as two characters).
+const QHash<QChar, QString>& narrowTable()
+{
+    static const QHash<QChar, QString> table = [] {
+        QHash<QChar, QString> t;
+        const QString wide = QStringLiteral(
+            "ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュユョヨラリルレロワヲン"
+            "。「」、・ー゛゜");
+        const QString narrow = QStringLiteral(
+            "ｧｱｨｲｩｳｪｴｫｵｶｷｸｹｺｻｼｽｾｿﾀﾁｯﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜｦﾝ"
+            "｡｢｣､･ｰﾞﾟ");
+        for (int i = 0; i < wide.size(); ++i) t.insert(wide.at(i), QString(narrow.at(i)));
+        const QString voiced = QStringLiteral("ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ");
+        const QString voicedBase = QStringLiteral("ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎｳ");
+        for (int i = 0; i < voiced.size(); ++i) t.insert(voiced.at(i), voicedBase.at(i) + QStringLiteral("ﾞ"));
+        const QString semi = QStringLiteral("パピプペポ");
+        const QString semiBase = QStringLiteral("ﾊﾋﾌﾍﾎ");
+        for (int i = 0; i < semi.size(); ++i) t.insert(semi.at(i), semiBase.at(i) + QStringLiteral("ﾟ"));
+        t.insert(QChar(0x3000), QStringLiteral(" "));
+        t.insert(QChar(0x2019), QStringLiteral("'"));
+        t.insert(QChar(0x2018), QStringLiteral("`"));
+        t.insert(QChar(0x201D), QStringLiteral("\""));
+        t.insert(QChar(0x201C), QStringLiteral("\""));
+        t.insert(QChar(0x2212), QStringLiteral("-"));
+        return t;
+    }();
+    return table;
+}
+
+// The text behind the first occurrence of `tag` in `line`.
+QString restAfter(const QString& line, const QString& tag)
+{
+    const int p = line.indexOf(tag);
+    return p < 0 ? QString() : line.mid(p + tag.size());
+}
+
+// Removes the part from the first "（" to the first "）" after it (to the end without one).
+QString dropParenthesised(const QString& value)
+{
+    const int open = value.indexOf(QStringLiteral("（"));
+    if (open < 0) return value;
+    const int close = value.indexOf(QStringLiteral("）"), open);
+    return close < 0 ? value.left(open) : value.left(open) + value.mid(close + 1);
+}
+
+// The seven characters behind the first "第" of the value (the value's first seven without one).
+QString sevenBehindDai(const QString& rest)
+{
+    const int p = rest.indexOf(QStringLiteral("第"));
+    return p < 0 ? rest.left(7) : rest.mid(p + 1, 7);
+}
+
+// 平成１０年１月２３日（１９９８．１．２３） → 平成１０年（１９９８)１月２３日
+QString reorderApplicationDate(const QString& rest)
+{
+    if (rest.contains(QStringLiteral("年（"))) return rest;
+    const int open = rest.indexOf(QStringLiteral("（"));
+    if (open < 0) return rest;
+    const int year = rest.indexOf(QStringLiteral("年"));
+    if (year < 0 || year > open) return rest.left(open); // no era year to put the western year behind
+    return rest.left(year + 1) + QStringLiteral("（") + rest.mid(open + 1, 4) + QStringLiteral(")")
+        + rest.mid(year + 1, open - year - 1);
+}
+
+QString shrinkBlanks(const QString& line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString ToHalfWidth(const QString& text)
+{
+    const auto& table = narrowTable();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) {
+            out += QChar(u - 0xFEE0);
+            continue;
+        }
+        const auto it = table.constFind(c);
+        if (it != table.constEnd()) out += it.value();
+        else out += c;
+    }
+    return out;
+}
+
+QString StripHeadingTags(const QString& text)
+{
+    QString out = text;
+    out.remove(kStartHeading);
+    out.remove(kEndHeading);
+    return out;
+}
+
+QString DropCompanyWord(const QString& text)
+{
+    QString out = text;
+    const int p = out.indexOf(kCompanyWord);
+    if (p >= 0) out.remove(p, kCompanyWord.size());
+    return out;
+}
+
+BibliographicRecord ParseBibliography(const QStringList& lines)
+{
+    BibliographicRecord r;
+    bool applicantPending = false;
+    bool inIpcBlock = false;
+    int ftermState = 0;
+
+    auto has = [](const QString& line, const char16_t* tag) { return line.contains(QString::fromUtf16(tag)); };
+    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QString::fromUtf16(tag)); };
+
+    for (const QString& raw : lines) {
+        const QString line = StripHeadingTags(raw);
+        if (has(line, u"【特許番号】"))
+            r.PatentNumber = ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
+        if (has(line, u"【登録番号】")) {
+            QString n = ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
+            const int go = n.indexOf(QStringLiteral("号"));
+            r.PatentNumber = go >= 0 ? n.left(go) : n;
+        }
+        if (has(line, u"【登録日】"))
+            r.RegistrationDate = ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
+        if (has(line, u"【発行日】"))
+            r.IssueDate = ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
+        if (has(line, u"【公告番号】")) {
+            r.PublicationNumber = rest(line, u"【公告番号】");
+            r.ExaminedNumber = ToHalfWidth(r.PublicationNumber);
+        }
+        if (has(line, u"【公告日】")) r.ExaminedDate = ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
+        if (has(line, u"公開番号】") && !r.TranslationPublished)
+            r.PublicationNumber = ToHalfWidth(rest(line, u"公開番号】"));
+        if (has(line, u"【公表番号】")) {
+            r.TranslationPublished = true;
+            r.PublicationNumber = ToHalfWidth(rest(line, u"【公表番号】"));
+        }
+        for (const char16_t* tag : {u"【公開日】", u"【公表日】", u"【発行日】"})
+            if (has(line, tag)) r.PublicationDate = ToHalfWidth(dropParenthesised(rest(line, tag)));
+        if (has(line, u"【出願番号】")) r.ApplicationNumber = ToHalfWidth(rest(line, u"【出願番号】"));
+        if (has(line, u"出願日】")) r.ApplicationDate = ToHalfWidth(reorderApplicationDate(rest(line, u"出願日】")));
+        if (has(line, u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
+        for (const char16_t* tag : {u"【請求項の数】", u"【発明の数】", u"【考案の数】"})
+            if (has(line, tag)) r.ClaimCount = ToHalfWidth(rest(line, tag));
+        if (has(line, u"【全頁数】")) r.PageCount = ToHalfWidth(rest(line, u"【全頁数】"));
+
+        // Holder blocks: the name stands behind "名称】" on the tag line or a later one.
+        if (has(line, u"【出願人】") || has(line, u"【特許権者】")) applicantPending = true;
+        if (has(line, u"【実用新案権者】")) {
+            applicantPending = true;
+            r.UtilityModelRight = true;
+        }
+        if (applicantPending && has(line, u"名称】")) {
+            if (!r.Applicants.isEmpty()) r.Applicants += QLatin1Char(';');
+            r.Applicants = DropCompanyWord(r.Applicants + rest(line, u"名称】"));
+            applicantPending = false;
+        }
+        if (has(line, u"【住所")) applicantPending = false;
+
+        if (has(line, u"【氏名】")) {
+            if (r.Inventors.isEmpty())
+                r.Inventors = r.UtilityModelRight ? QStringLiteral("　　　考案者　") : QStringLiteral("　　　発明者　");
+            else
+                r.Inventors += QStringLiteral("；");
+            r.Inventors += rest(line, u"【氏名】");
+        }
+
+        if (has(line, u"【国際特許分類")) {
+            inIpcBlock = true;
+        } else if (inIpcBlock) {
+            if (has(line, u"【")) {
+                inIpcBlock = false;
+            } else if (!line.trimmed().isEmpty()) {
+                if (!r.IpcText.isEmpty()) r.IpcText += QLatin1Char(';');
+                r.IpcText += shrinkBlanks(line);
+            }
+        }
+
+        if (has(line, u"【発明の名称】")) r.Title = rest(line, u"【発明の名称】");
+        if (has(line, u"【考案の名称】")) r.Title = rest(line, u"【考案の名称】");
+
+        if (has(line, u"【Ｆターム")) {
+            ftermState = 1;
+        } else if (ftermState != 0) {
+            if (line.size() < 5) {
+                ftermState = 0;
+            } else {
+                if (r.IpcText.endsWith(QStringLiteral("; "))) r.IpcText.chop(2);
+                r.IpcText += (ftermState == 1 ? QStringLiteral("，　Ｆﾀｰﾑ ") : QStringLiteral("; ")) + line;
+                ftermState = 2;
+            }
+        }
+    }
+
+    const int cut = r.PublicationNumber.indexOf(QLatin1Char('('));
+    if (cut >= 0) r.PublicationNumber.truncate(cut);
+    return r;
+}
+
+std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder)
+{
+    if (documentFolder.isEmpty()) return std::nullopt;
+    const auto lines = platform::readTextLines(platform::joinPath(documentFolder, kBijFile));
+    if (!lines) return std::nullopt;
+    return ParseBibliography(*lines);
+}
+
+QString MakeListNumber(const BibliographicRecord& record)
+{
+    if (!record.PatentNumber.isEmpty()) return record.PatentNumber;
+    return (record.PublicationNumber + QString(7, QLatin1Char(' '))).left(13);
+}
+
+DocumentKeyParts MakeDocumentKey(const QString& listNumber)
+{
+    DocumentKeyParts k;
+    const QString& n = listNumber;
+    const std::pair<const char16_t*, const char16_t*> kinds[] = {
+        {u"特開", u"AA"}, {u"実開", u"YY"}, {u"特表", u"TT"}, {u"ＷＯ", u"OO"},
+        {u"WO", u"OO"},   {u"特許", u"PP"}, {u"実用新案", u"QQ"},
+    };
+    for (const auto& [mark, code] : kinds)
+        if (n.contains(QString::fromUtf16(mark))) k.KindCode = QString::fromUtf16(code);
+    if (k.KindCode.isEmpty()) return k;
+
+    // Serial behind a separator, up to the first blank after its first character.
+    auto serialBehind = [&](int sep) {
+        const QString s = n.mid(sep + 1);
+        const int blank = s.indexOf(QLatin1Char(' '), 1);
+        return blank < 0 ? s : s.left(blank);
+    };
+    const int dash = n.indexOf(QLatin1Char('-'), 3);
+    const int slash = n.indexOf(QLatin1Char('/'), 3);
+
+    if (dash < 0 && slash < 0) {
+        QString serial;
+        if (k.KindCode == QLatin1String("PP")) serial = n.mid(2);
+        else if (k.KindCode == QLatin1String("QQ")) serial = n.mid(4);
+        else return DocumentKeyParts{}; // a published kind without its separator: no key
+        serial = serial.trimmed();
+        k.DocumentKey = (QStringLiteral("000") + serial).right(8);
+        return k;
+    }
+    if (slash >= 0) {
+        int wo = n.indexOf(QStringLiteral("ＷＯ"));
+        if (wo < 0) wo = n.indexOf(QStringLiteral("WO"));
+        if (wo >= 0) k.KeyYear = ToHalfWidth(n.mid(wo + 2, 2));
+        k.DocumentKey = (QStringLiteral("000000") + serialBehind(slash)).right(6);
+        return k;
+    }
+    if (n.size() > 2 && n.at(2) == QLatin1Char('2')) {
+        k.KeyYear = n.mid(4, 2);
+    } else if (n.size() > 5 && n.at(2).isDigit() && n.at(5).isDigit() && dash == 6) {
+        k.KeyYear = n.mid(4, 2); // a western year of the 1900s
+    } else {
+        int base = 0;
+        if (n.contains(QStringLiteral("平"))) {
+            k.EraMark = QStringLiteral("h");
+            base = 1988;
+        } else if (n.contains(QStringLiteral("昭"))) {
+            k.EraMark = QStringLiteral("s");
+            base = 1925;
+        }
+        bool ok = false;
+        const int eraYear = n.mid(3, dash - 3).toInt(&ok);
+        if (base > 0 && ok && eraYear > 0) k.KeyYear = QStringLiteral("%1").arg((base + eraYear) % 100, 2, 10, QLatin1Char('0'));
+        else k.KeyYear = n.mid(3, dash - 3).rightJustified(2, QLatin1Char('0'));
+    }
+    k.DocumentKey = (QStringLiteral("0000000") + serialBehind(dash)).right(6);
+    return k;
+}
+
+} // namespace tovrin::jobrunner

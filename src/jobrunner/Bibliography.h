@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovrin::jobrunner {
+
+// What a document folder's bibliographic file `bij` says about the document. Texts are
+// half-width where the reader converts them (numbers, dates, counts).
+struct BibliographicRecord {
+    QString PatentNumber;       // 特許1234567 / 実用新案1234567
+    QString RegistrationDate;   // 登録…
+    QString IssueDate;          // 発行…
+    QString ExaminedNumber;
+    QString ExaminedDate;
+    QString PublicationNumber;  // 特開平10-123456, 特開2001-123456, WO98/12345
+    QString PublicationDate;
+    QString ApplicationNumber;
+    QString ApplicationDate;    // 平成10年(1998)1月23日
+    QString ExamRequest;
+    QString ClaimCount;
+    QString PageCount;
+    QString Applicants;         // names joined by ";"
+    QString Inventors;          // "　　　発明者　" + names joined by "；"
+    QString IpcText;            // IPC lines joined by ";", then "，　Ｆﾀｰﾑ " + F terms joined by "; "
+    QString Title;
+    bool UtilityModelRight = false;
+    bool TranslationPublished = false;
+};
+
+// Full-width letters, digits, signs and katakana to their half-width forms; other characters stay.
+QString ToHalfWidth(const QString& text);
+// Removes every "<H0>" and "</H0>".
+QString StripHeadingTags(const QString& text);
+// Removes the first "株式会社".
+QString DropCompanyWord(const QString& text);
+
+// Reads the tag lines of a bij file (already decoded) into a record.
+BibliographicRecord ParseBibliography(const QStringList& lines);
+// Reads `bij` of the document folder; nullopt when the file cannot be opened.
+std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder);
+
+// The number the list files show: PatentNumber, else PublicationNumber padded with blanks to 13
+// characters (cut to 13).
+QString MakeListNumber(const BibliographicRecord& record);
+
+// The key of a document's page on the search server: KindCode + KeyYear + DocumentKey.
+struct DocumentKeyParts {
+    QString KindCode;    // AA, YY, TT, OO, PP, QQ; empty when the number is of no known kind
+    QString EraMark;     // "h" Heisei, "s" Showa
+    QString KeyYear;     // two digits; empty for registered numbers
+    QString DocumentKey; // the serial part
+    bool isValid() const { return !KindCode.isEmpty() && !DocumentKey.isEmpty(); }
+    QString key() const { return KindCode + KeyYear + DocumentKey; }
+};
+DocumentKeyParts MakeDocumentKey(const QString& listNumber);
+
+} // namespace tovrin::jobrunner
