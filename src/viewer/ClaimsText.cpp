@@ -1,0 +1,125 @@
+#include "viewer/ClaimsText.h"
+
+#include "platform/FileUtil.h"
+#include "viewer/TextSteps.h"
+
+namespace tovrin::viewer {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoItems = QStringLiteral("この文書に指定された項目はありません");
+
+bool isDigitAfter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'1' && u <= u'9') || (u >= 0xFF10 && u <= 0xFF19);
+}
+
+// "(12)…" at the start of a line: the number between the brackets with half-width digits.
+bool bracketedNumber(QString& line)
+{
+    const qsizetype open = line.indexOf(QLatin1Char('('));
+    if (open < 0 || open > 1) return false;
+    const qsizetype close = line.indexOf(QLatin1Char(')'), open + 1);
+    if (close < 0 || close > 3) return false;
+    const QString inner = line.mid(open + 1, close - open - 1);
+    if (inner > QStringLiteral("9999") || inner > QStringLiteral("９９９９")) return false;
+    line = QStringLiteral("【請求項") + inner + QStringLiteral("】") + line.mid(close + 1);
+    return true;
+}
+
+// Position of the delimiter after a claim number at the start of the line, or -1.
+qsizetype numberDelimiter(const QString& line, bool previousClosed)
+{
+    const qsizetype bracket = line.indexOf(QStringLiteral("）"));
+    if (bracket >= 0 && bracket <= 4 && previousClosed) return bracket;
+    for (const auto& d : {QStringLiteral("．"), QStringLiteral("."), QStringLiteral("、")}) {
+        const qsizetype at = line.indexOf(d);
+        if (at >= 1 && at <= 6) return at;
+    }
+    const qsizetype pair = line.indexOf(QStringLiteral("  "), 1);
+    if (pair >= 1 && pair <= 6) return pair;
+    return -1;
+}
+
+void claimNumberAtStart(QString& line, bool previousClosed)
+{
+    const qsizetype at = numberDelimiter(line, previousClosed);
+    if (at < 0) return;
+    QString number = line.left(at);
+    number.remove(QLatin1Char(' '));
+    number.remove(QChar(0x3000));
+    number.remove(QStringLiteral("（"));
+    number.remove(QStringLiteral("）"));
+    const qsizetype word = number.indexOf(QStringLiteral("請求項"));
+    if (word >= 0) number.remove(word, 3);
+    if (number.isEmpty()) return;
+    const bool inRange = (number >= QStringLiteral("1") && number < QStringLiteral("999"))
+                         || (number >= QStringLiteral("１") && number < QStringLiteral("９９９"));
+    if (!inRange) return;
+    if (at + 1 < line.size() && isDigitAfter(line[at + 1])) return;
+    line = kCrLf + QStringLiteral("【請求項") + number + QStringLiteral("】　") + line.mid(at + 1);
+}
+
+} // namespace
+
+QString composeClaims(const QStringList& cljLines, const QString& bullet)
+{
+    QString text;
+    bool previousClosed = true;
+    bool previousFullStop = true;
+    for (QString line : cljLines) {
+        if (line.isEmpty() || line.contains(kNoItems) || line.contains(QStringLiteral("請求の範囲】"))) continue;
+        bracketedNumber(line);
+
+        bool firstClaim = false;
+        if (line.contains(QStringLiteral("【請求項１】"))) {
+            line = bullet + line;
+            firstClaim = true;
+        } else if (const qsizetype tag = line.indexOf(QStringLiteral("【請求")); tag >= 0) {
+            if (!previousFullStop) text += QStringLiteral("。");
+            line.insert(tag, kCrLf);
+        } else if (const qsizetype open = line.indexOf(QStringLiteral("【")); open >= 0) {
+            const qsizetype word = line.indexOf(QStringLiteral("求項"));
+            const qsizetype gap = word - open;
+            if (word >= 0 && gap >= 1 && gap <= 3) {
+                // A damaged tag ("【講求項３】"): rebuilt from the text after "求項".
+                line = QStringLiteral("【請求項") + line.mid(word + 2);
+                if (!previousFullStop) text += QStringLiteral("。");
+                line.insert(qMin(open, line.size()), kCrLf);
+            }
+        }
+
+        if (!firstClaim) {
+            const bool formerClosed = previousClosed;
+            previousClosed = line.endsWith(QStringLiteral("。")) || line.endsWith(QStringLiteral("】"));
+            qsizetype lead = 0;
+            while (lead < line.size() && line[lead] == QLatin1Char(' ')) ++lead;
+            line.remove(0, lead);
+            claimNumberAtStart(line, formerClosed);
+        }
+
+        for (;;) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            if (space < 0 || space >= 11) break;
+            line.remove(space, 1);
+        }
+        previousFullStop = line.contains(QStringLiteral("。"));
+        line = removeMarkers(line);
+        while (line.contains(QStringLiteral("  "))) line.replace(QStringLiteral("  "), QStringLiteral(" "));
+        text += line;
+    }
+    return text;
+}
+
+QString readClaims(const QString& folder, const QString& bullet)
+{
+    const QString path = platform::findFileNoCase(folder, QStringLiteral("CLJ"));
+    if (path.isEmpty()) return {};
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return {};
+    return composeClaims(*lines, bullet) + kCrLf;
+}
+
+} // namespace tovrin::viewer

@@ -1,0 +1,137 @@
+#include "viewer/Marks.h"
+
+#include "platform/FileUtil.h"
+#include "shared/Paths.h"
+#include "shared/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovrin::viewer {
+
+namespace {
+
+QString markPath(const QString& folder, const QString& name)
+{
+    const QString found = platform::findFileNoCase(folder, name);
+    return found.isEmpty() ? platform::joinPath(folder, name) : found;
+}
+
+bool endsInEightDigits(const QString& name)
+{
+    if (name.size() < 8) return false;
+    for (qsizetype i = name.size() - 8; i < name.size(); ++i)
+        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The batch folder the document folders must lie in: the chosen source folder, else the
+// folder of the first document.
+QString batchFolder(const shared::SharedState& state)
+{
+    const QString chosen = state.SourceFolder.isEmpty() ? shared::parentFolder(state.ItemFolders.at(1, 1))
+                                                        : state.SourceFolder;
+    return QFileInfo(chosen).canonicalFilePath();
+}
+
+bool deleteDocumentFolder(const QString& folder, const QString& batch)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) return false;
+    if (!endsInEightDigits(shared::lastComponent(folder))) return false;
+    if (batch.isEmpty() || QFileInfo(info.absolutePath()).canonicalFilePath() != batch) return false;
+    QDir dir(folder);
+    bool ok = true;
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const auto& e : entries) {
+        if (e.isSymLink() || !e.isFile()) {
+            ok = false;
+            continue;
+        }
+        if (!QFile::remove(e.absoluteFilePath())) ok = false;
+    }
+    // A folder that keeps a sub-folder (or a file that would not go) stays.
+    return ok && QDir().rmdir(folder);
+}
+
+} // namespace
+
+std::optional<QString> firstItem(const QString& path)
+{
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return std::nullopt;
+    if (lines->isEmpty()) return QString();
+    const QString line = lines->first().trimmed();
+    if (line.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
+        return close < 0 ? line.mid(1) : line.mid(1, close - 1);
+    }
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    return (comma < 0 ? line : line.left(comma)).trimmed();
+}
+
+bool isNotNeeded(const QString& folder)
+{
+    if (folder.isEmpty()) return false;
+    const auto item = firstItem(markPath(folder, kNeedFileName));
+    return item && *item == QLatin1String("1");
+}
+
+BookmarkState readBookmark(const QString& folder)
+{
+    if (folder.isEmpty()) return BookmarkState::Missing;
+    const auto item = firstItem(markPath(folder, kBookmarkFileName));
+    if (!item) return BookmarkState::Missing;
+    return item->isEmpty() ? BookmarkState::Blank : BookmarkState::Set;
+}
+
+bool writeNeedMark(const QString& folder, bool notNeeded, QString* error)
+{
+    return platform::writeTextLines(markPath(folder, kNeedFileName),
+                                    {notNeeded ? QStringLiteral("1") : QStringLiteral("0")}, error);
+}
+
+QString bookmarkLine(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("MM-dd-yyyy")).leftJustified(14, QLatin1Char(' '))
+           + when.toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool writeBookmark(const QString& folder, const QDateTime& when, QString* error)
+{
+    return platform::writeTextLines(markPath(folder, kBookmarkFileName), {bookmarkLine(when)}, error);
+}
+
+bool removeBookmark(const QString& folder, QString* error)
+{
+    const QString path = platform::findFileNoCase(folder, kBookmarkFileName);
+    if (path.isEmpty()) return true;
+    QFile f(path);
+    if (f.remove()) return true;
+    if (error) *error = f.errorString();
+    return false;
+}
+
+int countNotNeeded(const shared::SharedState& state)
+{
+    int n = 0;
+    for (int i = 1; i <= state.ItemCount; ++i)
+        if (isNotNeeded(state.ItemFolders.at(1, i))) ++n;
+    return n;
+}
+
+DeletionResult deleteNotNeeded(const shared::SharedState& state)
+{
+    DeletionResult r;
+    const QString batch = batchFolder(state);
+    for (int i = 1; i <= state.ItemCount; ++i) {
+        const QString folder = state.ItemFolders.at(1, i);
+        if (!isNotNeeded(folder)) continue;
+        if (deleteDocumentFolder(folder, batch)) ++r.removed;
+        else ++r.failed;
+    }
+    return r;
+}
+
+} // namespace tovrin::viewer

@@ -1,0 +1,46 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tovrin::shared {
+struct SharedState;
+}
+
+namespace tovrin::viewer {
+
+// The document marks kept in the document folder: "check.txt" (first item "1" = not needed)
+// and the bookmark "siori.txt" (present with a first item = set).
+inline const QString kNeedFileName = QStringLiteral("check.txt");
+inline const QString kBookmarkFileName = QStringLiteral("siori.txt");
+
+// First item of a mark file as a comma-separated reader takes it; nullopt when it cannot be read.
+std::optional<QString> firstItem(const QString& path);
+
+bool isNotNeeded(const QString& folder);
+
+enum class BookmarkState { Set, Blank, Missing }; // Blank: the file is there but its first item is empty
+BookmarkState readBookmark(const QString& folder);
+
+// Writes "1" (not needed) or "0", CR LF, replacing the file atomically.
+bool writeNeedMark(const QString& folder, bool notNeeded, QString* error = nullptr);
+// "MM-dd-yyyy", blanks to column 14, "HH:mm:ss" from column 15.
+QString bookmarkLine(const QDateTime& when);
+bool writeBookmark(const QString& folder, const QDateTime& when, QString* error = nullptr);
+// True when no bookmark is left (also when there was none).
+bool removeBookmark(const QString& folder, QString* error = nullptr);
+
+// Documents 1 to ItemCount of folder 1 marked not needed.
+int countNotNeeded(const shared::SharedState& state);
+
+struct DeletionResult {
+    int removed = 0; // folders removed
+    int failed = 0;  // marked folders left in place (not a document folder, a link, a sub-folder…)
+};
+// Deletes the folders of the documents marked not needed: only direct children of the batch
+// folder whose names end in eight digits and which are not symbolic links; the regular files in
+// them go, then the folder itself when it is empty. Sub-folders are never entered.
+DeletionResult deleteNotNeeded(const shared::SharedState& state);
+
+} // namespace tovrin::viewer

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace tovrin::viewer {
+
+// Full-width letters, digits and signs to half-width, the ideographic space to a blank and
+// full-width katakana to half-width katakana (voiced marks split off); other characters stay.
+QString narrow(const QString& text);
+// Deletes every "<H0>" and then every "</H0>".
+QString removeMarkers(const QString& text);
+// Deletes the part from the first "（" to the first "）" after it, both included; a text
+// without "（" (or without a closing "）" after it) stays whole.
+QString removeBrackets(const QString& text);
+// A text of n characters or fewer stays whole; a longer one keeps n characters and gets "+".
+QString markCut(const QString& text, int n);
+// The text after the first occurrence of `tag`; empty when the tag is not there.
+QString restAfter(const QString& line, const QString& tag);
+
+} // namespace tovrin::viewer

@@ -1,0 +1,36 @@
+#pragma once
+#include <QRectF>
+#include <QString>
+
+#include <array>
+
+namespace tovrin::viewer {
+
+struct DocumentHeading;
+
+// Where the panes and the drawing pane's controls go for a window inner size, in millimetres.
+// Text pane on the left, drawing pane on the right; pane controls in the pane's coordinates.
+struct PaneLayout {
+    double paneWidth = 0;  // drawing pane: half the window, at least 80
+    QRectF text;           // Text1
+    QRectF pane;           // Picture2
+    QRectF panel;          // Frame1: the bottom 27 mm
+    QRectF vScroll;        // VScroll1
+    QRectF hScroll;        // HScroll1
+    QRectF needBox;        // Check1
+    QRectF bookmarkBox;    // Check2
+    QRectF help;           // Command20
+    QRectF server;         // Command22
+};
+
+PaneLayout layoutPanes(double innerWidthMm, double innerHeightMm);
+
+// Font size of the text pane for the text width (window inner width less 70 mm).
+double textFontSize(double innerWidthMm);
+
+// The text pane's text: the heading lines, then the texts in the order of the display mode
+// (1 claims first, 2 field text first), then the description listing; the first blank line
+// of the whole is removed.
+QString composeViewText(const DocumentHeading& heading, const std::array<QString, 6>& viewTexts, int viewMode);
+
+} // namespace tovrin::viewer

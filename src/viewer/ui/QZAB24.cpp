@@ -1,0 +1,566 @@
+#include "viewer/ui/QZAB24.h"
+
+#include "platform/Dialogs.h"
+#include "platform/EventLog.h"
+#include "platform/FontMap.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "viewer/ViewerLayout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+namespace tovrin::viewer::ui {
+
+using shared::ui::mmToPx;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("QZAB24");
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kNeedCaption = QStringLiteral("要･不要");
+const QString kNotNeededCaption = QStringLiteral(" 不 要");
+const QString kBookmarkCaption = QStringLiteral("ｼﾞｬﾝﾌﾟ栞");
+const QString kEndQuestion = QStringLiteral("終わっていいですか？");
+const QString kJumpTitle = QStringLiteral("ジャンプ表示");
+const QString kJumpPrompt = QStringLiteral("\n\n何番目の特許を表示しますか？\n\n※ 栞にｼﾞｬﾝﾌﾟする時は，Jを入力する。\n");
+const QString kNeedWriteFailed = QStringLiteral("「要･不要」の印を書き込めませんでした。印は元に戻します。");
+const QString kBookmarkWriteFailed = QStringLiteral("ｼﾞｬﾝﾌﾟ栞を書き込めませんでした。栞は元に戻します。");
+const QString kBookmarkDeleteFailed = QStringLiteral("ｼﾞｬﾝﾌﾟ栞を消せませんでした。栞は元に戻します。");
+const QString kStartHelpTitle = QStringLiteral("利用開始の説明");
+const QString kStartHelp = QStringLiteral("右下の［次件>］を押すと，１件目が表示されます。\n");
+
+const QColor kGrey(191, 191, 191);
+const QColor kNearBlack(0, 0, 16);
+const QColor kRed(255, 17, 17);
+const QColor kGreen(0, 221, 17);
+const QColor kPanelYellow(255, 255, 192);
+
+constexpr double kPxPerMm = 96.0 / 25.4;
+
+QFont windowFont(const QString& name, double size, bool bold = false)
+{
+    QFont f(platform::substituteFont(name));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+void placeRect(QWidget* w, const QRectF& r)
+{
+    w->setGeometry(mmToPx(r.left()), mmToPx(r.top()), qMax(0, mmToPx(r.width())), qMax(0, mmToPx(r.height())));
+}
+
+void paint(QWidget* w, const QColor& background, const QColor& text = {})
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Button, background);
+    if (text.isValid()) {
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::ButtonText, text);
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+struct HelpText {
+    QString title;
+    QString text;
+};
+
+// Right-button help of the controls that have one.
+HelpText helpFor(const QString& control)
+{
+    auto lines = [](std::initializer_list<const char16_t*> ls) {
+        QString t;
+        for (const auto* l : ls) t += QString::fromUtf16(l) + QLatin1Char('\n');
+        return t;
+    };
+    if (control == QLatin1String("Check1"))
+        return {QStringLiteral("「要･不要」の説明"),
+                lines({u"左クリックで「不要」と「要･不要」がスイッチします。",
+                       u"「不要」は，表示している特許が不要であることの宣言です。",
+                       u"「不要」特許は，全件プリント(ALL)において，プリントしないことが可能です｡ ",
+                       u"「不要」特許のみプリンとすることも可能です。",
+                       u"［不要削除]により，「不要」特許を一括削除できます。",
+                       u"「不要」としたものは，３件/頁,２件/頁でも「不要」の取扱いができます。"})};
+    if (control == QLatin1String("Check2"))
+        return {QStringLiteral("「ｼﾞｬﾝﾌﾟ栞」の説明"),
+                lines({u"左クリックで「ｼﾞｬﾝﾌﾟ栞」のチェック（選択）とスイッチできます。",
+                       u"チェックすると，先頭などから，[ｼﾞｬﾝﾌﾟ]ボタンでこの特許にジャンプできます。",
+                       u"チェックは複数の設定が可能です。[ｼﾞｬﾝﾌﾟ]では，先から順次ジャンプします｡ "})};
+    if (control == QLatin1String("Command13"))
+        return {QStringLiteral("不要削除"),
+                lines({u"［要･不要］が「不要」と指示してある特許を一括削除します。",
+                       u"削除実施後の回復は，Windowsでしか行なえません。", u""})};
+    if (control == QLatin1String("Command16"))
+        return {QStringLiteral("画像拡大"),
+                lines({u"画像の拡大は，マウスで引いた斜線を対角線とする四角の枠を領域いっぱいに拡大します。",
+                       u"斜線は，マウスの左を押し，拡大したい部分の左上から右下に引き，離してください。（右上から引くと誤動作します）",
+                       u"", u"[拡大前図]を押すと，拡大前の大きさに戻ります。"})};
+    return {kStartHelpTitle, kStartHelp};
+}
+
+// The control panel's buttons: name, caption, place in mm, font.
+struct PanelButton {
+    const char* name;
+    const char16_t* caption;
+    double left, top, width, height;
+    const char16_t* font;
+    double size;
+    int command; // 0: acts itself or not yet available
+};
+
+const PanelButton kPanelButtons[] = {
+    {"Command14", u"図回転", 90.2, -0.4, 13.0, 6.6, u"ＭＳ ゴシック", 9, 0},
+    {"Command2", u"前件(&B)", 0.6, 6.3, 13.8, 6.6, u"ＭＳ ゴシック", 9, CmdPrevious},
+    {"Command1", u"次件(&N)", 14.0, 5.9, 14.6, 7.6, u"ＭＳ ゴシック", 9, CmdNext},
+    {"Command7", u"ｼﾞｬﾝﾌﾟ", 28.6, 6.6, 13.5, 7.0, u"ＭＳ ゴシック", 8.4, CmdJump},
+    {"Command12", u"←前図", 40.0, 6.3, 14.2, 6.6, u"ＭＳ ゴシック", 9, CmdPreviousFigure},
+    {"Command11", u"次図→", 54.0, 6.3, 13.5, 6.6, u"ＭＳ ゴシック", 9, CmdNextFigure},
+    {"Command15", u"先頭図", 67.7, 6.3, 11.9, 6.6, u"ＭＳ ゴシック", 8.4, CmdFirstFigure},
+    {"Command16", u"拡大前図", 78.7, 6.3, 14.0, 6.6, u"ＭＳ ゴシック", 8.4, CmdUnzoom},
+    {"Command19", u"分析", 92.7, 6.2, 11.6, 6.7, u"ＭＳ ゴシック", 9, 0},
+    {"Command6", u"《先頭", 0.6, 12.7, 13.8, 6.6, u"ＭＳ ゴシック", 9, CmdFirst},
+    {"Command5", u"最後》", 14.0, 12.7, 14.2, 6.6, u"ＭＳ ゴシック", 9, CmdLast},
+    {"Command3", u"ﾌﾟﾘﾝﾄ", 27.9, 12.7, 12.7, 6.6, u"ＭＳ ゴシック", 9, CmdPrint},
+    {"Command21", u"大字ﾌﾟﾘﾝﾄ", 40.6, 12.7, 13.5, 6.6, u"ＭＳ ゴシック", 8.4, CmdPrint},
+    {"Command8", u"添付ﾌﾟﾘﾝﾄ", 54.2, 13.1, 12.5, 6.6, u"ＭＳ ゴシック", 6.6, CmdAttachPrint},
+    {"Command17", u"別紙添付ﾌﾟﾘﾝﾄ", 66.5, 13.1, 13.1, 6.6, u"ＭＳ 明朝", 6, CmdAttachSheet},
+    {"Command18", u"添付参照", 79.4, 13.1, 13.5, 6.6, u"ＭＳ 明朝", 6.6, 0},
+    {"Command13", u"｢不要｣削除", 63.5, 19.7, 17.4, 7.2, u"ＭＳ ゴシック", 8.4, 0},
+    {"Command4", u"終了", 80.8, 19.7, 11.9, 7.2, u"ＭＳ ゴシック", 9.6, CmdEnd},
+};
+
+// Buttons whose work (printing, drawings, attachment, analysis, server page, help page) is
+// not available in this window yet: shown, but disabled.
+bool availableNow(const QString& name)
+{
+    static const QStringList live = {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command4"),
+                                     QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
+                                     QStringLiteral("Command13")};
+    return live.contains(name);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void FormSurface::printLine(const QString& text, const QString& fontName, double size)
+{
+    m_lines.push_back({text, fontName, size});
+    update();
+}
+
+void FormSurface::clear()
+{
+    m_lines.clear();
+    update();
+}
+
+QStringList FormSurface::lines() const
+{
+    QStringList out;
+    for (const auto& l : m_lines) out << l.text;
+    return out;
+}
+
+QJsonObject FormSurface::scriptDump() const
+{
+    return {{QStringLiteral("text"), lines().join(QLatin1Char('\n'))}};
+}
+
+void FormSurface::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    int y = 0;
+    for (const auto& l : m_lines) {
+        const QFont f = windowFont(l.font, l.size);
+        p.setFont(f);
+        const QFontMetrics fm(f);
+        p.setPen(Qt::black);
+        p.drawText(4, y + fm.ascent(), l.text);
+        y += fm.height();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
+{
+    setWindowTitle(session.state.ProductTitle.isEmpty() ? kWindowName : session.state.ProductTitle);
+    setFont(windowFont(kMincho, 9));
+    setCursor(Qt::WhatsThisCursor);
+    paint(this, Qt::white);
+    resize(mmToPx(280), mmToPx(190));
+
+    m_surface = new FormSurface(this);
+    m_surface->setObjectName(QStringLiteral("FormSurface"));
+    m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_text1 = make<QPlainTextEdit>(QStringLiteral("Text1"));
+    m_text1->setReadOnly(true);
+    m_text1->setFont(windowFont(kGothic, 9.6));
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setCursor(Qt::ArrowCursor);
+    m_text1->viewport()->setCursor(Qt::ArrowCursor);
+    m_text1->hide();
+
+    m_picture2 = make<QFrame>(QStringLiteral("Picture2"));
+    m_picture2->setFrameShape(QFrame::NoFrame);
+    m_picture2->setCursor(Qt::ArrowCursor);
+    paint(m_picture2, Qt::white);
+
+    m_image1 = new QLabel(m_picture2);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1->setGeometry(mmToPx(2), mmToPx(6.3), 0, 0);
+
+    m_vScroll1 = new QScrollBar(Qt::Vertical, m_picture2);
+    m_vScroll1->setObjectName(QStringLiteral("VScroll1"));
+    m_hScroll1 = new QScrollBar(Qt::Horizontal, m_picture2);
+    m_hScroll1->setObjectName(QStringLiteral("HScroll1"));
+    for (auto* s : {m_vScroll1, m_hScroll1}) {
+        s->setRange(0, 100);
+        s->setPageStep(20);
+        s->setSingleStep(5);
+        s->setEnabled(false); // the drawing is not shown in this window yet
+    }
+
+    m_check1 = new QCheckBox(kNeedCaption, m_picture2);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_check1->setFont(windowFont(kGothic, 9));
+    m_check2 = new QCheckBox(kBookmarkCaption, m_picture2);
+    m_check2->setObjectName(QStringLiteral("Check2"));
+    m_check2->setFont(windowFont(kGothic, 9));
+    applyNeedLook(false);
+    applyBookmarkLook(false);
+    connect(m_check1, &QCheckBox::clicked, this, &QZAB24::needClicked);
+    connect(m_check2, &QCheckBox::clicked, this, &QZAB24::bookmarkClicked);
+
+    m_help = new QPushButton(QStringLiteral("Help"), m_picture2);
+    m_help->setObjectName(QStringLiteral("Command20"));
+    m_server = new QPushButton(QStringLiteral("ｻｰﾊﾞ接続"), m_picture2);
+    m_server->setObjectName(QStringLiteral("Command22"));
+    for (auto* b : {m_help, m_server}) {
+        b->setFont(windowFont(kGothic, 8.4));
+        b->setEnabled(false);
+    }
+
+    buildPanel();
+
+    m_frame3 = make<QFrame>(QStringLiteral("Frame3"));
+    m_frame3->setFrameShape(QFrame::Box);
+    auto* picture4 = new QLabel(m_frame3);
+    picture4->setObjectName(QStringLiteral("Picture4"));
+    picture4->setGeometry(mmToPx(2), mmToPx(2), mmToPx(60), mmToPx(8));
+    m_command10 = new QPushButton(QStringLiteral("中止"), m_frame3);
+    m_command10->setObjectName(QStringLiteral("Command10"));
+    m_command10->setGeometry(mmToPx(64), mmToPx(2), mmToPx(16), mmToPx(8));
+    m_frame3->setGeometry(mmToPx(10), mmToPx(40), mmToPx(82), mmToPx(12));
+    m_frame3->hide();
+
+    m_text4 = make<QPlainTextEdit>(QStringLiteral("Text4"));
+    m_text4->hide();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{m_check1, m_check2, m_command13, m_command16}) {
+        w->setCursor(Qt::WhatsThisCursor);
+        w->installEventFilter(this);
+    }
+    // Enter is 次件, Esc the print stop.
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* sc = new QShortcut(QKeySequence(key), this);
+        connect(sc, &QShortcut::activated, this, [this] {
+            if (m_command1->isEnabled()) m_command1->click();
+        });
+    }
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (m_frame3->isVisible() && m_command10->isEnabled()) m_command10->click();
+    });
+
+    m_loop = std::make_unique<ViewerLoop>(session, static_cast<ViewerDisplay&>(*this));
+}
+
+QZAB24::~QZAB24() = default;
+
+void QZAB24::buildPanel()
+{
+    m_frame1 = new QFrame(m_picture2);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setFrameShape(QFrame::NoFrame);
+    m_frame1->setCursor(Qt::ArrowCursor);
+    paint(m_frame1, kPanelYellow);
+
+    m_text3 = new QLineEdit(m_frame1);
+    m_text3->setObjectName(QStringLiteral("text3"));
+    m_text3->setReadOnly(true);
+    m_text3->setFrame(false);
+    m_text3->setFont(windowFont(kGothic, 9));
+    m_text3->setCursor(Qt::ArrowCursor);
+    paint(m_text3, kPanelYellow);
+    QPalette tp = m_text3->palette();
+    tp.setColor(QPalette::Base, kPanelYellow);
+    m_text3->setPalette(tp);
+    m_text3->setGeometry(mmToPx(1.3), mmToPx(2.1), mmToPx(52.1), mmToPx(4.4));
+
+    auto* text2 = new QLabel(QStringLiteral("図"), m_frame1);
+    text2->setObjectName(QStringLiteral("Text2"));
+    text2->setFont(windowFont(kGothic, 9));
+    text2->setGeometry(mmToPx(55.0), mmToPx(2.1), mmToPx(14.0), mmToPx(3.4));
+
+    for (const auto& b : kPanelButtons) {
+        const QString name = QString::fromLatin1(b.name);
+        auto* button = new QPushButton(QString::fromUtf16(b.caption), m_frame1);
+        button->setObjectName(name);
+        button->setFont(windowFont(QString::fromUtf16(b.font), b.size, name == QLatin1String("Command4")));
+        button->setGeometry(mmToPx(b.left), mmToPx(qMax(0.0, b.top)), mmToPx(b.width), mmToPx(b.height));
+        button->setEnabled(availableNow(name));
+        if (name == QLatin1String("Command14")) button->hide();
+        if (name == QLatin1String("Command4")) paint(button, Qt::yellow);
+        if (name == QLatin1String("Command1")) m_command1 = button;
+        if (name == QLatin1String("Command13")) m_command13 = button;
+        if (name == QLatin1String("Command16")) m_command16 = button;
+
+        if (name == QLatin1String("Command4")) {
+            connect(button, &QPushButton::clicked, this, &QZAB24::endClicked);
+        } else if (name == QLatin1String("Command7")) {
+            connect(button, &QPushButton::clicked, this, &QZAB24::jumpClicked);
+        } else if (name == QLatin1String("Command13")) {
+            connect(button, &QPushButton::clicked, this, [this] { m_loop->deleteUnneeded(); });
+        } else if (b.command != 0) {
+            const int code = b.command;
+            connect(button, &QPushButton::clicked, this, [this, code] {
+                if (code == CmdNext) setCursor(Qt::ArrowCursor);
+                m_loop->post(code);
+            });
+        }
+    }
+
+    m_frame2 = new QGroupBox(m_frame1);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->setFont(windowFont(kMincho, 9.6));
+    m_frame2->setGeometry(mmToPx(0.0), mmToPx(17.8), mmToPx(63.5), mmToPx(9.9));
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        double left, top, width, height;
+    } options[] = {{"Option1", u"分野,要約", 0.6, 3.2, 23.9, 5.5},
+                   {"Option2", u"ｸﾚｰﾑ", 22.2, 3.2, 16.1, 5.3},
+                   {"Option3", u"分野,ｸﾚｰﾑ", 37.5, 3.8, 23.7, 4.0}};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromUtf16(options[i].caption), m_frame2);
+        o->setObjectName(QString::fromLatin1(options[i].name));
+        if (i < 2) o->setFont(windowFont(kGothic, 9));
+        o->setGeometry(mmToPx(options[i].left), mmToPx(options[i].top), mmToPx(options[i].width),
+                       mmToPx(options[i].height));
+        o->setCursor(Qt::ArrowCursor);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optionClicked(i + 1); });
+        m_option[i] = o;
+    }
+}
+
+void QZAB24::load()
+{
+    auto& windows = session().io.windows;
+    windows.show(formName());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    applyLayout();
+    m_loop->start();
+}
+
+void QZAB24::unloaded()
+{
+    auto& printer = session().io.printer;
+    if (printer.inDocument()) printer.endDoc(); // a print job in progress is ended first
+    session().io.programEnd.end(kWindowName);
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+double QZAB24::innerWidthMm() const { return width() / kPxPerMm; }
+
+void QZAB24::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    applyLayout();
+}
+
+void QZAB24::applyLayout()
+{
+    const double w = width() / kPxPerMm;
+    const double h = height() / kPxPerMm;
+    const PaneLayout l = layoutPanes(w, h);
+    placeRect(m_text1, l.text);
+    placeRect(m_surface, l.text);
+    placeRect(m_picture2, l.pane);
+    placeRect(m_frame1, l.panel);
+    placeRect(m_vScroll1, l.vScroll);
+    placeRect(m_hScroll1, l.hScroll);
+    placeRect(m_check1, l.needBox);
+    placeRect(m_check2, l.bookmarkBox);
+    placeRect(m_help, l.help);
+    placeRect(m_server, l.server);
+    m_image1->resize(qMax(0, mmToPx(l.vScroll.left() - 2)), qMax(0, mmToPx(l.hScroll.top() - 6.3)));
+}
+
+// --- what the loop shows -----------------------------------------------------------------------
+
+void QZAB24::printLine(const QString& text, const QString& fontName, double size)
+{
+    m_surface->printLine(text, fontName, size);
+}
+
+void QZAB24::clearPrinted() { m_surface->clear(); }
+
+void QZAB24::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+void QZAB24::setFormatText(const QString& text)
+{
+    m_text3->setText(text);
+    m_text3->show();
+}
+
+void QZAB24::selectViewOption(int viewMode)
+{
+    const int option = viewMode == 1 ? 2 : 1;
+    m_option[option - 1]->setChecked(true);
+    optionClicked(option);
+}
+
+void QZAB24::showDocument(const ViewerDocument& document, const QString& text)
+{
+    m_text1->setFont(windowFont(kGothic, document.fontSize));
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text1->setPlainText(shown);
+    m_text1->show();
+}
+
+void QZAB24::showMarks(bool notNeeded, BookmarkState bookmark)
+{
+    m_check1->setChecked(notNeeded);
+    applyNeedLook(notNeeded);
+    if (bookmark == BookmarkState::Blank) return; // an empty bookmark file leaves the box as it was
+    const bool set = bookmark == BookmarkState::Set;
+    m_check2->setChecked(set);
+    applyBookmarkLook(set);
+}
+
+void QZAB24::beep()
+{
+    QApplication::beep();
+    session().io.log.write({{QStringLiteral("beep"), kWindowName}});
+}
+
+void QZAB24::unloadWindow() { session().io.windows.unload(formName()); }
+
+// --- marks -------------------------------------------------------------------------------------
+
+void QZAB24::applyNeedLook(bool notNeeded)
+{
+    m_check1->setText(notNeeded ? kNotNeededCaption : kNeedCaption);
+    paint(m_check1, notNeeded ? kRed : kGrey, notNeeded ? QColor(Qt::white) : kNearBlack);
+}
+
+void QZAB24::applyBookmarkLook(bool set)
+{
+    paint(m_check2, set ? kGreen : kGrey);
+}
+
+void QZAB24::needClicked(bool checked)
+{
+    applyNeedLook(checked);
+    QString error;
+    if (m_loop->setNeedMark(checked, &error)) return;
+    // Never show a mark that is not on disk.
+    m_check1->setChecked(!checked);
+    applyNeedLook(!checked);
+    session().io.dialogs.inform(kNeedWriteFailed + QLatin1Char('\n') + session().state.CurItemFolder
+                                    + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
+                                session().state.ProductTitle, platform::Icon::Exclamation);
+}
+
+void QZAB24::bookmarkClicked(bool checked)
+{
+    applyBookmarkLook(checked);
+    QString error;
+    if (m_loop->setBookmark(checked, &error)) return;
+    m_check2->setChecked(!checked);
+    applyBookmarkLook(!checked);
+    session().io.dialogs.inform((checked ? kBookmarkWriteFailed : kBookmarkDeleteFailed) + QLatin1Char('\n')
+                                    + session().state.CurItemFolder
+                                    + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
+                                session().state.ProductTitle, platform::Icon::Exclamation);
+}
+
+// --- buttons that ask first ----------------------------------------------------------------------
+
+void QZAB24::endClicked()
+{
+    if (m_loop->ended()) return;
+    const auto answer = session().io.dialogs.message(
+        {kEndQuestion, session().state.ProductTitle, platform::Buttons::YesNo, platform::Icon::Question, 1});
+    if (answer == platform::Answer::Yes) m_loop->post(CmdEnd);
+}
+
+void QZAB24::jumpClicked()
+{
+    if (m_loop->ended()) return;
+    const auto answer = session().io.dialogs.input(kJumpPrompt, kJumpTitle, QString());
+    m_loop->jump(answer.value_or(QString()));
+}
+
+void QZAB24::optionClicked(int option)
+{
+    auto& s = session().state;
+    s.ViewMode = option == 2 ? 1 : 2;
+    s.ViewSub = option == 3 ? 1 : 0;
+    m_loop->displayModeChanged();
+}
+
+// --- help on the right button --------------------------------------------------------------------
+
+void QZAB24::showHelp(QWidget* control)
+{
+    const HelpText h = helpFor(control ? control->objectName() : QString());
+    session().io.dialogs.inform(h.text, h.title, platform::Icon::Information);
+}
+
+bool QZAB24::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            showHelp(qobject_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void QZAB24::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        showHelp(nullptr);
+        return;
+    }
+    Form::mousePressEvent(e);
+}
+
+} // namespace tovrin::viewer::ui
