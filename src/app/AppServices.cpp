@@ -1,7 +1,9 @@
 #include "AppServices.h"
 
 #include "AppSetup.h"
+#include "platform/ImageDrawingConverter.h"
 #include "platform/QtClipboard.h"
+#include "platform/RtfWordDocument.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/SystemPrinter.h"
 
@@ -10,7 +12,7 @@ namespace tovrin::app {
 void Runtime::finish()
 {
     services = std::make_unique<Services>(Services{*dialogs, *clipboard, *printer, *http, *launcher, *clock, events,
-                                                   *programEnd, registry, log, {}, drawingConverter.get(),
+                                                   *programEnd, registry, log, makeWordDocument, drawingConverter.get(),
                                                    gifWriter.get()});
     session = std::make_unique<Session>(*services);
     registry.setSession(session.get());
@@ -28,6 +30,12 @@ std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)
     return p;
 }
 
+void addDocumentServices(Runtime& rt)
+{
+    rt.drawingConverter = std::make_unique<platform::ImageDrawingConverter>();
+    rt.makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
+}
+
 std::unique_ptr<Runtime> makeDesktopRuntime()
 {
     auto rt = std::make_unique<Runtime>();
@@ -40,6 +48,7 @@ std::unique_ptr<Runtime> makeDesktopRuntime()
     rt->launcher = std::make_unique<platform::QtLauncher>(&rt->log);
     rt->clock = std::make_unique<platform::SystemClock>();
     rt->programEnd = std::make_unique<platform::ProgramEnd>(&rt->log);
+    addDocumentServices(*rt);
     rt->finish();
     return rt;
 }

@@ -10,6 +10,7 @@
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/WordDocument.h"
 #include "shared/Session.h"
 #include "shared/ui/FormRegistry.h"
 
@@ -30,6 +31,7 @@ struct Runtime {
     std::unique_ptr<platform::ProgramEnd> programEnd;
     std::unique_ptr<platform::DrawingConverter> drawingConverter;
     std::unique_ptr<platform::GifWriter> gifWriter;
+    std::function<std::unique_ptr<platform::WordDocument>()> makeWordDocument;
     shared::ui::FormRegistry registry{&log};
     std::unique_ptr<Services> services;
     std::unique_ptr<Session> session;
@@ -41,6 +43,9 @@ struct Runtime {
 // The printer a run uses: a PDF file when TOVRIN_PDF_OUTPUT names one, else the system
 // printer; every operation is logged to TOVRIN_PRINT_LOG when it is set.
 std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath);
+
+// The in-process drawing converter and the RTF Word document, shared by every kind of run.
+void addDocumentServices(Runtime& rt);
 
 // The services of the desktop program.
 std::unique_ptr<Runtime> makeDesktopRuntime();

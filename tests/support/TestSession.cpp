@@ -1,11 +1,14 @@
 #include "TestSession.h"
 
+#include "platform/RtfWordDocument.h"
+
 namespace tovrin::test {
 
 TestSession::TestSession()
 {
     services = std::make_unique<Services>(
-        Services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log, {}, nullptr, nullptr});
+        Services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log,
+                 [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, nullptr});
     session = std::make_unique<Session>(*services);
     windows.setSession(session.get());
 }

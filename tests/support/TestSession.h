@@ -4,6 +4,7 @@
 #include "platform/EventLog.h"
 #include "platform/EventPump.h"
 #include "platform/Http.h"
+#include "platform/ImageDrawingConverter.h"
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
@@ -32,6 +33,7 @@ struct TestSession {
     platform::FixedClock clock;
     platform::QtEventPump events;
     platform::RecordingProgramEnd programEnd{&log};
+    platform::ImageDrawingConverter drawingConverter;
     shared::ui::FormRegistry windows{&log};
     std::unique_ptr<Services> services;
     std::unique_ptr<Session> session;

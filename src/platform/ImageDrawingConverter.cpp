@@ -1,0 +1,43 @@
+#include "ImageDrawingConverter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace tovrin::platform {
+
+bool ImageDrawingConverter::convert(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&in);
+    reader.setAutoDetectImageFormat(true);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull()) return false;
+    // Indexed pictures (the fax drawings are 1 bit) are written as they are; anything with
+    // alpha is laid on white, as BMP readers show no transparency.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        flat.setDotsPerMeterX(image.dotsPerMeterX());
+        flat.setDotsPerMeterY(image.dotsPerMeterY());
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&out, "bmp");
+    if (!writer.write(image)) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace tovrin::platform
