@@ -1,0 +1,82 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tovrin::jobrunner {
+
+// The sort file `sortdt.txt` in the program folder: one record per document in output order.
+// A record is the order field (20 characters for the IPC and applicant orders, else none), the
+// number key, ",", the document folder and ",", padded with blanks to at least 150 characters
+// and never cut; a "," of the order field or the number key is written as "，", so the folder
+// stands between the record's first and last ",". The file is UTF-8 text, one record a line,
+// so that any folder name survives.
+inline const QString kSortFileName = QStringLiteral("sortdt.txt");
+constexpr int kSortRecordWidth = 150;
+
+QString sortFilePath(const shared::SharedState& state);
+
+// What the sort pass reads from one document's bij lines.
+struct SortKeys {
+    QString numberKey;  // "【４開番号】特開１９９８－１２３４５６"
+    QString orderField; // 20 characters, or empty
+};
+// The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
+// (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
+SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
+// The record text of a document: order field + number key + "," + folder + ",".
+QString RecordText(const SortKeys& keys, const QString& folder);
+// The places of an ascending order of n records: element r-1 is the index (0-based, into the
+// ascending order) of the record written at place r. Sequential for sortMode 1, else the threes
+// layout; reversed for the descending orders 2, 4, 6 and 8.
+std::vector<int> Arrangement(int n, int sortMode, int outputOrder);
+// The folder of a record text: between its first and last ","; empty when it has none.
+QString FolderOfRecord(const QString& record);
+
+// Progress of the pass: the line shown in the progress box ("　　ソート中  60 ％").
+using SortProgress = std::function<void(const QString& line)>;
+
+struct SortResult {
+    bool written = false; // the sort file was written
+    QString error;        // why not
+};
+
+// Sorts the documents of the document table by OutputOrder and SortMode and writes the sort
+// file. Sets SortCount (= ItemCount) and FolderTotal. Pumps events after each progress line.
+SortResult RunSortPass(Session& session, const SortProgress& progress = {});
+
+// The records of the sort file, read once for the document loop.
+class SortFile {
+public:
+    // Opens the sort file of the program folder; a missing file reads as having no records.
+    static SortFile open(const shared::SharedState& state);
+    static SortFile fromRecords(QStringList records);
+    bool exists() const { return m_exists; }
+    int recordCount() const { return int(m_records.size()); }
+    // Record r (1-based); empty past the end.
+    QString record(int r) const;
+    // The folder of record r; empty past the end or when the record names none.
+    QString folder(int r) const { return FolderOfRecord(record(r)); }
+
+private:
+    QStringList m_records;
+    bool m_exists = false;
+};
+
+// The document folder of record CurItemIndex + 1 of the sort file; empty past its end.
+QString FetchSortedDocument(const shared::SharedState& state, const SortFile& file);
+// The same, opening the sort file of the program folder for this one call.
+QString FetchSortedDocument(const shared::SharedState& state);
+
+// Reuse of the last sort file (OutputOrder 9): the file exists and every folder it names is in
+// folder 1 of the document table. Empty when it may be reused, else the reason to show.
+QString CheckReusableSortFile(const shared::SharedState& state);
+inline const QString kNoReusableSortFile =
+    QStringLiteral("★エラー･･･前回のソートデータが無いか，今回の文献と一致しません（既ｿｰﾄ利用不可）");
+
+} // namespace tovrin::jobrunner

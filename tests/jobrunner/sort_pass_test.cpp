@@ -1,0 +1,258 @@
+#include "jobrunner/SortPass.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::jobrunner;
+
+namespace {
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+// The five kinds of number line, in a table order that is not their sort order.
+std::vector<test::DocFolderBuilder> fiveNumberKinds()
+{
+    return {
+        test::DocFolderBuilder(QStringLiteral("PP03123456")).bijLine(s(u"【特許番号】特許第３１２３４５６号")),
+        test::DocFolderBuilder(QStringLiteral("AA01000123")).bijLine(s(u"【公開番号】特開２００１－１２３")),
+        test::DocFolderBuilder(QStringLiteral("AA98123456")).bijLine(s(u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）")),
+        test::DocFolderBuilder(QStringLiteral("OO98012345")).bijLine(s(u"【国際公開番号】ＷＯ９８／１２３４５")),
+        test::DocFolderBuilder(QStringLiteral("KK95123456")).bijLine(s(u"【公告番号】特公平７－１２３４５６")),
+    };
+}
+
+QStringList recordKeys(const SortFile& f)
+{
+    QStringList out;
+    for (int r = 1; r <= f.recordCount(); ++r) out << f.record(r).section(QLatin1Char(','), 0, 0);
+    return out;
+}
+} // namespace
+
+TEST(SortPass, NumberKeysFromSingleLines)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）", u"【４開番号】特開１９９８－１２３４５６"},
+        {u"【公開番号】特開２００１－１２３", u"【４開番号】特開２００１－０００１２３"},
+        {u"【特許番号】特許第３１２３４５６号", u"【８許番号】第３１２３４５６号"},
+        {u"【公告番号】特公平７－１２３４５６", u"【告番号】特公１９９５－１２３４５６"},
+        {u"【国際公開番号】ＷＯ９８／１２３４５", u"【２開番号】再公１９９８－０１２３４５"},
+        {u"【公開番号】特開２００２－１２３４５６７８", u"【４開番号】特開２００２－３４５６７８"},
+        {u"【登録番号】実用新案登録第３０１２３４５号", u"【７録番号】第３０１２３４５号"},
+        {u"【公表番号】特表平１１－５０００００", u"【３表番号】特表１９９９－５０００００"},
+        {u"【公開番号】特開昭６３－１２３", u"【４開番号】特開１９８８－０００１２３"},
+        {u"<H0>【公開番号】特開平１－１２</H0>", u"【４開番号】特開１９８９－００００１２"},
+        {u"【発明の名称】紙送り装置", u""},
+    };
+    for (const auto& [line, key] : cases) {
+        SCOPED_TRACE(s(line).toStdString());
+        EXPECT_EQ(SortKeysFromLines({s(line)}, 1).numberKey, s(key));
+    }
+    // The first tag wins, except that a patent number always replaces an earlier key.
+    EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【特許番号】特許第３１２３４５６号")}, 1).numberKey,
+              s(u"【８許番号】第３１２３４５６号"));
+    EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【公表番号】特表２００２－５")}, 1).numberKey,
+              s(u"【４開番号】特開２００１－０００１２３"));
+    // Reading stops at the first empty line.
+    EXPECT_EQ(SortKeysFromLines({s(u"【発明の名称】紙"), QString(), s(u"【公開番号】特開２００１－１２３")}, 1).numberKey, QString());
+}
+
+TEST(SortPass, OrderFields)
+{
+    const QStringList ipc = {s(u"【国際特許分類第７版】"), QStringLiteral("B41J  2/01 ,B41J 2/02"), s(u"【公開番号】特開２００１－１")};
+    EXPECT_EQ(SortKeysFromLines(ipc, 5).orderField, QStringLiteral("B41J  2/") + QString(12, QLatin1Char(' ')));
+    EXPECT_EQ(SortKeysFromLines(ipc, 3).orderField, QStringLiteral("B41J  2/01") + QString(10, QLatin1Char(' ')));
+    // The IPC line ends the reading: the number below it is never seen.
+    EXPECT_EQ(SortKeysFromLines(ipc, 3).numberKey, QString());
+    EXPECT_EQ(SortKeysFromLines(ipc, 1).orderField, QString());
+    // Full-width only: no half-width "/" gives no field and ends the reading.
+    EXPECT_EQ(SortKeysFromLines({s(u"【国際特許分類第７版】"), s(u"Ｂ４１Ｊ　２／０１"), s(u"【公開番号】特開２００１－１")}, 4).orderField,
+              QString());
+    // Tag and blanks before the symbol are dropped.
+    EXPECT_EQ(SortKeysFromLines({s(u"【国際特許分類第７版】"), s(u"【主】　 G06F17/30")}, 3).orderField,
+              QStringLiteral("G06F17/30").leftJustified(20));
+
+    const QStringList applicants = {s(u"【出願人】"), s(u"【氏名又は名称】　株式会社東西電機"), s(u"【住所又は居所】架空県"),
+                                    s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】財団法人南北研究所,支所")};
+    EXPECT_EQ(SortKeysFromLines(applicants.mid(0, 3), 7).orderField, s(u"東西電機") + QString(16, QLatin1Char(' ')));
+    const auto both = SortKeysFromLines(applicants, 8);
+    EXPECT_EQ(both.orderField, s(u"南北研究所,支所").leftJustified(20));
+    // A comma in the order field never moves the record's folder.
+    const QString record = RecordText(both, QStringLiteral("/data/batch,1/AA01000001"));
+    EXPECT_TRUE(record.startsWith(s(u"南北研究所，支所")));
+    EXPECT_EQ(FolderOfRecord(record), QStringLiteral("/data/batch,1/AA01000001"));
+    EXPECT_EQ(FolderOfRecord(QString()), QString());
+}
+
+TEST(SortPass, Arrangements)
+{
+    struct Case {
+        int n, sortMode, order;
+        std::vector<int> places; // 1-based ascending indexes, in written order
+    };
+    const Case cases[] = {
+        {7, 2, 1, {1, 4, 6, 2, 5, 7, 3}}, {4, 0, 1, {1, 3, 4, 2}}, {4, 3, 2, {2, 4, 3, 1}},
+        {1, 2, 1, {1}},                   {2, 2, 1, {1, 2}},       {5, 1, 1, {1, 2, 3, 4, 5}},
+        {5, 1, 8, {5, 4, 3, 2, 1}},       {0, 2, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n=" << c.n << " mode=" << c.sortMode << " order=" << c.order);
+        auto got = Arrangement(c.n, c.sortMode, c.order);
+        for (auto& g : got) ++g;
+        EXPECT_EQ(got, c.places);
+    }
+}
+
+TEST(SortPass, WritesEveryOrderWithFoldersIntact)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    const auto folders = test::writeBatch(dir.file(QStringLiteral("batch")), fiveNumberKinds());
+    test::recordBatch(st, dir.file(QStringLiteral("batch")), folders);
+    st.SortMode = 1;
+
+    QStringList progress;
+    st.OutputOrder = 1;
+    ASSERT_TRUE(RunSortPass(*ts.session, [&](const QString& l) { progress << l; }).written);
+    const QStringList ascending = {s(u"【告番号】特公１９９５－１２３４５６"), s(u"【２開番号】再公１９９８－０１２３４５"),
+                                   s(u"【４開番号】特開１９９８－１２３４５６"), s(u"【４開番号】特開２００１－０００１２３"),
+                                   s(u"【８許番号】第３１２３４５６号")};
+    auto file = SortFile::open(st);
+    EXPECT_EQ(recordKeys(file), ascending);
+    EXPECT_EQ(file.folder(1), folders[4]);
+    EXPECT_EQ(file.record(1).size(), kSortRecordWidth);
+    EXPECT_EQ(st.SortCount, 5);
+    EXPECT_EQ(st.FolderTotal, 2);
+    EXPECT_EQ(progress, QStringList({s(u"　　ソート中  5 ％"), s(u"　　ソート中  60 ％"), s(u"　　ソート中  80 ％"),
+                                     s(u"　　ソート中  95 ％"), s(u"　　ソート中  100 ％")}));
+
+    st.OutputOrder = 2;
+    ASSERT_TRUE(RunSortPass(*ts.session).written);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(recordKeys(SortFile::open(st)), descending);
+
+    // Any order outside 1 to 9 sorts like 1.
+    st.OutputOrder = 0;
+    ASSERT_TRUE(RunSortPass(*ts.session).written);
+    EXPECT_EQ(recordKeys(SortFile::open(st)), ascending);
+
+    // A record longer than 150 characters keeps its whole folder.
+    const QString deep = dir.file(QStringLiteral("batch/") + QString(160, QLatin1Char('d')) + QStringLiteral("/AA00000009"));
+    test::DocFolderBuilder(QStringLiteral("AA00000009")).writeTo(QFileInfo(deep).path());
+    st.ItemFolders.set(1, 6, deep);
+    st.ItemCount = 6;
+    st.OutputOrder = 1;
+    ASSERT_TRUE(RunSortPass(*ts.session).written);
+    file = SortFile::open(st);
+    EXPECT_EQ(file.folder(1), deep); // no number key: sorts first
+    EXPECT_GT(file.record(1).size(), kSortRecordWidth);
+    st.CurItemIndex = 0;
+    EXPECT_EQ(FetchSortedDocument(st, file), deep);
+    st.CurItemIndex = 6;
+    EXPECT_EQ(FetchSortedDocument(st, file), QString());
+}
+
+TEST(SortPass, IpcAndApplicantOrdersWithThrees)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    // Seven documents whose IPC and applicant orders differ from their number order.
+    std::vector<test::DocFolderBuilder> docs;
+    const QStringList ipcs = {QStringLiteral("H04N 1/00"), QStringLiteral("B41J 2/01"), QStringLiteral("G06F 3/12"),
+                              QStringLiteral("A61B 5/00"), QStringLiteral("F16H 1/28"), QStringLiteral("C08L 1/02"),
+                              QStringLiteral("E04B 1/00")};
+    const QStringList names = {s(u"株式会社ケ"), s(u"キ"), s(u"有限会社カ"), s(u"コ"), s(u"ク"), s(u"財団法人オ"), s(u"エ")};
+    for (int i = 0; i < 7; ++i)
+        docs.push_back(test::DocFolderBuilder(QStringLiteral("AA0100000%1").arg(i + 1))
+                           .tag(s(u"公開番号"), s(u"特開２００１－") + QString(QChar(0xFF11 + i)))
+                           .applicant(names[i])
+                           .ipc({ipcs[i]}));
+    const auto folders = test::writeBatch(dir.path(), docs);
+    test::recordBatch(st, dir.path(), folders);
+
+    auto writtenFolders = [&] {
+        QStringList out;
+        const auto f = SortFile::open(st);
+        for (int r = 1; r <= f.recordCount(); ++r) out << f.folder(r).right(1);
+        return out.join(QString());
+    };
+    struct Case {
+        int order, mode;
+        const char* expected; // last digit of the folders, in written order
+    };
+    const Case cases[] = {
+        {1, 1, "1234567"}, {3, 1, "4267531"}, {6, 1, "1357624"}, {7, 1, "7632514"},
+        {8, 1, "4152367"}, {1, 2, "1462573"}, {2, 2, "3752641"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " mode " << c.mode);
+        st.OutputOrder = c.order;
+        st.SortMode = c.mode;
+        ASSERT_TRUE(RunSortPass(*ts.session).written);
+        EXPECT_EQ(writtenFolders(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(SortPass, FoldersOfSeveralTableFoldersAndProgress)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    st.OutputOrder = 1;
+    st.SortMode = 1;
+    // Folders of 2, 7 and 1 documents with ItemCount 7: running indexes 1-2, 3-9, 10; only 1-7 count.
+    int n = 0;
+    for (int f = 1; f <= 3; ++f)
+        for (int j = 1; j <= (f == 1 ? 2 : f == 2 ? 7 : 1); ++j) {
+            ++n;
+            const auto folder = test::DocFolderBuilder(QStringLiteral("AA010000%1").arg(n, 2, 10, QLatin1Char('0')))
+                                    .tag(s(u"公開番号"), s(u"特開２００１－") + QString::number(100 - n))
+                                    .writeTo(dir.file(QStringLiteral("f%1").arg(f)));
+            st.ItemFolders.set(f, j, folder);
+        }
+    st.ItemCount = 7;
+    ASSERT_TRUE(RunSortPass(*ts.session).written);
+    const auto file = SortFile::open(st);
+    ASSERT_EQ(file.recordCount(), 7);
+    EXPECT_TRUE(file.folder(1).endsWith(QStringLiteral("AA01000007")));
+    EXPECT_TRUE(file.folder(7).endsWith(QStringLiteral("AA01000001")));
+    EXPECT_EQ(st.FolderTotal, 4);
+
+    // One folder of 250: progress at 100 and 200 documents.
+    st = shared::SharedState{};
+    st.ProgramFolder = dir.file(QStringLiteral("prog"));
+    std::vector<test::DocFolderBuilder> many;
+    for (int i = 1; i <= 250; ++i) many.push_back(test::DocFolderBuilder(QStringLiteral("AA02%1").arg(i, 6, 10, QLatin1Char('0'))));
+    test::recordBatch(st, dir.file(QStringLiteral("many")), test::writeBatch(dir.file(QStringLiteral("many")), many));
+    QStringList progress;
+    ASSERT_TRUE(RunSortPass(*ts.session, [&](const QString& l) { progress << l; }).written);
+    EXPECT_EQ(progress, QStringList({s(u"　　ソート中  5 ％"), s(u"　　ソート中  25 ％"), s(u"　　ソート中  45 ％"),
+                                     s(u"　　ソート中  60 ％"), s(u"　　ソート中  80 ％"), s(u"　　ソート中  95 ％"),
+                                     s(u"　　ソート中  100 ％")}));
+}
+
+TEST(SortPass, ReuseOfTheLastSortFileIsChecked)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    const auto folders = test::writeBatch(dir.file(QStringLiteral("batch")), fiveNumberKinds());
+    test::recordBatch(st, dir.file(QStringLiteral("batch")), folders);
+    EXPECT_EQ(CheckReusableSortFile(st), kNoReusableSortFile); // no file
+    st.OutputOrder = 1;
+    st.SortMode = 1;
+    ASSERT_TRUE(RunSortPass(*ts.session).written);
+    EXPECT_EQ(CheckReusableSortFile(st), QString());
+    // Another job's table: a folder of the file is not in it.
+    st.ItemFolders.set(1, 3, dir.file(QStringLiteral("other/AA99999999")));
+    EXPECT_EQ(CheckReusableSortFile(st), kNoReusableSortFile);
+}
