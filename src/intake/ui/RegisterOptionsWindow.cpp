@@ -1,10 +1,11 @@
+#include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
 
 namespace tovrin::intake::ui {
 
 void registerOptionsWindow(shared::ui::FormRegistry& registry)
 {
-    (void)registry; // the window is not built yet: its name opens a placeholder
+    registry.registerForm(QStringLiteral("KEISIKI"), [](Session& s) { return new KEISIKI(s); });
 }
 
 } // namespace tovrin::intake::ui

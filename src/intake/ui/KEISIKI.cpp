@@ -1,0 +1,1255 @@
+#include "KEISIKI.h"
+
+#include "KEISIKIControls.h"
+#include "intake/InputClassifier.h"
+#include "intake/OptionsFile.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/FileUtil.h"
+#include "platform/FontMap.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/SettingsFile.h"
+#include "shared/VbText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace tovrin::intake::ui {
+
+namespace {
+
+const QString kTitleSuffix = QStringLiteral(" 形式の設定");
+const QString kLabel4Caption = QStringLiteral("HTML\n形式");
+const QString kOption29Caption = QStringLiteral("分野,従来技術,課題,作用,効果,ｸﾚｰﾑ\n(詳細説明,請求範囲のﾊﾞｯﾁ転送必要)");
+const QString kWordVersionStart = QStringLiteral(" 形式 = Word97");
+const QString kWordVersionClicked = QStringLiteral("形式 = Word97");
+const QString kNoAttachment = QStringLiteral("S添付なし.txt");
+const QString kAttachPattern = QStringLiteral("s*.txt");
+const QString kClipScriptPage = QStringLiteral("qzsjava.htm");
+const QString kShippedClipScriptPage = QStringLiteral(":/program/qzsjava.htm");
+const QString kTranslationFile = QStringLiteral("JPN.txt");
+const QString kCgiServerCaption = QStringLiteral("　　　イメージ出力用CGIサーバ");
+const QString kMorvelLabel = QStringLiteral("morvel");
+
+const QString kDrawingSizeNote = QStringLiteral("●小図面･･･やや不鮮明，処理速い。\n\n"
+                                                "●大図面･･･右で指定したサーバ接続中のみ可能，"
+                                                "または保存図面のあるときは可能。時間かかる。");
+const QString kKwicHelp = QStringLiteral(
+    "１．KWICとは，Key Word In Contextの略語です。\n"
+    "・文章全部のプリントではなく，検索に使ったキーワードを中心に約80文字ずつプリントする。\n"
+    "・ただし，メール受信のSDI結果では機能しない。\n"
+    "\n"
+    "２．プリントの条件は以下のとおりです。\n"
+    "(1)対象；バッチ転送済みのデータ\n"
+    "(2)全プリントの部分･･･　書誌,題名,分野　\n"
+    "(3)KWICプリントの部分･･･要約,解決手段,および詳細説明（バッチ転送してないデータは対象にならない）\n");
+const QString kAllClaimsHelpTitle = QStringLiteral("全クレーム・図の説明");
+const QString kAllClaimsHelp = QStringLiteral(
+    "パソコンに取り込んでいるデータが対象になります。\n"
+    "「請求範囲」を取り込んでおれば，全クレームのプリントが可能です。\n"
+    "全図では，最大99までのみ対象になります。それ以上は対象になりません。プリントする最大の図面数を決められます。\n"
+    "図面は，Morvel／Ｗebではプリントするときにサーバから持ってきます。\n"
+    "図面数が極端に多い場合，その全部をプリントしても役立つかどうか疑問に思われます。現実的には最大10図くらいが適当と思われます。\n");
+const QString kHeaderHelpTitle = QStringLiteral("ヘッダの説明");
+const QString kHeaderHelp = QStringLiteral("プリント用紙の欄外・右上に書かれるものです。\n"
+                                           "誰のプリントか識別するのに便利です。\n"
+                                           "個人の名前や，テーマ名などを書くのが一般的です。\n");
+const QString kAttachTip = QStringLiteral("特許抄録の上部に回覧先などのﾕｰｻﾞのﾃﾞｰﾀをﾌﾟﾘﾝﾄする機能。ﾌｧｲﾙ名称=S*.txt");
+const QString kFileNamePrompt = QStringLiteral("必要なら変更して，［ＯＫ］を押してください。");
+const QString kFileNameTitle = QStringLiteral("保存ファイル名称の確認");
+const QString kTranslationKept =
+    QStringLiteral("クリップボードに翻訳文がありません。\nJPN.txt は前のままにします。");
+const QString kSettingsNotWritten = QStringLiteral("設定ファイル QZsrk.INF に書き込めませんでした。\n");
+
+const QColor kGrey(192, 192, 192);
+const QColor kWhite(255, 255, 255);
+
+void setBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+template <class W, class... Args>
+W* ctl(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void at(QWidget* w, double left, double top, double width, double height)
+{
+    shared::ui::Form::placeMm(w, left, top, width, height);
+}
+
+// The working value of an option group: the value of its selected option, else empty.
+QString valueOf(std::initializer_list<std::pair<QRadioButton*, const char*>> options)
+{
+    for (const auto& [o, v] : options)
+        if (o->isChecked()) return QString::fromLatin1(v);
+    return {};
+}
+
+} // namespace
+
+KEISIKI::KEISIKI(Session& session) : Form(session, QStringLiteral("KEISIKI"))
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    f.setPointSizeF(10.8);
+    setFont(f);
+    buildControls();
+    wireRules();
+    resize(shared::ui::mmToPx(200), shared::ui::mmToPx(150));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void KEISIKI::buildControls()
+{
+    // Processing kinds.
+    Frame1 = ctl<QGroupBox>(this, "Frame1", QStringLiteral("処理の基本形式"));
+    at(Frame1, 2, 2, 98, 72);
+    Text1 = ctl<QLabel>(Frame1, "Text1", QStringLiteral("抄録などのプリント"));
+    at(Text1, 3, 5, 44, 5);
+    Option1 = ctl<QRadioButton>(Frame1, "Option1", QStringLiteral("３件/頁"));
+    Option2 = ctl<QRadioButton>(Frame1, "Option2", QStringLiteral("２件/頁"));
+    Option22 = ctl<QRadioButton>(Frame1, "Option22", QStringLiteral("６件/頁"));
+    Option3 = ctl<QRadioButton>(Frame1, "Option3", QStringLiteral("1件1図/頁(表示･ﾌﾟﾘﾝﾄ)"));
+    Option4 = ctl<QRadioButton>(Frame1, "Option4", QStringLiteral("全ｸﾚｰﾑ･図(表示･ﾌﾟﾘﾝﾄ)"));
+    Option28 = ctl<QRadioButton>(Frame1, "Option28", QStringLiteral("目次"));
+    int row = 0;
+    for (auto* o : {Option1, Option2, Option22, Option3, Option4, Option28}) at(o, 5, 11 + 6 * row++, 45, 5);
+    Option28->hide();
+    Text2 = ctl<QLabel>(Frame1, "Text2", QStringLiteral("ファイル作成，他"));
+    at(Text2, 52, 5, 44, 5);
+    Option5 = ctl<QRadioButton>(Frame1, "Option5", QStringLiteral("ﾌｧｲﾙ作成"));
+    at(Option5, 54, 11, 40, 5);
+    Option7 = ctl<QRadioButton>(Frame1, "Option7", QStringLiteral("統計分析"));
+    at(Option7, 54, 17, 40, 5);
+    CheckBox2 = ctl<QCheckBox>(Frame1, "CheckBox2", QStringLiteral("翻訳"));
+    at(CheckBox2, 54, 23, 20, 5);
+    CheckBox2->hide();
+    Command8 = ctl<QPushButton>(Frame1, "Command8", QStringLiteral("Help"));
+    at(Command8, 78, 23, 17, 6);
+    Command9 = ctl<QPushButton>(Frame1, "Command9", QStringLiteral("翻訳実施"));
+    at(Command9, 54, 30, 20, 6);
+    Command5 = ctl<QPushButton>(Frame1, "Command5", QStringLiteral("ｿﾌﾄ場所"));
+    at(Command5, 75, 30, 20, 6);
+    Check3 = ctl<QCheckBox>(Frame1, "Check3", QStringLiteral("図ﾃﾞｰﾀ保存"));
+    at(Check3, 54, 37, 40, 5);
+    Check4 = ctl<QCheckBox>(Frame1, "Check4", QStringLiteral("ｆile開く"));
+    at(Check4, 54, 43, 40, 5);
+    Check4->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command5), static_cast<QWidget*>(Check3),
+                       static_cast<QWidget*>(Check4)})
+        w->hide();
+    Frame12 = ctl<QGroupBox>(Frame1, "Frame12");
+    at(Frame12, 3, 50, 92, 10);
+    Option32 = ctl<QRadioButton>(Frame12, "Option32", QStringLiteral("全件"));
+    at(Option32, 2, 3, 26, 5);
+    Option33 = ctl<QRadioButton>(Frame12, "Option33", QStringLiteral("不要除く"));
+    at(Option33, 30, 3, 28, 5);
+    Option34 = ctl<QRadioButton>(Frame12, "Option34", QStringLiteral("不要のみ"));
+    at(Option34, 60, 3, 28, 5);
+    Option32->setChecked(true);
+    Command4 = ctl<QPushButton>(Frame1, "Command4");
+    at(Command4, 3, 62, 90, 8);
+    Command4->hide();
+
+    // Output order, sort layout and printing method.
+    Combo2 = ctl<QComboBox>(this, "Combo2");
+    Combo2->addItems(outputOrderEntries());
+    Combo2->setCurrentIndex(-1);
+    at(Combo2, 4, 77, 46, 7);
+    Frame16 = ctl<QGroupBox>(this, "Frame16");
+    at(Frame16, 52, 75, 48, 10);
+    Option39 = ctl<QRadioButton>(Frame16, "Option39", QStringLiteral("順次"));
+    at(Option39, 2, 3, 20, 5);
+    Option40 = ctl<QRadioButton>(Frame16, "Option40", QStringLiteral("3件ごと"));
+    at(Option40, 23, 3, 23, 5);
+    Option39->setChecked(true);
+    Combo3 = ctl<QComboBox>(this, "Combo3");
+    Combo3->addItems(printMethodEntries());
+    Combo3->setCurrentIndex(-1);
+    at(Combo3, 4, 86, 46, 7);
+
+    // Header.
+    Frame2 = ctl<QGroupBox>(this, "Frame2", QStringLiteral("ヘッダ（任意に設定できます）"));
+    at(Frame2, 102, 2, 96, 14);
+    Text4 = ctl<QLineEdit>(Frame2, "Text4", QStringLiteral("適宜変更してください"));
+    at(Text4, 3, 6, 90, 6);
+
+    // Contents.
+    Frame3 = ctl<QGroupBox>(this, "Frame3", QStringLiteral("内容"));
+    at(Frame3, 102, 18, 47, 30);
+    Option8 = ctl<QRadioButton>(Frame3, "Option8", QStringLiteral("分野,要約,手段"));
+    Option9 = ctl<QRadioButton>(Frame3, "Option9", QStringLiteral("分野,要約,ｸﾚｰﾑ"));
+    Option10 = ctl<QRadioButton>(Frame3, "Option10", QStringLiteral("分野,要約 (+手段)"));
+    Option11 = ctl<QRadioButton>(Frame3, "Option11", QStringLiteral("図無し（分野,要約,手段）"));
+    row = 0;
+    for (auto* o : {Option8, Option9, Option10, Option11}) {
+        at(o, 3, 6 + 6 * row++, 43, 5);
+        o->setEnabled(false);
+    }
+    Frame3->setEnabled(false);
+
+    // First-printed.
+    Frame4 = ctl<QGroupBox>(this, "Frame4", QStringLiteral("先にプリントする項目"));
+    at(Frame4, 151, 18, 47, 24);
+    Option12 = ctl<QRadioButton>(Frame4, "Option12", QStringLiteral("分野,要約"));
+    Option13 = ctl<QRadioButton>(Frame4, "Option13", QStringLiteral("ｸﾚｰﾑ"));
+    Option27 = ctl<QRadioButton>(Frame4, "Option27", QStringLiteral("分野,ｸﾚｰﾑ"));
+    row = 0;
+    for (auto* o : {Option12, Option13, Option27}) at(o, 3, 6 + 6 * row++, 28, 5);
+    Option12->setEnabled(false);
+    Option13->setEnabled(false);
+    Label1 = ctl<QLabel>(Frame4, "Label1", QStringLiteral("を先に"));
+    at(Label1, 32, 12, 14, 5);
+    Frame4->setEnabled(false);
+
+    // Claims.
+    Frame5 = ctl<QGroupBox>(this, "Frame5", QStringLiteral("プリントのクレーム，その他"));
+    at(Frame5, 151, 44, 47, 26);
+    Option14 = ctl<QRadioButton>(Frame5, "Option14", QStringLiteral("全ｸﾚｰﾑ"));
+    at(Option14, 3, 6, 26, 5);
+    Option15 = ctl<QRadioButton>(Frame5, "Option15", QStringLiteral("独立ｸﾚｰﾑのみ"));
+    at(Option15, 3, 12, 30, 5);
+    Option31 = ctl<QRadioButton>(Frame5, "Option31", QStringLiteral("KWIC"));
+    at(Option31, 3, 18, 18, 5);
+    Label7 = ctl<QLabel>(Frame5, "Label7", QStringLiteral("ｸﾚｰﾑ"));
+    at(Label7, 34, 6, 12, 5);
+    Command12 = ctl<QPushButton>(Frame5, "Command12", QStringLiteral("データ読込"));
+    at(Command12, 22, 17, 23, 6);
+    Command12->hide();
+    for (auto* o : {Option14, Option15, Option31}) o->setEnabled(false);
+    Frame5->setEnabled(false);
+
+    // Several drawings.
+    Frame6 = ctl<QGroupBox>(this, "Frame6", QStringLiteral("複数図面の場合"));
+    at(Frame6, 102, 50, 47, 30);
+    Option16 = ctl<QRadioButton>(Frame6, "Option16", QStringLiteral("転送済み全図"));
+    at(Option16, 3, 6, 40, 5);
+    Option17 = ctl<QRadioButton>(Frame6, "Option17", QStringLiteral("最大数制限"));
+    at(Option17, 3, 12, 26, 5);
+    Text3 = ctl<QLineEdit>(Frame6, "Text3", QStringLiteral("2"));
+    at(Text3, 30, 12, 8, 5);
+    Label8 = ctl<QLabel>(Frame6, "Label8", QStringLiteral("図"));
+    at(Label8, 39, 12, 6, 5);
+    CheckBox1 = ctl<QCheckBox>(Frame6, "CheckBox1", QStringLiteral("Struct利用(正式図のみ利用)"));
+    at(CheckBox1, 3, 19, 43, 6);
+    Option16->setEnabled(false);
+    Option17->setEnabled(false);
+    Frame6->setEnabled(false);
+
+    // Drawing size.
+    Frame7 = ctl<QGroupBox>(this, "Frame7", QStringLiteral("プリントの図面の大小 (小は短時間)"));
+    at(Frame7, 151, 72, 47, 13);
+    Option23 = ctl<QRadioButton>(Frame7, "Option23", QStringLiteral("小図面"));
+    at(Option23, 3, 6, 20, 5);
+    Option24 = ctl<QRadioButton>(Frame7, "Option24", QStringLiteral("大図面"));
+    at(Option24, 24, 6, 20, 5);
+    Option23->setEnabled(false);
+    Option24->setEnabled(false);
+    Frame7->setEnabled(false);
+
+    // Note.
+    Frame11 = ctl<QGroupBox>(this, "Frame11", QStringLiteral("注意"));
+    at(Frame11, 102, 82, 47, 12);
+    Label5 = ctl<QLabel>(Frame11, "Label5", QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"));
+    at(Label5, 3, 5, 42, 6);
+
+    // List files.
+    Frame8 = ctl<QGroupBox>(this, "Frame8", QStringLiteral("ファイルの内容"));
+    at(Frame8, 2, 96, 120, 52);
+    Option18 = ctl<QRadioButton>(Frame8, "Option18", QStringLiteral("分野,要約,手段(図あり)"));
+    at(Option18, 3, 6, 50, 5);
+    Option19 = ctl<QRadioButton>(Frame8, "Option19", QStringLiteral("分野,要約,手段(図なし)"));
+    at(Option19, 3, 12, 50, 5);
+    Option20 = ctl<QRadioButton>(Frame8, "Option20", QStringLiteral("分野リスト "));
+    at(Option20, 3, 18, 50, 5);
+    Label4 = ctl<QLabel>(Frame8, "Label4", kLabel4Caption);
+    at(Label4, 3, 25, 12, 10);
+    Option21 = ctl<QRadioButton>(Frame8, "Option21", QStringLiteral("分野リスト"));
+    at(Option21, 16, 24, 38, 5);
+    Option37 = ctl<QRadioButton>(Frame8, "Option37", QStringLiteral("題名"));
+    at(Option37, 16, 30, 38, 5);
+    Option38 = ctl<QRadioButton>(Frame8, "Option38", QStringLiteral("題名,分野"));
+    at(Option38, 16, 36, 38, 5);
+    Text11 = ctl<QLineEdit>(Frame8, "Text11");
+    at(Text11, 55, 6, 30, 5);
+    Text12 = ctl<OptionTextBox>(Frame8, "Text12", kWordVersionStart);
+    at(Text12, 87, 6, 31, 5);
+    Text12->setReadOnly(true);
+    Text12->hide();
+    Text9 = ctl<QLineEdit>(Frame8, "Text9");
+    at(Text9, 55, 12, 30, 5);
+    Text7 = ctl<QLineEdit>(Frame8, "Text7");
+    at(Text7, 55, 18, 30, 5);
+    Text8 = ctl<QLineEdit>(Frame8, "Text8");
+    at(Text8, 55, 30, 30, 5);
+    Frame15 = ctl<QGroupBox>(Frame8, "Frame15");
+    at(Frame15, 87, 22, 31, 18);
+    Option30 = ctl<QRadioButton>(Frame15, "Option30", QStringLiteral("頁,出願人,IPC"));
+    at(Option30, 2, 4, 28, 5);
+    Option35 = ctl<QRadioButton>(Frame15, "Option35", QStringLiteral("IPC,出願人,頁"));
+    at(Option35, 2, 10, 28, 5);
+    Option30->setChecked(true);
+    Frame15->hide();
+    Check1 = ctl<QCheckBox>(Frame8, "Check1", QStringLiteral("Iｻｰﾊﾞ"));
+    at(Check1, 3, 44, 17, 5);
+    Text13 = ctl<QLineEdit>(Frame8, "Text13");
+    at(Text13, 20, 44, 40, 5);
+    Check2 = ctl<QCheckBox>(Frame8, "Check2", QStringLiteral("Kｻｰﾊﾞ"));
+    at(Check2, 62, 44, 17, 5);
+    Text14 = ctl<QLineEdit>(Frame8, "Text14");
+    at(Text14, 79, 44, 39, 5);
+    Check1->setChecked(true);
+    Check2->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Option18, Option19, Option20, Option21, Option37, Text11, Text9, Text7})
+        w->setEnabled(false);
+    Frame8->setEnabled(false);
+
+    // Attachment.
+    Frame9 = ctl<QGroupBox>(this, "Frame9", QStringLiteral("添付プリントのファイル名称"));
+    at(Frame9, 124, 96, 74, 17);
+    Text6 = ctl<OptionTextBox>(Frame9, "Text6");
+    at(Text6, 3, 7, 32, 6);
+    Text6->setToolTip(kAttachTip);
+    setBack(Text6, kWhite);
+    Label2 = ctl<QLabel>(Frame9, "Label2", QStringLiteral("←押せば，S*.TXTが　 表示される。"));
+    at(Label2, 36, 5, 37, 11);
+    Label2->setWordWrap(true);
+    Frame9->setEnabled(false);
+
+    // Page limit.
+    Frame10 = ctl<QGroupBox>(this, "Frame10", QStringLiteral("全ｸﾚｰﾑ･図の場合の頁数"));
+    at(Frame10, 124, 115, 74, 12);
+    Option25 = ctl<QRadioButton>(Frame10, "Option25", QStringLiteral("２頁"));
+    at(Option25, 3, 5, 25, 5);
+    Option26 = ctl<QRadioButton>(Frame10, "Option26", QStringLiteral("頁数制限なし"));
+    at(Option26, 30, 5, 40, 5);
+    Option25->setEnabled(false);
+    Option26->setEnabled(false);
+    Frame10->setEnabled(false);
+
+    Command1 = ctl<QPushButton>(this, "Command1", QStringLiteral("設定"));
+    at(Command1, 124, 134, 35, 10);
+    Command1->setDefault(true);
+    Command2 = ctl<QPushButton>(this, "Command2", QStringLiteral("キャンセル"));
+    at(Command2, 162, 134, 35, 10);
+
+    // Groups shown over the others by the rules.
+    Frame13 = ctl<QGroupBox>(this, "Frame13", QStringLiteral("★★★ 表示･プリントの内容"));
+    at(Frame13, 85, 35, 85, 22);
+    Option6 = ctl<QRadioButton>(Frame13, "Option6", QStringLiteral("分野,(公開;要約),手段，クレーム"));
+    at(Option6, 3, 5, 80, 5);
+    Option29 = ctl<QRadioButton>(Frame13, "Option29", kOption29Caption);
+    at(Option29, 3, 10, 80, 11);
+    Option6->setChecked(true);
+    Frame13->hide();
+
+    Frame14 = ctl<QGroupBox>(this, "Frame14", QStringLiteral("ＫＷＩＣプリント"));
+    at(Frame14, 67, 25, 49, 62);
+    Text5 = ctl<QLineEdit>(Frame14, "Text5");
+    at(Text5, 3, 6, 12, 6);
+    Command3 = ctl<QPushButton>(Frame14, "Command3", QStringLiteral("文字数変更"));
+    at(Command3, 17, 6, 29, 6);
+    Text10 = ctl<QPlainTextEdit>(Frame14, "Text10");
+    at(Text10, 2, 14, 45, 46);
+    Text10->setReadOnly(true);
+    Frame14->hide();
+
+    Text17 = ctl<QPlainTextEdit>(this, "Text17");
+    at(Text17, 8, 93, 50, 30);
+    Text17->setReadOnly(true);
+    Text17->hide();
+
+    File1 = ctl<AttachFileList>(this, "File1");
+    at(File1, 124, 56, 60, 38);
+    File1->hide();
+
+    Text15 = ctl<QPlainTextEdit>(this, "Text15");
+    at(Text15, 10, 10, 150, 90);
+    Text15->setReadOnly(true);
+    Text15->hide();
+
+    // The translation hand-off's groups: their actions come with the Patent Web file tools.
+    Frame17 = ctl<QGroupBox>(this, "Frame17", QStringLiteral("PatTranserの場所の設定"));
+    at(Frame17, 30, 40, 140, 22);
+    Text16 = ctl<QLineEdit>(Frame17, "Text16");
+    at(Text16, 3, 8, 132, 6);
+    Text16->setReadOnly(true);
+    Frame17->hide();
+    Frame18 = ctl<QGroupBox>(this, "Frame18");
+    at(Frame18, 30, 40, 100, 20);
+    Command11 = ctl<QPushButton>(Frame18, "Command11", QStringLiteral("中止"));
+    at(Command11, 70, 6, 25, 8);
+    Frame18->hide();
+    for (auto* b : {Command9, Command5, Command12, Command11}) b->setEnabled(false);
+
+    Text4->setCursor(Qt::WhatsThisCursor);
+    Option4->setCursor(Qt::WhatsThisCursor);
+    Text4->setContextMenuPolicy(Qt::NoContextMenu);
+    Text4->installEventFilter(this);
+    Option4->installEventFilter(this);
+}
+
+void KEISIKI::wireRules()
+{
+    m_rules = {
+        {Option1, [this] { ruleThreePerPage(); }},   {Option2, [this] { ruleTwoPerPage(); }},
+        {Option22, [this] { ruleSixPerPage(); }},    {Option3, [this] { ruleOnePerPage(); }},
+        {Option4, [this] { ruleAllClaims(); }},      {Option28, [this] { ruleContentsList(); }},
+        {Option5, [this] { ruleFileCreation(); }},   {Option7, [this] { ruleStatistics(); }},
+        {Option14, [this] { ruleClaimsPlain(); }},   {Option15, [this] { ruleClaimsPlain(); }},
+        {Option31, [this] { ruleKwic(); }},          {Option6, [this] { ruleDisplayContent(); }},
+        {Option29, [this] { ruleDisplayContent(); }},
+    };
+    for (auto* o : {Option18, Option19, Option20, Option21, Option37, Option38})
+        m_rules.insert(o, [this, o] { ruleListKind(o); });
+    for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
+        QAbstractButton* b = it.key();
+        connect(b, &QAbstractButton::clicked, this, [this, b] { m_rules.value(b)(); });
+    }
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { session().state.UseStructFile = on ? 1 : 0; });
+    connect(Command3, &QPushButton::clicked, this, [this] { session().state.KwicWidth = shared::leniantInt(Text5->text()); });
+    connect(Text6, &OptionTextBox::clicked, this, [this] { attachmentClicked(); });
+    connect(Text6, &OptionTextBox::doubleClicked, this, [this] { attachmentPreview(); });
+    connect(File1, &AttachFileList::fileClicked, this, [this](const QString& name) { attachmentChosen(name); });
+    connect(Text12, &OptionTextBox::clicked, this, [this] { wordVersionClicked(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { store(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+}
+
+void KEISIKI::select(QRadioButton* option)
+{
+    option->setChecked(true);
+    if (auto rule = m_rules.value(option)) rule();
+}
+
+void KEISIKI::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        Command2->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+bool KEISIKI::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && (watched == Option4 || watched == Text4)) {
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            showHelpBox(static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, e);
+}
+
+// ---- kinds --------------------------------------------------------------------------------
+
+int KEISIKI::inputKind() const { return const_cast<KEISIKI*>(this)->session().state.InputKind; }
+bool KEISIKI::batch() const { return inputKind() == kBatchInput || inputKind() == kUsBatchInput; }
+bool KEISIKI::web() const { return inputKind() >= kPatentWebInput; }
+bool KEISIKI::patentWeb() const { return inputKind() == kPatentWebInput; }
+bool KEISIKI::morvelWeb() const { return inputKind() == kMorvelWebInput; }
+
+// ---- group helpers ------------------------------------------------------------------------
+
+void KEISIKI::enable(std::initializer_list<QWidget*> ws, bool on)
+{
+    for (QWidget* w : ws) w->setEnabled(on);
+}
+
+void KEISIKI::show(std::initializer_list<QWidget*> ws, bool on)
+{
+    for (QWidget* w : ws) w->setVisible(on);
+}
+
+void KEISIKI::enable(Group g, bool on)
+{
+    switch (g) {
+    case Group::Contents: enable({Frame3, Option8, Option9, Option10, Option11}, on); break;
+    case Group::Note: enable({Frame11, Label5}, on); break;
+    case Group::FirstPrinted: enable({Frame4, Option12, Option13, Option27, Label1}, on); break;
+    case Group::Claims: enable({Frame5, Option14, Option15, Option31, Label7}, on); break;
+    case Group::Drawings: enable({Frame6, Option16, Option17, CheckBox1, Text3, Label8}, on); break;
+    case Group::DrawingSize: enable({Frame7, Option23, Option24}, on); break;
+    case Group::ListFiles:
+        enable({Frame8, Option18, Option19, Option20, Option21, Option37, Option38, Text11, Text9, Text7, Text8, Check1,
+                Check2, Label4},
+               on);
+        if (!on) show({Text12, Frame15}, false);
+        break;
+    case Group::Attachment:
+        enable({Frame9, Text6, Label2}, on);
+        setBack(Text6, kWhite);
+        if (!on) File1->hide();
+        break;
+    case Group::PageLimit: enable({Frame10, Option25, Option26}, on); break;
+    case Group::DisplayContent: enable({Frame13}, on); break;
+    case Group::KwicPanel: enable({Frame14, Text10}, on); break;
+    case Group::SortLayout: enable({Frame16}, on); break;
+    }
+}
+
+void KEISIKI::hideKwicPanel() { Frame14->hide(); }
+
+void KEISIKI::placeDisplayContent()
+{
+    enable(Group::DisplayContent, true);
+    at(Frame13, 85, 35, 85, 22);
+    Frame13->raise();
+    Frame13->show();
+}
+
+void KEISIKI::showDrawingSizeNote()
+{
+    at(Text17, 8, 93, 50, 30);
+    setBack(Text17, QColor(119, 255, 119));
+    Text17->setPlainText(kDrawingSizeNote);
+    Text17->raise();
+    Text17->show();
+}
+
+void KEISIKI::setCheck(QAbstractButton* box, bool on) { box->setChecked(on); }
+
+// ---- processing-kind rules ----------------------------------------------------------------
+
+void KEISIKI::ruleThreePerPage()
+{
+    Check4->hide();
+    if (session().state.ItemFolders.at(2, 1).isEmpty()) {
+        enable(Group::SortLayout, true);
+        Frame16->show();
+    }
+    enable(Group::DisplayContent, false);
+    Frame13->hide();
+    if (batch()) {
+        for (Group g : {Group::Contents, Group::Note, Group::FirstPrinted, Group::Claims, Group::DrawingSize})
+            enable(g, true);
+        if (Option31->isChecked()) {
+            Frame14->show();
+            enable({Frame3, Option8, Option9, Option10, Option11, Frame4, Option12, Option13, Option27}, false);
+        }
+    } else if (morvelWeb()) {
+        Frame6->setEnabled(false);
+        enable(Group::DrawingSize, true);
+        showDrawingSizeNote();
+        enable({Frame8, Check1, Check2, Text13, Text14}, true);
+        enable({Frame9, Frame10}, false);
+    } else if (patentWeb()) {
+        Frame5->setEnabled(false);
+        enable(Group::Drawings, false);
+        enable(Group::ListFiles, false);
+        enable(Group::PageLimit, false);
+        Check3->show();
+        enable(Group::Attachment, false);
+        hideKwicPanel();
+        Frame16->hide();
+    }
+}
+
+void KEISIKI::ruleTwoPerPage()
+{
+    Check4->hide();
+    if (web()) {
+        enable({Frame9, Option21, Option37, Label4, Check1, Check2, Text13, Text14}, false);
+        File1->hide();
+        Check3->show();
+        return;
+    }
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    enable(Group::DisplayContent, false);
+    Frame13->hide();
+    enable(Group::Contents, false);
+    enable(Group::Note, true);
+    enable(Group::DrawingSize, true);
+    enable(Group::FirstPrinted, true);
+    enable(Group::Claims, true);
+    Option31->setEnabled(false);
+    hideKwicPanel();
+    for (Group g : {Group::Drawings, Group::ListFiles, Group::PageLimit, Group::Attachment}) enable(g, false);
+}
+
+void KEISIKI::ruleSixPerPage()
+{
+    Check4->hide();
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    enable(Group::DisplayContent, false);
+    Frame13->hide();
+    enable({Frame3, Option9, Option11}, true);
+    enable({Option8, Option10}, false);
+    if (!Option9->isChecked() && !Option11->isChecked()) select(Option9);
+    for (Group g : {Group::Note, Group::DrawingSize, Group::FirstPrinted, Group::Claims}) enable(g, false);
+    hideKwicPanel();
+    for (Group g : {Group::Drawings, Group::ListFiles, Group::PageLimit, Group::Attachment}) enable(g, false);
+}
+
+void KEISIKI::ruleOnePerPage()
+{
+    Check4->hide();
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    placeDisplayContent();
+    enable(Group::Contents, false);
+    enable(Group::Note, true);
+    enable(Group::Attachment, true);
+    if (patentWeb()) {
+        enable({Frame5, Frame9}, true);
+        enable({File1, Option21, Option37, Label4, Check1, Check2, Text13, Text14}, false);
+        Check3->show();
+        return;
+    }
+    enable(Group::DrawingSize, false);
+    Text17->hide();
+    enable(Group::FirstPrinted, true);
+    enable(Group::Claims, true);
+    Option31->setEnabled(false);
+    hideKwicPanel();
+    enable(Group::Drawings, false);
+    enable({Frame8, Check1, Check2}, true);
+    enable({Option18, Option19, Option20, Option21, Option37, Option38, Text11, Text9, Text7, Text8, Label4}, false);
+    show({Text12, Frame15}, false);
+    enable(Group::PageLimit, false);
+}
+
+void KEISIKI::ruleAllClaims()
+{
+    // Each step stands alone: none of them can fail here.
+    Check4->hide();
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    placeDisplayContent();
+    enable(Group::Contents, false);
+    enable(Group::Note, false);
+    Text17->hide();
+    enable(Group::DrawingSize, true);
+    enable(Group::FirstPrinted, true);
+    enable(Group::Claims, true);
+    Option31->setEnabled(false);
+    hideKwicPanel();
+    enable(Group::Drawings, true);
+    enable({Frame8, Option18, Option19, Option20, Option21, Option37, Option38, Text11, Text9, Text7, Text8}, false);
+    show({Text12, Frame15}, false);
+    enable({Check1, Check2}, true);
+    Label4->setEnabled(false);
+    enable(Group::PageLimit, true);
+    enable(Group::Attachment, true);
+    if (morvelWeb()) enable({Frame6, Frame7, Frame8}, true);
+}
+
+void KEISIKI::ruleContentsList()
+{
+    enable(Group::Contents, false);
+    enable(Group::Note, false);
+    enable(Group::DrawingSize, false);
+    enable(Group::FirstPrinted, false);
+    enable({Frame5, Option14, Option15, Label7}, false);
+    enable({Frame6, Option16, Option17, Text3, Label8}, false);
+    setCheck(CheckBox1, false);
+    enable({Frame8, Option18, Option19, Option20, Option21, Option37, Option38, Text9, Text7, Text8, Check1, Check2,
+            Label4},
+           false);
+    Text12->hide();
+    enable(Group::PageLimit, false);
+    enable(Group::Attachment, false);
+}
+
+void KEISIKI::ruleFileCreation()
+{
+    auto& s = session().state;
+    if (batch() && s.FileCount != 0) return;
+    Check4->show();
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    enable(Group::DisplayContent, false);
+    Frame13->hide();
+    enable(Group::Contents, false);
+    enable(Group::Note, false);
+    Label4->setEnabled(true);
+    enable(Group::DrawingSize, false);
+    enable(Group::FirstPrinted, false);
+    Frame5->setEnabled(true);
+    enable({Option14, Option15, Option31, Label7}, false);
+    hideKwicPanel();
+    enable(Group::Drawings, false);
+    Frame8->setEnabled(true);
+    if (web()) {
+        Option21->setEnabled(true);
+        if (patentWeb()) Option21->setText(QStringLiteral("抄録･代表図"));
+        Option37->setEnabled(true);
+        Option38->setEnabled(false);
+        setCheck(Check1, false);
+        Check1->setEnabled(false);
+        setCheck(Check2, true);
+        Check2->setEnabled(false);
+        Check3->hide();
+        Text13->setEnabled(false);
+        Text13->setFrame(false);
+        Text13->setText(kCgiServerCaption);
+        Text13->show();
+        Text14->setEnabled(true);
+        Text14->setText(s.PatentWebCgiServer);
+        Text14->show();
+        if (s.ProcessedInputFlag == 1) Check4->hide();
+    } else {
+        enable({Option18, Text11}, true);
+        if (Option18->isChecked()) Text12->show();
+        enable({Option19, Text9, Option20, Text7, Option21, Option37, Option38, Check1, Check2}, true);
+        Text13->setEnabled(true);
+        Text13->setFrame(true);
+        Text13->setText(s.ServerAddress);
+        Text13->show();
+        Text14->setEnabled(true);
+        Text14->setText(s.ServerAddress2);
+        Text14->show();
+    }
+    if (s.ProcessedInputFlag == 1)
+        enable({Option21, Option37, Option38, Text11, Text9, Text7, Text8}, false);
+    else
+        Text8->setEnabled(true);
+    enable(Group::PageLimit, false);
+    enable(Group::Attachment, false);
+}
+
+void KEISIKI::ruleStatistics()
+{
+    Check4->hide();
+    enable(Group::SortLayout, false);
+    Frame16->hide();
+    enable(Group::DisplayContent, false);
+    Frame13->hide();
+    for (Group g : {Group::Contents, Group::Note, Group::DrawingSize, Group::FirstPrinted, Group::Claims})
+        enable(g, false);
+    hideKwicPanel();
+    for (Group g : {Group::Drawings, Group::ListFiles, Group::PageLimit, Group::Attachment}) enable(g, false);
+}
+
+// ---- claims, list kinds, display content --------------------------------------------------
+
+void KEISIKI::ruleClaimsPlain()
+{
+    if (!batch()) return;
+    hideKwicPanel();
+    if (Option1->isChecked()) {
+        enable(Group::Contents, true);
+        enable({Frame4, Option12, Option13, Option27}, true);
+    }
+}
+
+void KEISIKI::ruleKwic()
+{
+    session().state.KwicWidth = 80;
+    Text5->setText(QStringLiteral("80"));
+    at(Frame14, 67, 25, 49, 62);
+    Text10->setPlainText(kKwicHelp);
+    Text10->raise();
+    Text10->show();
+    Frame14->raise();
+    Frame14->show();
+    enable(Group::Contents, false);
+    enable({Frame4, Option12, Option13, Option27}, false);
+}
+
+void KEISIKI::ruleListKind(QRadioButton* option)
+{
+    QLineEdit* own = option == Option18 ? Text11 : option == Option19 ? Text9 : option == Option20 ? Text7 : Text8;
+    for (QLineEdit* box : {Text11, Text9, Text7, Text8}) setBack(box, box == own ? kWhite : kGrey);
+    const bool html = own == Text8;
+    if (option == Option18) {
+        Text12->move(Text12->x(), Option18->y());
+        const bool fileCreation = Option5->isChecked();
+        Text12->setVisible(fileCreation);
+        if (fileCreation) Check4->show();
+    } else {
+        Text12->hide();
+    }
+    Label4->setEnabled(html);
+    if (html && web()) return;
+    if (!html) {
+        enable({Check1, Check2}, false);
+        Frame15->hide();
+        return;
+    }
+    if (batch()) {
+        enable({Check1, Check2}, true);
+        Frame15->setVisible(option != Option21);
+    }
+}
+
+void KEISIKI::ruleDisplayContent()
+{
+    if (!Option4->isChecked()) return;
+    enable(Group::Contents, false);
+    enable(Group::Note, false);
+    enable(Group::DrawingSize, false);
+    enable(Group::FirstPrinted, true);
+    enable(Group::Claims, true);
+    Option31->setEnabled(false);
+    enable({Frame6, Option16, Option17, Text3, Label8}, true);
+    setCheck(CheckBox1, true);
+    enable(Group::ListFiles, false);
+    Text12->hide();
+    enable(Group::PageLimit, true);
+    enable(Group::Attachment, true);
+}
+
+// ---- help boxes, attachment, Word version -------------------------------------------------
+
+void KEISIKI::showHelpBox(QWidget* source)
+{
+    const bool claims = source == Option4;
+    session().io.dialogs.message({claims ? kAllClaimsHelp : kHeaderHelp, claims ? kAllClaimsHelpTitle : kHeaderHelpTitle,
+                                  platform::Buttons::Ok, platform::Icon::Information, 1});
+}
+
+void KEISIKI::attachmentClicked()
+{
+    File1->setFolder(session().state.ProgramFolder, kAttachPattern);
+    File1->raise();
+    File1->show();
+    File1->setEnabled(true);
+}
+
+void KEISIKI::attachmentChosen(const QString& name)
+{
+    Text6->setText(QFileInfo(name).fileName());
+    File1->hide();
+}
+
+void KEISIKI::attachmentPreview()
+{
+    auto& s = session().state;
+    File1->hide();
+    if (s.AttachPreviewShown == 1) {
+        s.AttachPreviewShown = 0;
+        Text15->hide();
+        return;
+    }
+    s.AttachPreviewShown = 1;
+    Text15->raise();
+    at(Text15, 10, 10, 150, 90);
+    Text15->show();
+    Text15->clear();
+    // A bare name is a file of the program folder, the program's current folder.
+    const QString name = Text6->text();
+    QString path = QFileInfo(name).isAbsolute() ? name : platform::joinPath(s.ProgramFolder, name);
+    if (!QFileInfo(path).isFile() && !QFileInfo(name).isAbsolute())
+        path = platform::findFileNoCase(s.ProgramFolder, name);
+    const auto lines = path.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : platform::readTextLines(path);
+    if (!lines) {
+        // Nothing to preview: the box goes away and the next double click opens it again.
+        Text15->hide();
+        s.AttachPreviewShown = 0;
+        return;
+    }
+    QString text;
+    for (const QString& line : *lines) text += QLatin1Char('\n') + line;
+    Text15->setPlainText(text);
+}
+
+void KEISIKI::wordVersionClicked()
+{
+    session().state.WordFormat = 97;
+    Text12->setText(kWordVersionClicked);
+}
+
+// ---- load ---------------------------------------------------------------------------------
+
+void KEISIKI::load()
+{
+    auto& s = session().state;
+    setWindowTitle(s.ProductTitle + kTitleSuffix);
+    Label4->setText(kLabel4Caption);
+    Option29->setText(kOption29Caption);
+    s.TranslationFlag = 1;
+    s.InputKind = kBatchInput;
+
+    classifyInput();
+    bool individual = false;
+    if (!(s.FileCount == 0 && s.InputKind > kBatchInput) && FindIndividualFiles(s.InputFiles, s.FileCount)) {
+        s.KobFileInput = 1;
+        individual = true;
+        setupIndividualFiles();
+    }
+    if (!individual) {
+        if (patentWeb()) {
+            setupPatentWeb();
+            ensureClipScriptPage();
+            if (s.ProcessedInputFlag == 1) setupProcessedPatentWeb();
+        } else if (morvelWeb()) {
+            setupMorvelWeb();
+        }
+    }
+    loadSavedOptions();
+    setDefaultListNames();
+    finishLoad();
+    session().io.windows.hide(QStringLiteral("FileSel"));
+}
+
+void KEISIKI::classifyInput()
+{
+    auto& s = session().state;
+    const InputClass c = ClassifyInputFile(s.InputFileName);
+    s.InputKind = c.inputKind;
+    if (c.processed) s.ProcessedInputFlag = 1;
+    if (c.inputKind == kPatentWebInput) {
+        setCheck(CheckBox2, true);
+        CheckBox2->show();
+        Command9->show();
+        Command5->show();
+        Combo2->hide();
+        Option5->show();
+        Frame16->hide();
+    }
+    // A batch folder of US document folders is US batch data.
+    if (s.InputKind == kBatchInput && isUsDocumentFolder(s.ItemFolders.at(1, 1))) s.InputKind = kUsBatchInput;
+}
+
+void KEISIKI::setupIndividualFiles()
+{
+    Command4->setText(QStringLiteral("HTML形式のKOB(個別)ファイル"));
+    Command4->resize(shared::ui::twips(5123), Command4->height());
+    setBack(Command4, QColor(221, 192, 221));
+    Command4->show();
+    enable({Option1, Option2, Option3, Option4, Option7, Option22}, false);
+    Option5->setEnabled(true);
+    Option5->setText(QStringLiteral("ファイル表示"));
+    show({Option39, Option40}, false);
+    Combo2->setEnabled(false);
+    enable({Frame3, Frame4, Frame6, Frame5, Frame8, Frame9, Frame10}, false);
+    Frame12->hide();
+    setCheck(CheckBox1, false);
+    CheckBox2->hide();
+    show({Command9, Command5}, false);
+    Check1->setText(QStringLiteral("－"));
+    Check2->setText(QStringLiteral("MPｻｰﾊﾞ"));
+    setCheck(Check1, false);
+    setCheck(Check2, true);
+    enable({Check1, Check2}, false);
+    Text13->hide();
+    Text13->setEnabled(false);
+    Text14->hide();
+}
+
+void KEISIKI::setupPatentWeb()
+{
+    Command4->setText(QStringLiteral("PatentWeb"));
+    setBack(Command4, QColor(255, 192, 192));
+    Command4->show();
+    enable({Option1, Option2, Option3, Option5}, true);
+    Option3->setText(QStringLiteral("１件１図／頁"));
+    enable({Option4, Option7, Option22}, false);
+    enable({Frame3, Frame4, Frame6, Frame8, Frame10}, false);
+    enable({Frame5, Frame9}, true);
+    Frame12->hide();
+    setCheck(CheckBox1, false);
+    CheckBox2->show();
+    show({Command9, Command5, Command12}, true);
+    Check1->setText(QStringLiteral("－"));
+    Check2->setText(QStringLiteral("MPｻｰﾊﾞ"));
+    setCheck(Check1, false);
+    setCheck(Check2, true);
+    enable({Check1, Check2}, false);
+    Check3->show();
+    Text13->show();
+    Text13->setEnabled(false);
+    Text14->show();
+}
+
+void KEISIKI::setupMorvelWeb()
+{
+    Command4->setText(QStringLiteral("Morvel/Web"));
+    setBack(Command4, QColor(255, 192, 255));
+    Command4->show();
+    enable({Option3, Option4}, true);
+    enable({Option2, Option5, Option7, Option22}, false);
+    enable({Frame3, Frame4, Frame6, Frame5}, false);
+    enable({Frame8, Check1, Check2, Text13, Text14, Frame9, Frame10}, true);
+    Frame12->hide();
+    setCheck(CheckBox2, false);
+    CheckBox2->hide();
+    show({Command9, Command5}, false);
+    Check3->show();
+}
+
+void KEISIKI::setupProcessedPatentWeb()
+{
+    Command4->setText(QStringLiteral("PatentWeb／Next付きﾌｧｲﾙ"));
+    Command4->resize(shared::ui::twips(5223), Command4->height());
+    setBack(Command4, QColor(255, 192, 192));
+    Command4->raise();
+    enable({Option2, Option3}, false);
+    Option5->setText(QStringLiteral("個別ﾌｧｲﾙ作成"));
+}
+
+void KEISIKI::ensureClipScriptPage()
+{
+    // The page is shipped with the program and never fetched: a missing copy is seeded again.
+    const QString folder = session().state.ProgramFolder;
+    if (folder.isEmpty()) return;
+    const QString target = platform::joinPath(folder, kClipScriptPage);
+    if (QFileInfo(target).isFile()) return;
+    QFile shipped(kShippedClipScriptPage);
+    if (!shipped.open(QIODevice::ReadOnly)) return;
+    platform::atomicWrite(target, shipped.readAll());
+}
+
+void KEISIKI::loadSavedOptions()
+{
+    auto& s = session().state;
+    const QString path = platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName);
+    if (path.isEmpty()) return;
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return;
+
+    auto pick = [&](const QString& v, std::initializer_list<std::pair<const char*, QRadioButton*>> rows) {
+        for (const auto& [text, option] : rows)
+            if (v == QLatin1String(text)) {
+                select(option);
+                return;
+            }
+    };
+    auto pickNumber = [&](int n, std::initializer_list<QRadioButton*> options) {
+        int i = 1;
+        for (auto* o : options) {
+            if (n == i++) {
+                select(o);
+                return;
+            }
+        }
+    };
+    // A number the settings file holds as text; nullopt when the text holds none.
+    auto strictNumber = [](const QString& v) -> std::optional<int> {
+        bool ok = false;
+        const int n = v.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    const bool serverKinds = s.InputKind == kBatchInput || s.InputKind == kUsBatchInput || s.InputKind == kMorvelWebInput;
+
+    for (const SavedItem& item : savedOptionItems(*lines)) {
+        const QString& v = item.value;
+        switch (item.key) {
+        case SavedKey::Header:
+            s.HeaderText = v;
+            Text4->setText(v);
+            break;
+        case SavedKey::Kind:
+            pick(v, {{"3", Option1}, {"2", Option2}, {"1", Option3}, {"4", Option22}, {"41", Option28},
+                     {"5", Option4}, {"6", Option5}, {"8", Option7}});
+            break;
+        case SavedKey::Content3: pick(v, {{"1", Option8}, {"2", Option9}, {"3", Option10}, {"4", Option11}}); break;
+        case SavedKey::FigureSize:
+            s.FigureSize = v;
+            pick(v, {{"1", Option23}, {"2", Option24}});
+            break;
+        case SavedKey::First: pick(v, {{"1", Option12}, {"2", Option13}, {"3", Option27}}); break;
+        case SavedKey::Claims: pick(v, {{"1", Option14}, {"2", Option15}, {"3", Option31}}); break;
+        case SavedKey::MultiFigures: pick(v, {{"1", Option16}, {"2", Option17}}); break;
+        case SavedKey::FigureCount: Text3->setText(v); break;
+        case SavedKey::Struct:
+            s.UseStructFile = shared::leniantInt(v);
+            setCheck(CheckBox1, s.UseStructFile == 1);
+            break;
+        case SavedKey::ListFile:
+            if (v == QLatin1String("1")) {
+                select(Option18);
+                if (Option5->isChecked()) show({Text12, Check4}, true);
+            }
+            pick(v, {{"2", Option19}, {"3", Option20}, {"4", Option21}, {"5", Option37}, {"6", Option38}});
+            break;
+        case SavedKey::Server: {
+            s.ServerChoice = shared::leniantInt(v);
+            const auto n = strictNumber(v);
+            if (n == 1) {
+                setCheck(Check1, true);
+                setCheck(Check2, false);
+            } else if (n == 2) {
+                setCheck(Check1, false);
+                setCheck(Check2, true);
+            } else if (n == 0) {
+                setCheck(Check1, true);
+                setCheck(Check2, true);
+            }
+            break;
+        }
+        case SavedKey::Address1:
+            s.ServerAddress = v;
+            if (serverKinds) Text13->setText(v);
+            break;
+        case SavedKey::Address2:
+            s.ServerAddress2 = mendedServer2(v);
+            if (serverKinds) Text14->setText(s.ServerAddress2);
+            break;
+        case SavedKey::CgiServer:
+            s.PatentWebCgiServer = v;
+            if (!serverKinds) {
+                if (v.contains(kMorvelLabel)) s.PatentWebCgiServer.clear();
+                Text14->setText(s.PatentWebCgiServer);
+            }
+            break;
+        case SavedKey::Translator: s.TranslatorPath = v; break;
+        case SavedKey::Attach:
+            s.AttachFileName = v;
+            Text6->setText(v);
+            break;
+        case SavedKey::OneTouch:
+            s.PageLimitMode = v;
+            pick(v, {{"1", Option25}, {"2", Option26}});
+            break;
+        case SavedKey::Order:
+            s.OutputOrder = shared::leniantInt(v);
+            Combo2->setCurrentIndex(s.OutputOrder >= 1 && s.OutputOrder <= Combo2->count() ? s.OutputOrder - 1 : -1);
+            break;
+        case SavedKey::Selection:
+            s.PrintSelection = shared::leniantInt(v);
+            pickNumber(s.PrintSelection, {Option32, Option33, Option34});
+            break;
+        case SavedKey::Display:
+            s.AbstractOption = shared::leniantInt(v);
+            pickNumber(s.AbstractOption, {Option6, Option29});
+            break;
+        case SavedKey::Translation:
+            s.TranslationFlag = shared::leniantInt(v);
+            if (patentWeb()) setCheck(CheckBox2, s.TranslationFlag != 0);
+            break;
+        case SavedKey::PrintMethod:
+            s.DuplexMode = shared::leniantInt(v);
+            Combo3->setCurrentIndex(s.DuplexMode >= 1 && s.DuplexMode <= Combo3->count() ? s.DuplexMode - 1 : -1);
+            break;
+        case SavedKey::Family: s.FamilySetting = familyValue(item); break;
+        case SavedKey::Reserved: break;
+        }
+    }
+}
+
+void KEISIKI::setDefaultListNames()
+{
+    const ListNames names = defaultListNames(session().io.clock.today());
+    Text11->setText(names.word);
+    Text9->setText(names.text);
+    Text7->setText(names.field);
+    Text8->setText(names.html);
+}
+
+void KEISIKI::finishLoad()
+{
+    auto& s = session().state;
+    if (patentWeb()) Frame13->hide();
+    if (s.OutputOrder == 0) s.OutputOrder = 2;
+    if (Combo2->currentText().isEmpty()) Combo2->setCurrentIndex(1);
+    if (s.DuplexMode == 0) Combo3->setCurrentIndex(0);
+    if (web()) {
+        Text6->setText(kNoAttachment);
+        Frame14->hide();
+    }
+}
+
+// ---- "設定" and "キャンセル" ----------------------------------------------------------------
+
+OptionChoices KEISIKI::choices() const
+{
+    OptionChoices c;
+    c.header = Text4->text();
+    c.kind = valueOf({{Option1, "3"}, {Option2, "2"}, {Option3, "1"}, {Option22, "4"}, {Option28, "41"},
+                      {Option4, "5"}, {Option5, "6"}, {Option7, "8"}});
+    c.openAfterCreate = Check4->isChecked();
+    c.content = valueOf({{Option8, "1"}, {Option9, "2"}, {Option10, "3"}, {Option11, "4"}});
+    c.figureSize = valueOf({{Option23, "1"}, {Option24, "2"}});
+    c.firstPrinted = valueOf({{Option12, "1"}, {Option13, "2"}, {Option27, "3"}});
+    c.claims = valueOf({{Option14, "1"}, {Option15, "2"}, {Option31, "3"}});
+    c.drawingsEnabled = Frame6->isEnabled();
+    c.multiFigures = valueOf({{Option16, "1"}, {Option17, "2"}});
+    c.structChecked = CheckBox1->isChecked();
+    c.figureCount = Text3->text();
+    c.listKind = valueOf({{Option18, "1"}, {Option19, "2"}, {Option20, "3"}, {Option21, "4"}, {Option37, "5"},
+                          {Option38, "6"}});
+    c.tocOrder = valueOf({{Option30, "1"}, {Option35, "2"}});
+    c.sortMode = Option39->isChecked() ? 1 : Option40->isChecked() ? 3 : 0;
+    c.names = {Text11->text(), Text9->text(), Text7->text(), Text8->text()};
+    c.server1 = Check1->isChecked();
+    c.server2 = Check2->isChecked();
+    c.text13 = Text13->text();
+    c.text14 = Text14->text();
+    c.keepImages = Check3->isChecked();
+    c.pageLimit = valueOf({{Option25, "1"}, {Option26, "2"}});
+    c.attachFile = Text6->text();
+    c.orderText = Combo2->currentText();
+    c.printMethodText = Combo3->currentText();
+    const QString selection = valueOf({{Option32, "1"}, {Option33, "2"}, {Option34, "3"}});
+    c.printSelection = selection.toInt();
+    c.abstractOption = valueOf({{Option6, "1"}, {Option29, "2"}}).toInt();
+    c.translationVisible = !CheckBox2->isHidden();
+    c.translationChecked = CheckBox2->isChecked();
+    return c;
+}
+
+void KEISIKI::saveTranslation()
+{
+    auto& s = session().state;
+    if (s.TranslationPending == 0) return;
+    const QString text = session().io.clipboard.text();
+    const QString path = platform::joinPath(s.SourceFolder, kTranslationFile);
+    if (text.isEmpty() && QFileInfo(path).isFile()) {
+        // The translator left nothing: the translation of an earlier run is kept.
+        session().io.dialogs.inform(kTranslationKept, s.ProductTitle, platform::Icon::Exclamation);
+        return;
+    }
+    QStringList lines = platform::cp932::splitLines(text);
+    if (lines.isEmpty()) lines << QString();
+    platform::writeTextLines(path, lines);
+}
+
+void KEISIKI::store()
+{
+    if (m_stored) return; // pressed once per run
+    m_stored = true;
+    auto& s = session().state;
+    saveTranslation();
+    setCursor(Qt::WaitCursor);
+    const StoredOptions stored = storeOptions(s, choices());
+    QString error;
+    if (!shared::settings::writeOptions(s.ProgramFolder, stored.lines, &error))
+        session().io.dialogs.inform(kSettingsNotWritten + error, s.ProductTitle, platform::Icon::Exclamation);
+    if (stored.askFileName) {
+        const auto answer = session().io.dialogs.input(kFileNamePrompt, kFileNameTitle, s.OutputFileName);
+        if (!answer || answer->isEmpty()) {
+            session().io.programEnd.end(QStringLiteral("KEISIKI: no output file name"));
+            return;
+        }
+        s.OutputFileName = *answer;
+    }
+    session().io.windows.load(QStringLiteral("QZAB2"));
+}
+
+void KEISIKI::cancel() { session().io.programEnd.end(QStringLiteral("KEISIKI: キャンセル")); }
+
+} // namespace tovrin::intake::ui
