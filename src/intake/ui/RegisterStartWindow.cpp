@@ -1,10 +1,11 @@
+#include "intake/ui/FileSel.h"
 #include "intake/ui/Register.h"
 
 namespace tovrin::intake::ui {
 
 void registerStartWindow(shared::ui::FormRegistry& registry)
 {
-    (void)registry; // the window is not built yet: its name opens a placeholder
+    registry.registerForm(QStringLiteral("FileSel"), [](Session& s) { return new FileSel(s); });
 }
 
 } // namespace tovrin::intake::ui

@@ -4,7 +4,9 @@ namespace tovrin::intake::ui {
 
 void registerWorkSelection(shared::ui::FormRegistry& registry)
 {
-    (void)registry; // the window is not built yet: its name opens a placeholder
+    // The work-selection screen is the frame Frame2 of the start window, made with it; its
+    // buttons open the tools of other subsystems by name.
+    (void)registry;
 }
 
 } // namespace tovrin::intake::ui

@@ -1,0 +1,113 @@
+#pragma once
+#include "shared/ui/ScriptControl.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <functional>
+
+namespace tovrin::intake::ui {
+
+// The drive list: the mounted volumes, "/" first.
+class DriveList : public QComboBox, public shared::ui::ScriptControl {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+    void refresh();
+    QString drive() const { return currentData().toString(); }
+    // Selects the volume that holds `path`, without the change handling.
+    void setDriveOf(const QString& path);
+    // The mounted volume holding a path.
+    static QString volumeOf(const QString& path);
+
+    bool scriptSet(const QString& value) override;
+    QJsonObject scriptDump() const override;
+
+signals:
+    // The user chose a volume.
+    void driveChosen(const QString& root);
+};
+
+// The folder list: the path from the volume's root down to the current folder, then the
+// current folder's sub-folders. A double click opens an entry.
+class FolderList : public QListWidget, public shared::ui::ScriptControl {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+    QString path() const { return m_path; }
+    // Moves to a folder; false (and no change) when it is not a readable folder.
+    bool setPath(const QString& folder);
+    void refresh();
+    const QStringList& subFolders() const { return m_subFolders; }
+    void setBackground(const QColor& c);
+    QColor background() const;
+
+    bool scriptSet(const QString& value) override;
+    QJsonObject scriptDump() const override;
+    bool scriptClick(const QString& kind) override;
+
+signals:
+    void pathChanged(const QString& path);
+
+private:
+    void fill();
+    QString m_path;
+    QStringList m_subFolders;
+};
+
+// The file list: the names in a folder that match the file-type pattern.
+class FileList : public QListWidget, public shared::ui::ScriptControl {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+    void setPath(const QString& folder);
+    void setPattern(const QString& pattern);
+    QString path() const { return m_path; }
+    QString pattern() const { return m_pattern; }
+    void refresh();
+    QStringList names() const;
+
+    bool scriptSet(const QString& value) override;
+    QJsonObject scriptDump() const override;
+
+signals:
+    void pathChanged(const QString& path);
+    void fileClicked(const QString& name);
+
+private:
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+    bool m_filling = false;
+};
+
+// A label that reports clicks (left) and right presses.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+    void rightPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A text box locked against typing that reports clicks (left) and right presses.
+class ClickTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ClickTextBox(QWidget* parent = nullptr);
+signals:
+    void clicked();
+    void rightPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+} // namespace tovrin::intake::ui
