@@ -1,0 +1,204 @@
+#include "jobrunner/JobRoutines.h"
+
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kRegisteredMark = QStringLiteral("■登録公報■");
+const QString kLeavesOutNotNeeded = QStringLiteral(" (不要除き)");
+const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
+const QString kTaken = QStringLiteral("←処理対象");
+
+// The first item of a mark file's first line, as an item read with comma-split input.
+QString firstItem(const QString& documentFolder)
+{
+    if (documentFolder.isEmpty()) return {};
+    const auto lines = platform::readTextLines(platform::joinPath(documentFolder, kMarkFileName));
+    if (!lines || lines->isEmpty()) return {};
+    QString item = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
+    if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
+        item = item.mid(1, item.size() - 2);
+    return item;
+}
+
+} // namespace
+
+bool IsNotNeeded(const QString& documentFolder) { return firstItem(documentFolder) == QLatin1String("1"); }
+
+bool SelectionTakes(int printSelection, bool notNeeded)
+{
+    switch (printSelection) {
+    case 2: return !notNeeded;
+    case 3: return notNeeded;
+    default: return true;
+    }
+}
+
+bool SelectionTakes(int printSelection, const QString& documentFolder)
+{
+    return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, IsNotNeeded(documentFolder));
+}
+
+int CountNeededDocuments(const shared::SharedState& state)
+{
+    int notNeeded = 0;
+    for (int i = 1; i <= state.ItemCount; ++i)
+        if (IsNotNeeded(state.ItemFolders.at(1, i))) ++notNeeded;
+    return notNeeded;
+}
+
+int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
+{
+    switch (printSelection) {
+    case 2: return notNeeded;
+    case 3: return itemCount - notNeeded;
+    default: return 0;
+    }
+}
+
+bool CheckFolderNumbers(const shared::SharedState& state)
+{
+    if (state.ItemCount < 1) return false;
+    const QString highest = QStringLiteral("99999999");
+    for (int i = 1; i <= state.ItemCount; ++i) {
+        const QString last8 = state.ItemFolders.at(1, i).right(8);
+        if (last8.size() < 8 || last8 > highest) return false;
+    }
+    return true;
+}
+
+QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
+{
+    const QString code = s.OutputModeCode;
+    const bool fileCode = code >= QLatin1String("5") && code <= QLatin1String("8");
+    QStringList lines;
+    lines << QString();
+    if (code == QLatin1String("3")) lines << QStringLiteral("プリント形式；６件/頁（図なし）");
+    if (fileCode) lines << QStringLiteral("処理形式；ファイル出力");
+    lines << QString();
+    lines << QStringLiteral("ヘッダー＝") + s.HeaderText;
+    lines << QStringLiteral("全件数＝") + shared::printedNumber(s.ItemCount) + (s.PrintSelection == 1 ? kTaken : QString());
+    lines << QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + (s.PrintSelection == 2 ? kTaken : QString());
+    lines << QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + (s.PrintSelection == 3 ? kTaken : QString());
+    if (code != QLatin1String("1")) lines << QString();
+    lines << QStringLiteral("注．処理時間；１件当たり数秒");
+    lines << QString();
+    lines << QStringLiteral("出力順序=") + s.OutputOrderText;
+    return lines;
+}
+
+bool ConfirmRun(Session& session, const QString& title, const QString& prompt)
+{
+    const auto answer = session.io.dialogs.input(prompt, title, kConfirmRunDefault);
+    return answer && *answer == kConfirmRunDefault;
+}
+
+bool ConfirmAbort(Session& session, const QStringList& windowsToHide, const std::function<void()>& beforeEnd,
+                  const QString& question, const QString& title)
+{
+    const auto answer = session.io.dialogs.message(
+        {question, title, platform::Buttons::YesNo, platform::Icon::Question, 1});
+    if (answer != platform::Answer::Yes) return false;
+    if (beforeEnd) beforeEnd();
+    for (const auto& w : windowsToHide) session.io.windows.hide(w);
+    session.io.programEnd.end(question);
+    return true;
+}
+
+QString ProgressText(int done, int total, const QString& label)
+{
+    return label + shared::printedNumber(done) + QLatin1Char('/') + shared::printedNumber(total);
+}
+
+QString PageHeader::headLine() const
+{
+    QString line = orderText;
+    if (printSelection == 2) line += kLeavesOutNotNeeded;
+    else if (printSelection == 3) line += kOnlyNotNeeded;
+    line += QString(12, QLatin1Char(' ')) + productTitle + QLatin1Char(' ') + versionText + sourceText;
+    if (!headerText.isEmpty()) line += QStringLiteral("　(") + headerText + QLatin1Char(')');
+    return line;
+}
+
+PageHeader PageHeaderFor(const shared::SharedState& s, int notNeeded)
+{
+    PageHeader h;
+    h.orderText = s.OutputOrderText;
+    h.printSelection = s.PrintSelection;
+    h.productTitle = s.ProductTitle;
+    h.versionText = s.VersionText;
+    h.headerText = s.HeaderText;
+    const QString first = s.ItemFolders.at(1, 1);
+    h.registered = first.contains(QStringLiteral("/PP")) || first.contains(QStringLiteral("/QQ"));
+    h.itemCount = s.ItemCount;
+    h.notNeeded = notNeeded;
+    return h;
+}
+
+void PrintPageHeader(platform::Printer& p, const PageHeader& h)
+{
+    p.moveTo(0, 0);
+    p.printInline(QStringLiteral("　"));
+    p.setFont({kMincho, 9});
+    p.moveTo(30, 0);
+    p.print(h.headLine());
+    if (h.registered) {
+        p.setFont({kGothic, 15});
+        p.moveTo(160, 0);
+        p.print(kRegisteredMark);
+        p.setFont({kMincho, 9});
+    }
+    p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
+    if (h.printSelection == 2 || h.printSelection == 3) {
+        p.setFontSize(6);
+        p.moveTo(3, 270);
+        p.print(QStringLiteral("全件=") + shared::printedNumber(h.itemCount));
+        p.moveTo(3, 273);
+        p.print(QStringLiteral("必要=") + shared::printedNumber(h.itemCount - h.notNeeded));
+        p.moveTo(3, 276);
+        p.print(QStringLiteral("不要=") + shared::printedNumber(h.notNeeded));
+        p.setFontSize(9);
+    }
+}
+
+QString FooterText(const QDate& date, int pageNo)
+{
+    return date.toString(QStringLiteral("MM-dd-yyyy")) + QString(35, QLatin1Char(' ')) + QLatin1Char('-')
+        + shared::printedNumber(pageNo) + QLatin1Char('-');
+}
+
+void PrintPageFooter(platform::Printer& p, const QDate& date, int pageNo)
+{
+    p.line(15, 281, p.pageWidth() - 5, 281, Qt::black);
+    p.setFontSize(8);
+    p.moveTo(20, p.pageHeight() - 3);
+    p.print(FooterText(date, pageNo));
+}
+
+void EndJob(Session& session, const EndJobSpec& spec)
+{
+    const QString& folder = session.state.ProgramFolder;
+    if (spec.deleteDrawingFiles) {
+        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
+        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
+    }
+    if (spec.deleteSortFile) QFile::remove(platform::joinPath(folder, QStringLiteral("sortdt.txt")));
+    session.io.dialogs.inform(spec.message, session.state.ProductTitle);
+    session.io.events.pump();
+    if (!spec.windowName.isEmpty()) session.io.windows.hide(spec.windowName);
+    session.io.programEnd.end(spec.message);
+}
+
+} // namespace tovrin::jobrunner

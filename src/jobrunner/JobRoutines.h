@@ -1,0 +1,97 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QDate>
+#include <functional>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::platform {
+class Printer;
+}
+
+namespace tovrin::jobrunner {
+
+// The routines that frame a job, written once for every job window: the not-needed mark, the
+// counts and checks before a run, the start and abort questions, the progress line, the page
+// head and foot, and the end of the job. Each takes the caller's own texts where they differ.
+
+// --- The not-needed mark ---------------------------------------------------------------------
+inline const QString kMarkFileName = QStringLiteral("check.txt");
+// True when the first item of the folder's check.txt is "1" (not needed). A missing or
+// unreadable file, or any other item, is a needed document.
+bool IsNotNeeded(const QString& documentFolder);
+// Whether a job with this PrintSelection takes the document: 1 (or any other value) all,
+// 2 all but the not-needed, 3 only the not-needed.
+bool SelectionTakes(int printSelection, const QString& documentFolder);
+bool SelectionTakes(int printSelection, bool notNeeded);
+
+// --- Before the run ----------------------------------------------------------------------------
+// Documents of folder 1 of the document table (1..ItemCount) that are marked not needed.
+int CountNeededDocuments(const shared::SharedState& state);
+// Documents the selection leaves out: 0 for 1, notNeeded for 2, ItemCount − notNeeded for 3.
+int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
+// False when ItemCount < 1 or a folder's last eight characters are fewer than eight or compare
+// above "99999999".
+bool CheckFolderNumbers(const shared::SharedState& state);
+inline const QString kFolderNumberError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+
+// Lines of the job summary printed on the runner window.
+QStringList JobSummaryLines(const shared::SharedState& state, int notNeeded);
+
+// --- Questions -------------------------------------------------------------------------------------
+inline const QString kConfirmRunPrompt = QStringLiteral("件数は妥当ですか？\n\n処理を実行して良いですか？");
+inline const QString kConfirmRunTitle = QStringLiteral("　");
+inline const QString kConfirmRunDefault = QStringLiteral("Y");
+// The start question: true only for the answer "Y" exactly.
+bool ConfirmRun(Session& session, const QString& title = kConfirmRunTitle, const QString& prompt = kConfirmRunPrompt);
+
+inline const QString kAbortQuestion = QStringLiteral("中止しますか？");
+inline const QString kAbortTitle = QStringLiteral("プリント中止");
+// The "中止" question. On Yes: `beforeEnd` runs (drop the output in progress), the named windows
+// are hidden and the program ends; the caller returns at once. False on No.
+bool ConfirmAbort(Session& session, const QStringList& windowsToHide, const std::function<void()>& beforeEnd = {},
+                  const QString& question = kAbortQuestion, const QString& title = kAbortTitle);
+
+// --- Progress ------------------------------------------------------------------------------------
+inline const QString kProgressLabel = QStringLiteral("　　処理中  ");
+// "　　処理中   3 / 25 " (numbers between blanks).
+QString ProgressText(int done, int total, const QString& label = kProgressLabel);
+
+// --- Page head and foot ----------------------------------------------------------------------------
+struct PageHeader {
+    QString orderText;       // OutputOrderText
+    int printSelection = 1;  // adds " (不要除き)" for 2, " (不要のみ)" for 3 and the counts in the margin
+    QString productTitle;
+    QString versionText;
+    QString sourceText = QStringLiteral(" for Morvel");
+    QString headerText;      // the user's header, in "　(" … ")" when not empty
+    bool registered = false; // "■登録公報■" at the right
+    int itemCount = 0;
+    int notNeeded = 0;
+    // The head line as printed.
+    QString headLine() const;
+};
+// The batch job's page head from the shared state: registered when the first document folder of
+// the table holds "/PP" or "/QQ".
+PageHeader PageHeaderFor(const shared::SharedState& state, int notNeeded);
+void PrintPageHeader(platform::Printer& printer, const PageHeader& header);
+// The foot: a rule at 281 mm and, 3 mm above the bottom, "mm-dd-yyyy" and "- N -".
+void PrintPageFooter(platform::Printer& printer, const QDate& date, int pageNo);
+QString FooterText(const QDate& date, int pageNo);
+
+// --- End of the job ---------------------------------------------------------------------------------
+inline const QString kRunnerEndPrefix = QStringLiteral("終了 (QZAB2-2) ERC=");
+inline const QString kBijMissing = QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い");
+
+struct EndJobSpec {
+    QString message;          // the end message (OK button, the program's title)
+    QString windowName;       // the job window, hidden at the end
+    bool deleteSortFile = true;
+    bool deleteDrawingFiles = true; // tokkyo.bmp and tokkyo.tif
+};
+// Deletes the work files of the program folder, shows the end message, lets waiting events run,
+// hides the job window and ends the program. The caller returns at once.
+void EndJob(Session& session, const EndJobSpec& spec);
+
+} // namespace tovrin::jobrunner

@@ -1,0 +1,50 @@
+#pragma once
+#include "jobrunner/JobRoutines.h"
+#include "shared/ui/ScriptControl.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+
+namespace tovrin::jobrunner::ui {
+
+// A window surface that text is printed on line by line, as the job windows print their
+// summary and messages; cleared with clear(). Place it under the window's other controls.
+class PrintSurface : public QWidget, public shared::ui::ScriptControl {
+    Q_OBJECT
+public:
+    explicit PrintSurface(QWidget* parent = nullptr);
+    void print(const QString& line = {});
+    void clear();
+    const QStringList& lines() const { return m_lines; }
+
+    bool scriptSet(const QString&) override { return false; }
+    QJsonObject scriptDump() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QStringList m_lines;
+};
+
+// The progress box `Picture3` of a job window.
+class ProgressBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit ProgressBox(QWidget* parent = nullptr);
+    void clear();
+    void print(const QString& line = {});
+    QStringList lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+// The progress line of a job: prints ProgressText(done, total, label) in the box, shows the
+// frame that holds it and lets waiting events run (the "中止" button answers here). The caller
+// checks `session.io.programEnd.ended()` afterwards and returns when it has ended.
+void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total,
+                  const QString& label = kProgressLabel);
+
+} // namespace tovrin::jobrunner::ui

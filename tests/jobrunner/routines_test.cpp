@@ -1,0 +1,195 @@
+#include "jobrunner/JobRoutines.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::jobrunner;
+
+namespace {
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+}
+
+TEST(JobRoutines, NotNeededMarkAndSelection)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* mark; // nullptr: no mark file
+        bool notNeeded;
+    };
+    const Case cases[] = {{"1", true}, {"0", false}, {nullptr, false}, {"", false}, {"2", false},
+                          {"1,extra", true}, {" 1 ", true}, {"\"1\"", true}, {"10", false}};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark ? c.mark : "(none)");
+        test::DocFolderBuilder b(QStringLiteral("AA0000000%1").arg(++i));
+        if (c.mark) b.mark(QString::fromLatin1(c.mark));
+        const QString folder = b.writeTo(dir.path());
+        EXPECT_EQ(IsNotNeeded(folder), c.notNeeded);
+        EXPECT_TRUE(SelectionTakes(1, folder));
+        EXPECT_EQ(SelectionTakes(2, folder), !c.notNeeded);
+        EXPECT_EQ(SelectionTakes(3, folder), c.notNeeded);
+        EXPECT_TRUE(SelectionTakes(7, folder));
+    }
+    EXPECT_FALSE(IsNotNeeded(QString()));
+    EXPECT_EQ(ExcludedTotalFor(1, 10, 3), 0);
+    EXPECT_EQ(ExcludedTotalFor(2, 10, 3), 3);
+    EXPECT_EQ(ExcludedTotalFor(3, 10, 3), 7);
+    EXPECT_EQ(ExcludedTotalFor(0, 10, 3), 0);
+}
+
+TEST(JobRoutines, CountsChecksAndSummary)
+{
+    test::TempDir dir;
+    shared::SharedState st;
+    const auto folders = test::writeBatch(dir.path(), {
+        test::DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
+        test::DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("0")),
+        test::DocFolderBuilder(QStringLiteral("AA00000003")),
+        test::DocFolderBuilder(QStringLiteral("AA00000004")).mark(QStringLiteral("1")),
+    });
+    test::recordBatch(st, dir.path(), folders);
+    EXPECT_EQ(CountNeededDocuments(st), 2);
+    EXPECT_TRUE(CheckFolderNumbers(st));
+
+    struct FolderCase {
+        const char* name;
+        bool ok;
+    };
+    const FolderCase names[] = {{"/d/AA12345678", true}, {"/d/99999999", true}, {"/d/AB123456", false},
+                                {"1234567", false},      {"/d/0000000:", true}, {"/d/9999999A", false}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        shared::SharedState one;
+        one.ItemFolders.set(1, 1, QString::fromLatin1(n.name));
+        one.ItemCount = 1;
+        EXPECT_EQ(CheckFolderNumbers(one), n.ok);
+    }
+    EXPECT_FALSE(CheckFolderNumbers(shared::SharedState{}));
+
+    st.OutputModeCode = QStringLiteral("3");
+    st.HeaderText = s(u"社内回覧");
+    st.PrintSelection = 2;
+    st.OutputOrderText = s(u"番号（古い順）");
+    EXPECT_EQ(JobSummaryLines(st, 2),
+              QStringList({QString(), s(u"プリント形式；６件/頁（図なし）"), QString(), s(u"ヘッダー＝社内回覧"),
+                           s(u"全件数＝ 4 "), s(u"　必要= 2 ←処理対象"), s(u"　不要= 2 "), QString(),
+                           s(u"注．処理時間；１件当たり数秒"), QString(), s(u"出力順序=番号（古い順）")}));
+    st.OutputModeCode = QStringLiteral("1");
+    st.PrintSelection = 1;
+    const auto one = JobSummaryLines(st, 2);
+    EXPECT_EQ(one.at(3), s(u"全件数＝ 4 ←処理対象"));
+    EXPECT_EQ(one.at(6), s(u"注．処理時間；１件当たり数秒")); // no empty line before it for code "1"
+    st.OutputModeCode = QStringLiteral("6");
+    EXPECT_EQ(JobSummaryLines(st, 0).at(1), s(u"処理形式；ファイル出力"));
+}
+
+TEST(JobRoutines, StartQuestionTakesOnlyY)
+{
+    const std::pair<const char*, bool> cases[] = {{"text:Y", true}, {"text:y", false}, {"text:", false},
+                                                  {"Cancel", false}, {"text:Ｙ", false}, {"text:Y ", false}};
+    for (const auto& [answer, goes] : cases) {
+        SCOPED_TRACE(answer);
+        test::TestSession ts;
+        ts.dialogs.queue(QString::fromUtf8(answer));
+        EXPECT_EQ(ConfirmRun(*ts.session), goes);
+        ASSERT_EQ(ts.dialogs.transcript.size(), 1u);
+        EXPECT_EQ(ts.dialogs.transcript[0].text, s(u"件数は妥当ですか？\n\n処理を実行して良いですか？"));
+        EXPECT_EQ(ts.dialogs.transcript[0].title, s(u"　"));
+    }
+}
+
+TEST(JobRoutines, PageHeadAndFoot)
+{
+    test::TestSession ts;
+    PageHeader h;
+    h.orderText = s(u"番号（新しい順）");
+    h.printSelection = 2;
+    h.productTitle = QStringLiteral("TovrinEx");
+    h.versionText = QStringLiteral("V8.342");
+    h.headerText = s(u"適宜変更してください");
+    h.registered = true;
+    h.itemCount = 25;
+    h.notNeeded = 4;
+    PrintPageHeader(ts.printer, h);
+    PrintPageFooter(ts.printer, QDate(2026, 3, 7), 3);
+
+    EXPECT_EQ(ts.printedTexts(),
+              QStringList({s(u"　"),
+                           s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)"),
+                           s(u"■登録公報■"), s(u"全件= 25 "), s(u"必要= 21 "), s(u"不要= 4 "),
+                           QStringLiteral("03-07-2026") + QString(35, QLatin1Char(' ')) + QStringLiteral("- 3 -")}));
+    const auto& ops = ts.printer.ops();
+    auto textOp = [&](const QString& prefix) {
+        for (const auto& op : ops)
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.startsWith(prefix)) return op;
+        ADD_FAILURE() << "no text " << prefix.toStdString();
+        return platform::PrintOp{};
+    };
+    EXPECT_DOUBLE_EQ(textOp(s(u"番号")).x, 30);
+    EXPECT_DOUBLE_EQ(textOp(s(u"番号")).font.size, 9);
+    EXPECT_DOUBLE_EQ(textOp(s(u"■")).x, 160);
+    EXPECT_EQ(textOp(s(u"■")).font.name, s(u"ＭＳ ゴシック"));
+    EXPECT_DOUBLE_EQ(textOp(s(u"不要=")).y, 276);
+    EXPECT_DOUBLE_EQ(textOp(s(u"不要=")).font.size, 6);
+    EXPECT_DOUBLE_EQ(textOp(QStringLiteral("03-07")).y, 294);
+    EXPECT_DOUBLE_EQ(textOp(QStringLiteral("03-07")).x, 20);
+    std::vector<std::pair<double, double>> rules;
+    for (const auto& op : ops)
+        if (op.kind == platform::PrintOp::Kind::Line) rules.emplace_back(op.x, op.y);
+    EXPECT_EQ(rules, (std::vector<std::pair<double, double>>{{17, 4}, {15, 281}}));
+
+    // Selection 1: no counts, no selection note; the user's header is left out when empty.
+    test::TestSession plain;
+    h.printSelection = 1;
+    h.headerText.clear();
+    h.registered = false;
+    PrintPageHeader(plain.printer, h);
+    EXPECT_EQ(plain.printedTexts(),
+              QStringList({s(u"　"), s(u"番号（新しい順）") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel")}));
+}
+
+TEST(JobRoutines, EndJobAndAbort)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    ts.state().ProgramFolder = dir.path();
+    ts.state().ProductTitle = QStringLiteral("TovrinEx");
+    for (const char* f : {"tokkyo.bmp", "tokkyo.tif", "sortdt.txt"}) dir.write(QString::fromLatin1(f), "x");
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EndJob(*ts.session, {kRunnerEndPrefix + QStringLiteral("910"), QStringLiteral("QZAB2")});
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(ts.dialogs.messages(), QStringList({s(u"終了 (QZAB2-2) ERC=910")}));
+    EXPECT_EQ(ts.dialogs.transcript[0].title, QStringLiteral("TovrinEx"));
+    for (const char* f : {"tokkyo.bmp", "tokkyo.tif", "sortdt.txt"}) EXPECT_FALSE(QFile::exists(dir.file(QString::fromLatin1(f))));
+
+    // Keeping the sort file.
+    test::TestSession keep;
+    keep.state().ProgramFolder = dir.path();
+    dir.write(QStringLiteral("sortdt.txt"), "x");
+    keep.dialogs.queue(QStringLiteral("OK"));
+    EndJob(*keep.session, {QStringLiteral("x"), {}, false});
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("sortdt.txt"))));
+
+    test::TestSession no;
+    bool dropped = false;
+    no.dialogs.queue(QStringLiteral("No"));
+    EXPECT_FALSE(ConfirmAbort(*no.session, {QStringLiteral("QZAB2")}, [&] { dropped = true; }));
+    EXPECT_FALSE(no.programEnd.ended());
+    EXPECT_FALSE(dropped);
+    no.dialogs.queue(QStringLiteral("Yes"));
+    EXPECT_TRUE(ConfirmAbort(*no.session, {QStringLiteral("QZAB2")}, [&] { dropped = true; }));
+    EXPECT_TRUE(no.programEnd.ended());
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(no.dialogs.transcript[0].title, s(u"プリント中止"));
+    EXPECT_EQ(no.dialogs.transcript[0].text, s(u"中止しますか？"));
+}
+
+TEST(JobRoutines, ProgressText)
+{
+    EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));
+}
