@@ -1,10 +1,11 @@
+#include "jobrunner/ui/QZAB2.h"
 #include "jobrunner/ui/Register.h"
 
 namespace tovrin::jobrunner::ui {
 
 void registerJobRunner(shared::ui::FormRegistry& registry)
 {
-    (void)registry; // the window is not built yet: its name opens a placeholder
+    registry.registerForm(QZAB2::kName, [](Session& s) { return new QZAB2(s); });
 }
 
 } // namespace tovrin::jobrunner::ui
