@@ -1,6 +1,7 @@
 #include "viewer/ClaimsText.h"
 
 #include "platform/FileUtil.h"
+#include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
 
 namespace tovrin::viewer {
@@ -106,7 +107,7 @@ QString composeClaims(const QStringList& cljLines, const QString& bullet)
             line.remove(space, 1);
         }
         previousFullStop = line.contains(QStringLiteral("。"));
-        line = removeMarkers(line);
+        line = jobrunner::StripHeadingTags(line);
         while (line.contains(QStringLiteral("  "))) line.replace(QStringLiteral("  "), QStringLiteral(" "));
         text += line;
     }

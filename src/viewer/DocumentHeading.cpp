@@ -2,6 +2,7 @@
 
 #include "platform/FileUtil.h"
 #include "shared/VbText.h"
+#include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
 
 #include <QRegularExpression>
@@ -55,48 +56,48 @@ void setKeyIfEmpty(Reading& r, const QString& value)
 
 void readLine(Reading& r, const QString& raw)
 {
-    const QString line = removeMarkers(raw);
+    const QString line = jobrunner::StripHeadingTags(raw);
     auto has = [&](const QString& tag) { return line.contains(tag); };
     auto rest = [&](const QString& tag) { return restAfter(line, tag); };
 
     if (has(QStringLiteral("【特許番号】"))) {
-        r.registration = narrow(QStringLiteral("特許") + numberAfterTag(line, QStringLiteral("【特許番号】"), 7));
+        r.registration = jobrunner::ToHalfWidth(QStringLiteral("特許") + numberAfterTag(line, QStringLiteral("【特許番号】"), 7));
         r.key = r.registration;
     }
     if (has(QStringLiteral("【登録番号】"))) {
-        QString n = narrow(QStringLiteral("実用新案") + numberAfterTag(line, QStringLiteral("【登録番号】"), 8));
+        QString n = jobrunner::ToHalfWidth(QStringLiteral("実用新案") + numberAfterTag(line, QStringLiteral("【登録番号】"), 8));
         const qsizetype go = n.indexOf(QStringLiteral("号"));
         if (go >= 0) n = n.left(go);
         r.registration = n;
         r.key = n;
     }
     if (has(QStringLiteral("【発行日】")))
-        r.issueDate = narrow(QStringLiteral("発行") + removeBrackets(rest(QStringLiteral("【発行日】"))));
+        r.issueDate = jobrunner::ToHalfWidth(QStringLiteral("発行") + removeBrackets(rest(QStringLiteral("【発行日】"))));
     if (has(QStringLiteral("【公告番号】"))) {
-        r.examined = narrow(rest(QStringLiteral("【公告番号】")));
+        r.examined = jobrunner::ToHalfWidth(rest(QStringLiteral("【公告番号】")));
         setKeyIfEmpty(r, r.examined);
     }
-    if (has(QStringLiteral("【公告日】"))) r.examinedDate = narrow(removeBrackets(rest(QStringLiteral("【公告日】"))));
+    if (has(QStringLiteral("【公告日】"))) r.examinedDate = jobrunner::ToHalfWidth(removeBrackets(rest(QStringLiteral("【公告日】"))));
     if (has(QStringLiteral("公開番号】")) && !r.translation) {
-        r.publication = narrow(rest(QStringLiteral("公開番号】")));
+        r.publication = jobrunner::ToHalfWidth(rest(QStringLiteral("公開番号】")));
         setKeyIfEmpty(r, r.publication);
     }
     if (has(QStringLiteral("【公表番号】"))) {
         r.translation = true;
-        r.publication = narrow(rest(QStringLiteral("【公表番号】")));
+        r.publication = jobrunner::ToHalfWidth(rest(QStringLiteral("【公表番号】")));
         setKeyIfEmpty(r, r.publication);
     }
     for (const auto& tag : {QStringLiteral("【公開日】"), QStringLiteral("【公表日】"), QStringLiteral("【発行日】")})
-        if (has(tag)) r.publicationDate = narrow(removeBrackets(rest(tag)));
-    if (has(QStringLiteral("【出願番号】"))) r.application = narrow(rest(QStringLiteral("【出願番号】")));
-    if (has(QStringLiteral("出願日】"))) r.applicationDate = narrow(reorderYear(rest(QStringLiteral("出願日】"))));
+        if (has(tag)) r.publicationDate = jobrunner::ToHalfWidth(removeBrackets(rest(tag)));
+    if (has(QStringLiteral("【出願番号】"))) r.application = jobrunner::ToHalfWidth(rest(QStringLiteral("【出願番号】")));
+    if (has(QStringLiteral("出願日】"))) r.applicationDate = jobrunner::ToHalfWidth(reorderYear(rest(QStringLiteral("出願日】"))));
     if (has(QStringLiteral("【審査請求】"))) {
         const QString v = rest(QStringLiteral("【審査請求】"));
         r.examRequest = v == QStringLiteral("有") ? QStringLiteral("請求有") : v;
     }
     for (const auto& tag : {QStringLiteral("【請求項の数】"), QStringLiteral("【発明の数】"), QStringLiteral("【考案の数】")})
-        if (has(tag)) r.claimCount = narrow(rest(tag));
-    if (has(QStringLiteral("【全頁数】"))) r.pageCount = narrow(rest(QStringLiteral("【全頁数】")));
+        if (has(tag)) r.claimCount = jobrunner::ToHalfWidth(rest(tag));
+    if (has(QStringLiteral("【全頁数】"))) r.pageCount = jobrunner::ToHalfWidth(rest(QStringLiteral("【全頁数】")));
 
     if (has(QStringLiteral("【出願人】")) || has(QStringLiteral("【特許権者】")) || has(QStringLiteral("【実用新案権者】"))) {
         r.partyOpen = true;

@@ -3,11 +3,6 @@
 
 namespace tovrin::viewer {
 
-// Full-width letters, digits and signs to half-width, the ideographic space to a blank and
-// full-width katakana to half-width katakana (voiced marks split off); other characters stay.
-QString narrow(const QString& text);
-// Deletes every "<H0>" and then every "</H0>".
-QString removeMarkers(const QString& text);
 // Deletes the part from the first "（" to the first "）" after it, both included; a text
 // without "（" (or without a closing "）" after it) stays whole.
 QString removeBrackets(const QString& text);

@@ -1,5 +1,6 @@
 #include "viewer/ViewerLoop.h"
 
+#include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
@@ -8,7 +9,6 @@
 #include "shared/Paths.h"
 #include "shared/VbText.h"
 #include "viewer/ClaimsText.h"
-#include "viewer/SortFileRecords.h"
 #include "viewer/ViewerLayout.h"
 
 #include <QFile>
@@ -55,8 +55,9 @@ int jumpNumber(const QString& answer, int itemCount)
 
 } // namespace
 
+// The sort file, read at the first step and kept until the viewer ends.
 struct ViewerLoop::SortFile {
-    SortFileRecords file;
+    std::optional<jobrunner::SortFile> file;
 };
 
 QStringList viewerWorkFiles()
@@ -70,9 +71,8 @@ ViewerLoop::ViewerLoop(Session& session, ViewerDisplay& display, RecordSource re
     if (!m_records) {
         m_sortFile = std::make_unique<SortFile>();
         m_records = [this](int record) {
-            if (!m_sortFile->file.isOpen())
-                m_sortFile->file.open(platform::joinPath(m_session.state.ProgramFolder, kSortFileName));
-            return m_sortFile->file.folderAt(record);
+            if (!m_sortFile->file) m_sortFile->file = jobrunner::SortFile::open(m_session.state);
+            return m_sortFile->file->folder(record);
         };
     }
 }
@@ -107,6 +107,8 @@ void ViewerLoop::start()
         m_display.printLine(QString(), kMincho, 9);
         m_display.printLine(kNotPatentNumber, kMincho, 9);
         m_display.beep();
+        // The window goes at once: the reason is said in a message as well.
+        m_session.io.dialogs.inform(kNotPatentNumber, s.ProductTitle, platform::Icon::Exclamation);
         endNormal();
         return;
     }
@@ -263,7 +265,6 @@ void ViewerLoop::step(bool fromTop)
         s.AtLastItem = 1;
     }
     m_read = ViewerDocument{};
-    s.DocumentKey.clear();
     m_read.folder = m_records(s.CurItemIndex);
     if (!s.CurItemFolder.isEmpty()) m_display.showMarks(isNotNeeded(s.CurItemFolder), readBookmark(s.CurItemFolder));
 
@@ -342,7 +343,7 @@ bool ViewerLoop::deleteUnneeded()
     const auto answer = m_session.io.dialogs.message(
         {deletePrompt(count), kDeleteTitle, platform::Buttons::OkCancel, platform::Icon::Exclamation, 1});
     if (answer != platform::Answer::Ok || count == 0) return false;
-    if (m_sortFile) m_sortFile->file.close();
+    if (m_sortFile) m_sortFile->file.reset();
     const DeletionResult result = deleteNotNeeded(s);
     m_session.io.dialogs.inform(deletionReport(result), kDeleteTitle,
                                 result.failed ? platform::Icon::Exclamation : platform::Icon::Information);
@@ -364,7 +365,7 @@ void ViewerLoop::deleteWorkFiles()
 void ViewerLoop::endNormal()
 {
     m_display.clearPrinted();
-    if (m_sortFile) m_sortFile->file.close();
+    if (m_sortFile) m_sortFile->file.reset();
     deleteWorkFiles();
     finish();
 }
@@ -373,7 +374,7 @@ void ViewerLoop::endAfterMissingBibliography()
 {
     m_session.io.dialogs.message({kNoBibliography, m_session.state.DefaultProductTitle, platform::Buttons::Ok,
                                   platform::Icon::None, 1});
-    if (m_sortFile) m_sortFile->file.close();
+    if (m_sortFile) m_sortFile->file.reset();
     deleteWorkFiles();
     finish();
 }
