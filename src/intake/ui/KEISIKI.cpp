@@ -14,6 +14,7 @@
 #include "shared/SettingsFile.h"
 #include "shared/VbText.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -406,6 +407,15 @@ void KEISIKI::buildControls()
     at(Command11, 70, 6, 25, 8);
     Frame18->hide();
     for (auto* b : {Command9, Command5, Command12, Command11}) b->setEnabled(false);
+
+    // Option buttons are exclusive within their own frame only, as the frames hold them.
+    QHash<QWidget*, QButtonGroup*> groups;
+    for (QRadioButton* o : findChildren<QRadioButton*>()) {
+        QButtonGroup*& g = groups[o->parentWidget()];
+        if (!g) g = new QButtonGroup(this);
+        o->setAutoExclusive(false);
+        g->addButton(o);
+    }
 
     Text4->setCursor(Qt::WhatsThisCursor);
     Option4->setCursor(Qt::WhatsThisCursor);

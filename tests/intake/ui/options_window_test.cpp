@@ -1,0 +1,505 @@
+#include "intake/ui/KEISIKI.h"
+#include "intake/ui/Register.h"
+#include "platform/FileUtil.h"
+#include "shared/SettingsFile.h"
+#include "shared/ui/ScriptControl.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+namespace settings = tovrin::shared::settings;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+class OptionsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prog = dir.mkdir(QStringLiteral("prog"));
+        t.state().ProgramFolder = prog;
+        t.state().ProductTitle = S("TovrinEx");
+        t.clock.set(QDateTime(QDate(2004, 3, 15), QTime(9, 0)));
+        intake::ui::registerOptionsWindow(t.windows);
+        writeSettings({});
+    }
+
+    // The default settings file with some lines replaced or added.
+    void writeSettings(const QStringList& changes)
+    {
+        QStringList lines = settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
+        for (const QString& c : changes) {
+            const QString key = c.left(c.indexOf(QLatin1Char('=')) + 1);
+            bool replaced = false;
+            for (QString& l : lines)
+                if (l.startsWith(key)) {
+                    l = c;
+                    replaced = true;
+                }
+            if (!replaced) lines << c;
+        }
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"), lines);
+    }
+
+    // A batch-transfer folder of two document folders, as "ＯＫ" records it.
+    void chooseBatchFolder(const char* docFile = "bij")
+    {
+        const QString batch = dir.mkdir(QStringLiteral("data/batch"));
+        for (const char* doc : {"00000001", "00000002"}) {
+            dir.write(QStringLiteral("data/batch/%1/%2").arg(S(doc), S(docFile)), "x");
+            t.state().ItemFolders.set(1, t.state().ItemFolders.filledCount(1) + 1, batch + QLatin1Char('/') + S(doc));
+        }
+        t.state().InputFileName = batch + QLatin1Char('/');
+        t.state().SourceFolder = batch;
+        t.state().DataFolder = dir.file(QStringLiteral("data"));
+        t.state().FolderTotal = 1;
+    }
+
+    void choosePage(const QStringList& lines)
+    {
+        t.state().InputFileName = dir.writeLines(QStringLiteral("data/page.htm"), lines);
+        t.state().SourceFolder = t.state().DataFolder = dir.file(QStringLiteral("data"));
+    }
+
+    intake::ui::KEISIKI* open()
+    {
+        t.windows.show(QStringLiteral("KEISIKI"));
+        return static_cast<intake::ui::KEISIKI*>(t.windows.form(QStringLiteral("KEISIKI")));
+    }
+
+    template <class W = QWidget>
+    W* c(const char* name)
+    {
+        auto* w = t.windows.form(QStringLiteral("KEISIKI"))->findChild<W*>(S(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QRadioButton* opt(const char* name) { return c<QRadioButton>(name); }
+    bool shown(const char* name) { return c(name)->isVisible(); }
+    bool usable(const char* name) { return c(name)->isEnabled(); }
+    void click(const char* name) { c<QAbstractButton>(name)->click(); }
+    void mouse(const char* name, Qt::MouseButton button)
+    {
+        QWidget* w = c(name);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+    QStringList settingsLines() { return test::readLines(platform::joinPath(prog, settings::kFileName)); }
+    void grab(const char* name)
+    {
+        if (qEnvironmentVariableIsSet("TOVRIN_GRAB_DIR"))
+            t.windows.form(QStringLiteral("KEISIKI"))->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + S(name));
+    }
+
+    test::TempDir dir;
+    test::TestSession t;
+    QString prog;
+};
+
+} // namespace
+
+TEST_F(OptionsWindow, BatchThreePerPageLargeDrawingsStoresCode14)
+{
+    chooseBatchFolder();
+    open();
+    grab("keisiki-batch.png");
+    EXPECT_EQ(t.state().InputKind, 1);
+    EXPECT_FALSE(t.windows.isVisible(QStringLiteral("FileSel")));
+    EXPECT_EQ(t.windows.form(QStringLiteral("KEISIKI"))->windowTitle(), S("TovrinEx 形式の設定"));
+    // The default file's "種類=3" selected "３件/頁" and ran its rule.
+    EXPECT_TRUE(opt("Option1")->isChecked());
+    EXPECT_TRUE(usable("Frame3"));
+    EXPECT_TRUE(shown("Frame16"));
+    EXPECT_EQ(c<QLineEdit>("Text8")->text(), S("SB040315.HTM"));
+    EXPECT_EQ(c<QComboBox>("Combo2")->currentText(), S("番号（新しい順）"));
+
+    click("Option1");
+    click("Option9");
+    click("Option24");
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("14"));
+    const QStringList lines = settingsLines();
+    EXPECT_TRUE(lines.contains(S("3件=2")));
+    EXPECT_TRUE(lines.contains(S("図面大小=2")));
+    EXPECT_TRUE(lines.contains(S("出力順序= 2 ")));
+    EXPECT_EQ(lines.value(0), S("[QZsrk.INF]"));
+    EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
+    EXPECT_TRUE(t.dialogs.transcript.empty());
+}
+
+TEST_F(OptionsWindow, PatentWebPageShowsItsControls)
+{
+    choosePage({S("<HTML>"), S("<TITLE>MicroPatent Record</TITLE>")});
+    writeSettings({S("翻訳= 0 "), S("添付ファイル=S回覧.txt"), S("Patent WebCGIサーバ=morvel.example/cgi")});
+    ASSERT_FALSE(QFileInfo::exists(platform::joinPath(prog, S("qzsjava.htm"))));
+    open();
+    grab("keisiki-patentweb.png");
+    EXPECT_EQ(t.state().InputKind, 3);
+    EXPECT_EQ(t.state().ProcessedInputFlag, 0);
+    EXPECT_TRUE(shown("CheckBox2"));
+    EXPECT_FALSE(c<QCheckBox>("CheckBox2")->isChecked()); // "翻訳= 0 "
+    EXPECT_FALSE(shown("Combo2"));
+    EXPECT_FALSE(shown("Frame16"));
+    EXPECT_FALSE(shown("Frame12"));
+    EXPECT_EQ(c<QPushButton>("Command4")->text(), S("PatentWeb"));
+    EXPECT_EQ(c<QRadioButton>("Option3")->text(), S("１件１図／頁"));
+    for (const char* b : {"Command9", "Command5", "Command12"}) {
+        EXPECT_TRUE(shown(b)) << b;
+        EXPECT_FALSE(usable(b)) << b; // their actions come with the Patent Web file tools
+    }
+    EXPECT_EQ(c<QCheckBox>("Check2")->text(), S("MPｻｰﾊﾞ"));
+    EXPECT_EQ(c<QLineEdit>("Text6")->text(), S("S添付なし.txt"));
+    EXPECT_EQ(t.state().AttachFileName, S("S回覧.txt"));
+    EXPECT_EQ(t.state().PatentWebCgiServer, QString()); // a Morvel address is no Patent Web CGI
+    // The clip-loading page is seeded from the program's own copy, never fetched.
+    const auto page = platform::readTextFile(platform::joinPath(prog, S("qzsjava.htm")));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_FALSE(page->contains(S("<script"), Qt::CaseInsensitive));
+
+    // "ﾌｧｲﾙ作成" on Patent Web input.
+    click("Option5");
+    EXPECT_EQ(opt("Option21")->text(), S("抄録･代表図"));
+    EXPECT_FALSE(c<QCheckBox>("Check1")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("Check2")->isChecked());
+    EXPECT_FALSE(usable("Check1"));
+    EXPECT_FALSE(usable("Check2"));
+    EXPECT_EQ(c<QLineEdit>("Text13")->text(), S("　　　イメージ出力用CGIサーバ"));
+    EXPECT_TRUE(shown("Check4"));
+}
+
+TEST_F(OptionsWindow, ProcessedPatentWebFileCarriesTheMarker)
+{
+    choosePage({S("<HTML><HEAD>"), S("<!Tovrin>"), S("</HEAD>"), S("<!--<font>MicroPatent</font>-->")});
+    open();
+    grab("keisiki-processed.png");
+    EXPECT_EQ(t.state().InputKind, 3);
+    EXPECT_EQ(t.state().ProcessedInputFlag, 1);
+    EXPECT_EQ(c<QPushButton>("Command4")->text(), S("PatentWeb／Next付きﾌｧｲﾙ"));
+    EXPECT_EQ(opt("Option5")->text(), S("個別ﾌｧｲﾙ作成"));
+    EXPECT_FALSE(usable("Option2"));
+    EXPECT_FALSE(usable("Option3"));
+    click("Option5");
+    EXPECT_FALSE(shown("Check4"));
+    EXPECT_FALSE(usable("Option21"));
+    EXPECT_FALSE(usable("Option37"));
+    click("Option21");
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("8"));
+    EXPECT_EQ(t.state().OutputFileName, QString());
+    EXPECT_TRUE(t.dialogs.transcript.empty()); // no file-name question
+}
+
+TEST_F(OptionsWindow, MorvelWebPage)
+{
+    choosePage({S("<TITLE>特許検索ＷＷＷ</TITLE>"), S("<!Tovrin>")});
+    open();
+    grab("keisiki-morvelweb.png");
+    EXPECT_EQ(t.state().InputKind, 4);
+    EXPECT_EQ(t.state().ProcessedInputFlag, 1);
+    EXPECT_EQ(c<QPushButton>("Command4")->text(), S("Morvel/Web"));
+    EXPECT_FALSE(usable("Option5"));
+    EXPECT_FALSE(shown("CheckBox2"));
+    EXPECT_FALSE(shown("Command9"));
+    // "３件/頁" on Morvel web pages shows the drawing-size note.
+    click("Option1");
+    EXPECT_TRUE(shown("Text17"));
+    EXPECT_TRUE(c<QPlainTextEdit>("Text17")->toPlainText().startsWith(S("●小図面･･･やや不鮮明，処理速い。")));
+    EXPECT_FALSE(usable("Frame9"));
+}
+
+TEST_F(OptionsWindow, TitleListAsksForTheFileNameAndEndsOnAnEmptyAnswer)
+{
+    chooseBatchFolder();
+    open();
+    click("Option5");
+    click("Option37");
+    t.dialogs.queue(S("text:"));
+    click("Command1");
+    ASSERT_EQ(t.dialogs.transcript.size(), 1u);
+    const auto& p = t.dialogs.transcript[0];
+    EXPECT_EQ(p.kind, S("input"));
+    EXPECT_EQ(p.title, S("保存ファイル名称の確認"));
+    EXPECT_EQ(p.text, S("必要なら変更して，［ＯＫ］を押してください。"));
+    EXPECT_EQ(t.state().OutputFileName, S("SB040315.HTM")); // the proposal
+    EXPECT_EQ(t.state().ListFileKind, 2);
+    EXPECT_EQ(t.state().OutputModeCode, S("8"));
+    EXPECT_TRUE(t.programEnd.ended());
+    EXPECT_TRUE(settingsLines().contains(S("リストファイル=5")));
+    EXPECT_TRUE(t.windows.placeholderOpenings().isEmpty());
+}
+
+TEST_F(OptionsWindow, ConfirmedFileNameGoesToTheRunner)
+{
+    chooseBatchFolder();
+    open();
+    click("Option5");
+    click("Option18");
+    EXPECT_TRUE(shown("Text12")); // Word box beside the Word option while creating a file
+    c<QWidget>("Text12");
+    t.dialogs.queue(S("text:mylist.doc"));
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("5"));
+    EXPECT_EQ(t.state().OutputFileName, S("mylist.doc"));
+    EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
+}
+
+TEST_F(OptionsWindow, ClickRules)
+{
+    chooseBatchFolder();
+    open();
+    // "６件/頁" after "分野,要約,手段" selects "分野,要約,ｸﾚｰﾑ".
+    click("Option1");
+    click("Option8");
+    click("Option22");
+    EXPECT_TRUE(opt("Option9")->isChecked());
+    EXPECT_FALSE(usable("Option8"));
+    EXPECT_FALSE(usable("Frame5"));
+
+    // "KWIC" with "３件/頁": width 80, help text, contents and first-printed off; "全ｸﾚｰﾑ" undoes it.
+    click("Option1");
+    click("Option31");
+    EXPECT_EQ(c<QLineEdit>("Text5")->text(), S("80"));
+    EXPECT_EQ(t.state().KwicWidth, 80);
+    EXPECT_TRUE(shown("Frame14"));
+    EXPECT_TRUE(c<QPlainTextEdit>("Text10")->toPlainText().startsWith(S("１．KWICとは，Key Word In Contextの略語です。")));
+    EXPECT_FALSE(usable("Frame3"));
+    EXPECT_FALSE(usable("Option12"));
+    grab("keisiki-kwic.png");
+    click("Option14");
+    EXPECT_FALSE(shown("Frame14"));
+    EXPECT_TRUE(usable("Frame3"));
+    EXPECT_TRUE(usable("Option12"));
+
+    // Display content only counts with "全ｸﾚｰﾑ･図".
+    click("Option3");
+    EXPECT_TRUE(shown("Frame13"));
+    EXPECT_EQ(c("Frame13")->geometry(), QRect(shared::ui::mmToPx(85), shared::ui::mmToPx(35), shared::ui::mmToPx(85),
+                                              shared::ui::mmToPx(22)));
+    c<QCheckBox>("CheckBox1")->setChecked(false);
+    click("Option29");
+    EXPECT_FALSE(c<QCheckBox>("CheckBox1")->isChecked());
+    click("Option4");
+    click("Option29");
+    EXPECT_TRUE(c<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_EQ(t.state().UseStructFile, 1);
+    EXPECT_TRUE(usable("Frame6"));
+    EXPECT_FALSE(usable("Frame8"));
+
+    // "統計分析" turns every group off.
+    click("Option7");
+    for (const char* g : {"Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame8", "Frame9", "Frame10"})
+        EXPECT_FALSE(usable(g)) << g;
+
+    // List kinds: the chosen name box is white, the others grey.
+    click("Option5");
+    click("Option19");
+    EXPECT_EQ(c("Text9")->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(c("Text8")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    click("Option38");
+    EXPECT_TRUE(shown("Frame15"));
+    EXPECT_TRUE(usable("Check1"));
+}
+
+TEST_F(OptionsWindow, HelpBoxesOnTheRightButtonOnly)
+{
+    chooseBatchFolder();
+    open();
+    mouse("Option4", Qt::LeftButton);
+    mouse("Text4", Qt::LeftButton);
+    EXPECT_TRUE(t.dialogs.transcript.empty());
+    t.dialogs.queue({S("OK"), S("OK")});
+    mouse("Option4", Qt::RightButton);
+    mouse("Text4", Qt::RightButton);
+    ASSERT_EQ(t.dialogs.transcript.size(), 2u);
+    EXPECT_EQ(t.dialogs.transcript[0].title, S("全クレーム・図の説明"));
+    EXPECT_TRUE(t.dialogs.transcript[0].text.startsWith(S("パソコンに取り込んでいるデータが対象になります。\n")));
+    EXPECT_EQ(t.dialogs.transcript[1].title, S("ヘッダの説明"));
+    EXPECT_FALSE(opt("Option4")->isChecked());
+}
+
+TEST_F(OptionsWindow, SavedOptionsRunTheirClickRules)
+{
+    chooseBatchFolder();
+    writeSettings({S("種類=5"), S("Struct= 0"), S("表示・プリント= 2 "), S("出力順序= 12 "), S("プリント法= 3 "),
+                   S("ヘッダ=特許課,第二"), S("ファミリー=台帳.xls,前月.csv,今月.csv,山田"), S("HyperLink=10101010")});
+    open();
+    EXPECT_TRUE(opt("Option4")->isChecked());
+    EXPECT_TRUE(opt("Option29")->isChecked());
+    // "全ｸﾚｰﾑ･図" then the stored display content: the drawings group is on and Struct is checked.
+    EXPECT_TRUE(usable("Frame6"));
+    EXPECT_TRUE(c<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_EQ(t.state().UseStructFile, 1);
+    EXPECT_TRUE(shown("Frame13"));
+    EXPECT_EQ(t.state().OutputOrder, 12);
+    EXPECT_EQ(c<QComboBox>("Combo2")->currentText(), S("番号（新しい順）"));
+    EXPECT_EQ(c<QComboBox>("Combo3")->currentText(), S("ﾌﾟﾘﾝﾀ；B5,片面"));
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("特許課"));
+
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("42"));
+    const QStringList lines = settingsLines();
+    ASSERT_GE(lines.size(), 30);
+    EXPECT_EQ(lines[25], S("ファミリー=台帳.xls,前月.csv,今月.csv,山田"));
+    EXPECT_EQ(lines[27], S("M3="));
+    EXPECT_EQ(lines.mid(28), (QStringList{S("Hyperlink=1001011"), S("HyperLink=10101010")}));
+    EXPECT_EQ(lines[20], S("出力順序= 2 ")); // the list's entry wins over the stored 12
+    EXPECT_EQ(lines[11], S("Struct= 1"));
+}
+
+TEST_F(OptionsWindow, SavedFileCreationShowsTheWordBox)
+{
+    chooseBatchFolder();
+    writeSettings({S("種類=6"), S("リストファイル=1")});
+    open();
+    EXPECT_TRUE(opt("Option5")->isChecked());
+    EXPECT_TRUE(opt("Option18")->isChecked());
+    EXPECT_TRUE(shown("Text12"));
+    EXPECT_TRUE(shown("Check4"));
+    EXPECT_TRUE(usable("Frame8"));
+    c<QWidget>("Text12");
+    auto* word = c<QLineEdit>("Text12");
+    EXPECT_EQ(word->text(), S(" 形式 = Word97"));
+    // A click on the box fixes the Word format.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), word->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), word->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(word, &press);
+    QApplication::sendEvent(word, &release);
+    EXPECT_EQ(t.state().WordFormat, 97);
+    EXPECT_EQ(word->text(), S("形式 = Word97"));
+}
+
+TEST_F(OptionsWindow, UsBatchFolderIsKindTwoWithTheBatchGroups)
+{
+    chooseBatchFolder("usbij");
+    open();
+    grab("keisiki-us.png");
+    EXPECT_EQ(t.state().InputKind, 2);
+    EXPECT_TRUE(usable("Option22"));
+    EXPECT_TRUE(usable("Frame3"));
+    click("Option1");
+    click("Option8");
+    click("Option23");
+    t.dialogs.queue(S("OK"));
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("12"));
+}
+
+TEST_F(OptionsWindow, FolderOfIndividualFiles)
+{
+    const QString folder = dir.mkdir(QStringLiteral("data/kob"));
+    t.state().InputFiles[0] = dir.writeLines(QStringLiteral("data/kob/a.htm"), {S("<!個別ファイル，JP2004-000001>")});
+    t.state().InputFiles[1] = folder;
+    t.state().FileCount = 1;
+    t.state().SourceFolder = folder;
+    open();
+    grab("keisiki-individual.png");
+    EXPECT_EQ(t.state().KobFileInput, 1);
+    EXPECT_EQ(t.state().InputKind, 1);
+    EXPECT_EQ(c<QPushButton>("Command4")->text(), S("HTML形式のKOB(個別)ファイル"));
+    EXPECT_EQ(opt("Option5")->text(), S("ファイル表示"));
+    EXPECT_FALSE(usable("Option1"));
+    EXPECT_FALSE(shown("Frame12"));
+    click("Option5");
+    EXPECT_FALSE(usable("Frame8")); // a plain folder of files: the rule changes nothing
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("8"));
+    EXPECT_EQ(t.state().ListFileKind, 3);
+    EXPECT_TRUE(t.dialogs.transcript.empty());
+}
+
+TEST_F(OptionsWindow, AttachmentChooserAndPreview)
+{
+    chooseBatchFolder();
+    dir.writeLines(QStringLiteral("prog/S添付なし.txt"), {S("回覧：特許課"), S("１．山田")});
+    dir.writeLines(QStringLiteral("prog/s回覧.TXT"), {S("x")});
+    dir.writeLines(QStringLiteral("prog/other.txt"), {S("x")});
+    open();
+    click("Option3"); // enables the attachment group
+    auto* box = dynamic_cast<shared::ui::ScriptControl*>(c("Text6"));
+    ASSERT_NE(box, nullptr);
+    box->scriptClick(S("click"));
+    EXPECT_TRUE(shown("File1"));
+    auto* list = dynamic_cast<shared::ui::ScriptControl*>(c("File1"));
+    auto items = list->scriptDump().value(S("items")).toVariant().toStringList();
+    items.sort();
+    EXPECT_EQ(items, (QStringList{S("S添付なし.txt"), S("s回覧.TXT")})); // any case, no other files
+    ASSERT_TRUE(list->scriptSet(S("S添付なし.txt")));
+    list->scriptClick(S("click"));
+    EXPECT_FALSE(shown("File1"));
+    EXPECT_EQ(c<QLineEdit>("Text6")->text(), S("S添付なし.txt"));
+
+    box->scriptClick(S("dblclick"));
+    EXPECT_FALSE(shown("File1"));
+    EXPECT_TRUE(shown("Text15"));
+    EXPECT_EQ(c<QPlainTextEdit>("Text15")->toPlainText(), S("\n回覧：特許課\n１．山田"));
+    EXPECT_EQ(t.state().AttachPreviewShown, 1);
+    grab("keisiki-preview.png");
+    box->scriptClick(S("dblclick"));
+    EXPECT_FALSE(shown("Text15"));
+    EXPECT_EQ(t.state().AttachPreviewShown, 0);
+
+    // A file that cannot be opened: no preview, and the state says so.
+    c<QLineEdit>("Text6")->setText(S("s無い.txt"));
+    box->scriptClick(S("dblclick"));
+    EXPECT_FALSE(shown("Text15"));
+    EXPECT_EQ(t.state().AttachPreviewShown, 0);
+}
+
+TEST_F(OptionsWindow, TranslationFromTheClipboard)
+{
+    choosePage({S("<TITLE>PatSearch</TITLE>")});
+    open();
+    const QString jpn = dir.file(QStringLiteral("data/JPN.txt"));
+    dir.writeLines(QStringLiteral("data/JPN.txt"), {S("前の訳")});
+    t.state().TranslationPending = 1;
+    t.clipboard.setText(QString());
+    t.dialogs.queue(S("OK"));
+    click("Option3");
+    click("Command1");
+    EXPECT_EQ(test::readLines(jpn), QStringList{S("前の訳")});
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_TRUE(t.dialogs.messages()[0].contains(S("JPN.txt")));
+    EXPECT_EQ(t.state().OutputModeCode, S("41"));
+}
+
+TEST_F(OptionsWindow, TranslationWrittenWhenTheClipboardHoldsIt)
+{
+    choosePage({S("<TITLE>PatSearch</TITLE>")});
+    open();
+    t.state().TranslationPending = 1;
+    t.clipboard.setText(S("訳文一\n訳文二"));
+    click("Option2");
+    click("Command1");
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/JPN.txt"))), (QStringList{S("訳文一"), S("訳文二")}));
+    EXPECT_EQ(t.state().OutputModeCode, S("2"));
+}
+
+TEST_F(OptionsWindow, CancelEndsWithoutStoring)
+{
+    chooseBatchFolder();
+    const QStringList before = settingsLines();
+    open();
+    click("Option2");
+    click("Command2");
+    EXPECT_TRUE(t.programEnd.ended());
+    EXPECT_EQ(settingsLines(), before);
+    EXPECT_TRUE(t.windows.placeholderOpenings().isEmpty());
+}
