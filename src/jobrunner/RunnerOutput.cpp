@@ -1,12 +1,151 @@
 #include "jobrunner/RunnerOutput.h"
 
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
+#include "jobrunner/ListFiles.h"
+#include "jobrunner/PrintedAbstracts.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+
+#include <algorithm>
+
 namespace tovrin::jobrunner {
+
+namespace {
+
+const QString kPrinterError = QStringLiteral("★エラー･･･プリンタに出力できません：");
+
+// What every output of the runner counts: the job's size and the documents so far.
+class CountingOutput : public RunnerOutput {
+public:
+    explicit CountingOutput(Session& session) : m_session(session) {}
+
+    bool begin() override
+    {
+        const auto& s = m_session.state;
+        m_notNeeded = CountNeededDocuments(s);
+        m_total = s.ItemCount - ExcludedTotalFor(s.PrintSelection, s.ItemCount, m_notNeeded);
+        return start();
+    }
+
+    void document(const QString& folder) override
+    {
+        const auto& s = m_session.state;
+        // Records taken: the cursor counts those done before this one, dropped ones included.
+        ++m_calls;
+        m_taken = std::max({m_taken + 1, s.CurItemIndex + 1, m_calls});
+        if (!SelectionTakes(s.PrintSelection, folder)) return;
+        auto record = ReadBibliography(folder);
+        if (!record) return; // the runner stops the job at a document without bij
+        ++m_kept;
+        put(folder, *record);
+    }
+
+    QString errorText() const override { return m_error; }
+
+protected:
+    virtual bool start() = 0;
+    virtual void put(const QString& folder, const BibliographicRecord& record) = 0;
+
+    Session& m_session;
+    int m_notNeeded = 0;
+    int m_total = 0;
+    int m_calls = 0;
+    int m_taken = 0;
+    int m_kept = 0;
+    QString m_error;
+};
+
+class PrintedOutput : public CountingOutput {
+public:
+    PrintedOutput(Session& session, QString code) : CountingOutput(session), m_code(std::move(code)) {}
+
+protected:
+    bool start() override
+    {
+        auto& s = m_session.state;
+        auto& printer = m_session.io.printer;
+        printer.setFontName(kMinchoFont);
+        const PageHeader header = PageHeaderFor(s, m_notNeeded);
+        PrintedAbstracts::Frame frame{
+            [&printer, header] { PrintPageHeader(printer, header); },
+            [this, &printer] { PrintPageFooter(printer, m_session.io.clock.today(), m_session.state.PageNo); }};
+        m_pages = std::make_unique<PrintedAbstracts>(printer, m_code, s.InitialViewClaims,
+                                                     s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph,
+                                                     std::move(frame), &s.PageNo);
+        return true;
+    }
+
+    void put(const QString& folder, const BibliographicRecord& record) override
+    {
+        if (m_session.io.printer.failed()) return; // nothing more can come out
+        m_pages->document(PrintedDocument{record, m_kept, m_total, folderSectionLoader(folder)});
+    }
+
+public:
+    bool finish() override
+    {
+        auto& printer = m_session.io.printer;
+        if (m_pages) m_pages->finish();
+        const bool ok = printer.endDoc();
+        if (!ok) m_error = kPrinterError + printer.errorText();
+        return ok;
+    }
+
+    void abort() override { m_session.io.printer.abort(); }
+
+private:
+    QString m_code;
+    std::unique_ptr<PrintedAbstracts> m_pages;
+};
+
+class ListOutput : public CountingOutput {
+public:
+    ListOutput(Session& session, QString code) : CountingOutput(session), m_code(std::move(code)) {}
+
+protected:
+    bool start() override
+    {
+        m_list = std::make_unique<ListFiles>(m_session, m_code, m_total);
+        if (m_list->open()) return true;
+        m_error = m_list->errorText();
+        return false;
+    }
+
+    void put(const QString& folder, const BibliographicRecord& record) override
+    {
+        if (m_list) m_list->document(ListDocument{record, folder, m_taken, m_kept, folderSectionLoader(folder)});
+    }
+
+public:
+    bool finish() override
+    {
+        if (!m_list) return false;
+        const bool ok = m_list->close();
+        if (!ok) m_error = m_list->errorText();
+        return ok;
+    }
+
+    void abort() override
+    {
+        if (m_list) m_list->discard();
+    }
+
+private:
+    QString m_code;
+    std::unique_ptr<ListFiles> m_list;
+};
+
+} // namespace
 
 std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, const QString& outputModeCode)
 {
-    (void)session;
-    (void)outputModeCode;
-    return nullptr; // the outputs are not built yet
+    const QString& c = outputModeCode;
+    if (c == QLatin1String("1") || c == QLatin1String("31") || c == QLatin1String("3"))
+        return std::make_unique<PrintedOutput>(session, c);
+    if (c == QLatin1String("5") || c == QLatin1String("6") || c == QLatin1String("7") || c == QLatin1String("8"))
+        return std::make_unique<ListOutput>(session, c);
+    return nullptr;
 }
 
 } // namespace tovrin::jobrunner

@@ -156,7 +156,11 @@ private:
         return true;
     }
     bool onLastRoomLine() const { return m_result.roomColumn == 1 && m_result.roomLine == kRoomLines; }
-    void roomPiece(const QString& text) { put(SectionOutput::Kind::Room, text, m_result.roomLine, m_result.roomColumn); }
+    void roomPiece(const QString& text)
+    {
+        put(SectionOutput::Kind::Room, text, m_result.roomLine, m_result.roomColumn);
+        m_lastPieceEmpty = text.isEmpty();
+    }
     void cutMark() { put(SectionOutput::Kind::CutMark, S(u"+"), kRoomLines, 1); }
 
     void claims()
@@ -336,7 +340,9 @@ private:
 
     void means()
     {
-        if (m_family == Family::Print3 && m_result.roomLine > 0) --m_result.roomLine;
+        // The means takes the room line of the abstract's closing empty line; a line that holds
+        // text is never printed over.
+        if (m_family == Family::Print3 && m_result.roomLine > 0 && m_lastPieceEmpty) --m_result.roomLine;
         const auto lines = open(SectionFile::Means);
         if (lines && meansLines(*lines)) return; // a short list sentence ends the sections here
         if (m_family == Family::List78) {
@@ -436,6 +442,7 @@ private:
     int m_sentenceFound = 0;
     int m_sentenceState = 0;
     bool m_placeholderDue = false;
+    bool m_lastPieceEmpty = false;
     SectionResult m_result;
 };
 

@@ -246,3 +246,21 @@ TEST(Sections, HeadingTagsAreRemovedBeforeTheRules)
     f.set(SectionFile::Field, {QStringLiteral("<H0>") + kFieldLine + QStringLiteral("</H0>")});
     EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())), QStringList{U(u"半導体装置；半導体装置の製造方法。")});
 }
+
+TEST(Sections, MeansTakesTheAbstractsClosingEmptyLineButNeverPrintsOverText)
+{
+    for (bool closingEmpty : {true, false}) {
+        SCOPED_TRACE(closingEmpty);
+        Files f;
+        QStringList abj{U(u"【要約】"), U(u"【課題】紙を送る。")};
+        if (closingEmpty) abj << QString();
+        f.set(SectionFile::Abstract, abj);
+        f.set(SectionFile::Means, {U(u"ローラを有する。")});
+        auto in = input("1");
+        in.roomLine = 1;
+        const auto room = ofKind(ExtractSections(in, f.loader()), SectionOutput::Kind::Room);
+        ASSERT_FALSE(room.empty());
+        EXPECT_EQ(room.back().text, U(u"ローラを有する。"));
+        EXPECT_EQ(room.back().line, 3); // line 2 holds the abstract, line 3 its empty line or the means
+    }
+}

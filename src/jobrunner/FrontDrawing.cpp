@@ -1,0 +1,40 @@
+#include "jobrunner/FrontDrawing.h"
+
+#include "platform/DrawingConverter.h"
+#include "platform/FileUtil.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace tovrin::jobrunner {
+
+void RemoveDrawingWorkFiles(const QString& programFolder)
+{
+    QFile::remove(platform::joinPath(programFolder, kDrawingWorkFile));
+    QFile::remove(platform::joinPath(programFolder, kDrawingBitmap));
+}
+
+bool ConvertFrontDrawing(Session& session, const QString& drawingFile)
+{
+    const QString folder = session.state.ProgramFolder;
+    RemoveDrawingWorkFiles(folder);
+    const QString work = platform::joinPath(folder, kDrawingWorkFile);
+    const QString bitmap = platform::joinPath(folder, kDrawingBitmap);
+    if (!QFile::exists(drawingFile) || !QFile::copy(drawingFile, work)) return false;
+    if (!session.io.drawingConverter) return false;
+    return session.io.drawingConverter->convert(work, bitmap) && QFile::exists(bitmap);
+}
+
+QImage LoadFrontDrawing(Session& session, const QString& documentFolder)
+{
+    const QString drawing = platform::findFileNoCase(documentFolder, kFrontDrawingFile);
+    if (drawing.isEmpty()) {
+        RemoveDrawingWorkFiles(session.state.ProgramFolder);
+        return {};
+    }
+    if (!ConvertFrontDrawing(session, drawing)) return {};
+    QImageReader reader(platform::joinPath(session.state.ProgramFolder, kDrawingBitmap), "bmp");
+    return reader.read();
+}
+
+} // namespace tovrin::jobrunner

@@ -1,0 +1,80 @@
+#pragma once
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/SectionExtractor.h"
+#include "shared/Session.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+namespace tovrin::platform {
+class WordDocument;
+}
+
+namespace tovrin::jobrunner {
+
+inline const QString kWordTemplate = QStringLiteral("QzSrkZ.doc");
+inline const QString kListTitle = QStringLiteral("特許リスト");
+inline const QString kEndOfData = QStringLiteral("--- End of Data ---     ");
+inline const QString kListCreateError = QStringLiteral("★エラー･･･リストファイルを作成できません：");
+inline const QString kListWriteError = QStringLiteral("★エラー･･･リストファイルを書き終えられません：");
+inline const QString kWordCreateError = QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
+
+// The list file's full path: a bare name goes into DataFolder; code "5" turns ".TXT" into ".doc".
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode);
+// Columns of the list lines and the HTML table.
+QString SequenceText(int takenCount);
+QString ApplicantColumn(const QString& applicants);
+QString IpcColumn(const QString& ipcText);
+QString DateColumn(const BibliographicRecord& r);
+
+// One document of a list.
+struct ListDocument {
+    BibliographicRecord record;
+    QString folder;
+    int takenCount = 0; // sort-file records taken so far, dropped ones included
+    int serial = 0;     // documents kept so far, this one included
+    SectionLoader sections;
+};
+
+// The list files of codes "5" (Word), "6" and "7" (text) and "8" (HTML list or table), written
+// in CP932 with CR LF. A text file is written beside its place and put there whole by close();
+// an aborted or failed job leaves no half-written list under the output name.
+class ListFiles {
+public:
+    ListFiles(Session& session, QString outputModeCode, int documentCount);
+    ~ListFiles();
+
+    // Opens the list and writes its head; false (with errorText) when it cannot be created.
+    bool open();
+    void document(const ListDocument& doc);
+    // Writes the end lines and saves; false (with errorText) when the list could not be finished.
+    bool close();
+    void discard();
+
+    QString outputPath() const { return m_path; }
+    QString errorText() const { return m_error; }
+
+private:
+    void writeLine(const QString& line);
+    void writeSections(const SectionResult& sections);
+    QString logoffLinks() const;
+    QString documentLink(const QString& server, const QString& key, bool published, bool target) const;
+    QString numberCell(const QString& listNumber) const;
+    void wordOrTextDocument(const ListDocument& doc);
+    void listDocument(const ListDocument& doc);
+
+    Session& m_session;
+    QString m_code;
+    int m_documentCount;
+    bool m_word, m_html, m_table;
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::WordDocument> m_doc;
+    int m_documentsWritten = 0;
+    bool m_writeFailed = false;
+};
+
+} // namespace tovrin::jobrunner

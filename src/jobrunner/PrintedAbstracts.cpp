@@ -1,0 +1,210 @@
+#include "jobrunner/PrintedAbstracts.h"
+
+#include "platform/Printer.h"
+#include "shared/VbText.h"
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+constexpr double kLeft = 17.0;
+constexpr double kBlockHeight = 92.0;
+constexpr double kRoomTop = 17.0;
+constexpr double kRoomLineHeight = 3.5;
+constexpr double kRoomColumnWidth = 90.0;
+constexpr double kCutMarkX = 190.0;
+constexpr int kRoomWidth = 26;
+constexpr int kCompactWidth = 56;
+constexpr int kCompactPageLines = 63;
+constexpr int kApplicantWidth = 55;
+constexpr int kIpcWidth = 102;
+
+QString serialText(int serial, int total)
+{
+    return shared::printedNumber(serial) + QLatin1Char('/') + shared::printedNumber(total);
+}
+
+} // namespace
+
+QString NumberLineText(const BibliographicRecord& r)
+{
+    QString line;
+    if (!r.RegistrationDate.isEmpty()) line = r.IssueDate + QLatin1Char(' ');
+    if (!r.PatentNumber.isEmpty()) line = r.PatentNumber + QLatin1Char(' ') + r.IssueDate + QLatin1Char(' ');
+    if (!r.ExaminedNumber.isEmpty()) line = r.ExaminedNumber + QLatin1Char(' ') + r.ExaminedDate + QLatin1Char(' ');
+    const QChar sp(QLatin1Char(' '));
+    line += r.PublicationNumber + sp + r.PublicationDate + sp + r.ApplicationNumber + sp + r.ApplicationDate + sp +
+            r.ExamRequest + sp + r.ClaimCount + QStringLiteral("項 (") + r.PageCount + QStringLiteral("頁)");
+    return line;
+}
+
+QString ApplicantLineText(const BibliographicRecord& r)
+{
+    const QString none = QStringLiteral("(　　　　　　　)");
+    QString applicants = r.Applicants.isEmpty() ? none : r.Applicants;
+    QString inventors = r.Inventors.isEmpty() ? none : r.Inventors;
+    inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
+    const QString line = applicants + inventors;
+    return line.size() > kApplicantWidth ? line.left(kApplicantWidth) + QLatin1Char('+') : line;
+}
+
+QString IpcLineText(const BibliographicRecord& r)
+{
+    if (r.IpcText.size() <= kIpcWidth) return r.IpcText;
+    const QString head = r.IpcText.left(kIpcWidth);
+    const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
+    return (blank >= 0 ? head.left(blank + 1) : QString()) + QLatin1Char('+');
+}
+
+QString TitleText(const BibliographicRecord& r)
+{
+    QString t = r.Title;
+    const qsizetype cr = t.indexOf(QLatin1Char('\r'));
+    if (cr >= 0) t.remove(cr, 1);
+    return t;
+}
+
+PrintedAbstracts::PrintedAbstracts(platform::Printer& printer, QString outputModeCode, int initialViewClaims,
+                                   QString bulletGlyph, Frame frame, int* pageNo)
+    : m_printer(printer), m_code(std::move(outputModeCode)), m_initialViewClaims(initialViewClaims),
+      m_bullet(std::move(bulletGlyph)), m_frame(std::move(frame)), m_pageNo(pageNo),
+      m_compact(m_code == QLatin1String("3"))
+{
+}
+
+void PrintedAbstracts::text(double x, double y, const QString& s)
+{
+    m_printer.moveTo(x, y);
+    m_printer.printInline(s);
+}
+
+void PrintedAbstracts::startPageIfNeeded()
+{
+    if (m_pageOpen) return;
+    if (m_anyPage) m_printer.newPage();
+    m_anyPage = true;
+    m_pageOpen = true;
+    if (m_pageNo) ++*m_pageNo;
+    if (m_frame.pageHeader) m_frame.pageHeader();
+    m_printer.setFontName(kMinchoFont);
+    m_printer.setBold(false);
+}
+
+void PrintedAbstracts::endPage()
+{
+    if (!m_pageOpen) return;
+    if (m_frame.pageFooter) m_frame.pageFooter();
+    m_pageOpen = false;
+}
+
+void PrintedAbstracts::document(const PrintedDocument& doc)
+{
+    startPageIfNeeded();
+    if (m_compact) compactDocument(doc);
+    else block(doc);
+}
+
+void PrintedAbstracts::finish() { endPage(); }
+
+void PrintedAbstracts::numberLine(const BibliographicRecord& r, double y)
+{
+    double numberWidth = 0;
+    if (!r.RegistrationDate.isEmpty()) {
+        m_printer.setBold(true);
+        m_printer.setFontSize(10);
+        text(kLeft, y, r.PatentNumber);
+        m_printer.setBold(false);
+        m_printer.setFontSize(9);
+        numberWidth = r.PatentNumber.contains(QStringLiteral("新案")) ? 27 : 21;
+    }
+    text(kLeft + numberWidth, y, NumberLineText(r));
+}
+
+void PrintedAbstracts::block(const PrintedDocument& doc)
+{
+    ++m_blockSlot;
+    const double top = kBlockHeight * (m_blockSlot - 1);
+    const auto& r = doc.record;
+
+    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontSize(6);
+    text(kLeft, top + 6, serialText(doc.serial, doc.total));
+    m_printer.setFontSize(9);
+    numberLine(r, top + 8);
+    text(kLeft, top + 12, ApplicantLineText(r));
+    text(kLeft, top + 16, IpcLineText(r));
+
+    auto roomY = [&](int line) { return top + kRoomTop + kRoomLineHeight * line; };
+    int roomLine = 0;
+    QString title = TitleText(r);
+    m_printer.setFontName(kGothicFont);
+    while (!title.isEmpty()) {
+        ++roomLine;
+        text(kLeft, roomY(roomLine), title.left(kRoomWidth));
+        title = title.mid(kRoomWidth);
+    }
+    m_printer.setFontName(kMinchoFont);
+
+    SectionInput in;
+    in.outputModeCode = m_code;
+    in.title = r.Title;
+    in.patentNumber = r.PatentNumber;
+    in.initialViewClaims = m_initialViewClaims;
+    in.bulletGlyph = m_bullet;
+    in.roomLine = roomLine;
+    in.roomColumn = 0;
+    const SectionResult sections = ExtractSections(in, doc.sections);
+    m_printer.setFontSize(9);
+    for (const auto& o : sections.outputs) {
+        if (o.kind == SectionOutput::Kind::Room) text(kLeft + kRoomColumnWidth * o.column, roomY(o.line), o.text);
+        else if (o.kind == SectionOutput::Kind::CutMark) text(kCutMarkX, roomY(o.line), o.text);
+    }
+
+    const double ruleY = 5 + kBlockHeight * m_blockSlot;
+    m_printer.line(15, ruleY, m_printer.pageWidth() - 5, ruleY);
+    if (m_blockSlot >= 3) {
+        m_blockSlot = 0;
+        endPage();
+    }
+}
+
+void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
+{
+    const auto& r = doc.record;
+    auto lineY = [](int line) { return 4.0 * line; };
+
+    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontSize(6);
+    ++m_compactLine;
+    text(kLeft, 2 + lineY(m_compactLine), serialText(doc.serial, doc.total));
+    m_printer.setFontSize(9);
+    ++m_compactLine;
+    numberLine(r, lineY(m_compactLine));
+    ++m_compactLine;
+    text(kLeft, lineY(m_compactLine), ApplicantLineText(r));
+    ++m_compactLine;
+    text(kLeft, lineY(m_compactLine), IpcLineText(r));
+    ++m_compactLine;
+    const QString title = TitleText(r);
+    m_printer.setFontName(kGothicFont);
+    text(kLeft, lineY(m_compactLine), title.size() > kCompactWidth ? title.left(kCompactWidth) + QLatin1Char('+') : title);
+    m_printer.setFontName(kMinchoFont);
+
+    SectionInput in;
+    in.outputModeCode = m_code;
+    in.title = r.Title;
+    in.patentNumber = r.PatentNumber;
+    in.bulletGlyph = m_bullet;
+    in.compactLine = m_compactLine;
+    const SectionResult sections = ExtractSections(in, doc.sections);
+    for (const auto& o : sections.outputs)
+        if (o.kind == SectionOutput::Kind::Compact) text(kLeft, lineY(o.line), o.text);
+    m_compactLine = sections.compactLine;
+
+    if (m_compactLine >= kCompactPageLines) {
+        m_compactLine = 0;
+        endPage();
+    }
+}
+
+} // namespace tovrin::jobrunner
