@@ -120,7 +120,7 @@ KEISIKI::KEISIKI(Session& session) : Form(session, QStringLiteral("KEISIKI"))
     setFont(f);
     buildControls();
     wireRules();
-    resize(shared::ui::mmToPx(200), shared::ui::mmToPx(150));
+    resize(shared::ui::mmToPx(240), shared::ui::mmToPx(150));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -196,41 +196,41 @@ void KEISIKI::buildControls()
 
     // Header.
     Frame2 = ctl<QGroupBox>(this, "Frame2", QStringLiteral("ヘッダ（任意に設定できます）"));
-    at(Frame2, 102, 2, 96, 14);
+    at(Frame2, 102, 2, 136, 14);
     Text4 = ctl<QLineEdit>(Frame2, "Text4", QStringLiteral("適宜変更してください"));
-    at(Text4, 3, 6, 90, 6);
+    at(Text4, 3, 6, 130, 6);
 
     // Contents.
     Frame3 = ctl<QGroupBox>(this, "Frame3", QStringLiteral("内容"));
-    at(Frame3, 102, 18, 47, 30);
+    at(Frame3, 102, 18, 66, 30);
     Option8 = ctl<QRadioButton>(Frame3, "Option8", QStringLiteral("分野,要約,手段"));
     Option9 = ctl<QRadioButton>(Frame3, "Option9", QStringLiteral("分野,要約,ｸﾚｰﾑ"));
     Option10 = ctl<QRadioButton>(Frame3, "Option10", QStringLiteral("分野,要約 (+手段)"));
     Option11 = ctl<QRadioButton>(Frame3, "Option11", QStringLiteral("図無し（分野,要約,手段）"));
     row = 0;
     for (auto* o : {Option8, Option9, Option10, Option11}) {
-        at(o, 3, 6 + 6 * row++, 43, 5);
+        at(o, 3, 6 + 6 * row++, 62, 5);
         o->setEnabled(false);
     }
     Frame3->setEnabled(false);
 
     // First-printed.
     Frame4 = ctl<QGroupBox>(this, "Frame4", QStringLiteral("先にプリントする項目"));
-    at(Frame4, 151, 18, 47, 24);
+    at(Frame4, 170, 18, 68, 24);
     Option12 = ctl<QRadioButton>(Frame4, "Option12", QStringLiteral("分野,要約"));
     Option13 = ctl<QRadioButton>(Frame4, "Option13", QStringLiteral("ｸﾚｰﾑ"));
     Option27 = ctl<QRadioButton>(Frame4, "Option27", QStringLiteral("分野,ｸﾚｰﾑ"));
     row = 0;
-    for (auto* o : {Option12, Option13, Option27}) at(o, 3, 6 + 6 * row++, 28, 5);
+    for (auto* o : {Option12, Option13, Option27}) at(o, 3, 6 + 6 * row++, 40, 5);
     Option12->setEnabled(false);
     Option13->setEnabled(false);
     Label1 = ctl<QLabel>(Frame4, "Label1", QStringLiteral("を先に"));
-    at(Label1, 32, 12, 14, 5);
+    at(Label1, 45, 12, 20, 5);
     Frame4->setEnabled(false);
 
     // Claims.
     Frame5 = ctl<QGroupBox>(this, "Frame5", QStringLiteral("プリントのクレーム，その他"));
-    at(Frame5, 151, 44, 47, 26);
+    at(Frame5, 170, 44, 68, 26);
     Option14 = ctl<QRadioButton>(Frame5, "Option14", QStringLiteral("全ｸﾚｰﾑ"));
     at(Option14, 3, 6, 26, 5);
     Option15 = ctl<QRadioButton>(Frame5, "Option15", QStringLiteral("独立ｸﾚｰﾑのみ"));
@@ -238,16 +238,16 @@ void KEISIKI::buildControls()
     Option31 = ctl<QRadioButton>(Frame5, "Option31", QStringLiteral("KWIC"));
     at(Option31, 3, 18, 18, 5);
     Label7 = ctl<QLabel>(Frame5, "Label7", QStringLiteral("ｸﾚｰﾑ"));
-    at(Label7, 34, 6, 12, 5);
+    at(Label7, 45, 6, 20, 5);
     Command12 = ctl<QPushButton>(Frame5, "Command12", QStringLiteral("データ読込"));
-    at(Command12, 22, 17, 23, 6);
+    at(Command12, 30, 17, 26, 6);
     Command12->hide();
     for (auto* o : {Option14, Option15, Option31}) o->setEnabled(false);
     Frame5->setEnabled(false);
 
     // Several drawings.
     Frame6 = ctl<QGroupBox>(this, "Frame6", QStringLiteral("複数図面の場合"));
-    at(Frame6, 102, 50, 47, 30);
+    at(Frame6, 102, 50, 66, 30);
     Option16 = ctl<QRadioButton>(Frame6, "Option16", QStringLiteral("転送済み全図"));
     at(Option16, 3, 6, 40, 5);
     Option17 = ctl<QRadioButton>(Frame6, "Option17", QStringLiteral("最大数制限"));
@@ -257,31 +257,31 @@ void KEISIKI::buildControls()
     Label8 = ctl<QLabel>(Frame6, "Label8", QStringLiteral("図"));
     at(Label8, 39, 12, 6, 5);
     CheckBox1 = ctl<QCheckBox>(Frame6, "CheckBox1", QStringLiteral("Struct利用(正式図のみ利用)"));
-    at(CheckBox1, 3, 19, 43, 6);
+    at(CheckBox1, 3, 19, 62, 6);
     Option16->setEnabled(false);
     Option17->setEnabled(false);
     Frame6->setEnabled(false);
 
     // Drawing size.
     Frame7 = ctl<QGroupBox>(this, "Frame7", QStringLiteral("プリントの図面の大小 (小は短時間)"));
-    at(Frame7, 151, 72, 47, 13);
+    at(Frame7, 170, 72, 68, 13);
     Option23 = ctl<QRadioButton>(Frame7, "Option23", QStringLiteral("小図面"));
     at(Option23, 3, 6, 20, 5);
     Option24 = ctl<QRadioButton>(Frame7, "Option24", QStringLiteral("大図面"));
-    at(Option24, 24, 6, 20, 5);
+    at(Option24, 30, 6, 25, 5);
     Option23->setEnabled(false);
     Option24->setEnabled(false);
     Frame7->setEnabled(false);
 
     // Note.
     Frame11 = ctl<QGroupBox>(this, "Frame11", QStringLiteral("注意"));
-    at(Frame11, 102, 82, 47, 12);
+    at(Frame11, 102, 82, 66, 12);
     Label5 = ctl<QLabel>(Frame11, "Label5", QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"));
-    at(Label5, 3, 5, 42, 6);
+    at(Label5, 3, 5, 62, 6);
 
     // List files.
     Frame8 = ctl<QGroupBox>(this, "Frame8", QStringLiteral("ファイルの内容"));
-    at(Frame8, 2, 96, 120, 52);
+    at(Frame8, 2, 96, 130, 52);
     Option18 = ctl<QRadioButton>(Frame8, "Option18", QStringLiteral("分野,要約,手段(図あり)"));
     at(Option18, 3, 6, 50, 5);
     Option19 = ctl<QRadioButton>(Frame8, "Option19", QStringLiteral("分野,要約,手段(図なし)"));
@@ -332,19 +332,19 @@ void KEISIKI::buildControls()
 
     // Attachment.
     Frame9 = ctl<QGroupBox>(this, "Frame9", QStringLiteral("添付プリントのファイル名称"));
-    at(Frame9, 124, 96, 74, 17);
+    at(Frame9, 134, 96, 104, 17);
     Text6 = ctl<OptionTextBox>(Frame9, "Text6");
-    at(Text6, 3, 7, 32, 6);
+    at(Text6, 3, 7, 42, 6);
     Text6->setToolTip(kAttachTip);
     setBack(Text6, kWhite);
     Label2 = ctl<QLabel>(Frame9, "Label2", QStringLiteral("←押せば，S*.TXTが　 表示される。"));
-    at(Label2, 36, 5, 37, 11);
+    at(Label2, 47, 5, 55, 11);
     Label2->setWordWrap(true);
     Frame9->setEnabled(false);
 
     // Page limit.
     Frame10 = ctl<QGroupBox>(this, "Frame10", QStringLiteral("全ｸﾚｰﾑ･図の場合の頁数"));
-    at(Frame10, 124, 115, 74, 12);
+    at(Frame10, 134, 115, 104, 12);
     Option25 = ctl<QRadioButton>(Frame10, "Option25", QStringLiteral("２頁"));
     at(Option25, 3, 5, 25, 5);
     Option26 = ctl<QRadioButton>(Frame10, "Option26", QStringLiteral("頁数制限なし"));
@@ -354,10 +354,10 @@ void KEISIKI::buildControls()
     Frame10->setEnabled(false);
 
     Command1 = ctl<QPushButton>(this, "Command1", QStringLiteral("設定"));
-    at(Command1, 124, 134, 35, 10);
+    at(Command1, 150, 134, 40, 10);
     Command1->setDefault(true);
     Command2 = ctl<QPushButton>(this, "Command2", QStringLiteral("キャンセル"));
-    at(Command2, 162, 134, 35, 10);
+    at(Command2, 194, 134, 40, 10);
 
     // Groups shown over the others by the rules.
     Frame13 = ctl<QGroupBox>(this, "Frame13", QStringLiteral("★★★ 表示･プリントの内容"));
@@ -386,7 +386,7 @@ void KEISIKI::buildControls()
     Text17->hide();
 
     File1 = ctl<AttachFileList>(this, "File1");
-    at(File1, 124, 56, 60, 38);
+    at(File1, 134, 56, 70, 38);
     File1->hide();
 
     Text15 = ctl<QPlainTextEdit>(this, "Text15");
@@ -407,6 +407,8 @@ void KEISIKI::buildControls()
     at(Command11, 70, 6, 25, 8);
     Frame18->hide();
     for (auto* b : {Command9, Command5, Command12, Command11}) b->setEnabled(false);
+    // Groups shown over others hide what lies beneath them.
+    for (QWidget* w : {Frame13, Frame14, Frame17, Frame18}) w->setAutoFillBackground(true);
 
     // Option buttons are exclusive within their own frame only, as the frames hold them.
     QHash<QWidget*, QButtonGroup*> groups;
