@@ -85,6 +85,9 @@ QZAB2::QZAB2(Session& session, OutputFactory makeOutput) : Form(session, kName),
     m_progress->setObjectName(QStringLiteral("Picture3"));
     placeTwips(m_progress, 600, 240, 3135, 975);
     m_progress->setFont(font());
+    QPalette white = m_progress->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_progress->setPalette(white);
 
     m_abort = new QPushButton(kAbortCaption, m_frame);
     m_abort->setObjectName(QStringLiteral("Command1"));
