@@ -1,0 +1,75 @@
+#pragma once
+// Fictional US document folders for the US job tests.
+#include "support/DocFolderBuilder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovrin::test::us {
+
+inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A usbij line: tag filled with blanks to 27 columns, then the value.
+inline QString tagLine(const QString& tag, const QString& value)
+{
+    return tag.leftJustified(27, QLatin1Char(' ')) + value;
+}
+
+struct UsDoc {
+    QString folder;   // folder name, ending in eight digits
+    QString number;   // empty: no [11] line
+    QString issueDate;
+    QString title;
+    QString assignee; // empty: no assignee block
+    QStringList abstract; // empty: no usabj
+    QStringList claims;   // empty: no usclj
+    bool notNeeded = false;
+    bool drawing = false;
+    bool noBib = false;
+};
+
+inline DocFolderBuilder usFolder(const UsDoc& d)
+{
+    DocFolderBuilder b(d.folder);
+    b.noBij();
+    if (!d.noBib) {
+        QStringList bib;
+        if (!d.number.isEmpty()) bib << tagLine(S("[11]PATENT:"), d.number);
+        if (!d.issueDate.isEmpty()) bib << tagLine(S("[45]ISSUE_DATE:"), d.issueDate);
+        bib << tagLine(S("[21]APPL._NO:"), S("08/111,") + d.folder.right(3))
+            << tagLine(S("[22]FILING_DATE:"), S("Mar. 3, 1996")) << tagLine(S("[54]TITLE_OF_INVENTION:"), d.title)
+            << tagLine(S("[76]INVENTOR:"), QString()) << tagLine(QString(), S("-Hanako Kita, Springfield"));
+        if (!d.assignee.isEmpty()) bib << tagLine(S("[73]ASSIGNEE:"), S("-") + d.assignee);
+        bib << tagLine(S("[52]U.S._CLASS:"), S("271/ 10.01")) << tagLine(S("[51]IPC_CLASS:"), S("B65H 3/06"))
+            << tagLine(S("NUMBER_OF_CLAIMS:"), S("12")) << tagLine(S("TOTAL_PATENT_PAGES:"), S("9"));
+        b.textFile(S("usbij"), bib);
+    }
+    if (!d.abstract.isEmpty()) b.textFile(S("usabj"), d.abstract);
+    if (!d.claims.isEmpty()) b.textFile(S("usclj"), d.claims);
+    if (d.notNeeded) b.mark(S("1"));
+    if (d.drawing) b.drawing();
+    return b;
+}
+
+// Three documents: a full one, one without issue date, assignee and claims that is marked not
+// needed and whose abstract file is a summary, and one with a long abstract and claims.
+inline std::vector<UsDoc> threeDocs()
+{
+    QStringList longAbstract{S("[57]ABSTRACT: A paper tray holds sheets of many sizes and a pick roll"),
+                             S("er moves the top sheet toward a pair of registration rollers. ")};
+    for (int i = 0; i < 6; ++i)
+        longAbstract << S("The guide plate swings about a pivot so that curled sheets are flattened before they reach the nip. ");
+    return {
+        {S("US05123456"), S("5,123,456"), S("Jun. 2, 1998"), S("Sheet feeding apparatus"), S("Alpha Widgets Inc."),
+         {S("[57]ABSTRACT: A sheet feeder has a roller."), S(" 【要約】紙を送る。次の文。")},
+         {S("CLAIMS:"), S("1. A sheet feeder comprising: a roller; and a tray.")}, false, true},
+        {S("US05123457"), S("5,123,457"), QString(), S("Ink   ribbon cassette"), QString(),
+         {S("SUMMARY: not an abstract")}, {}, true, false},
+        {S("US05123458"), S("5,123,458"), S("Jul. 7, 1998"), S("Paper tray with guide"), S("Beta Rollers Co."),
+         longAbstract, {S("CLAIMS:"), S("1. A tray comprising a guide plate.")}, false, true},
+    };
+}
+
+} // namespace tovrin::test::us

@@ -1,0 +1,553 @@
+#include "us_fixture.h"
+
+#include "jobrunner/UsJob.h"
+#include "platform/DrawingConverter.h"
+#include "platform/WordDocument.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::test;
+using namespace tovrin::test::us;
+using platform::PrintOp;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+struct FakeView : jobrunner::UsJobView {
+    QStringList surface, progress;
+    bool frameShown = false, endButton = false;
+    void clearSurface() override { surface.clear(); }
+    void writeLine(const QString& t) override { surface << t; }
+    void showProgress(const QString& t) override { progress << t; }
+    void setFrameVisible(bool v) override { frameShown = v; }
+    void showEndButton() override { endButton = true; }
+};
+
+struct WordLog {
+    QString templatePath, outputPath;
+    QStringList paragraphs;
+    int pictures = 0, breaks = 0;
+    bool saved = false;
+};
+
+class FakeWord : public platform::WordDocument {
+public:
+    explicit FakeWord(WordLog& log) : m_log(log) {}
+    bool open(const QString& t, const QString& o) override
+    {
+        m_log.templatePath = t;
+        m_log.outputPath = o;
+        return true;
+    }
+    void typeText(const QString& text) override { m_current += text; }
+    void insertParagraph() override
+    {
+        m_log.paragraphs << m_current;
+        m_current.clear();
+    }
+    void pastePicture(const QImage&) override { ++m_log.pictures; }
+    void insertPageBreak() override { ++m_log.breaks; }
+    bool saveAndClose() override { return m_log.saved = true; }
+    void discard() override {}
+
+private:
+    WordLog& m_log;
+    QString m_current;
+};
+
+// Converts by writing a small bitmap, as the drawing converter does.
+struct FakeConverter : platform::DrawingConverter {
+    int calls = 0;
+    bool convert(const QString& source, const QString& target) override
+    {
+        ++calls;
+        if (!QFile::exists(source)) return false;
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img.save(target, "BMP");
+    }
+};
+
+struct UsJobTest : ::testing::Test {
+    TempDir tmp;
+    TestSession ts;
+    FakeView view;
+    std::vector<QString> folders;
+
+    void setUpJob(const std::vector<UsDoc>& docs, const QString& code, int order = 1, const QString& batch = S("batch"))
+    {
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : docs) builders.push_back(usFolder(d));
+        folders = writeBatch(tmp.file(batch), builders);
+        auto& st = ts.state();
+        recordBatch(st, tmp.file(batch), folders);
+        st.DataFolder = tmp.path();
+        st.ProgramFolder = tmp.mkdir(S("program"));
+        st.OutputModeCode = code;
+        st.OutputFormat = code.toInt();
+        st.OutputOrder = order;
+        st.PrintSelection = 2;
+        st.HeaderText = S("Team A");
+        st.ProductTitle = S("Tovrin");
+        st.VersionText = S("V8.342");
+        st.ServerAddress = S("morvel.example");
+        st.OutputFileName = S("uslist.txt");
+    }
+    void run(const QStringList& answers = {S("text:Y"), S("OK")})
+    {
+        for (const auto& a : answers) ts.dialogs.queue(a);
+        jobrunner::UsJob job(*ts.session, view);
+        job.run();
+        EXPECT_TRUE(ts.programEnd.ended());
+        EXPECT_TRUE(ts.dialogs.unanswered.isEmpty()) << qPrintable(ts.dialogs.unanswered.join(S("; ")));
+    }
+    std::vector<PrintOp> texts() const
+    {
+        std::vector<PrintOp> out;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text) out.push_back(op);
+        return out;
+    }
+    const PrintOp* findText(const QString& text) const
+    {
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text && op.text == text) return &op;
+        return nullptr;
+    }
+    int count(PrintOp::Kind kind) const
+    {
+        int n = 0;
+        for (const auto& op : ts.printer.ops()) n += op.kind == kind;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
+{
+    setUpJob(threeDocs(), S("12"));
+    run();
+    EXPECT_EQ(ts.state().PrintSelection, 1);
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
+    EXPECT_EQ(ts.dialogs.transcript.front().text, S("件数は妥当ですか？\n\n処理を実行して良いですか？"));
+    EXPECT_EQ(ts.dialogs.transcript.front().title, S("　"));
+    EXPECT_TRUE(view.endButton);
+    EXPECT_FALSE(view.frameShown);
+    EXPECT_EQ(view.progress.last(), S("　　処理中   3 / 3 "));
+
+    // Every document is taken, the one marked not needed too, each in its band.
+    struct Want {
+        const char* text;
+        double x, y, size;
+        bool bold;
+    } wants[] = {
+        {"【古い順】            Tovrin V8.342 for Morvel　(Team A)", 30, 0, 9, false},
+        {" 1 / 3 ", 17, 6, 6, false},
+        {"5,123,456", 17, 8, 11, true},
+        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 32, 8, 10, false},
+        {"Alpha Widgets Inc.", 17, 12, 10, true},
+        {"271/10.01   <B65H3/06>", 17, 16, 10, false},
+        {"Sheet feeding apparatus ", 17, 16.5 + 3.9, 10.5, false},
+        {" 2 / 3 ", 17, 98, 6, false},
+        // No issue date: no number, the application data starts at 17 mm.
+        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17, 100, 9, false},
+        {"No Assignee", 17, 104, 10, false},
+        {"Ink ribbon cassette ", 17, 92 + 16.5 + 3.9, 10.5, false},
+        {" 3 / 3 ", 17, 190, 6, false},
+        {"5,123,458", 17, 192, 11, true},
+        {"01-05-2026", 20, 282, 8, false},
+        {"- 1 -", 98, 282, 8, false},
+    };
+    for (const auto& w : wants) {
+        SCOPED_TRACE(w.text);
+        const PrintOp* op = findText(S(w.text));
+        ASSERT_NE(op, nullptr);
+        EXPECT_NEAR(op->x, w.x, 1e-6);
+        EXPECT_NEAR(op->y, w.y, 1e-6);
+        EXPECT_DOUBLE_EQ(op->font.size, w.size);
+        EXPECT_EQ(op->font.bold, w.bold);
+    }
+    EXPECT_EQ(findText(S("Alpha Widgets Inc."))->font.name, S("ＭＳ Ｐゴシック"));
+    // The inventors follow the assignee on the same line, in regular type.
+    const PrintOp* inventors = findText(S("  <Hanako Kita, Springfield>"));
+    ASSERT_NE(inventors, nullptr);
+    EXPECT_FALSE(inventors->font.bold);
+    EXPECT_GT(inventors->x, 17.0);
+    EXPECT_EQ(findText(S("5,123,457")), nullptr);
+    // The abstract and the claims go in justified lines in the first column.
+    const PrintOp* abs = nullptr;
+    for (const auto& op : ts.printer.ops())
+        if (!abs && op.text.startsWith(S("ABSTRACT:"))) abs = &op;
+    ASSERT_NE(abs, nullptr);
+    EXPECT_EQ(abs->font.name, S("ＭＳ Ｐ明朝"));
+    EXPECT_TRUE(abs->text.simplified().startsWith(S("ABSTRACT: A sheet feeder has a roller."))) << abs->text.toStdString();
+    EXPECT_NEAR(abs->y, 17 + 3.9 * 2, 1e-6);
+    const PrintOp* claims = nullptr;
+    for (const auto& op : ts.printer.ops())
+        if (!claims && op.text.startsWith(S("CLAIMS:"))) claims = &op;
+    ASSERT_NE(claims, nullptr);
+    EXPECT_TRUE(claims->text.simplified().startsWith(S("CLAIMS: 1. A sheet feeder"))) << claims->text.toStdString();
+    // One empty line between the abstract's last line and the claims.
+    const PrintOp* beforeClaims = claims - 1;
+    EXPECT_NEAR(claims->y - beforeClaims->y, 2 * 3.9, 1e-6);
+    EXPECT_GT(beforeClaims->y, abs->y - 1e-6);
+    // The third band's abstract runs into the second column.
+    bool secondColumn = false;
+    for (const auto& op : texts()) secondColumn |= op.x == 107.0 && op.y > 184;
+    EXPECT_TRUE(secondColumn);
+
+    // Rules: head, three bands, foot; one page, ended.
+    std::vector<double> ruleYs;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Line) ruleYs.push_back(op.y);
+    EXPECT_EQ(ruleYs, (std::vector<double>{4, 97, 189, 281, 281}));
+    EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
+    EXPECT_EQ(count(PrintOp::Kind::End), 1);
+}
+
+TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
+{
+    const struct {
+        int order;
+        QStringList numbers;
+        const char* orderText;
+    } cases[] = {
+        {1, {S("5,123,456"), S("5,123,458")}, "【古い順】"},
+        {2, {S("5,123,458"), S("5,123,456")}, "【新しい順】"},
+        {7, {S("5,123,458"), S("5,123,456")}, "【新しい順】"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        TempDir dir;
+        TestSession s;
+        FakeView v;
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        const auto paths = writeBatch(dir.file(S("b")), builders);
+        recordBatch(s.state(), dir.file(S("b")), paths);
+        s.state().OutputModeCode = S("12");
+        s.state().OutputOrder = c.order;
+        s.state().ProgramFolder = dir.path();
+        s.dialogs.queue({S("text:Y"), S("OK")});
+        jobrunner::UsJob(*s.session, v).run();
+        QStringList numbers, ordinals;
+        for (const auto& op : s.printer.ops()) {
+            if (op.kind != PrintOp::Kind::Text) continue;
+            if (op.text.startsWith(S("5,123,"))) numbers << op.text;
+            if (op.text.contains(S(" / 3 "))) ordinals << op.text;
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(ordinals, (QStringList{S(" 1 / 3 "), S(" 2 / 3 "), S(" 3 / 3 ")}));
+        bool headed = false;
+        for (const auto& t : s.printedTexts()) headed |= t.startsWith(S(c.orderText));
+        EXPECT_TRUE(headed);
+        EXPECT_TRUE(v.surface.isEmpty()); // cleared at the end
+    }
+}
+
+TEST_F(UsJobTest, FourDocumentsMakeTwoPages)
+{
+    auto docs = threeDocs();
+    docs.push_back({S("US05123459"), S("5,123,459"), S("Aug. 4, 1998"), S("Fourth"), S("Delta"), {}, {}, false, false});
+    setUpJob(docs, S("12"));
+    run();
+    EXPECT_EQ(count(PrintOp::Kind::NewPage), 1);
+    const PrintOp* fourth = findText(S(" 4 / 4 "));
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->page, 2);
+    EXPECT_DOUBLE_EQ(fourth->y, 6);
+    QStringList pageNumbers;
+    int heads = 0;
+    for (const auto& op : texts()) {
+        if (op.text.startsWith(S("- "))) pageNumbers << QString::number(op.page) + op.text;
+        heads += op.text.startsWith(S("【古い順】"));
+    }
+    EXPECT_EQ(pageNumbers, (QStringList{S("1- 1 -"), S("2- 2 -")}));
+    EXPECT_EQ(heads, 2);
+}
+
+TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
+{
+    setUpJob(threeDocs(), S("3"));
+    run();
+    const struct {
+        const char* text;
+        double x, y;
+    } wants[] = {
+        {" 1 / 3 ", 17, 6},
+        {"5,123,456", 17, 8},
+        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 32, 8},
+        {"Alpha Widgets Inc. <Hanako Kita, Springfield>", 17, 12},
+        {"271/10.01   <B65H3/06>", 17, 16},
+        {"Sheet feeding apparatus", 17, 20},
+        {" 2 / 3 ", 17, 2 + 4 * 7}, // after the one abstract line at 24
+        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17, 32},
+        {"No Assignee <Hanako Kita, Springfield>", 17, 36},
+        {"Ink ribbon cassette", 17, 44},
+        {" 3 / 3 ", 17, 2 + 4 * 12}, // the second has no abstract
+    };
+    for (const auto& w : wants) {
+        SCOPED_TRACE(w.text);
+        const PrintOp* op = findText(S(w.text));
+        ASSERT_NE(op, nullptr);
+        EXPECT_DOUBLE_EQ(op->x, w.x);
+        EXPECT_DOUBLE_EQ(op->y, w.y);
+    }
+    EXPECT_EQ(findText(S("Sheet feeding apparatus"))->font.name, S("ＭＳ Ｐゴシック"));
+    EXPECT_DOUBLE_EQ(findText(S("Sheet feeding apparatus"))->font.size, 11);
+    // The abstract in pieces of 102 characters, one a line.
+    const PrintOp* piece = findText(S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 "));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_DOUBLE_EQ(piece->y, 24);
+    int longPieces = 0;
+    for (const auto& op : texts()) longPieces += op.text.size() == 102;
+    EXPECT_GE(longPieces, 5);
+    EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
+}
+
+TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
+{
+    const QString pad = QString(QChar(0x3000));
+    const struct {
+        const char* code;
+        QStringList want;
+    } cases[] = {
+        {"7",
+         {S("特許リスト 　( 3件) 【古い順】 uslist.txt  (Team A)  Tovrin V8.342"),
+          S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"),
+          QString(), S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 "),
+          S("Sheet feeding apparatus；紙を送る。"),
+          QString(), S("002 ") + pad.repeated(22) + S("*5,123,457 "),
+          S("Ink   ribbon cassette；(分野，要約，手段なし)"),
+          QString(), S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 "),
+          S("Paper tray with guide；ABSTRACT: A paper tray holds sheets of many sizes and a pick roller moves the top sheet "
+            "toward a pair of registration rollers. ") +
+              S("The guide plate swings about a pivot so that curled sheets are flattened before they reach the nip. ").repeated(6) +
+              S(" "),
+          QString(), S("--- End of Data ---     ")}},
+        {"8",
+         {S("<HTML>"), S("<HEAD>"), S("<TITLE>特許リスト</TITLE>"), S("</HEAD>"), S("<BODY BGCOLOR=\"#FFFFFFFF\" >"),
+          S("<FONT SIZE=3>"), S("<TT>"),
+          S("特許リスト 　( 3件) 【古い順】 uslist.txt  (Team A)  Tovrin V8.342　<A HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"),
+          S("<BR>"), S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"), S("<BR>"),
+          S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"), S("<BR>"),
+          S("<BR>"), S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 <BR>"),
+          S("<B>Sheet feeding apparatus</B>；紙を送る。"), S("<BR>"),
+          S("<BR>"), S("002 ") + pad.repeated(22) + S("*5,123,457 <BR>"),
+          S("<B>Ink   ribbon cassette</B>；(分野，要約，手段なし)"), S("<BR>"),
+          S("<BR>"), S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 <BR>")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TempDir dir;
+        TestSession s;
+        FakeView v;
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        const auto paths = writeBatch(dir.file(S("b")), builders);
+        auto& st = s.state();
+        recordBatch(st, dir.file(S("b")), paths);
+        st.DataFolder = dir.path();
+        st.ProgramFolder = dir.path();
+        st.OutputModeCode = S(c.code);
+        st.OutputOrder = 1;
+        st.HeaderText = S("Team A");
+        st.ProductTitle = S("Tovrin");
+        st.VersionText = S("V8.342");
+        st.ServerAddress = S("morvel.example");
+        st.OutputFileName = S("uslist.txt");
+        s.dialogs.queue({S("text:Y"), S("OK")});
+        jobrunner::UsJob(*s.session, v).run();
+        const QStringList lines = readLines(dir.file(S("uslist.txt")));
+        if (QString::fromLatin1(c.code) == S("7")) {
+            EXPECT_EQ(lines.join(S("\n")).toStdString(), c.want.join(S("\n")).toStdString());
+        } else {
+            ASSERT_GT(lines.size(), c.want.size());
+            EXPECT_EQ(lines.mid(0, c.want.size()).join(S("\n")).toStdString(), c.want.join(S("\n")).toStdString());
+            EXPECT_EQ(lines.last(), S("</BODY></HTML>"));
+            EXPECT_EQ(lines.at(lines.size() - 2),
+                      S("<BR>　--- End of Data ---     Tovrin V8.342　<A HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"));
+        }
+        EXPECT_TRUE(s.printer.ops().empty());
+        EXPECT_EQ(s.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
+    }
+}
+
+TEST_F(UsJobTest, TextListOfWholeEntriesToAFullPath)
+{
+    setUpJob(threeDocs(), S("6"));
+    ts.state().OutputFileName = tmp.file(S("elsewhere.txt"));
+    run();
+    const QStringList lines = readLines(tmp.file(S("elsewhere.txt")));
+    ASSERT_GE(lines.size(), 12);
+    EXPECT_EQ(lines.mid(0, 9),
+              (QStringList{S("特許リスト 　( 3件) 【古い順】 ") + tmp.file(S("elsewhere.txt")) + S("  (Team A)  Tovrin V8.342"),
+                           QString(), QString(), S("- 1 -     -Morvel-"),
+                           S("08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
+                           S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"),
+                           S("Sheet feeding apparatus"),
+                           S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QString(), S("--- End of Data ---     ")}));
+    EXPECT_FALSE(QFile::exists(tmp.file(S("uslist.txt"))));
+}
+
+TEST_F(UsJobTest, StopsBeforeAnyOutput)
+{
+    const struct {
+        const char* name;
+        int itemCount; // -1: as recorded
+        QString lastFolder;
+        QStringList answers;
+        bool folderError;
+    } cases[] = {
+        {"no documents", 0, {}, {S("OK")}, true},
+        {"folder ending in a letter", -1, S("US9999999A"), {S("OK")}, true},
+        {"lower-case y", -1, {}, {S("text:y"), S("OK")}, false},
+        {"empty answer", -1, {}, {S("text:"), S("OK")}, false},
+        {"cancelled", -1, {}, {S("Cancel"), S("OK")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TestSession s;
+        FakeView v;
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        const auto paths = writeBatch(dir.file(S("b")), builders);
+        auto& st = s.state();
+        recordBatch(st, dir.file(S("b")), paths);
+        if (c.itemCount >= 0) st.ItemCount = c.itemCount;
+        if (!c.lastFolder.isEmpty()) st.ItemFolders.set(1, 3, dir.file(c.lastFolder));
+        st.DataFolder = dir.path();
+        st.ProgramFolder = dir.path();
+        st.OutputModeCode = S("8");
+        st.OutputFileName = S("list.htm");
+        for (const auto& a : c.answers) s.dialogs.queue(a);
+        jobrunner::UsJob(*s.session, v).run();
+        EXPECT_TRUE(s.programEnd.ended());
+        EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
+        EXPECT_EQ(s.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
+        EXPECT_EQ(s.dialogs.transcript.size(), c.folderError ? 1u : 2u); // no confirmation after the error
+        EXPECT_FALSE(QFile::exists(dir.file(S("list.htm"))));
+        EXPECT_TRUE(s.printer.ops().empty());
+        EXPECT_TRUE(v.endButton);
+    }
+}
+
+TEST_F(UsJobTest, FolderErrorIsWrittenOnTheWindow)
+{
+    setUpJob(threeDocs(), S("12"));
+    ts.state().ItemCount = 0;
+    // The surface is cleared at the end; keep what was written before.
+    struct Keep : FakeView {
+        QStringList all;
+        void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
+    } keep;
+    ts.dialogs.queue(S("OK"));
+    jobrunner::UsJob(*ts.session, keep).run();
+    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), S("エラー ･･･特許番号以外のものが指示されています。")}));
+}
+
+TEST_F(UsJobTest, SummaryOnTheWindow)
+{
+    setUpJob(threeDocs(), S("7"), 2);
+    struct Keep : FakeView {
+        QStringList all;
+        void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
+    } keep;
+    ts.dialogs.queue({S("text:Y"), S("OK")});
+    jobrunner::UsJob(*ts.session, keep).run();
+    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), S("ヘッダー＝Team A"), QString(), QString(),
+                                     S("全件数＝ 3 ←処理対象"), S("　必要= 2 "), S("　不要= 1 "), QString(),
+                                     S("注．処理時間；１件当たり１秒程度"), QString(), S("出力順序=【新しい順】")}));
+}
+
+TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
+{
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        TempDir dir;
+        TestSession s;
+        FakeView v;
+        auto docs = threeDocs();
+        docs[first ? 0 : 2].folder = S("PP") + docs[first ? 0 : 2].folder.right(8);
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : docs) builders.push_back(usFolder(d));
+        const auto paths = writeBatch(dir.file(S("b")), builders);
+        recordBatch(s.state(), dir.file(S("b")), paths);
+        s.state().OutputModeCode = S("12");
+        s.state().OutputOrder = 1;
+        s.state().ProgramFolder = dir.path();
+        s.dialogs.queue({S("text:Y"), S("OK")});
+        jobrunner::UsJob(*s.session, v).run();
+        EXPECT_EQ(s.printedTexts().contains(S("■登録公報■")), first);
+    }
+}
+
+TEST_F(UsJobTest, WordTypesIntoACopyOfTheTemplateWithDrawingsAndBreaks)
+{
+    setUpJob(threeDocs(), S("5"));
+    const QString tmpl = tmp.write(S("QzSrkZ.doc"), "{\\rtf1 }");
+    ts.state().OutputFileName = S("uslist.TXT");
+    WordLog log;
+    FakeConverter converter;
+    ts.services->makeWordDocument = [&] { return std::make_unique<FakeWord>(log); };
+    ts.services->drawingConverter = &converter;
+    run();
+    EXPECT_EQ(log.templatePath, tmpl);
+    EXPECT_EQ(log.outputPath, tmp.file(S("uslist.doc")));
+    EXPECT_TRUE(log.saved);
+    EXPECT_EQ(log.breaks, 2);   // after the first two documents, none after the last
+    EXPECT_EQ(log.pictures, 2); // the second document has no drawing: no picture of another one
+    EXPECT_EQ(log.paragraphs.mid(0, 5),
+              (QStringList{S("08/111,456 (Mar. 3, 1996)  12項 (9頁)"), S("Alpha Widgets Inc. <Hanako Kita, Springfield>"),
+                           S("271/10.01   <B65H3/06>"), S("Sheet feeding apparatus"),
+                           S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
+    EXPECT_FALSE(QFile::exists(tmp.file(S("program/tokkyo.bmp")))); // work files removed at the end
+}
+
+TEST_F(UsJobTest, WordWithoutTemplateSaysSo)
+{
+    setUpJob(threeDocs(), S("5"));
+    ts.state().OutputFileName = S("uslist.doc");
+    WordLog log;
+    ts.services->makeWordDocument = [&] { return std::make_unique<FakeWord>(log); };
+    run();
+    EXPECT_TRUE(log.paragraphs.isEmpty());
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_TRUE(ts.dialogs.messages().first().startsWith(S("出力できませんでした (QZUS2)")));
+    EXPECT_TRUE(ts.dialogs.messages().first().contains(S("QzSrkZ.doc")));
+}
+
+TEST_F(UsJobTest, ListThatCannotBeWrittenIsNotReportedAsDone)
+{
+    setUpJob(threeDocs(), S("7"));
+    ts.state().OutputFileName = tmp.file(S("missing/folder/list.txt"));
+    run();
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_TRUE(ts.dialogs.messages().first().startsWith(S("出力できませんでした (QZUS2)")));
+}
+
+TEST_F(UsJobTest, FolderWithoutBibliographyIsSkippedAndCounted)
+{
+    auto docs = threeDocs();
+    docs[1].noBib = true;
+    setUpJob(docs, S("7"));
+    run();
+    const QStringList lines = readLines(tmp.file(S("uslist.txt")));
+    EXPECT_FALSE(lines.join(S("\n")).contains(S("5,123,457")));
+    EXPECT_TRUE(lines.join(S("\n")).contains(S("003 Beta")));
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_EQ(ts.dialogs.messages().first(), S("終了 (QZUS2)\nusbij の無い文書 1 件は出力していません"));
+}
