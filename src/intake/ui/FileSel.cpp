@@ -208,6 +208,7 @@ void FileSel::buildControls()
 
     m_text2 = make<QPlainTextEdit>(QStringLiteral("Text2"));
     m_text2->setReadOnly(true);
+    m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeMm(m_text2, 111, 65, 88, 40);
 
     auto* browser = new platform::ui::WebBrowserView;
