@@ -9,7 +9,7 @@ const QString kBreak = QStringLiteral("\r\n");
 constexpr double kMinPane = 80.0;
 constexpr double kPanelHeight = 27.0;
 constexpr double kScroll = 4.5;
-constexpr double kMarkBoxWidth = 22.0;
+constexpr double kMarkBoxWidth = 20.0;
 constexpr double kMarkBoxHeight = 5.5;
 constexpr double kButtonHeight = 6.0;
 } // namespace

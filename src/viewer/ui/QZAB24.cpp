@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace tovrin::viewer::ui {
@@ -282,18 +282,6 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
         w->setCursor(Qt::WhatsThisCursor);
         w->installEventFilter(this);
     }
-    // Enter is 次件, Esc the print stop.
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* sc = new QShortcut(QKeySequence(key), this);
-        connect(sc, &QShortcut::activated, this, [this] {
-            if (m_command1->isEnabled()) m_command1->click();
-        });
-    }
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (m_frame3->isVisible() && m_command10->isEnabled()) m_command10->click();
-    });
-
     m_loop = std::make_unique<ViewerLoop>(session, static_cast<ViewerDisplay&>(*this));
 }
 
@@ -552,6 +540,20 @@ bool QZAB24::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+void QZAB24::keyPressEvent(QKeyEvent* e)
+{
+    // Enter is 次件 (the default button), Esc the print stop (the cancel button).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if (m_command1->isEnabled()) m_command1->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        if (m_frame3->isVisible() && m_command10->isEnabled()) m_command10->click();
+        return;
+    }
+    Form::keyPressEvent(e);
 }
 
 void QZAB24::mousePressEvent(QMouseEvent* e)

@@ -1,0 +1,198 @@
+#include "ScriptRunner.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const auto& line : test::readAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QJsonObject dumpOf(const QList<QJsonObject>& log, const QString& control, int nth = 0)
+{
+    for (const auto& e : log)
+        if (e.value(QStringLiteral("control")).toString() == control && nth-- == 0) return e;
+    return {};
+}
+
+// A batch of three fictional documents and the state the options window leaves for code "41".
+struct ViewerRun {
+    test::TempDir dir;
+    QString batch = dir.file(QStringLiteral("data/batch20260703"));
+    std::vector<QString> folders;
+    QStringList script;
+
+    ViewerRun()
+    {
+        std::vector<test::DocFolderBuilder> docs;
+        const char16_t* numbers[] = {u"２５１２３４５", u"２５１２３４６", u"２５１２３４７"};
+        for (int i = 0; i < 3; ++i) {
+            docs.push_back(test::DocFolderBuilder(QStringLiteral("PP0%1").arg(2512345 + i))
+                               .tag(s(u"特許番号"), s(u"特許第") + s(numbers[i]) + s(u"号"))
+                               .tag(s(u"発行日"), s(u"平成８年７月３日（１９９６．７．３）"))
+                               .tag(s(u"出願番号"), s(u"特願平１－２３４５６７"))
+                               .tag(s(u"出願日"), s(u"平成元年９月８日（１９８９．９．８）"))
+                               .tag(s(u"請求項の数"), s(u"３"))
+                               .tag(s(u"全頁数"), s(u"５"))
+                               .applicant(s(u"架空電機株式会社"), s(u"特許権者"))
+                               .inventor(s(u"架空 花子"))
+                               .title(s(u"架空の巻取り装置"))
+                               .claims({s(u"【請求項１】"), s(u"架空の巻取り装置。")}));
+        }
+        folders = test::writeBatch(batch, docs);
+        script = QStringList{
+            QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+            QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+            QStringLiteral("today 2026-07-03 10:11:12"),
+            QStringLiteral("state ProductTitle TovrinEx"),
+            QStringLiteral("state VersionText V8.342"),
+            QStringLiteral("state BulletGlyph ●"),
+            QStringLiteral("state InputKind 1"),
+            QStringLiteral("state OutputModeCode 41"),
+            QStringLiteral("state OutputOrder 1"),
+            QStringLiteral("state SortMode 1"),
+            QStringLiteral("state ClaimScope 1"),
+            s(u"state OutputOrderText 番号順"),
+            QStringLiteral("state SourceFolder ") + batch,
+            QStringLiteral("state FolderTotal 1"),
+            QStringLiteral("state ItemCount 3"),
+        };
+        for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+    }
+
+    QList<QJsonObject> run(const QStringList& steps, const QString& name)
+    {
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(name + QStringLiteral(".jsonl"));
+        drive::ScriptRunner runner(options);
+        const bool ok = runner.run(script + steps, name);
+        EXPECT_TRUE(ok) << runner.error().toStdString();
+        return logEntries(options.logPath);
+    }
+};
+
+} // namespace
+
+// The job runner sorts and hands over to the viewer; the user pages, marks two documents,
+// bookmarks one, jumps to it and deletes the marked documents.
+TEST(ViewerDrive, PagesMarksAndDeletes)
+{
+    ViewerRun r;
+    r.dir.write(QStringLiteral("data/batch20260703/PP02512347/Struct/keep.txt"), "keep"); // a sub-folder stays
+    const auto log = r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("dump QZAB24.FormSurface"),
+            QStringLiteral("click QZAB24.Check1"), // before the first document: nothing written
+            QStringLiteral("click QZAB24.Check1"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("click QZAB24.Check1"),
+            QStringLiteral("dump QZAB24.Check1"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("click QZAB24.Check2"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("click QZAB24.Check1"),
+            QStringLiteral("click QZAB24.Command6"),
+            QStringLiteral("answer text:J"),
+            QStringLiteral("click QZAB24.Command7"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("dump QZAB24.Check2"),
+            QStringLiteral("answer OK"),
+            QStringLiteral("answer OK"),
+            QStringLiteral("click QZAB24.Command13"),
+            QStringLiteral("expect-end"),
+        },
+        QStringLiteral("marks"));
+
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.FormSurface")).value(QStringLiteral("text")).toString().contains(s(u"全 件 数  ＝ 3 ")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().startsWith(
+        s(u" 1／3 特許2512345 発行平成8年7月3日 特願平1-234567 平成元年(1989)9月8日 3項(5頁)\n架空電機　　　発明者　架空花子\n")));
+    const auto check1 = dumpOf(log, QStringLiteral("QZAB24.Check1"));
+    EXPECT_EQ(check1.value(QStringLiteral("caption")).toString(), s(u" 不 要"));
+    EXPECT_EQ(check1.value(QStringLiteral("background")).toString(), QStringLiteral("#ff1111"));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1).value(QStringLiteral("text")).toString().startsWith(s(u" 2／3 特許2512346 ")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Check2")).value(QStringLiteral("checked")).toBool());
+
+    QStringList prompts;
+    for (const auto& e : log)
+        if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_EQ(prompts[0].section(QLatin1Char('\n'), 2, 2), s(u"何番目の特許を表示しますか？"));
+    EXPECT_TRUE(prompts[1].startsWith(s(u"「不要」と宣言されているデータ 2件を削除します。")));
+    EXPECT_TRUE(prompts[2].contains(s(u"1件削除しました")));
+
+    EXPECT_FALSE(QFileInfo::exists(r.folders[0]));
+    EXPECT_TRUE(QFileInfo::exists(r.folders[1] + QStringLiteral("/siori.txt")));
+    EXPECT_FALSE(QFileInfo::exists(r.folders[1] + QStringLiteral("/check.txt")));
+    EXPECT_TRUE(QFileInfo::exists(r.folders[2] + QStringLiteral("/Struct/keep.txt")));
+    EXPECT_FALSE(QFileInfo::exists(r.folders[2] + QStringLiteral("/bij")));
+    // The deletion ends the program at once: the sort file stays.
+    EXPECT_TRUE(QFileInfo::exists(r.dir.file(QStringLiteral("prog/sortdt.txt"))));
+}
+
+// 次件 to the last document, then the end question; Yes cleans up and ends.
+TEST(ViewerDrive, EndQuestionCleansUp)
+{
+    ViewerRun r;
+    r.dir.write(QStringLiteral("prog/tokkyo.bmp"), "bmp");
+    r.dir.write(QStringLiteral("prog/tokkyo.tif"), "tif");
+    const auto log = r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("key QZAB24.Text1 Return"),
+            QStringLiteral("click QZAB24.Command5"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("answer No"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("answer text:0"),
+            QStringLiteral("click QZAB24.Command7"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("answer text:9"),
+            QStringLiteral("answer Yes"),
+            QStringLiteral("click QZAB24.Command7"),
+            QStringLiteral("expect-end"),
+        },
+        QStringLiteral("end"));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().startsWith(s(u" 3／3 ")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1).value(QStringLiteral("text")).toString().startsWith(s(u" 1／3 ")));
+    QStringList prompts;
+    for (const auto& e : log)
+        if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+    EXPECT_EQ(prompts.count(s(u"終わっていいですか？")), 2);
+    for (const char* f : {"prog/sortdt.txt", "prog/tokkyo.bmp", "prog/tokkyo.tif"})
+        EXPECT_FALSE(QFileInfo::exists(r.dir.file(QString::fromLatin1(f)))) << f;
+    // The viewer's unload ended the program.
+    QStringList ends;
+    for (const auto& e : log)
+        if (e.contains(QStringLiteral("end"))) ends << e.value(QStringLiteral("end")).toString();
+    EXPECT_EQ(ends, QStringList{QStringLiteral("QZAB24")});
+}
+
+// No documents: the error line, a beep, the end, and no sort file left.
+TEST(ViewerDrive, NoDocumentsEndsAtOnce)
+{
+    ViewerRun r;
+    r.dir.write(QStringLiteral("prog/sortdt.txt"), "old");
+    r.script << QStringLiteral("state ItemCount 0");
+    const auto log = r.run({QStringLiteral("answer OK"), QStringLiteral("open QZAB24"), QStringLiteral("expect-end")},
+                           QStringLiteral("empty"));
+    bool beeped = false;
+    for (const auto& e : log) beeped = beeped || e.contains(QStringLiteral("beep"));
+    EXPECT_TRUE(beeped);
+    EXPECT_FALSE(QFileInfo::exists(r.dir.file(QStringLiteral("prog/sortdt.txt"))));
+}

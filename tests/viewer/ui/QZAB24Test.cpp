@@ -1,0 +1,238 @@
+#include "jobrunner/SortPass.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+#include "viewer/ui/QZAB24.h"
+#include "viewer/ui/Register.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using test::DocFolderBuilder;
+
+namespace {
+
+void rightClick(QWidget* w)
+{
+    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+void pressKey(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+QString fw(int n, int width = 1)
+{
+    // Full-width digits.
+    QString s = QString::number(n).rightJustified(width, QLatin1Char('0'));
+    for (auto& c : s) c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+class QZAB24Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewer::ui::registerWindows(ts.windows);
+        std::vector<DocFolderBuilder> docs;
+        for (int i = 1; i <= 3; ++i) {
+            DocFolderBuilder d(QStringLiteral("AA9800000%1").arg(i));
+            d.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－") + fw(i, 6))
+                .tag(QStringLiteral("公開日"), QStringLiteral("平成１０年１月") + fw(i) + QStringLiteral("日（１９９８．１．") + fw(i) + QStringLiteral("）"))
+                .tag(QStringLiteral("出願番号"), QStringLiteral("特願平８－") + fw(100 + i, 6))
+                .tag(QStringLiteral("出願日"), QStringLiteral("平成８年５月１日（１９９６．５．１）"))
+                .tag(QStringLiteral("審査請求"), QStringLiteral("未請求"))
+                .tag(QStringLiteral("請求項の数"), QStringLiteral("２"))
+                .tag(QStringLiteral("全頁数"), QStringLiteral("６"))
+                .ipc({QStringLiteral("B65H  5/06"), QStringLiteral("B41J 13/02")})
+                .applicant(QStringLiteral("株式会社架空精機"))
+                .inventor(QStringLiteral("山川 太郎"))
+                .title(QStringLiteral("架空の紙送り装置その") + fw(i))
+                .claims({QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】"),
+                         QStringLiteral("ローラと，ローラを回す架空のモータとを有する紙送り装置。"), QStringLiteral("【請求項２】"),
+                         QStringLiteral("モータが架空の歯車を介してローラを回す請求項１の紙送り装置。")});
+            docs.push_back(d);
+        }
+        folders = test::writeBatch(batch.path(), docs);
+        auto& s = ts.state();
+        test::recordBatch(s, batch.path(), folders);
+        s.ProgramFolder = program.path();
+        s.ProductTitle = QStringLiteral("架空抄録");
+        s.DefaultProductTitle = s.ProductTitle;
+        s.VersionText = QStringLiteral("V8.342");
+        s.OutputOrder = 1;
+        s.OutputOrderText = QStringLiteral("番号順");
+        s.SortMode = 1;
+        s.OutputFormat = 41;
+        s.ClaimScope = 1;
+        s.HeaderText = QStringLiteral("架空調査");
+        s.BulletGlyph = QStringLiteral("●");
+        ASSERT_TRUE(jobrunner::RunSortPass(*ts.session).written);
+    }
+
+    viewer::ui::QZAB24* open()
+    {
+        ts.windows.load(QStringLiteral("QZAB24"));
+        return qobject_cast<viewer::ui::QZAB24*>(ts.windows.form(QStringLiteral("QZAB24")));
+    }
+
+    template <class W>
+    W* child(QWidget* w, const char* name)
+    {
+        auto* c = w->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    test::TestSession ts;
+    test::TempDir batch, program;
+    std::vector<QString> folders;
+};
+
+} // namespace
+
+TEST_F(QZAB24Test, LoadShowsItselfAndPagesWithTheButtons)
+{
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("架空抄録 V8.342　番号順"));
+    auto* text1 = child<QPlainTextEdit>(w, "Text1");
+    EXPECT_FALSE(text1->isVisible()); // only the start summary before the first 次件
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(w, "Command3")->isEnabled()); // printing comes with its own part
+
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_TRUE(text1->isVisible());
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 1／3 特開平10-000001 平成10年1月1日 特願平8-000101 平成8年(1996)5月1日 未請求2項(6頁)\n架空精機　　　発明者　山川太郎\nB65H 5/06;B41J 13/02\n架空の紙送り装置その１\n")))
+        << text1->toPlainText().toStdString();
+    // Enter is 次件.
+    pressKey(child<QPlainTextEdit>(w, "Text1"), Qt::Key_Return);
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 2／3 ")));
+    // ｸﾚｰﾑ first: the same document again, claims right after the heading.
+    child<QRadioButton>(w, "Option2")->click();
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 2／3 ")));
+    EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("その２\n●【請求項１】")));
+    child<QPushButton>(w, "Command6")->click();
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 1／3 ")));
+
+    ts.dialogs.queue(QStringLiteral("text:3"));
+    child<QPushButton>(w, "Command7")->click();
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 3／3 ")));
+    EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("ジャンプ表示"));
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.contains(QStringLiteral("何番目の特許を表示しますか？")));
+
+    // 終了 asks first; No keeps the viewer, Yes ends it with the clean-up.
+    program.write(QStringLiteral("tokkyo.bmp"), "x");
+    ts.dialogs.queue(QStringLiteral("No"));
+    child<QPushButton>(w, "Command4")->click();
+    EXPECT_FALSE(ts.programEnd.ended());
+    ts.dialogs.queue(QStringLiteral("Yes"));
+    child<QPushButton>(w, "Command4")->click();
+    EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("架空抄録"));
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("QZAB24")));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.bmp"))));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+TEST_F(QZAB24Test, NeedBoxShowsTheMarkAndRevertsWhenItCannotBeWritten)
+{
+    auto* w = open();
+    auto* check1 = child<QCheckBox>(w, "Check1");
+    // Before the first document: look only.
+    check1->click();
+    EXPECT_EQ(check1->text(), QStringLiteral(" 不 要"));
+    EXPECT_FALSE(QFileInfo::exists(folders[0] + QStringLiteral("/check.txt")));
+    check1->click();
+
+    child<QPushButton>(w, "Command1")->click();
+    check1->click();
+    EXPECT_TRUE(check1->isChecked());
+    EXPECT_EQ(check1->text(), QStringLiteral(" 不 要"));
+    EXPECT_EQ(check1->palette().color(QPalette::Window), QColor(255, 17, 17));
+    EXPECT_EQ(test::readAll(folders[0] + QStringLiteral("/check.txt")), QByteArray("1\r\n"));
+    check1->click();
+    EXPECT_EQ(check1->text(), QStringLiteral("要･不要"));
+    EXPECT_EQ(check1->palette().color(QPalette::Window), QColor(191, 191, 191));
+    EXPECT_EQ(test::readAll(folders[0] + QStringLiteral("/check.txt")), QByteArray("0\r\n"));
+
+    // Document 2 cannot take a mark: the box goes back and the user is told.
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_FALSE(check1->isChecked());
+    batch.mkdir(QStringLiteral("AA98000002/check.txt"));
+    check1->click();
+    EXPECT_FALSE(check1->isChecked());
+    EXPECT_EQ(check1->text(), QStringLiteral("要･不要"));
+    ASSERT_FALSE(ts.dialogs.transcript.empty());
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("「要･不要」の印を書き込めませんでした。")));
+    ts.dialogs.unanswered.clear();
+
+    // Bookmark: green when set, and the next document shows its own state.
+    auto* check2 = child<QCheckBox>(w, "Check2");
+    check2->click();
+    EXPECT_EQ(check2->palette().color(QPalette::Window), QColor(0, 221, 17));
+    EXPECT_TRUE(QFileInfo::exists(folders[1] + QStringLiteral("/siori.txt")));
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_FALSE(check2->isChecked());
+    child<QPushButton>(w, "Command2")->click();
+    EXPECT_TRUE(check2->isChecked());
+}
+
+TEST_F(QZAB24Test, RightButtonHelp)
+{
+    auto* w = open();
+    rightClick(child<QCheckBox>(w, "Check1"));
+    ASSERT_FALSE(ts.dialogs.transcript.empty());
+    EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("「要･不要」の説明"));
+    rightClick(child<QPushButton>(w, "Command13"));
+    EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("不要削除"));
+    EXPECT_EQ(ts.dialogs.transcript.back().text,
+              QStringLiteral("［要･不要］が「不要」と指示してある特許を一括削除します。\n削除実施後の回復は，Windowsでしか行なえません。\n\n"));
+    ts.dialogs.unanswered.clear();
+}
+
+TEST_F(QZAB24Test, PanesFollowTheWindowSizeInBothModes)
+{
+    auto* w = open();
+    w->setWindowState(Qt::WindowNoState);
+    child<QPushButton>(w, "Command1")->click();
+    auto* text1 = child<QPlainTextEdit>(w, "Text1");
+    auto* pane = child<QFrame>(w, "Picture2");
+    auto* check1 = child<QCheckBox>(w, "Check1");
+    const struct {
+        int width, height;
+        const char* png;
+        bool claimsFirst;
+    } sizes[] = {{1100, 720, "/tmp/qzab24-wide.png", false}, {567, 600, "/tmp/qzab24-narrow.png", true}};
+    for (const auto& sz : sizes) {
+        SCOPED_TRACE(sz.width);
+        w->resize(sz.width, sz.height);
+        child<QRadioButton>(w, sz.claimsFirst ? "Option2" : "Option1")->click();
+        QCoreApplication::processEvents();
+        const int paneWidth = qMax(sz.width / 2, shared::ui::mmToPx(80));
+        EXPECT_NEAR(pane->width(), paneWidth, 2);
+        EXPECT_EQ(pane->geometry().right(), sz.width - 1);
+        EXPECT_NEAR(text1->width(), sz.width - paneWidth, 2);
+        EXPECT_EQ(text1->height(), sz.height);
+        // The mark boxes stand 35 mm above the bottom, 48 mm from the pane's right edge.
+        EXPECT_NEAR(check1->y(), sz.height - shared::ui::mmToPx(35), 2);
+        EXPECT_NEAR(check1->x(), paneWidth - shared::ui::mmToPx(48), 2);
+        EXPECT_TRUE(w->grab().save(QString::fromLatin1(sz.png)));
+    }
+}
