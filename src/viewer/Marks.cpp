@@ -1,5 +1,6 @@
 #include "viewer/Marks.h"
 
+#include "jobrunner/JobRoutines.h"
 #include "platform/FileUtil.h"
 #include "shared/Paths.h"
 #include "shared/SharedState.h"
@@ -71,12 +72,8 @@ std::optional<QString> firstItem(const QString& path)
     return (comma < 0 ? line : line.left(comma)).trimmed();
 }
 
-bool isNotNeeded(const QString& folder)
-{
-    if (folder.isEmpty()) return false;
-    const auto item = firstItem(markPath(folder, kNeedFileName));
-    return item && *item == QLatin1String("1");
-}
+// One not-needed rule for the whole program: the job runner's.
+bool isNotNeeded(const QString& folder) { return jobrunner::IsNotNeeded(folder); }
 
 BookmarkState readBookmark(const QString& folder)
 {
@@ -113,13 +110,7 @@ bool removeBookmark(const QString& folder, QString* error)
     return false;
 }
 
-int countNotNeeded(const shared::SharedState& state)
-{
-    int n = 0;
-    for (int i = 1; i <= state.ItemCount; ++i)
-        if (isNotNeeded(state.ItemFolders.at(1, i))) ++n;
-    return n;
-}
+int countNotNeeded(const shared::SharedState& state) { return jobrunner::CountNeededDocuments(state); }
 
 DeletionResult deleteNotNeeded(const shared::SharedState& state)
 {
