@@ -1227,7 +1227,7 @@ OptionChoices KEISIKI::choices() const
 void KEISIKI::saveTranslation()
 {
     auto& s = session().state;
-    if (s.TranslationPending == 0) return;
+    if (s.TranslationPending == 0 || s.SourceFolder.isEmpty()) return;
     const QString text = session().io.clipboard.text();
     const QString path = platform::joinPath(s.SourceFolder, kTranslationFile);
     if (text.isEmpty() && QFileInfo(path).isFile()) {
