@@ -41,14 +41,14 @@ TEST(Drive, RunsCommandsAndLogsThem)
     ScriptRunner runner(o);
     runner.runtime().registry.registerForm(QStringLiteral("Asking"), [](Session& s) { return new AskingForm(s); });
     const QString script = QStringLiteral("program-folder %1\nstate HeaderText \"A B\"\nopen Asking\nanswer Yes\n"
-                                          "click Asking.Command1\ndump Asking.Text1\nopen QZAB2\nexpect-end\n")
+                                          "click Asking.Command1\ndump Asking.Text1\nopen ZZPLACE\nexpect-end\n")
                                .arg(dir.file(QStringLiteral("prog")));
     ASSERT_TRUE(runner.run(script.split(QLatin1Char('\n')), QStringLiteral("t"))) << runner.error().toStdString();
     const QString log = QString::fromUtf8(test::readAll(o.logPath));
     EXPECT_TRUE(log.contains(QStringLiteral("\"dialog\":\"msgbox\"")));
     EXPECT_TRUE(log.contains(QStringLiteral("件数は妥当ですか？")));
     EXPECT_TRUE(log.contains(QStringLiteral("\"text\":\"yes\"")));
-    EXPECT_TRUE(log.contains(QStringLiteral("{\"event\":\"open\",\"placeholder\":true,\"window\":\"QZAB2\"}")));
+    EXPECT_TRUE(log.contains(QStringLiteral("{\"event\":\"open\",\"placeholder\":true,\"window\":\"ZZPLACE\"}")));
     EXPECT_TRUE(log.contains(QStringLiteral("{\"end\":\"done\"}")));
     const auto state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
     EXPECT_EQ(state.value(QStringLiteral("HeaderText")).toString(), QStringLiteral("A B"));
@@ -65,12 +65,12 @@ TEST(Drive, FailsOnUnansweredPromptAndUnknownControl)
     }
     {
         ScriptRunner runner({});
-        EXPECT_FALSE(runner.run(lines("open QZAB2\nclick QZAB2.Command99"), QStringLiteral("s")));
+        EXPECT_FALSE(runner.run(lines("open ZZPLACE\nclick ZZPLACE.Command99"), QStringLiteral("s")));
         EXPECT_TRUE(runner.error().contains(QStringLiteral("unknown control"))) << runner.error().toStdString();
     }
     {
         ScriptRunner runner({});
-        EXPECT_FALSE(runner.run(lines("open QZAB2\nexpect-end"), QStringLiteral("s")));
+        EXPECT_FALSE(runner.run(lines("open ZZPLACE\nexpect-end"), QStringLiteral("s")));
     }
 }
 
