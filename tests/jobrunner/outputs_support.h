@@ -43,7 +43,7 @@ inline DocFolderBuilder registeredDoc(const QString& name, const QString& number
         .applicant(U(u"南北工業株式会社"), holderTag)
         .inventor(U(u"川上　花子"))
         .title(U(u"紙送りローラ"))
-        .field({U(u"【技術分野】【０００１】本発明は紙送りローラに関する。")});
+        .field({U(u"【技術分野】【０００１】本発明は、用紙を送る紙送りローラに関する。")});
 }
 
 struct Job {
