@@ -1,5 +1,7 @@
 #include "jobrunner/UsJob.h"
 
+#include "jobrunner/JobRoutines.h"
+
 #include "platform/Dialogs.h"
 #include "platform/DrawingConverter.h"
 #include "platform/EventLog.h"
@@ -32,9 +34,6 @@ const QString kTemplate = QStringLiteral("QzSrkZ.doc");
 const QString kTifWork = QStringLiteral("tokkyo.tif");
 const QString kBmpWork = QStringLiteral("tokkyo.bmp");
 const QString kFrontDrawing = QStringLiteral("000002");
-const QString kMarkFile = QStringLiteral("check.txt");
-const QString kConfirmPrompt = QStringLiteral("件数は妥当ですか？\n\n処理を実行して良いですか？");
-const QString kConfirmTitle = QStringLiteral("　");
 const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2)");
 
 constexpr double kBandHeight = 92.0;
@@ -153,33 +152,9 @@ void UsJob::run()
     finish(true);
 }
 
-int UsJob::countUnneeded() const
-{
-    int n = 0;
-    for (int i = 1; i <= m_s.state.ItemCount; ++i) {
-        const QString path = platform::findFileNoCase(m_s.state.ItemFolders.at(1, i), kMarkFile);
-        if (path.isEmpty()) continue;
-        const auto lines = platform::readTextLines(path);
-        if (!lines || lines->isEmpty()) continue;
-        QString item = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
-        if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
-            item = item.mid(1, item.size() - 2);
-        if (item == QStringLiteral("1")) ++n;
-    }
-    return n;
-}
+int UsJob::countUnneeded() const { return CountNeededDocuments(m_s.state); }
 
-bool UsJob::foldersValid() const
-{
-    const auto& st = m_s.state;
-    if (st.ItemCount < 1) return false;
-    for (int i = 1; i <= st.ItemCount; ++i) {
-        const QString f = st.ItemFolders.at(1, i);
-        if (f.size() < 8) return false;
-        if (QString::compare(f.right(8), QStringLiteral("99999999")) > 0) return false;
-    }
-    return true;
-}
+bool UsJob::foldersValid() const { return CheckFolderNumbers(m_s.state); }
 
 void UsJob::showSummary(int unneeded)
 {
@@ -201,11 +176,7 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine(QStringLiteral("出力順序=") + usOrderText(st.OutputOrder));
 }
 
-bool UsJob::confirm()
-{
-    const auto answer = m_s.io.dialogs.input(kConfirmPrompt, kConfirmTitle, QStringLiteral("Y"));
-    return answer && *answer == QStringLiteral("Y");
-}
+bool UsJob::confirm() { return ConfirmRun(m_s); }
 
 void UsJob::setUpOutput()
 {
@@ -291,7 +262,7 @@ bool UsJob::document()
     ++m_entryOnPage;
     const QString folder = st.ItemFolders.at(1, st.CurItemIndex + 1);
     ++m_docOrdinal;
-    m_view.showProgress(QStringLiteral("　　処理中  ") + num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
+    m_view.showProgress(ProgressText(m_docOrdinal, st.ItemCount));
     m_view.setFrameVisible(true);
     m_s.io.events.pump();
     if (m_s.io.programEnd.ended()) return false;

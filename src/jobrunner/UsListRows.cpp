@@ -1,5 +1,6 @@
 #include "jobrunner/UsListRows.h"
 
+#include "jobrunner/SectionExtractor.h"
 #include "shared/VbText.h"
 
 namespace tovrin::jobrunner {
@@ -91,17 +92,9 @@ QString usAssigneeColumn(const QString& assigneeList)
 
 QString usHtmlEscape(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        default: out += ch;
-        }
-    }
+    // As the runner's HTML list, and the double quote too, since addresses stand in attributes.
+    QString out = escapeHtmlText(text);
+    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "jobrunner/ui/QZUS2.h"
 
+#include "jobrunner/JobRoutines.h"
 #include "jobrunner/ui/DropClockFrame.h"
 #include "platform/Dialogs.h"
 #include "platform/FontMap.h"
@@ -21,8 +22,6 @@ namespace {
 
 const QString kAbortCaption = QStringLiteral("中止");
 const QString kEndCaption = QStringLiteral("終了確認");
-const QString kAbortQuestion = QStringLiteral("中止しますか？");
-const QString kAbortTitle = QStringLiteral("プリント中止");
 
 QFont gothic(double pt)
 {
@@ -142,14 +141,8 @@ void QZUS2::paintEvent(QPaintEvent* e)
 
 void QZUS2::abortClicked()
 {
-    auto& io = session().io;
-    if (io.dialogs.message({kAbortQuestion, kAbortTitle, platform::Buttons::YesNo, platform::Icon::Question, 1}) !=
-        platform::Answer::Yes)
-        return;
-    io.windows.hide(QStringLiteral("QZAB2"));
-    io.windows.hide(formName());
-    io.windows.hide(QStringLiteral("FileSel"));
-    io.programEnd.end(kUsJobWindow);
+    // The job loop sees the end after its event pump and drops the output in progress.
+    ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")});
 }
 
 void QZUS2::endClicked()
