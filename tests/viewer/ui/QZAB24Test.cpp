@@ -115,6 +115,9 @@ TEST_F(QZAB24Test, LoadShowsItselfAndPagesWithTheButtons)
     EXPECT_FALSE(text1->isVisible()); // only the start summary before the first 次件
     EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
     EXPECT_FALSE(child<QPushButton>(w, "Command3")->isEnabled()); // printing comes with its own part
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1000, 700);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-start.png")));
 
     child<QPushButton>(w, "Command1")->click();
     EXPECT_TRUE(text1->isVisible());
@@ -235,4 +238,19 @@ TEST_F(QZAB24Test, PanesFollowTheWindowSizeInBothModes)
         EXPECT_NEAR(check1->x(), paneWidth - shared::ui::mmToPx(48), 2);
         EXPECT_TRUE(w->grab().save(QString::fromLatin1(sz.png)));
     }
+}
+
+TEST_F(QZAB24Test, ClosingTheWindowEndsAtOnceLeavingTheWorkFiles)
+{
+    auto* w = open();
+    child<QPushButton>(w, "Command1")->click();
+    program.write(QStringLiteral("tokkyo.tif"), "x");
+    ts.printer.print(QStringLiteral("架空")); // a print job in progress
+    ASSERT_TRUE(ts.printer.inDocument());
+    w->close();
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_FALSE(ts.printer.inDocument());
+    EXPECT_TRUE(ts.dialogs.transcript.empty()); // no end question
+    EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.tif"))));
 }
