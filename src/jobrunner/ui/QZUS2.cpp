@@ -54,7 +54,9 @@ QZUS2::QZUS2(Session& session) : Form(session, kUsJobWindow)
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     placeTwips(m_picture3, 720, 240, 3135, 852);
     m_picture3->setAutoFillBackground(true);
-    m_picture3->setPalette(QApplication::palette());
+    QPalette boxPal = m_picture3->palette();
+    boxPal.setColor(QPalette::Window, Qt::white);
+    m_picture3->setPalette(boxPal);
     m_picture3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture3->setFont(gothic(10.8));
 
