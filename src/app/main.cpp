@@ -9,6 +9,8 @@ using namespace tovrin;
 
 int main(int argc, char** argv)
 {
+    // The embedded browser shares OpenGL contexts; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovrin"));
     const QString programFolder = shared::defaultProgramFolder();
