@@ -1,0 +1,80 @@
+#include "../us_fixture.h"
+
+#include "ScriptRunner.h"
+#include "support/TempDir.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::test::us;
+
+namespace {
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const auto& line : test::readAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// US batch data as the options window leaves it goes from the job runner to the US job window,
+// which prints three documents a page; the PDF is read back.
+TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
+{
+    test::TempDir dir;
+    std::vector<test::DocFolderBuilder> builders;
+    for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+    const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
+
+    QStringList script = {
+        S("program-folder ") + dir.file(S("prog")),
+        S("data-root ") + dir.file(S("home")),
+        S("state ProductTitle TovrinEx"),
+        S("state VersionText V8.342"),
+        S("state InputKind 2"),
+        S("state OutputModeCode 12"),
+        S("state OutputOrder 1"),
+        S("state DataFolder ") + dir.file(S("data")),
+        S("state ItemCount 3"),
+    };
+    for (int i = 0; i < 3; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+    script << S("answer text:Y") << S("answer OK") << S("open QZAB2") << S("expect-end");
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(S("log.jsonl"));
+    options.pdfPath = dir.file(S("us.pdf"));
+    drive::ScriptRunner runner(options);
+    const bool ok = runner.run(script, S("us"));
+    QStringList windows, prompts;
+    for (const auto& e : logEntries(options.logPath)) {
+        if (e.value(S("event")).toString() == S("open")) windows << e.value(S("window")).toString();
+        if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
+    }
+    ASSERT_TRUE(ok) << runner.error().toStdString() << "\n" << windows.join(S(" ")).toStdString() << "\n"
+                    << prompts.join(S(" | ")).toStdString();
+    EXPECT_EQ(windows, (QStringList{S("QZAB2"), S("QZUS2")}));
+    EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
+    const QString text = pdfText(options.pdfPath);
+    for (const char* want : {"5,123,456", "5,123,458", "No Assignee", "Sheet feeding apparatus", "Ink ribbon cassette",
+                             "TovrinEx V8.342 for Morvel"})
+        EXPECT_TRUE(text.contains(S(want))) << want << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(S("5,123,456")), text.indexOf(S("5,123,458")));
+    EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-")))); // the page number in the foot
+    if (qEnvironmentVariableIsSet("US_PDF")) QFile::copy(options.pdfPath, qEnvironmentVariable("US_PDF"));
+}
