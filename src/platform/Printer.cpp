@@ -41,8 +41,8 @@ QString printOpKindName(PrintOp::Kind k)
 Printer::Printer() = default;
 Printer::~Printer() = default;
 
-double Printer::pageWidth() const { return m_paper == Paper::A4 ? 210.0 : 182.0; }
-double Printer::pageHeight() const { return m_paper == Paper::A4 ? 297.0 : 257.0; }
+double Printer::pageWidth() const { return (m_paper == Paper::A4 ? 210.0 : 182.0) - 2 * kMarginMm; }
+double Printer::pageHeight() const { return (m_paper == Paper::A4 ? 297.0 : 257.0) - 2 * kMarginMm; }
 
 QFont Printer::qfont(const PrintFont& f)
 {
@@ -226,7 +226,9 @@ PainterPrinter::~PainterPrinter()
     if (m_painter && m_painter->isActive()) m_painter->end();
 }
 
-double PainterPrinter::px(double mm) const { return mm / 25.4 * kDpi; }
+// Device pixels of a position in the printable area.
+double PainterPrinter::px(double mm) const { return (mm + kMarginMm) / 25.4 * kDpi; }
+double PainterPrinter::len(double mm) const { return mm / 25.4 * kDpi; }
 
 bool PainterPrinter::deviceBegin()
 {
@@ -260,7 +262,7 @@ void PainterPrinter::deviceLine(double x1, double y1, double x2, double y2, cons
 {
     if (!m_painter) return;
     QPen pen(color);
-    pen.setWidthF(px(0.2));
+    pen.setWidthF(len(0.2));
     m_painter->setPen(pen);
     m_painter->drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
 }
@@ -268,7 +270,7 @@ void PainterPrinter::deviceLine(double x1, double y1, double x2, double y2, cons
 void PainterPrinter::devicePicture(const QImage& image, double x, double y, double w, double h)
 {
     if (!m_painter) return;
-    m_painter->drawImage(QRectF(px(x), px(y), px(w), px(h)), image);
+    m_painter->drawImage(QRectF(px(x), px(y), len(w), len(h)), image);
 }
 
 void PainterPrinter::deviceNewPage()

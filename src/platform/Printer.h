@@ -24,7 +24,8 @@ struct PrintFont {
     bool underline = false;
 };
 
-// One printer operation as recorded and logged; positions in millimetres from the page's top left.
+// One printer operation as recorded and logged; positions in millimetres from the top left of
+// the printable area.
 struct PrintOp {
     enum class Kind { Text, Line, Picture, NewPage, End, Abort };
     Kind kind = Kind::Text;
@@ -52,8 +53,11 @@ public:
     Paper paper() const { return m_paper; }
     void setDuplex(bool on) { m_duplex = on; }
     bool duplex() const { return m_duplex; }
-    double pageWidth() const;  // mm
-    double pageHeight() const; // mm
+    // The printable area, in mm. Positions are measured from its top left corner, which lies
+    // kMarginMm inside the paper's edges, as on a real printer.
+    double pageWidth() const;
+    double pageHeight() const;
+    static constexpr double kMarginMm = 5.0;
 
     void setFont(const PrintFont& font) { m_font = font; }
     const PrintFont& font() const { return m_font; }
@@ -147,6 +151,7 @@ protected:
 
 private:
     double px(double mm) const;
+    double len(double mm) const;
     DeviceFactory m_factory;
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::unique_ptr<QPainter> m_painter;

@@ -101,7 +101,7 @@ TEST(OutputsPrint, BlockLayoutOfAPublishedDocument)
     // The separator rule under the block.
     bool rule = false;
     for (const auto& op : job.ts.printer.ops())
-        if (op.kind == PrintOp::Kind::Line && op.y == 97 && op.x == 15 && op.x2 == 205) rule = true;
+        if (op.kind == PrintOp::Kind::Line && op.y == 97 && op.x == 15 && op.x2 == 195) rule = true;
     EXPECT_TRUE(rule);
 }
 
@@ -191,7 +191,7 @@ TEST(OutputsPrint, CompactListBreaksAfterTheDocumentReachingLine63)
     EXPECT_DOUBLE_EQ(fifthTitle->y, 4 * 61);
     EXPECT_TRUE(findText(job, U(u"要約の行7+"), 1)); // page line 69
     for (const auto& op : texts(job))
-        if (op.page == 1 && op.y < 290) EXPECT_LE(op.y, 4 * 69 + 1e-9) << op.text.toStdString(); // nothing below line 69 but the foot
+        if (op.page == 1 && op.y < 280) EXPECT_LE(op.y, 4 * 69 + 1e-9) << op.text.toStdString(); // nothing below line 69 but the foot
 
     const auto* sixthSerial = findText(job, QStringLiteral(" 6 / 6 "));
     ASSERT_TRUE(sixthSerial);

@@ -136,7 +136,7 @@ TEST(JobRoutines, PageHeadAndFoot)
     EXPECT_EQ(textOp(s(u"■")).font.name, s(u"ＭＳ ゴシック"));
     EXPECT_DOUBLE_EQ(textOp(s(u"不要=")).y, 276);
     EXPECT_DOUBLE_EQ(textOp(s(u"不要=")).font.size, 6);
-    EXPECT_DOUBLE_EQ(textOp(QStringLiteral("03-07")).y, 294);
+    EXPECT_DOUBLE_EQ(textOp(QStringLiteral("03-07")).y, 284);
     EXPECT_DOUBLE_EQ(textOp(QStringLiteral("03-07")).x, 20);
     std::vector<std::pair<double, double>> rules;
     for (const auto& op : ops)

@@ -86,8 +86,9 @@ TEST(Printer, PdfPrinterGetsTheSameOperationsAndReadableText)
     const auto m = word.match(html);
     ASSERT_TRUE(m.hasMatch()) << html.toStdString();
     const double ptToMm = 25.4 / 72;
-    EXPECT_NEAR(m.captured(1).toDouble() * ptToMm, 20.0, 1.0);
-    EXPECT_NEAR(m.captured(2).toDouble() * ptToMm, 20.0, 1.5);
+    // Positions are in the printable area, which starts inside the paper's edge.
+    EXPECT_NEAR(m.captured(1).toDouble() * ptToMm, 20.0 + Printer::kMarginMm, 1.0);
+    EXPECT_NEAR(m.captured(2).toDouble() * ptToMm, 20.0 + Printer::kMarginMm, 1.5);
     const double heightPt = m.captured(4).toDouble() - m.captured(2).toDouble();
     EXPECT_GT(heightPt, 8.0);
     EXPECT_LT(heightPt, 16.0);
