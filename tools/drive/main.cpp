@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     tovrin::drive::ScriptRunner runner(options);
     const bool ok = runner.run(tovrin::platform::cp932::splitLines(text), script);
     if (!ok) {
-        std::fprintf(stderr, "tovrin-drive: %s\n", qPrintable(runner.error()));
+        std::fprintf(stderr, "tovrin-drive: %s\n", runner.error().toUtf8().constData());
         return 1;
     }
     return 0;
