@@ -39,10 +39,22 @@ bool isEntryLine(const QString& line) { return line.size() > kValueColumn && lin
 
 QString stripHeadingMarks(QString text)
 {
-    // Removal can join a new mark out of the pieces around it: repeat until none is left.
-    for (const QString& mark : {QStringLiteral("<H0>"), QStringLiteral("</H0>")})
-        while (text.contains(mark)) text.remove(mark);
-    return text;
+    // Removal can join a new mark out of the pieces around it ("<H<H0>0>"): a mark completed at
+    // the end of the kept text goes at once, so one pass leaves none (repeated removal would
+    // take quadratic time on a long line of such nests).
+    const QString marks[] = {QStringLiteral("<H0>"), QStringLiteral("</H0>")};
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        out += c;
+        if (c != QLatin1Char('>')) continue;
+        for (const QString& mark : marks)
+            if (out.endsWith(mark)) {
+                out.chop(mark.size());
+                break;
+            }
+    }
+    return out;
 }
 
 UsRecord parseUsBibliography(const QStringList& lines, QString* lastLine)
