@@ -1,6 +1,7 @@
 #include "VbText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tovrin::shared {
 
@@ -33,6 +34,14 @@ double leniantNumber(const QString& text)
     return ok ? d : 0.0;
 }
 
-int leniantInt(const QString& text) { return int(leniantNumber(text)); }
+// A number past the int range (a hand-edited settings value) is held at the range's end.
+int leniantInt(const QString& text)
+{
+    const double d = leniantNumber(text);
+    if (std::isnan(d)) return 0;
+    if (d <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (d >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(d);
+}
 
 } // namespace tovrin::shared
