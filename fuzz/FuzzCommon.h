@@ -1,7 +1,10 @@
 #pragma once
 // Shared set-up of the fuzz targets: a Qt application object (some readers use Qt's
 // text and image classes) and a scratch folder.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +32,31 @@ inline const QString& scratch()
 inline QByteArray bytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// Parts of an input that feeds several files: the seeds separate them with kPartMark.
+inline const QByteArray kPartMark = QByteArrayLiteral("\n--8<--\n");
+inline QList<QByteArray> parts(const QByteArray& in, int count)
+{
+    QList<QByteArray> out;
+    qsizetype from = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const qsizetype at = in.indexOf(kPartMark, from);
+        if (at < 0) break;
+        out << in.mid(from, at - from);
+        from = at + kPartMark.size();
+    }
+    out << in.mid(from);
+    while (out.size() < count) out << QByteArray();
+    return out;
+}
+
+// Writes bytes to a file of the scratch folder (replacing it); false when it cannot be written.
+inline bool putFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(content) == content.size();
 }
 
 } // namespace tovrin::fuzz

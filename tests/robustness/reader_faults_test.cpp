@@ -1,0 +1,63 @@
+// Inputs that once broke a reader of outside input (each also kept under fuzz/crashes/).
+#include "jobrunner/UsBibliography.h"
+#include "shared/SettingsFile.h"
+#include "shared/VbText.h"
+#include "support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace tovrin;
+
+// A hand-edited number too large for an int was converted out of range (undefined; in practice
+// a negative count). It is held at the range's end.
+TEST(ReaderFaults, NumbersPastTheIntRangeAreHeld)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {" 66666666666666666666666666666", kMax}, {"2147483648", kMax}, {"2147483647", kMax},
+        {"-99999999999", kMin},                   {"12abc", 12},       {"-7.9", -7},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shared::leniantInt(QString::fromLatin1(c.text)), c.expected) << c.text;
+
+    test::TempDir dir;
+    dir.writeLines(QStringLiteral("QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバ= 66666666666666666666666666666")});
+    const auto values = shared::settings::read(dir.path());
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(values->number(QStringLiteral("サーバ=")), kMax);
+}
+
+// Heading marks nested in one another: every mark goes, and a long line of nests is read in
+// linear time (removal repeated over the whole text took minutes on a line of a few hundred KB).
+TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<H<H0>0>", ""},      {"<H</H0>0>", ""},  {"</<H0>H0>", ""},     {"a<H0>b</H0>c", "abc"},
+        {"<H0<H0>>", ""},     {"<<H0>", "<"},     {"x</H0</H0>>y", "xy"}, {"<H0", "<H0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jobrunner::stripHeadingMarks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+
+    constexpr int kDepth = 60000;
+    const QByteArray line = QByteArray("<H").repeated(kDepth - 1) + "<H0>" + QByteArray("0>").repeated(kDepth - 1) +
+                            QByteArray(27, ' ') + "\r\n";
+    test::TempDir dir;
+    dir.write(QStringLiteral("00012345/usbij"), QByteArray("[11]PATENT:").leftJustified(27, ' ') + "5999999\r\n" + line);
+    QElapsedTimer timer;
+    timer.start();
+    const auto record = jobrunner::readUsBibliography(dir.file(QStringLiteral("00012345")));
+    EXPECT_LT(timer.elapsed(), 5000);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->PatentNumber, QStringLiteral("5999999"));
+}
