@@ -81,7 +81,7 @@ TEST(SampleSession, UnansweredPromptExitsNonZeroNamingIt)
     // The start question is left unanswered.
     const QString script = QStringLiteral("program-folder %1/prog\ndata-root %1/home\nopen FileSel\n"
                                           "set FileSel.Dir1 %1/home/batch\nclick FileSel.Command1\n"
-                                          "click KEISIKI.Option1\nclick KEISIKI.Command1\n")
+                                          "click KEISIKI.Option1\nclick KEISIKI.Option11\nclick KEISIKI.Command1\n")
                                .arg(out.path());
     const QString scriptPath = out.write(QStringLiteral("s.tovrin"), script.toUtf8());
     QString err;
