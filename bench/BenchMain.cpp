@@ -1,0 +1,222 @@
+// tovrin-bench [--docs=FOLDER] [benchmark options]
+//
+// The sort pass, the reading of the sort file and one whole runner job over the document
+// folders under FOLDER (as tovrin-bench-gen writes them; at most 50,000 are taken). Without
+// --docs (or TOVRIN_BENCH_DOCS), 2,000 folders are generated in a temporary folder first.
+// Each benchmark reports its peak resident memory so far (peak_rss_MB).
+#include "BenchDocs.h"
+
+#include "app/AppSetup.h"
+#include "jobrunner/SortPass.h"
+#include "jobrunner/ui/QZAB2.h"
+#include "shared/SharedState.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TestSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace tovrin;
+
+namespace {
+
+constexpr int kDefaultCount = 2000;
+const QString kEndMessage = QStringLiteral("終了 (QZAB2-2) ERC=910");
+
+struct Documents {
+    QString folder;
+    std::vector<QString> folders;
+    std::unique_ptr<QTemporaryDir> generated;
+    QTemporaryDir work; // program folders and list files
+};
+
+Documents& documents()
+{
+    static Documents d;
+    return d;
+}
+
+double peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void finish(benchmark::State& st, int docs)
+{
+    st.SetItemsProcessed(int64_t(st.iterations()) * docs);
+    st.counters["docs"] = docs;
+    st.counters["peak_rss_MB"] = peakRssMb();
+}
+
+// A session over fakes with the batch recorded as the start window does.
+std::unique_ptr<test::TestSession> batchSession(const QString& programFolder)
+{
+    auto ts = std::make_unique<test::TestSession>();
+    auto& s = ts->state();
+    test::recordBatch(s, documents().folder, documents().folders);
+    s.ProgramFolder = programFolder;
+    s.ProductTitle = QStringLiteral("TovrinEx");
+    s.VersionText = QStringLiteral("V8.342");
+    s.BulletGlyph = QStringLiteral("●");
+    s.InputKind = 1;
+    s.OutputOrder = 1;
+    s.OutputOrderText = QStringLiteral("番号（古い順）");
+    s.SortMode = 1;
+    s.PrintSelection = 1;
+    return ts;
+}
+
+QString workFolder(const QString& name)
+{
+    const QString path = documents().work.filePath(name);
+    QDir().mkpath(path);
+    return path;
+}
+
+// The baseline inside the process: every bij read whole, nothing done with it.
+void BM_ReadBij(benchmark::State& st)
+{
+    const auto& folders = documents().folders;
+    for (auto _ : st) {
+        qint64 bytes = 0;
+        for (const auto& f : folders) {
+            QFile file(f + QStringLiteral("/bij"));
+            if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    finish(st, int(folders.size()));
+}
+
+void BM_SortPass(benchmark::State& st)
+{
+    auto ts = batchSession(workFolder(QStringLiteral("sort")));
+    auto& s = ts->state();
+    for (auto _ : st) {
+        s.OutputOrder = int(st.range(0));
+        s.SortMode = int(st.range(1));
+        const auto result = jobrunner::RunSortPass(*ts->session);
+        if (!result.written) {
+            st.SkipWithError(qPrintable(result.error));
+            return;
+        }
+    }
+    const auto file = jobrunner::SortFile::open(s);
+    if (file.recordCount() != s.ItemCount) st.SkipWithError("the sort file does not hold every document");
+    finish(st, s.ItemCount);
+}
+
+// The sort file opened and every record's folder fetched, as the document loop does.
+void BM_FetchSortedDocument(benchmark::State& st)
+{
+    auto ts = batchSession(workFolder(QStringLiteral("fetch")));
+    auto& s = ts->state();
+    if (!jobrunner::RunSortPass(*ts->session).written) {
+        st.SkipWithError("no sort file");
+        return;
+    }
+    for (auto _ : st) {
+        const auto file = jobrunner::SortFile::open(s);
+        int found = 0;
+        for (s.CurItemIndex = 0; s.CurItemIndex < file.recordCount(); ++s.CurItemIndex)
+            found += !jobrunner::FetchSortedDocument(s, file).isEmpty();
+        if (found != s.ItemCount) {
+            st.SkipWithError("a record names no folder");
+            return;
+        }
+    }
+    finish(st, s.ItemCount);
+}
+
+// The runner window's whole job for output-mode code "6" (text list): start question answered
+// "Y", sort, document loop with progress, list file, end message.
+void BM_FullJob(benchmark::State& st)
+{
+    int docs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const QString program = workFolder(QStringLiteral("job/program"));
+        app::prepareProgramFolder(program);
+        auto ts = batchSession(program);
+        auto& s = ts->state();
+        s.OutputModeCode = QStringLiteral("6");
+        s.OutputFileName = workFolder(QStringLiteral("job")) + QStringLiteral("/BENCH.TXT");
+        QFile::remove(s.OutputFileName);
+        ts->windows.registerForm(QStringLiteral("QZAB2"), [](Session& session) { return new jobrunner::ui::QZAB2(session); });
+        ts->dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        docs = s.ItemCount;
+        st.ResumeTiming();
+
+        ts->windows.load(QStringLiteral("QZAB2"));
+
+        st.PauseTiming();
+        const bool ok = ts->programEnd.ended() && ts->dialogs.messages().contains(kEndMessage) &&
+                        QFile(s.OutputFileName).size() > 0;
+        if (!ok) {
+            st.SkipWithError("the job did not end with its list file and end message");
+            return;
+        }
+        ts.reset();
+        st.ResumeTiming();
+    }
+    finish(st, docs);
+}
+
+BENCHMARK(BM_ReadBij)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortPass)
+    ->ArgNames({"order", "layout"})
+    ->ArgsProduct({{2, 4, 8}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FetchSortedDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QString docs = qEnvironmentVariable("TOVRIN_BENCH_DOCS");
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--docs=", 7) == 0) docs = QString::fromLocal8Bit(argv[i] + 7);
+        else rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+    QApplication app(restCount, rest.data());
+
+    auto& d = documents();
+    if (docs.isEmpty()) {
+        d.generated = std::make_unique<QTemporaryDir>();
+        docs = d.generated->filePath(QStringLiteral("batch"));
+        std::fprintf(stderr, "generating %d document folders in %s\n", kDefaultCount, qPrintable(docs));
+        if (int(bench::generateDocuments(docs, kDefaultCount).size()) != kDefaultCount) {
+            std::fprintf(stderr, "tovrin-bench: cannot write the document folders\n");
+            return 1;
+        }
+    }
+    d.folder = docs;
+    d.folders = bench::documentFolders(docs);
+    if (int(d.folders.size()) > shared::DocumentTable::kMaxItems) d.folders.resize(size_t(shared::DocumentTable::kMaxItems));
+    if (d.folders.empty()) {
+        std::fprintf(stderr, "tovrin-bench: no document folders in %s\n", qPrintable(docs));
+        return 1;
+    }
+    benchmark::AddCustomContext("documents", std::to_string(d.folders.size()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
