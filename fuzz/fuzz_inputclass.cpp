@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (direct.inputKind != c.inputKind || direct.processed != c.processed) std::abort();
 
     const bool marker = hasIndividualFileMarker(lines.mid(0, 10));
-    // The scan reads the head of the file itself; both see the same first ten lines.
-    if (FindIndividualFiles({file}, 0) != marker) std::abort();
+    // The scan reads the head of the file itself; both see the same first ten lines (a line
+    // of 64 KB or more is cut by the scan).
+    if (in.size() < 65000 && FindIndividualFiles({file}, 0) != marker) std::abort();
     if (!isUsDocumentFolder(folder)) std::abort();
     return 0;
 }
