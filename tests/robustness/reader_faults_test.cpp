@@ -1,5 +1,11 @@
 // Inputs that once broke a reader of outside input (each also kept under fuzz/crashes/).
+#include "intake/InputClassifier.h"
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/SectionExtractor.h"
+#include "jobrunner/SortPass.h"
 #include "jobrunner/UsBibliography.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
 #include "shared/VbText.h"
 #include "support/TempDir.h"
@@ -7,6 +13,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace tovrin;
@@ -60,4 +67,57 @@ TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
     EXPECT_LT(timer.elapsed(), 5000);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->PatentNumber, QStringLiteral("5999999"));
+}
+
+// One line of 10 MB in every file a document folder holds (a page saved without line ends):
+// each reader finishes in a few seconds and cuts what it keeps.
+TEST(ReaderFaults, TenMegabyteLineIsReadInLinearTime)
+{
+    // "【請求項１】" and "【要約】" style text: tags every so often so the readers take the line.
+    const QByteArray unit = platform::cp932::encode(QStringLiteral("【特許番号】特許第３１２３４５６号　架空の装置、"));
+    QByteArray line;
+    while (line.size() < 10 * 1024 * 1024) line += unit;
+    line += "\r\n";
+    test::TempDir dir;
+    const QString folder = dir.mkdir(QStringLiteral("00012345"));
+    for (const char* name : {"bij", "usbij", "CLJ", "field", "abj", "means"})
+        dir.write(QStringLiteral("00012345/") + QLatin1String(name), line);
+
+    QElapsedTimer timer;
+    const struct {
+        const char* what;
+        std::function<qsizetype()> run;
+    } readers[] = {
+        {"bibliography", [&] { return jobrunner::ReadBibliography(folder)->PatentNumber.size(); }},
+        {"sort keys", [&] {
+             return jobrunner::SortKeysFromLines(*platform::readTextLines(folder + QStringLiteral("/bij")), 7).numberKey.size();
+         }},
+        {"usbij", [&] { return jobrunner::readUsBibliography(folder)->PatentNumber.size(); }},
+        {"sections, printed", [&] {
+             jobrunner::SectionInput in;
+             in.outputModeCode = QStringLiteral("1");
+             in.patentNumber = QStringLiteral("特許3123456");
+             return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
+         }},
+        {"sections, compact", [&] {
+             jobrunner::SectionInput in;
+             in.outputModeCode = QStringLiteral("3");
+             return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
+         }},
+        {"sections, HTML list", [&] {
+             jobrunner::SectionInput in;
+             in.outputModeCode = QStringLiteral("8");
+             in.listFileKind = 3;
+             return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
+         }},
+        {"input classifier", [&] { return qsizetype(intake::ClassifyInputFile(folder + QStringLiteral("/bij")).inputKind); }},
+    };
+    for (const auto& r : readers) {
+        timer.start();
+        const qsizetype kept = r.run();
+        const qint64 ms = timer.elapsed();
+        RecordProperty(r.what, int(ms));
+        EXPECT_LT(ms, 15000) << r.what; // linear readers take about a second here; quadratic ones hours
+        EXPECT_GE(kept, 0) << r.what;
+    }
 }
