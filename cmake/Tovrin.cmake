@@ -28,6 +28,8 @@ function(tovrin_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE tovrin_test_support ${A_LIBS} GTest::gtest GTest::gmock)
+  # Test code is compiled for speed of building: it is mostly assertion macros.
+  target_compile_options(${name} PRIVATE -O0 -g0)
   target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                              TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")
