@@ -388,6 +388,13 @@ bool ScriptRunner::execute(const QStringList& a)
         QApplication::sendEvent(w, &release);
         return true;
     }
+    if (cmd == QLatin1String("grab")) {
+        if (!need(2)) return false;
+        auto* form = m_rt->registry.form(a[1]);
+        if (!form) return fail(QStringLiteral("window not open: ") + a[1]);
+        if (!form->grab().save(a[2])) return fail(QStringLiteral("cannot write ") + a[2]);
+        return true;
+    }
     if (cmd == QLatin1String("wait")) {
         if (!need(1)) return false;
         m_rt->events.wait(a[1].toInt());
