@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,9 +23,14 @@ inline QCoreApplication& app()
     return a;
 }
 
+// In memory where the system offers it: each input is written to a file and read back, and a
+// disk busy with other work would make the waiting, not the reading, the cost of a run.
 inline const QString& scratch()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir = [] {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        return shm.isDir() && shm.isWritable() ? QTemporaryDir(QStringLiteral("/dev/shm/tovrin-fuzz-XXXXXX")) : QTemporaryDir();
+    }();
     static const QString path = dir.path();
     return path;
 }
