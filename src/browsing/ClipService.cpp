@@ -1,0 +1,99 @@
+#include "browsing/ClipService.h"
+
+#include "browsing/PageFiles.h"
+#include "platform/FileUtil.h"
+#include "platform/Http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+namespace tovrin::browsing {
+
+bool IsRefusal(const QByteArray& r) { return r.size() >= 2 && r.startsWith("NO"); }
+bool IsPngReply(const QByteArray& r) { return r.size() >= 3 && r.mid(1, 2) == "PN"; }
+bool IsRetryReply(const QByteArray& r) { return r.startsWith("Con"); }
+
+QString ProbeUrl(const QString& host)
+{
+    return QStringLiteral("http://") + host + QStringLiteral(":80/cgi-bin/getclip?ticket=&patent=US5001001");
+}
+
+QString DrawingUrl(const QString& host, const QString& ticket, const QString& number)
+{
+    return QStringLiteral("http://") + host + QStringLiteral("/cgi-bin/getclip?ticket=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(ticket)) + QStringLiteral("&patent=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(number));
+}
+
+bool ProbeNeedsLogin(platform::Http& http, const QString& host)
+{
+    QByteArray reply;
+    int tries = 0;
+    int retries = 0;
+    for (;;) {
+        const auto r = http.get(ProbeUrl(host));
+        if (r.ok) reply = r.body;
+        if (reply.size() < 2) return true;
+        if (IsRefusal(reply)) return true;
+        if (reply.size() == 2) return false;
+        if (IsPngReply(reply)) return false;
+        if (IsRetryReply(reply)) {
+            if (++retries >= kProbeRetryLimit) return true;
+            continue;
+        }
+        if (++tries >= kProbeTries) return true;
+    }
+}
+
+std::optional<QString> TicketFromLoginReply(const QString& reply)
+{
+    if (!reply.startsWith(QLatin1String("YES "))) return std::nullopt;
+    return reply.mid(4);
+}
+
+bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,
+                      const QString& sourceFolder, const QString& number)
+{
+    const auto r = http.get(DrawingUrl(host, ticket, number), kDrawingTimeoutMs);
+    if (!r.ok || !IsPngReply(r.body)) return false;
+    QDir().mkpath(platform::joinPath(sourceFolder, kViewFolder));
+    return platform::atomicWrite(DrawingPath(sourceFolder, number), r.body);
+}
+
+BulkResult FetchAllDrawings(platform::Http& http, const QString& host, const QString& ticket,
+                            const QString& sourceFolder, const std::vector<QString>& pages,
+                            const std::function<void(int, int)>& progress, const std::function<bool()>& stop)
+{
+    BulkResult result;
+    const int count = int(pages.size());
+    for (int position = 1; position <= count; ++position) {
+        if (progress) progress(position, count);
+        const auto lines = platform::readTextLines(pages[size_t(count - position)]);
+        if (lines) {
+            QString number;
+            for (const auto& line : *lines) {
+                const int t = line.indexOf(QLatin1String("<TITLE>"));
+                if (t >= 0) {
+                    const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
+                    if (te >= 0) number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
+                }
+                const int i = line.indexOf(QLatin1String("<IMAGE"));
+                if (i >= 0 && line.indexOf(QLatin1Char('>'), i) >= 0) {
+                    if (!QFile::exists(DrawingPath(sourceFolder, number))) {
+                        ++result.requested;
+                        if (FetchPageDrawing(http, host, ticket, sourceFolder, number)) ++result.written;
+                    }
+                    break;
+                }
+            }
+        }
+        if (stop && stop()) {
+            result.stopped = true;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace tovrin::browsing

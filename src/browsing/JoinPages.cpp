@@ -1,0 +1,226 @@
+#include "browsing/JoinPages.h"
+
+#include "browsing/PageFiles.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "shared/VbText.h"
+
+namespace tovrin::browsing {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kQ = QStringLiteral("\"");
+const QString kScriptFile = QStringLiteral("qzsjava.htm");
+// The notice line by which the options window knows Patent Web output.
+const QString kNoticeLine = QStringLiteral("<font size=2>Patent Web / MicroPatent</font><BR>");
+
+QString between(const QString& line, const QString& open, const QString& close, bool* found)
+{
+    *found = false;
+    const int a = line.indexOf(open);
+    if (a < 0) return {};
+    const int b = line.indexOf(close, a + open.size());
+    if (b < 0) return {};
+    *found = true;
+    return line.mid(a + open.size(), b - a - open.size());
+}
+
+// The page body lines of one page as the join keeps them; the script and memo states run over
+// the whole join.
+struct BodyState {
+    bool inScript = false;
+    bool inMemo = false;
+};
+
+QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
+{
+    *drop = false;
+    int i = line.indexOf(QLatin1String("<BODY>"));
+    if (i < 0) i = line.indexOf(QLatin1String("<body>"));
+    if (i >= 0) line = line.mid(i + 6);
+    int e = line.indexOf(QLatin1String("</BODY>"));
+    if (e < 0) e = line.indexOf(QLatin1String("</body>"));
+    if (e >= 0) line = line.left(e);
+    const QString spaces(11, QChar(0x3000));
+    if ((i = line.indexOf(spaces)) >= 0) line.remove(i, spaces.size());
+
+    if (!st.inScript) {
+        if ((i = line.indexOf(QLatin1String("<script "))) >= 0) {
+            line = line.left(i);
+            st.inScript = true;
+        }
+    } else if ((i = line.indexOf(QLatin1String("</script>"))) >= 0) {
+        line = line.mid(i + 9);
+    }
+
+    if ((i = line.indexOf(QLatin1String("<IMAGE "))) >= 0) {
+        const int p = line.indexOf(QLatin1String("&patent="), i);
+        if (p >= 0)
+            line = line.left(i) + QStringLiteral("<IMAGE widh=") + kQ + QStringLiteral("500") + kQ +
+                   QStringLiteral(" Align = ") + kQ + QStringLiteral("left") + kQ + QStringLiteral(" NAME=") + kQ +
+                   QStringLiteral("GETCLIP_") + line.mid(p + 8);
+    }
+
+    if (!o.keepMemos) {
+        const QString start = QStringLiteral("<!■メモ>");
+        const QString end = QStringLiteral("<!■>");
+        int ms = -1;
+        int me = -1;
+        if (!st.inMemo) {
+            ms = line.indexOf(start);
+            if (ms >= 0) me = line.indexOf(end, ms + 3);
+        } else {
+            me = line.indexOf(end);
+        }
+        if (st.inMemo || ms >= 0) {
+            if (me >= 0) {
+                line = (ms >= 0 ? line.left(ms) : QString()) + line.mid(me + end.size());
+                st.inMemo = false;
+            } else if (ms >= 0) {
+                line = line.left(ms);
+                st.inMemo = true;
+            } else {
+                *drop = true;
+            }
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringList& script,
+                           const QString& headerText, const JoinOptions& o, int* countOut)
+{
+    std::vector<const QStringList*> order;
+    for (const auto& p : lists) order.push_back(&p);
+    if (o.newestFirst) std::reverse(order.begin(), order.end());
+
+    int count = int(lists.size());
+    if (o.excludeUnneeded) {
+        count = 0;
+        for (const auto& page : lists)
+            for (const auto& line : page) {
+                if (line.contains(QLatin1String("<TITLE>"))) ++count;
+                if (line.contains(kUnneededTest)) {
+                    --count;
+                    break;
+                }
+            }
+    }
+    if (countOut) *countOut = count;
+
+    QString out;
+    out += QStringLiteral("<HTML><HEAD>") + kCrLf;
+    out += QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ + QStringLiteral(" content=") +
+           kQ + QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ + QStringLiteral("Shift_JIS") + kQ +
+           QStringLiteral(">") + kCrLf;
+    out += QStringLiteral("<!Tovrin>") + kCrLf;
+    out += QStringLiteral("<TITLE>") + headerText + QStringLiteral("</TITLE>") + kCrLf;
+    out += QStringLiteral("</HEAD>") + kCrLf;
+    out += QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
+           QStringLiteral("runGetClips()") + kQ + QStringLiteral(">") + kCrLf;
+    out += kCrLf;
+    for (const auto& l : script) out += l + kCrLf;
+    out += QStringLiteral("　<Font Size =4>") + headerText + QStringLiteral("</FONT><BR>") + kCrLf;
+    out += QStringLiteral("<Font Size =3>") + kNoticeLine + kCrLf;
+    out += QStringLiteral("<BR>") + kCrLf;
+    out += QStringLiteral("　　　") + shared::numberText(count) + QStringLiteral(" patents selected <BR>") + kCrLf;
+    out += QStringLiteral("<BR>") + kCrLf;
+    out += QStringLiteral("<font size =4>Table of Contents<BR></font>") + kCrLf;
+    out += QStringLiteral("<BR>") + kCrLf;
+    out += kCrLf;
+
+    // Table of contents; title and display title carry over from page to page.
+    QStringList toc{QString()}; // 1-based
+    int entry = 0;
+    QString title;
+    QString display;
+    for (const QStringList* page : order) {
+        bool dropped = false;
+        for (const auto& line : *page) {
+            bool found = false;
+            const QString t = between(line, QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"), &found);
+            if (found) {
+                title = t;
+                ++entry;
+                while (toc.size() <= entry) toc << QString();
+                toc[entry] = title;
+            }
+            if (o.excludeUnneeded && line.contains(kUnneededTest)) {
+                --entry;
+                dropped = true;
+                break;
+            }
+            if (line.contains(QLatin1String("<!TITL>"))) {
+                const QString d = between(line, QStringLiteral("<!TITL>"), QStringLiteral("<!/TITL>"), &found);
+                if (found) {
+                    display = d;
+                    const int c = display.indexOf(QLatin1String("<CENTER>"));
+                    if (c >= 0) display = display.mid(c + 8);
+                }
+                break;
+            }
+        }
+        if (dropped) continue;
+        out += shared::numberText(entry) + QStringLiteral(". <A HREF=") + kQ + QStringLiteral("#") + title + kQ +
+               QStringLiteral(">") + title + QStringLiteral("</A>") + QStringLiteral("<br>") + kCrLf;
+        out += QStringLiteral("　　　") + display + QStringLiteral("<BR>") + kCrLf;
+    }
+    out += QStringLiteral("<BR>") + kCrLf + kCrLf;
+
+    auto tocAt = [&toc](int i) { return i >= 0 && i < toc.size() ? toc[i] : QString(); };
+    BodyState st;
+    int k = 0;
+    for (const QStringList* page : order) {
+        ++k;
+        bool unneeded = false;
+        bool dropped = false;
+        QString body;
+        for (const auto& raw : *page) {
+            if (raw.contains(kUnneededTest)) unneeded = true;
+            if (unneeded && o.excludeUnneeded) {
+                --k;
+                dropped = true;
+                break;
+            }
+            bool drop = false;
+            const QString line = cleanLine(raw, o, st, &drop);
+            if (!drop) body += kCrLf + line;
+        }
+        if (dropped) continue;
+        out += QStringLiteral("<HR>") + kCrLf;
+        out += QStringLiteral("  <A NAME=") + kQ + tocAt(k) + kQ + QStringLiteral("></A>") + QStringLiteral("<B>") +
+               shared::numberText(k) + QStringLiteral("/") + QString::number(count) + QStringLiteral(" <FONT SIZE=4>");
+        out += k == 1 ? QStringLiteral("[Back]")
+                      : QStringLiteral("<A HREF=") + kQ + QStringLiteral("#") + tocAt(k - 1) + kQ + QStringLiteral(">[Back]</A>");
+        out += QChar(0x3000);
+        out += k == count ? QStringLiteral("[Next]")
+                          : QStringLiteral("<A HREF=") + kQ + QStringLiteral("#") + tocAt(k + 1) + kQ +
+                                QStringLiteral(">[Next]</A>");
+        out += QStringLiteral(" </font></B>") + body + kCrLf + kCrLf;
+    }
+    return platform::cp932::encode(out);
+}
+
+JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile, const QString& programFolder,
+                     const QString& headerText, const JoinOptions& options)
+{
+    JoinResult result;
+    std::vector<QStringList> lists;
+    for (const auto& p : pages) {
+        auto lines = platform::readTextLines(p);
+        if (lines) lists.push_back(*lines);
+        else result.skippedPages << p;
+    }
+    QStringList script;
+    const QString scriptPath = platform::findFileNoCase(programFolder, kScriptFile);
+    if (!scriptPath.isEmpty())
+        if (auto l = platform::readTextLines(scriptPath)) script = *l;
+    const QByteArray bytes = JoinedFileBytes(lists, script, headerText, options, &result.count);
+    result.written = platform::atomicWrite(joinFile, bytes, &result.error);
+    return result;
+}
+
+} // namespace tovrin::browsing

@@ -1,0 +1,313 @@
+#include "browsing/NumberLinks.h"
+
+#include "browsing/NarrowText.h"
+#include "browsing/ServiceHosts.h"
+
+#include <QStringList>
+
+namespace tovrin::browsing {
+
+namespace {
+
+const QString kQ = QStringLiteral("\"");
+const QString kCrLf = QStringLiteral("\r\n");
+
+enum class Era { None, Showa, Heisei };
+
+struct NumberState {
+    QString cut;    // CutNumber
+    QString number; // the number in hand
+    QString tail;   // NumberTail
+    QString year;   // NumberYear
+    Era era = Era::None;
+};
+
+int leadingInt(const QString& s)
+{
+    int i = 0;
+    qint64 v = 0;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128 && v < 1000000) v = v * 10 + (s.at(i++).unicode() - u'0');
+    return int(v);
+}
+
+bool containsAny(const QString& s, std::initializer_list<const char16_t*> words)
+{
+    for (const auto* w : words)
+        if (s.contains(QString::fromUtf16(w))) return true;
+    return false;
+}
+
+void normalise(NumberState& n)
+{
+    QString& num = n.number;
+    if ((!num.isEmpty() && num.at(0).unicode() >= u'あ') || num.startsWith(QLatin1String("WO"))) {
+        int p = 0;
+        while (p < num.size() && num.at(p).unicode() > u':') ++p;
+        n.tail = num.mid(p);
+        num = QStringLiteral("JP") + n.tail;
+        int q = num.indexOf(QLatin1Char('-'));
+        if (q < 0) q = num.indexOf(QLatin1Char('/'));
+        if (q >= 0) {
+            n.year = num.mid(2, q - 2);
+            if (n.year.size() < 4) n.year = (QStringLiteral("0") + n.year).right(2);
+            if (n.year > QLatin1String("40")) n.era = Era::Showa;
+            else if (n.year < QLatin1String("40")) n.era = Era::Heisei;
+            num = QStringLiteral("JP") + n.year + num.mid(q);
+        }
+    }
+    int i = num.indexOf(QLatin1Char('-'));
+    if (i >= 0) num.remove(i, 1);
+    i = num.indexOf(QLatin1Char('/'));
+    if (i >= 0) num.remove(i, 1);
+    for (int k = 5; k < num.size(); ++k)
+        if (num.at(k).unicode() >= u'A') {
+            num.truncate(k);
+            break;
+        }
+    if (num.startsWith(QLatin1String("EP"))) num = QStringLiteral("EP") + (QStringLiteral("000000") + num.mid(2)).right(7);
+    if (num.startsWith(QLatin1String("JP")) && !containsAny(n.cut, {u"特許", u"実用", u"実案"})) {
+        if (num.startsWith(QLatin1String("JP20"))) {
+            if (num.size() != 12) num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(6)).right(6);
+        } else if (num.size() != 10) {
+            num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(4)).right(6);
+        }
+    }
+}
+
+QString anchor(const QString& prefix, const QString& url, const QString& attr, const QString& visible)
+{
+    return prefix + kQ + url + kQ + attr + kQ + QStringLiteral("_blank") + kQ + QStringLiteral(">") + visible +
+           QStringLiteral("</A>");
+}
+
+QString usPregrantUrl(const QString& n)
+{
+    return QStringLiteral("http://") + usptoPublishedHost() + QStringLiteral("/netacgi/") +
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
+           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
+}
+
+QString usGrantUrl(const QString& n)
+{
+    return QStringLiteral("http://") + usptoFullTextHost() + QStringLiteral("/netacgi/") +
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
+           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+}
+
+QString espacenetKey(const NumberState& n)
+{
+    if (n.year.size() >= 4 && n.year.at(2) == QLatin1Char('0'))
+        return QStringLiteral("JP") + n.year.at(3) + n.number.mid(4);
+    return n.number;
+}
+
+// The link of one number; status other than Done on failure.
+LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& servers, QString* link)
+{
+    const QString& num = n.number;
+    const QString N = num.mid(2);
+    const QString esp = QStringLiteral("http://") + espacenetHost();
+    QString prefix = QStringLiteral("<A HREF=");
+    QString attr = QStringLiteral(" target=");
+    QString url;
+    const bool us = num.startsWith(QLatin1String("US"));
+    const bool jp = num.startsWith(QLatin1String("JP"));
+    const bool ep = num.startsWith(QLatin1String("EP"));
+    if (us && c[3]) {
+        url = num.size() > 12 ? usPregrantUrl(N) : usGrantUrl(N);
+    } else if (us && c[4]) {
+        url = num.size() > 12 ? usPregrantUrl(N)
+                              : esp + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + num +
+                                    QStringLiteral("&ID=US+++") + N +
+                                    (num >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
+    } else if (jp && c[3]) {
+        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
+        url = esp + QStringLiteral("/dips/viewer?PN=") + espacenetKey(n) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
+    } else if (ep && c[3]) {
+        url = esp + QStringLiteral("/dips/viewer?PN=") + num + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        attr = QStringLiteral("target=");
+    } else if (jp && c[4]) {
+        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
+        const QString& y = n.year;
+        if (y > QLatin1String("40") && y <= QLatin1String("64")) n.era = Era::Showa;
+        else if (y == QLatin1String("01")) n.era = Era::Showa;
+        else if (y >= QLatin1String("02") && y <= QLatin1String("11")) n.era = Era::Heisei;
+        else if (y >= QLatin1String("2000")) n.era = Era::None;
+        const QString second = n.era == Era::Showa    ? QStringLiteral("JP+3") + N
+                               : n.era == Era::Heisei ? QStringLiteral("JP+4") + N
+                                                      : num;
+        const bool newer = y >= QLatin1String("02") && y < QLatin1String("11");
+        const int yv = leadingInt(y);
+        const QString suffix = (yv >= 9 && yv <= 11) || yv >= 2000 ? QStringLiteral("A++J+") : QStringLiteral("A++I+");
+        url = esp + QStringLiteral("/") + (newer ? QStringLiteral("espacenet") : QStringLiteral("dips")) +
+              QStringLiteral("/bnsviewer?CY=ep&LG=en&DB=") + (newer ? QStringLiteral("EPD") : QStringLiteral("PAJ")) +
+              QStringLiteral("&PN=") + espacenetKey(n) + QStringLiteral("&ID=") + second + suffix;
+    } else if (ep && c[4]) {
+        url = esp + QStringLiteral("/espacenet/viewer?PN=") + num + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        attr = QStringLiteral("target=");
+    } else if (c[7]) {
+        QString kind;
+        if (n.cut.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
+        if (n.cut.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
+        if (n.cut.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
+        url = servers.patentWebCgi + num + kind;
+        prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
+    } else if (c[5] || c[6]) {
+        static const struct {
+            const char16_t* word;
+            const char* code;
+            bool stops;
+        } kinds[] = {{u"特開", "AA", false}, {u"特表", "TT", false}, {u"再表", "OO", false}, {u"WO", "OO", false},
+                     {u"特公", "BB", false}, {u"特許", "PP", true},   {u"実開", "UU", false}, {u"実公", "YY", false},
+                     {u"実用新案", "QQ", true}, {u"登実", "VV", false}};
+        QString kind;
+        for (const auto& k : kinds)
+            if (n.cut.contains(QString::fromUtf16(k.word))) {
+                kind = QString::fromLatin1(k.code);
+                if (k.stops) break;
+            }
+        QString yearPart;
+        QString serial;
+        if (kind == QLatin1String("PP") || kind == QLatin1String("QQ")) {
+            serial = QStringLiteral("0") + n.tail;
+        } else if (kind == QLatin1String("OO")) {
+            yearPart = n.year;
+            serial = num.mid(4);
+        } else {
+            int y = leadingInt(n.year);
+            if (y >= 46 && y <= 64) {
+                y += 25;
+                serial = num.mid(4);
+            } else if (y >= 1 && y <= 11) {
+                y += 88;
+                serial = num.mid(4);
+            } else if (y >= 2000) {
+                y -= 2000;
+                serial = num.mid(6);
+            } else {
+                return LinkStatus::NotLinkable;
+            }
+            if (y > 30 && y < 93) return LinkStatus::NotInDatabase;
+            yearPart = QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0'));
+        }
+        const QString server = c[6] ? servers.server2 : servers.server1;
+        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + yearPart + serial +
+              QStringLiteral("/sel.htm-REF");
+    } else {
+        return LinkStatus::NotLinkable;
+    }
+    if (c[1]) *link = anchor(prefix, url, attr, n.cut);
+    else if (c[2]) *link = url;
+    else link->clear();
+    return LinkStatus::Done;
+}
+
+} // namespace
+
+QString HyperLinkValue(const LinkChoices& c)
+{
+    QString v;
+    for (int k = 1; k <= 7; ++k) v += c[size_t(k)] ? QLatin1Char('1') : QLatin1Char('0');
+    return v + QLatin1Char('1');
+}
+
+LinkChoices ChoicesFromValue(const QString& value)
+{
+    LinkChoices c{};
+    for (int k = 1; k <= 7 && k <= value.size(); ++k) {
+        if (value.at(k - 1) != QLatin1Char('1')) continue;
+        const int first = k <= 2 ? 1 : 3;
+        const int last = k <= 2 ? 2 : 7;
+        for (int j = first; j <= last; ++j) c[size_t(j)] = false;
+        c[size_t(k)] = true;
+    }
+    return c;
+}
+
+QString PrepareLinkText(const QString& source, bool anchors)
+{
+    QString text = NarrowUpper(source);
+    for (;;) {
+        while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
+        const int u = text.indexOf(QLatin1String("USP"));
+        if (u < 0) break;
+        text.replace(u, 3, QLatin1String("US"));
+    }
+    if (anchors) {
+        int pos = 0;
+        for (;;) {
+            const int f = text.indexOf(kCrLf, pos);
+            if (f < 0) {
+                text += QStringLiteral("<BR>") + kCrLf;
+                break;
+            }
+            text.insert(f, QLatin1String("<BR>"));
+            pos = f + 7;
+            if (pos + 1 >= text.size()) break;
+        }
+    }
+    return text;
+}
+
+LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const LinkServers& servers)
+{
+    static const QStringList keywords = {
+        QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"), QStringLiteral("実開"), QStringLiteral("実公"),
+        QStringLiteral("実用新案"), QStringLiteral("実案"), QStringLiteral("US"), QStringLiteral("EP"), QStringLiteral("WO"),
+        QStringLiteral("再表"), QStringLiteral("特表"), QStringLiteral("実表")};
+    static const QStringList separators = {QStringLiteral(" "), QStringLiteral(","), QStringLiteral("\r"),
+                                           QStringLiteral("\n"), QStringLiteral("｜"), QStringLiteral("|"),
+                                           QStringLiteral("<BR>")};
+    LinkRun run;
+    QString text = PrepareLinkText(source, c[1]);
+    int scan = 0;
+    for (;;) {
+        for (int blanks = 5; blanks >= 1; --blanks) {
+            const QString pattern = QStringLiteral("-") + QString(blanks, QLatin1Char(' '));
+            while (text.contains(pattern)) text.replace(pattern, QLatin1String("-"));
+        }
+        while (text.contains(QLatin1String(" -"))) text.replace(QLatin1String(" -"), QLatin1String("-"));
+
+        int start = -1;
+        int which = -1;
+        for (int k = 0; k < keywords.size(); ++k) {
+            const int at = text.indexOf(keywords[k], scan);
+            if (at >= 0 && (start < 0 || at < start)) {
+                start = at;
+                which = k;
+            }
+        }
+        if (start < 0) break;
+        if (which >= 7 && which <= 9) {
+            const QChar next = start + 2 < text.size() ? text.at(start + 2) : QChar();
+            const bool digit = next.unicode() >= u'0' && next.unicode() <= u'9';
+            if (!digit && next != QLatin1Char('R')) {
+                scan = start + 3;
+                continue;
+            }
+        }
+        int end = int(text.size());
+        for (const auto& sep : separators) {
+            const int at = text.indexOf(sep, start + 1);
+            if (at >= 0 && at < end) end = at;
+        }
+        NumberState n;
+        for (const QChar ch : text.mid(start, end - start))
+            if (ch.unicode() >= u' ') n.cut += ch;
+        n.number = n.cut;
+        normalise(n);
+        QString link;
+        const LinkStatus status = makeLink(n, c, servers, &link);
+        if (status != LinkStatus::Done) {
+            run.status = status;
+            run.text = text;
+            return run;
+        }
+        text = text.left(start) + link + QStringLiteral(" ") + text.mid(end);
+        scan = start + int(link.size());
+    }
+    run.text = text;
+    return run;
+}
+
+} // namespace tovrin::browsing

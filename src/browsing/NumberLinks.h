@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+
+#include <array>
+
+namespace tovrin::browsing {
+
+// The seven option buttons of the hyperlink builder, indexed 1 to 7 (index 0 unused):
+// 1 anchors, 2 URLs only; 3 text pages, 4 page images, 5 first in-house server,
+// 6 second in-house server, 7 Patent Web.
+using LinkChoices = std::array<bool, 8>;
+
+inline const QString kHyperLinkKey = QStringLiteral("HyperLink=");
+// The value of the settings line: one "1"/"0" per button, then a final "1".
+QString HyperLinkValue(const LinkChoices& c);
+// The buttons a stored value selects; within each of the two groups a later "1" wins.
+LinkChoices ChoicesFromValue(const QString& value);
+
+struct LinkServers {
+    QString server1;      // ServerAddress
+    QString server2;      // ServerAddress2
+    QString patentWebCgi; // PatentWebCgiServer
+};
+
+enum class LinkStatus {
+    Done,
+    NotLinkable,   // "失敗・・・ハイパーリンク設定できるデータではありません"
+    NotInDatabase, // "失敗・・・指定したデータベースには，この特許はありません"
+};
+
+struct LinkRun {
+    LinkStatus status = LinkStatus::Done;
+    QString text; // the rewritten text (complete only when Done)
+};
+
+// Upper-cases and narrows the text, folds blanks, turns "USP" into "US" and, for anchors,
+// marks the line breaks with "<BR>".
+QString PrepareLinkText(const QString& text, bool anchors);
+
+// Finds every patent number in the text and puts its link in its place.
+LinkRun BuildNumberLinks(const QString& text, const LinkChoices& choices, const LinkServers& servers);
+
+} // namespace tovrin::browsing

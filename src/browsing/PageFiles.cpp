@@ -1,0 +1,160 @@
+#include "browsing/PageFiles.h"
+
+#include "platform/FileUtil.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tovrin::browsing {
+
+using platform::joinPath;
+
+std::vector<QString> MakePageList(const std::vector<QString>& inputFiles, int fileCount)
+{
+    std::vector<QString> pages;
+    const int n = std::min<int>(fileCount, int(inputFiles.size()));
+    for (int i = 0; i < n; ++i) {
+        const QString& f = inputFiles[size_t(i)];
+        if (f.isEmpty() || f.endsWith(QLatin1Char('/'))) continue;
+        if (f.endsWith(QLatin1String("work.htm"), Qt::CaseInsensitive) ||
+            f.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ||
+            f.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            continue;
+        pages.push_back(f);
+    }
+    return pages;
+}
+
+QString PageNumberFromTitle(const QString& title)
+{
+    for (int i = 5; i < title.size(); ++i)
+        if (title.at(i).unicode() > u'9') return title.left(i);
+    return title;
+}
+
+QString DrawingFileName(const QString& number)
+{
+    QString n = number;
+    n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (n == QLatin1String("..") || n == QLatin1String(".")) n = QStringLiteral("_");
+    return n + QStringLiteral(".png");
+}
+
+QString DrawingPath(const QString& sourceFolder, const QString& number)
+{
+    return joinPath(joinPath(sourceFolder, kViewFolder), DrawingFileName(number));
+}
+
+QString ViewPath(const QString& sourceFolder) { return joinPath(joinPath(sourceFolder, kViewFolder), kViewFile); }
+
+PageView BuildPageView(const QStringList& pageLines)
+{
+    PageView view;
+    const QString q = QStringLiteral("\"");
+    for (QString line : pageLines) {
+        const int t = line.indexOf(QLatin1String("<TITLE>"));
+        if (t >= 0) {
+            const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
+            if (te >= 0) view.number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
+        }
+        const int i = line.indexOf(QLatin1String("<IMAGE"));
+        if (i >= 0) {
+            const int gt = line.indexOf(QLatin1Char('>'), i);
+            if (gt >= 0) {
+                const QString tag = QStringLiteral("<IMAGE WIDTH=") + q + QStringLiteral("50%") + q +
+                                    QStringLiteral(" Align=") + q + QStringLiteral("left") + q +
+                                    QStringLiteral(" src=") + q + DrawingFileName(view.number) + q +
+                                    QStringLiteral(">");
+                line = line.left(i) + tag + line.mid(gt + 1);
+                view.hasDrawingTag = true;
+            }
+        }
+        view.lines << line;
+    }
+    return view;
+}
+
+QString FirstView(const QString& lineBuf, const QString& ticket)
+{
+    const QString key = QStringLiteral("?ticket=");
+    const int t = lineBuf.indexOf(key);
+    if (t < 0) return QStringLiteral("\r\n") + kGuideText;
+    const int amp = lineBuf.indexOf(QLatin1Char('&'), t + key.size());
+    if (amp < 0) return lineBuf;
+    QString text = lineBuf.left(t + key.size()) + ticket + lineBuf.mid(amp);
+    if (!text.contains(QLatin1String(" width=")) && !text.contains(QLatin1String(" WIDTH="))) {
+        const int p = text.indexOf(QLatin1String("<IMAGE"));
+        if (p >= 0 && p + 6 < text.size())
+            text = text.left(p + 7) + QStringLiteral("WIDTH=\"500\"") + text.mid(p + 6);
+    }
+    return text;
+}
+
+QString PositionText(int position, int count)
+{
+    return shared::numberText(position) + QStringLiteral("/") + shared::numberText(count);
+}
+
+QString DefaultJoinFileName(const QString& sourceFolder)
+{
+    QString name = sourceFolder;
+    const QString kob = QStringLiteral("-KOB");
+    const QString kobetsu = QStringLiteral("個別");
+    int i = name.indexOf(kob);
+    if (i >= 0) name.remove(i, kob.size());
+    else if ((i = name.indexOf(kobetsu)) >= 0) name.remove(i, kobetsu.size());
+    return name + QStringLiteral("-KET") + QStringLiteral(".htm");
+}
+
+bool IsMarkedPage(const QStringList& lines)
+{
+    for (const auto& l : lines)
+        if (l.contains(kUnneededTest)) return true;
+    return false;
+}
+
+std::optional<QStringList> WithUnneededMark(const QStringList& lines)
+{
+    const QString head = QStringLiteral("<CENTER><B>");
+    QStringList out = lines;
+    for (auto& l : out) {
+        const int p = l.indexOf(head);
+        if (p < 0) continue;
+        l = l.left(p + head.size()) + kUnneededMark + l.mid(p + head.size());
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> WithoutUnneededMark(const QStringList& lines)
+{
+    QStringList out = lines;
+    for (auto& l : out) {
+        const int p = l.indexOf(kUnneededMark);
+        if (p < 0) continue;
+        const int q = l.indexOf(QLatin1String("</font>"), p);
+        l = l.left(p) + l.mid(q + 7);
+        return out;
+    }
+    return std::nullopt;
+}
+
+RewriteStatus RewritePage(const QString& pagePath, const QString& sourceFolder,
+                          const std::function<std::optional<QStringList>(const QStringList&)>& change,
+                          QString* error)
+{
+    const auto lines = platform::readTextLines(pagePath);
+    if (!lines) {
+        if (error) *error = QStringLiteral("cannot read ") + pagePath;
+        return RewriteStatus::Failed;
+    }
+    const auto changed = change(*lines);
+    const QStringList& out = changed ? *changed : *lines;
+    // The page goes through "work.txt" beside it and is renamed over the old one.
+    if (!platform::atomicWrite(pagePath, platform::encodeLines(out), error, joinPath(sourceFolder, kMarkTempFile)))
+        return RewriteStatus::Failed;
+    return changed ? RewriteStatus::Changed : RewriteStatus::Unchanged;
+}
+
+} // namespace tovrin::browsing

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tovrin::browsing {
+
+// The red "not needed" mark put into a page's heading, and the text by which a page counts as marked.
+inline const QString kUnneededMark = QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>");
+inline const QString kUnneededTest = QStringLiteral("<B>■不要■</B>");
+// Working files in the folder of the pages.
+inline const QString kViewFolder = QStringLiteral("dt");
+inline const QString kViewFile = QStringLiteral("work.htm");
+inline const QString kMarkTempFile = QStringLiteral("work.txt");
+inline const QString kGuideText = QStringLiteral("【利用案内】ツールバーの［⇒次へ］をクリックしてください。");
+
+// The pages of a folder of individual files: the start window's file list (entries 0 to
+// fileCount − 1) without the working view and the drawing files, in the list's order.
+std::vector<QString> MakePageList(const std::vector<QString>& inputFiles, int fileCount);
+
+// The patent number of a page from its title: the title up to the first character from the
+// sixth on whose code is above "9".
+QString PageNumberFromTitle(const QString& title);
+
+// File name of a page's local drawing, inside the "dt" folder. Path separators in the number
+// are replaced so the file stays in that folder.
+QString DrawingFileName(const QString& number);
+QString DrawingPath(const QString& sourceFolder, const QString& number);
+QString ViewPath(const QString& sourceFolder);
+
+// The view of a page: its lines with each line's first drawing tag pointing at the local drawing.
+struct PageView {
+    QStringList lines;
+    QString number;          // from the title line
+    bool hasDrawingTag = false;
+};
+PageView BuildPageView(const QStringList& pageLines);
+
+// The first view of the browser, made from the shared text buffer and the drawing ticket.
+QString FirstView(const QString& lineBuf, const QString& ticket);
+
+// The counter text: position and count each with the sign place, joined by "/".
+QString PositionText(int position, int count);
+
+// Default path of the joined file for a folder of individual files.
+QString DefaultJoinFileName(const QString& sourceFolder);
+
+bool IsMarkedPage(const QStringList& lines);
+// The first line holding "<CENTER><B>" gets the mark behind that tag; nullopt when none does.
+std::optional<QStringList> WithUnneededMark(const QStringList& lines);
+// The first mark of the page is taken out; nullopt when there is none.
+std::optional<QStringList> WithoutUnneededMark(const QStringList& lines);
+
+enum class RewriteStatus { Changed, Unchanged, Failed };
+// Rewrites a page through "work.txt" in the page folder with the given change; the page is
+// replaced atomically, so a failure leaves it as it was.
+RewriteStatus RewritePage(const QString& pagePath, const QString& sourceFolder,
+                          const std::function<std::optional<QStringList>(const QStringList&)>& change,
+                          QString* error = nullptr);
+
+} // namespace tovrin::browsing

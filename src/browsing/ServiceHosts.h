@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace tovrin::browsing {
+
+// Hosts of the outside services the tools link to or fetch from. Each can be replaced by an
+// environment variable (tests reach the Patent Web host through the HTTP host map instead).
+QString patentWebHost();      // TOVRIN_PATENTWEB_HOST
+QString usptoFullTextHost();  // TOVRIN_USPTO_HOST
+QString usptoPublishedHost(); // TOVRIN_USPTO_APP_HOST
+QString espacenetHost();      // TOVRIN_ESPACENET_HOST
+QString inquiryPageHost();    // TOVRIN_IPDL_HOST
+
+} // namespace tovrin::browsing

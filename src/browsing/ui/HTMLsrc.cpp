@@ -1,0 +1,147 @@
+#include "browsing/ui/HTMLsrc.h"
+
+#include "browsing/ClipService.h"
+#include "browsing/MemoBlock.h"
+#include "browsing/PageFiles.h"
+#include "browsing/ui/HTMLBrws.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Windows.h"
+#include "shared/VbText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace tovrin::browsing::ui {
+
+namespace {
+const QString kCaptionTail = QStringLiteral(" メモ編集");
+const QString kMemoNotWritten = QStringLiteral("メモを書き込めませんでした。");
+int px(int tw) { return shared::ui::twips(tw); }
+} // namespace
+
+HTMLsrc::HTMLsrc(Session& session) : Form(session, kName)
+{
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_toolbar = make<QWidget>(QStringLiteral("Toolbar1"));
+    auto* bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    auto* save = new QToolButton(m_toolbar);
+    save->setObjectName(QStringLiteral("Save"));
+    save->setText(QStringLiteral("　保存　"));
+    bar->addWidget(save);
+    bar->addStretch();
+    connect(save, &QToolButton::clicked, this, [this] { saveMemo(); });
+
+    m_text1 = make<QPlainTextEdit>(QStringLiteral("Text1"));
+    QFont f(QStringLiteral("IPAPGothic"));
+    f.setPointSizeF(11.4);
+    m_text1->setFont(f);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+HTMLBrws* HTMLsrc::browser() { return qobject_cast<HTMLBrws*>(session().io.windows.find(HTMLBrws::kName)); }
+
+QString HTMLsrc::boxText() const
+{
+    QString t = m_text1->toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void HTMLsrc::load()
+{
+    auto& s = session().state;
+    setWindowTitle(shared::numberText(s.FileCount - s.CurItemIndex) + QStringLiteral("/") +
+                   shared::numberText(s.FileCount) + kCaptionTail);
+    HTMLBrws* b = browser();
+    const int bl = b ? b->x() * 15 : 0;
+    const int bt = b ? b->y() * 15 : 0;
+    const int bw = b ? b->width() * 15 : 9000;
+    const int bh = b ? b->height() * 15 : 6000;
+    const int left = s.MemoWinLeft > 0 ? s.MemoWinLeft : bl + 1200;
+    const int width = s.MemoWinWidth > 0 ? s.MemoWinWidth : bw - 600;
+    const int top = s.MemoWinTop > 0 ? s.MemoWinTop : bt + bh - 1500;
+    const int height = s.MemoWinHeight > 0 ? s.MemoWinHeight : 2400;
+    setGeometry(px(left), px(top), std::max(px(width), 100), std::max(px(height), 60));
+
+    m_memoText.clear();
+    s.LineBuf.clear();
+    if (s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size()))
+        if (const auto text = platform::readTextFile(s.InputFiles[size_t(s.CurItemIndex)])) s.LineBuf = *text;
+    m_pageText = s.LineBuf;
+    session().io.events.pump();
+
+    const auto memo = ExtractMemo(m_pageText);
+    if (!memo) return; // stays hidden: the browser takes this as "no memo block"
+    m_memoText = *memo;
+    QString shown = m_memoText;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_text1->setPlainText(shown);
+    m_text1->moveCursor(QTextCursor::End);
+    session().io.windows.show(kName);
+    raise();
+}
+
+bool HTMLsrc::saveMemo()
+{
+    auto& s = session().state;
+    auto& io = session().io;
+    m_memoText = boxText();
+    for (const auto& word : CautionWordsIn(m_memoText))
+        if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
+            platform::Answer::Ok)
+            return false;
+    const auto page = PageWithMemo(m_pageText, MemoWithBreakTags(m_memoText));
+    if (!page) return false;
+    s.LineBuf = *page;
+    if (s.CurItemIndex < 0 || s.CurItemIndex >= s.FileCount) return false;
+    const QString path = s.InputFiles[size_t(s.CurItemIndex)];
+    QString error;
+    if (!platform::atomicWrite(path, platform::cp932::encode(s.LineBuf + QStringLiteral("\r\n")), &error)) {
+        // The memo stays in the box so that nothing typed is lost.
+        io.dialogs.inform(kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle);
+        return false;
+    }
+    HTMLBrws* b = browser();
+    if (b) b->setEnabled(true);
+    s.MemoWinWidth = width() * 15;
+    s.MemoWinHeight = height() * 15;
+    s.MemoWinTop = y() * 15;
+    s.MemoWinLeft = x() * 15;
+    if (b) {
+        QString number;
+        const bool hasTag = b->writeCurrentView(&number);
+        if (hasTag && !QFile::exists(DrawingPath(s.SourceFolder, number))) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            FetchPageDrawing(io.http, b->drawingHost(), b->clipTicket(), s.SourceFolder, number);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    s.MemoWindowOpen = 0;
+    if (b) b->navigateToView();
+    io.windows.unload(kName);
+    return true;
+}
+
+void HTMLsrc::unloaded()
+{
+    if (HTMLBrws* b = browser()) b->setEnabled(true);
+}
+
+void HTMLsrc::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    m_toolbar->setGeometry(0, 0, width(), px(720));
+    // The box fills the window below the toolbar; what the user typed stays in it.
+    m_text1->setGeometry(px(100), px(720), std::max(width() - px(100), 10), std::max(height() - px(720), 10));
+}
+
+} // namespace tovrin::browsing::ui

@@ -1,0 +1,36 @@
+#pragma once
+#include "browsing/NumberLinks.h"
+#include "shared/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tovrin::browsing::ui {
+
+// The hyperlink builder: turns the patent numbers of the clipboard text into links to one
+// chosen database and puts the text back on the clipboard. Every way out ends the program.
+class HyprLink : public shared::ui::Form {
+    Q_OBJECT
+public:
+    static inline const QString kName = QStringLiteral("HyprLink");
+    explicit HyprLink(Session& session);
+
+    void load() override;
+    void unloaded() override;
+    void okClicked();
+
+private:
+    LinkChoices choices() const;
+
+    QPlainTextEdit* m_text1 = nullptr;
+    QPlainTextEdit* m_text2 = nullptr;
+    QLineEdit* m_text3 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label5 = nullptr;
+    QRadioButton* m_option[8] = {};
+};
+
+} // namespace tovrin::browsing::ui
