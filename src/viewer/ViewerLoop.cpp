@@ -230,8 +230,67 @@ void ViewerLoop::execute(int code)
         else moveTo(jumpNumber(a, s.ItemCount) - 1, true);
         break;
     }
+    case CmdNextFigure:
+    case CmdPreviousFigure:
+    case CmdFirstFigure:
+    case CmdUnzoom:
+        figureCommand(code);
+        break;
     default:
-        // Printing and the drawing commands are carried out by their own parts of the viewer.
+        break;
+    }
+}
+
+// Reads the document on screen again and shows it with drawing FigureIndex.
+void ViewerLoop::reshowCurrent()
+{
+    auto& s = m_session.state;
+    s.CurItemIndex -= s.AtLastItem == 1 ? 1 : 2;
+    m_position = s.CurItemIndex;
+    s.FigureRedraw = 1;
+    step(true);
+}
+
+void ViewerLoop::figureCommand(int code)
+{
+    auto& s = m_session.state;
+    if (!documentShown()) {
+        m_display.beep();
+        return;
+    }
+    switch (code) {
+    case CmdNextFigure:
+        ++s.FigureIndex;
+        if (s.FigureIndex + 1 > m_shownDrawingCount) {
+            s.FigureIndex = qMax(0, m_shownDrawingCount - 1);
+            m_display.beep();
+            return;
+        }
+        reshowCurrent();
+        break;
+    case CmdPreviousFigure:
+        --s.FigureIndex;
+        if (s.FigureIndex < 0) {
+            s.FigureIndex = 0;
+            m_display.beep();
+            return;
+        }
+        reshowCurrent();
+        break;
+    case CmdFirstFigure: {
+        const int back = s.AtLastItem == 1 ? 1 : 2;
+        s.ViewerCmd = CmdNone;
+        s.AtLastItem = 0;
+        s.FigureIndex = 0;
+        s.CurItemIndex -= back;
+        m_position = s.CurItemIndex;
+        s.FigureRedraw = 1;
+        step(true);
+        break;
+    }
+    case CmdUnzoom:
+        // Before the first zoom nothing happens; the read-ahead stays as it is.
+        m_display.restoreZoom();
         break;
     }
 }
@@ -256,7 +315,7 @@ void ViewerLoop::bookmarkJump()
 void ViewerLoop::step(bool fromTop)
 {
     auto& s = m_session.state;
-    (void)fromTop; // the drawing pane's scroll and zoom state is reset here by the drawing display
+    if (fromTop) m_display.resetScrollBars();
     ++s.CurItemIndex;
     ++m_position;
     if (s.CurItemIndex < 1) s.CurItemIndex = m_position = 1;
@@ -281,6 +340,9 @@ void ViewerLoop::step(bool fromTop)
     const QString bullet = s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph;
     m_read.viewTexts[1] = readClaims(m_read.folder, bullet);
     m_read.fontSize = textFontSize(m_display.innerWidthMm());
+    m_read.drawings = countDrawings(m_read.folder);
+    m_read.figureIndex = s.FigureRedraw == 1 || m_keepFigure ? s.FigureIndex : 0;
+    m_read.picturePath = prepareDrawing(m_session, m_read.folder, m_read.drawings, m_read.figureIndex);
 
     if (s.FigureRedraw == 1) {
         s.FigureRedraw = 0;
@@ -319,6 +381,8 @@ void ViewerLoop::draw()
 {
     m_display.clearPrinted();
     m_display.showDocument(m_read, composeViewText(m_read.heading, m_read.viewTexts, m_session.state.ViewMode));
+    m_display.showDrawing(m_read);
+    m_shownDrawingCount = m_read.drawings.count;
 }
 
 bool ViewerLoop::setNeedMark(bool notNeeded, QString* error)

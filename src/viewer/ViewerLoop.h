@@ -2,6 +2,7 @@
 #include "shared/Session.h"
 #include "viewer/DocumentHeading.h"
 #include "viewer/Marks.h"
+#include "viewer/ViewerDrawing.h"
 
 #include <QString>
 
@@ -34,6 +35,9 @@ struct ViewerDocument {
     DocumentHeading heading;
     std::array<QString, 6> viewTexts; // 1 claims, 2 field text, 3 description listing
     double fontSize = 10;             // text pane font for the window width at reading
+    DrawingFiles drawings;
+    int figureIndex = 0;              // the drawing converted for it
+    QString picturePath;              // tokkyo.bmp
 };
 
 // What the loop needs of its window.
@@ -52,6 +56,13 @@ public:
     // The mark boxes from the marks of the document shown.
     virtual void showMarks(bool notNeeded, BookmarkState bookmark) = 0;
     virtual void beep() = 0;
+    // Both scroll bars of the drawing pane back to 0 in 0..100, steps 20 and 5.
+    virtual void resetScrollBars() {}
+    // Loads the converted drawing, fits it to the pane and writes the drawing counter.
+    virtual void showDrawing(const ViewerDocument&) {}
+    // Gives the drawing back its size, place and scroll bars from before the last zoom;
+    // false before the first zoom.
+    virtual bool restoreZoom() { return false; }
     // Unloads the window; its unload ends the program.
     virtual void unloadWindow() = 0;
 };
@@ -88,6 +99,8 @@ public:
     bool documentShown() const { return !m_session.state.CurItemFolder.isEmpty(); }
     int positionNo() const { return m_position; }
     int unneededCount() const { return m_unneededCount; }
+    int shownDrawingCount() const { return m_shownDrawingCount; }
+    const ViewerDocument& documentRead() const { return m_read; }
     const QString& formatText() const { return m_formatText; }
 
 private:
@@ -97,6 +110,8 @@ private:
     void showRead();
     void draw();
     void moveTo(int cursor, bool clearAtLast);
+    void figureCommand(int code);
+    void reshowCurrent();
     void bookmarkJump();
     bool folderCheck() const;
     void printSummary();
@@ -113,6 +128,8 @@ private:
     int m_position = 0;
     int m_savedViewMode = 0;
     int m_unneededCount = 0;
+    int m_shownDrawingCount = 0;
+    bool m_keepFigure = false; // a print request keeps the drawing shown
     QString m_formatText;
     ViewerDocument m_read; // the document read last
     struct SortFile;

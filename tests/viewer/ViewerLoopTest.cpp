@@ -43,6 +43,13 @@ public:
         bookmark = b;
     }
     void beep() override { ++beeps; }
+    void showDrawing(const ViewerDocument& d) override
+    {
+        counters << drawingCounter(d.figureIndex, d.drawings.count);
+    }
+    bool restoreZoom() override { return ++restores, false; }
+    QStringList counters;
+    int restores = 0;
     void unloadWindow() override { ++unloads; }
 
     QStringList printed, everPrinted;
@@ -399,4 +406,65 @@ TEST_F(ViewerLoopTest, DeletionWithNothingMarkedLeavesTheViewerRunning)
     EXPECT_FALSE(loop->ended());
     loop->post(CmdNext);
     EXPECT_EQ(display.shown, QList<int>{1});
+}
+
+TEST_F(ViewerLoopTest, DrawingCommandsPageThroughTheDrawingsOfTheDocumentShown)
+{
+    startWith(3, [](int i, DocFolderBuilder& d) {
+        if (i == 1) {
+            d.drawing();
+            d.file(QStringLiteral("000003"), DocFolderBuilder::smallTiff());
+            d.file(QStringLiteral("000004"), DocFolderBuilder::smallTiff());
+        }
+    });
+    auto& s = ts.state();
+    // Before a document is shown the drawing commands only beep.
+    loop->post(CmdNextFigure);
+    EXPECT_EQ(display.beeps, 3);
+    EXPECT_TRUE(display.shown.isEmpty());
+
+    loop->post(CmdNext);
+    EXPECT_EQ(display.counters, QStringList{QStringLiteral("図1/3")});
+    loop->post(CmdPreviousFigure); // on the first drawing: beep, nothing redrawn
+    EXPECT_EQ(display.beeps, 4);
+    EXPECT_EQ(display.counters.size(), 1);
+    loop->post(CmdNextFigure);
+    loop->post(CmdNextFigure);
+    EXPECT_EQ(display.counters.last(), QStringLiteral("図3/3"));
+    EXPECT_EQ(s.FigureIndex, 2);
+    loop->post(CmdNextFigure); // past the last drawing
+    EXPECT_EQ(display.beeps, 5);
+    EXPECT_EQ(display.counters.size(), 3);
+    EXPECT_EQ(s.FigureIndex, 2);
+    // Still document 1 on screen, document 2 read ahead, with its own drawing state.
+    EXPECT_EQ(display.shown, (QList<int>{1, 1, 1}));
+    EXPECT_EQ(s.CurItemIndex, 2);
+    EXPECT_EQ(loop->documentRead().drawings.count, 0);
+    EXPECT_EQ(loop->shownDrawingCount(), 3);
+    loop->post(CmdFirstFigure);
+    EXPECT_EQ(display.counters.last(), QStringLiteral("図1/3"));
+    loop->post(CmdUnzoom); // nothing to undo
+    EXPECT_EQ(display.restores, 1);
+    EXPECT_EQ(display.shown.size(), 4);
+
+    // The next document has no drawings: 図0/0, and next drawing beeps.
+    loop->post(CmdNext);
+    EXPECT_EQ(display.counters.last(), QStringLiteral("図0/0"));
+    const int beeps = display.beeps;
+    loop->post(CmdNextFigure);
+    EXPECT_EQ(display.beeps, beeps + 1);
+    EXPECT_EQ(s.FigureIndex, 0);
+}
+
+TEST_F(ViewerLoopTest, FirstDrawingOnTheLastDocumentKeepsItsPosition)
+{
+    startWith(2, [](int, DocFolderBuilder& d) { d.drawing(); });
+    loop->post(CmdNext);
+    loop->post(CmdNext);
+    ASSERT_EQ(display.shown, (QList<int>{1, 2}));
+    ASSERT_EQ(ts.state().AtLastItem, 1);
+    loop->post(CmdFirstFigure);
+    EXPECT_EQ(display.shown, (QList<int>{1, 2, 2}));
+    EXPECT_EQ(loop->positionNo(), 2);
+    EXPECT_TRUE(ts.dialogs.messages().isEmpty()); // no end question on the way
 }

@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "viewer/FitDrawing.h"
 #include "viewer/ViewerLayout.h"
 
 #include <QApplication>
@@ -151,9 +152,10 @@ const PanelButton kPanelButtons[] = {
 // not available in this window yet: shown, but disabled.
 bool availableNow(const QString& name)
 {
-    static const QStringList live = {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command4"),
-                                     QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
-                                     QStringLiteral("Command13")};
+    static const QStringList live = {QStringLiteral("Command1"),  QStringLiteral("Command2"),  QStringLiteral("Command4"),
+                                     QStringLiteral("Command5"),  QStringLiteral("Command6"),  QStringLiteral("Command7"),
+                                     QStringLiteral("Command11"), QStringLiteral("Command12"), QStringLiteral("Command13"),
+                                     QStringLiteral("Command15"), QStringLiteral("Command16")};
     return live.contains(name);
 }
 
@@ -229,7 +231,11 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     m_image1 = new QLabel(m_picture2);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1->setScaledContents(true);
+    m_image1->setCursor(Qt::CrossCursor);
     m_image1->setGeometry(mmToPx(2), mmToPx(6.3), 0, 0);
+    m_image1->installEventFilter(this);
+    m_imageMm = QRectF(2, 6.3, 0, 0);
 
     m_vScroll1 = new QScrollBar(Qt::Vertical, m_picture2);
     m_vScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -239,7 +245,7 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
         s->setRange(0, 100);
         s->setPageStep(20);
         s->setSingleStep(5);
-        s->setEnabled(false); // the drawing is not shown in this window yet
+        connect(s, &QScrollBar::valueChanged, this, [this, s](int v) { scrolled(s, v); });
     }
 
     m_check1 = new QCheckBox(kNeedCaption, m_picture2);
@@ -307,10 +313,10 @@ void QZAB24::buildPanel()
     m_text3->setPalette(tp);
     m_text3->setGeometry(mmToPx(1.3), mmToPx(2.1), mmToPx(52.1), mmToPx(4.4));
 
-    auto* text2 = new QLabel(QStringLiteral("図"), m_frame1);
-    text2->setObjectName(QStringLiteral("Text2"));
-    text2->setFont(windowFont(kGothic, 9));
-    text2->setGeometry(mmToPx(55.0), mmToPx(2.1), mmToPx(14.0), mmToPx(3.4));
+    m_text2 = new QLabel(QStringLiteral("図"), m_frame1);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setFont(windowFont(kGothic, 9));
+    m_text2->setGeometry(mmToPx(55.0), mmToPx(2.1), mmToPx(14.0), mmToPx(3.4));
 
     for (const auto& b : kPanelButtons) {
         const QString name = QString::fromLatin1(b.name);
@@ -335,6 +341,11 @@ void QZAB24::buildPanel()
             const int code = b.command;
             connect(button, &QPushButton::clicked, this, [this, code] {
                 if (code == CmdNext) setCursor(Qt::ArrowCursor);
+                if (code == CmdFirstFigure) {
+                    for (QWidget* w : std::initializer_list<QWidget*>{m_frame1, m_image1, m_picture2})
+                        w->setCursor(Qt::WaitCursor);
+                    m_image1->hide();
+                }
                 m_loop->post(code);
             });
         }
@@ -404,7 +415,7 @@ void QZAB24::applyLayout()
     placeRect(m_check2, l.bookmarkBox);
     placeRect(m_help, l.help);
     placeRect(m_server, l.server);
-    m_image1->resize(qMax(0, mmToPx(l.vScroll.left() - 2)), qMax(0, mmToPx(l.hScroll.top() - 6.3)));
+    m_image1->lower();
 }
 
 // --- what the loop shows -----------------------------------------------------------------------
@@ -457,6 +468,148 @@ void QZAB24::beep()
 }
 
 void QZAB24::unloadWindow() { session().io.windows.unload(formName()); }
+
+// --- the drawing -------------------------------------------------------------------------------
+
+namespace {
+
+ScrollSettings settingsOf(const QScrollBar* b)
+{
+    return {b->value(), b->maximum(), b->minimum(), b->pageStep(), b->singleStep()};
+}
+
+// Value, Max, Min, LargeChange and SmallChange in this order; a value the bar cannot take is
+// skipped.
+void applySettings(QScrollBar* b, const ScrollSettings& s)
+{
+    if (s.value >= b->minimum() && s.value <= b->maximum()) b->setValue(s.value);
+    if (s.max >= b->minimum()) b->setMaximum(s.max);
+    if (s.min <= b->maximum()) b->setMinimum(s.min);
+    b->setPageStep(s.largeChange);
+    b->setSingleStep(s.smallChange);
+}
+
+} // namespace
+
+void QZAB24::placeImage()
+{
+    m_image1->setGeometry(mmToPx(m_imageMm.left()), mmToPx(m_imageMm.top()), qMax(0, mmToPx(m_imageMm.width())),
+                          qMax(0, mmToPx(m_imageMm.height())));
+}
+
+bool QZAB24::imageShown() const { return !m_image1->isHidden() && !m_image1->pixmap().isNull(); }
+
+QString QZAB24::drawingCounterText() const { return m_text2->isHidden() ? QString() : m_text2->text(); }
+
+void QZAB24::resetScrollBars()
+{
+    applySettings(m_vScroll1, {});
+    applySettings(m_hScroll1, {});
+}
+
+void QZAB24::showDrawing(const ViewerDocument& document)
+{
+    m_image1->hide();
+    m_imageMm = QRectF(2, 6.3, 0, 0);
+    if (document.drawings.noDrawing) {
+        m_image1->setPixmap(QPixmap());
+    } else {
+        const QImage picture(document.picturePath);
+        if (picture.isNull()) {
+            m_image1->setPixmap(QPixmap());
+            m_loadFailed = true; // not converted: this display shows no drawing
+        } else {
+            m_image1->setPixmap(QPixmap::fromImage(picture));
+            const DrawingSize own = pictureOwnSize(picture);
+            m_imageMm.setSize({own.width, own.height});
+        }
+    }
+    const PaneLayout l = layoutPanes(width() / kPxPerMm, height() / kPxPerMm);
+    const FitResult fit = FitDrawing({m_imageMm.width(), m_imageMm.height()}, 0.9, l.pane.height() - 33, l.pane.width() - 2);
+    m_imageMm.setSize({fit.size.width, fit.size.height});
+    placeImage();
+    drawingEndPart(true, document.figureIndex, document.drawings.count);
+}
+
+void QZAB24::drawingEndPart(bool ofDisplay, int figureIndex, int count)
+{
+    m_image1->setScaledContents(true);
+    m_image1->show();
+    m_image1->setCursor(Qt::CrossCursor);
+    m_picture2->setCursor(Qt::ArrowCursor);
+    m_frame1->setCursor(Qt::ArrowCursor);
+    if (ofDisplay) {
+        m_text2->move(m_text3->x() + m_text3->width(), m_text2->y());
+        m_text2->setText(drawingCounter(figureIndex, count));
+        m_text2->adjustSize();
+        m_text2->show();
+    }
+    if (m_loadFailed) {
+        m_image1->hide();
+        m_loadFailed = false;
+    }
+}
+
+void QZAB24::scrolled(QScrollBar* bar, int value)
+{
+    auto& s = session().state;
+    if (s.ZoomFactor == 0) s.ZoomFactor = 1;
+    if (bar == m_hScroll1) m_imageMm.moveLeft(panLeft(s, value));
+    else m_imageMm.moveTop(panTop(s, value));
+    placeImage();
+}
+
+void QZAB24::dragOnDrawing(QPointF fromMm, QPointF toMm)
+{
+    auto& s = session().state;
+    s.ZoomX1 = fromMm.x();
+    s.ZoomY1 = fromMm.y();
+    s.ZoomX2 = toMm.x();
+    s.ZoomY2 = toMm.y();
+    if (!m_lastZoomX2 || *m_lastZoomX2 != s.ZoomX2) zoom();
+}
+
+void QZAB24::zoom()
+{
+    auto& s = session().state;
+    m_lastZoomX2 = s.ZoomX2;
+    const PaneLayout l = layoutPanes(width() / kPxPerMm, height() / kPxPerMm);
+    const auto z = zoomDrawing(s.ZoomX1, s.ZoomY1, s.ZoomX2, s.ZoomY2, l.pane.width(), l.pane.height(), m_imageMm);
+    if (z) {
+        s.ZoomFactor = z->factor;
+        s.SavedImgHeight = m_imageMm.height();
+        s.SavedImgWidth = m_imageMm.width();
+        s.SavedImgTop = m_imageMm.top();
+        s.SavedImgLeft = m_imageMm.left();
+        m_image1->hide();
+        m_imageMm.setSize(z->image.size());
+        // Each value runs the pan rule; the place set after it holds.
+        if (z->vValue >= m_vScroll1->minimum() && z->vValue <= m_vScroll1->maximum()) m_vScroll1->setValue(z->vValue);
+        m_imageMm.moveTop(z->image.top());
+        if (z->hValue >= m_hScroll1->minimum() && z->hValue <= m_hScroll1->maximum()) m_hScroll1->setValue(z->hValue);
+        m_imageMm.moveLeft(z->image.left());
+        placeImage();
+        m_savedScroll = SavedBars{settingsOf(m_vScroll1), settingsOf(m_hScroll1)};
+    }
+    drawingEndPart(false, 0, 0);
+}
+
+bool QZAB24::restoreZoom()
+{
+    if (!m_savedScroll) return false;
+    const auto& s = session().state;
+    m_image1->hide();
+    {
+        // The bars go back without moving the drawing: it takes its place from before the zoom.
+        const QSignalBlocker bv(m_vScroll1), bh(m_hScroll1);
+        applySettings(m_vScroll1, m_savedScroll->v);
+        applySettings(m_hScroll1, m_savedScroll->h);
+    }
+    m_imageMm = QRectF(s.SavedImgLeft, s.SavedImgTop, s.SavedImgWidth, s.SavedImgHeight);
+    placeImage();
+    drawingEndPart(false, 0, 0);
+    return true;
+}
 
 // --- marks -------------------------------------------------------------------------------------
 
@@ -532,6 +685,20 @@ void QZAB24::showHelp(QWidget* control)
 
 bool QZAB24::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_image1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPointF mm = me->position() / kPxPerMm;
+        auto& s = session().state;
+        if (event->type() == QEvent::MouseButtonPress) {
+            s.ZoomX1 = mm.x();
+            s.ZoomY1 = mm.y();
+        } else {
+            s.ZoomX2 = mm.x();
+            s.ZoomY2 = mm.y();
+            if (!m_lastZoomX2 || *m_lastZoomX2 != s.ZoomX2) zoom();
+        }
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {

@@ -4,6 +4,7 @@
 #include "viewer/ViewerLoop.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -70,7 +71,14 @@ private:
     void showMarks(bool notNeeded, BookmarkState bookmark) override;
     void beep() override;
     void unloadWindow() override;
+    void resetScrollBars() override;
+    void showDrawing(const ViewerDocument& document) override;
+    bool restoreZoom() override;
 
+    void placeImage();
+    void drawingEndPart(bool ofDisplay, int figureIndex, int count);
+    void zoom();
+    void scrolled(QScrollBar* bar, int value);
     void buildPanel();
     void applyLayout();
     void applyNeedLook(bool notNeeded);
@@ -103,6 +111,25 @@ private:
     QFrame* m_frame3 = nullptr;
     QPushButton* m_command10 = nullptr;
     QPlainTextEdit* m_text4 = nullptr;
+    QLabel* m_text2 = nullptr;
+
+    // The drawing in Picture2, in mm; the picture stretches to it.
+    QRectF m_imageMm;
+    bool m_loadFailed = false;
+    std::optional<double> m_lastZoomX2;
+    struct SavedBars {
+        ScrollSettings v, h;
+    };
+    std::optional<SavedBars> m_savedScroll;
+    bool m_settingBars = false;
+
+public:
+    // The drawing's place and size in Picture2 in mm (what a user sees).
+    QRectF imageRectMm() const { return m_imageMm; }
+    bool imageShown() const;
+    QString drawingCounterText() const;
+    // The mouse on the drawing, in mm relative to it.
+    void dragOnDrawing(QPointF fromMm, QPointF toMm);
 };
 
 } // namespace tovrin::viewer::ui

@@ -5,7 +5,11 @@
 #include "viewer/ui/QZAB24.h"
 #include "viewer/ui/Register.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -253,4 +257,96 @@ TEST_F(QZAB24Test, ClosingTheWindowEndsAtOnceLeavingTheWorkFiles)
     EXPECT_TRUE(ts.dialogs.transcript.empty()); // no end question
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.tif"))));
+}
+
+namespace {
+
+// A fictional drawing of 800 x 1000 pixels: a frame and a diagonal.
+QByteArray largeDrawing()
+{
+    QImage img(800, 1000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::black, 8));
+    p.drawRect(20, 20, 760, 960);
+    p.drawLine(20, 20, 780, 980);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "TIFF");
+    return bytes;
+}
+
+void drag(QWidget* w, QPoint from, QPoint to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+TEST_F(QZAB24Test, DrawingIsFittedZoomedAndPanned)
+{
+    const QByteArray drawing = largeDrawing();
+    batch.write(QStringLiteral("AA98000001/000002"), drawing);
+    batch.write(QStringLiteral("AA98000001/000003"), drawing);
+    auto* w = open();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1100, 720);
+    QCoreApplication::processEvents();
+    child<QPushButton>(w, "Command1")->click();
+    auto* image = child<QLabel>(w, "Image1");
+    auto* text2 = child<QLabel>(w, "Text2");
+    ASSERT_TRUE(w->imageShown());
+    EXPECT_EQ(text2->text(), QStringLiteral("図1/2"));
+    EXPECT_EQ(text2->x(), child<QLineEdit>(w, "text3")->geometry().right() + 1);
+    // Fitted into the pane less 33 mm high and 2 mm wide, 0.9 a step, keeping its shape.
+    const double paneW = 550 / (96 / 25.4), paneH = 720 / (96 / 25.4);
+    const QRectF r = w->imageRectMm();
+    EXPECT_LE(r.height(), paneH - 33);
+    EXPECT_GT(r.height() / 0.9, paneH - 33 - 1e-6);
+    EXPECT_NEAR(r.width() / r.height(), 0.8, 1e-9);
+    EXPECT_DOUBLE_EQ(r.left(), 2);
+    EXPECT_DOUBLE_EQ(r.top(), 6.3);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-drawing.png")));
+
+    // Next drawing: 図2/2 on the same document.
+    child<QPushButton>(w, "Command11")->click();
+    EXPECT_EQ(text2->text(), QStringLiteral("図2/2"));
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "Text1")->toPlainText().startsWith(QStringLiteral(" 1／3 ")));
+
+    // A drag from (10, 10) to (30, 40) mm on the drawing zooms by the smaller ratio.
+    const auto mm = [](double v) { return shared::ui::mmToPx(v); };
+    drag(image, QPoint(mm(10), mm(10)), QPoint(mm(30), mm(40)));
+    auto& s = ts.state();
+    const double factor = qMin((paneH - 27) / (s.ZoomY2 - s.ZoomY1), (paneW - 27) / (s.ZoomX2 - s.ZoomX1));
+    EXPECT_NEAR(s.ZoomFactor, factor, 1e-9);
+    EXPECT_NEAR(w->imageRectMm().width(), r.width() * factor, 1e-6);
+    EXPECT_NEAR(w->imageRectMm().top(), -s.ZoomY1 * factor, 1e-6);
+    auto* v = child<QScrollBar>(w, "VScroll1");
+    auto* h = child<QScrollBar>(w, "HScroll1");
+    EXPECT_EQ(v->value(), 25);
+    EXPECT_EQ(h->value(), 20);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-zoomed.png")));
+    // Panning follows the pan rule.
+    h->setValue(30);
+    EXPECT_NEAR(w->imageRectMm().left(), 2 + ((s.ZoomX1 + s.ZoomX2) / 2 - s.ZoomX1 - 30) * factor, 1e-6);
+    // Back from zoom: size, place and scroll values from before.
+    child<QPushButton>(w, "Command16")->click();
+    EXPECT_EQ(w->imageRectMm(), r);
+    EXPECT_EQ(h->value(), 20);
+    // A click without a drag zooms nothing.
+    drag(image, QPoint(mm(5), mm(5)), QPoint(mm(5), mm(5)));
+    EXPECT_EQ(w->imageRectMm(), r);
+    // The next document has no drawing: 図0/0 and an empty pane; the scroll bars start at 0.
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_EQ(text2->text(), QStringLiteral("図0/0"));
+    EXPECT_FALSE(w->imageShown());
+    EXPECT_EQ(h->value(), 20); // the read-ahead step leaves the bars
+    child<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(text2->text(), QStringLiteral("図1/2"));
 }
