@@ -1,0 +1,359 @@
+#include "statistics/ApplicantYearStats.h"
+
+#include "jobrunner/Bibliography.h"
+#include "platform/Dialogs.h"
+#include "platform/FileUtil.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Clock.h"
+#include "shared/VbText.h"
+#include "statistics/Spreadsheet.h"
+
+#include <QDir>
+
+namespace tovrin::statistics {
+
+namespace {
+
+const QChar kQuote = QLatin1Char('"');
+const QString kIdeographicSpace = QStringLiteral("　");
+const QString kHeisei = QStringLiteral("平成");
+const QString kShowa = QStringLiteral("昭和");
+
+// Header names of the columns used.
+const QString kNumberName = QStringLiteral("公報番号");
+const QString kInternationalName = QStringLiteral("国際公開日");
+const QString kPublicationName = QStringLiteral("公開日");
+const QString kExaminedName = QStringLiteral("公告公報発行日");
+const QString kRegistrationName = QStringLiteral("登録日，公告日");
+const QString kApplicantName = QStringLiteral("出願人");
+const QString kRightHolderName = QStringLiteral("特許権者または");
+
+const QString kKindExamined = QStringLiteral("公告");
+
+// Head lines of the table file.
+const QString kLine2Start = QStringLiteral("   　(");
+const QString kGap = QStringLiteral("  ");
+const QString kRecordCountLabel = QStringLiteral("　　全件数 =");
+const QString kApplicantCountLabel = QStringLiteral("   出願人数 =");
+const QString kNote1 = QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
+const QString kNote2 = QStringLiteral("　　　注２．データ＝");
+const QString kNote2End = QStringLiteral("公報");
+const QString kYearLine = QStringLiteral(",1993,1994,1995,1996,1997,1998,1999,2000,2001,2002,2003,2004, 合計");
+const QString kHeiseiLine = QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16, 合計");
+
+// Printed onto the window before the format question.
+const QString kFormatHeading = QStringLiteral("　分析処理のフォーマット");
+const QString kFormat1 = QStringLiteral("　1. 横；公開年や発行年，縦；出願人");
+const QString kAnswerRule = QStringLiteral("-------------------------");
+const QString kAnswerLabel = QStringLiteral("分析番号 ＝ ");
+
+// Digits at the start of a text (leading blanks passed over); 0 when there are none.
+int leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    long long n = 0;
+    bool any = false;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        any = true;
+        if (n < 100000000) n = n * 10 + (text[i].unicode() - u'0');
+    }
+    return any ? int(n) : 0;
+}
+
+// The number text up to the first blank at or after `from` (all of it when there is none).
+QString upToBlank(const QString& text, qsizetype from)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '), std::max<qsizetype>(from, 0));
+    return blank < 0 ? text : text.left(blank);
+}
+
+
+} // namespace
+
+QStringList QuotedFields(const QString& text)
+{
+    QStringList fields;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(kQuote, pos);
+        if (open < 0) break;
+        const qsizetype close = text.indexOf(kQuote, open + 1);
+        if (close < 0) {
+            fields << text.mid(open + 1);
+            break;
+        }
+        fields << text.mid(open + 1, close - open - 1);
+        pos = close + 1;
+    }
+    return fields;
+}
+
+int HeiseiYear(const QString& field)
+{
+    const qsizetype era = field.indexOf(kHeisei);
+    if (era < 0) return 0;
+    const qsizetype year = field.indexOf(QStringLiteral("年"), era + kHeisei.size());
+    if (year < 0) return 0;
+    return leadingNumber(jobrunner::ToHalfWidth(field.mid(era + kHeisei.size(), year - era - kHeisei.size())));
+}
+
+QString ApplicantKey(const QString& field)
+{
+    QString name = field;
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma >= 0) name.truncate(comma);
+    const qsizetype blank = name.indexOf(kIdeographicSpace);
+    if (blank >= 0) name.truncate(blank);
+    name = jobrunner::DropCompanyWord(name);
+    const qsizetype pair = name.indexOf(QStringLiteral("  "));
+    if (pair >= 0) name.replace(pair, 2, kIdeographicSpace);
+    return (name + kIdeographicSpace.repeated(11)).left(10);
+}
+
+ApplicantColumns ReadApplicantHeader(const QString& headerLine)
+{
+    ApplicantColumns c;
+    const QStringList fields = QuotedFields(headerLine);
+    for (int k = 1; k <= fields.size(); ++k) {
+        const QString& f = fields[k - 1];
+        if (f.contains(kNumberName)) c.number = k;
+        if (f.contains(kInternationalName)) continue;
+        if (f.contains(kPublicationName)) c.publicationDate = k;
+        if (f.contains(kExaminedName)) c.examinedDate = k;
+        if (f.contains(kRegistrationName)) c.registrationDate = k;
+        if (f.contains(kApplicantName)) c.applicant = k;
+        if (f.contains(kRightHolderName)) c.rightHolder = k;
+    }
+    return c;
+}
+
+bool ApplicantTable::read(const QString& path)
+{
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return false;
+    return readLines(*lines);
+}
+
+bool ApplicantTable::readLines(const QStringList& lines)
+{
+    m_anyDate = false;
+    if (lines.isEmpty()) return false;
+    m_columns = ReadApplicantHeader(lines.first());
+    const QString heiseiStart = kQuote + kHeisei;
+    const QString showaStart = kQuote + kShowa;
+    QString record;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.contains(heiseiStart) || line.contains(showaStart)) {
+            if (!record.isEmpty()) processRecord(record);
+            record = line;
+        } else {
+            record += line;
+        }
+    }
+    processRecord(record); // the last record, even when empty
+    return m_anyDate;
+}
+
+void ApplicantTable::processRecord(const QString& record)
+{
+    ++m_recordCount;
+    int publicationYear = 0;
+    int examinedYear = 0;
+    int registrationYear = 0;
+    bool applicantTaken = false;
+    const QStringList fields = QuotedFields(record);
+    const ApplicantColumns& c = m_columns;
+    for (int k = 1; k <= fields.size(); ++k) {
+        const QString& field = fields[k - 1];
+        if (k == c.number) {
+            const QString t = jobrunner::ToHalfWidth(field);
+            const qsizetype dash = t.size() >= 4 ? t.indexOf(QLatin1Char('-'), 3) : -1;
+            const QString throughSerial = upToBlank(t, dash < 0 ? 3 : dash);
+            if (t.contains(QStringLiteral("特公平"))) {
+                m_publicationKind = kKindExamined;
+                if (dash >= 0) examinedYear = leadingNumber(t.mid(3, dash - 3));
+                m_publicationText = throughSerial;
+            } else if (t.contains(QStringLiteral("特表平"))) {
+                m_publicationKind = QStringLiteral("公表");
+                m_publicationText = throughSerial;
+            } else if (t.contains(QStringLiteral("特開平"))) {
+                m_publicationKind = QStringLiteral("公開");
+                m_publicationText = throughSerial;
+            } else if (t.contains(QStringLiteral("特開"))) {
+                m_publicationKind = QStringLiteral("公開");
+                const qsizetype anyDash = std::max<qsizetype>(t.indexOf(QLatin1Char('-')), 0);
+                const qsizetype paren = t.indexOf(QLatin1Char('('), anyDash);
+                m_publicationText = paren >= 0 ? t.left(paren) : upToBlank(t, anyDash);
+            }
+        }
+        if (k == c.publicationDate && !field.isEmpty()) {
+            m_anyDate = true;
+            if (m_publicationKind != kKindExamined) publicationYear = HeiseiYear(field);
+        }
+        if (k == c.examinedDate && !field.isEmpty()) {
+            m_anyDate = true;
+            examinedYear = HeiseiYear(field);
+        }
+        if (k == c.registrationDate && !field.isEmpty()) {
+            m_anyDate = true;
+            registrationYear = HeiseiYear(field);
+        }
+        if ((k == c.applicant || k == c.rightHolder) && !applicantTaken && !field.isEmpty()) {
+            const int year = examinedYear > 0 ? examinedYear : registrationYear > 0 ? registrationYear : publicationYear;
+            takeApplicant(field, year);
+            applicantTaken = true;
+        }
+    }
+}
+
+void ApplicantTable::takeApplicant(const QString& field, int heiseiYear)
+{
+    const QString key = ApplicantKey(field);
+    Row* row = nullptr;
+    for (Row& r : m_rows) {
+        if (r.key == key) {
+            row = &r;
+            break;
+        }
+    }
+    if (!row) {
+        if (int(m_rows.size()) >= kMaxApplicants) return;
+        m_rows.push_back(Row{key, {}});
+        row = &m_rows.back();
+    }
+    const int column = heiseiYear - 3;
+    if (column >= kFirstYearColumn && column <= kLastYearColumn) ++row->counts[size_t(column)];
+}
+
+QStringList ApplicantTable::tableLines(ApplicantOrder order) const
+{
+    QStringList lines;
+    QList<int> totals;
+    const int rows = std::min<int>(int(m_rows.size()), kMaxTableLines);
+    for (int i = 0; i < rows; ++i) {
+        const Row& r = m_rows[size_t(i)];
+        if (r.key.isEmpty()) break;
+        QString line = r.key + QLatin1Char(',');
+        int total = 0;
+        for (int c = kFirstYearColumn; c <= kLastWrittenColumn; ++c) {
+            const int n = std::min(r.counts[size_t(c)], kMaxCellCount);
+            total += n;
+            line += shared::numberText(n) + QLatin1Char(',');
+        }
+        line += shared::numberText(total);
+        qsizetype at = lines.size();
+        if (order == ApplicantOrder::ByTotal) {
+            for (qsizetype j = 0; j < totals.size(); ++j) {
+                if (totals[j] < total) {
+                    at = j;
+                    break;
+                }
+            }
+        }
+        lines.insert(at, line);
+        totals.insert(at, total);
+    }
+    return lines;
+}
+
+QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileHead& head, ApplicantOrder order,
+                               int topCount)
+{
+    QStringList out;
+    out << head.headerText;
+    out << kLine2Start + head.productTitle + kGap + head.inputFileName + kGap + head.path + kGap + head.dateText +
+               QLatin1Char(')');
+    out << QString();
+    out << kRecordCountLabel + shared::numberText(table.recordCount()) + kApplicantCountLabel +
+               shared::numberText(table.applicantCount());
+    out << QString() << kNote1 << kNote2 + table.publicationKind() + kNote2End << QString() << kYearLine << kHeiseiLine;
+    const QStringList lines = table.tableLines(order);
+    for (int i = 1; i <= lines.size(); ++i) {
+        out << lines[i - 1];
+        if (topCount > 1 && topCount <= i) break;
+    }
+    return out;
+}
+
+QString ApplicantTableFileName(const QDate& day)
+{
+    return QStringLiteral("SC") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".csv");
+}
+
+QString SystemDateText(const QDate& day) { return day.toString(QStringLiteral("yyyy/MM/dd")); }
+
+int TopCountFromText(const QString& text)
+{
+    QString t = jobrunner::ToHalfWidth(text);
+    t.remove(QLatin1Char(' '));
+    return shared::leniantInt(t);
+}
+
+QString ApplicantTablePath(shared::SharedState& state, const QString& typedName)
+{
+    if (!state.SourceFolder.endsWith(QLatin1Char('/'))) state.SourceFolder += QLatin1Char('/');
+    QString path = typedName.contains(QLatin1Char('/')) ? typedName : state.SourceFolder + typedName;
+    if (QDir::isRelativePath(path) && !state.ProgramFolder.isEmpty()) path = platform::joinPath(state.ProgramFolder, path);
+    return path;
+}
+
+StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, ApplicantTable& table)
+{
+    auto& dialogs = session.io.dialogs;
+    QString answer;
+    for (;;) {
+        surface.clearSurface();
+        surface.beep();
+        const auto ok = dialogs.message({kCautionText + QStringLiteral("\r\n\r\n"), kCautionTitle,
+                                         platform::Buttons::OkCancel, platform::Icon::Question, 1});
+        if (ok != platform::Answer::Ok) return StartOutcome::Cancelled;
+        surface.print();
+        surface.print();
+        surface.print(kFormatHeading);
+        surface.print();
+        surface.print(kFormat1);
+        answer = dialogs.input(kFormatPrompt, kFormatTitle, QStringLiteral("1")).value_or(QString());
+        // Answers from the ideographic space upward (full-width digits, kana, kanji) are refused.
+        if (answer.compare(kIdeographicSpace) >= 0) continue;
+        if (answer.isEmpty()) return StartOutcome::Cancelled;
+        break;
+    }
+    surface.print(kAnswerRule);
+    surface.print(kAnswerLabel + answer);
+    if (dialogs.message({kFormatConfirm, kFormatConfirmTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
+        platform::Answer::Ok)
+        return StartOutcome::Cancelled;
+
+    QString input = session.state.InputFileName;
+    if (QDir::isRelativePath(input) && !session.state.ProgramFolder.isEmpty())
+        input = platform::joinPath(session.state.ProgramFolder, input);
+    if (!table.read(input)) {
+        dialogs.inform(kNoDateError);
+        session.io.programEnd.end(kNoDateError);
+        return StartOutcome::Ended;
+    }
+    return StartOutcome::Ready;
+}
+
+ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable& table,
+                                         const ApplicantWriteRequest& request)
+{
+    auto& s = session.state;
+    s.HeaderText = request.heading;
+    ApplicantWriteResult result;
+    result.path = ApplicantTablePath(s, request.fileName);
+    const QDate today = session.io.clock.today();
+    const ApplicantFileHead head{s.HeaderText, s.ProductTitle, s.InputFileName, result.path, SystemDateText(today)};
+    result.written = platform::writeTextLines(result.path, ApplicantFileLines(table, head, request.order, request.topCount));
+    if (!result.written) {
+        session.io.dialogs.inform(kWriteError);
+        return result;
+    }
+    result.opened = OpenInSpreadsheet(session.io.launcher, result.path);
+    return result;
+}
+
+} // namespace tovrin::statistics

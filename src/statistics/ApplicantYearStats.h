@@ -1,0 +1,146 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace tovrin::statistics {
+
+// Applicants by year from a Morvel CSV download: the reading of the download into the applicant
+// table, and the table file "SC" + yymmdd + ".csv" written from it.
+
+// --- Reading helpers ------------------------------------------------------------------------------
+// The fields of a line or record: the texts between one double quote and the next, in order.
+// Whatever stands between a closing and the next opening quote is passed over.
+QStringList QuotedFields(const QString& text);
+// The year between the first "平成" and the first "年" after it (full-width digits read too);
+// 0 when there is none.
+int HeiseiYear(const QString& field);
+// The applicant key of an applicant field: the first name (before "," and before "　"), without
+// its first "株式会社", its first double blank made one "　", cut or filled with "　" to ten characters.
+QString ApplicantKey(const QString& field);
+
+// Columns of the download (1-based field numbers; 0 = not in the header).
+struct ApplicantColumns {
+    int number = 0;
+    int publicationDate = 0;
+    int examinedDate = 0;
+    int registrationDate = 0;
+    int applicant = 0;
+    int rightHolder = 0;
+};
+ApplicantColumns ReadApplicantHeader(const QString& headerLine);
+
+enum class ApplicantOrder { AsMet, ByTotal };
+
+// The applicant table: one row per applicant in the order first met, with its documents counted
+// per Heisei year (year column = Heisei year − 3; columns 2..13 = Heisei 5..16 are written).
+class ApplicantTable {
+public:
+    static constexpr int kMaxApplicants = 2000;
+    static constexpr int kFirstYearColumn = 2;
+    static constexpr int kLastYearColumn = 30;
+    static constexpr int kLastWrittenColumn = 13;
+    static constexpr int kMaxTableLines = 200;
+    static constexpr int kMaxCellCount = 10000;
+
+    struct Row {
+        QString key;
+        std::array<int, kLastYearColumn + 1> counts{};
+    };
+
+    // Reads the download at `path` into the table; true when any record carried a date. A file
+    // that cannot be read carries none.
+    bool read(const QString& path);
+    bool readLines(const QStringList& lines);
+    // Counts one document of the applicant field in the given Heisei year.
+    void takeApplicant(const QString& field, int heiseiYear);
+
+    int recordCount() const { return m_recordCount; }
+    int applicantCount() const { return int(m_rows.size()); }
+    // "公開", "公告" or "公表": the kind of the last number that matched; empty when none did.
+    const QString& publicationKind() const { return m_publicationKind; }
+    const std::vector<Row>& rows() const { return m_rows; }
+
+    // The table lines of the first 200 applicants in the given order: the key, the counts of
+    // Heisei 5..16 and their total.
+    QStringList tableLines(ApplicantOrder order) const;
+
+private:
+    void processRecord(const QString& record);
+
+    ApplicantColumns m_columns;
+    std::vector<Row> m_rows;
+    int m_recordCount = 0;
+    QString m_publicationKind;
+    QString m_publicationText;
+    bool m_anyDate = false;
+};
+
+// --- The table file -----------------------------------------------------------------------------
+struct ApplicantFileHead {
+    QString headerText;
+    QString productTitle;
+    QString inputFileName;
+    QString path;
+    QString dateText;
+};
+// Lines of the table file: the ten head lines, then the table lines in the order, cut after
+// `topCount` lines when it is above 1.
+QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileHead& head, ApplicantOrder order,
+                               int topCount);
+// "SC" + yymmdd + ".csv"
+QString ApplicantTableFileName(const QDate& day);
+// The system date text written into the files' second line.
+QString SystemDateText(const QDate& day);
+// The row limit typed after "上位": full-width turned half-width, blanks skipped; 0 when no number.
+int TopCountFromText(const QString& text);
+// Where the typed name is written: a bare name in SourceFolder (which gets its trailing "/"),
+// a name with a "/" as typed (relative to the program folder).
+QString ApplicantTablePath(shared::SharedState& state, const QString& typedName);
+
+// --- The analysis steps of the menu window --------------------------------------------------------
+inline const QString kCautionText = QStringLiteral("MorvelのCSVダウンロード出力データを分析します。");
+inline const QString kCautionTitle = QStringLiteral("使用上の注意");
+inline const QString kFormatPrompt = QStringLiteral("◆分析処理のフォーマットを選択してください。");
+inline const QString kFormatTitle = QStringLiteral("処理の選定");
+inline const QString kFormatConfirm = QStringLiteral("よろしいですか？");
+inline const QString kFormatConfirmTitle = QStringLiteral("分析番号の確認");
+inline const QString kNoDateError = QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。");
+inline const QString kWriteError = QStringLiteral("エラー・・・データ書込み不良");
+
+// The window's printed surface.
+class AnalysisSurface {
+public:
+    virtual ~AnalysisSurface() = default;
+    virtual void clearSurface() = 0;
+    virtual void print(const QString& line = {}) = 0;
+    virtual void beep() {}
+};
+
+enum class StartOutcome { Cancelled, Ended, Ready };
+// The questions and the reading of the applicant analysis (the menu's first button). Ready: the
+// table is read and the result frame may be shown. Ended: no date in the file; the program has ended.
+StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, ApplicantTable& table);
+
+struct ApplicantWriteRequest {
+    QString heading;     // becomes HeaderText
+    QString fileName;    // as typed
+    ApplicantOrder order = ApplicantOrder::AsMet;
+    int topCount = 0;
+};
+struct ApplicantWriteResult {
+    QString path;
+    bool written = false;
+    bool opened = false; // the spreadsheet program was started
+};
+// Writes the table file and opens it in the spreadsheet program; a file that could not be
+// written is reported and not opened.
+ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable& table,
+                                         const ApplicantWriteRequest& request);
+
+} // namespace tovrin::statistics

@@ -1,0 +1,12 @@
+#include "statistics/ui/Register.h"
+
+#include "statistics/ui/QZTOKEI1.h"
+
+namespace tovrin::statistics::ui {
+
+void registerWindows(shared::ui::FormRegistry& registry)
+{
+    registry.registerForm(kStatisticsMenu, [](Session& s) { return new QZTOKEI1(s); });
+}
+
+} // namespace tovrin::statistics::ui
