@@ -1,0 +1,83 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tovrin::searchweb {
+
+// One record of a saved Morvel result page.
+struct MorvelRecord {
+    int RecordNo = 0;
+    QString RecordText;
+    QString DrawingUrl;
+    QString DrawingKey;
+    QString DrawingFile; // empty: no drawing
+    QString NumberText;
+    QString CountsText;
+    QString ApplicantLine;
+    QString ApplicantNote;
+    QString ThirdLine;
+    QString ExtraLine;
+    QString TitleLine;
+    QString AbstractText;
+    int RegisteredFlag = 0;
+};
+
+// What the field cut reads of the shared state.
+struct MorvelScanSettings {
+    int ServerChoice = 0;
+    QString ServerAddress, ServerAddress2;
+    QString FigureSize;
+    QString SourceFolder;
+    bool fullPrinter = false; // QzpWeb1: DrawingFile names a folder, RegisteredFlag is set
+    static MorvelScanSettings from(const shared::SharedState& s, bool fullPrinter);
+};
+
+// The text without its tags: a leading fragment ending in ">" is dropped, every "<"…">" removed;
+// a "<" with no ">" after it stops the removal.
+QString StripTags(const QString& text);
+// Runs of blanks reduced to one.
+QString ReduceBlanks(QString text);
+
+// Cuts the fields of one record (the page text from ">前の抄録" up to its "<HR>"). `kindWord`
+// carries the kind word of ">第…号" designations from record to record.
+MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings& settings, QString& kindWord);
+
+// Records counted as a job counts them: every ">全文</" of every line.
+int CountMorvelRecords(const QStringList& lines);
+
+// Lines of a saved page: a line ends at CR (with a following LF); a lone LF stays in the line.
+QStringList SplitPageLines(const QString& text);
+
+// Reads a saved page line by line and yields one record at a time.
+class MorvelRecordScanner {
+public:
+    // `onLine` runs after every line read (events are pumped there); `onRecord` when a record
+    // is cut (the progress line).
+    MorvelRecordScanner(MorvelScanSettings settings, std::function<void()> onLine = {},
+                        std::function<void(int recordNo)> onRecord = {});
+    // The page's lines; an unreadable page reads as an empty one.
+    void setLines(QStringList lines);
+    // The next record, or nullopt when there is none; atLast() tells when the page is done.
+    std::optional<MorvelRecord> next();
+    bool atLast() const { return m_atLast; }
+    int recordNo() const { return m_recordNo; }
+
+private:
+    MorvelScanSettings m_settings;
+    std::function<void()> m_onLine;
+    std::function<void(int)> m_onRecord;
+    QStringList m_lines;
+    int m_nextLine = 0;
+    QString m_pending;
+    bool m_exhausted = false;
+    bool m_atLast = false;
+    QString m_kindWord;
+    int m_recordNo = 0;
+};
+
+} // namespace tovrin::searchweb

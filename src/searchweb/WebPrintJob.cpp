@@ -1,0 +1,429 @@
+#include "searchweb/WebPrintJob.h"
+
+#include "jobrunner/JobRoutines.h"
+#include "jobrunner/ListFiles.h"
+#include "jobrunner/SectionExtractor.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "platform/WordDocument.h"
+#include "searchweb/AbstractText.h"
+#include "searchweb/TextPos.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovrin::searchweb {
+
+namespace {
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kNoteTail = QStringLiteral("；(分野，要約，手段なし)");
+constexpr double kBlockWidthMm = 108;
+} // namespace
+
+QString WebHeaderLine(const shared::SharedState& s)
+{
+    QString line = QStringLiteral("　　　　    　") + s.ProductTitle + QLatin1Char(' ') + s.VersionText + kWebHeaderSource;
+    if (!s.HeaderText.isEmpty()) line += QStringLiteral("　(") + s.HeaderText + QLatin1Char(')');
+    return line;
+}
+
+QString WebFooterDate(const QDate& date) { return date.toString(QStringLiteral("MM-dd-yyyy")); }
+
+QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
+{
+    const auto esc = [html](const QString& t) { return html ? jobrunner::escapeHtmlText(t) : t; };
+    QString title = StripTitleTags(r.TitleLine).left(30);
+    title.replace(QLatin1Char(';'), QStringLiteral("；"));
+    title.replace(QStringLiteral("  "), QStringLiteral("　"));
+    title = (title + QString(22, QChar(0x3000))).left(22);
+    QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
+                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"http://") + serverAddress
+                  + QStringLiteral("/pat_www/document?/sel.htm-REF02022\">") + esc(r.NumberText);
+    if (html) row += QStringLiteral("</A>");
+    return row + QLatin1Char(' ');
+}
+
+WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
+    : m_s(session), m_view(view), m_code(session.state.OutputModeCode),
+      m_scanner(MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
+                [this](int recordNo) {
+                    m_view.setFrameVisible(false);
+                    m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
+                    m_view.setFrameVisible(true);
+                    m_s.io.events.pump();
+                }),
+      m_fetcher(session)
+{
+    m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
+}
+
+WebPrintJob::~WebPrintJob() = default;
+
+bool WebPrintJob::isListCode() const { return m_code >= QLatin1String("5") && m_code <= QLatin1String("8"); }
+
+bool WebPrintJob::aborted() const { return m_s.io.programEnd.ended(); }
+
+void WebPrintJob::run()
+{
+    auto& st = m_s.state;
+    auto& p = m_s.io.printer;
+    m_view.clearSurface();
+    m_view.writeLine();
+    m_view.writeLine();
+    p.setBold(false);
+    p.setFontName(kMincho);
+
+    // An unreadable page is handled as an empty one.
+    const auto text = platform::readTextFile(st.InputFileName);
+    const QStringList lines = text ? SplitPageLines(*text) : QStringList();
+    st.ItemCount = CountMorvelRecords(lines);
+    if (!lines.isEmpty()) st.LineBuf = lines.last();
+
+    m_s.io.windows.hide(QStringLiteral("KEISIKI"));
+    m_s.io.windows.hide(QStringLiteral("QZAB2"));
+    m_view.writeLine(QStringLiteral("ファイル名称＝") + st.InputFileName);
+    m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(st.ItemCount));
+    if (!jobrunner::ConfirmRun(m_s, jobrunner::kConfirmRunTitle, kWebConfirmPrompt)) {
+        finish(true);
+        return;
+    }
+    if (isListCode()) startList();
+    m_scanner.setLines(lines);
+
+    const bool compact = m_code == QLatin1String("3");
+    bool newPage = true;
+    bool recordStart = true;
+    while (true) {
+        if (newPage) {
+            pageStart();
+            newPage = false;
+            recordStart = true;
+        }
+        if (recordStart) {
+            m_blockLine = 0;
+            ++m_recordSlot;
+            m_view.showProgress(QString());
+            recordStart = false;
+        }
+        auto rec = m_scanner.next();
+        if (aborted()) return;
+        bool pageEnd = false;
+        if (!rec) {
+            st.AtLastItem = 1;
+            pageEnd = true;
+        } else {
+            if (m_scanner.atLast()) st.AtLastItem = 1;
+            st.LineBuf = rec->RecordText;
+            if (isListCode()) listEntry(*rec);
+            if (compact) printCompact(*rec);
+            else printBlock(*rec);
+            if (!compact) {
+                if (!drawing(*rec)) {
+                    // The server cannot be reached: nothing of this job is kept.
+                    p.abort();
+                    m_listOpen = false;
+                    if (m_word) m_word->discard();
+                    m_word.reset();
+                    finish(false);
+                    return;
+                }
+                if (aborted()) return;
+                if (m_code == QLatin1String("7") || m_code == QLatin1String("8")) listNote(*rec);
+                if (!isListCode()) p.line(15, 92.0 * m_recordSlot + 5, p.pageWidth() - 5, 92.0 * m_recordSlot + 5);
+            }
+            ++st.CurItemIndex;
+            if (st.CurItemIndex >= st.ItemCount) st.AtLastItem = 1;
+            if (compact) {
+                if (st.AtLastItem == 1) pageEnd = true;
+                else if (m_listLineCount < 63) recordStart = true;
+                else {
+                    m_listLineCount = 0;
+                    pageEnd = true;
+                }
+            } else {
+                m_blockLine = 0;
+                ++m_recordSlot;
+                m_view.showProgress(QString());
+                if (st.AtLastItem == 1) pageEnd = true;
+                else if (m_recordSlot > 3) {
+                    m_recordSlot = 0;
+                    pageEnd = true;
+                }
+            }
+        }
+        if (!pageEnd) continue;
+        if (!isListCode()) pageFooter();
+        if (st.AtLastItem == 1) break;
+        p.newPage();
+        newPage = true;
+    }
+
+    m_view.clearSurface();
+    if (isListCode()) {
+        // A list job's printer pages are not a print-out of their own.
+        p.abort();
+        if (!endList()) m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
+    } else if (!p.endDoc()) {
+        m_s.io.dialogs.inform(QStringLiteral("★エラー･･･印刷できませんでした：") + p.errorText(), st.ProductTitle,
+                              platform::Icon::Exclamation);
+    }
+    finish(true);
+}
+
+void WebPrintJob::pageStart()
+{
+    auto& p = m_s.io.printer;
+    if (!m_firstPage) p.setFontSize(10); // the footer leaves 10 points
+    m_firstPage = false;
+    p.moveTo(30, 0);
+    p.print(WebHeaderLine(m_s.state));
+    p.setFontSize(9);
+    p.setFontName(kMincho);
+    ++m_s.state.PageNo;
+    p.line(17, 4, p.pageWidth() - 5, 4);
+}
+
+void WebPrintJob::pageFooter()
+{
+    auto& p = m_s.io.printer;
+    const auto& st = m_s.state;
+    const double foot = p.pageHeight() - 3;
+    p.setFontSize(1.5);
+    p.moveTo(5, foot);
+    p.print(st.DefaultProductTitle + st.VersionText);
+    p.line(15, 281, p.pageWidth() - 5, 281);
+    p.setFontSize(8);
+    p.moveTo(20, foot);
+    p.print(WebFooterDate(m_s.io.clock.today()));
+    p.moveTo(98, foot);
+    p.print(QStringLiteral("-") + shared::printedNumber(st.PageNo) + QStringLiteral("-"));
+    p.setFontSize(10);
+}
+
+void WebPrintJob::printBlock(const MorvelRecord& r)
+{
+    auto& p = m_s.io.printer;
+    const double T = 92.0 * (m_recordSlot - 1);
+    const auto at = [&](double y) { p.moveTo(17, y); };
+    const auto lineY = [&] { return T + 5 + 3.9 * m_blockLine; };
+    if (!isListCode()) {
+        p.setFont({kMincho, 6});
+        at(T + 6);
+        p.print(shared::printedNumber(r.RecordNo) + QLatin1Char('/') + shared::printedNumber(m_s.state.ItemCount));
+        m_blockLine = 1;
+        at(T + 4.5 + 3.9 * m_blockLine);
+        p.setFont({kMincho, 11, true});
+        p.printInline(r.NumberText);
+        p.setFont({kPMincho, 10});
+        p.print(QLatin1Char(' ') + r.CountsText);
+        ++m_blockLine;
+        at(lineY());
+        p.setFont({kPMincho, 10.5, true});
+        p.printInline(r.ApplicantLine);
+        p.setFont({kMincho, 10});
+        p.print(QLatin1Char(' ') + r.ApplicantNote);
+        ++m_blockLine;
+        at(lineY());
+        p.print(r.ThirdLine);
+        if (!r.ExtraLine.isEmpty()) {
+            ++m_blockLine;
+            at(lineY());
+            p.print(r.ExtraLine);
+        }
+        QString title = StripTitleTags(r.TitleLine);
+        p.setFont({kGothic, 10});
+        while (!title.isEmpty()) {
+            const QString line = FillLineToWidth(p, title, 30, kBlockWidthMm);
+            ++m_blockLine;
+            at(lineY());
+            p.print(line);
+        }
+    }
+    p.setFont({kMincho, 10});
+    QString text = PrepareAbstractText(r.AbstractText);
+    while (true) {
+        const int cut = instr(text, QStringLiteral("【"), 10);
+        QString section = cut ? left(text, cut - 1) : text;
+        text = cut ? mid(text, cut) : QString();
+        while (!section.isEmpty()) {
+            QString line = FillLineToWidth(p, section, 30, kBlockWidthMm);
+            if (m_blockLine + 1 > 22) return;
+            ++m_blockLine;
+            if (m_blockLine == 22 && !section.isEmpty()) line += QLatin1Char('+');
+            at(lineY());
+            p.print(line);
+        }
+        if (text.isEmpty() || text == QLatin1String(" ")) return;
+    }
+}
+
+void WebPrintJob::printCompact(const MorvelRecord& r)
+{
+    auto& p = m_s.io.printer;
+    const auto next = [&](double extra = 0) {
+        ++m_listLineCount;
+        p.moveTo(17, 4.0 * m_listLineCount + extra);
+    };
+    p.setFont({kMincho, 6});
+    next(2);
+    p.print(shared::printedNumber(r.RecordNo) + QLatin1Char('/') + shared::printedNumber(m_s.state.ItemCount));
+    next();
+    p.setFont({kMincho, 11, true});
+    p.printInline(r.NumberText);
+    p.setFont({kPMincho, 10});
+    p.print(QLatin1Char(' ') + r.CountsText);
+    next();
+    p.print(r.ApplicantLine);
+    next();
+    p.print(r.ThirdLine);
+    next();
+    p.setFont({kGothic, 10, true});
+    p.print(StripTitleTags(r.TitleLine));
+    p.setFont({kMincho, 10});
+    QString text = PrepareAbstractText(r.AbstractText);
+    while (!text.isEmpty()) {
+        next();
+        QString line = text.left(102);
+        text = text.mid(line.size());
+        if (m_listLineCount >= 69) {
+            p.print(line + QLatin1Char('+'));
+            break;
+        }
+        p.print(line);
+    }
+}
+
+bool WebPrintJob::drawing(const MorvelRecord& r)
+{
+    if (r.DrawingFile.isEmpty()) return true;
+    QImage picture;
+    const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
+    if (result == MorvelDrawingFetcher::Result::Unreachable) return false;
+    if (result != MorvelDrawingFetcher::Result::Loaded) return true;
+    const QSizeF size = FitWebDrawing(picture.size(), 72, 71);
+    const double x = 128 + (75 - size.width()) / 2;
+    const double y = 22 + 92.0 * (m_recordSlot - 1) + (75 - size.height()) / 2;
+    auto& p = m_s.io.printer;
+    p.moveTo(x, y);
+    p.picture(picture, x, y, size.width(), size.height());
+    return true;
+}
+
+void WebPrintJob::startList()
+{
+    const auto& st = m_s.state;
+    if (m_code == QLatin1String("5")) {
+        const QString path = platform::findFileNoCase(st.DataFolder, jobrunner::kWordTemplate);
+        if (path.isEmpty() || !m_s.io.makeWordDocument) {
+            m_listProblem = kWordTemplateMissing + platform::joinPath(st.DataFolder, jobrunner::kWordTemplate);
+            return;
+        }
+        // The document is typed into in place: its copy serves as the template.
+        const QString copy = path + QStringLiteral(".bak");
+        QFile::remove(copy);
+        m_word = m_s.io.makeWordDocument();
+        if (!QFile::copy(path, copy) || !m_word->open(copy, path)) {
+            m_word.reset();
+            if (QFile::exists(copy) && !QFile::exists(path)) QFile::rename(copy, path);
+            m_listProblem = jobrunner::kWordCreateError + path;
+        }
+        QFile::remove(copy);
+        m_listPath = path;
+        return;
+    }
+    // The list goes into the data folder whatever the confirmed name holds.
+    m_listPath = platform::joinPath(st.DataFolder, QFileInfo(st.OutputFileName).fileName());
+    m_listOpen = true;
+    if (m_code == QLatin1String("8"))
+        m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>")
+                    << QStringLiteral("<TITLE>") + jobrunner::kListTitle + QStringLiteral("</TITLE>")
+                    << QStringLiteral("</HEAD>") << QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >")
+                    << QStringLiteral("<FONT SIZE=3>") << QStringLiteral("<TT>");
+}
+
+void WebPrintJob::listEntry(const MorvelRecord& r)
+{
+    if (m_code == QLatin1String("5")) {
+        if (!m_word) return;
+        for (const QString& para : {r.NumberText, r.ApplicantLine, r.ThirdLine, StripTitleTags(r.TitleLine)}) {
+            m_word->typeText(para);
+            m_word->insertParagraph();
+        }
+        return;
+    }
+    if (!m_listOpen) return;
+    if (m_code == QLatin1String("6")) {
+        m_listLines << QString() << QString()
+                    << QStringLiteral("-") + shared::printedNumber(r.RecordNo) + QStringLiteral("-     -Morvel-")
+                    << r.NumberText << r.ApplicantLine << r.ThirdLine << StripTitleTags(r.TitleLine);
+    } else if (m_code == QLatin1String("7")) {
+        m_listLines << QString() << WebListRow(r, m_s.state.ServerAddress, false);
+    } else if (m_code == QLatin1String("8")) {
+        m_listLines << QStringLiteral("<BR>") << WebListRow(r, m_s.state.ServerAddress, true) + QStringLiteral("<BR>");
+    }
+}
+
+void WebPrintJob::listNote(const MorvelRecord& r)
+{
+    if (!m_listOpen || r.DrawingFile.isEmpty()) return;
+    if (m_code == QLatin1String("7")) {
+        m_listLines << r.TitleLine + kNoteTail;
+    } else {
+        // The page's title mark-up is not carried into the list: its text is escaped.
+        m_listLines << QStringLiteral("<B>") + jobrunner::escapeHtmlText(StripTitleTags(r.TitleLine))
+                           + QStringLiteral("</B>") + kNoteTail
+                    << QStringLiteral("<BR>");
+    }
+}
+
+bool WebPrintJob::endList()
+{
+    const auto& st = m_s.state;
+    if (m_code == QLatin1String("5")) {
+        if (!m_word) return m_listProblem.isEmpty();
+        const bool saved = m_word->saveAndClose();
+        m_word.reset();
+        if (!saved) m_listProblem = jobrunner::kListWriteError + m_listPath;
+        return saved;
+    }
+    if (!m_listOpen) return true;
+    if (m_code == QLatin1String("6") || m_code == QLatin1String("7")) {
+        m_listLines << QString() << jobrunner::kEndOfData;
+    } else {
+        m_listLines << QStringLiteral("<BR>　") + jobrunner::kEndOfData + st.ProductTitle + QLatin1Char(' ')
+                           + st.VersionText + QStringLiteral("　<A HREF=\"http://") + st.ServerAddress
+                           + QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")
+                    << QStringLiteral("</BODY></HTML>");
+    }
+    m_listOpen = false;
+    QString error;
+    if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
+        m_listProblem = jobrunner::kListCreateError + m_listPath;
+        return false;
+    }
+    return true;
+}
+
+void WebPrintJob::finish(bool closeOutputs)
+{
+    if (closeOutputs) {
+        m_view.clearSurface();
+        if (m_word) {
+            m_word->saveAndClose();
+            m_word.reset();
+        }
+    }
+    m_view.beep();
+    m_view.setFrameVisible(false);
+    jobrunner::EndJob(m_s, {kWeb3EndMessage, kWeb3Window, true, true});
+}
+
+} // namespace tovrin::searchweb

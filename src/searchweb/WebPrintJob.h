@@ -1,0 +1,86 @@
+#pragma once
+#include "searchweb/MorvelDrawing.h"
+#include "searchweb/MorvelRecord.h"
+#include "shared/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tovrin::platform {
+class WordDocument;
+}
+
+namespace tovrin::searchweb {
+
+// What a web-page job shows on its window.
+class WebJobView {
+public:
+    virtual ~WebJobView() = default;
+    virtual void clearSurface() = 0;
+    virtual void writeLine(const QString& text = {}) = 0;
+    // The progress box: cleared, an empty line, then the text.
+    virtual void showProgress(const QString& text) = 0;
+    virtual void setFrameVisible(bool visible) = 0;
+    virtual void setBusyLabelVisible(bool visible) { (void)visible; }
+    virtual void beep() {}
+};
+
+inline const QString kWeb3Window = QStringLiteral("QzpWeb3");
+inline const QString kWeb3EndMessage = QStringLiteral("終了 (QzpWeb3)");
+inline const QString kWebConfirmPrompt = QStringLiteral("処理を実行して良いですか？");
+inline const QString kWebHeaderSource = QStringLiteral(" for Morvel/Web");
+inline const QString kWordTemplateMissing = QStringLiteral("★エラー･･･Word文書 QzSrkZ.doc がデータフォルダにありません：");
+
+// The page head line of the web-page printers.
+QString WebHeaderLine(const shared::SharedState& s);
+// "mm-dd-yyyy".
+QString WebFooterDate(const QDate& date);
+// A list row of codes "7" and "8".
+QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html);
+
+// The job of QzpWeb3 over a saved Morvel result page: three abstract blocks a page with their
+// drawings, the compact list of code "3", or the Word, text and HTML lists of codes "5" to "8".
+class WebPrintJob {
+public:
+    WebPrintJob(Session& session, WebJobView& view);
+    ~WebPrintJob();
+    // Runs the whole job; the program has ended when it returns.
+    void run();
+
+    QString listPath() const { return m_listPath; }
+
+private:
+    bool isListCode() const;
+    bool aborted() const;
+    void pageStart();
+    void pageFooter();
+    void printBlock(const MorvelRecord& r);
+    void printCompact(const MorvelRecord& r);
+    // False when the job must end (the server cannot be reached).
+    bool drawing(const MorvelRecord& r);
+    void startList();
+    void listEntry(const MorvelRecord& r);
+    void listNote(const MorvelRecord& r);
+    bool endList();
+    void finish(bool closeOutputs);
+
+    Session& m_s;
+    WebJobView& m_view;
+    QString m_code;
+    MorvelRecordScanner m_scanner;
+    MorvelDrawingFetcher m_fetcher;
+    int m_recordSlot = 0;
+    int m_listLineCount = 0;
+    int m_blockLine = 0;
+    bool m_firstPage = true;
+
+    QString m_listPath;
+    QStringList m_listLines;
+    bool m_listOpen = false;
+    std::unique_ptr<platform::WordDocument> m_word;
+    QString m_listProblem;
+};
+
+} // namespace tovrin::searchweb

@@ -1,0 +1,12 @@
+#include "searchweb/ui/Register.h"
+
+#include "searchweb/ui/WebJobWindow.h"
+
+namespace tovrin::searchweb::ui {
+
+void registerWindows(shared::ui::FormRegistry& registry)
+{
+    registry.registerForm(kWeb3Window, [](Session& s) { return new QzpWeb3(s); });
+}
+
+} // namespace tovrin::searchweb::ui

@@ -1,0 +1,59 @@
+#pragma once
+#include "searchweb/WebPrintJob.h"
+#include "shared/ui/Form.h"
+
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+namespace tovrin::jobrunner::ui {
+class DropClockFrame;
+class PrintSurface;
+class ProgressBox;
+} // namespace tovrin::jobrunner::ui
+
+namespace tovrin::searchweb::ui {
+
+// The frame of the web-page job windows: the summary surface, `Frame1` with "中止" and the
+// progress box `Picture3`, `Label1` shown while a drawing is fetched, and the hidden `Command7`.
+class WebJobWindow : public shared::ui::Form, public WebJobView {
+    Q_OBJECT
+public:
+    WebJobWindow(Session& session, const QString& name, const QString& caption);
+
+    bool queryUnload(bool byUser) override;
+    void unloaded() override;
+
+    QStringList surfaceLines() const;
+    QStringList progressLines() const;
+
+    // WebJobView
+    void clearSurface() override;
+    void writeLine(const QString& text = {}) override;
+    void showProgress(const QString& text) override;
+    void setFrameVisible(bool visible) override;
+    void setBusyLabelVisible(bool visible) override;
+    void beep() override;
+
+protected:
+    void abortClicked();
+    bool m_running = false;
+    jobrunner::ui::PrintSurface* m_surface = nullptr;
+    jobrunner::ui::DropClockFrame* m_frame1 = nullptr;
+    jobrunner::ui::ProgressBox* m_picture3 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command7 = nullptr;
+    QLabel* m_label1 = nullptr;
+};
+
+// QzpWeb3: a saved Morvel result page printed three abstracts a page, as the compact list, or
+// written as a Word, text or HTML list; the whole job runs in the load event.
+class QzpWeb3 : public WebJobWindow {
+    Q_OBJECT
+public:
+    explicit QzpWeb3(Session& session);
+    void load() override;
+};
+
+} // namespace tovrin::searchweb::ui

@@ -1,0 +1,161 @@
+#include "searchweb/AbstractText.h"
+#include "searchweb/MorvelRecord.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::searchweb;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+// One record of a saved result page, as the Morvel server writes it.
+QString record(const QString& number, const QString& second, const QString& extra, const QString& image,
+               const QString& abstract)
+{
+    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>") + number + QStringLiteral("<BR>") + second
+                + QStringLiteral("<BR>ＩＰＣ  Ｇ０６Ｆ<BR>");
+    if (!extra.isEmpty()) r += extra + QStringLiteral("<BR>");
+    r += QStringLiteral("<B>試験用の装置</B></NOBR><BR>") + abstract + QStringLiteral("<BR><BR>");
+    if (!image.isEmpty()) r += QStringLiteral("<IMG SRC=") + image + QStringLiteral(">");
+    r += QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef");
+    return r;
+}
+
+MorvelScanSettings settings(const QString& figureSize = QStringLiteral("2"), int serverChoice = 1)
+{
+    MorvelScanSettings s;
+    s.ServerChoice = serverChoice;
+    s.ServerAddress = QStringLiteral("morvel-one.example");
+    s.ServerAddress2 = QStringLiteral("morvel-two.example");
+    s.FigureSize = figureSize;
+    s.SourceFolder = QStringLiteral("/data/src");
+    return s;
+}
+
+} // namespace
+
+TEST(MorvelRecord, FieldsOfOneRecord)
+{
+    const QString page = record(QStringLiteral(">特開2001-000001 12頁 5クレーム"),
+                                QStringLiteral("株式会社ＡＢＣ ＜東京＞"), QString(),
+                                QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"),
+                                QStringLiteral("【要約】試験の装置。"));
+    QString kind;
+    auto r = CutMorvelRecord(page.left(page.indexOf(QStringLiteral("<HR>"))), settings(QStringLiteral("2"), 2), kind);
+    EXPECT_EQ(r.NumberText, QStringLiteral("特開2001-000001"));
+    EXPECT_EQ(r.CountsText, QStringLiteral("5項 (12頁)"));
+    EXPECT_EQ(r.ApplicantLine, QStringLiteral("ＡＢＣ"));
+    EXPECT_EQ(r.ApplicantNote, QStringLiteral("＜東京＞"));
+    EXPECT_EQ(r.ThirdLine, QStringLiteral("ＩＰＣ Ｇ０６Ｆ"));
+    EXPECT_TRUE(r.ExtraLine.isEmpty());
+    EXPECT_EQ(r.TitleLine, QStringLiteral("<B>試験用の装置</B></NOBR>"));
+    EXPECT_EQ(r.AbstractText, QStringLiteral("【要約】試験の装置。"));
+    EXPECT_EQ(r.DrawingUrl, QStringLiteral("http://morvel-two.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"));
+    EXPECT_EQ(r.DrawingKey, QStringLiteral("AA01000001"));
+    EXPECT_EQ(r.DrawingFile, QStringLiteral("/data/src/AA01000001.gif"));
+
+    // Small drawings keep the address; an extra fourth line is not the title.
+    r = CutMorvelRecord(record(QStringLiteral(">特開2001-000002"), QStringLiteral("個人 発明"), QStringLiteral("優先権 US"),
+                               QStringLiteral("/pat_www/image?AA01000002/KeyImg.gif"), QString()),
+                        settings(QStringLiteral("1")), kind);
+    EXPECT_EQ(r.DrawingUrl, QStringLiteral("http://morvel-one.example/pat_www/image?AA01000002/KeyImg.gif*OFFLINE"));
+    EXPECT_EQ(r.NumberText, QStringLiteral("特開2001-000002"));
+    EXPECT_TRUE(r.CountsText.isEmpty());
+    EXPECT_EQ(r.ApplicantLine, QStringLiteral("個人 発明"));
+    EXPECT_EQ(r.ExtraLine, QStringLiteral("優先権 US"));
+    EXPECT_EQ(r.TitleLine, QStringLiteral("<B>試験用の装置</B></NOBR>"));
+    EXPECT_TRUE(r.AbstractText.isEmpty());
+
+    // A key that would leave the source folder gives no drawing.
+    r = CutMorvelRecord(record(QStringLiteral(">特開2001-3"), QStringLiteral("x"), QString(),
+                               QStringLiteral("/pat_www/image?../KeyImg.gif"), QString()),
+                        settings(), kind);
+    EXPECT_TRUE(r.DrawingFile.isEmpty());
+}
+
+TEST(MorvelRecord, KindWordForBareNumbers)
+{
+    QString kind;
+    const auto cut = [&](const QString& number, const QString& rest) {
+        return CutMorvelRecord(record(number, rest, QString(), QString(), QString()), settings(), kind);
+    };
+    EXPECT_EQ(cut(QStringLiteral(">第123456号"), QStringLiteral("実願 平1-1")).NumberText, QStringLiteral("実用新案第123456号"));
+    // No kind word of its own: the last one stays.
+    EXPECT_EQ(cut(QStringLiteral(">第222222号"), QStringLiteral("ＸＹＺ")).NumberText, QStringLiteral("実用新案第222222号"));
+    // "号" 16 characters on is not a designation.
+    EXPECT_TRUE(cut(QStringLiteral(">第12345678901234号"), QStringLiteral("特願")).NumberText.isEmpty());
+}
+
+TEST(MorvelRecord, ScannerCutsRecordsAcrossLines)
+{
+    const QString a = record(QStringLiteral(">特開2001-1"), QStringLiteral("Ａ"), QString(), QString(), QStringLiteral("【要約】一。"));
+    const QString b = record(QStringLiteral(">特開2001-2"), QStringLiteral("Ｂ"), QString(), QString(), QStringLiteral("【要約】二。"));
+    QString c = record(QStringLiteral(">特開2001-3"), QStringLiteral("Ｃ"), QString(), QString(), QStringLiteral("【要約】三。"));
+    c = c.left(c.indexOf(QStringLiteral("<HR>"))); // the last record has no "<HR>"
+    // Two records on one line, then one spread over lines with lone line feeds.
+    const QString text = QStringLiteral("<HTML>\r\n") + a + b + QStringLiteral("\r\n") + c.left(10) + QStringLiteral("\n")
+                         + QStringLiteral("\r\n") + c.mid(10);
+    const QStringList lines = SplitPageLines(text);
+    EXPECT_EQ(CountMorvelRecords(lines), 3);
+    int reads = 0;
+    std::vector<int> progress;
+    MorvelRecordScanner scanner(settings(), [&] { ++reads; }, [&](int n) { progress.push_back(n); });
+    scanner.setLines(lines);
+    QStringList numbers;
+    while (auto r = scanner.next()) {
+        numbers << r->NumberText;
+        if (scanner.atLast()) break;
+    }
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("特開2001-1"), QStringLiteral("特開2001-2"), QStringLiteral("特開2001-3")}));
+    EXPECT_TRUE(scanner.atLast());
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(reads, int(lines.size()));
+    EXPECT_FALSE(scanner.next().has_value());
+
+    MorvelRecordScanner empty(settings());
+    empty.setLines({QStringLiteral("<HTML>no records</HTML>")});
+    EXPECT_FALSE(empty.next().has_value());
+    EXPECT_TRUE(empty.atLast());
+}
+
+TEST(AbstractText, PreparationTable)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", " "},
+        {"【要約】本文。。 ", "【要約】本文。。 "},
+        {"(57)【要約】<B>太字</B>  本文 ", "【要約】太字 本文 "},
+        {"【要約】前<BR 切れ", "【要約】前"},
+        {"【要約】要。 【技術分野】本発明は、装置に関する。 【０００１】本文。", "【分野】装置。【要約】要。  "}, // the field runs to the end and is cut at its phrase
+        {"【産業上の利用分野】この発明は電池に関するものである。。 【課題】課題。", "【分野】電池。 【課題】課題。 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(PrepareAbstractText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+    EXPECT_EQ(StripTags(QStringLiteral("a>b<i>c</i>d")), QStringLiteral("bcd"));
+    EXPECT_EQ(StripTags(QStringLiteral("x<y")), QStringLiteral("x<y"));
+}
+
+TEST(AbstractText, DependentClaimsReduced)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。", "【請求項１】Ａ。【請２】(従)【請求項３】Ｂ。"},
+        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】請求項２のＡ。 ", "【請求項１】Ａ。【請２】(従)【請３】(従) "},
+        {"【請求項１】Ａ。【請求項２】Ｂを特徴とする装置。", "【請求項１】Ａ。【請求項２】Ｂを特徴とする装置。"},
+        {"【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。", "【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。"},
+        {"【請求項１】請求なし", "【請求項１】請求なし"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(ReduceDependentClaims(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+}

@@ -1,0 +1,150 @@
+#include "searchweb/ParsePatentNumber.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::searchweb;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+struct SplitCase {
+    const char* input;
+    const char* kind;
+    const char* designation;
+    const char* numberPart;
+    const char* year;
+    const char* serial;
+    const char* western; // "" when ToWesternYear refuses or the kind has no year
+};
+
+} // namespace
+
+TEST(ParsePatentNumber, SingleDesignationsSplitAndYear)
+{
+    const SplitCase cases[] = {
+        {"特開平5-123", "開", "特開平5-123", "5-123", "05", "123", "93"},
+        {"特公昭62-222", "公", "特公昭62-222", "62-222", "62", "222", "87"},
+        {"特開49-123", "開", "特開49-123", "49-123", "49", "123", "74"},
+        {"ＷＯ92/22643", "再", "WO92/22643", "WO92/22643", "92", "22643", ""},
+        {"再表92/22643", "再", "再表92/22643", "92/22643", "92", "22643", ""},
+        {"特許第12345号", "特許", "特許第12345", "12345", "", "", ""},
+        {"特許 第12345号", "特許", "特許第12345", "12345", "", "", ""},
+        {"実用新案 12345号", "実用新案", "実用新案12345", "12345", "", "", ""},
+        {"特許公開5-555", "開", "特許公開5-555", "5-555", "05", "555", "93"},
+        {"実用新案公告8-888", "公", "実用新案公告8-888", "8-888", "08", "888", "96"},
+        {"特開平１２－１", "開", "特開平12-1", "12-1", "12", "1", ""},
+        {"特開2000-1", "開", "特開2000-1", "2000-1", "2000", "1", "00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto items = ParsePatentNumber(QString::fromUtf8(c.input));
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].KindMark, QString::fromUtf8(c.kind));
+        EXPECT_EQ(items[0].Designation, QString::fromUtf8(c.designation));
+        EXPECT_TRUE(items[0].Status.isEmpty());
+        const auto parts = SplitPatentNumber(items[0]);
+        ASSERT_TRUE(parts.ok()) << parts.error.toStdString();
+        EXPECT_EQ(parts.NumberPart, QString::fromUtf8(c.numberPart));
+        EXPECT_EQ(parts.YearText, QString::fromUtf8(c.year));
+        EXPECT_EQ(parts.Serial, QString::fromUtf8(c.serial));
+        if (*c.year && QString::fromUtf8(c.designation).contains(QLatin1Char('-')))
+            EXPECT_EQ(ToWesternYear(parts.YearText).value_or(QString()), QString::fromUtf8(c.western));
+    }
+}
+
+TEST(ParsePatentNumber, ListsCommasAndOrdinaryText)
+{
+    auto items = ParsePatentNumber(QStringLiteral("特開10-500234，特開2001-12345 半導体装置 H01L21/00 "));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Designation, QStringLiteral("特開10-500234"));
+    EXPECT_EQ(items[1].Designation, QStringLiteral("特開2001-12345"));
+    EXPECT_EQ(ToWesternYear(SplitPatentNumber(items[1]).YearText).value(), QStringLiteral("01"));
+
+    EXPECT_TRUE(ParsePatentNumber(QStringLiteral("特許請求の範囲と実用新案登録請求の範囲")).empty());
+    EXPECT_TRUE(ParsePatentNumber(QString()).empty());
+
+    // A line break ends the number at the inserted mark.
+    items = ParsePatentNumber(QStringLiteral("特開平5-123\r\n特開平6-7"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Designation, QStringLiteral("特開平5-123"));
+
+    // A Latin word holding "wo" is taken, and fails at the split.
+    items = ParsePatentNumber(QStringLiteral("network"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(SplitPatentNumber(items[0]).error, kSplitNoYear);
+
+    // 実用新案, a blank and 第: the number end search starts at 第.
+    items = ParsePatentNumber(QStringLiteral("実用新案 第12345号"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(SplitPatentNumber(items[0]).error, kSplitNoNumber);
+
+    // A keyword at the very end.
+    items = ParsePatentNumber(QStringLiteral("abc 特開"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(SplitPatentNumber(items[0]).error, kSplitNoNumber);
+}
+
+TEST(ParsePatentNumber, LifeStatusAndDate)
+{
+    auto items = ParsePatentNumber(QStringLiteral("特開５－１２３　◆現状　拒絶確定"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Status, QStringLiteral("  出願の生死情報"));
+
+    items = ParsePatentNumber(QStringLiteral("特開5-123 ◆現状=拒絶確定 "));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Status, QStringLiteral("  出願の生死情報拒絶確定"));
+
+    // The second number finds the already rewritten label: no leading blanks.
+    items = ParsePatentNumber(QStringLiteral("特開5-1 特開5-2 ◆現状=消滅 "));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Status, QStringLiteral("  出願の生死情報消滅"));
+    EXPECT_EQ(items[1].Status, QStringLiteral("出願の生死情報消滅"));
+
+    // A date before a number with a status is appended, and repeated for a later one.
+    items = ParsePatentNumber(QStringLiteral("2002/05/30 abcdefgh 特開5-1 ◆現状=生存 特開5-2 ◆現状=消滅 "));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Status, QStringLiteral("  出願の生死情報生存 (2002/05/30時点)"));
+    EXPECT_TRUE(items[1].Status.endsWith(QStringLiteral(" (2002/05/30時点)")));
+}
+
+TEST(ParsePatentNumber, MarkedHitList)
+{
+    auto items = ParsePatentNumber(QStringLiteral("(P ) 2002/05/30 ｻﾝﾌﾟﾙ 公開番号 平5-123 以下"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].KindMark, QStringLiteral("開"));
+    EXPECT_EQ(items[0].Designation, QStringLiteral("特開平5-123"));
+
+    items = ParsePatentNumber(QStringLiteral("(U ) 1999/01/01 x 公告番号 平7-77 y"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Designation, QStringLiteral("実公平7-77"));
+
+    // A mark without ") " after it is consumed once, not forever.
+    items = ParsePatentNumber(QStringLiteral("(P)公開番号 平5-1"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].KindMark, QStringLiteral("開"));
+
+    EXPECT_TRUE(ParsePatentNumber(QStringLiteral("(P ) nothing here")).empty());
+}
+
+TEST(ParsePatentNumber, WesternYearBounds)
+{
+    const struct {
+        const char* year;
+        const char* result;
+    } cases[] = {{"46", "71"}, {"64", "89"}, {"01", "89"}, {"11", "99"}, {"12", ""}, {"45", ""},
+                 {"65", ""}, {"0", ""}, {"1999", ""}, {"2000", "00"}, {"2012", "12"}, {"X1", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(ToWesternYear(QString::fromUtf8(c.year)).value_or(QString()), QString::fromUtf8(c.result));
+    }
+}
+
+TEST(ParsePatentNumber, ListIsBounded)
+{
+    QString text;
+    for (int i = 0; i < kMaxPatentNumbers + 5; ++i) text += QStringLiteral("特開5-%1 ").arg(i);
+    EXPECT_EQ(int(ParsePatentNumber(text).size()), kMaxPatentNumbers);
+}
