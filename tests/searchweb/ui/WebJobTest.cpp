@@ -1,0 +1,192 @@
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/Windows.h"
+#include "searchweb/ui/Register.h"
+#include "searchweb/ui/WebJobWindow.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kHost = QStringLiteral("morvel.test");
+
+QString record(int n, const QString& key, const QString& abstract = QStringLiteral("【要約】試験の装置。"))
+{
+    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁 2クレーム<BR>株式会社試験<&> ＜東京＞<BR>")
+                    .arg(n, 6, 10, QLatin1Char('0'))
+                + QStringLiteral("Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>").arg(n) + abstract + QStringLiteral("<BR><BR>");
+    if (!key.isEmpty()) r += QStringLiteral("<IMG SRC=/pat_www/image?%1/KeyImg.gif>").arg(key);
+    return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
+}
+
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+struct WebJob {
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+
+    WebJob(const QString& code, const QString& page)
+    {
+        searchweb::ui::registerWindows(ts.windows);
+        ts.http.hostMap().insert(kHost, server.hostPort());
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.DataFolder = dir.mkdir(QStringLiteral("data"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.InputFileName = dir.write(QStringLiteral("src/page.htm"), platform::cp932::encode(page));
+        s.OutputModeCode = code;
+        s.OutputFileName = QStringLiteral("list.htm");
+        s.ServerAddress = kHost;
+        s.FigureSize = QStringLiteral("1");
+        s.ProductTitle = QStringLiteral("Tovrin");
+        s.DefaultProductTitle = QStringLiteral("Tovrin");
+        s.VersionText = QStringLiteral("V8.342");
+    }
+    void run() { ts.windows.load(QStringLiteral("QzpWeb3")); }
+    QStringList texts(int page = 0) const
+    {
+        QStringList out;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == platform::PrintOp::Kind::Text && (page == 0 || op.page == page)) out << op.text;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(QzpWeb3, ThreeBlocksAPageWithDrawing)
+{
+    WebJob job(QStringLiteral("1"), QStringLiteral("<HTML>\r\n") + record(1, QStringLiteral("AA01000001")) + record(2, {})
+                                        + record(3, {}) + record(4, {}));
+    job.server.on("/pat_www/image", {200, png(200, 150), "image/png"});
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+
+    EXPECT_TRUE(job.ts.programEnd.ended());
+    EXPECT_EQ(job.ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb3)")});
+    EXPECT_EQ(job.ts.state().ItemCount, 4);
+    EXPECT_EQ(job.ts.state().PageNo, 2);
+    ASSERT_EQ(job.server.requests.size(), 1);
+    EXPECT_EQ(job.server.requests[0].path, QByteArray("/pat_www/image?AA01000001/KeyImg.gif*OFFLINE"));
+    EXPECT_FALSE(QFile::exists(job.ts.state().SourceFolder + QStringLiteral("/AA01000001.gif"))); // deleted after loading
+
+    const QStringList page1 = job.texts(1), page2 = job.texts(2);
+    EXPECT_TRUE(page1.contains(QStringLiteral("特開2001-000003")));
+    EXPECT_FALSE(page1.contains(QStringLiteral("特開2001-000004")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("特開2001-000004")));
+    EXPECT_TRUE(page2.contains(QStringLiteral("- 2 -")));
+    EXPECT_TRUE(page1.contains(QStringLiteral(" 5項 (3頁)").replace(QStringLiteral("5"), QStringLiteral("2"))));
+    EXPECT_TRUE(page1.contains(QStringLiteral("試験<&>")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("【要約】試験の装置。 ")));
+
+    // The drawing: 200 × 150 pixels = 60 × 45 mm, shrunk once; centred in the first square.
+    const platform::PrintOp* pic = nullptr;
+    for (const auto& op : job.ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Picture) pic = &op;
+    ASSERT_NE(pic, nullptr);
+    EXPECT_NEAR(pic->x2, 54, 0.01);
+    EXPECT_NEAR(pic->y2, 40.5, 0.01);
+    EXPECT_NEAR(pic->x, 128 + (75 - 54) / 2.0, 0.01);
+    EXPECT_NEAR(pic->y, 22 + (75 - 40.5) / 2.0, 0.01);
+    EXPECT_FALSE(job.ts.printer.inDocument());
+}
+
+TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
+{
+    WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, {}));
+    job.server.on("/pat_www/image",
+                  {200, platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
+                          QStringLiteral("OK"), QStringLiteral("OK")});
+    job.run();
+
+    const QStringList m = job.ts.dialogs.messages();
+    ASSERT_EQ(m.size(), 5);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("■サーバに未接続■")));
+    EXPECT_TRUE(m[1].startsWith(QStringLiteral("★サーバ接続の確認★")));
+    EXPECT_TRUE(m[2].startsWith(QStringLiteral("★サーバ接続の確認★")));
+    EXPECT_EQ(m[3], QStringLiteral("サーバに接続できません。プリントを中止します。"));
+    EXPECT_EQ(m[4], QStringLiteral("終了 (QzpWeb3)"));
+    EXPECT_EQ(job.server.requests.size(), 3);
+    ASSERT_FALSE(job.ts.launcher.launches.empty());
+    const auto& l = job.ts.launcher.launches.front();
+    EXPECT_TRUE((l.args + QStringList{l.program}).contains(QStringLiteral("http://morvel.test/pat_www/")));
+    EXPECT_TRUE(job.ts.programEnd.ended());
+    EXPECT_FALSE(job.texts().contains(QStringLiteral("特開2001-000002"))); // the job ended there
+}
+
+TEST(QzpWeb3, RefusedPromptPrintsNothing)
+{
+    for (const QString& answer : {QStringLiteral("text:y"), QStringLiteral("text:Ｙ"), QStringLiteral("text: Y"),
+                                  QStringLiteral("Cancel")}) {
+        SCOPED_TRACE(answer.toStdString());
+        WebJob job(QStringLiteral("1"), record(1, {}));
+        job.ts.dialogs.queue({answer, QStringLiteral("OK")});
+        job.run();
+        EXPECT_TRUE(job.texts().isEmpty());
+        EXPECT_EQ(job.ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb3)")});
+        EXPECT_TRUE(job.ts.programEnd.ended());
+    }
+}
+
+TEST(QzpWeb3, ListFilesOfCodesSixToEight)
+{
+    const QString page = record(1, QStringLiteral("AA01000001")) + record(2, {});
+    {
+        WebJob job(QStringLiteral("8"), page);
+        job.server.on("/pat_www/image", {200, png(20, 20), "image/png"});
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        const auto text = platform::readTextFile(job.ts.state().DataFolder + QStringLiteral("/list.htm"));
+        ASSERT_TRUE(text.has_value());
+        const QStringList lines = text->split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.value(0), QStringLiteral("<HTML>"));
+        EXPECT_EQ(lines.value(4), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
+        EXPECT_TRUE(text->contains(
+            QStringLiteral("001 装置1") + QString(19, QChar(0x3000))
+                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+        EXPECT_TRUE(text->contains(QStringLiteral("<B>装置1</B>；(分野，要約，手段なし)")));
+        EXPECT_FALSE(text->contains(QStringLiteral("<B>装置2</B>"))); // no drawing, no note
+        EXPECT_TRUE(text->contains(QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")));
+        EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+        EXPECT_FALSE(job.texts().contains(QStringLiteral("特開2001-000001"))); // head lines go to the list only
+        EXPECT_FALSE(job.texts().filter(QStringLiteral("- 1 -")).size());
+    }
+    {
+        WebJob job(QStringLiteral("6"), page);
+        job.ts.state().OutputFileName = QStringLiteral("../escape/list.txt");
+        job.server.on("/pat_www/image", {404, "missing"});
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        const auto lines = platform::readTextLines(job.ts.state().DataFolder + QStringLiteral("/list.txt"));
+        ASSERT_TRUE(lines.has_value());
+        EXPECT_EQ(lines->mid(0, 7), (QStringList{QString(), QString(), QStringLiteral("- 1 -     -Morvel-"),
+                                               QStringLiteral("特開2001-000001"), QStringLiteral("試験<&>"),
+                                               QStringLiteral("Ｇ０６Ｆ １／００"), QStringLiteral("装置1")}));
+        EXPECT_EQ(lines->last(), QStringLiteral("--- End of Data ---     "));
+    }
+}
