@@ -3,6 +3,7 @@
 #include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "platform/Windows.h"
@@ -24,6 +25,26 @@ const QString kEndQuestion = QStringLiteral("終わっていいですか？");
 const QString kNoBibliography = QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い");
 const QString kDeleteTitle = QStringLiteral("表示･プリント");
 const QString kNoLaterBookmark = QStringLiteral("これより後に栞を付けた特許はありません。");
+const QString kPrintTitle = QStringLiteral("表示･プリント");
+const QString kConfirmTitle = QStringLiteral("プリント件数確認");
+const QString kListQuestion = QStringLiteral("プリントした特許の番号リストをプリントしますか？");
+const QString kAttachMissing = QStringLiteral("添付ファイルを読めませんでした。プリントは行いません。\n");
+const QString kPrintFailed = QStringLiteral("プリントできませんでした。プリントを中止します。\n");
+
+QString documentQuestion(bool allClaims, bool largeType, const QString& note)
+{
+    const QString lf = QStringLiteral("\n");
+    if (!allClaims)
+        return (largeType ? QStringLiteral("【１件/頁】●フォントサイズ＝大") : QStringLiteral("【１件/頁】フォントサイズ＝標準")) + lf + lf
+               + QStringLiteral("何件目をプリントしますか？") + lf + lf + note + QStringLiteral("　例　範囲指定　5-8") + lf
+               + QStringLiteral("　　　全件指定　ALL") + lf;
+    return (largeType ? QStringLiteral("【(全)ｸﾚｰﾑ･図面】●フォントサイズ＝大") : QStringLiteral("【(全)ｸﾚｰﾑ･図面】フォントサイズ＝標準")) + lf
+           + lf + QStringLiteral("プリントする対象を指定してください。") + lf + lf + note + QStringLiteral("  指示の形式  n/Z") + lf
+           + QStringLiteral("    　　n；何番目をプリントするか指示する。") + lf + QStringLiteral("    　　Z；(全)ｸﾚｰﾑ･図面の指示") + lf
+           + QStringLiteral("        　通常は必ず/Zを付けてください。") + lf
+           + QStringLiteral("　例　１件指定　3/Z   ･･･３件目を，全ｸﾚｰﾑ・(全)図面") + lf + QStringLiteral("　  　範囲指定　5-8/Z") + lf
+           + QStringLiteral("　　　全件指定　ALL/Z") + lf;
+}
 
 QString deletePrompt(int count)
 {
@@ -230,6 +251,14 @@ void ViewerLoop::execute(int code)
         else moveTo(jumpNumber(a, s.ItemCount) - 1, true);
         break;
     }
+    case CmdPrint:
+    case CmdAttachPrint:
+    case CmdAttachSheet: {
+        RequestEnd end = RequestEnd::Again;
+        while (end == RequestEnd::Again) end = printRequest(code);
+        if (end == RequestEnd::Start) runPrint();
+        break;
+    }
     case CmdNextFigure:
     case CmdPreviousFigure:
     case CmdFirstFigure:
@@ -239,6 +268,143 @@ void ViewerLoop::execute(int code)
     default:
         break;
     }
+}
+
+ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
+{
+    auto& s = m_session.state;
+    auto& dialogs = m_session.io.dialogs;
+    s.PrintFirst = s.PrintLast = s.AttachPrint = 0;
+    if (code == CmdAttachPrint || code == CmdAttachSheet) {
+        const QString lf = QStringLiteral("\n");
+        const QString prompt = (code == CmdAttachPrint ? QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。")
+                                                       : QStringLiteral("指示されたファイルを,抄録の前に別紙としてプリントします。"))
+                               + lf + lf + QStringLiteral("変更するなら添付資料名を入力してください。") + lf + lf;
+        const QString answer = dialogs.input(prompt, kPrintTitle, s.AttachFileName).value_or(QString());
+        if (answer.isEmpty()) return RequestEnd::Cancel;
+        s.AttachFileName = answer;
+        QString path = platform::findFileNoCase(s.ProgramFolder, answer);
+        if (path.isEmpty()) path = platform::joinPath(s.ProgramFolder, answer);
+        const auto lines = platform::readTextLines(path);
+        if (!lines) {
+            // Nothing is printed with a missing attachment: the user is told which file.
+            dialogs.inform(kAttachMissing + path, kPrintTitle, platform::Icon::Exclamation);
+            return RequestEnd::Cancel;
+        }
+        m_print.attachLines = lines->mid(0, 100);
+        s.AttachPrint = 1;
+    }
+    const QString note = code == CmdPrint ? QStringLiteral("　（添付なしプリント）\n\n") : QString();
+    const bool allClaims = s.OutputFormat == 42;
+    const int onScreen = s.AtLastItem == 1 ? m_position : s.CurItemIndex - 1;
+    const QString defaultAnswer = QString::number(onScreen) + (allClaims ? QStringLiteral("/Z") : QString());
+    const QString answer =
+        dialogs.input(documentQuestion(allClaims, s.PrintFontMode == 2, note), kPrintTitle, defaultAnswer).value_or(QString());
+    if (answer.isEmpty()) return RequestEnd::Cancel;
+    QString request = answer;
+    if (allClaims) {
+        const qsizetype slash = answer.indexOf(QLatin1Char('/'));
+        m_print.noOptionSeen = slash < 0;
+        m_print.printOption = slash < 0 ? QString() : answer.mid(slash + 1);
+        if (slash >= 0) request = answer.left(slash);
+    }
+    int first = 0;
+    if (request.contains(QStringLiteral("ALL")) || request.contains(QStringLiteral("all"))) {
+        m_print.printUnneededCount = countNotNeeded(s);
+        const int unneeded = m_print.printUnneededCount;
+        auto mark = [&](int selection) { return s.PrintSelection == selection ? QStringLiteral("←プリント") : QString(); };
+        const QString prompt = QStringLiteral("総件数=") + shared::numberText(s.ItemCount) + mark(1) + QStringLiteral("\n")
+                               + QStringLiteral("　必要=") + shared::numberText(s.ItemCount - unneeded) + mark(2) + QStringLiteral("\n")
+                               + QStringLiteral("　不要=") + shared::numberText(unneeded) + mark(3) + QStringLiteral("\n")
+                               + QStringLiteral("処理を実行して良いですか？");
+        if (dialogs.input(prompt, kConfirmTitle, QStringLiteral("Y")).value_or(QString()) != QLatin1String("Y"))
+            return RequestEnd::Cancel; // the cursor is left as it was: the document on screen stays
+        s.PrintFirst = 1;
+        s.PrintLast = s.ItemCount;
+        m_print.excludedCount = s.PrintSelection == 2 ? unneeded : s.PrintSelection == 3 ? s.ItemCount - unneeded : 0;
+        first = 1;
+    } else if (request.contains(QLatin1Char('-'))) {
+        const qsizetype dash = request.indexOf(QLatin1Char('-'));
+        int a = int(shared::leniantNumber(request.left(dash)));
+        int b = int(shared::leniantNumber(request.mid(dash + 1)));
+        if (a < 1 || a > s.ItemCount || b < 1 || b > s.ItemCount) return RequestEnd::Again;
+        if (a > b) std::swap(a, b); // 8-5 prints 5 to 8
+        s.PrintFirst = a;
+        s.PrintLast = b;
+        first = a;
+    } else {
+        const double n = shared::leniantNumber(request);
+        if (n < 1 || n > s.ItemCount) return RequestEnd::Cancel;
+        first = int(n);
+        if (allClaims) {
+            s.AtLastItem = 0;
+            m_keepFigure = s.FigureIndex > 0;
+        }
+    }
+    m_print.command = code;
+    s.CurItemIndex = first - 1;
+    m_position = s.CurItemIndex;
+    s.PrintActive = 1;
+    return RequestEnd::Start;
+}
+
+void ViewerLoop::runPrint()
+{
+    auto& s = m_session.state;
+    DocumentPrinter printer(m_session, m_print,
+                            {[this](const QString& t) { m_display.showPrintProgress(t); },
+                             [this] { m_display.hidePrintProgress(); }});
+    for (;;) {
+        step(true);
+        if (m_phase == Phase::Ended) return;
+        if (s.PrintActive != 1) break;
+        m_keepFigure = false; // used by the first document only
+        if (!printer.printDocument(m_read, s.CurItemIndex)) {
+            const QString error = m_session.io.printer.errorText();
+            stopPrint();
+            m_session.io.dialogs.inform(kPrintFailed + error, kPrintTitle, platform::Icon::Exclamation);
+            step(true);
+            break;
+        }
+        if (m_phase == Phase::Ended) return;
+    }
+    m_print.command = 0;
+}
+
+void ViewerLoop::stopPrint()
+{
+    auto& s = m_session.state;
+    if (s.PrintActive != 1) return;
+    s.PrintActive = s.PrintFirst = s.PrintLast = s.AttachPrint = 0;
+    s.AttachOffset = 0;
+    s.PageNo = 0;
+    m_display.hidePrintProgress();
+}
+
+void ViewerLoop::printNumberList()
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    pr.setFontName(QStringLiteral("標準 明朝"));
+    pr.setFont({kMincho, 10, false});
+    int page = 0;
+    for (int i = 1; i <= m_print.printedCount;) {
+        ++page;
+        if (page > 1) pr.newPage();
+        pr.moveTo(22, 20);
+        pr.printInline(s.OutputOrderText);
+        pr.print(QStringLiteral("　　　　***** プリント番号リスト *****  (") + s.HeaderText + QStringLiteral(")     PAGE=")
+                 + shared::printedNumber(page));
+        pr.setFont({kMincho, 10, false});
+        for (int r = 1; r <= 50 && i <= m_print.printedCount; ++r, ++i) {
+            m_session.io.events.pump();
+            pr.moveTo(22, 20 + 5 * r);
+            // Places past 1000 do not exist: their rows stay empty.
+            if (i <= m_print.printedNumbers.size()) pr.print(printedNumberRow(i, m_print.printedNumbers.at(i - 1)));
+        }
+    }
+    if (!pr.endDoc())
+        m_session.io.dialogs.inform(kPrintFailed + pr.errorText(), kPrintTitle, platform::Icon::Exclamation);
 }
 
 // Reads the document on screen again and shows it with drawing FigureIndex.
@@ -331,6 +497,10 @@ void ViewerLoop::step(bool fromTop)
     context.position = m_position;
     context.itemCount = s.ItemCount;
     context.largeType = s.PrintFontMode == 2;
+    if (s.PrintActive == 1) {
+        context.skippedCount = m_print.skippedCount;
+        context.excludedCount = m_print.excludedCount;
+    }
     const auto heading = m_read.folder.isEmpty() ? std::nullopt : readHeading(m_read.folder, context);
     if (!heading) {
         endAfterMissingBibliography();
@@ -430,6 +600,11 @@ void ViewerLoop::endNormal()
 {
     m_display.clearPrinted();
     if (m_sortFile) m_sortFile->file.reset();
+    if (!m_print.printedNumbers.isEmpty()) {
+        const auto answer = m_session.io.dialogs.message(
+            {kListQuestion, m_session.state.DefaultProductTitle, platform::Buttons::YesNo, platform::Icon::Question, 1});
+        if (answer == platform::Answer::Yes) printNumberList();
+    }
     deleteWorkFiles();
     finish();
 }

@@ -3,6 +3,7 @@
 #include "viewer/DocumentHeading.h"
 #include "viewer/Marks.h"
 #include "viewer/ViewerDrawing.h"
+#include "viewer/ViewerPrint.h"
 
 #include <QString>
 
@@ -63,6 +64,9 @@ public:
     // Gives the drawing back its size, place and scroll bars from before the last zoom;
     // false before the first zoom.
     virtual bool restoreZoom() { return false; }
+    // The print progress panel ("中止" on it) with its text, and its hiding.
+    virtual void showPrintProgress(const QString&) {}
+    virtual void hidePrintProgress() {}
     // Unloads the window; its unload ends the program.
     virtual void unloadWindow() = 0;
 };
@@ -95,6 +99,13 @@ public:
     // ends the program. False when nothing was done (cancelled, nothing marked).
     bool deleteUnneeded();
 
+    // "中止" on the progress panel, answered Yes: the run ends after the document being printed.
+    void stopPrint();
+    // The window went away (closed): nothing more is carried out.
+    void abandon() { m_phase = Phase::Ended; }
+    bool printing() const { return m_session.state.PrintActive == 1; }
+    const PrintRunState& printState() const { return m_print; }
+
     bool ended() const { return m_phase == Phase::Ended; }
     bool documentShown() const { return !m_session.state.CurItemFolder.isEmpty(); }
     int positionNo() const { return m_position; }
@@ -111,6 +122,10 @@ private:
     void draw();
     void moveTo(int cursor, bool clearAtLast);
     void figureCommand(int code);
+    enum class RequestEnd { Cancel, Again, Start };
+    RequestEnd printRequest(int code);
+    void runPrint();
+    void printNumberList();
     void reshowCurrent();
     void bookmarkJump();
     bool folderCheck() const;
@@ -130,6 +145,7 @@ private:
     int m_unneededCount = 0;
     int m_shownDrawingCount = 0;
     bool m_keepFigure = false; // a print request keeps the drawing shown
+    PrintRunState m_print;
     QString m_formatText;
     ViewerDocument m_read; // the document read last
     struct SortFile;

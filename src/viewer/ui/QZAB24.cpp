@@ -155,7 +155,8 @@ bool availableNow(const QString& name)
     static const QStringList live = {QStringLiteral("Command1"),  QStringLiteral("Command2"),  QStringLiteral("Command4"),
                                      QStringLiteral("Command5"),  QStringLiteral("Command6"),  QStringLiteral("Command7"),
                                      QStringLiteral("Command11"), QStringLiteral("Command12"), QStringLiteral("Command13"),
-                                     QStringLiteral("Command15"), QStringLiteral("Command16")};
+                                     QStringLiteral("Command15"), QStringLiteral("Command16"), QStringLiteral("Command3"),
+                                     QStringLiteral("Command21"), QStringLiteral("Command8"),  QStringLiteral("Command17")};
     return live.contains(name);
 }
 
@@ -272,14 +273,17 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
 
     m_frame3 = make<QFrame>(QStringLiteral("Frame3"));
     m_frame3->setFrameShape(QFrame::Box);
-    auto* picture4 = new QLabel(m_frame3);
-    picture4->setObjectName(QStringLiteral("Picture4"));
-    picture4->setGeometry(mmToPx(2), mmToPx(2), mmToPx(60), mmToPx(8));
+    m_picture4 = new QLabel(m_frame3);
+    m_picture4->setObjectName(QStringLiteral("Picture4"));
+    m_picture4->setGeometry(mmToPx(2), mmToPx(1), mmToPx(60), mmToPx(10));
+    m_picture4->setFont(windowFont(kMincho, 9));
+    paint(m_frame3, kPanelYellow);
     m_command10 = new QPushButton(QStringLiteral("中止"), m_frame3);
     m_command10->setObjectName(QStringLiteral("Command10"));
     m_command10->setGeometry(mmToPx(64), mmToPx(2), mmToPx(16), mmToPx(8));
     m_frame3->setGeometry(mmToPx(10), mmToPx(40), mmToPx(82), mmToPx(12));
     m_frame3->hide();
+    connect(m_command10, &QPushButton::clicked, this, &QZAB24::stopClicked);
 
     m_text4 = make<QPlainTextEdit>(QStringLiteral("Text4"));
     m_text4->hide();
@@ -339,8 +343,9 @@ void QZAB24::buildPanel()
             connect(button, &QPushButton::clicked, this, [this] { m_loop->deleteUnneeded(); });
         } else if (b.command != 0) {
             const int code = b.command;
-            connect(button, &QPushButton::clicked, this, [this, code] {
+            connect(button, &QPushButton::clicked, this, [this, code, name] {
                 if (code == CmdNext) setCursor(Qt::ArrowCursor);
+                if (name == QLatin1String("Command21")) session().state.PrintFontMode = 2;
                 if (code == CmdFirstFigure) {
                     for (QWidget* w : std::initializer_list<QWidget*>{m_frame1, m_image1, m_picture2})
                         w->setCursor(Qt::WaitCursor);
@@ -385,6 +390,7 @@ void QZAB24::load()
 
 void QZAB24::unloaded()
 {
+    m_loop->abandon();
     auto& printer = session().io.printer;
     if (printer.inDocument()) printer.endDoc(); // a print job in progress is ended first
     session().io.programEnd.end(kWindowName);
@@ -609,6 +615,24 @@ bool QZAB24::restoreZoom()
     placeImage();
     drawingEndPart(false, 0, 0);
     return true;
+}
+
+// --- printing ---------------------------------------------------------------------------------
+
+void QZAB24::showPrintProgress(const QString& text)
+{
+    m_picture4->setText(text);
+    m_frame3->show();
+    m_frame3->raise();
+}
+
+void QZAB24::hidePrintProgress() { m_frame3->hide(); }
+
+void QZAB24::stopClicked()
+{
+    const auto answer = session().io.dialogs.message({QStringLiteral("中止しますか？"), QStringLiteral("プリント中止"),
+                                                      platform::Buttons::YesNo, platform::Icon::Question, 1});
+    if (answer == platform::Answer::Yes) m_loop->stopPrint();
 }
 
 // --- marks -------------------------------------------------------------------------------------

@@ -74,6 +74,9 @@ private:
     void resetScrollBars() override;
     void showDrawing(const ViewerDocument& document) override;
     bool restoreZoom() override;
+    void showPrintProgress(const QString& text) override;
+    void hidePrintProgress() override;
+    void stopClicked();
 
     void placeImage();
     void drawingEndPart(bool ofDisplay, int figureIndex, int count);
@@ -112,6 +115,7 @@ private:
     QPushButton* m_command10 = nullptr;
     QPlainTextEdit* m_text4 = nullptr;
     QLabel* m_text2 = nullptr;
+    QLabel* m_picture4 = nullptr;
 
     // The drawing in Picture2, in mm; the picture stretches to it.
     QRectF m_imageMm;

@@ -118,7 +118,7 @@ TEST_F(QZAB24Test, LoadShowsItselfAndPagesWithTheButtons)
     auto* text1 = child<QPlainTextEdit>(w, "Text1");
     EXPECT_FALSE(text1->isVisible()); // only the start summary before the first 次件
     EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
-    EXPECT_FALSE(child<QPushButton>(w, "Command3")->isEnabled()); // printing comes with its own part
+    EXPECT_TRUE(child<QPushButton>(w, "Command3")->isEnabled());
     w->setWindowState(Qt::WindowNoState);
     w->resize(1000, 700);
     EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-start.png")));

@@ -1,0 +1,530 @@
+#include "viewer/ViewerPrint.h"
+
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "shared/Paths.h"
+#include "shared/VbText.h"
+#include "viewer/FitDrawing.h"
+#include "viewer/Marks.h"
+#include "viewer/ViewerLoop.h"
+
+#include <QImageReader>
+
+#include <cmath>
+
+namespace tovrin::viewer {
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr double kLinePitch = 4.8;
+constexpr double kColumnWidth = 82.0;
+constexpr double kColumnStep = 88.0;
+constexpr double kTextFoot = 274.0;
+constexpr int kPrintedNumberPlaces = 1000;
+
+// 1-based InStr: first occurrence of `what` at or after `from`; 0 when none.
+int inStr(const QString& text, const QString& what, int from)
+{
+    if (from < 1) from = 1;
+    const qsizetype at = text.indexOf(what, from - 1);
+    return at < 0 ? 0 : int(at) + 1;
+}
+
+} // namespace
+
+QString condenseClaims(const QString& claims)
+{
+    QString t = claims;
+    int p = inStr(t, QStringLiteral("【請求項２】"), 1);
+    int h = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const int q = inStr(t, QStringLiteral("請求"), p + 1);
+        if (q == 0) break;
+        if (q > 1 && t.at(q - 2) == QChar(0x3010)) { // part of a claim heading
+            p = q;
+            continue;
+        }
+        auto distance = [&](const QString& what) {
+            const int at = inStr(t, what, q + 1);
+            return at == 0 ? -1 : at - q;
+        };
+        const int kisai = distance(QStringLiteral("記載"));
+        const int niOite = distance(QStringLiteral("において"));
+        const int kou = distance(QStringLiteral("項"));
+        bool dependent = (kisai >= 1 && kisai <= 29) || (niOite >= 1 && niOite <= 19) || (kou >= 1 && kou <= 4);
+        if (!dependent && kou >= 1 && kou <= 6) {
+            const int no = inStr(t, QStringLiteral("の"), q + kou + 1);
+            dependent = no > 0 && no - (q + kou) >= 1 && no - (q + kou) <= 3;
+        }
+        if (!dependent) {
+            p = q;
+            continue;
+        }
+        // The claim's heading and the start of the next claim.
+        int s = int(t.size());
+        for (int k = inStr(t, QStringLiteral("【"), h + 1); k > 0; k = inStr(t, QStringLiteral("【"), k + 1)) {
+            const QString tag = t.mid(k - 1, 2);
+            if (tag == QStringLiteral("【数") || tag == QStringLiteral("【図") || tag == QStringLiteral("【式")
+                || tag == QStringLiteral("【化"))
+                continue;
+            if (k <= q) {
+                h = k;
+                continue;
+            }
+            s = k;
+            break;
+        }
+        const int close = inStr(t, QStringLiteral("】"), h + 3);
+        if (close <= 10) return t;
+        const QString eleven = t.mid(close - 11, 11);
+        const int u = inStr(eleven, QStringLiteral("【請求"), 1);
+        if (u > 0) {
+            t = t.left(close - 11) + eleven.left(u - 1) + QStringLiteral("【請") + eleven.mid(u + 3)
+                + QStringLiteral("(従)") + t.mid(s - 1);
+        }
+        p = qMax(close, p + 1);
+        h = close;
+    }
+    // Independent claims start on a line of their own.
+    for (int k = inStr(t, QStringLiteral("【請求項"), 14); k > 0; k = inStr(t, QStringLiteral("【請求項"), k + 4)) {
+        if (k >= 3 && t.mid(k - 3, 2) == kCrLf) continue;
+        t.insert(k - 1, kCrLf);
+        k += 2;
+    }
+    return t;
+}
+
+QString printedNumberRow(int serial, const QString& numberLine)
+{
+    return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + numberLine.left(50);
+}
+
+DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks hooks)
+    : m_session(session), m_st(state), m_hooks(std::move(hooks))
+{
+}
+
+bool DocumentPrinter::largeType() const { return m_session.state.PrintFontMode == 2; }
+bool DocumentPrinter::allClaims() const { return m_session.state.OutputFormat == 42; }
+
+bool DocumentPrinter::backPage() const
+{
+    const int duplex = m_session.state.DuplexMode;
+    return (duplex == 2 || duplex == 4) && (m_st.pageIndex % 2) == 1;
+}
+
+bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    // Selection: one rule for the not-needed mark everywhere.
+    const bool notNeeded = isNotNeeded(d.folder);
+    if ((s.PrintSelection == 2 && notNeeded) || (s.PrintSelection == 3 && !notNeeded)) {
+        ++m_st.skippedCount;
+        endDocument(cursor);
+        return !pr.failed();
+    }
+    pr.setFont({kMincho, 10, false});
+    double offset = 0;
+    if (s.AttachPrint == 1) attachmentLines(&offset);
+    if (m_st.command == CmdAttachSheet && s.AttachPrint == 1) {
+        coverSheet(d);
+        offset = 0;
+    }
+    s.AttachOffset = offset;
+    ++s.PageNo;
+    ++m_st.printedCount;
+    if (m_hooks.showProgress) {
+        const int total = std::abs(s.PrintLast - s.PrintFirst - m_st.excludedCount) + 1;
+        m_hooks.showProgress(QStringLiteral("\n　　プリント処理中  ") + shared::printedNumber(s.PageNo) + QStringLiteral("/")
+                             + shared::printedNumber(total));
+    }
+    pageTop(d, true);
+    frontDrawing(d);
+    bibliographicBlock(d);
+
+    // Text sections; condensed claims are for the print only, the shown text keeps them all.
+    m_st.secondSection = false;
+    m_st.resumeFirstSection = false;
+    m_st.lineBuffer.clear();
+    const int first = s.ViewMode == 1 ? 1 : 2;
+    QString firstText = d.viewTexts[size_t(first)];
+    if (first == 1 && s.ClaimScope != 1) firstText = condenseClaims(firstText);
+    m_st.remaining = firstText;
+    bool resume = false;
+    for (;;) {
+        m_st.textDone = false;
+        if (resume) {
+            m_st.secondSection = !m_st.resumeFirstSection;
+        }
+        const bool finished = printBody(d, resume);
+        m_st.textDone = finished;
+        if (finished && allClaims()) endOfDrawings(d);
+        if (endPage() == PageEnd::DocumentDone) break;
+        s.AttachOffset = 0;
+        pageTop(d, false);
+        resume = true;
+    }
+    endDocument(cursor);
+    return !pr.failed();
+}
+
+void DocumentPrinter::attachmentLines(double* offset)
+{
+    auto& pr = m_session.io.printer;
+    double size = 10;
+    double sum = 0;
+    const QString sizeTag = QStringLiteral("<font size=");
+    const QString nameTag = QStringLiteral("<font name=");
+    for (const QString& line : m_st.attachLines) {
+        const qsizetype st = line.indexOf(sizeTag);
+        if (st >= 0) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='), st);
+            const qsizetype gt = line.indexOf(QLatin1Char('>'), eq);
+            if (gt > eq) {
+                size = shared::leniantNumber(line.mid(eq + 1, gt - eq - 1));
+                pr.setFontSize(size);
+                continue;
+            }
+        }
+        const qsizetype nt = line.indexOf(nameTag);
+        const qsizetype gt = line.indexOf(QLatin1Char('>'));
+        if (nt >= 0 && gt >= nt + nameTag.size()) {
+            pr.setFontName(line.mid(nt + nameTag.size(), gt - nt - nameTag.size()));
+            continue;
+        }
+        pr.moveTo(22, 0.4 * sum);
+        pr.print(line);
+        sum += size;
+    }
+    *offset = 0.4 * sum;
+}
+
+void DocumentPrinter::coverSheet(const ViewerDocument& d)
+{
+    auto& pr = m_session.io.printer;
+    const double l = m_st.attachLines.size();
+    const QString& number = d.heading.NumberLine;
+    QString counter, word, rest = number;
+    const int b1 = inStr(number, QStringLiteral(" "), 2);
+    if (b1 > 0 && b1 < 15) {
+        counter = number.left(b1 - 1);
+        rest = number.mid(b1);
+        const int b2 = inStr(number, QStringLiteral(" "), b1 + 2);
+        if (b2 > 0 && b2 < 20) {
+            word = number.mid(b1, b2 - b1 - 1);
+            rest = number.mid(b2);
+        }
+    }
+    pr.setFont({kMincho, 5, false});
+    pr.moveTo(22, 4 * l + 4);
+    pr.print(counter);
+    pr.setFontSize(largeType() ? 10 : 9);
+    pr.moveTo(22, largeType() ? 4.5 * l + 9 : 4 * l + 8);
+    pr.setFontName(kGothic);
+    pr.printInline(word);
+    pr.setFontName(kMincho);
+    pr.print(QStringLiteral(" ") + rest);
+
+    const QString& parties = d.heading.PartiesLine;
+    const qsizetype gap = parties.indexOf(QStringLiteral("　　"));
+    pr.moveTo(22, 4 * l + 12);
+    pr.setFontName(kGothic);
+    pr.printInline(gap < 0 ? QString() : parties.left(gap));
+    pr.setFontName(kMincho);
+    pr.print(gap < 0 ? parties : parties.mid(gap));
+    pr.moveTo(22, 4 * l + 16);
+    pr.print(d.heading.ClassLine);
+    pr.moveTo(22, 4 * l + 20);
+    pr.setFontName(kGothic);
+    pr.print(d.heading.TitleLine);
+    pr.setFontName(kMincho);
+    pr.newPage();
+}
+
+void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    m_session.io.events.pump(); // "中止" may be pressed here
+    const bool back = backPage();
+    const bool twoSided = s.DuplexMode == 2 || s.DuplexMode == 4;
+    pr.setFontName(kMincho);
+    pr.setFontSize(9);
+    QString header = s.OutputOrderText;
+    if (s.PrintSelection == 2) header += QStringLiteral(" (不要除き)");
+    else if (s.PrintSelection == 3) header += QStringLiteral(" (不要のみ)");
+    if (!allClaims()) header += QStringLiteral("    【1頁/件】　");
+    else header += s.ClaimScope == 2 ? QStringLiteral("     【全･独立ｸﾚｰﾑ】　") : QStringLiteral("     【全ｸﾚｰﾑ】　");
+    header += s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral(" for Morvel");
+    if (!s.HeaderText.isEmpty()) header += QStringLiteral("　(") + s.HeaderText + QStringLiteral(")");
+    pr.moveTo(back ? 10 : 22, s.AttachOffset);
+    pr.print(header);
+
+    // Registered patents: the batch's document folder name begins with PP or QQ.
+    const QString firstName = shared::lastComponent(s.ItemFolders.at(1, 1));
+    if (firstName.startsWith(QStringLiteral("PP"), Qt::CaseInsensitive)
+        || firstName.startsWith(QStringLiteral("QQ"), Qt::CaseInsensitive)) {
+        pr.setFont({kGothic, 16, true});
+        pr.moveTo(twoSided ? 150 : 160, s.AttachOffset);
+        pr.print(QStringLiteral("■登録公報■"));
+        pr.setBold(false);
+        pr.setFontName(kMincho);
+    }
+    pr.line(back ? 10 : 20, s.AttachOffset + 4, pr.pageWidth() - 5, s.AttachOffset + 4, Qt::black);
+
+    if (firstPage && (s.PrintSelection == 2 || s.PrintSelection == 3)) {
+        const double size = pr.font().size;
+        pr.setFontSize(6);
+        pr.moveTo(3, 270);
+        pr.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
+        pr.moveTo(3, 273);
+        pr.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_st.printUnneededCount));
+        pr.moveTo(3, 276);
+        pr.print(QStringLiteral("不要=") + shared::printedNumber(m_st.printUnneededCount));
+        pr.setFontSize(size);
+    }
+    if (m_st.pageIndex > 0) {
+        pr.setBold(true);
+        pr.setFontSize(largeType() ? 10 : 9);
+        pr.moveTo(back ? 10 : 22, 5);
+        pr.print(d.heading.DocNumber + QStringLiteral("   -") + shared::printedNumber(m_st.pageIndex + 1) + QStringLiteral("-"));
+        pr.setBold(false);
+    }
+}
+
+void DocumentPrinter::frontDrawing(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    m_st.frontHeight = 0;
+    const bool zOption = m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z");
+    if (d.drawings.noDrawing || (allClaims() && zOption)) return;
+    QImageReader reader(d.picturePath);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return; // printed without a front drawing; never an earlier picture
+    // Width before height: the order does not change the products.
+    const FitResult fit = FitDrawing(pictureOwnSize(picture), 0.9, 95, 80);
+    const QRectF place(110, s.AttachOffset + 24, fit.size.width, fit.size.height);
+    m_st.frontHeight = place.height();
+    if (allClaims()) {
+        m_st.pendingFront = place;
+        m_st.pendingPicture = picture;
+    } else {
+        m_session.io.printer.picture(picture, place.x(), place.y(), place.width(), place.height());
+    }
+    ++m_st.drawnCount;
+}
+
+void DocumentPrinter::bibliographicBlock(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    const double text = largeType() ? 10 : 9.3;
+    const QString& number = d.heading.NumberLine;
+    const int b1 = inStr(number, QStringLiteral(" "), 2);
+    const QString counter = b1 > 0 ? number.left(b1 - 1) : number;
+    const QString rest = b1 > 0 ? number.mid(b1) : QString();
+    pr.setBold(false);
+    pr.setFontSize(5);
+    pr.moveTo(largeType() ? 1 : 21, s.AttachOffset + 5);
+    pr.print(counter);
+    pr.setBold(true);
+    pr.setFontSize(largeType() ? 10 : 9);
+    pr.moveTo(21, s.AttachOffset + 7);
+    pr.print(rest);
+    pr.setFontSize(text);
+    for (const QString& line : {d.heading.PartiesLine, d.heading.ClassLine}) {
+        pr.setCurrentX(21);
+        pr.print(line);
+    }
+    pr.setFontName(kGothic);
+    pr.moveTo(21, pr.currentY() + 1);
+    pr.print(d.heading.TitleLine);
+    pr.setFontName(kMincho);
+    if (m_st.printedCount <= kPrintedNumberPlaces) m_st.printedNumbers.append(number);
+    pr.setBold(false);
+    pr.setFontSize(text);
+}
+
+void DocumentPrinter::wrapLine()
+{
+    auto& pr = m_session.io.printer;
+    QString& rest = m_st.remaining;
+    QString& line = m_st.lineBuffer;
+    qsizetype taken = 0;
+    while (taken < rest.size()) {
+        if (pr.textWidth(line) > kColumnWidth) break;
+        if (rest.mid(taken, 2) == kCrLf) {
+            taken += 2;
+            break;
+        }
+        line += rest.at(taken++);
+    }
+    rest.remove(0, taken);
+}
+
+void DocumentPrinter::startSecondSection(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    m_st.secondSection = true;
+    m_st.resumeFirstSection = false;
+    const int second = s.ViewMode == 1 ? 2 : 1;
+    QString text = d.viewTexts[size_t(second)];
+    if (second == 1 && s.ClaimScope != 1) text = condenseClaims(text);
+    if (allClaims() && s.PageLimitMode == QLatin1String("2")) text += kCrLf + d.viewTexts[3];
+    m_st.remaining = text;
+}
+
+bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    const bool zOption = m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z");
+    bool skipWrap = resume;
+    for (;;) {
+        if (!skipWrap) {
+            m_st.lineBuffer.clear();
+            wrapLine();
+        }
+        skipWrap = false;
+        QString line = m_st.lineBuffer;
+        m_st.lineNo += 1;
+        const double topOffset = (m_st.pageIndex == 0 ? 16 : 5) + (largeType() ? 3 : 0);
+        for (const char16_t* heading : {u"【分野】", u"【要約】", u"【手段】", u"【請求項１】"})
+            if (line.contains(QString::fromUtf16(heading))) m_st.headingGap += 2;
+        const double margin = backPage() ? 10 : 21;
+        const double x = margin + kColumnStep * m_st.column;
+        const double y = s.AttachOffset + topOffset + m_st.headingGap + kLinePitch * m_st.lineNo;
+        if (m_st.secondSection) pr.setFontSize(largeType() ? 10 : 9.3);
+        if (y >= kTextFoot) {
+            if (m_st.column == 0) {
+                if (!m_st.secondSection || !m_st.remaining.isEmpty()) m_st.column = 1;
+                if (allClaims() && m_st.pendingFront) {
+                    const QRectF f = *m_st.pendingFront;
+                    pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
+                    m_st.pendingFront.reset();
+                }
+                m_st.headingGap = 2;
+                if (zOption) {
+                    m_st.lineNo = 0;
+                } else if (!m_st.secondSection) {
+                    if (d.drawings.noDrawing) m_st.lineNo = 0;
+                    else if (m_st.frontHeight > 0) {
+                        m_st.lineNo = m_st.frontHeight / kLinePitch + 1;
+                        m_st.frontHeight = 0;
+                    } else m_st.lineNo = 0;
+                } else {
+                    if (m_st.pageIndex >= 1) m_st.lineNo = 0;
+                    else if (!d.drawings.noDrawing) m_st.lineNo = m_st.frontHeight / kLinePitch + 1;
+                    else m_st.lineNo = 0;
+                }
+            } else if (zOption) {
+                // The line opens the next page.
+                if (!m_st.secondSection) m_st.resumeFirstSection = true;
+                return false;
+            } else {
+                m_st.column = 2;
+                if (!allClaims()) line += QLatin1Char('+');
+            }
+        }
+        pr.moveTo(x, y);
+        pr.print(line);
+        m_st.lineBuffer.clear();
+        if (!m_st.remaining.isEmpty()) {
+            if (m_st.column == 2) return false;
+            continue;
+        }
+        if (!m_st.secondSection) {
+            startSecondSection(d);
+            continue;
+        }
+        return true;
+    }
+}
+
+void DocumentPrinter::endOfDrawings(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    // Without drawing pages the front drawing still belongs to the document.
+    if (m_st.pendingFront) {
+        const QRectF f = *m_st.pendingFront;
+        pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
+        m_st.pendingFront.reset();
+    }
+    if (m_st.drawnCount > 0 && !d.drawings.noDrawing && !m_st.noOptionSeen) {
+        pr.setFontSize(5);
+        pr.moveTo(qMax(0.0, pr.currentX() - 3), pr.currentY() + 1);
+        pr.print(QStringLiteral("　　注．図面数は") + shared::numberText(s.FigureLimit)
+                 + QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)"));
+    }
+}
+
+void DocumentPrinter::footer()
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    const QString date = m_session.io.clock.now().toString(QStringLiteral("MM-dd-yyyy"));
+    if (!largeType()) {
+        pr.moveTo(90, pr.pageHeight() - 4);
+        if (m_st.pageIndex > 0) {
+            pr.setFontSize(7);
+            pr.printInline(QStringLiteral("  -") + shared::printedNumber(m_st.pageIndex) + QStringLiteral("-    "));
+        }
+        pr.setFontSize(5);
+        pr.print(date);
+    } else {
+        const bool twoSided = s.DuplexMode == 2 || s.DuplexMode == 4;
+        pr.setFontSize(5);
+        pr.moveTo(twoSided && m_st.pageIndex % 2 == 0 ? 192 : 0, 278);
+        pr.print(date);
+    }
+}
+
+DocumentPrinter::PageEnd DocumentPrinter::endPage()
+{
+    auto& s = m_session.state;
+    if (allClaims()) ++m_st.pageIndex;
+    m_st.lineNo = 0;
+    m_st.column = 0;
+    footer();
+    // A page break right before the end of the job adds no page: it is left out there.
+    if (allClaims() && s.PageLimitMode == QLatin1String("1") && m_st.pageIndex == 2) return PageEnd::DocumentDone;
+    if (m_st.textDone) return PageEnd::DocumentDone;
+    if (!allClaims()) return PageEnd::DocumentDone;
+    m_session.io.printer.newPage();
+    return PageEnd::Continue;
+}
+
+void DocumentPrinter::endDocument(int cursor)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    m_st.pageIndex = 0;
+    if (!(cursor < s.PrintLast)) {
+        s.PrintActive = s.PrintFirst = s.PrintLast = s.AttachPrint = 0;
+        s.AttachOffset = 0;
+        s.PageNo = 0;
+        m_st.skippedCount = 0;
+        m_st.excludedCount = 0;
+        if (m_hooks.hideProgress) m_hooks.hideProgress();
+        if (pr.inDocument()) pr.endDoc();
+        m_st.jobEnded = true;
+        pr.setFontName(kMincho);
+    }
+    m_st.resumeFirstSection = false;
+    m_st.drawnCount = 0;
+    m_st.headingGap = 0;
+    m_st.textDone = false;
+    m_st.pendingFront.reset();
+    m_st.pendingPicture = QImage();
+    if (!m_st.jobEnded && pr.inDocument()) pr.endDoc(); // every document is a print job of its own
+    m_st.jobEnded = false;
+}
+
+} // namespace tovrin::viewer

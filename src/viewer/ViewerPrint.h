@@ -1,0 +1,93 @@
+#pragma once
+#include "shared/Session.h"
+#include "viewer/DocumentHeading.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace tovrin::viewer {
+
+struct ViewerDocument;
+
+// The claims with the dependent ones cut to their shortened heading "【請n】(従)"; independent
+// claims start on a line of their own. Claim 1 is never cut.
+QString condenseClaims(const QString& claims);
+
+// The printed-number list's row: serial right-aligned in four characters, a blank, the first
+// 50 characters of the number line.
+QString printedNumberRow(int serial, const QString& numberLine);
+
+// What a print request and the print run keep, for the whole viewer run.
+struct PrintRunState {
+    // Request
+    int command = 0;             // 3, 8 or 17 while a run is under way
+    QStringList attachLines;     // at most 100
+    QString printOption;         // mode 42: the answer after "/"
+    bool noOptionSeen = false;   // mode 42: the answer held no "/"
+    int printUnneededCount = 0;  // from the last all-documents request
+    int excludedCount = 0;
+    int skippedCount = 0;
+    // Document
+    int pageIndex = 0;
+    double lineNo = 0;
+    int column = 0;
+    double headingGap = 0;
+    bool resumeFirstSection = false;
+    bool secondSection = false;
+    bool textDone = false;
+    QString remaining;
+    QString lineBuffer;
+    std::optional<QRectF> pendingFront;
+    QImage pendingPicture;
+    double frontHeight = 0;
+    int drawnCount = 0;
+    bool jobEnded = false;
+    // The documents printed since the viewer started.
+    QStringList printedNumbers; // places 1 to 1000
+    int printedCount = 0;
+};
+
+// Prints the documents of a run: one document is one print job.
+class DocumentPrinter {
+public:
+    struct Hooks {
+        std::function<void(const QString&)> showProgress; // the progress panel with its text
+        std::function<void()> hideProgress;
+    };
+    DocumentPrinter(Session& session, PrintRunState& state, Hooks hooks);
+
+    // Prints (or leaves out) one document of the run, then ends it; the run ends after the last
+    // one (PrintActive back to 0). False when the printer failed: the run is then over.
+    bool printDocument(const ViewerDocument& document, int cursor);
+
+private:
+    enum class PageEnd { Continue, DocumentDone };
+    bool largeType() const;
+    bool allClaims() const;
+    bool backPage() const;
+    void pageTop(const ViewerDocument& d, bool firstPage);
+    void attachmentLines(double* offset);
+    void coverSheet(const ViewerDocument& d);
+    void frontDrawing(const ViewerDocument& d);
+    void bibliographicBlock(const ViewerDocument& d);
+    // Prints text until the page ends; true when the document is finished on this page.
+    bool printBody(const ViewerDocument& d, bool resume);
+    void startSecondSection(const ViewerDocument& d);
+    void wrapLine();
+    void endOfDrawings(const ViewerDocument& d);
+    PageEnd endPage();
+    void footer();
+    void endDocument(int cursor);
+
+    Session& m_session;
+    PrintRunState& m_st;
+    Hooks m_hooks;
+};
+
+} // namespace tovrin::viewer
