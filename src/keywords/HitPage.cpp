@@ -1,0 +1,186 @@
+#include "keywords/HitPage.h"
+
+#include "jobrunner/SectionExtractor.h"
+#include "keywords/TextCompare.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+
+namespace tovrin::keywords {
+
+namespace {
+const QString kQ = QStringLiteral("\"");
+const QString kPrevLink = QStringLiteral(">前の抄録");
+const QString kNextLink = QStringLiteral(">次の抄録");
+const QString kLocalImage = QStringLiteral("./KeyImg");
+const QString kNobr = QStringLiteral("</NOBR><BR>");
+const QString kMissingPage = QStringLiteral("（この文書のページを開けません）");
+
+qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
+{
+    if (p < 0) return -1;
+    return (exact ? s : fold(s)).lastIndexOf(QLatin1Char('<'), p);
+}
+
+QString counter(int i, int n) { return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral("</FONT>"); }
+} // namespace
+
+QStringList SplitPageLines(const QString& text)
+{
+    QStringList lines;
+    QString cur;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r')) {
+            lines << cur;
+            cur.clear();
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            cur += text[i];
+        }
+    }
+    if (!cur.isEmpty()) lines << cur;
+    return lines;
+}
+
+std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id)
+{
+    const QString folder = platform::joinPath(sourceFolder, id);
+    const QString file = platform::findFileNoCase(folder, QStringLiteral("sel.htm"));
+    if (file.isEmpty()) return std::nullopt;
+    const auto bytes = platform::readFileBytes(file);
+    if (!bytes) return std::nullopt;
+    return SplitPageLines(platform::cp932::decode(*bytes));
+}
+
+QString HeadingWord(const QString& nodeText)
+{
+    const qsizetype p = nodeText.indexOf(QLatin1Char(' '));
+    return p < 0 ? nodeText : nodeText.left(p);
+}
+
+QString NodeCount(const QString& nodeText)
+{
+    const qsizetype a = nodeText.indexOf(QLatin1Char('('));
+    const qsizetype b = nodeText.indexOf(QLatin1Char(')'));
+    if (a < 0 || b < a) return {};
+    return nodeText.mid(a + 1, b - a - 1);
+}
+
+QString MarkedKeyword(const HitPageRequest& r)
+{
+    if (r.fromMap) return HeadingWord(r.nodeText);
+    const qsizetype p = r.nodeText.indexOf(QStringLiteral(" ("));
+    return p < 0 ? r.nodeText : r.nodeText.left(p);
+}
+
+QString RewriteHitLine(const QString& line, const QString& keyword, const QStringList& ids, int i, bool exact)
+{
+    QString s = line;
+    const int n = int(ids.size());
+    const QString& id = ids[i - 1];
+    // Bold marks.
+    for (const QString& mark : {QStringLiteral("<B>"), QStringLiteral("</B>")})
+        for (qsizetype p; (p = textFind(s, mark, 0, exact)) >= 0;) s.remove(p, mark.size());
+    // Keyword.
+    if (!keyword.isEmpty()) {
+        const QString marked = QStringLiteral("<U><B>") + keyword + QStringLiteral("</B></U>");
+        for (qsizetype p = 0; (p = textFind(s, keyword, p, exact)) >= 0;) {
+            s.replace(p, keyword.size(), marked);
+            p += 6 + keyword.size();
+        }
+    }
+    // Previous link: an anchor for this document, the counter and a jump to the one before.
+    if (qsizetype p = textFind(s, kPrevLink, 0, exact); p >= 0) {
+        if (qsizetype j = lastOpenAtOrBefore(s, p, exact); j >= 0) {
+            s.insert(j, QStringLiteral("<A NAME=") + kQ + id + kQ + QStringLiteral("> </A>"));
+            p = textFind(s, kPrevLink, 0, exact);
+            j = lastOpenAtOrBefore(s, p, exact);
+            if (i == 1) {
+                const qsizetype end = std::min(s.size(), p + kPrevLink.size() + 4);
+                s.replace(j, end - j, counter(i, n) + QStringLiteral(" 前の抄録"));
+            } else if (const qsizetype q = textFind(s, QStringLiteral("</A>"), p, exact); q >= 0) {
+                s.replace(j, q + 4 - j,
+                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + ids[i - 2] + kQ
+                              + QStringLiteral(">前の抄録</A>"));
+            }
+        }
+    }
+    // Next link.
+    if (const qsizetype p = textFind(s, kNextLink, 0, exact); p >= 0) {
+        if (const qsizetype j = lastOpenAtOrBefore(s, p, exact); j >= 0) {
+            if (i == n) {
+                s.replace(j, p + kNextLink.size() - j, QStringLiteral("次の抄録"));
+            } else {
+                qsizetype q = textFind(s, QStringLiteral("</A>"), p, exact);
+                qsizetype len = 4;
+                if (q < 0) {
+                    q = textFind(s, QStringLiteral("</FONT>"), p, exact);
+                    len = 7;
+                }
+                if (q >= 0)
+                    s.replace(j, q + len - j,
+                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + ids[i] + kQ + QStringLiteral(">次の抄録</A>"));
+            }
+        }
+    }
+    return s;
+}
+
+QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& pump,
+                         const std::function<std::optional<QStringList>(const QString&)>& loadPage)
+{
+    const bool exact = r.fromMap;
+    const QString keyword = MarkedKeyword(r);
+    QStringList out{QStringLiteral("<HTML>"), QStringLiteral("<HEAD> </HEAD>"), QStringLiteral("<BODY>")};
+    out << QStringLiteral("◆ ") + jobrunner::escapeHtmlText(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
+               + jobrunner::escapeHtmlText(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>");
+    QStringList ids;
+    for (const QString& id : r.docList.split(QLatin1Char(','))) ids << id;
+    ids.removeLast(); // the text after the last comma is no id
+    const int n = int(ids.size());
+    for (int i = 1; i <= n; ++i) {
+        const QString& id = ids[i - 1];
+        if (pump) pump();
+        const auto page = loadPage ? loadPage(id) : ReadDocumentPage(r.sourceFolder, id);
+        if (!page) {
+            out << QStringLiteral("<A NAME=") + kQ + id + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
+                       + jobrunner::escapeHtmlText(id) + kMissingPage;
+        } else {
+            // The key drawing: the local file where the page refers to it, else the server's,
+            // once, after the first "</NOBR><BR>".
+            bool local = false;
+            for (const QString& line : *page)
+                if (textFind(line, kLocalImage, 0, exact) >= 0) local = true;
+            bool imageDone = false;
+            for (const QString& line : *page) {
+                if (pump) pump();
+                QString s = RewriteHitLine(line, keyword, ids, i, exact);
+                if (!imageDone && local) {
+                    if (const qsizetype p = textFind(s, kLocalImage, 0, exact); p >= 0) {
+                        s.replace(p, 12, kQ + platform::joinPath(platform::joinPath(r.sourceFolder, id), QStringLiteral("KeyImg.gif")) + kQ);
+                        imageDone = true;
+                    }
+                } else if (!imageDone) {
+                    if (const qsizetype p = textFind(s, kNobr, 0, exact); p >= 0) {
+                        s.insert(p + kNobr.size(), QStringLiteral("\r\n<IMG SRC=http://") + r.serverAddress + QStringLiteral("/pat_www/image?")
+                                                       + r.sourceFolder.right(2) + id + QStringLiteral("/KeyImg.gif BORDER=") + kQ
+                                                       + QLatin1Char('0') + kQ + QStringLiteral(" ALIGN=RIGHT>"));
+                        imageDone = true;
+                    }
+                }
+                out << s;
+            }
+        }
+        out << QStringLiteral("<BR><BR>") << QString();
+    }
+    out << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    return out;
+}
+
+QString WriteHitPage(const QString& dataFolder, const HitPageRequest& r, const std::function<void()>& pump)
+{
+    const QString path = platform::joinPath(dataFolder, QString::fromUtf16(kHitPageFile));
+    if (!platform::writeTextLines(path, HitPageLines(r, pump))) return {};
+    return path;
+}
+
+} // namespace tovrin::keywords

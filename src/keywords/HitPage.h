@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tovrin::keywords {
+
+inline constexpr char16_t kHitPageFile[] = u"work.htm";
+
+struct HitPageRequest {
+    QString nodeText;      // "装置 (12)", or a map label's caption
+    QString docList;       // ids each followed by ","
+    QString sourceFolder;  // documents are sourceFolder/id/sel.htm
+    QString serverAddress; // for key drawings not on disk
+    bool fromMap = false;  // map labels: heading word marked, comparisons exact
+};
+
+// Lines of a page, ended by CR LF or a lone CR (a lone LF does not end a line).
+QStringList SplitPageLines(const QString& text);
+// A document's sel.htm as lines; nullopt when it cannot be read.
+std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id);
+
+// The keyword the page marks, the heading word and the count of a node text.
+QString MarkedKeyword(const HitPageRequest& request);
+QString HeadingWord(const QString& nodeText);
+QString NodeCount(const QString& nodeText);
+
+// One page line of document i (1-based) of n rewritten: bold marks dropped, the keyword
+// marked, the previous and next links turned into jumps within the hit page.
+QString RewriteHitLine(const QString& line, const QString& keyword, const QStringList& ids, int i, bool exact);
+
+// The whole hit page. `pump` runs before each document and each line.
+QStringList HitPageLines(const HitPageRequest& request, const std::function<void()>& pump = {},
+                         const std::function<std::optional<QStringList>(const QString& id)>& loadPage = {});
+
+// Builds and writes dataFolder/work.htm (CP932, CR LF). Empty on failure, else the file's path.
+QString WriteHitPage(const QString& dataFolder, const HitPageRequest& request, const std::function<void()>& pump = {});
+
+} // namespace tovrin::keywords

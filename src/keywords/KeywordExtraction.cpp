@@ -1,0 +1,181 @@
+#include "keywords/KeywordExtraction.h"
+
+#include "keywords/TextCompare.h"
+#include "platform/FileUtil.h"
+
+namespace tovrin::keywords {
+
+namespace {
+const QString kUnneededMarker = QStringLiteral("/不要語/");
+const QString kSpace = QStringLiteral("　");
+const QString kPageFile = QStringLiteral("sel.htm");
+
+// Removes "open … close" spans from the first open mark on while a close mark follows it.
+void removeSpans(QString& text, const QString& open, const QString& close)
+{
+    for (;;) {
+        const qsizetype a = textFind(text, open);
+        if (a < 0) return;
+        const qsizetype b = textFind(text, close, a + open.size());
+        if (b < 0) return;
+        text.remove(a, b + close.size() - a);
+    }
+}
+} // namespace
+
+QString NormaliseWordList(const QString& text)
+{
+    QString s = text;
+    // A box's line ends count as one carriage return each, however the text ended them.
+    s.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    s.replace(QLatin1Char('\r'), QLatin1Char(','));
+    s.remove(QLatin1Char('\n'));
+    s.replace(QChar(u'，'), QLatin1Char(','));
+    s.replace(QChar(u'　'), QLatin1Char(','));
+    s.replace(QLatin1Char(' '), QLatin1Char(','));
+    while (s.contains(QLatin1String(",,"))) s.replace(QLatin1String(",,"), QLatin1String(","));
+    if (!s.endsWith(QLatin1Char(','))) s += QLatin1Char(',');
+    while (s.startsWith(QLatin1Char(','))) s.remove(0, 1);
+    return s;
+}
+
+QStringList SplitWordList(const QString& normalised)
+{
+    QStringList words = normalised.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (words.size() > kMaxListWords) words = words.mid(0, kMaxListWords);
+    return words;
+}
+
+QString SlotFileName(int slot) { return QStringLiteral("_shiteiWD") + QString::number(slot); }
+
+std::optional<SlotLists> ReadSlotFile(const QString& path)
+{
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return std::nullopt;
+    const QString all = lines->join(QString());
+    const qsizetype p = textFind(all, kUnneededMarker);
+    if (p < 0) return SlotLists{};
+    return SlotLists{all.left(p), all.mid(p + kUnneededMarker.size())};
+}
+
+bool WriteSlotFile(const QString& path, const SlotLists& lists)
+{
+    auto linesOf = [](QString t) {
+        t.remove(QLatin1Char('\r'));
+        return t.split(QLatin1Char('\n'));
+    };
+    QStringList lines = linesOf(lists.designated);
+    QStringList second = linesOf(lists.unneeded);
+    second[0].prepend(kUnneededMarker);
+    lines += second;
+    return platform::writeTextLines(path, lines);
+}
+
+QString DocumentId(const QString& folderPath)
+{
+    const qsizetype p = std::max(folderPath.lastIndexOf(QLatin1Char('/')), folderPath.lastIndexOf(QLatin1Char('\\')));
+    return folderPath.mid(p + 1);
+}
+
+QString ReadPageText(const QString& folderPath)
+{
+    const QString file = platform::findFileNoCase(folderPath, kPageFile);
+    if (file.isEmpty()) return {};
+    const auto lines = platform::readTextLines(file);
+    return lines ? lines->join(QString()) : QString();
+}
+
+QString CleanPage(const QString& text, bool keepParentheses)
+{
+    QString s = text;
+    const qsizetype b = textFind(s, QStringLiteral("<B>"));
+    if (b >= 0) s.remove(0, b + 3);
+    for (qsizetype p; (p = textFind(s, QStringLiteral("<BR>"))) >= 0;) s.remove(p, 4);
+    removeSpans(s, QStringLiteral("<"), QStringLiteral(">"));
+    removeSpans(s, QStringLiteral("【"), QStringLiteral("】"));
+    if (!keepParentheses) removeSpans(s, QStringLiteral("（"), QStringLiteral("）"));
+    return s;
+}
+
+void RemoveListWords(QString& text, const QStringList& words)
+{
+    for (const QString& w : words) {
+        if (w.isEmpty()) continue;
+        for (qsizetype p; (p = textFind(text, w)) >= 0;) text.replace(p, w.size(), kSpace);
+    }
+}
+
+void FixPageWord(QString& text, const std::function<void()>& pump)
+{
+    static const QString kWrong = QStringLiteral("ぺージ");
+    static const QString kRight = QStringLiteral("ページ");
+    for (;;) {
+        const qsizetype p = textFind(text, kWrong);
+        if (p < 0 || text[p] == QChar(u'ペ')) return;
+        text.replace(p, 3, kRight);
+        if (pump) pump();
+    }
+}
+
+bool DocListHas(const QString& list, const QString& id)
+{
+    for (const QStringView part : QStringView(list).split(QLatin1Char(',')))
+        if (!part.isEmpty() && textEqual(part, id)) return true;
+    return false;
+}
+
+bool CountKeyword(shared::SharedState& s, const QString& word, const QString& id)
+{
+    int k = 0;
+    for (int i = 1; i <= s.KwTotal; ++i)
+        if (textEqual(s.KwWord[i], word)) {
+            k = i;
+            break;
+        }
+    if (k == 0) {
+        if (s.KwTotal >= kMaxKeywords) return false;
+        k = ++s.KwTotal;
+        s.KwWord[k] = word;
+        s.KwDocList[k].clear();
+        s.KwDocCount[k] = 0;
+    } else if (DocListHas(s.KwDocList[k], id)) {
+        return true;
+    }
+    s.KwDocList[k] += id + QLatin1Char(',');
+    ++s.KwDocCount[k];
+    return true;
+}
+
+void ExtractDocument(shared::SharedState& s, const QString& pageText, const QString& id, const KeywordRules& rules,
+                     const ExtractionHooks& hooks)
+{
+    if (id.isEmpty()) return;
+    s.LineBuf = CleanPage(pageText, rules.keepParentheses);
+    RemoveListWords(s.LineBuf, rules.unneeded);
+    RemoveListWords(s.LineBuf, rules.grammar);
+    FixPageWord(s.LineBuf, hooks.pump);
+    for (const QString& w : rules.designated) {
+        const qsizetype p = textFind(s.LineBuf, w);
+        if (p < 0 || w.isEmpty()) continue;
+        s.LineBuf.replace(p, w.size(), kSpace);
+        CountKeyword(s, w, id);
+    }
+    if (rules.designatedOnly) return;
+    if (hooks.onPageStart) hooks.onPageStart(s.LineBuf.size());
+    const QString text = s.LineBuf;
+    CutWords(text, rules.cut, [&](const QString& w) { CountKeyword(s, w, id); }, hooks.onChar);
+}
+
+void ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
+{
+    const int total = s.ItemCount;
+    for (int d = 1; d <= total; ++d) {
+        if (hooks.onDocument) hooks.onDocument(d, total);
+        const QString folder = s.ItemFolders.at(1, d);
+        if (folder.isEmpty()) continue;
+        ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks);
+    }
+}
+
+} // namespace tovrin::keywords

@@ -1,0 +1,68 @@
+#pragma once
+#include "keywords/WordCutter.h"
+#include "shared/SharedState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tovrin::keywords {
+
+inline constexpr int kMaxKeywords = 9000;
+inline constexpr int kMaxListWords = 1000;
+
+// A word list box's text as the run uses it: words each followed by one ",".
+QString NormaliseWordList(const QString& text);
+// The words of a normalised list, at most 1000.
+QStringList SplitWordList(const QString& normalised);
+
+// Designated-word slot file: line 1 the designated list, line 2 "/不要語/" + the unneeded list.
+struct SlotLists {
+    QString designated;
+    QString unneeded;
+};
+QString SlotFileName(int slot); // "_shiteiWD" + slot
+// Nullopt when the file is missing or cannot be read; a file without the marker gives two empty lists.
+std::optional<SlotLists> ReadSlotFile(const QString& path);
+// Replaces the file atomically; false when it cannot be written.
+bool WriteSlotFile(const QString& path, const SlotLists& lists);
+
+// Name of a document folder: the part of its path after the last "/" (or "\").
+QString DocumentId(const QString& folderPath);
+// The folder's sel.htm, all lines joined; empty when it cannot be read.
+QString ReadPageText(const QString& folderPath);
+// Drops everything up to the first "<B>", "<BR>", tags and 【】 labels; （） remarks too unless kept.
+QString CleanPage(const QString& text, bool keepParentheses);
+// Replaces every occurrence of each word, in list order, by one "　".
+void RemoveListWords(QString& text, const QStringList& words);
+// Rewrites "ぺージ" (hiragana ぺ) to "ページ" up to the first correct "ページ".
+void FixPageWord(QString& text, const std::function<void()>& pump = {});
+// Counts word w for document id; false when the table is full and w is new.
+bool CountKeyword(shared::SharedState& state, const QString& word, const QString& id);
+// True when the comma-ended id list holds exactly this id.
+bool DocListHas(const QString& list, const QString& id);
+
+struct KeywordRules {
+    CutOptions cut;
+    bool keepParentheses = true; // Check5 checked
+    bool designatedOnly = false; // Check11
+    QStringList designated, unneeded, grammar;
+};
+
+// Progress of a run; every member may be empty.
+struct ExtractionHooks {
+    std::function<void(int doc, int total)> onDocument;
+    std::function<void(qsizetype length)> onPageStart;
+    std::function<void(qsizetype pos)> onChar;
+    std::function<void()> pump;
+};
+
+// One document's cleaned text counted into the keyword table.
+void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
+                     const ExtractionHooks& hooks = {});
+// Every document of folder 1 of the document table (entries 1 to ItemCount).
+void ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
+
+} // namespace tovrin::keywords

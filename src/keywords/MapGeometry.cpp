@@ -1,0 +1,107 @@
+#include "keywords/MapGeometry.h"
+
+#include "keywords/KeywordExtraction.h"
+
+#include <cmath>
+
+namespace tovrin::keywords {
+
+int SharedDocuments(const QString& a, const QString& b)
+{
+    int shared = 0;
+    const auto ids = QStringView(a).split(QLatin1Char(','));
+    for (qsizetype k = 0; k + 1 < ids.size(); ++k)
+        if (!ids[k].isEmpty() && DocListHas(b, ids[k].toString())) ++shared;
+    return shared;
+}
+
+std::vector<int> PairCounts(const std::vector<QString>& lists)
+{
+    std::vector<int> counts;
+    const int n = int(lists.size());
+    for (int a = 0; a < n - 1; ++a)
+        for (int b = a + 1; b < n; ++b) counts.push_back(SharedDocuments(lists[a], lists[b]));
+    return counts;
+}
+
+int PairMax(const std::vector<int>& counts, int n)
+{
+    int m = 0;
+    const int first = (n + 1) / 2;
+    for (int p = 0; p < first && p < int(counts.size()); ++p) m = std::max(m, counts[p]);
+    return m;
+}
+
+int LineWidth(int s, double scale, int pairMax, bool dropRule)
+{
+    if (scale == 0) scale = 1;
+    if (pairMax <= 0) return 1;
+    const double base = dropRule ? scale * scale * scale : scale * scale;
+    const double w = std::nearbyint(base + scale * scale * scale * double(s) * double(s) / pairMax);
+    return w < 1 ? 1 : int(std::min(w, 1000.0));
+}
+
+QPointF MapEllipse::at(double t) const { return {halfW + halfW * std::sin(t), halfH + 400 - halfH * std::cos(t)}; }
+
+std::vector<QPointF> CirclePositions(int n, const MapEllipse& e)
+{
+    std::vector<QPointF> pos(n + 1);
+    if (n <= 0) return pos;
+    if (n <= 15) {
+        const double step = 2 * 3.14 / n;
+        pos[1] = {1.1 * e.halfW, 0.92 * e.halfH};
+        for (int k = 2; k <= n; ++k) pos[k] = e.at((k - 2) * step);
+    } else {
+        static const double fixed[6][2] = {{1.3, 0.95}, {0.9, 0.5}, {0.6, 0.8}, {0.5, 1.2}, {0.75, 1.42}, {1.2, 1.6}};
+        const double step = 2 * 3.14 / (n - 6);
+        for (int k = 1; k <= 6; ++k) pos[k] = {fixed[k - 1][0] * e.halfW, fixed[k - 1][1] * e.halfH};
+        for (int k = 7; k <= n; ++k) pos[k] = e.at((k - 7) * step);
+    }
+    return pos;
+}
+
+std::vector<QPointF> EvenPositions(int n, const MapEllipse& e)
+{
+    std::vector<QPointF> pos(n + 1);
+    if (n <= 0) return pos;
+    const double step = 6.28 / n;
+    for (int k = 1; k <= n; ++k) pos[k] = e.at((k - 1) * step);
+    return pos;
+}
+
+ListLayout LayListLabels(const QStringList& captions, double windowWidth)
+{
+    ListLayout out;
+    out.cells.resize(kListLabels + 1);
+    int row = 0;
+    double x = 0;
+    auto caption = [&](int i) { return i >= 1 && i <= captions.size() ? captions[i - 1] : QString(); };
+    int i = 1;
+    for (; i <= kListLabels; ++i) {
+        if (caption(i).contains(QStringLiteral("(0)"))) continue;
+        x += 190.0 * caption(i - 1).size();
+        if (x > windowWidth - 500) {
+            ++row;
+            x = 1;
+        }
+        if (row > 8) break;
+        out.cells[i] = {QPointF(x + 200, 400 + 600 * row), true};
+    }
+    out.labelsUsed = i - 1;
+    out.cells.resize(out.labelsUsed + 1);
+    return out;
+}
+
+double ScaleStep(double value, double factor)
+{
+    const double v = value * factor;
+    return v > 0.96 && v < 1.14 ? 1.0 : v;
+}
+
+QPointF PullMove(QPointF offset, QPointF move, double windowWidth, double windowHeight)
+{
+    auto follow = [](double d, double span) { return std::clamp(1 - std::abs(d) / (0.7 * span), 0.0, 1.0); };
+    return {follow(offset.x(), windowWidth) * move.x(), follow(offset.y(), windowHeight) * move.y()};
+}
+
+} // namespace tovrin::keywords

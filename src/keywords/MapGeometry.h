@@ -1,0 +1,52 @@
+#pragma once
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovrin::keywords {
+
+inline constexpr int kMapLabels = 296;       // labels 1..296 carry keywords
+inline constexpr int kMapKeywordLimit = 300; // checked keywords collected at most
+inline constexpr int kListLabels = 100;      // keywords of the list layout
+
+// Documents two comma-ended id lists share (whole ids).
+int SharedDocuments(const QString& listA, const QString& listB);
+// Shared documents of every pair (1,2), (1,3) … (1,n), (2,3) … (n-1,n) of the given lists.
+std::vector<int> PairCounts(const std::vector<QString>& lists);
+// The normalising maximum: the largest of the first floor((n+1)/2) pair counts.
+int PairMax(const std::vector<int>& pairCounts, int n);
+// Pen width in pixels: scale^2 + scale^3 s^2 / pairMax (scale^3 base with `dropRule`),
+// rounded half to even; 1 where that cannot be applied (pairMax 0, below 1).
+int LineWidth(int shared, double scale, int pairMax, bool dropRule = false);
+
+// The map ellipse from the window's outer size (twips).
+struct MapEllipse {
+    double halfW = 0, halfH = 0;
+    static MapEllipse forWindow(double width, double height) { return {(width - 1300) / 2, (height - 1200) / 2}; }
+    QPointF at(double t) const;
+};
+// Top-left corners of the labels 1..n of a fresh circle draw (index 0 unused).
+std::vector<QPointF> CirclePositions(int n, const MapEllipse& e);
+// Labels spread evenly from the top, as a resize places them.
+std::vector<QPointF> EvenPositions(int n, const MapEllipse& e);
+
+// The list layout: rows of up to 100 labels across the window.
+struct ListSlot {
+    QPointF pos;
+    bool shown = false;
+};
+struct ListLayout {
+    std::vector<ListSlot> cells; // index 0 unused; 1..labelsUsed
+    int labelsUsed = 0;
+};
+ListLayout LayListLabels(const QStringList& captions, double windowWidth);
+
+// A scale value after "<", ">", "<<" or ">>": values close to 1 become exactly 1.
+double ScaleStep(double value, double factor);
+// How far another label follows a dragged one in the pull mode (Shift): its offset from the
+// old place and the drag's move give its own move.
+QPointF PullMove(QPointF offset, QPointF move, double windowWidth, double windowHeight);
+
+} // namespace tovrin::keywords

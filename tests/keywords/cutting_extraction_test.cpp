@@ -1,0 +1,239 @@
+#include "keywords/KeywordExtraction.h"
+#include "keywords/TextCompare.h"
+#include "keywords/WordCutter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::keywords;
+
+namespace {
+
+QString cut(const QString& text, const CutOptions& o)
+{
+    QStringList words;
+    CutWords(text, o, [&](const QString& w) { words << w; });
+    return words.join(QLatin1Char('/'));
+}
+
+CutOptions allCleared()
+{
+    CutOptions o;
+    o.DropSingleAlfa = o.DropSingleKatakana = o.SplitAtMarkers = o.DropSingleKanji = o.TrimAffixes = false;
+    return o;
+}
+
+} // namespace
+
+TEST(WordCutter, CutsByClassWithTheOpeningRules)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* words;
+    } cases[] = {
+        {u"装置の構成", u"装置/構成"},
+        {u"データベースを用いる", u"データベース"},
+        {u"サーバーとクライアント", u"サーバ/クライアント"},
+        {u"コンピューター", u"コンピュータ"},
+        {u"キー", u"キー"},
+        {u"化学的変化", u"化学/変化"},
+        {u"電気的", u"電気"},
+        {u"目的", u""},
+        {u"使用方法", u"方法"},
+        {u"データ型式", u"データ"},
+        {u"ＬＥＤ素子", u"ＬＥＤ/素子"},
+        {u"LED素子", u"素子"},
+        {u"Ａ．Ｂ型", u"Ａ．Ｂ"},
+        {u"ＤＶＤ－ＲＯＭ", u"ＤＶＤ－ＲＯＭ"},
+        {u"第１実施例", u"実施例"},
+        {u"嵌合部", u"合部"},
+        {u"各々", u""},
+        {u"方法等", u"方法"},
+        {u"該装置", u"装置"},
+        {u"各部材等", u"部材"},
+        {u"前記装置及び", u"前記装置"},
+        {u"処理中", u"処理"},
+        {u"各方等", u"方"},
+        {u"ぺージ装置", u"装置"},
+        {u"デ・ータ", u""},
+        {u"ガス中", u"ガス"},
+        {u"装置\t方法", u"装置/方法"},
+        {u"", u""},
+        {u"、。・　", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(cut(QString::fromUtf16(c.text), CutOptions{}), QString::fromUtf16(c.words));
+    }
+}
+
+TEST(WordCutter, CutsWithEveryOptionCleared)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* words;
+    } cases[] = {
+        {u"化学的変化", u"化学的変化"},     {u"第１実施例", u"第/実施例"}, {u"方法等", u"方法等"},
+        {u"サーバーとクライアント", u"サーバー/クライアント"}, {u"ぺージ装置", u"装置"}, {u"デ・ータ", u"デ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(cut(QString::fromUtf16(c.text), allCleared()), QString::fromUtf16(c.words));
+    }
+}
+
+TEST(WordCutter, ReportsEveryCharacterPosition)
+{
+    std::vector<qsizetype> seen;
+    CutWords(QStringLiteral("装置の"), CutOptions{}, [](const QString&) {}, [&](qsizetype p) { seen.push_back(p); });
+    EXPECT_EQ(seen, (std::vector<qsizetype>{1, 2, 3}));
+}
+
+TEST(TextCompare, IgnoresCaseWidthAndKanaType)
+{
+    EXPECT_TRUE(textEqual(u"ＬＥＤ", u"led"));
+    EXPECT_TRUE(textEqual(u"でーた", u"データ"));
+    EXPECT_FALSE(textEqual(u"装置", u"装具"));
+    EXPECT_EQ(textFind(u"abcＡＢＣ", u"ABC", 1), 3);
+    EXPECT_EQ(textFind(u"a（b）", u"(b)"), 1);
+    EXPECT_EQ(textFind(u"abcABC", u"ABC", 0, true), 3);
+    EXPECT_LT(textCompare(u"A", u"AB"), 0);
+}
+
+TEST(WordLists, NormalisesTheListBoxes)
+{
+    const struct {
+        const char16_t* box;
+        const char16_t* normalised;
+        int words;
+    } cases[] = {
+        {u"装置，方法　手段\r\n部材,,材料", u"装置,方法,手段,部材,材料,", 5},
+        {u"装置，方法　手段\n部材,,材料", u"装置,方法,手段,部材,材料,", 5},
+        {u",,,センサ", u"センサ,", 1},
+        {u"装置、方法", u"装置、方法,", 1},
+        {u"", u"", 0},
+        {u"  ", u"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.box).toStdString());
+        const QString n = NormaliseWordList(QString::fromUtf16(c.box));
+        EXPECT_EQ(n, QString::fromUtf16(c.normalised));
+        EXPECT_EQ(SplitWordList(n).size(), c.words);
+    }
+    QString many;
+    for (int i = 0; i < 1005; ++i) many += QStringLiteral("語%1,").arg(i);
+    EXPECT_EQ(SplitWordList(many).size(), 1000);
+}
+
+TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("_shiteiWD3.txt"));
+    EXPECT_FALSE(ReadSlotFile(path).has_value());
+    ASSERT_TRUE(WriteSlotFile(path, {QStringLiteral("装置\n方法\n手段"), QStringLiteral("部材")}));
+    EXPECT_EQ(test::readLines(path),
+              (QStringList{QStringLiteral("装置"), QStringLiteral("方法"), QStringLiteral("手段"), QStringLiteral("/不要語/部材")}));
+    const auto back = ReadSlotFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->designated, QStringLiteral("装置方法手段"));
+    EXPECT_EQ(back->unneeded, QStringLiteral("部材"));
+
+    ASSERT_TRUE(WriteSlotFile(path, {QString(), QString()}));
+    EXPECT_EQ(test::readLines(path), (QStringList{QString(), QStringLiteral("/不要語/")}));
+
+    dir.writeLines(QStringLiteral("plain.txt"), {QStringLiteral("装置,")});
+    const auto plain = ReadSlotFile(dir.file(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->designated.isEmpty() && plain->unneeded.isEmpty());
+}
+
+TEST(PageCleaning, DropsMarkupLabelsAndOptionallyRemarks)
+{
+    EXPECT_EQ(CleanPage(QStringLiteral("<TITLE>x</TITLE><B>装置</TD><TD>方法"), true), QStringLiteral("装置方法"));
+    EXPECT_EQ(CleanPage(QStringLiteral("【要約】装置<BR>方法"), true), QStringLiteral("装置方法"));
+    // The unclosed "<" stops the tag removal after "<BR>" went first.
+    EXPECT_EQ(CleanPage(QStringLiteral("装置<x方法<BR>部材"), true), QStringLiteral("装置<x方法部材"));
+    EXPECT_EQ(CleanPage(QStringLiteral("部材（ＬＥＤ）"), true), QStringLiteral("部材（ＬＥＤ）"));
+    EXPECT_EQ(CleanPage(QStringLiteral("部材（ＬＥＤ）"), false), QStringLiteral("部材"));
+    EXPECT_EQ(CleanPage(QStringLiteral("部材(ＬＥＤ)"), false), QStringLiteral("部材"));
+}
+
+TEST(PageCleaning, RewritesOnlyTheMisspeltPageWordsBeforeTheFirstCorrectOne)
+{
+    QString t = QStringLiteral("ぺージ,ページ,ぺージ");
+    FixPageWord(t);
+    EXPECT_EQ(t, QStringLiteral("ページ,ページ,ぺージ"));
+}
+
+class Extraction : public ::testing::Test {
+protected:
+    shared::SharedState s;
+    KeywordRules rules;
+    QStringList table() const
+    {
+        QStringList out;
+        for (int i = 1; i <= s.KwTotal; ++i)
+            out << s.KwWord[i] + QLatin1Char('=') + QString::number(s.KwDocCount[i]) + QLatin1Char(':') + s.KwDocList[i];
+        return out;
+    }
+};
+
+TEST_F(Extraction, GrammarAndUnneededWordsSplitThePage)
+{
+    rules.grammar = {QStringLiteral("方法")};
+    rules.unneeded = {QStringLiteral("データ")};
+    ExtractDocument(s, QStringLiteral("<B>製造方法の説明でーた処理"), QStringLiteral("D1"), rules);
+    EXPECT_EQ(table(), (QStringList{QStringLiteral("製造=1:D1,"), QStringLiteral("説明=1:D1,"), QStringLiteral("処理=1:D1,")}));
+}
+
+TEST_F(Extraction, DesignatedWordsCountOncePerDocumentAndKeepTheirForm)
+{
+    rules.designated = {QStringLiteral("ｌｅｄ素子"), QStringLiteral("製造方法")};
+    rules.grammar = {QStringLiteral("方法")};
+    ExtractDocument(s, QStringLiteral("ＬＥＤ素子とＬＥＤ素子とＬＥＤ素子の製造方法"), QStringLiteral("D1"), rules);
+    ExtractDocument(s, QStringLiteral("ＬＥＤ素子"), QStringLiteral("D2"), rules);
+    // Only the first occurrence is taken out; the others are cut like any text. The designated
+    // word holding a grammar word is never found.
+    EXPECT_EQ(table(), (QStringList{QStringLiteral("ｌｅｄ素子=2:D1,D2,"), QStringLiteral("ＬＥＤ=1:D1,"),
+                                    QStringLiteral("素子=1:D1,"), QStringLiteral("製造=1:D1,")}));
+
+    rules.designatedOnly = true;
+    shared::SharedState only;
+    ExtractDocument(only, QStringLiteral("ＬＥＤ素子の装置"), QStringLiteral("D1"), rules);
+    EXPECT_EQ(only.KwTotal, 1);
+}
+
+TEST_F(Extraction, FirstFormWinsAndIdsMatchWhole)
+{
+    ExtractDocument(s, QStringLiteral("ＬＥＤ光源"), QStringLiteral("91234"), rules);
+    ExtractDocument(s, QStringLiteral("ｌｅｄ光源"), QStringLiteral("1234"), rules);
+    EXPECT_EQ(table(), (QStringList{QStringLiteral("ＬＥＤ=2:91234,1234,"), QStringLiteral("光源=2:91234,1234,")}));
+}
+
+TEST_F(Extraction, TableStopsAtItsSizeAndParenthesesFollowTheOption)
+{
+    rules.keepParentheses = false;
+    ExtractDocument(s, QStringLiteral("部材（ＬＥＤ）"), QStringLiteral("D1"), rules);
+    EXPECT_EQ(table(), QStringList{QStringLiteral("部材=1:D1,")});
+    s.KwTotal = kMaxKeywords;
+    EXPECT_FALSE(CountKeyword(s, QStringLiteral("新語"), QStringLiteral("D1")));
+    EXPECT_EQ(s.KwTotal, kMaxKeywords);
+}
+
+TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
+{
+    test::TempDir dir;
+    dir.writeLines(QStringLiteral("batch/AA00000001/sel.htm"), {QStringLiteral("<HTML><B>装置"), QStringLiteral("構成</HTML>")});
+    dir.mkdir(QStringLiteral("batch/AA00000002")); // no page: adds nothing
+    dir.writeLines(QStringLiteral("batch/AA00000003/SEL.HTM"), {QStringLiteral("<B>装置構成")});
+    for (int i = 1; i <= 3; ++i) s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
+    s.ItemCount = 3;
+    int docs = 0;
+    ExtractionHooks hooks;
+    hooks.onDocument = [&](int, int) { ++docs; };
+    ExtractKeywords(s, rules, hooks);
+    EXPECT_EQ(docs, 3);
+    EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
+    EXPECT_EQ(DocumentId(QStringLiteral("/x/y/AA00000001")), QStringLiteral("AA00000001"));
+}

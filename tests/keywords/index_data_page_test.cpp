@@ -1,0 +1,278 @@
+#include "keywords/HitPage.h"
+#include "keywords/KeywordIndex.h"
+#include "keywords/MapGeometry.h"
+#include "keywords/WindowLayout.h"
+#include "keywords/WordData.h"
+#include "platform/Cp932.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::keywords;
+
+namespace {
+
+QString S(const char16_t* t) { return QString::fromUtf16(t); }
+
+void fill(shared::SharedState& s, const std::vector<std::pair<QString, int>>& words)
+{
+    s.KwTotal = int(words.size());
+    for (int i = 1; i <= s.KwTotal; ++i) {
+        s.KwWord[i] = words[i - 1].first;
+        s.KwDocCount[i] = words[i - 1].second;
+        s.KwDocList[i].clear();
+        for (int d = 1; d <= words[i - 1].second; ++d) s.KwDocList[i] += QStringLiteral("D%1%2,").arg(i).arg(d);
+    }
+}
+
+} // namespace
+
+TEST(KeywordIndex, SortsAndNestsByPrefix)
+{
+    const struct {
+        std::vector<const char16_t*> words;
+        std::vector<int> parents; // of keywords 1..n after sorting
+    } cases[] = {
+        {{u"AC", u"ABC", u"A", u"AB"}, {0, 1, 2, 1}},
+        {{u"BC", u"B", u"A"}, {0, 1, 2}}, // B under A: keyword 1 is one character long
+        {{u"BC", u"B", u"AX"}, {0, 0, 2}},
+        {{u"ｂ", u"Ａ", u"ab"}, {0, 1, 1}}, // width and case ignored
+    };
+    for (const auto& c : cases) {
+        shared::SharedState s;
+        std::vector<std::pair<QString, int>> in;
+        for (auto* w : c.words) in.emplace_back(S(w), 1);
+        fill(s, in);
+        SortKeywords(s);
+        const auto parents = KeywordParents(s);
+        SCOPED_TRACE(S(c.words[0]).toStdString());
+        EXPECT_EQ(std::vector<int>(parents.begin() + 1, parents.end()), c.parents);
+    }
+}
+
+TEST(KeywordIndex, SortMovesWholeEntriesAndDropsWhatDoesNotSortBelowTheSentinel)
+{
+    shared::SharedState s;
+    fill(s, {{S(u"装置"), 1}, {SortSentinel() + S(u"x"), 1}, {S(u"ガス"), 2}});
+    const QString gasList = s.KwDocList[3];
+    SortKeywords(s);
+    ASSERT_EQ(s.KwTotal, 2);
+    EXPECT_EQ(s.KwWord[1], S(u"ガス"));
+    EXPECT_EQ(s.KwDocCount[1], 2);
+    EXPECT_EQ(s.KwDocList[1], gasList);
+    EXPECT_EQ(s.KwWord[2], S(u"装置"));
+    EXPECT_TRUE(s.KwWord[3].isEmpty());
+}
+
+TEST(KeywordIndex, CountOrderPutsLargerCountsFirstThenDescendingText)
+{
+    shared::SharedState s;
+    fill(s, {{S(u"A"), 3}, {S(u"B"), 3}, {S(u"C"), 5}});
+    BuildCountOrder(s);
+    EXPECT_EQ(s.KwRankWord[1] + s.KwRankWord[2] + s.KwRankWord[3], S(u"CBA"));
+    EXPECT_EQ(s.KwRankKey[1], S(u"00005C"));
+    EXPECT_EQ(s.KwRankDocList[1], s.KwDocList[3]);
+    EXPECT_EQ(RankKeyCount(s.KwRankKey[2]), 3);
+    EXPECT_EQ(RankKey(123456, S(u"X")), S(u"23456X"));
+    EXPECT_EQ(NodeText(S(u"樹脂"), 12), S(u"樹脂 (12)"));
+}
+
+TEST(WordData, SavesAndReopensTheTable)
+{
+    test::TempDir dir;
+    shared::SharedState s;
+    s.DataFolder = dir.path();
+    s.SourceFolder = dir.file(S(u"batch"));
+    fill(s, {{S(u"樹脂"), 3}, {S(u"装置"), 1}});
+    ASSERT_TRUE(SaveWordData(s));
+    const QString file = dir.file(S(u"worddata.txt"));
+    EXPECT_EQ(test::readAll(file), platform::cp932::encode(s.SourceFolder + S(u"\r\n樹脂,3,D11,D12,D13,\r\n装置,1,D21,\r\n")));
+
+    shared::SharedState r;
+    r.SourceFolder = dir.path();
+    r.ReopenWordData = 1;
+    ASSERT_EQ(LoadWordData(r), LoadResult::Loaded);
+    EXPECT_EQ(r.SourceFolder, s.SourceFolder);
+    ASSERT_EQ(r.KwTotal, 2);
+    EXPECT_EQ(r.KwWord[1], S(u"樹脂"));
+    EXPECT_EQ(r.KwDocCount[1], 3);
+    EXPECT_EQ(r.KwDocList[2], S(u"D21,"));
+    // A reopened analysis is never written again.
+    r.DataFolder = dir.path();
+    r.KwTotal = 0;
+    EXPECT_TRUE(SaveWordData(r));
+    EXPECT_EQ(test::readLines(file).size(), 3);
+}
+
+TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)
+{
+    test::TempDir dir;
+    dir.writeLines(S(u"worddata.txt"), {S(u"/data/src"), S(u"樹脂,0012,A,B,"), S(u"壊れた行"), S(u"片方,3"), S(u"空,,")});
+    shared::SharedState s;
+    s.SourceFolder = dir.path();
+    ASSERT_EQ(LoadWordData(s), LoadResult::Loaded);
+    ASSERT_EQ(s.KwTotal, 2);
+    EXPECT_EQ(s.KwDocCount[1], 12);
+    EXPECT_EQ(s.KwDocList[1], S(u"A,B,"));
+    EXPECT_EQ(s.KwWord[2], S(u"空"));
+    EXPECT_EQ(s.KwDocCount[2], 0);
+
+    shared::SharedState missing;
+    missing.SourceFolder = dir.file(S(u"nowhere"));
+    EXPECT_EQ(LoadWordData(missing), LoadResult::Unreadable);
+
+    shared::SharedState empty;
+    empty.DataFolder = dir.file(S(u"out"));
+    dir.mkdir(S(u"out"));
+    empty.SourceFolder = S(u"/src");
+    ASSERT_TRUE(SaveWordData(empty));
+    EXPECT_EQ(test::readLines(dir.file(S(u"out/worddata.txt"))), QStringList{S(u"/src")});
+}
+
+TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
+{
+    const QStringList ids{S(u"A"), S(u"B"), S(u"C")};
+    const QString prev = S(u"<A HREF=\"x.htm\">前の抄録</A>");
+    const QString next = S(u"<A HREF=\"y.htm\">次の抄録</A>");
+    EXPECT_EQ(RewriteHitLine(prev, S(u"zz"), ids, 1, false),
+              S(u"<A NAME=\"A\"> </A><FONT SIZE=1> 1/3</FONT> 前の抄録"));
+    EXPECT_EQ(RewriteHitLine(prev, S(u"zz"), ids, 2, false),
+              S(u"<A NAME=\"B\"> </A><FONT SIZE=1> 2/3</FONT> <A HREF=\"#A\">前の抄録</A>"));
+    EXPECT_EQ(RewriteHitLine(next, S(u"zz"), ids, 2, false), S(u"<A HREF=\"#C\">次の抄録</A>"));
+    EXPECT_EQ(RewriteHitLine(next, S(u"zz"), ids, 3, false), S(u"次の抄録</A>"));
+    EXPECT_EQ(RewriteHitLine(S(u"<FONT>>次の抄録</FONT>"), S(u"zz"), ids, 1, false), S(u"<A HREF=\"#B\">次の抄録</A>"));
+    // Bold marks go; every match is marked with the node's form.
+    EXPECT_EQ(RewriteHitLine(S(u"<B>装置</B>と装置"), S(u"装置"), ids, 1, false),
+              S(u"<U><B>装置</B></U>と<U><B>装置</B></U>"));
+    EXPECT_EQ(RewriteHitLine(S(u"ABC abc ａｂｃ"), S(u"abc"), ids, 1, false),
+              S(u"<U><B>abc</B></U> <U><B>abc</B></U> <U><B>abc</B></U>"));
+    // The map's page compares exactly.
+    EXPECT_EQ(RewriteHitLine(S(u"ABC abc"), S(u"abc"), ids, 1, true), S(u"ABC <U><B>abc</B></U>"));
+    EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
+}
+
+TEST(HitPage, BuildsThePageWithKeyDrawings)
+{
+    test::TempDir dir;
+    const QString src = dir.file(S(u"batch12"));
+    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<NOBR>x</NOBR><BR>\r\n<IMG SRC=./KeyImg.gif>装置\r\n")));
+    dir.write(S(u"batch12/AA02/sel.htm"), platform::cp932::encode(S(u"<NOBR>y</NOBR><BR>装置\nnext")));
+    HitPageRequest r{S(u"装置 (3)"), S(u"AA01,AA02,AA03,"), src, S(u"srv.example"), false};
+    int pumps = 0;
+    const QStringList page = HitPageLines(r, [&] { ++pumps; });
+    EXPECT_GT(pumps, 3);
+    ASSERT_GE(page.size(), 8);
+    EXPECT_EQ(page.mid(0, 4), (QStringList{S(u"<HTML>"), S(u"<HEAD> </HEAD>"), S(u"<BODY>"), S(u"◆ 装置 ・・・ 3件<BR><BR>")}));
+    const QString all = page.join(S(u"\n"));
+    EXPECT_TRUE(all.contains(S(u"<IMG SRC=\"") + src + S(u"/AA01/KeyImg.gif\">")));
+    // A page with lone LF ends is one line; it gets the server's drawing once.
+    EXPECT_TRUE(all.contains(S(u"</NOBR><BR>\r\n<IMG SRC=http://srv.example/pat_www/image?12AA02/KeyImg.gif BORDER=\"0\" ALIGN=RIGHT><U><B>装置</B></U>\nnext")));
+    EXPECT_EQ(all.count(S(u"pat_www")), 1);
+    EXPECT_TRUE(all.contains(S(u"AA03")));     // a missing page still has its block
+    EXPECT_EQ(page.mid(page.size() - 2), (QStringList{S(u"</BODY>"), S(u"</HTML>")}));
+
+    const QStringList none = HitPageLines({S(u"語 (0)"), QString(), src, QString(), false});
+    EXPECT_EQ(none.size(), 6);
+    ASSERT_FALSE(WriteHitPage(dir.path(), r).isEmpty());
+    EXPECT_EQ(test::readLines(dir.file(S(u"work.htm"))).first(), S(u"<HTML>"));
+    EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, false}), S(u"ＬＥＤ 素子"));
+    EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, true}), S(u"ＬＥＤ"));
+}
+
+TEST(MapGeometry, LineWidthsAndSharedDocuments)
+{
+    const struct {
+        int shared;
+        double scale;
+        int pairMax;
+        bool drop;
+        int width;
+    } cases[] = {{1, 1, 10, false, 1},  {3, 1, 10, false, 2},   {5, 1, 10, false, 4}, {10, 1, 10, false, 11},
+                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {4, 2, 4, false, 36}, {4, 2, 4, true, 40},
+                 {20, 1, 10, false, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shared);
+        EXPECT_EQ(LineWidth(c.shared, c.scale, c.pairMax, c.drop), c.width);
+    }
+    EXPECT_EQ(SharedDocuments(S(u"1234,555,"), S(u"91234,555,")), 1);
+    const auto pairs = PairCounts({S(u"a,b,"), S(u"b,"), S(u"a,b,c,")});
+    EXPECT_EQ(pairs, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(PairMax({1, 5, 9}, 2), 1);
+    EXPECT_EQ(PairMax({1, 5, 9}, 3), 5);
+}
+
+TEST(MapGeometry, PlacesLabelsOnTheEllipse)
+{
+    const MapEllipse e = MapEllipse::forWindow(7300, 6200); // halfW 3000, halfH 2500
+    const auto one = CirclePositions(1, e);
+    EXPECT_NEAR(one[1].x(), 3300, 1e-9);
+    EXPECT_NEAR(one[1].y(), 2300, 1e-9);
+    const auto two = CirclePositions(2, e);
+    EXPECT_NEAR(two[2].x(), 3000, 1e-9);
+    EXPECT_NEAR(two[2].y(), 400, 1e-9);
+    const auto ring = CirclePositions(16, e);
+    EXPECT_NEAR(ring[1].x(), 3900, 1e-9);
+    EXPECT_NEAR(ring[6].y(), 4000, 1e-9);
+    EXPECT_NEAR(ring[7].y(), 400, 1e-9);
+    EXPECT_NEAR(ring[8].x(), 3000 + 3000 * std::sin(2 * 3.14 / 10), 1e-9);
+    const auto even = EvenPositions(4, e);
+    EXPECT_NEAR(even[1].y(), 400, 1e-9);
+    EXPECT_NEAR(even[2].x(), 3000 + 3000 * std::sin(6.28 / 4), 1e-9);
+}
+
+TEST(MapGeometry, ListLayoutRowsScalesAndPulling)
+{
+    QStringList caps{S(u"ab (2)"), S(u"c (0)"), S(u"def (1)")};
+    const ListLayout l = LayListLabels(caps, 10000);
+    EXPECT_EQ(l.labelsUsed, 100);
+    EXPECT_TRUE(l.cells[1].shown);
+    EXPECT_EQ(l.cells[1].pos, QPointF(200, 400));
+    EXPECT_FALSE(l.cells[2].shown);
+    EXPECT_EQ(l.cells[3].pos, QPointF(200 + 190 * 5, 400)); // x grows by the caption of the label before
+    QStringList many;
+    for (int i = 0; i < 100; ++i) many << S(u"キーワード (5)");
+    const ListLayout full = LayListLabels(many, 3000);
+    EXPECT_LT(full.labelsUsed, 100);
+    EXPECT_EQ(full.cells[full.labelsUsed].pos.y(), 400 + 600 * 8);
+
+    EXPECT_EQ(ScaleStep(ScaleStep(1, 0.81), 1.21), 1.0);
+    EXPECT_NEAR(ScaleStep(1, 1.21), 1.21, 1e-12);
+    EXPECT_EQ(PullMove({0, 0}, {100, 50}, 10000, 10000), QPointF(100, 50));
+    EXPECT_EQ(PullMove({7000, -7000}, {100, 50}, 10000, 10000), QPointF(0, 0));
+    EXPECT_NEAR(PullMove({3500, 0}, {100, 50}, 10000, 10000).x(), 50, 1e-9);
+}
+
+TEST(WindowLayout, ResizeAndSplitter)
+{
+    PaneLayout l = ResizeLayout(12000, 9000, 528, 420, 0);
+    EXPECT_EQ(l.tree.left, 0);
+    EXPECT_EQ(l.tree.width, 3000);
+    EXPECT_EQ(l.tree.height, 9000 - 948 - 700);
+    EXPECT_EQ(l.splitter.left, 3000);
+    EXPECT_EQ(l.browser.left, 3040);
+    EXPECT_EQ(l.browser.width, 8800);
+    EXPECT_EQ(l.mapTop, 528 + 70);
+
+    const PaneLayout small = ResizeLayout(800, 600, 528, 420, 1234);
+    EXPECT_EQ(small.windowWidth, 1000);
+    EXPECT_EQ(small.windowHeight, 1000);
+    EXPECT_EQ(small.tree.height, 1234); // a negative height is not applied
+
+    const struct {
+        int width, x, bounded;
+    } splits[] = {{12000, 800, 1500}, {12000, 11500, 10500}, {2500, 2000, 1000}, {12000, 4000, 4000}};
+    for (const auto& c : splits) {
+        PaneLayout p = ResizeLayout(c.width, 9000, 528, 420, 0);
+        EXPECT_EQ(SizeControls(p, c.x), c.bounded);
+    }
+    SizeControls(l, 4000);
+    EXPECT_EQ(l.browser.left, 4040);
+    EXPECT_EQ(l.browser.width, 7860);
+    EXPECT_EQ(l.title1.left, 4060);
+    EXPECT_EQ(l.title1.width, 7820);
+    EXPECT_EQ(l.option1Left, 5560);
+    EXPECT_EQ(l.option2Left, 6560);
+    EXPECT_EQ(DragBarLeft(-5, 9000), 0);
+    EXPECT_EQ(DragBarLeft(9500, 9000), 9000);
+}

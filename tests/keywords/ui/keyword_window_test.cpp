@@ -1,0 +1,284 @@
+#include "jobrunner/ui/Register.h"
+#include "keywords/ui/QzpWebView.h"
+#include "keywords/ui/QzpWebWDbun.h"
+#include "keywords/ui/Register.h"
+#include "platform/Cp932.h"
+#include "platform/ui/WebBrowserView.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using keywords::ui::QzpWebView;
+using keywords::ui::QzpWebWDbun;
+
+namespace {
+
+QString S(const char16_t* t) { return QString::fromUtf16(t); }
+
+// A fictional page of the search system's HTML download.
+QByteArray page(const QString& body)
+{
+    return platform::cp932::encode(S(u"<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>\r\n<A HREF=\"p.htm\">前の抄録</A> <A HREF=\"n.htm\">次の抄録</A>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>")
+                                   + body + S(u"</B>\r\n</BODY></HTML>\r\n"));
+}
+
+class KeywordWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keywords::ui::registerWindows(ts.windows);
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(S(u"prog"));
+        s.DataFolder = dir.path();
+        s.SourceFolder = dir.mkdir(S(u"batch"));
+        s.ServerAddress = S(u"srv.example");
+        const QString bodies[] = {S(u"樹脂フィルムの製造装置"), S(u"樹脂フィルムと接着剤"), S(u"接着剤の塗布装置"), S(u"冷却ファン")};
+        for (int i = 1; i <= 4; ++i) {
+            const QString id = QStringLiteral("AA0000000%1").arg(i);
+            dir.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
+            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = 4;
+    }
+
+    QzpWebWDbun* open()
+    {
+        ts.windows.show(QzpWebWDbun::kName);
+        return qobject_cast<QzpWebWDbun*>(ts.windows.find(QzpWebWDbun::kName));
+    }
+    template <class W>
+    W* child(QWidget* w, const QString& name)
+    {
+        auto* c = w->findChild<W*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    void check(QzpWebWDbun* w, int tree, const QString& word)
+    {
+        for (int i = 1; i <= w->nodeCount(tree); ++i)
+            if (w->nodeText(tree, i).startsWith(word + QLatin1Char(' '))) w->node(tree, i)->setCheckState(0, Qt::Checked);
+    }
+    QStringList texts(QzpWebWDbun* w, int tree)
+    {
+        QStringList out;
+        for (int i = 1; i <= w->nodeCount(tree); ++i) out << w->nodeText(tree, i);
+        return out;
+    }
+
+    test::TempDir dir;
+    test::TestSession ts;
+};
+
+TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
+{
+    dir.writeLines(S(u"prog/_shiteiWD1.txt"), {S(u"装置,"), S(u"/不要語/部材,")});
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+    auto* unneeded = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+    auto* grammar = child<QPlainTextEdit>(w, S(u"Text1(2)"));
+    EXPECT_EQ(designated->toPlainText(), S(u"装置,"));
+    EXPECT_EQ(unneeded->toPlainText(), S(u"部材,"));
+    EXPECT_EQ(grammar->toPlainText().size(), 81);
+    EXPECT_EQ(ts.state().SortMode, 1);
+
+    designated->setPlainText(S(u"樹脂\n接着剤\nフィルム"));
+    child<QPushButton>(w, S(u"Command1"))->click();
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD20"));
+    EXPECT_TRUE(designated->toPlainText().isEmpty());
+    EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD1.txt"))).size(), 4);
+
+    child<QPushButton>(w, S(u"Command2"))->click(); // 20 → 1; slot 20 now exists with empty lists
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+    EXPECT_EQ(designated->toPlainText(), S(u"樹脂接着剤フィルム"));
+    EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD20.txt"))), (QStringList{QString(), S(u"/不要語/")}));
+    w->grab().save(S(u"/tmp/kw-window-rules.png"));
+}
+
+TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
+{
+    auto* w = open();
+    child<QPlainTextEdit>(w, S(u"Text1(0)"))->setPlainText(S(u"冷却ファン　接着剤"));
+    child<QPushButton>(w, S(u"Command3"))->click();
+    auto& s = ts.state();
+    EXPECT_EQ(s.KwDone, 1);
+    EXPECT_FALSE(child<QGroupBox>(w, S(u"Frame1"))->isVisible());
+    EXPECT_TRUE(child<QTreeWidget>(w, S(u"TreeView1"))->isVisible());
+    EXPECT_FALSE(child<QTreeWidget>(w, S(u"TreeView2"))->isVisible());
+    // 装置 is a default grammar word; kanji go in order of reading.
+    EXPECT_EQ(texts(w, 1), (QStringList{S(u"フィルム (2)"), S(u"樹脂 (2)"), S(u"製造 (1)"), S(u"接着剤 (2)"), S(u"塗布 (1)"),
+                                        S(u"冷却ファン (1)")}));
+    EXPECT_EQ(texts(w, 2), (QStringList{S(u"接着剤 (2)"), S(u"樹脂 (2)"), S(u"フィルム (2)"), S(u"冷却ファン (1)"), S(u"塗布 (1)"),
+                                        S(u"製造 (1)")}));
+    EXPECT_TRUE(w->nodeChecked(2, 6));
+    EXPECT_FALSE(w->nodeChecked(1, 1));
+    // The slot holds the normalised lists the run used; the analysis is saved.
+    EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD1.txt"))).first(), S(u"冷却ファン,接着剤,"));
+    const QStringList saved = test::readLines(dir.file(S(u"worddata.txt")));
+    ASSERT_EQ(saved.size(), 7);
+    EXPECT_EQ(saved[0], s.SourceFolder);
+    EXPECT_EQ(saved[2], S(u"樹脂,2,AA00000001,AA00000002,"));
+
+    auto* tree = child<QTreeWidget>(w, S(u"TreeView1"));
+    emit tree->itemClicked(w->node(1, 2), 0);
+    const QString hit = dir.file(S(u"work.htm"));
+    ASSERT_TRUE(QFileInfo::exists(hit));
+    const QString html = test::readLines(hit).join(QLatin1Char('\n'));
+    EXPECT_TRUE(html.contains(S(u"◆ 樹脂 ・・・ 2件")));
+    EXPECT_TRUE(html.contains(S(u"<U><B>樹脂</B></U>")));
+    EXPECT_TRUE(html.contains(S(u"<A HREF=\"#AA00000002\">次の抄録</A>")));
+    EXPECT_EQ(w->browser()->currentUrl().right(8), S(u"work.htm"));
+
+    auto* order = child<QPushButton>(w, S(u"Command6"));
+    order->click();
+    EXPECT_EQ(s.SortMode, 2);
+    EXPECT_EQ(order->text(), S(u"文字順"));
+    EXPECT_TRUE(child<QTreeWidget>(w, S(u"TreeView2"))->isVisible());
+    order->click();
+    EXPECT_EQ(child<QLabel>(w, S(u"lblTitle(0)"))->text(), S(u"文字順"));
+    EXPECT_EQ(order->text(), S(u"件数順"));
+    w->grab().save(S(u"/tmp/kw-window-result.png"));
+
+    // The panes follow the window; the splitter bounds the split.
+    w->resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w->paneLayout().tree.width, 3000);
+    EXPECT_EQ(w->sizeControls(100), 1500);
+    EXPECT_EQ(w->paneLayout().browser.left, 1540);
+}
+
+TEST_F(KeywordWindowTest, JobRunnerHandsAReopenedAnalysisOver)
+{
+    jobrunner::ui::registerWindows(ts.windows);
+    dir.writeLines(S(u"saved/worddata.txt"), {ts.state().SourceFolder, S(u"樹脂,2,AA00000001,AA00000002,"), S(u"装置,0003,AA00000001,AA00000003,AA00000004,")});
+    auto& s = ts.state();
+    s.ReopenWordData = 1;
+    s.InputKind = 1;
+    s.SourceFolder = dir.file(S(u"saved"));
+    const QByteArray before = test::readAll(dir.file(S(u"saved/worddata.txt")));
+    ts.windows.load(S(u"QZAB2")); // as the options window starts the job
+    auto* w = qobject_cast<QzpWebWDbun*>(ts.windows.find(QzpWebWDbun::kName));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(ts.windows.placeholderOpenings().contains(QzpWebWDbun::kName));
+    EXPECT_FALSE(ts.windows.isVisible(S(u"QZAB2")));
+    EXPECT_EQ(s.KwDone, 1);
+    EXPECT_EQ(s.SourceFolder, dir.file(S(u"batch")));
+    EXPECT_EQ(texts(w, 1), (QStringList{S(u"樹脂 (2)"), S(u"装置 (3)")}));
+    EXPECT_EQ(texts(w, 2), (QStringList{S(u"装置 (3)"), S(u"樹脂 (2)")}));
+    EXPECT_EQ(test::readAll(dir.file(S(u"saved/worddata.txt"))), before);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(S(u"worddata.txt"))));
+}
+
+TEST_F(KeywordWindowTest, ClosingAsksAndEndsTheProgram)
+{
+    auto* w = open();
+    ts.dialogs.queue(S(u"Cancel"));
+    w->close();
+    EXPECT_TRUE(ts.windows.isLoaded(QzpWebWDbun::kName));
+    EXPECT_FALSE(ts.programEnd.ended());
+    ts.dialogs.queue(S(u"OK"));
+    w->close();
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(ts.dialogs.messages(), (QStringList{S(u"分析を停止しますか？"), S(u"分析を停止しますか？")}));
+}
+
+TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
+{
+    auto* w = open();
+    child<QPushButton>(w, S(u"Command3"))->click();
+    auto& s = ts.state();
+    // 樹脂, 接着剤 and 塗布: the pairs share 1, 0 and 1 documents.
+    for (const char16_t* word : {u"樹脂", u"接着剤", u"塗布"}) check(w, 1, S(word));
+    child<QPushButton>(w, S(u"Command5"))->click();
+    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(s.MapShown, 1);
+    EXPECT_EQ(map->mapKeywordCount(), 3);
+    EXPECT_EQ(map->label(1)->text(), S(u"樹脂 (2)"));
+    EXPECT_EQ(map->pairMax(), 1);
+    EXPECT_EQ(map->surface()->lines().size(), 2u);
+    EXPECT_EQ(map->surface()->lines().front().width, 2);
+    EXPECT_EQ(map->findChild<QLineEdit*>(S(u"Text1"))->text(), S(u" 1"));
+    map->grab().save(S(u"/tmp/kw-map-circle.png"));
+
+    // "マップ" while the map is shown only raises it.
+    child<QPushButton>(w, S(u"Command5"))->click();
+    EXPECT_EQ(ts.windows.find(QzpWebView::kName), map);
+
+    map->findChild<QPushButton*>(S(u"Command3"))->click(); // ">"
+    EXPECT_NEAR(s.MapScale, 1.21, 1e-9);
+    EXPECT_EQ(map->redrawMode(), 0);
+    map->findChild<QPushButton*>(S(u"Command5"))->click(); // "<<": threshold 1.21 hides width-1 lines
+    EXPECT_NEAR(map->lineThreshold(), 1.21, 1e-9);
+
+    // A redraw asks; Cancel keeps everything.
+    const QPointF before = map->labelPos(2);
+    ts.dialogs.queue(S(u"Cancel"));
+    map->findChild<QPushButton*>(S(u"Command1"))->click();
+    EXPECT_NEAR(s.MapScale, 1.21, 1e-9);
+    EXPECT_EQ(map->labelPos(2), before);
+
+    // Dragging a label in the circle layout moves only that label.
+    const QPointF third = map->labelPos(3);
+    map->pickUp(2, 30, Qt::ShiftModifier);
+    map->drop(3000, 3000);
+    EXPECT_EQ(map->labelPos(2), QPointF(2970, 2850));
+    EXPECT_EQ(map->labelPos(3), third);
+    EXPECT_EQ(map->pullMode(), 1);
+
+    // Right press: the label's hit page in the keyword window.
+    map->labelHitPage(3);
+    EXPECT_TRUE(test::readLines(dir.file(S(u"work.htm"))).join(QString()).contains(S(u"◆ 塗布 ・・・ 1件")));
+
+    // Checking a node drops the map's shown state; closing the map asks and returns.
+    w->node(1, 1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(s.MapShown, 0);
+    s.MapShown = 1;
+    ts.dialogs.queue(S(u"OK"));
+    map->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(ts.windows.isLoaded(QzpWebView::kName));
+    EXPECT_EQ(s.MapShown, 0);
+    EXPECT_EQ(s.MapScale, 1);
+    EXPECT_TRUE(ts.windows.isLoaded(QzpWebWDbun::kName));
+    EXPECT_FALSE(ts.programEnd.ended());
+}
+
+TEST_F(KeywordWindowTest, MapWithNothingCheckedListsTheKeywords)
+{
+    auto* w = open();
+    child<QPushButton>(w, S(u"Command3"))->click();
+    child<QPushButton>(w, S(u"Command6"))->click(); // count order: the first 7 are ticked there
+    for (int i = 1; i <= w->nodeCount(2); ++i) w->node(2, i)->setCheckState(0, Qt::Unchecked);
+    child<QPushButton>(w, S(u"Command5"))->click();
+    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mapKeywordCount(), 0);
+    EXPECT_TRUE(map->label(1)->isVisible());
+    EXPECT_EQ(map->label(1)->text(), S(u"接着剤 (2)"));
+    EXPECT_FALSE(map->label(8)->isVisible()); // past the keywords: count 0
+    EXPECT_EQ(map->labelPos(1), QPointF(200, 400));
+    map->grab().save(S(u"/tmp/kw-map-list.png"));
+
+    // Ctrl: the whole list moves with the dragged label.
+    const QPointF third = map->labelPos(3);
+    map->pickUp(1, 0, Qt::ControlModifier);
+    map->drop(1220, 1420);
+    EXPECT_EQ(map->labelPos(1), QPointF(1220, 1270));
+    EXPECT_EQ(map->labelPos(3), third + QPointF(980, 980));
+    EXPECT_EQ(map->pullMode(), 0);
+}
+
+} // namespace
