@@ -1,0 +1,354 @@
+#include "statistics/ClaimsPagesStats.h"
+
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace tovrin::statistics {
+
+namespace {
+
+const QString kPagesTag = QStringLiteral("【全頁数】");
+const QString kInventionTitleTag = QStringLiteral("【発明の名称】");
+const QString kDeviceTitleTag = QStringLiteral("【考案の名称】");
+const QString kClaimsHeading = QStringLiteral("請求の範囲】");
+const QString kNoItems = QStringLiteral("この文書に指定された項目はありません");
+const QString kClaimEnd = QStringLiteral("。");
+const QString kDependentNote = QStringLiteral(" (従属クレームのため省略)");
+
+const QString kCountPrompt = QStringLiteral("対象件数 ＝ ");
+const QString kCountQuestion = QStringLiteral("件数は妥当ですか？");
+const QString kCommentPrompt = QStringLiteral("データの名称，コメントなどを入力してください。\n\n・何か入力しないと実行できません。\n\n");
+const QString kFilePrompt =
+    QStringLiteral("データファイル名称を決めてください。\n\n・同じ名前の場合は追記します。\n\n・何か入力しないと実行できません。\n\n");
+const QString kRunPrompt = QStringLiteral("処理を実行して良いですか？");
+const QString kPrintPrompt = QStringLiteral("プリントしますか？");
+const QString kYes = QStringLiteral("Y");
+// An input box that is only ever cancelled (a script without answers) stops being asked.
+constexpr int kMaxRepeats = 1000;
+
+const QString kHead = QStringLiteral("    --- 統計分析 ----　　(");
+const QString kPrintedHead = QStringLiteral("    --- 統計分析 ----　　　(");
+
+// 1-based position of `what` at or after `from` (1-based); 0 when there is none.
+int find(const QString& what, const QString& text, int from)
+{
+    if (from < 1) from = 1;
+    if (from > text.size()) return 0;
+    return int(text.indexOf(what, from - 1)) + 1;
+}
+
+QString dateText(const QDateTime& when) { return when.date().toString(QStringLiteral("yyyy/MM/dd")); }
+QString timeText(const QDateTime& when) { return when.time().toString(QStringLiteral("H:mm:ss")); }
+
+QString halfWidthPages(QString t)
+{
+    static const QString from = QStringLiteral("１２３４５６７８９０（）　－");
+    static const QString to = QStringLiteral("1234567890() -");
+    for (auto& c : t) {
+        const qsizetype i = from.indexOf(c);
+        if (i >= 0) c = to[i];
+    }
+    return t;
+}
+
+} // namespace
+
+QStringList ReadItems(const QStringList& lines)
+{
+    QStringList items;
+    for (const QString& line : lines) {
+        qsizetype i = 0;
+        const qsizetype n = line.size();
+        do {
+            while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+            if (i < n && line[i] == QLatin1Char('"')) {
+                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
+                const qsizetype end = close < 0 ? n : close;
+                items << line.mid(i + 1, end - i - 1);
+                const qsizetype comma = close < 0 ? -1 : line.indexOf(QLatin1Char(','), close + 1);
+                i = comma < 0 ? n + 1 : comma + 1;
+            } else {
+                const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+                const qsizetype end = comma < 0 ? n : comma;
+                QString item = line.mid(i, end - i);
+                while (item.endsWith(QLatin1Char(' '))) item.chop(1);
+                items << item;
+                i = comma < 0 ? n + 1 : comma + 1;
+            }
+        } while (i <= n);
+    }
+    return items;
+}
+
+std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf)
+{
+    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("bij"));
+    const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    if (!lines) return std::nullopt;
+    PageAndTitle out = carry;
+    for (const QString& item : ReadItems(*lines)) {
+        lineBuf = item;
+        if (const qsizetype p = item.indexOf(kPagesTag); p >= 0) out.pageText = halfWidthPages(item.mid(p + kPagesTag.size()));
+        qsizetype t = item.indexOf(kInventionTitleTag);
+        if (t < 0) t = item.indexOf(kDeviceTitleTag);
+        if (t >= 0) out.titleText = jobrunner::StripHeadingTags(item.mid(t + kInventionTitleTag.size()));
+    }
+    return out;
+}
+
+void CountClaimText(const QString& claimText, ClaimCounts& counts)
+{
+    QString text = claimText;
+    counts.claims += int(text.count(QStringLiteral("【請求")));
+    int s = 5;
+    int e = 0;
+    // Each step moves past a "請求" or cuts the text behind it; the bound only guards odd texts.
+    for (int guard = 0; guard < 100000; ++guard) {
+        const int p = find(QStringLiteral("請求"), text, s + 1);
+        if (p == 0) return;
+        const int h = find(QStringLiteral("【請求"), text, s + 1);
+        if (std::abs(p - h) <= 3) {
+            s = p;
+            continue;
+        }
+        const int k = find(QStringLiteral("記載"), text, s + 1);
+        const int n = find(QStringLiteral("において"), text, s + 1);
+        const int y = find(QStringLiteral("項"), text, s + 1);
+        const int t = find(QStringLiteral("特徴とする"), text, s + 1);
+        const bool refers = (k - p > 0 && k - p < 30) || (n - p > 0 && n - p < 20) || (y - p > 0 && y - p < 5) ||
+                            (t - p > -7 && t - p < 0);
+        if (!refers) {
+            s = p;
+            continue;
+        }
+        ++counts.dependent;
+        const int bracket = find(QStringLiteral("【"), text, p + 1);
+        const int q = bracket == 0 ? int(text.size()) : bracket - 1;
+        const int r = find(QStringLiteral("】"), text, e + 5);
+        text = text.left(r) + kDependentNote + text.mid(q);
+        s = r;
+        e = r;
+    }
+}
+
+std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim)
+{
+    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("CLJ"));
+    const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    if (!lines) return std::nullopt;
+    ClaimCounts counts;
+    QString claim;
+    bool open = false;
+    int headings = 0;
+    if (beforeClaim && !beforeClaim()) return counts;
+    for (const QString& line : *lines) {
+        if (line.isEmpty() || line.contains(kNoItems)) {
+            claim.clear();
+            open = false;
+            continue;
+        }
+        if (line.contains(kClaimsHeading)) {
+            claim.clear();
+            open = false;
+            if (++headings == 2) break;
+            continue;
+        }
+        claim += line;
+        open = true;
+        if (!line.contains(kClaimEnd)) continue;
+        CountClaimText(jobrunner::StripHeadingTags(claim), counts);
+        claim.clear();
+        open = false;
+        if (beforeClaim && !beforeClaim()) return counts;
+    }
+    if (open) return std::nullopt; // the file ends inside a claim
+    return counts;
+}
+
+QString TotalText(double x) { return (QStringLiteral("         ") + shared::numberText(x)).right(8); }
+
+QString AverageText(double x, int count)
+{
+    const double v = count != 0 ? x / count : 0.0;
+    const long long tenths = std::llround(std::fabs(v) * 10.0);
+    QString s = v < 0 && tenths != 0 ? QStringLiteral("-") : QString();
+    if (tenths / 10 > 0) s += QString::number(tenths / 10);
+    s += QLatin1Char('.');
+    if (tenths % 10 != 0) s += QString::number(tenths % 10);
+    return (QStringLiteral("       ") + s).right(5);
+}
+
+QStringList StatisticsSummaryLines(const StatisticsTotals& t, const QString& dataFileName, const QString& comment,
+                                   const QDateTime& when)
+{
+    const double independent = double(t.claimTotal - t.dependentClaimTotal);
+    return {
+        kHead + dataFileName + QStringLiteral(")  ") + dateText(when) + QStringLiteral("  ") + timeText(when),
+        QString(),
+        QStringLiteral("条件など　") + comment,
+        QString(),
+        QStringLiteral("総件数　　　　　＝") + TotalText(t.itemCount),
+        QStringLiteral("総ペ－ジ数　　　＝") + TotalText(t.pageTotal) + QStringLiteral("　　　　平均ページ数　　　＝") +
+            AverageText(t.pageTotal, t.itemCount),
+        QStringLiteral("発明名称の長さ　＝") + TotalText(double(t.titleLengthTotal)) +
+            QStringLiteral("　　　　平均名称長さ　　　＝") + AverageText(double(t.titleLengthTotal), t.itemCount),
+        QStringLiteral("総クレーム数　　＝") + TotalText(double(t.claimTotal)) + QStringLiteral("　　　　平均クレーム数　　＝") +
+            AverageText(double(t.claimTotal), t.itemCount),
+        QStringLiteral("総独立クレーム数＝") + TotalText(independent) + QStringLiteral("　　　　平均独立クレーム数＝") +
+            AverageText(independent, t.itemCount),
+    };
+}
+
+QString PrintedSummaryHead(const QString& dataFileName, const QDateTime& when)
+{
+    return kPrintedHead + dataFileName + QStringLiteral(")  ") + dateText(when) + QStringLiteral("  ") + timeText(when);
+}
+
+bool ClaimsPagesJob::ended() const { return m_session.io.programEnd.ended(); }
+
+void ClaimsPagesJob::run()
+{
+    auto& s = m_session.state;
+    s.CurItemIndex = 0;
+    s.AtLastItem = 0;
+    if (!jobrunner::CheckFolderNumbers(s)) {
+        m_view.beep();
+        m_view.print();
+        m_view.print(jobrunner::kFolderNumberError);
+        errorEnd(true);
+        return;
+    }
+    if (!askRun()) {
+        closingEnd();
+        return;
+    }
+    m_view.setFrameVisible(true);
+    m_totals.itemCount = s.ItemCount;
+    PageAndTitle carry;
+    auto pump = [this] {
+        m_session.io.events.pump();
+        return !ended();
+    };
+    while (s.CurItemIndex < s.ItemCount) {
+        const int i = s.CurItemIndex + 1;
+        const QString folder = s.ItemFolders.at(1, i);
+        m_view.showProgress(i, s.ItemCount);
+        m_session.io.events.pump();
+        if (ended()) return;
+        if (jobrunner::SelectionTakes(s.PrintSelection, folder)) {
+            const auto bij = ReadPageAndTitle(folder, carry, s.LineBuf);
+            if (!bij) {
+                errorEnd(false);
+                return;
+            }
+            carry = *bij;
+            QString pages = carry.pageText;
+            pages.remove(QLatin1Char(' '));
+            m_totals.pageTotal += shared::leniantNumber(pages);
+            m_totals.titleLengthTotal += carry.titleText.size();
+            const auto claims = CountDocumentClaims(folder, pump);
+            if (ended()) return;
+            if (!claims) {
+                errorEnd(true);
+                return;
+            }
+            m_totals.claimTotal += claims->claims;
+            m_totals.dependentClaimTotal += claims->dependent;
+        }
+        ++s.CurItemIndex;
+    }
+    s.AtLastItem = 1;
+    endSteps();
+    if (ended()) return;
+    summary();
+}
+
+bool ClaimsPagesJob::askRun()
+{
+    auto& dialogs = m_session.io.dialogs;
+    const QString count = kCountPrompt + shared::numberText(m_session.state.ItemCount) + QStringLiteral("\n\n") + kCountQuestion;
+    if (dialogs.input(count, kStatisticsTitle, kYes).value_or(QString()) != kYes) return false;
+    for (int i = 0; m_comment.isEmpty(); ++i) {
+        if (i == kMaxRepeats) return false;
+        m_comment = dialogs.input(kCommentPrompt, kStatisticsTitle, QString()).value_or(QString());
+    }
+    m_dataFileName = dialogs.input(kFilePrompt, kStatisticsTitle, kDefaultDataFile).value_or(QString());
+    if (m_dataFileName.isEmpty()) return false;
+    return dialogs.input(kRunPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes;
+}
+
+void ClaimsPagesJob::endSteps()
+{
+    m_view.beep();
+    m_view.setFrameVisible(false);
+    m_view.showEndButton();
+    m_session.io.events.pump();
+}
+
+void ClaimsPagesJob::closingEnd()
+{
+    m_session.io.dialogs.message({kClosingEnd, kStatisticsTitle, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+    if (!ended()) m_session.io.programEnd.end(kClosingEnd);
+}
+
+void ClaimsPagesJob::errorEnd(bool afterEndSteps)
+{
+    if (afterEndSteps) endSteps();
+    m_session.io.dialogs.inform(kBijErrorEnd);
+    if (!ended()) m_session.io.programEnd.end(kBijErrorEnd);
+}
+
+void ClaimsPagesJob::summary()
+{
+    const QString folder = m_session.state.ProgramFolder;
+    if (!folder.isEmpty()) {
+        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
+        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
+    }
+    const QDateTime when = m_session.io.clock.now();
+    const QStringList lines = StatisticsSummaryLines(m_totals, m_dataFileName, m_comment, when);
+    m_view.clearSurface();
+    for (const QString& l : lines) m_view.print(l);
+
+    // The block is appended: the file is replaced by its old contents and the new block.
+    QString path = m_dataFileName;
+    if (QDir::isRelativePath(path) && !folder.isEmpty()) path = platform::joinPath(folder, path);
+    // An old file that cannot be read is left alone rather than replaced.
+    const std::optional<QByteArray> old = QFile::exists(path) ? platform::readFileBytes(path) : QByteArray();
+    if (old) platform::atomicWrite(path, *old + platform::encodeLines(lines + QStringList{QString(), QString()}));
+
+    if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes)
+        printSummary(lines, when);
+    closingEnd();
+}
+
+void ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)
+{
+    auto& printer = m_session.io.printer;
+    platform::PrintFont font;
+    font.name = QStringLiteral("ＭＳ 明朝");
+    font.size = 10;
+    printer.setFont(font);
+    const std::pair<int, QString> rows[] = {{1, PrintedSummaryHead(m_dataFileName, when)}, {3, lines[2]}, {4, lines[4]},
+                                            {5, lines[5]}, {6, lines[6]}, {7, lines[7]}, {8, lines[8]}};
+    for (const auto& [row, text] : rows) {
+        printer.moveTo(22, 15 + 5 * row);
+        printer.print(text);
+    }
+    printer.endDoc();
+}
+
+} // namespace tovrin::statistics

@@ -1,0 +1,105 @@
+#include "statistics/ClaimsPagesStats.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::statistics;
+
+TEST(ClaimsPagesStats, ItemsAndNumberTexts)
+{
+    EXPECT_EQ(ReadItems({QStringLiteral("  a, b ,\"c,d\" , e"), QString(), QStringLiteral("【全頁数】１２")}),
+              (QStringList{"a", "b", "c,d", "e", "", QStringLiteral("【全頁数】１２")}));
+
+    const struct {
+        double x;
+        int count;
+        const char* text;
+    } averages[] = {{10, 3, "  3.3"}, {9, 3, "   3."}, {1, 2, "   .5"}, {0, 3, "    ."},
+                    {12.34, 1, " 12.3"}, {3.96, 1, "   4."}, {12345, 1, "2345."}, {5, 0, "    ."}};
+    for (const auto& c : averages) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AverageText(c.x, c.count), QLatin1String(c.text));
+    }
+    EXPECT_EQ(TotalText(3), QStringLiteral("       3"));
+    EXPECT_EQ(TotalText(12.5), QStringLiteral("    12.5"));
+    EXPECT_EQ(TotalText(-4), QStringLiteral("      -4"));
+    EXPECT_EQ(TotalText(123456789), QStringLiteral("23456789"));
+}
+
+TEST(ClaimsPagesStats, DependentClaims)
+{
+    const struct {
+        const char16_t* text;
+        int claims;
+        int dependent;
+    } cases[] = {
+        {u"【請求項１】ローラとモータとを有する紙送り装置。", 1, 0},
+        {u"【請求項２】請求項１に記載の紙送り装置。", 1, 1},
+        {u"【請求項３】請求項１において，歯車を備える装置。", 1, 1},
+        {u"【請求項４】前記請求項２の装置。", 1, 1},
+        {u"【請求項５】ローラを回すことを特徴とする請求の装置。", 1, 1},
+        {u"【請求項６】料金を請求する架空の装置であって，遠くの窓口から受け付ける装置。", 1, 0},
+        {u"【請求項７】請求項１又は請求項２に記載の装置。", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ClaimCounts n;
+        CountClaimText(QString::fromUtf16(c.text), n);
+        EXPECT_EQ(n.claims, c.claims);
+        EXPECT_EQ(n.dependent, c.dependent);
+    }
+}
+
+TEST(ClaimsPagesStats, ClaimsFile)
+{
+    test::TempDir dir;
+    const QString heading = QStringLiteral("【書類名】特許請求の範囲】");
+    auto folder = [&](const QString& name, const QStringList& lines) {
+        dir.writeLines(name + QStringLiteral("/CLJ"), lines);
+        return dir.file(name);
+    };
+    const struct {
+        const char* name;
+        QStringList lines;
+        std::optional<std::pair<int, int>> counts;
+    } cases[] = {
+        {"two", {heading, QStringLiteral("【請求項１】"), QStringLiteral("ローラを有する<H0>紙送り</H0>装置。"),
+                 QStringLiteral("【請求項２】"), QStringLiteral("請求項１に"), QStringLiteral("記載の紙送り装置。")},
+         std::pair{2, 1}},
+        {"open", {heading, QStringLiteral("【請求項１】ローラを有する装置。"), QStringLiteral("【請求項２】請求項１に記載の")},
+         std::nullopt},
+        {"second", {heading, QStringLiteral("【請求項１】ローラ。"), heading, QStringLiteral("【請求項２】モータ。")},
+         std::pair{1, 0}},
+        {"none", {heading, QStringLiteral("この文書に指定された項目はありません")}, std::pair{0, 0}},
+        {"dropped", {heading, QStringLiteral("【請求項１】途中で"), QString(), QStringLiteral("【請求項２】歯車。")},
+         std::pair{1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto n = CountDocumentClaims(folder(QLatin1String(c.name), c.lines));
+        ASSERT_EQ(n.has_value(), c.counts.has_value());
+        if (!n) continue;
+        EXPECT_EQ(n->claims, c.counts->first);
+        EXPECT_EQ(n->dependent, c.counts->second);
+    }
+    EXPECT_FALSE(CountDocumentClaims(dir.mkdir(QStringLiteral("empty"))));
+}
+
+TEST(ClaimsPagesStats, PagesAndTitleCarryOver)
+{
+    test::TempDir dir;
+    dir.writeLines(QStringLiteral("a/bij"), {QStringLiteral("【全頁数】１２"), QStringLiteral("【発明の名称】<H0>紙送り</H0>装置,付記")});
+    dir.writeLines(QStringLiteral("b/bij"), {QStringLiteral("【考案の名称】歯車")});
+    QString lineBuf;
+    const auto a = ReadPageAndTitle(dir.file(QStringLiteral("a")), {}, lineBuf);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pageText, QStringLiteral("12"));
+    EXPECT_EQ(a->titleText, QStringLiteral("紙送り装置"));
+    EXPECT_EQ(lineBuf, QStringLiteral("付記"));
+    const auto b = ReadPageAndTitle(dir.file(QStringLiteral("b")), *a, lineBuf);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->pageText, QStringLiteral("12")); // not in this file: the last document's stays
+    EXPECT_EQ(b->titleText, QStringLiteral("歯車"));
+    EXPECT_FALSE(ReadPageAndTitle(dir.mkdir(QStringLiteral("c")), {}, lineBuf));
+}

@@ -1,0 +1,167 @@
+#include "statistics/ClaimsPagesStats.h"
+#include "statistics/ui/QZTOKEI2.h"
+#include "statistics/ui/Register.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using statistics::ui::QZTOKEI2;
+using test::DocFolderBuilder;
+
+namespace {
+
+class QZTOKEI2Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        statistics::ui::registerWindows(ts.windows);
+        const QString heading = QStringLiteral("【書類名】特許請求の範囲】");
+        const QString marks[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")};
+        std::vector<DocFolderBuilder> docs;
+        for (int i = 1; i <= 3; ++i) {
+            DocFolderBuilder d(QStringLiteral("AA9800000%1").arg(i));
+            d.tag(QStringLiteral("全頁数"), i == 3 ? QStringLiteral("５") : QStringLiteral("３"))
+                .title(QStringLiteral("架空の装置%1").arg(i))
+                .claims({heading, QStringLiteral("【請求項１】ローラを有する装置。"),
+                         QStringLiteral("【請求項２】請求項１に記載の装置。")})
+                .mark(marks[i - 1]);
+            docs.push_back(d);
+        }
+        auto& s = ts.state();
+        test::recordBatch(s, batch.path(), test::writeBatch(batch.path(), docs));
+        s.ProgramFolder = program.path();
+        s.PrintSelection = 2;
+        ts.clock.set(QDateTime(QDate(2026, 1, 5), QTime(9, 3, 4)));
+    }
+
+    QZTOKEI2* run()
+    {
+        ts.windows.show(statistics::ui::kClaimsStatisticsWindow);
+        return qobject_cast<QZTOKEI2*>(ts.windows.form(statistics::ui::kClaimsStatisticsWindow));
+    }
+
+    test::TempDir batch;
+    test::TempDir program;
+    test::TestSession ts;
+};
+
+} // namespace
+
+TEST_F(QZTOKEI2Test, CountsAppendsAndPrints)
+{
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("Cancel"), QStringLiteral("text:架空の条件"),
+                      QStringLiteral("text:QZBNSK2.DAT"), QStringLiteral("text:Y"), QStringLiteral("text:Y"),
+                      QStringLiteral("OK")});
+    QZTOKEI2* w = run();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    ASSERT_EQ(ts.dialogs.transcript.size(), 7u);
+    EXPECT_EQ(ts.dialogs.transcript[0].text, QStringLiteral("対象件数 ＝  3\n\n件数は妥当ですか？"));
+    EXPECT_EQ(ts.dialogs.transcript[1].text, ts.dialogs.transcript[2].text); // asked again after Cancel
+    EXPECT_EQ(ts.dialogs.transcript[6].text, statistics::kClosingEnd);
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(ts.state().CurItemIndex, 3);
+    EXPECT_EQ(ts.state().AtLastItem, 1);
+
+    // The document marked not needed adds nothing, yet every average divides by three.
+    const QStringList expected = {
+        QStringLiteral("    --- 統計分析 ----　　(QZBNSK2.DAT)  2026/01/05  9:03:04"),
+        QString(),
+        QStringLiteral("条件など　架空の条件"),
+        QString(),
+        QStringLiteral("総件数　　　　　＝       3"),
+        QStringLiteral("総ペ－ジ数　　　＝       8　　　　平均ページ数　　　＝  2.7"),
+        QStringLiteral("発明名称の長さ　＝      12　　　　平均名称長さ　　　＝   4."),
+        QStringLiteral("総クレーム数　　＝       4　　　　平均クレーム数　　＝  1.3"),
+        QStringLiteral("総独立クレーム数＝       2　　　　平均独立クレーム数＝   .7"),
+    };
+    EXPECT_EQ(w->surfaceLines(), expected);
+    EXPECT_FALSE(w->findChild<QGroupBox*>(QStringLiteral("Frame1"))->isVisible());
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("Command7"))->isVisible());
+    w->grab().save(QStringLiteral("/tmp/statistics-QZTOKEI2.png"));
+
+    QStringList file = test::readLines(program.file(QStringLiteral("QZBNSK2.DAT")));
+    EXPECT_EQ(file, expected + QStringList(2, QString()));
+
+    const QStringList printed = ts.printedTexts();
+    ASSERT_EQ(printed.size(), 7);
+    EXPECT_EQ(printed[0], QStringLiteral("    --- 統計分析 ----　　　(QZBNSK2.DAT)  2026/01/05  9:03:04"));
+    EXPECT_EQ(printed[6], expected[8]);
+    double lastY = 0;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Text) continue;
+        EXPECT_DOUBLE_EQ(op.x, 22);
+        EXPECT_DOUBLE_EQ(op.font.size, 10);
+        lastY = op.y;
+    }
+    EXPECT_DOUBLE_EQ(lastY, 55);
+}
+
+TEST_F(QZTOKEI2Test, SecondRunAppendsAndAnswersEnd)
+{
+    const QString old = program.writeLines(QStringLiteral("runs.dat"), {QStringLiteral("前の記録")});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:二回目"), QStringLiteral("text:runs.dat"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    const QStringList file = test::readLines(old);
+    ASSERT_EQ(file.size(), 12);
+    EXPECT_EQ(file[0], QStringLiteral("前の記録"));
+    EXPECT_EQ(file[3], QStringLiteral("条件など　二回目"));
+    EXPECT_TRUE(ts.printedTexts().isEmpty());
+}
+
+TEST_F(QZTOKEI2Test, EndsWithoutRun)
+{
+    struct Case {
+        const char* name;
+        QStringList answers;
+        int itemCount;
+        QString lastMessage;
+    };
+    const Case cases[] = {
+        {"lower-case y", {QStringLiteral("text:y"), QStringLiteral("OK")}, 3, statistics::kClosingEnd},
+        {"empty data file", {QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:"), QStringLiteral("OK")}, 3,
+         statistics::kClosingEnd},
+        {"no documents", {QStringLiteral("OK")}, 0, statistics::kBijErrorEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestSession session;
+        statistics::ui::registerWindows(session.windows);
+        session.state() = ts.state();
+        session.state().ItemCount = c.itemCount;
+        for (const auto& a : c.answers) session.dialogs.queue(a);
+        session.windows.show(statistics::ui::kClaimsStatisticsWindow);
+        auto* w = qobject_cast<QZTOKEI2*>(session.windows.form(statistics::ui::kClaimsStatisticsWindow));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(session.dialogs.unanswered.isEmpty());
+        EXPECT_EQ(session.dialogs.transcript.back().text, c.lastMessage);
+        EXPECT_TRUE(session.programEnd.ended());
+        EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
+        if (c.itemCount == 0)
+            EXPECT_EQ(w->surfaceLines(), (QStringList{QString(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")}));
+    }
+}
+
+TEST_F(QZTOKEI2Test, UnfinishedClaimEndsWithError)
+{
+    DocFolderBuilder(QStringLiteral("AA98000002"))
+        .tag(QStringLiteral("全頁数"), QStringLiteral("３"))
+        .claims({QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】ローラを有する")})
+        .mark(QStringLiteral("0"))
+        .writeTo(batch.path());
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    EXPECT_EQ(ts.dialogs.transcript.back().text, statistics::kBijErrorEnd);
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
+}
