@@ -224,6 +224,7 @@ void QzpWebWDbun::buildControls()
     m_option1->setChecked(true);
     m_option2 = new QRadioButton(QStringLiteral("個別"), m_lblTitle[1]);
     m_option2->setObjectName(QStringLiteral("Option2"));
+    for (QWidget* w : {static_cast<QWidget*>(m_option1), static_cast<QWidget*>(m_option2)}) setColors(w, Qt::white, {});
     for (QWidget* w : std::initializer_list<QWidget*>{m_command5, m_command6, m_option1, m_option2}) {
         w->setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
         w->hide();

@@ -157,6 +157,21 @@ TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
     EXPECT_EQ(w->paneLayout().tree.width, 3000);
     EXPECT_EQ(w->sizeControls(100), 1500);
     EXPECT_EQ(w->paneLayout().browser.left, 1540);
+    // Dragging the splitter: a bar follows the pointer, the panes move on release.
+    auto* grip = child<QLabel>(w, S(u"imgSplitter"));
+    auto* bar = child<QFrame>(w, S(u"picsplitter"));
+    auto mouse = [&](QEvent::Type type, double x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, 5), grip->mapToGlobal(QPointF(x, 5)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grip, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton);
+    EXPECT_TRUE(bar->isVisible());
+    mouse(QEvent::MouseMove, 100, Qt::LeftButton);
+    EXPECT_EQ(bar->x(), 200);
+    EXPECT_EQ(w->paneLayout().tree.width, 1500);
+    mouse(QEvent::MouseButtonRelease, 100, Qt::NoButton);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(w->paneLayout().tree.width, 3000);
 }
 
 TEST_F(KeywordWindowTest, JobRunnerHandsAReopenedAnalysisOver)
@@ -238,9 +253,28 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
     EXPECT_EQ(map->labelPos(3), third);
     EXPECT_EQ(map->pullMode(), 1);
 
+    // The same by the mouse: a press on the label and its release over the bare surface.
+    {
+        QLabel* l = map->label(1);
+        const QPointF in(6, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, in, l->mapToGlobal(in), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+        const QPoint target(100, 300);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(l->mapFromGlobal(map->mapToGlobal(target))),
+                            QPointF(map->mapToGlobal(target)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &release);
+        EXPECT_EQ(map->labelPos(1), QPointF(100 * 15 - 90, 300 * 15 - 150));
+        EXPECT_EQ(map->surface()->lines().back().color, QColor(Qt::black));
+    }
+
     // Right press: the label's hit page in the keyword window.
     map->labelHitPage(3);
     EXPECT_TRUE(test::readLines(dir.file(S(u"work.htm"))).join(QString()).contains(S(u"◆ 塗布 ・・・ 1件")));
+
+    // A resize spreads the labels evenly from the top of the ellipse.
+    map->resize(map->width() + 60, map->height());
+    EXPECT_NEAR(map->labelPos(1).x(), (map->width() * 15 - 1300) / 2.0, 1.0);
+    EXPECT_NEAR(map->labelPos(1).y(), 400, 1.0);
 
     // Checking a node drops the map's shown state; closing the map asks and returns.
     w->node(1, 1)->setCheckState(0, Qt::Checked);
