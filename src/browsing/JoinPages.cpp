@@ -138,6 +138,9 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     QString title;
     QString display;
     for (const QStringList* page : order) {
+        // A marked page is left out wherever its mark stands, as the count and the page blocks do,
+        // so that the entries and the anchors stay in step.
+        if (o.excludeUnneeded && IsMarkedPage(*page)) continue;
         bool dropped = false;
         for (const auto& line : *page) {
             bool found = false;

@@ -1,0 +1,300 @@
+#include "browsing/ClipService.h"
+#include "browsing/JoinPages.h"
+#include "browsing/MemoBlock.h"
+#include "browsing/PageFiles.h"
+#include "platform/Cp932.h"
+#include "platform/Http.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::browsing;
+
+namespace {
+
+const QString kHead = QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>");
+
+// An individual file as the splitter writes it.
+QStringList page(const QString& number, const QString& display, bool marked = false, const QString& memo = {})
+{
+    return {kHead,
+            QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
+            QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
+            QStringLiteral("<BODY><!TITL><CENTER>") + display + QStringLiteral("<!/TITL>"),
+            QStringLiteral("<CENTER><B>") + (marked ? kUnneededMark : QString()) + number + QStringLiteral("</B></CENTER>"),
+            QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + memo + QStringLiteral("</font><!■><br>"),
+            QStringLiteral("<B>Abstract:</B> A fictional widget."),
+            QStringLiteral("<IMAGE width=200 height=100 Align=left src=\"http://pw.example/cgi-bin/getclip?ticket=&patent=C") +
+                number + QStringLiteral("\">"),
+            QStringLiteral("</BODY></HTML>")};
+}
+
+} // namespace
+
+TEST(PageList, LeavesOutViewAndDrawingFiles)
+{
+    std::vector<QString> files(10);
+    const QStringList names = {QStringLiteral("/f/US1000001B1.htm"), QStringLiteral("/f/work.htm"),
+                               QStringLiteral("/f/US1000002B1.htm"), QStringLiteral("/f/a.PNG"), QStringLiteral("/f/b.gif"),
+                               QStringLiteral("/f/US1000003B1.htm"), QStringLiteral("/f/")};
+    for (int i = 0; i < names.size(); ++i) files[size_t(i)] = names[i];
+    const auto pages = MakePageList(files, 6);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1], QStringLiteral("/f/US1000002B1.htm"));
+}
+
+TEST(PageNumber, CutsAtFirstLetterFromTheSixthCharacter)
+{
+    const struct {
+        const char16_t* title;
+        const char16_t* number;
+    } cases[] = {{u"US1234567B1", u"US1234567"}, {u"EP0512345A1", u"EP0512345"}, {u"JP2001-012345A", u"JP2001-012345"},
+                 {u"ABCDEFG", u"ABCDE"},         {u"AB", u"AB"},               {u"US 1,2/3X", u"US 1,2/3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
+        EXPECT_EQ(PageNumberFromTitle(QString::fromUtf16(c.title)), QString::fromUtf16(c.number));
+    }
+}
+
+TEST(PageView, ReplacesTheFirstDrawingTagOfEachLine)
+{
+    const QStringList lines = {QStringLiteral("<TITLE>US1234567B1</TITLE>"),
+                               QStringLiteral("a<IMAGE src=\"x\">b<IMAGE src=\"y\">c"), QStringLiteral("<IMAGE z>")};
+    const PageView v = BuildPageView(lines);
+    EXPECT_EQ(v.number, QStringLiteral("US1234567"));
+    EXPECT_TRUE(v.hasDrawingTag);
+    EXPECT_EQ(v.lines[1], QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
+    EXPECT_EQ(v.lines[2], QStringLiteral("<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">"));
+    EXPECT_FALSE(BuildPageView({QStringLiteral("<IMAGE no end")}).hasDrawingTag);
+    // A number with a slash still names a file inside the drawing folder.
+    EXPECT_EQ(DrawingFileName(QStringLiteral("JP2001/12")), QStringLiteral("JP2001_12.png"));
+}
+
+TEST(PageView, FirstViewTakesTheTicketOrShowsTheGuide)
+{
+    EXPECT_EQ(FirstView(QString(), QStringLiteral("T")), QStringLiteral("\r\n") + kGuideText);
+    EXPECT_EQ(FirstView(QStringLiteral("<IMAGE src=\"h?ticket=old&patent=9\">"), QStringLiteral("T1")),
+              QStringLiteral("<IMAGE WIDTH=\"500\" src=\"h?ticket=T1&patent=9\">"));
+    EXPECT_EQ(FirstView(QStringLiteral("<IMAGE width=9 src=\"h?ticket=&p\">"), QStringLiteral("T")),
+              QStringLiteral("<IMAGE width=9 src=\"h?ticket=T&p\">"));
+    EXPECT_EQ(FirstView(QStringLiteral("x?ticket=abc"), QStringLiteral("T")), QStringLiteral("x?ticket=abc"));
+}
+
+TEST(PageView, CounterAndJoinedFileName)
+{
+    EXPECT_EQ(PositionText(3, 25), QStringLiteral(" 3/ 25"));
+    EXPECT_EQ(DefaultJoinFileName(QStringLiteral("/d/patents-KOB")), QStringLiteral("/d/patents-KET.htm"));
+    EXPECT_EQ(DefaultJoinFileName(QStringLiteral("/d/個別2024")), QStringLiteral("/d/2024-KET.htm"));
+    EXPECT_EQ(DefaultJoinFileName(QStringLiteral("/d/plain")), QStringLiteral("/d/plain-KET.htm"));
+}
+
+TEST(UnneededMark, SetTwiceRemoveOnceAndUnchangedPages)
+{
+    const QStringList p = page(QStringLiteral("US1000001B1"), QStringLiteral("Widget"));
+    const auto once = WithUnneededMark(p);
+    ASSERT_TRUE(once);
+    EXPECT_EQ((*once)[4], QStringLiteral("<CENTER><B>") + kUnneededMark + QStringLiteral("US1000001B1</B></CENTER>"));
+    const auto twice = WithUnneededMark(*once);
+    const auto removed = WithoutUnneededMark(*twice);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(*removed, *once);
+    EXPECT_TRUE(IsMarkedPage(*removed));
+    EXPECT_FALSE(WithoutUnneededMark(p));
+    EXPECT_FALSE(WithUnneededMark({QStringLiteral("no heading")}));
+}
+
+TEST(UnneededMark, RewriteGoesThroughTheTemporaryFile)
+{
+    test::TempDir dir;
+    const QString path = dir.writeLines(QStringLiteral("US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
+    EXPECT_EQ(RewritePage(path, dir.path(), WithUnneededMark), RewriteStatus::Changed);
+    EXPECT_TRUE(IsMarkedPage(test::readLines(path)));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("work.txt"))));
+    EXPECT_EQ(RewritePage(path, dir.path(), [](const QStringList&) { return std::optional<QStringList>(); }),
+              RewriteStatus::Unchanged);
+    EXPECT_EQ(RewritePage(dir.file(QStringLiteral("missing.htm")), dir.path(), WithUnneededMark), RewriteStatus::Failed);
+}
+
+namespace {
+QString joined(const std::vector<QStringList>& pages, const JoinOptions& o, const QStringList& script = {})
+{
+    return platform::cp932::decode(JoinedFileBytes(pages, script, QStringLiteral("Fictional survey"), o));
+}
+std::vector<QStringList> threePages()
+{
+    return {page(QStringLiteral("US1000001B1"), QStringLiteral("First widget")),
+            page(QStringLiteral("US1000002B1"), QStringLiteral("Second widget"), true),
+            page(QStringLiteral("US1000003B1"), QStringLiteral("Third widget"))};
+}
+} // namespace
+
+TEST(Join, ExcludedPageLeavesTwoEntriesAndTwoBlocks)
+{
+    JoinOptions o;
+    o.newestFirst = false;
+    const QString text = joined(threePages(), o, {QStringLiteral("<script>function runGetClips(){}</script>")});
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[2], QStringLiteral("<!Tovrin>"));
+    EXPECT_EQ(lines[3], QStringLiteral("<TITLE>Fictional survey</TITLE>"));
+    EXPECT_EQ(lines[7], QStringLiteral("<script>function runGetClips(){}</script>"));
+    EXPECT_TRUE(text.contains(QStringLiteral("MicroPatent</font")));
+    EXPECT_TRUE(text.contains(QStringLiteral("　　　 2 patents selected <BR>")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" 1. <A HREF=\"#US1000001B1\">US1000001B1</A><br>\r\n　　　First widget<BR>\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" 2. <A HREF=\"#US1000003B1\">US1000003B1</A><br>\r\n　　　Third widget<BR>\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Second widget")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<A NAME=\"US1000001B1\"></A><B> 1/2 <FONT SIZE=4>[Back]　<A HREF=\"#US1000003B1\">[Next]</A> </font></B>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<A NAME=\"US1000003B1\"></A><B> 2/2 <FONT SIZE=4><A HREF=\"#US1000001B1\">[Back]</A>　[Next] </font></B>")));
+    // Head lines are taken as they are; the body tag line keeps only what follows the tag.
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n<TITLE>US1000001B1</TITLE>\r\n<!TITL><CENTER>First widget<!/TITL>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_CUS1000001B1\">")));
+    EXPECT_FALSE(text.contains(QStringLiteral("</BODY>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
+}
+
+TEST(Join, IncludeNewestFirstAndMemos)
+{
+    JoinOptions o;
+    o.excludeUnneeded = false;
+    o.keepMemos = false;
+    auto pages = threePages();
+    pages[0][5] = QStringLiteral("x<!■メモ><font color=#dd0099>【メモ】 line one<br>");
+    pages[0].insert(6, QStringLiteral("inside the memo"));
+    pages[0].insert(7, QStringLiteral("line three</font><!■><br>y"));
+    const QString text = joined(pages, o);
+    EXPECT_TRUE(text.contains(QStringLiteral(" 3 patents selected")));
+    EXPECT_LT(text.indexOf(QStringLiteral(" 1. <A HREF=\"#US1000003B1\">")), text.indexOf(QStringLiteral(" 3. <A HREF=\"#US1000001B1\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<B> 2/3 ")));
+    EXPECT_TRUE(text.contains(kUnneededMark));
+    EXPECT_FALSE(text.contains(QStringLiteral("【メモ】")));
+    EXPECT_FALSE(text.contains(QStringLiteral("inside the memo")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nx\r\n<br>y\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n<br>\r\n"))); // one-line blocks keep their "<br>"
+    o.keepMemos = true;
+    EXPECT_TRUE(joined(pages, o).contains(QStringLiteral("inside the memo")));
+}
+
+TEST(Join, OnePageAndWrittenFile)
+{
+    test::TempDir dir;
+    const QString p = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
+    dir.writeLines(QStringLiteral("prog/qzsjava.htm"), {QStringLiteral("<!-- clips -->")});
+    const QString out = dir.file(QStringLiteral("k-KET.htm"));
+    const auto r = JoinPages({p, dir.file(QStringLiteral("k-KOB/gone.htm"))}, out, dir.file(QStringLiteral("prog")),
+                             QStringLiteral("H"), JoinOptions{});
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.skippedPages.size(), 1);
+    const QString text = platform::cp932::decode(test::readAll(out));
+    EXPECT_TRUE(text.contains(QStringLiteral("<B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<!-- clips -->")));
+    EXPECT_FALSE(JoinPages({p}, dir.file(QStringLiteral("no/such/folder/x.htm")), dir.path(), QString(), {}).written);
+}
+
+TEST(Memo, ExtractEditAndPutBack)
+{
+    const QString empty = page(QStringLiteral("US1"), QStringLiteral("d")).join(QStringLiteral("\r\n"));
+    EXPECT_EQ(ExtractMemo(empty), QStringLiteral("【メモ】 "));
+    const QString typed = QStringLiteral("【メモ】 first\r\nsecond");
+    const QString tagged = MemoWithBreakTags(typed);
+    EXPECT_EQ(tagged, QStringLiteral("【メモ】 first<br>\r\nsecond"));
+    const auto saved = PageWithMemo(empty, tagged);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->contains(QStringLiteral("<font color=#dd0099>【メモ】 first<br>\r\nsecond</font><!■><br>")));
+    EXPECT_EQ(ExtractMemo(*saved), typed);
+    EXPECT_EQ(MemoWithBreakTags(QStringLiteral("ab\r\ncd\r\nef")), QStringLiteral("ab\r\ncd<br>\r\nef"));
+    EXPECT_FALSE(ExtractMemo(QStringLiteral("<B>Abstract:</B>")));
+    EXPECT_FALSE(PageWithMemo(QStringLiteral("none"), QStringLiteral("x")));
+    EXPECT_EQ(PageWithMemo(QStringLiteral("<!■メモ><font color=#dd0099>open"), QStringLiteral("x")),
+              QStringLiteral("<!■メモ><font color=#dd0099>open"));
+}
+
+TEST(Memo, CautionWordsInListOrder)
+{
+    EXPECT_EQ(CautionWordsIn(QStringLiteral("侵害の恐れ")), (QStringList{QStringLiteral("恐れ"), QStringLiteral("侵害")}));
+    EXPECT_TRUE(CautionWordsIn(QStringLiteral("問題なし")).isEmpty());
+    EXPECT_EQ(CautionQuestion(QStringLiteral("侵害")),
+              QStringLiteral("★注意・・・「侵害」 という言葉が使われています。抄録に追加・保存して問題ありませんか？"));
+}
+
+namespace {
+struct ClipFixture : ::testing::Test {
+    test::LoopbackServer server;
+    platform::QtHttp http;
+    QString host = QStringLiteral("pw.test");
+    void SetUp() override { http.hostMap().insert(host, server.hostPort()); }
+    static test::LoopbackServer::Reply body(const QByteArray& b)
+    {
+        test::LoopbackServer::Reply r;
+        r.body = b;
+        return r;
+    }
+};
+const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, 'x');
+} // namespace
+
+TEST_F(ClipFixture, ProbeRepliesDecideTheLogin)
+{
+    const struct {
+        QByteArray reply;
+        bool login;
+        int requests;
+    } cases[] = {{"NO ticket", true, 1}, {kPng, false, 1}, {"OK", false, 1}, {"X", true, 1}, {"Busy", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        server.requests.clear();
+        server.onAny(body(c.reply));
+        EXPECT_EQ(ProbeNeedsLogin(http, host), c.login);
+        EXPECT_EQ(server.requests.size(), c.requests);
+    }
+    EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=&patent=US5001001"));
+}
+
+TEST_F(ClipFixture, ProbeRepeatsOnContinueAndLoginTicket)
+{
+    server.onAny(body("Continue later"));
+    EXPECT_TRUE(ProbeNeedsLogin(http, host)); // the service never settles: a bounded number of tries
+    EXPECT_EQ(server.requests.size(), kProbeRetryLimit);
+    EXPECT_EQ(TicketFromLoginReply(QStringLiteral("YES abc123")), QStringLiteral("abc123"));
+    EXPECT_FALSE(TicketFromLoginReply(QStringLiteral("NO Invalid ")));
+}
+
+TEST_F(ClipFixture, DrawingsAreWrittenOnlyForPngReplies)
+{
+    test::TempDir dir;
+    server.on("/cgi-bin/getclip", body(kPng));
+    EXPECT_TRUE(FetchPageDrawing(http, host, QStringLiteral("t 1"), dir.path(), QStringLiteral("US1000001")));
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("dt/US1000001.png"))), kPng);
+    EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=t%201&patent=US1000001"));
+    server.on("/cgi-bin/getclip", body("NO"));
+    EXPECT_FALSE(FetchPageDrawing(http, host, QString(), dir.path(), QStringLiteral("US1000002")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("dt/US1000002.png"))));
+}
+
+TEST_F(ClipFixture, BulkDownloadSkipsDrawingsOnDiskAndStops)
+{
+    test::TempDir dir;
+    server.on("/cgi-bin/getclip", body(kPng));
+    std::vector<QString> pages;
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QStringLiteral("US100000%1B1").arg(i);
+        pages.push_back(dir.writeLines(n + QStringLiteral(".htm"), page(n, QStringLiteral("w"))));
+    }
+    dir.write(QStringLiteral("dt/US1000003.png"), kPng);
+    QList<int> positions;
+    auto r = FetchAllDrawings(http, host, QString(), dir.path(), pages, [&](int p, int) { positions << p; }, [] { return false; });
+    EXPECT_EQ(positions, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(r.requested, 2);
+    EXPECT_EQ(r.written, 2);
+    server.requests.clear();
+    r = FetchAllDrawings(http, host, QString(), dir.path(), pages, nullptr, [] { return false; });
+    EXPECT_EQ(r.requested, 0);
+    EXPECT_TRUE(server.requests.isEmpty());
+    QFile::remove(dir.file(QStringLiteral("dt/US1000001.png")));
+    QFile::remove(dir.file(QStringLiteral("dt/US1000002.png")));
+    r = FetchAllDrawings(http, host, QString(), dir.path(), pages, nullptr, [] { return true; });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.requested, 0); // position 1 is the last page, whose drawing is on disk
+}

@@ -1,0 +1,201 @@
+#include "browsing/ExamProgress.h"
+#include "browsing/NarrowText.h"
+#include "browsing/NumberLinks.h"
+#include "browsing/QuestionBuilder.h"
+#include "platform/Cp932.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::browsing;
+
+namespace {
+
+LinkChoices pick(std::initializer_list<int> on)
+{
+    LinkChoices c{};
+    for (int k : on) c[size_t(k)] = true;
+    return c;
+}
+
+const LinkServers kServers{QStringLiteral("192.168.10.20"), QStringLiteral("192.168.10.21"),
+                           QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?")};
+
+QString usGrant(const QString& n)
+{
+    return QStringLiteral("http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
+                          "&r=1&f=G&l=50&s1='") +
+           n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+}
+
+} // namespace
+
+TEST(NarrowText, UpperCaseAndHalfWidth)
+{
+    EXPECT_EQ(NarrowUpper(QStringLiteral("ｕｓｐ５１２３　abc－ガイド特開平")), QStringLiteral("USP5123 ABC-ｶﾞｲﾄﾞ特開平"));
+}
+
+TEST(NumberLinks, LinkFormsAndNormalForms)
+{
+    const struct {
+        const char16_t* text;
+        std::initializer_list<int> choices;
+        QString expected; // whole result
+    } cases[] = {
+        {u"US5123123", {1, 3},
+         QStringLiteral("<A HREF=\"") + usGrant(QStringLiteral("5123123")) +
+             QStringLiteral("\" target=\"_blank\">US5123123</A> <BR>\r\n")},
+        {u"EP0512345", {1, 3},
+         QStringLiteral("<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD\"target=\"_blank\">"
+                        "EP0512345</A> <BR>\r\n")},
+        {u"EP512345A1", {2, 3}, QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")},
+        {u"USP5123123B1 USPTO", {2, 3}, usGrant(QStringLiteral("5123123")) + QStringLiteral("  USTO")},
+        {u"US5,123,123", {2, 3}, usGrant(QStringLiteral("5")) + QStringLiteral(" ,123,123")},
+        {u"USB EPO", {2, 3}, QStringLiteral("USB EPO")},
+        {u"US2003/0123456", {2, 4},
+         QStringLiteral("http://appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/"
+                        "srchnum.html&r=1&f=G&l=50&s1='20030123456'.PGNR.&OS=DN/20030123456&RS=DN/20030123456 ")},
+        {u"特開10-234", {2, 3}, QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP10000234&CY=ep&LG=en&DB=PAJ ")},
+        {u"特開2001-12345", {2, 4},
+         QStringLiteral("http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP101012345&ID=JP2001012345A++J+ ")},
+        {u"特開平4 - 550123", {2, 4},
+         QStringLiteral("http://v3.espacenet.com/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP04550123&ID=JP+404550123A++I+ ")},
+        {u"特開2001-12345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?AA01012345/sel.htm-REF ")},
+        {u"特開平5-123456", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?AA93123456/sel.htm-REF ")},
+        {u"特許2512345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ")},
+        {u"WO98/01234", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?OO98001234/sel.htm-REF ")},
+        {u"特許2512345", {1, 7},
+         QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2\" target=\"_blank\">"
+                        "特許2512345</A> <BR>\r\n")},
+        {u"", {1, 3}, QStringLiteral("<BR>\r\n")},
+        {u"", {2, 3}, QString()},
+        {u"A\r\n\r\nB", {1}, QStringLiteral("A<BR>\r\n\r\nB<BR>\r\n")},
+        {u"no numbers", {1}, QStringLiteral("NO NUMBERS<BR>\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(run.text, c.expected);
+    }
+}
+
+TEST(NumberLinks, Failures)
+{
+    const struct {
+        const char16_t* text;
+        std::initializer_list<int> choices;
+        LinkStatus status;
+    } cases[] = {{u"特許2512345", {2, 3}, LinkStatus::NotLinkable},     {u"特許2512345", {2, 4}, LinkStatus::NotLinkable},
+                 {u"特開平4-550123", {2, 5}, LinkStatus::NotInDatabase}, {u"特開昭63-123456", {2, 5}, LinkStatus::NotInDatabase},
+                 {u"特開平12-123456", {2, 5}, LinkStatus::NotLinkable}, {u"US5123123", {2, 5}, LinkStatus::NotLinkable},
+                 {u"US5123123", {2}, LinkStatus::NotLinkable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers).status, c.status);
+    }
+}
+
+TEST(NumberLinks, StoredChoices)
+{
+    EXPECT_EQ(HyperLinkValue(pick({1, 3})), QStringLiteral("10100001"));
+    EXPECT_EQ(HyperLinkValue(pick({1, 6})), QStringLiteral("10000101"));
+    EXPECT_EQ(ChoicesFromValue(QStringLiteral("11000001")), pick({2}));
+    EXPECT_EQ(ChoicesFromValue(QStringLiteral("1001011")), pick({1, 7}));
+    EXPECT_EQ(ChoicesFromValue(QString()), pick({}));
+}
+
+namespace {
+const QString kFiller = QString(400, QChar(u'い'));
+QString exampleText()
+{
+    return QStringLiteral("【書類名】明細書↑\r\n【特許請求の範囲】\r\n【請求項１】画像を撮像部で取得し、前記画像を記憶する装置。\r\n"
+                          "【技術分野】本発明は、画像処理装置に関する。\r\n") +
+           QStringLiteral("本発明は、撮像装置に係り、特に画像を記憶する機能を有する装置に関する。") +
+           QStringLiteral("本発明の目的は、画像を速く記憶できる装置を提供することである。") +
+           QStringLiteral("上記課題を解決するため、本発明の装置は撮像部と記憶部とを備える。") + kFiller;
+}
+} // namespace
+
+TEST(QuestionBuilder, WorkedExample)
+{
+    const QuestionDraft d = BuildQuestionCandidates(QStringLiteral("前置き【住所】東京\r\n【発明者】山田\r\n") + exampleText());
+    EXPECT_TRUE(d.source.startsWith(QStringLiteral("【特許請求の範囲】")));
+    EXPECT_FALSE(d.source.contains(QChar(0x2191)));
+    EXPECT_EQ(d.candidates, (QStringList{QStringLiteral("撮像部で記憶する"), QStringLiteral("画像を記憶"),
+                                         QStringLiteral("画像を速く記憶できる装置。"),
+                                         QStringLiteral("、本発明の装置は撮像部と記憶部とを備える。")}));
+}
+
+TEST(QuestionBuilder, EdgeCases)
+{
+    // Inventor tags do not start the body; no claim gives an empty first line.
+    QuestionDraft d = BuildQuestionCandidates(QStringLiteral("【発明者】山田\r\n【考案者】川上\r\n【発明の詳細な説明】本発明の目的は、速い装置を提供する。") + kFiller);
+    EXPECT_TRUE(d.source.startsWith(QStringLiteral("【発明の詳細な説明】")));
+    EXPECT_EQ(d.candidates, (QStringList{QString(), QStringLiteral("速い装置。")}));
+    // Nothing to start from: the text is cut at position 10000.
+    d = BuildQuestionCandidates(QStringLiteral("plain text"));
+    EXPECT_TRUE(d.source.isEmpty());
+    EXPECT_EQ(d.candidates, QStringList{QString()});
+    // Trim rules and the candidate limit.
+    QString many = QStringLiteral("【要約】");
+    for (int i = 0; i < 60; ++i) many += QStringLiteral("本発明は、実施の形態の%1。において本発明は、Aにおいて B%1。").arg(i);
+    many += QString(20000, QChar(u'う'));
+    d = BuildQuestionCandidates(many);
+    ASSERT_EQ(d.candidates.size(), kMaxQuestionCandidates);
+    EXPECT_EQ(d.candidates[1], QStringLiteral(" B0。")); // the first occurrence stands too near the start
+    EXPECT_EQ(d.candidates[2], QString());
+    EXPECT_EQ(QuestionAdvice().size(), 6);
+}
+
+TEST(ExamProgress, Conversions)
+{
+    enum W { None = 0, A = 1, B = 2, C = 4, D = 8 };
+    const struct {
+        const char16_t* copied;
+        const char16_t* result;
+        int warnings;
+    } cases[] = {{u"", u"", A},
+                 {u"特願平３－１２３４５", u"H03-12345", None},
+                 {u"【出願番号】特願平11-012345", u"H11-012345", None},
+                 {u"特許出願　平3-12345", u"H03-12345", None},
+                 {u"特願3-12345", u"H03-12345", None},
+                 {u"特願2000-12345", u"2000-12345", None},
+                 {u"特願63-12345", u"63-12345", None},
+                 {u"特願昭63-12345", u"S63-12345", None},
+                 {u"特開平5-12345", u"H05-12345", B},
+                 {u"特許第12345号の特願平3-12345", u"H03-12345", None},
+                 {u"特許第12345号", u"12345号", B},
+                 {u"実用新案12345", u"12345", B},
+                 {u"【登録番号】特許第12345号", u"番号】特許第12345号", B},
+                 {u"h03-012345", u"H03-012345", None},
+                 {u"abc", u"ABC", C},
+                 {u"特願平3年12345号", u"特願平3", D},
+                 {u"特開平3年12345号", u"特開平3", B | D},
+                 {u"特願平3-12345号", u"H03-12345", None},
+                 {u"特願平3-12345-2", u"H03-12345-2", None}};
+    const char16_t* marks[] = {u"何もコピーされていない", u"出願番号ではありません", u"番号ではないようです", u"ハイフンが"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.copied).toStdString());
+        const InquiryNumber n = ConvertApplicationNumber(QString::fromUtf16(c.copied));
+        EXPECT_EQ(n.result, QString::fromUtf16(c.result));
+        int seen = 0;
+        QStringList order;
+        for (const auto& w : n.warnings)
+            for (int i = 0; i < 4; ++i)
+                if (w.contains(QString::fromUtf16(marks[i]))) seen |= 1 << i;
+        EXPECT_EQ(seen, c.warnings);
+        EXPECT_EQ(n.warnings.size(), qPopulationCount(quint32(c.warnings)));
+    }
+}
+
+TEST(ExamProgress, InstructionPageRecords)
+{
+    const InquiryNumber n = ConvertApplicationNumber(QStringLiteral("特開平3年1号"));
+    const QString page = platform::cp932::decode(InstructionPageBytes(QStringLiteral("http://ipdl.test/RS1/html/n_input.htm"), n.warnings));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<HTML><HEAD>\r\n\r\n<STYLE>A{text-decoration : none;}</STYLE><BR>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n")));
+    EXPECT_EQ(page.count(QStringLiteral("<A HREF=\"http://ipdl.test/RS1/html/n_input.htm\" target=\"_blank\"><font color=0000ff>")), 2);
+    EXPECT_LT(page.indexOf(QStringLiteral("出願番号ではありません")), page.indexOf(QStringLiteral("ハイフンが")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("ください。<BR>\r\n\r\n</A></font><BR><BR>\r\n")));
+    EXPECT_TRUE(InquiryPageUrl().endsWith(QStringLiteral("/RS1/html/n_input.htm")));
+}

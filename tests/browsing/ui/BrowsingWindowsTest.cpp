@@ -1,0 +1,264 @@
+#include "browsing/PageFiles.h"
+#include "browsing/ui/HTMLBrws.h"
+#include "browsing/ui/HTMLsrc.h"
+#include "browsing/ui/HyprLink.h"
+#include "browsing/ui/Gainen.h"
+#include "browsing/ui/Register.h"
+#include "browsing/ui/SinsaKeika.h"
+#include "platform/Cp932.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::browsing;
+
+namespace {
+
+const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, 'x');
+
+QStringList page(const QString& number)
+{
+    return {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"), QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
+            QStringLiteral("<BODY><!TITL>Fictional gadget ") + number + QStringLiteral("<!/TITL>"),
+            QStringLiteral("<CENTER><B>") + number + QStringLiteral("</B></CENTER>"),
+            QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>"),
+            QStringLiteral("<B>Abstract:</B> A fictional gadget."),
+            QStringLiteral("<IMAGE width=200 Align=left src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&patent=C1\">"),
+            QStringLiteral("</BODY></HTML>")};
+}
+
+struct BrowserFixture : ::testing::Test {
+    test::TestSession ts;
+    test::LoopbackServer server;
+    test::TempDir dir;
+    QString folder;
+    QStringList pages;
+
+    void SetUp() override
+    {
+        browsing::ui::registerWindows(ts.windows);
+        ts.http.hostMap().insert(QStringLiteral("patentweb.example.com"), server.hostPort());
+        test::LoopbackServer::Reply png;
+        png.body = kPng;
+        server.on("/cgi-bin/getclip", png);
+        folder = dir.mkdir(QStringLiteral("survey-KOB"));
+        auto& s = ts.state();
+        s.SourceFolder = folder;
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.ProductTitle = QStringLiteral("Tovrin");
+        const QStringList names = {QStringLiteral("US1000001B1.htm"), QStringLiteral("US1000002B1.htm"), QStringLiteral("work.htm"),
+                                   QStringLiteral("US1000003B1.htm"), QStringLiteral("x.png")};
+        int i = 0;
+        for (const auto& n : names) {
+            const QString path = n.endsWith(QLatin1String(".htm")) && !n.startsWith(QLatin1String("work"))
+                                     ? dir.writeLines(QStringLiteral("survey-KOB/") + n, page(n.left(11)))
+                                     : dir.write(QStringLiteral("survey-KOB/") + n, "x");
+            if (!n.startsWith(QLatin1String("work")) && !n.endsWith(QLatin1String(".png"))) pages << path;
+            s.InputFiles[size_t(i++)] = path;
+        }
+        s.FileCount = i;
+    }
+
+    browsing::ui::HTMLBrws* open()
+    {
+        ts.windows.load(QStringLiteral("HTMLBrws"));
+        return qobject_cast<browsing::ui::HTMLBrws*>(ts.windows.find(QStringLiteral("HTMLBrws")));
+    }
+    QString counter(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(); }
+    QString urlBox(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(); }
+};
+
+} // namespace
+
+TEST_F(BrowserFixture, PagesFromTheEndOfTheListAndJumps)
+{
+    auto* b = open();
+    ASSERT_TRUE(b);
+    auto& s = ts.state();
+    EXPECT_TRUE(ts.windows.isVisible(QStringLiteral("HTMLBrws")));
+    EXPECT_EQ(s.FileCount, 3);
+    EXPECT_EQ(s.CurItemIndex, 3);
+    EXPECT_TRUE(counter(b).isEmpty());
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(ViewPath(folder))).contains(kGuideText));
+
+    b->buttonClick(QStringLiteral("Next"));
+    EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
+    EXPECT_EQ(urlBox(b), pages[2]);
+    const QString view = platform::cp932::decode(test::readAll(ViewPath(folder)));
+    EXPECT_TRUE(view.contains(QStringLiteral("src=\"US1000003.png\"")));
+    EXPECT_EQ(test::readAll(DrawingPath(folder, QStringLiteral("US1000003"))), kPng);
+    b->buttonClick(QStringLiteral("Back"));
+    EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
+
+    ts.dialogs.queue({QStringLiteral("text:0"), QStringLiteral("text:abc"), QStringLiteral("text:9"), QStringLiteral("text:2")});
+    b->buttonClick(QStringLiteral("Jump"));
+    EXPECT_EQ(ts.dialogs.transcript.size(), 4u);
+    EXPECT_EQ(counter(b), QStringLiteral(" 2/ 3"));
+    EXPECT_EQ(urlBox(b), pages[1]);
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Next"));
+    EXPECT_EQ(counter(b), QStringLiteral(" 3/ 3"));
+
+    // Drawing files go after display when they are not to be kept.
+    b->findChild<QAbstractButton*>(QStringLiteral("Check1"))->setChecked(false);
+    b->buttonClick(QStringLiteral("Back"));
+    EXPECT_FALSE(QFile::exists(DrawingPath(folder, QStringLiteral("US1000002"))));
+    b->grab().save(QStringLiteral("/tmp/browsing-HTMLBrws.png"));
+}
+
+TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
+{
+    auto* b = open();
+    auto& s = ts.state();
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("Trash")); // no page yet
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("不要ファイルでないので削除できません。"));
+
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Next")); // position 2: the second entry of the list
+    b->buttonClick(QStringLiteral("Fuyo"));
+    EXPECT_TRUE(IsMarkedPage(test::readLines(pages[1])));
+    EXPECT_EQ(counter(b), QStringLiteral(" 2/ 3"));
+    ts.dialogs.queue(QStringLiteral("Cancel"));
+    b->buttonClick(QStringLiteral("Trash"));
+    EXPECT_TRUE(QFile::exists(pages[1]));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("Trash"));
+    EXPECT_FALSE(QFile::exists(pages[1]));
+    EXPECT_EQ(s.FileCount, 2);
+    EXPECT_EQ(counter(b), QStringLiteral(" 1/ 2"));
+    EXPECT_EQ(urlBox(b), pages[2]);
+
+    b->buttonClick(QStringLiteral("Bind"));
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text4"))->text(), dir.file(QStringLiteral("survey-KET.htm")));
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text5"))->text(), QStringLiteral(" 2"));
+    b->grab().save(QStringLiteral("/tmp/browsing-join.png"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("ファイルの結合を完了しました。"));
+    const QString joined = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("survey-KET.htm"))));
+    EXPECT_TRUE(joined.contains(QStringLiteral(" 2 patents selected")));
+
+    ts.dialogs.queue(QStringLiteral("Cancel"));
+    b->close();
+    EXPECT_FALSE(ts.programEnd.ended());
+    dir.write(QStringLiteral("survey-KOB/work.htm"), "x");
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->close();
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("survey-KOB/work.htm"))));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
+{
+    test::LoopbackServer::Reply no;
+    no.body = "NO ticket";
+    server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
+    // The login window (not built here) answers after a moment and closes.
+    QTimer::singleShot(50, [this] {
+        ts.state().PatWebReply = QStringLiteral("YES tk42");
+        ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
+    });
+    auto* b = open();
+    EXPECT_EQ(b->clipTicket(), QStringLiteral("tk42"));
+    EXPECT_EQ(ts.state().PatWebLoginScript, QStringLiteral("getclip"));
+    EXPECT_TRUE(ts.windows.placeholderOpenings().contains(QStringLiteral("PatWebIdPasswd")));
+    b->buttonClick(QStringLiteral("Next"));
+    EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=tk42&patent=US1000003"));
+}
+
+TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(memo->windowTitle(), QStringLiteral(" 1/ 3 メモ編集"));
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 "));
+    box->setPlainText(QStringLiteral("【メモ】 侵害の恐れ\nsecond"));
+    ts.dialogs.queue(QStringLiteral("Cancel"));
+    EXPECT_FALSE(memo->saveMemo());
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("★注意・・・「恐れ」 という言葉が使われています。抄録に追加・保存して問題ありませんか？"));
+    EXPECT_FALSE(platform::cp932::decode(test::readAll(pages[2])).contains(QStringLiteral("second")));
+    memo->grab().save(QStringLiteral("/tmp/browsing-HTMLsrc.png"));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    EXPECT_TRUE(memo->saveMemo());
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(pages[2]))
+                    .contains(QStringLiteral("【メモ】 侵害の恐れ<br>\r\nsecond</font><!■><br>")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_GT(ts.state().MemoWinWidth, 0);
+}
+
+TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.path();
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("Hyperlink=1001011"),
+                                                 QStringLiteral("サーバアドレス１=192.168.10.20"), QStringLiteral("サーバアドレス２=short")});
+    ts.clipboard.setText(QStringLiteral("特開平5-123456"));
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    ASSERT_TRUE(w);
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k))->isChecked()) << k;
+    EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option5"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option6"))->isEnabled());
+    qobject_cast<QWidget*>(w)->grab().save(QStringLiteral("/tmp/browsing-HyprLink.png"));
+    w->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
+    w->findChild<QRadioButton*>(QStringLiteral("Option5"))->setChecked(true);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("http://192.168.10.20/pat_www/document?AA93123456/sel.htm-REF "));
+    EXPECT_TRUE(ts.programEnd.ended());
+    const QStringList lines = test::readLines(dir.file(QStringLiteral("QZsrk.INF")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Hyperlink=1001011")));
+    EXPECT_EQ(lines.last(), QStringLiteral("HyperLink=01001001"));
+}
+
+TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.path();
+    s.LineBuf = QStringLiteral("【要約】本発明の目的は、軽い装置を提供する。");
+    ts.windows.show(QStringLiteral("Gainen"));
+    auto* g = ts.windows.find(QStringLiteral("Gainen"));
+    auto* candidates = g->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    EXPECT_EQ(candidates->toPlainText(), QStringLiteral("\n軽い装置。\n"));
+    qobject_cast<QWidget*>(g)->grab().save(QStringLiteral("/tmp/browsing-Gainen.png"));
+    candidates->setPlainText(QStringLiteral("edited\nline"));
+    g->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("edited\r\nline"));
+    EXPECT_FALSE(ts.programEnd.ended());
+
+    ts.clipboard.setText(QStringLiteral("特願平３－１２３４５"));
+    ts.windows.show(QStringLiteral("SinsaKeika"));
+    auto* k = qobject_cast<browsing::ui::SinsaKeika*>(ts.windows.find(QStringLiteral("SinsaKeika")));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("H03-12345"));
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("wk.htm")))).contains(QStringLiteral("審査経過の照会サービス")));
+    k->followLink(QStringLiteral("http://ipdl.test/RS1/html/n_input.htm"));
+    ASSERT_EQ(ts.launcher.launches.size(), 1u);
+    EXPECT_TRUE(ts.programEnd.ended());
+}
