@@ -24,7 +24,7 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
 void LaunchWebBrowser(Session& session, const QString& target)
 {
     QString t = target.trimmed();
-    if (!t.contains(QStringLiteral("://"))) t = QStringLiteral("http://") + t;
+    if (!t.contains(QStringLiteral("://")) && !t.startsWith(QLatin1Char('/'))) t = QStringLiteral("http://") + t;
     intake::launchBrowser(session.io.launcher, session.state.BrowserPath, t);
 }
 

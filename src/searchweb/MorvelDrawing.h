@@ -25,7 +25,7 @@ inline constexpr int kDrawingTimeoutMs = 20000;
 // once and until it fits the box.
 QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm);
 
-// Browser start on a target; an address without a scheme gets "http://".
+// Browser start on a target; an address without a scheme (and not a local path) gets "http://".
 void LaunchWebBrowser(Session& session, const QString& target);
 
 // Fetches Morvel drawings into the source folder, with the login dialogue when the server

@@ -1,5 +1,7 @@
 #include "searchweb/ui/Register.h"
 
+#include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/ui/QzpWebAb.h"
 #include "searchweb/ui/WebJobWindow.h"
 
 namespace tovrin::searchweb::ui {
@@ -7,6 +9,7 @@ namespace tovrin::searchweb::ui {
 void registerWindows(shared::ui::FormRegistry& registry)
 {
     registry.registerForm(kWeb3Window, [](Session& s) { return new QzpWeb3(s); });
+    registry.registerForm(kAbWindow, [](Session& s) { return new QzpWebAb(s); });
 }
 
 } // namespace tovrin::searchweb::ui

@@ -1,0 +1,288 @@
+#include "searchweb/AbstractsFromNumbers.h"
+
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/FileUtil.h"
+#include "platform/Http.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "searchweb/MorvelDrawing.h"
+#include "searchweb/OutsideLinks.h"
+#include "searchweb/ParsePatentNumber.h"
+#include "searchweb/TextPos.h"
+#include "shared/SettingsFile.h"
+
+namespace tovrin::searchweb {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
+const QString kEspacenetNote = QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");
+
+QString uniformLineEnds(QString t)
+{
+    t.replace(kCrLf, QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), kCrLf);
+    return t;
+}
+
+// Replaces the link whose text is `word` (from its "<" to the ">" after the text), together
+// with the character before the "<".
+QString relink(const QString& page, const QString& word, const QString& replacement)
+{
+    const int p = instr(page, QStringLiteral(">") + word);
+    if (!p) return page;
+    const int lt = int(page.lastIndexOf(QLatin1Char('<'), p - 1)) + 1;
+    if (!lt) return page;
+    const int gt = instr(page, QStringLiteral(">"), p + 1 + int(word.size()));
+    if (!gt) return page;
+    return left(page, lt - 2) + replacement + mid(page, gt + 1);
+}
+} // namespace
+
+AbSettings ReadAbSettings(const QStringList& lines)
+{
+    AbSettings s;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("サーバアドレス１="))) s.serverAddress = mid(line, 10);
+        if (line.contains(QStringLiteral("サーバアドレス２="))) s.serverAddress2 = mid(line, 10);
+        if (line.contains(kAbSettingsKey)) s.flags = mid(line, 10);
+        if (line.contains(QStringLiteral("Patent WebCGIサーバ="))) s.cgiServer = mid(line, 18);
+    }
+    return s;
+}
+
+QString FetchAddress(const QString& serverAddress)
+{
+    QString a = serverAddress;
+    while (a.startsWith(QLatin1Char(' '))) a.remove(0, 1);
+    if (!a.startsWith(QStringLiteral("http://"))) a.prepend(QStringLiteral("http://"));
+    if (!a.endsWith(QLatin1Char('/'))) a += QLatin1Char('/');
+    return a;
+}
+
+DocumentKeyChoice ChooseDocumentKey(const QString& d, const PatentNumberParts& parts)
+{
+    DocumentKeyChoice c;
+    enum class Rule { Year, Wo, Registration } rule = Rule::Year;
+    const auto has = [&d](const char16_t* w) { return d.contains(QString::fromUtf16(w)); };
+    bool stop = false;
+    const auto set = [&](const char* code, bool thenOn, Rule r) {
+        if (stop) return;
+        c.code = QLatin1String(code);
+        rule = r;
+        stop = thenOn;
+    };
+    if (has(u"特開")) set("AA", false, Rule::Year);
+    if (has(u"特許") && has(u"公開")) set("AA", true, Rule::Year);
+    if (has(u"特表")) set("TT", false, Rule::Year);
+    if (has(u"WO") || has(u"再表")) set("OO", true, Rule::Wo);
+    if (has(u"特公")) set("BB", false, Rule::Year);
+    if (has(u"特許") && has(u"公告")) set("BB", true, Rule::Year);
+    if (has(u"特許")) set("PP", true, Rule::Registration);
+    if (has(u"実開")) set("UU", false, Rule::Year);
+    if (has(u"実用") && has(u"公開")) set("UU", true, Rule::Year);
+    if (has(u"実公")) set("YY", false, Rule::Year);
+    if (has(u"実用") && has(u"公告")) set("YY", true, Rule::Year);
+    if (has(u"実用新案")) set("QQ", true, Rule::Registration);
+    if (has(u"実登")) set("VV", false, Rule::Year);
+    if (c.code.isEmpty()) return c; // no code of its own: outside the coverage
+
+    c.serial6 = (QStringLiteral("0000000") + parts.Serial).right(6);
+    const QString& Y = parts.YearText;
+    if (rule == Rule::Registration) {
+        c.key = c.code + (QStringLiteral("00") + parts.NumberPart).right(8);
+        c.covered = true;
+    } else if (rule == Rule::Wo) {
+        c.key = c.code + Y + c.serial6;
+        c.covered = Y > QLatin1String("95");
+    } else {
+        const auto western = ToWesternYear(Y);
+        if (!western) {
+            c.error = kAbNotUsable;
+            return c;
+        }
+        c.key = c.code + *western + c.serial6;
+        const bool below40 = Y < QLatin1String("40");
+        if (c.code == QLatin1String("AA") || c.code == QLatin1String("UU")) c.covered = Y >= QLatin1String("05") && below40;
+        else if (c.code == QLatin1String("TT")) c.covered = Y >= QLatin1String("08") && below40;
+        else c.covered = Y >= QLatin1String("06") && below40;
+    }
+    return c;
+}
+
+QString RewriteDocumentPage(QString t, const PageRewrite& rw)
+{
+    // The head up to the body tag.
+    const int h = instr(t, QStringLiteral("<HTML>"));
+    if (h) {
+        const int b = instr(t, QStringLiteral("BGCOLOR=\"#ffffff"), h);
+        if (b) t = left(t, h - 1) + mid(t, b + 18);
+    }
+    for (const QString& tag : {QStringLiteral("</BODY>"), QStringLiteral("</HTML>")}) {
+        const int p = instr(t, tag);
+        if (p) t = left(t, p - 1) + mid(t, p + int(tag.size()));
+    }
+    t += QStringLiteral("<BR><HR>\r\n");
+
+    const QString prev = QStringLiteral("前の抄録"), next = QStringLiteral("次の抄録");
+    const int p = instr(t, QStringLiteral(">") + prev);
+    if (p) {
+        const int lt = int(t.lastIndexOf(QLatin1Char('<'), p - 1)) + 1;
+        if (lt) t = left(t, lt - 2) + QStringLiteral("<A NAME=\"%1\"></A>\r\n").arg(rw.index) + mid(t, lt);
+    }
+    t = relink(t, prev, rw.index == 1 ? prev : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index - 1) + prev + QStringLiteral("</A>"));
+    t = relink(t, next, rw.index == rw.count ? next : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index + 1) + next + QStringLiteral("</A>"));
+
+    for (int q = instr(t, QStringLiteral("【０")); q; q = instr(t, QStringLiteral("【０"))) {
+        const int from = qMax(1, q - 1);
+        t = left(t, from - 1) + mid(t, q + 6);
+        if (mid(t, from, 4) == QLatin1String("<BR>")) t = left(t, from - 1) + mid(t, from + 4);
+    }
+
+    if (!rw.status.isEmpty() && rw.widthMm) {
+        int tag = instr(t, QStringLiteral("<NOBR>"));
+        while (tag) {
+            const int start = tag + 4;
+            const int br = instr(t, QStringLiteral("<BR>"), start + 3);
+            if (!br) break;
+            if (rw.widthMm(mid(t, start, br - start)) <= 100) {
+                t = left(t, br - 1) + QStringLiteral("　◆現状=") + mid(rw.status, 10) + mid(t, br);
+                break;
+            }
+            tag = br;
+        }
+    }
+
+    // Absolute links: each occurrence once.
+    const QString path = QStringLiteral("/pat_www/");
+    for (int q = instr(t, path); q; q = instr(t, path, q + int(rw.serverRoot.size() + path.size()))) {
+        t = left(t, q - 1) + rw.serverRoot + mid(t, q);
+    }
+
+    const int para = instr(t, QStringLiteral("<P>"));
+    if (para)
+        t = left(t, para - 1) + QStringLiteral("　　 %1/%2　　").arg(rw.index).arg(rw.count) + rw.logoffLink
+            + QStringLiteral("<BR>") + mid(t, para);
+    return t;
+}
+
+bool AbstractsFromNumbers::writeFile()
+{
+    return platform::atomicWrite(m_path, platform::cp932::encode(m_content));
+}
+
+void AbstractsFromNumbers::stop(const QString& message)
+{
+    writeFile();
+    if (!message.isEmpty()) m_s.io.dialogs.inform(message, m_s.state.ProductTitle);
+    m_s.io.programEnd.end(kAbWindow);
+}
+
+bool AbstractsFromNumbers::fetchPage(const QString& url, QString& page)
+{
+    for (int attempt = 0; attempt < kAbFetchesPerNumber; ++attempt) {
+        const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs);
+        page = reply.ok ? platform::cp932::decode(reply.body) : QString();
+        if (page.contains(kAbDocumentTitle) && !page.contains(kAbLoginTitle)) return true;
+        if (++m_nonDocumentReplies == 1) {
+            m_s.io.dialogs.inform(kAbNotLoggedIn, m_s.state.ProductTitle);
+            LaunchWebBrowser(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
+        }
+    }
+    page.clear();
+    return false;
+}
+
+void AbstractsFromNumbers::run(const AbRunInput& in)
+{
+    auto& st = m_s.state;
+    const QString flags = QString(in.firstServer ? QLatin1Char('1') : QLatin1Char('0'))
+                          + (in.secondServer ? QLatin1Char('1') : QLatin1Char('0'));
+    m_path = in.outputPath;
+    m_fetchAddress = FetchAddress(in.secondServer ? st.ServerAddress2 : st.ServerAddress);
+    const QString root = m_fetchAddress.left(m_fetchAddress.size() - 1);
+    m_content = kHead;
+    if (!writeFile()) {
+        stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
+        return;
+    }
+    shared::settings::rewriteLine(st.ProgramFolder, kAbSettingsKey, flags, QStringLiteral("wk.inf"), true);
+
+    const auto numbers = ParsePatentNumber(in.numberText);
+    if (numbers.empty()) {
+        stop({});
+        return;
+    }
+    const int n = int(numbers.size());
+    int eraCode = 0;
+    bool espacenetNote = false;
+    QString logoff;
+    bool firstPage = true;
+    for (int i = 1; i <= n; ++i) {
+        const auto& item = numbers[size_t(i - 1)];
+        if (m_progress) m_progress(QStringLiteral("抄録作成中 %1/%2").arg(i).arg(n));
+        const auto parts = SplitPatentNumber(item);
+        if (!parts.ok()) {
+            stop(kAbFailPrefix + parts.error);
+            return;
+        }
+        if (parts.NumberPart.contains(QLatin1Char('-'))) {
+            const QString& Y = parts.YearText;
+            if (Y >= QLatin1String("2000")) eraCode = 5;
+            if (Y > QLatin1String("40")) eraCode = 3;
+            if (Y < QLatin1String("40")) eraCode = 4;
+        }
+        const auto key = ChooseDocumentKey(item.Designation, parts);
+        if (!key.error.isEmpty()) {
+            stop(key.error);
+            return;
+        }
+        QString block;
+        QString page;
+        if (key.covered && fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + key.key
+                                         + QStringLiteral("/sel.htm-S0001/"),
+                                     page)) {
+            if (firstPage) {
+                firstPage = false;
+                const int s = instr(page, QStringLiteral("<SCRIPT"));
+                const int e = s ? instr(page, QStringLiteral("</SCRIPT>"), s) : 0;
+                m_content += (s && e ? mid(page, s, e + 9 - s) : QString()) + kCrLf;
+                logoff = QStringLiteral("<A HREF=\"") + m_fetchAddress
+                         + QStringLiteral("pat_www/logoff\"><font size=2>Morvelのログオフ・終了</font></A>");
+            }
+            auto& printer = m_s.io.printer;
+            block = RewriteDocumentPage(page, {i, n, root, logoff, in.includeStatus ? item.Status : QString(),
+                                               [&printer](const QString& t) { return printer.textWidth(t); }});
+        } else {
+            OutsideLinkInput li{item.Designation, parts.YearText, key.serial6.isEmpty() ? parts.Serial : key.serial6,
+                                key.code, i, n, st.PatentWebCgiServer};
+            const auto links = BuildOutsideLinks(li, eraCode);
+            if (links.refused) {
+                stop(kAbNotUsable);
+                return;
+            }
+            st.PatentNumberText = links.patentNumberText;
+            espacenetNote = espacenetNote || links.espacenetNote;
+            block = links.fragment;
+        }
+        m_content += uniformLineEnds(block) + kCrLf + kCrLf;
+    }
+    if (espacenetNote) m_content += kEspacenetNote + kCrLf + kCrLf;
+    m_content += QStringLiteral("</BODY></HTML>") + kCrLf;
+    if (!writeFile()) {
+        stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
+        return;
+    }
+    if (in.openAfter) {
+        LaunchWebBrowser(m_s, m_path);
+        m_s.io.programEnd.end(kAbWindow);
+        return;
+    }
+    if (m_progress) m_progress(QString());
+    m_s.io.dialogs.inform(kAbDoneMessage, st.ProductTitle);
+    m_s.io.programEnd.end(kAbWindow);
+}
+
+} // namespace tovrin::searchweb

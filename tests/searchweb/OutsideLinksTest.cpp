@@ -1,0 +1,99 @@
+#include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/OutsideLinks.h"
+#include "searchweb/ParsePatentNumber.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::searchweb;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+DocumentKeyChoice keyOf(const QString& text)
+{
+    const auto items = ParsePatentNumber(text);
+    EXPECT_EQ(items.size(), 1u);
+    return ChooseDocumentKey(items.at(0).Designation, SplitPatentNumber(items.at(0)));
+}
+OutsideLinkResult linksOf(const QString& text, int i = 1, int n = 1)
+{
+    const auto items = ParsePatentNumber(text);
+    const auto parts = SplitPatentNumber(items.at(0));
+    const auto key = ChooseDocumentKey(items.at(0).Designation, parts);
+    int era = 0;
+    if (parts.NumberPart.contains(QLatin1Char('-'))) era = parts.YearText < QLatin1String("40") ? 4 : 3;
+    return BuildOutsideLinks({items.at(0).Designation, parts.YearText, key.serial6, key.code, i, n, QStringLiteral("P/")}, era);
+}
+} // namespace
+
+TEST(AbstractsFromNumbers, DocumentKeysAndCoverage)
+{
+    const struct {
+        const char* number;
+        const char* key;
+        bool covered;
+    } cases[] = {
+        {"特開平5-123", "AA93000123", true},     {"特許第3123456号", "PP03123456", true},
+        {"特表平10-500000", "TT98500000", true}, {"WO96/12345", "OO96012345", true},
+        {"WO92/22643", "OO92022643", false},     {"特開平4-567", "AA92000567", false},
+        {"特開2001-12345", "AA01012345", true},  {"特公平5-1", "BB93000001", false},
+        {"特許公開5-555", "AA93000555", true},   {"実用新案公告8-888", "YY96000888", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const auto k = keyOf(QString::fromUtf8(c.number));
+        EXPECT_EQ(k.key, QString::fromUtf8(c.key));
+        EXPECT_EQ(k.covered, c.covered);
+    }
+    EXPECT_EQ(keyOf(QStringLiteral("特開平12-1")).error, kAbNotUsable);
+    EXPECT_EQ(FetchAddress(QStringLiteral("  morvel.test")), QStringLiteral("http://morvel.test/"));
+    EXPECT_EQ(FetchAddress(QStringLiteral("http://morvel.test/")), QStringLiteral("http://morvel.test/"));
+}
+
+TEST(AbstractsFromNumbers, OutsideLinkFragments)
+{
+    const QString H = kEspacenetHost;
+    auto r = linksOf(QStringLiteral("特開平4-567"));
+    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP4000567&ID=JP+404000567A++I+\"")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/JP04000567A\" target=\"_blank\">PatentWeb/Image</A>")));
+    r = linksOf(QStringLiteral("特開49-123"));
+    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP49000123&ID=JP+349000123A++I+")));
+    r = linksOf(QStringLiteral("特公62-222"));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Espacenet収録なし　")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("P/JP62000222B\"")));
+    EXPECT_TRUE(r.espacenetNote);
+    r = linksOf(QStringLiteral("特公昭50-1234"));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("B++I+\"")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Patent Web不可")));
+    r = linksOf(QStringLiteral("WO92/22643"), 3, 12);
+    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/espacenet/viewer?PN=WO9222643&CY=ep&LG=en&DB=EPD\"")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/WO9222643\"")));
+    EXPECT_TRUE(r.fragment.endsWith(QStringLiteral("　　3/12<BR><BR><HR>\r\n")));
+    r = linksOf(QStringLiteral("特表平6-500000"));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Espacenet収録なし　　Patent Web不可")));
+    EXPECT_TRUE(linksOf(QStringLiteral("特許公開1-5")).refused);
+}
+
+TEST(AbstractsFromNumbers, DocumentPageRewritten)
+{
+    const QString page = QStringLiteral(
+        "<HTML><HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">"
+        "<P> <A HREF=\"/pat_www/document?p\">前の抄録</A> <A HREF=\"/pat_www/document?n\">次の抄録</A>"
+        "<NOBR>特開平5-123<BR>短い行<BR> 【０００１】<BR>本文<IMG SRC=/pat_www/image?AA/KeyImg.gif></BODY></HTML>");
+    const QString out = RewriteDocumentPage(page, {2, 3, QStringLiteral("http://m.test"), QStringLiteral("[LOGOFF]"),
+                                                   QStringLiteral("  出願の生死情報消滅"),
+                                                   [](const QString& t) { return t.size() * 3.5; }});
+    EXPECT_FALSE(out.contains(QStringLiteral("<HTML>")));
+    EXPECT_FALSE(out.contains(QStringLiteral("</BODY>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<A NAME=\"2\"></A>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<A HREF=\"#1\">前の抄録</A>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<A HREF=\"#3\">次の抄録</A>")));
+    EXPECT_FALSE(out.contains(QStringLiteral("【０")));
+    EXPECT_TRUE(out.contains(QStringLiteral("特開平5-123　◆現状=消滅<BR>")));
+    EXPECT_TRUE(out.contains(QStringLiteral("=http://m.test/pat_www/image?AA")));
+    EXPECT_EQ(out.count(QStringLiteral("http://m.test/pat_www/")), 1);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("　　 2/3　　[LOGOFF]<BR><P>")));
+    EXPECT_TRUE(out.endsWith(QStringLiteral("<BR><HR>\r\n")));
+}

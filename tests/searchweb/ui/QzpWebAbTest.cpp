@@ -1,0 +1,100 @@
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "shared/SettingsFile.h"
+#include "searchweb/ui/Register.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+QByteArray documentPage(const QString& number)
+{
+    return platform::cp932::encode(
+        QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE><SCRIPT>var a=1;</SCRIPT></HEAD><BODY BGCOLOR=\"#ffffff\">"
+                       "<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A><NOBR>")
+        + number + QStringLiteral("<BR>本文</BODY></HTML>"));
+}
+} // namespace
+
+TEST(QzpWebAb, RunWritesPagesAndLinks)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+    searchweb::ui::registerWindows(ts.windows);
+    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    st.DataFolder = dir.mkdir(QStringLiteral("data"));
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"),
+                    QStringLiteral("サーバアドレス２=other.test"), QStringLiteral("Patent WebCGIサーバ=http://pw.test/cgi?"),
+                    QStringLiteral("QzpWebAb=01")});
+    ts.clipboard.setText(QStringLiteral("特開平5-123\r\n特開平4-567\r\n特開平6-1"));
+    server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-123"))});
+    server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平6-1"))});
+
+    ts.windows.show(QStringLiteral("QzpWebAb"));
+    auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("morvel.test"));
+    EXPECT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->toPlainText(),
+              QStringLiteral("特開平5-123\r\n特開平4-567\r\n特開平6-1").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    w->grab().save(QStringLiteral("/tmp/searchweb-qzpwebab.png"));
+    // The saved flags chose the second server; the first is chosen here.
+    w->findChild<QWidget*>(QStringLiteral("Option5"))->setProperty("checked", true);
+    w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+    const auto text = platform::readTextFile(st.DataFolder + QStringLiteral("/SA260105.htm"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->startsWith(QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n")));
+    EXPECT_EQ(text->count(QStringLiteral("<SCRIPT>var a=1;</SCRIPT>")), 1);
+    EXPECT_TRUE(text->contains(QStringLiteral("<A NAME=\"1\"></A>")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<A NAME=\"3\"></A>")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特開平4-567　<A HREF=")));
+    EXPECT_TRUE(text->contains(QStringLiteral("http://pw.test/cgi?JP04000567A")));
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 1/3　　<A HREF=\"http://morvel.test/pat_www/logoff\">")));
+    EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+    EXPECT_EQ(server.requests.size(), 2);
+    const auto flags = shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb="));
+    EXPECT_EQ(flags.value_or(QString()), QStringLiteral("10"));
+    EXPECT_FALSE(ts.windows.isVisible(QStringLiteral("FileSel")));
+}
+
+TEST(QzpWebAb, SplitFailureStopsWithMessage)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    searchweb::ui::registerWindows(ts.windows);
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    st.DataFolder = dir.mkdir(QStringLiteral("data"));
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]")});
+    ts.clipboard.setText(QStringLiteral("実登12345"));
+    ts.windows.show(QStringLiteral("QzpWebAb"));
+    auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("失敗・・・ErrorCD=5460+")});
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb=")).value_or(QString()),
+              QStringLiteral("00"));
+}
