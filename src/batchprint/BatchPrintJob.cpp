@@ -1,0 +1,365 @@
+#include "batchprint/BatchPrintJob.h"
+
+#include "batchprint/BatchBlock.h"
+#include "batchprint/PrinterBibliography.h"
+#include "jobrunner/JobRoutines.h"
+#include "jobrunner/SortPass.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+
+namespace tovrin::batchprint {
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kPrintMark = QStringLiteral("←プリント");
+
+const QString kPromptThree = QStringLiteral(
+    "件数は妥当ですか？\r\n処理を実行して良いですか？\r\n\r\n●大きい文字を希望のときは2を入力してください。\r\n");
+const QString kTitleThree = QStringLiteral("抄録作成");
+const QString kPromptOther = QStringLiteral("処理を実行して良いですか？");
+
+} // namespace
+
+bool FilterTakes(int printSelection, const QString& documentFolder)
+{
+    std::optional<QString> item;
+    if (!documentFolder.isEmpty()) {
+        const auto lines = platform::readTextLines(platform::joinPath(documentFolder, jobrunner::kMarkFileName));
+        if (lines && !lines->isEmpty()) {
+            QString first = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
+            if (first.size() >= 2 && first.startsWith(QLatin1Char('"')) && first.endsWith(QLatin1Char('"')))
+                first = first.mid(1, first.size() - 2);
+            item = first;
+        }
+    }
+    switch (printSelection) {
+    case 2: return !item || *item == QLatin1String("0");
+    case 3: return item && *item != QLatin1String("0");
+    default: return true;
+    }
+}
+
+const BatchWindowSpec& windowSpec(Layout layout)
+{
+    static const BatchWindowSpec specs[] = {
+        {Layout::Three, QStringLiteral("QZAB21"), QStringLiteral("QZAB21 （Tovrin<Morvel支援ソフト>）"), 3,
+         QStringLiteral(" 終了 (QZAB21-1) "), QString()},
+        {Layout::Two, QStringLiteral("QZAB22"), QStringLiteral("QBAB22 （Tovrin<Morvel支援ソフト>）"), 2,
+         QStringLiteral("終了 (QZAB22)"), QStringLiteral("終了 (QZAB22)")},
+        {Layout::Six, QStringLiteral("QZAB212"), QStringLiteral("QZAB212　(Tovrin<Morvel支援ソフト>)"), 6,
+         QStringLiteral("終了 (QZAB212-1)"), QStringLiteral("終了 (QZAB212-2)")},
+    };
+    return specs[int(layout)];
+}
+
+BatchPrintJob::BatchPrintJob(Session& session, Layout layout, BatchJobView& view)
+    : m_s(session), m_spec(windowSpec(layout)), m_view(view)
+{
+}
+
+QString BatchPrintJob::today() const { return m_s.io.clock.today().toString(QStringLiteral("MM-dd-yyyy")); }
+
+QStringList BatchPrintJob::summaryLines(int notNeeded) const
+{
+    const auto& s = m_s.state;
+    const int sel = s.PrintSelection;
+    auto mark = [&](int which) { return sel == which ? kPrintMark : QString(); };
+    const QString all = QStringLiteral("全件数＝");
+    const QString needed = QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + mark(2);
+    const QString unneeded = QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + mark(3);
+    const QString header = QStringLiteral("ヘッダー＝") + s.HeaderText;
+    const QString order = QStringLiteral("出力順序=") + s.OutputOrderText;
+    QStringList l;
+    switch (m_spec.layout) {
+    case Layout::Three: {
+        QString count = s.FolderCounts;
+        if (count.endsWith(QLatin1Char(','))) count.chop(1);
+        if (s.FolderCounts.isEmpty()) count = shared::numberText(s.ItemCount);
+        l << QString() << s.InputFileName << QString() << QStringLiteral("プリント形式；３件/頁") << QString() << header
+          << QString() << all + count + (sel == 1 ? QStringLiteral(" ") + kPrintMark : QString());
+        if (s.FolderCounts.isEmpty()) l << needed << unneeded;
+        l << QStringLiteral(" （頁数は約１／３　）") << QString();
+        QString sort;
+        if (s.SortMode == 1) sort = QStringLiteral("，順次ソート");
+        else if (s.SortMode == 3) sort = QStringLiteral("，３件ごとソート");
+        l << order + sort;
+        break;
+    }
+    case Layout::Two:
+        l << QString() << QStringLiteral("プリント形式；２件/頁") << QString() << header << QString()
+          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+          << QStringLiteral(" （頁数は約１／２　）") << QStringLiteral("注．処理時間；１件当たり10秒前後") << QString()
+          << order;
+        break;
+    case Layout::Six:
+        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString()
+          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+          << QStringLiteral(" （頁数は約１／６　）") << QString() << QStringLiteral("注．処理時間；１件当たり数秒")
+          << QString() << order;
+        break;
+    }
+    return l;
+}
+
+QString BatchPrintJob::headerText() const
+{
+    const auto& s = m_s.state;
+    const Layout layout = m_spec.layout;
+    QString t = s.OutputOrderText;
+    if (layout == Layout::Three && s.InitialViewClaims == 2) t += QStringLiteral("(ク分要)");
+    if (layout == Layout::Three && s.InitialViewClaims == 3) t += QStringLiteral("(分ク要)");
+    if (layout != Layout::Two && s.ClaimScope == 3) t += QStringLiteral(" (KWIC)");
+    if (s.PrintSelection == 2) t += QStringLiteral(" (不要除き)");
+    if (s.PrintSelection == 3) t += QStringLiteral(" (不要のみ)");
+    t += layout == Layout::Three ? QStringLiteral("　　") : layout == Layout::Two ? QString(9, QLatin1Char(' '))
+                                                                                   : QStringLiteral(" 　　 ");
+    t += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral(" for Morvel");
+    if (!s.HeaderText.isEmpty()) t += QStringLiteral("　(") + s.HeaderText + QLatin1Char(')');
+    return t;
+}
+
+void BatchPrintJob::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    auto& p = io.printer;
+    const Layout layout = m_spec.layout;
+    io.windows.show(m_spec.name);
+
+    m_notNeeded = jobrunner::CountNeededDocuments(s);
+    p.setFontName(kMincho);
+    if (layout != Layout::Three) s.CurItemIndex = 0;
+
+    // Document folders must end in a document number (three a page looks at the first only).
+    bool numbersOk = s.ItemCount >= 1;
+    const int checked = layout == Layout::Three ? std::min(1, s.ItemCount) : s.ItemCount;
+    for (int i = 1; numbersOk && i <= checked; ++i) {
+        const QString last8 = s.ItemFolders.at(1, i).right(8);
+        numbersOk = last8.size() == 8 && last8 <= QLatin1String("99999999");
+    }
+    if (!numbersOk) {
+        m_view.beep();
+        m_view.writeLine();
+        m_view.writeLine(jobrunner::kFolderNumberError);
+        endOfJob(false);
+        return;
+    }
+    io.windows.hide(QStringLiteral("KEISIKI"));
+    io.windows.hide(QStringLiteral("QZAB2"));
+    for (const QString& line : summaryLines(m_notNeeded)) m_view.writeLine(line);
+
+    const bool three = layout == Layout::Three;
+    const auto answer = io.dialogs.input(three ? kPromptThree : kPromptOther,
+                                         three ? kTitleThree : QStringLiteral("　"), QStringLiteral("Y"));
+    const bool large = three && answer && (*answer == QLatin1String("2") || *answer == QStringLiteral("２"));
+    if (!answer || (*answer != QLatin1String("Y") && !large)) {
+        endOfJob(false);
+        return;
+    }
+    if (large) s.PrintFontMode = 2;
+    m_large = three && s.PrintFontMode == 2;
+    if (three || layout == Layout::Six) m_view.setFrameVisible(true);
+
+    const auto sortFile = jobrunner::SortFile::open(s);
+    if (three) {
+        s.FolderTotal = 1;
+        s.CurItemIndex = 0;
+        if (s.InputFileName.isEmpty()) {
+            s.AtLastItem = 1;
+            endOfJob(false);
+            return;
+        }
+    }
+
+    BatchBlock block(m_s, layout, m_large);
+    int blockIndex = 0;
+    if (!pageStart()) return;
+    for (;;) {
+        if (layout == Layout::Two) m_view.setFrameVisible(true);
+        io.events.pump();
+        if (io.programEnd.ended()) return; // aborted
+        ++blockIndex;
+        const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
+        ++m_taken;
+        const int done = m_taken - m_skipped;
+        if (three)
+            m_view.showProgress(s.InputFileName + QStringLiteral("　　文字サイズ＝") +
+                                (m_large ? QStringLiteral("大") : QStringLiteral("普通")) + QLatin1Char('\n') +
+                                QStringLiteral("　　プリント処理中  ") + QString::number(done) + QLatin1Char('/') +
+                                QString::number(m_target));
+        else
+            m_view.showProgress(jobrunner::ProgressText(
+                done, m_target, layout == Layout::Two ? jobrunner::kProgressLabel : QStringLiteral("　　プリント処理中  ")));
+        m_view.setFrameVisible(true);
+
+        if (!FilterTakes(s.PrintSelection, folder)) {
+            --blockIndex;
+            ++m_skipped;
+        } else {
+            const auto record = ReadPrinterBibliography(layout, folder);
+            if (!record) {
+                missingBibliography();
+                return;
+            }
+            block.print(folder, *record, blockIndex, m_taken - m_skipped, m_target);
+            m_lastLine = block.lineNo();
+            m_drawingBottom = block.drawingBottom();
+        }
+
+        ++s.CurItemIndex;
+        if (s.CurItemIndex >= s.ItemCount) {
+            s.AtLastItem = 1;
+            pageEnd(true);
+            return;
+        }
+        if (blockIndex < m_spec.blocksPerPage) continue;
+        blockIndex = 0;
+        pageEnd(false);
+        if (io.programEnd.ended()) return;
+        if (!pageStart()) return;
+    }
+}
+
+bool BatchPrintJob::pageStart()
+{
+    auto& s = m_s.state;
+    auto& p = m_s.io.printer;
+    m_target = s.ItemCount - jobrunner::ExcludedTotalFor(s.PrintSelection, s.ItemCount, m_notNeeded);
+    if (m_taken - m_skipped >= m_target) {
+        endOfJob(true);
+        return false;
+    }
+    if (m_newPageDue) p.newPage(); // only now, so that no empty sheet comes out
+    m_newPageDue = false;
+    p.setFontSize(10);
+    ++s.PageNo;
+    p.printInline(QStringLiteral("　"));
+    p.setFontSize(m_large ? 10 : 9);
+    p.moveTo(20, 0);
+    p.print(headerText());
+    if (m_spec.layout == Layout::Six) {
+        for (double y : {4.0, 142.0, 280.0}) p.line(20, y, 200, y, Qt::black);
+        for (double x : {80.0, 140.0}) p.line(x, 4, x, 280, Qt::black);
+        footer();
+    } else {
+        p.line(20, 4, p.pageWidth() - 5, 4, Qt::black);
+    }
+    if (s.PrintSelection > 1) {
+        p.setFontSize(6);
+        p.moveTo(3, 270);
+        p.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
+        p.moveTo(3, 273);
+        p.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_notNeeded));
+        p.moveTo(3, 276);
+        p.print(QStringLiteral("不要=") + shared::printedNumber(m_notNeeded));
+    }
+    return true;
+}
+
+void BatchPrintJob::footer()
+{
+    auto& s = m_s.state;
+    auto& p = m_s.io.printer;
+    const QString number = QStringLiteral("  -") + shared::printedNumber(s.PageNo);
+    switch (m_spec.layout) {
+    case Layout::Three: {
+        double x = 142, y = p.pageHeight() - 3;
+        if (m_drawingBottom && *m_drawingBottom > 282 && m_lastLine < 19) x = 100;
+        if (s.SortMode == 3) {
+            x = 0;
+            y = 276;
+        }
+        p.setFontSize(6);
+        p.moveTo(x, y);
+        p.printInline(number + QStringLiteral("-   "));
+        if (s.EditionCode == QLatin1String("QZ")) {
+            if (s.SortMode == 3) {
+                p.setFontSize(4);
+                p.moveTo(0, p.pageHeight() - 3);
+            }
+            p.print(today());
+        }
+        break;
+    }
+    case Layout::Two:
+        p.moveTo(143, p.pageHeight() - 3);
+        p.setFontSize(8);
+        p.printInline(number + QStringLiteral("-   "));
+        p.setFontSize(7);
+        p.print(today());
+        break;
+    case Layout::Six:
+        p.moveTo(100, p.pageHeight() - 3);
+        p.setFontSize(8);
+        p.printInline(number + QStringLiteral("-") + QString(15, QLatin1Char(' ')));
+        p.setFontSize(7);
+        p.print(today());
+        break;
+    }
+}
+
+void BatchPrintJob::pageEnd(bool last)
+{
+    if (m_spec.layout != Layout::Six) footer();
+    if (last) {
+        endOfJob(true);
+        return;
+    }
+    m_newPageDue = true;
+}
+
+void BatchPrintJob::cleanUp()
+{
+    const QString& folder = m_s.state.ProgramFolder;
+    QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
+    QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
+    QFile::remove(jobrunner::sortFilePath(m_s.state));
+}
+
+void BatchPrintJob::endOfJob(bool printed)
+{
+    auto& io = m_s.io;
+    QString message = m_spec.endMessage;
+    if (printed && io.printer.inDocument() && !io.printer.endDoc())
+        message = kPrintFailed + io.printer.errorText();
+    if (m_spec.layout == Layout::Two) {
+        m_view.writeLine();
+        m_view.writeLine();
+    }
+    if (m_spec.layout == Layout::Six) {
+        m_view.writeLine();
+        m_view.writeLine();
+    }
+    m_view.beep();
+    m_view.setFrameVisible(false);
+    io.dialogs.inform(message, m_s.state.ProductTitle);
+    cleanUp();
+    io.programEnd.end(m_spec.name);
+}
+
+void BatchPrintJob::missingBibliography()
+{
+    auto& io = m_s.io;
+    if (m_spec.layout == Layout::Three) {
+        m_view.beep();
+        m_view.beep();
+    }
+    io.dialogs.inform(kBijMissingMessage, m_s.state.ProductTitle);
+    if (m_spec.layout == Layout::Six) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);
+    cleanUp();
+    if (m_spec.layout == Layout::Two) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);
+    // The pages already printed still come out.
+    if (io.printer.inDocument()) io.printer.endDoc();
+    io.programEnd.end(m_spec.name);
+}
+
+} // namespace tovrin::batchprint

@@ -1,0 +1,779 @@
+#include "batchprint/BatchBlock.h"
+
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+
+#include <algorithm>
+
+namespace tovrin::batchprint {
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kMinchoLarge = QStringLiteral("明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kNotice = QStringLiteral("この文書に指定された項目はありません");
+const QString kFieldLabel = QStringLiteral("【分野】");
+const QString kAbstractLabel = QStringLiteral("【要約】");
+const QString kMeansLabel = QStringLiteral("【手段】");
+const QString kStart = QStringLiteral("<H0>");
+const QString kEnd = QStringLiteral("</H0>");
+constexpr int kMaxShownKeywords = 50;
+
+// Whether "【０" first stands at a position from 1 to `last`.
+bool paragraphNumberAt(const QString& line, int last)
+{
+    const int p = pos(line, QStringLiteral("【０"));
+    return p >= 1 && p <= last;
+}
+
+// A claims line that begins a claim: "【請求", or a number of 1 to 998 and "．" at its start.
+bool beginsClaim(const QString& line)
+{
+    if (line.contains(QStringLiteral("【請求"))) return true;
+    const int dot = pos(line, QStringLiteral("．"));
+    if (dot != 2 && dot != 3) return false;
+    QString digits = line.left(dot - 1);
+    for (QChar& c : digits)
+        if (c >= QChar(0xFF10) && c <= QChar(0xFF19)) c = QChar(u'0' + (c.unicode() - 0xFF10));
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n >= 1 && n <= 998;
+}
+
+// Removes blanks of `blank` that stand among the first five characters.
+void dropLeadingBlanks(QString& text, QChar blank)
+{
+    qsizetype at;
+    while ((at = text.indexOf(blank)) >= 0 && at < 5) text.remove(at, 1);
+}
+
+QString cutBefore(const QString& text, const QString& phrase, const QString& append)
+{
+    const auto at = text.indexOf(phrase);
+    return at >= 0 ? text.left(at) + append : text;
+}
+
+QString afterFirst(const QString& text, const QString& phrase)
+{
+    const auto at = text.indexOf(phrase);
+    return at >= 0 ? text.mid(at + phrase.size()) : text;
+}
+
+} // namespace
+
+std::optional<QString> ShortenSentence(const QString& piece)
+{
+    if (const auto stop = piece.indexOf(QStringLiteral("。")); stop >= 0) return piece.left(stop + 1);
+    static const std::pair<const char16_t*, const char16_t*> rows[] = {
+        {u"し、", u"する。"},         {u"して、", u"する。"},     {u"させ", u"させる。"},
+        {u"され", u"される。"},       {u"せしめて", u"せしめる。"}, {u"する", u"する。"},
+        {u"と、", u"をもつ。"},       {u"とした", u"とした。"},   {u"となり", u"となった。"},
+        {u"となる", u"となる。"},     {u"とき、", u"。"},         {u"として", u"とした。"},
+        {u"とともに", u"。"},         {u"ので、", u"。"},         {u"よりなり", u"よりなる。"},
+        {u"であること", u"であること。"}, {u"でき", u"できる。"}, {u"られている", u"られている。"},
+        {u"れ、", u"れる。"},         {u"り、", u"る。"}};
+    for (const auto& [trigger, ending] : rows) {
+        const auto at = piece.indexOf(QString::fromUtf16(trigger));
+        if (at >= 0) return piece.left(at) + QString::fromUtf16(ending);
+    }
+    return std::nullopt;
+}
+
+QStringList BatchBlock::sectionLines(const QString& fileName) const
+{
+    const QString path = platform::findFileNoCase(m_folder, fileName);
+    if (path.isEmpty()) return {};
+    return platform::readTextLines(path).value_or(QStringList());
+}
+
+void BatchBlock::setStyle(bool keyword)
+{
+    m_p.setFontName(keyword ? kGothic : kMincho);
+    m_p.setUnderline(keyword);
+}
+
+void BatchBlock::normalFace()
+{
+    m_col = 0;
+    m_keyword = false;
+    m_p.setFontName(m_large ? kMinchoLarge : kMincho);
+    m_p.setUnderline(false);
+}
+
+// ---- Three a page: text printed in pieces -------------------------------------------------------
+
+BatchBlock::Stop BatchBlock::printPiece(QString piece, const PieceRules& rules)
+{
+    const int width = lineWidth();
+    bool cut = false;
+    if (!(m_col > 0 && m_col < width)) {
+        m_col = 0;
+        m_runWidth = 0;
+        ++m_line;
+        if (rules.cutAtStop && m_line >= 16) {
+            if (const auto stop = piece.indexOf(QStringLiteral("。")); stop >= 0) {
+                piece = piece.left(stop + 1);
+                cut = true;
+            }
+        }
+        if (m_line > rules.limit) {
+            --m_line;
+            m_p.moveTo(rules.plusX, y3(m_line));
+            m_p.printInline(QStringLiteral("+"));
+            return Stop::Limit;
+        }
+        m_p.moveTo(20, y3(m_line));
+        if (rules.shortenSentence && (m_line == 16 || m_line == 17)) {
+            if (const auto shorter = ShortenSentence(piece)) {
+                piece = *shorter;
+                cut = true;
+            }
+        }
+    }
+    m_runWidth += m_p.textWidth(piece);
+    m_p.printInline(piece);
+    m_col += int(piece.size());
+    setStyle(m_keyword);
+    return cut ? Stop::Sentence : Stop::None;
+}
+
+BatchBlock::Stop BatchBlock::printPieces(QString rest, const PieceRules& rules)
+{
+    const int width = lineWidth();
+    m_col = 0;
+    m_runWidth = 0;
+    m_keyword = false;
+    while (!rest.isEmpty()) {
+        if (m_col >= width) {
+            m_col = 0;
+            m_runWidth = 0;
+        }
+        const int p = pos(rest, QStringLiteral("<"));
+        if (p == 0 || p >= width) {
+            QString piece = rest.left(width - m_col);
+            rest = rest.mid(width - m_col);
+            bool completes = false;
+            if (p == 0 && rules.widenToWidth) {
+                while (m_p.textWidth(piece) <= 114 && !rest.isEmpty()) {
+                    piece += rest.front();
+                    rest.remove(0, 1);
+                }
+            } else if (p == 0 && rules.fitToWidth) {
+                // Lines of 114 to 118 mm: half-width text takes more characters, never past 118 mm.
+                for (;;) {
+                    double s = m_runWidth + m_p.textWidth(piece);
+                    bool shrunk = false;
+                    while (s > 118 && !piece.isEmpty()) {
+                        rest.prepend(piece.back());
+                        piece.chop(1);
+                        s = m_runWidth + m_p.textWidth(piece);
+                        shrunk = true;
+                    }
+                    if (s > 114 || shrunk) {
+                        completes = true;
+                        break;
+                    }
+                    if (rest.isEmpty()) break;
+                    piece += rest.front();
+                    rest.remove(0, 1);
+                }
+            }
+            if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
+            if (completes) m_col = width;
+            continue;
+        }
+        const QString six = rest.mid(p - 1, 6);
+        const bool start = six.contains(kStart);
+        const bool end = !start && six.contains(kEnd);
+        if (start || end) {
+            if (m_col + p <= width) m_keyword = start;
+            const int n = std::min(width - m_col, p - 1);
+            const QString piece = rest.left(n);
+            if (n == 0) rest.remove(0, start ? kStart.size() : kEnd.size());
+            else rest = rest.mid(n);
+            if (piece.isEmpty()) setStyle(m_keyword);
+            else if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
+            continue;
+        }
+        // A "<" of a mark cut at a snippet's edge: the text in front of it and the next snippet
+        // frame on as one last piece.
+        const auto dot = rest.indexOf(QStringLiteral("・"), p - 1);
+        QString piece = rest.left(p - 1) + (dot >= 0 ? rest.mid(dot) : QString());
+        rest.clear();
+        if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
+    }
+    return Stop::None;
+}
+
+QString BatchBlock::kwicDigest(const QString& text, bool keepHead, bool mendCutMark, const QString& tail, bool* broken)
+{
+    const int w = std::max(0, m_s.state.KwicWidth);
+    *broken = false;
+    const auto close = text.indexOf(QStringLiteral("】"));
+    QString head = close >= 0 && keepHead ? text.left(close + 1) : QString();
+    QString rem = close >= 0 ? text.mid(close + 1) : text;
+    for (;;) {
+        const int p = pos(rem, kStart);
+        if (p == 0) break;
+        const int q = pos(rem, kEnd, p + 1);
+        if (q == 0) {
+            *broken = true;
+            return {};
+        }
+        const QString keyword = rem.mid(p + 3, q - p - 4);
+        if (!m_shown.contains(keyword)) {
+            if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
+            if (!rem.startsWith(QLatin1Char(' '))) head += QStringLiteral("　・・");
+            const int from = std::max(1, p - w);
+            head += rem.mid(from - 1, p - from) + kStart + keyword + kEnd;
+            const int e = std::min(q + w + 5, int(rem.size()));
+            head += rem.mid(q + 4, std::max(0, e - (q + 5) + 1));
+            if (mendCutMark && !head.endsWith(QLatin1Char('>'))) {
+                const QChar last = head.isEmpty() ? QChar() : head.back();
+                const int drop = last == u'0' ? 4 : last == u'H' ? 3 : last == u'/' ? 2 : last == u'<' ? 1 : 0;
+                head.chop(drop);
+                head += kEnd;
+            }
+            head += tail;
+        }
+        rem = rem.mid(q + w + 4);
+    }
+    return head.size() > 30 ? head : QString();
+}
+
+// ---- Claims ---------------------------------------------------------------------------------------
+
+bool BatchBlock::printClaim(QString text, Stop* stop)
+{
+    if (m_layout == Layout::Three) {
+        if (text.isEmpty()) return true;
+        if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
+        *stop = printPieces(text, PieceRules{});
+        if (*stop != Stop::None) return false;
+        normalFace();
+        return true;
+    }
+    if (m_layout == Layout::Two) {
+        do {
+            if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
+            ++m_line;
+            if (m_line > 30 && m_column == 0) {
+                m_column = 1;
+                m_line = 1;
+            }
+            if (m_column == 1 && m_line > 13) {
+                m_p.moveTo(194, y2(m_line - 1));
+                m_p.print(QStringLiteral("+"));
+                return false;
+            }
+            m_p.moveTo(20 + 90 * m_column, y2(m_line));
+            const auto fit = FitLineWidth(text, 26);
+            text = fit.rest;
+            if (m_column == 1 && m_line == 13 && !text.isEmpty()) {
+                m_p.print(fit.line + QLatin1Char('+'));
+                return false;
+            }
+            m_p.print(fit.line);
+        } while (!text.isEmpty());
+        return true;
+    }
+    const int limit = 21 + m_spare;
+    if (m_line > limit) return false;
+    do {
+        ++m_line;
+        m_p.moveTo(m_left, y6(m_line));
+        m_p.print(text.left(18));
+        text = text.mid(18);
+        if (m_line > limit) {
+            if (!text.isEmpty()) {
+                m_p.moveTo(m_left + 37, y6(m_line));
+                m_p.print(QStringLiteral("+"));
+            }
+            return false;
+        }
+    } while (!text.isEmpty());
+    return true;
+}
+
+BatchBlock::Stop BatchBlock::claims()
+{
+    const int scope = m_s.state.ClaimScope;
+    const bool digest = m_layout == Layout::Three && scope == 3;
+    const bool full = m_layout != Layout::Six && scope == 1;
+    const QString note = m_layout == Layout::Six ? QStringLiteral(" (従属ｸﾚｰﾑ省略)") : QStringLiteral(" (従属クレームのため省略)");
+    const QStringList lines = sectionLines(QStringLiteral("CLJ"));
+    Stop stop = Stop::None;
+    bool skip = false;
+    QString held;
+    int next = 0;
+
+    // Turns a gathered claim into its printed form; sets the skip flag after a dependent claim.
+    auto process = [&](const QString& gathered) -> bool {
+        QString text;
+        if (digest) {
+            bool broken = false;
+            text = kwicDigest(gathered, true, false, QStringLiteral("・・・　"), &broken);
+        } else {
+            text = strip(gathered);
+            const int dot = pos(text, QStringLiteral("．"));
+            if (dot >= 1 && dot <= 3)
+                text = QStringLiteral("【請求項") + text.left(dot - 1) + QStringLiteral("】　") + text.mid(dot);
+            if (!full) {
+                // A claim that refers to another claim keeps its label and gives way to the note.
+                int a = 5, b = 0;
+                for (int guard = 0; guard < 1000; ++guard) {
+                    const int r = pos(text, QStringLiteral("請求"), a + 1);
+                    if (r == 0) break;
+                    const int t = pos(text, QStringLiteral("【請求"), a + 1);
+                    if (std::abs(r - t) <= 3) {
+                        a = r;
+                        continue;
+                    }
+                    const int k = pos(text, QStringLiteral("記載"), a + 1);
+                    const int n = pos(text, QStringLiteral("において"), a + 1);
+                    const int h = pos(text, QStringLiteral("項"), a + 1);
+                    const int f = pos(text, QStringLiteral("特徴とする"), a + 1);
+                    const bool dependent = (k - r > 0 && k - r < 30) || (n - r > 0 && n - r < 20) ||
+                                           (h - r > 0 && h - r < 5) || (f > 0 && f - r > -7 && f - r < 0);
+                    if (!dependent) {
+                        a = r;
+                        continue;
+                    }
+                    const int bracket = pos(text, QStringLiteral("【"), r + 1);
+                    const int e = bracket > 0 ? bracket - 1 : int(text.size());
+                    const int g = pos(text, QStringLiteral("】"), b + 5);
+                    if (g == 0 || g > e) break; // no label to keep
+                    text = text.left(g) + note + text.mid(e);
+                    skip = true;
+                    a = g + int(note.size());
+                    b = g;
+                }
+            }
+        }
+        return printClaim(text, &stop);
+    };
+    auto passedOver = [&] {
+        if (m_layout == Layout::Three) normalFace();
+    };
+
+    for (;;) {
+        if (held.isEmpty() && next >= lines.size()) break;
+        QString gathered;
+        bool go = true;
+        for (;;) {
+            QString line;
+            if (!held.isEmpty()) {
+                line = held;
+                held.clear();
+            } else if (next < lines.size()) {
+                line = lines[next++];
+            } else {
+                // A last claim without "。" is printed all the same.
+                if (!gathered.isEmpty()) process(gathered);
+                return stop;
+            }
+            if (line.isEmpty() || line.contains(kNotice)) {
+                if (m_layout == Layout::Six) return stop;
+                passedOver();
+                break;
+            }
+            if (line.contains(QStringLiteral("請求の範囲】"))) {
+                passedOver();
+                break;
+            }
+            if (line.contains(QStringLiteral("【請求")) && gathered.size() > 10) {
+                held = line;
+                go = process(gathered);
+                break;
+            }
+            if (beginsClaim(line)) skip = false;
+            if (skip) {
+                passedOver();
+                break;
+            }
+            gathered += line;
+            dropLeadingBlanks(gathered, QLatin1Char(' '));
+            dropLeadingBlanks(gathered, QChar(0x3000));
+            if (line.contains(QStringLiteral("。"))) {
+                go = process(gathered);
+                break;
+            }
+        }
+        if (!go) break;
+    }
+    return stop;
+}
+
+// ---- Field ------------------------------------------------------------------------------------------
+
+BatchBlock::Stop BatchBlock::field()
+{
+    if (m_layout == Layout::Three) m_fieldDone = true;
+    const QStringList lines = sectionLines(QStringLiteral("field"));
+    int count = 0;
+    bool printedAny = false;
+    for (QString line : lines) {
+        if (line.isEmpty() || line.contains(kNotice)) {
+            if (m_layout == Layout::Six) return Stop::None;
+            continue;
+        }
+        if (const int p = pos(line, QStringLiteral("分野】")); p > 0) {
+            line = kFieldLabel + line.mid(p + 2);
+            if (m_layout == Layout::Two) line = bullet() + line;
+        }
+        if (const int c = pos(line, QStringLiteral("【"), 7); c > 0) line = line.left(c - 1);
+        if (m_layout != Layout::Six && paragraphNumberAt(line, 4)) return Stop::None;
+        line = strip(line);
+
+        if (m_layout == Layout::Three) {
+            if (const auto at = line.indexOf(QStringLiteral("本発明は、")); at >= 0) line.remove(at, 5);
+            if (const auto at = line.indexOf(QStringLiteral("本発明は")); at >= 0) line.remove(at, 4);
+            line = cutBefore(line, QStringLiteral("に関する"), QStringLiteral("。"));
+            QString text = line;
+            do {
+                if (text.contains(kFieldLabel)) text = bullet() + text;
+                ++m_line;
+                ++count;
+                if (m_line > 19) {
+                    --m_line;
+                    m_p.moveTo(m_large ? 137 : 136, y3(m_line));
+                    m_p.print(QStringLiteral("+"));
+                    return Stop::Limit;
+                }
+                if (count >= 6) {
+                    --m_line;
+                    return Stop::None;
+                }
+                m_p.moveTo(20, y3(m_line));
+                const auto fit = FitLineWidth(text, lineWidth());
+                text = fit.rest;
+                m_p.print(!text.isEmpty() && count == 5 ? fit.line + QLatin1Char('+') : fit.line);
+            } while (!text.isEmpty());
+        } else if (m_layout == Layout::Two) {
+            if (!printTwo(line, TwoKind::Field, &count)) return Stop::None;
+        } else {
+            for (const char16_t* lead : {u"発明は、", u"発明は", u"の分野は、", u"の分野は"}) {
+                const QString phrase = QString::fromUtf16(lead);
+                if (line.contains(phrase)) {
+                    line = kFieldLabel + afterFirst(line, phrase);
+                    break;
+                }
+            }
+            for (const char16_t* bracket : {u"分野］", u"分野〕", u"分野）", u"分野]", u"分野)"})
+                if (line.contains(QString::fromUtf16(bracket))) line.clear();
+            line = cutBefore(line, QStringLiteral("に関する"), QStringLiteral("。"));
+            line = cutBefore(line, QStringLiteral("である。"), QStringLiteral("。"));
+            if (line.isEmpty()) continue;
+            if (!printedAny && !line.left(3).contains(QStringLiteral("分野"))) line = kFieldLabel + line;
+            QString text = line;
+            do {
+                ++m_line;
+                ++count;
+                if (count >= 5) {
+                    --m_line;
+                    m_p.moveTo(m_left + 57.5, y6(m_line));
+                    m_p.print(QStringLiteral("+"));
+                    return Stop::None;
+                }
+                if (m_line > 21) return Stop::None;
+                m_p.moveTo(m_left, y6(m_line));
+                const auto fit = FitLineWidth(text, 18);
+                text = fit.rest;
+                m_p.print(!text.isEmpty() && m_line == 21 ? fit.line + QLatin1Char('+') : fit.line);
+                printedAny = true;
+                if (fit.line.contains(QStringLiteral("。"))) return Stop::None;
+            } while (!text.isEmpty());
+        }
+    }
+    return Stop::None;
+}
+
+BatchBlock::Stop BatchBlock::descriptionField()
+{
+    const QStringList lines = sectionLines(QStringLiteral("Dej"));
+    const QStringList marks{QStringLiteral("分野】"), QStringLiteral("に関する"), QStringLiteral("しようとするもの"),
+                            QStringLiteral("本発明は")};
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+        return std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return l.contains(m); });
+    });
+    if (found == lines.end()) return Stop::None;
+    m_fieldDone = true;
+    const QString line = *found;
+    QString text;
+    if (const int p = pos(line, QStringLiteral("分野】")); p > 0) text = bullet() + kFieldLabel + line.mid(p + 2);
+    else text = bullet() + QStringLiteral("【分野(抽出)】") + line.trimmed();
+    text = strip(text);
+    do {
+        ++m_line;
+        if (m_line > 19) {
+            --m_line;
+            m_p.setCurrentX(136);
+            m_p.printInline(QStringLiteral("+"));
+            break;
+        }
+        m_p.moveTo(20, y3(m_line));
+        const auto fit = FitLineWidth(text, lineWidth());
+        text = fit.rest;
+        m_p.printInline(fit.line);
+    } while (!text.isEmpty());
+    return Stop::None;
+}
+
+// ---- Two a page: the column printer ---------------------------------------------------------------
+
+bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
+{
+    bool first = true;
+    do {
+        if (kind == TwoKind::Abstract && !first) text = bulletsOfAbstract(text);
+        first = false;
+        ++m_line;
+        if (kind == TwoKind::Field && fieldLines) ++*fieldLines;
+        if (m_line > 30 && m_column == 0) {
+            m_column = 1;
+            m_line = 1;
+        }
+        if (m_column == 1 && m_line > 13) return false;
+        m_p.moveTo(20 + 90 * m_column, y2(m_line));
+        const auto fit = FitLineWidth(text, 26);
+        text = fit.rest;
+        const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || (m_column == 1 && m_line >= 13);
+        if (!text.isEmpty() && full) {
+            m_p.print(fit.line + QLatin1Char('+'));
+            return false;
+        }
+        m_p.print(fit.line);
+    } while (!text.isEmpty());
+    return true;
+}
+
+QString BatchBlock::bulletsOfAbstract(QString text) const
+{
+    if (text.contains(QStringLiteral("【目的】"))) text = bullet() + text;
+    if (text.contains(QStringLiteral("【課題】"))) text = bullet() + text;
+    return text;
+}
+
+// ---- Abstract ---------------------------------------------------------------------------------------
+
+BatchBlock::Stop BatchBlock::abstract()
+{
+    if (m_layout == Layout::Three) m_abstractStarted = true;
+    const QStringList lines = sectionLines(QStringLiteral("abj"));
+    bool labelDue = false;
+    for (QString line : lines) {
+        if (line.isEmpty()) {
+            if (m_layout == Layout::Two) continue;
+            return Stop::None;
+        }
+        if (line.contains(kAbstractLabel)) {
+            labelDue = m_layout != Layout::Two;
+            continue;
+        }
+        if (paragraphNumberAt(line, 4) || line.contains(kNotice)) {
+            if (m_layout == Layout::Six) return Stop::None;
+            continue;
+        }
+        if (labelDue) {
+            line = kAbstractLabel + line;
+            labelDue = false;
+        }
+        if (m_layout == Layout::Three) {
+            QString text;
+            if (m_s.state.ClaimScope == 3) {
+                bool broken = false;
+                text = kwicDigest(line, false, false, QStringLiteral("・・・　"), &broken);
+                if (broken) return Stop::None;
+                if (text.isEmpty()) continue;
+            } else {
+                text = strip(line);
+            }
+            text = bulletsOfAbstract(text);
+            PieceRules rules;
+            rules.limit = m_large ? 17 : 19;
+            rules.plusX = m_large ? 137 : 136;
+            rules.fitToWidth = true;
+            rules.cutAtStop = m_large;
+            if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
+            normalFace();
+        } else if (m_layout == Layout::Two) {
+            line = strip(line);
+            if (line.isEmpty()) continue;
+            if (!printTwo(bulletsOfAbstract(line), TwoKind::Abstract)) return Stop::None;
+        } else {
+            line = strip(line);
+            if (const auto at = line.indexOf(QStringLiteral("  ")); at >= 0) line.remove(at, 2);
+            if (const auto at = line.indexOf(QChar(0x3000)); at >= 0) line.remove(at, 1);
+            const int limit = 21 + m_spare;
+            QString text = line;
+            do {
+                ++m_line;
+                m_p.moveTo(m_left, y6(m_line));
+                m_p.print(text.left(18));
+                text = text.mid(18);
+                if (m_line > limit) {
+                    if (!text.isEmpty()) {
+                        m_p.moveTo(m_left + 57.5, y6(m_line));
+                        m_p.print(QStringLiteral("+"));
+                    }
+                    return Stop::None;
+                }
+            } while (!text.isEmpty());
+        }
+    }
+    return Stop::None;
+}
+
+// ---- Means ------------------------------------------------------------------------------------------
+
+BatchBlock::Stop BatchBlock::means()
+{
+    const QString path = platform::findFileNoCase(m_folder, QStringLiteral("means"));
+    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    if (!file) return Stop::None;
+
+    if (m_layout == Layout::Two) {
+        static const char16_t* leads[] = {
+            u"上記の目的を達成するために、", u"上記の目的を達成するために", u"上記課題を解決するための手段として、",
+            u"上記課題を解決するための手段として", u"上記課題を解決するために、", u"上記課題を解決するために",
+            u"上記課題を解決するため、", u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、",
+            u"本発明の", u"発明にあっては、", u"発明にあっては"};
+        for (QString line : *file) {
+            if (paragraphNumberAt(line, 9)) line = line.mid(6);
+            if (const int p = pos(line, QStringLiteral("手段】")); p > 0) {
+                line = line.mid(p + 2);
+                m_meansHeadingDue = true;
+            }
+            if (line.contains(QStringLiteral("以下の手段"))) continue;
+            for (const char16_t* lead : leads) {
+                const QString phrase = QString::fromUtf16(lead);
+                if (line.contains(phrase)) {
+                    line = afterFirst(line, phrase);
+                    break;
+                }
+            }
+            for (const char16_t* end : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
+                const QString phrase = QString::fromUtf16(end);
+                if (line.contains(phrase)) {
+                    line = cutBefore(line, phrase, QStringLiteral("。"));
+                    break;
+                }
+            }
+            if (line.isEmpty() || line.contains(kNotice)) continue;
+            if (m_meansHeadingDue) {
+                line = bullet() + kMeansLabel + line;
+                m_meansHeadingDue = false;
+            }
+            if (!printTwo(strip(line), TwoKind::Means)) return Stop::None;
+        }
+        return Stop::None;
+    }
+
+    static const char16_t* firstList[] = {
+        u"本発明者らは、", u"本発明者らは", u"本発明者は、", u"本発明者は", u"本発明の、", u"本発明の",
+        u"本発明による、", u"本発明による", u"発明に係わる", u"発明にあっては、", u"発明にあっては",
+        u"発明によれば、", u"発明においては、", u"発明において、", u"発明は、", u"発明は", u"発明では、", u"発明では"};
+    static const char16_t* secondList[] = {
+        u"第１の手段は、", u"目的を達成するために、", u"目的を達成するために", u"目的を達成するための、",
+        u"目的を達成するための", u"目的を達成するため、", u"目的を達成するため", u"目的は、",
+        u"解決するための手段として、", u"解決するための手段として", u"解決するために、", u"解決するために",
+        u"解決するため、", u"解決するため", u"解決は、", u"好ましくは、", u"好ましくは"};
+    QString text;
+    for (QString line : *file) {
+        if (paragraphNumberAt(line, 9)) line = line.mid(6);
+        if (const int p = pos(line, QStringLiteral("手段】")); p > 0) {
+            line = line.mid(p + 2);
+            m_meansHeadingDue = true;
+        }
+        if (!line.contains(QStringLiteral("以下の手段")) && !line.contains(QStringLiteral("以下の構成"))) {
+            for (const char16_t* lead : firstList) line = afterFirst(line, QString::fromUtf16(lead));
+            for (const char16_t* lead : secondList) {
+                const QString phrase = QString::fromUtf16(lead);
+                const int at = pos(line, phrase);
+                if (at == 0) continue;
+                if (phrase.startsWith(QStringLiteral("好ましくは")) && at > 9) continue;
+                line = line.mid(at - 1 + phrase.size());
+                break;
+            }
+            for (const char16_t* end : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
+                const QString phrase = QString::fromUtf16(end);
+                if (line.contains(phrase)) {
+                    line = cutBefore(line, phrase, QStringLiteral("。"));
+                    break;
+                }
+            }
+            text += line;
+        }
+        if (text.size() > 600) break;
+    }
+    if (text.isEmpty() || text.contains(kNotice)) {
+        normalFace();
+        return Stop::None;
+    }
+    if (m_meansHeadingDue) {
+        text = bullet() + kMeansLabel + text;
+        m_meansHeadingDue = false;
+    }
+    if (m_s.state.ClaimScope == 3) {
+        bool broken = false;
+        text = kwicDigest(text, true, true, QStringLiteral("・・・"), &broken);
+        if (broken) return Stop::None;
+        if (text.isEmpty()) {
+            normalFace();
+            return Stop::None;
+        }
+    } else {
+        text = strip(text);
+    }
+    PieceRules rules;
+    rules.limit = m_large ? 17 : 19;
+    rules.plusX = m_large ? 137 : 136;
+    rules.widenToWidth = true;
+    rules.shortenSentence = m_large;
+    if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
+    normalFace();
+    return Stop::None;
+}
+
+// ---- Keywords in context of the description ---------------------------------------------------------
+
+BatchBlock::Stop BatchBlock::kwic()
+{
+    const QString path = platform::findFileNoCase(m_folder, QStringLiteral("Dej"));
+    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    if (!file) return Stop::None;
+    const int w = std::max(0, m_s.state.KwicWidth);
+    PieceRules rules;
+    rules.limit = 19;
+    rules.plusX = m_large ? 137 : 136;
+    for (const QString& line : *file) {
+        const auto close = line.indexOf(QStringLiteral("】"));
+        QString head = close >= 0 ? line.left(close + 1) : QString();
+        const QString text = close >= 0 ? line.mid(close + 1) : line;
+        int from = 1;
+        for (;;) {
+            const int p = pos(text, kStart, from);
+            if (p == 0) break;
+            const int q = pos(text, kEnd, p + 1);
+            if (q == 0) return Stop::None; // a keyword without its end mark ends the section
+            const QString keyword = text.mid(p + 3, q - p - 4);
+            if (m_shown.contains(keyword)) {
+                from = q;
+                continue;
+            }
+            if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
+            if (!text.startsWith(QLatin1Char(' '))) head += QStringLiteral("　・・");
+            head += text.mid(std::max(1, p - w) - 1, 2 * w);
+            from = q + w + 5;
+        }
+        if (head.size() > 30) {
+            if (const Stop stop = printPieces(head, rules); stop != Stop::None) return stop;
+        }
+        m_col = 0;
+        setStyle(false);
+    }
+    return Stop::None;
+}
+
+} // namespace tovrin::batchprint

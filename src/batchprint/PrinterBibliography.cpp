@@ -1,0 +1,40 @@
+#include "batchprint/PrinterBibliography.h"
+
+#include "platform/FileUtil.h"
+
+namespace tovrin::batchprint {
+
+jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QStringList& lines)
+{
+    QStringList cleaned;
+    cleaned.reserve(lines.size());
+    for (const QString& l : lines) cleaned << StripMarkupTags(layout, l);
+    auto r = jobrunner::ParseBibliography(cleaned);
+    if (r.ExamRequest == QStringLiteral("有")) r.ExamRequest = QStringLiteral("請求有");
+    if (layout == Layout::Six) {
+        for (QString* v : {&r.PatentNumber, &r.RegistrationDate, &r.IssueDate, &r.ExaminedNumber, &r.ExaminedDate,
+                           &r.PublicationNumber, &r.PublicationDate, &r.ApplicationNumber, &r.ApplicationDate,
+                           &r.ClaimCount, &r.PageCount})
+            *v = ShortDateForm(*v);
+        const QString lead = QStringLiteral("，　Ｆﾀｰﾑ ");
+        if (const auto at = r.IpcText.indexOf(lead); at >= 0)
+            r.IpcText.replace(at, lead.size(), QStringLiteral("，Ｆﾀｰﾑ "));
+        // Each name is cut as it is added, so one name's foreign ending never takes the later names.
+        QStringList names = r.Applicants.split(QLatin1Char(';'));
+        for (QString& n : names) n = CutForeignCompanyEnding(n);
+        r.Applicants = names.join(QLatin1Char(';'));
+    }
+    return r;
+}
+
+std::optional<jobrunner::BibliographicRecord> ReadPrinterBibliography(Layout layout, const QString& documentFolder)
+{
+    if (documentFolder.isEmpty()) return std::nullopt;
+    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("bij"));
+    if (path.isEmpty()) return std::nullopt;
+    const auto lines = platform::readTextLines(path);
+    if (!lines) return std::nullopt;
+    return ParsePrinterBibliography(layout, *lines);
+}
+
+} // namespace tovrin::batchprint

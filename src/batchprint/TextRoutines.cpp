@@ -1,0 +1,65 @@
+#include "batchprint/TextRoutines.h"
+
+#include <QStringList>
+
+namespace tovrin::batchprint {
+
+int pos(const QString& text, const QString& what, int from)
+{
+    if (from < 1) from = 1;
+    if (from > text.size() + 1) return 0;
+    return int(text.indexOf(what, from - 1)) + 1;
+}
+
+QString StripMarkupTags(Layout layout, const QString& text)
+{
+    static const QStringList twoRuns{QStringLiteral("<H0>"), QStringLiteral("</H0>")};
+    static const QStringList fullRuns{QStringLiteral("<H0>"), QStringLiteral("<H0"), QStringLiteral("<H"),
+                                      QStringLiteral("</H0>"), QStringLiteral("</H0"), QStringLiteral("</H"),
+                                      QStringLiteral("</"), QStringLiteral("<")};
+    QString t = text;
+    for (const QString& run : layout == Layout::Two ? twoRuns : fullRuns) {
+        qsizetype at;
+        while ((at = t.indexOf(run)) >= 0) t.remove(at, run.size());
+    }
+    return t;
+}
+
+QString ShortenCompanyName(Layout layout, const QString& names)
+{
+    QString t = names;
+    const QString company = QStringLiteral("株式会社");
+    if (const auto at = t.indexOf(company); at >= 0) t.remove(at, company.size());
+    return layout == Layout::Six ? CutForeignCompanyEnding(t) : t;
+}
+
+QString CutForeignCompanyEnding(const QString& names)
+{
+    QString t = names;
+    static const QStringList endings{
+        QStringLiteral("　インコーポ"), QStringLiteral("・インコーポ"), QStringLiteral("　コーポレー"),
+        QStringLiteral("・コーポレー"), QStringLiteral("　カンパニ"),   QStringLiteral("・カンパニ"),
+        QStringLiteral("　アクチェンゲゼル"), QStringLiteral("　アクチエンゲゼル"),
+        QStringLiteral("・アクチェンゲゼル"), QStringLiteral("・アクチエンゲゼル")};
+    for (const QString& e : endings)
+        if (const auto at = t.indexOf(e); at >= 0) t = t.left(at);
+    return t;
+}
+
+FittedLine FitLineWidth(const QString& text, int n) { return {text.left(n), text.mid(n)}; }
+
+QString ShortDateForm(const QString& text)
+{
+    QString t = text;
+    auto once = [&t](const QString& from, const QString& to) {
+        if (const auto at = t.indexOf(from); at >= 0) t.replace(at, from.size(), to);
+    };
+    once(QStringLiteral("平成"), QStringLiteral("H"));
+    once(QStringLiteral("昭和"), QStringLiteral("S"));
+    once(QStringLiteral("年"), QStringLiteral("."));
+    once(QStringLiteral("月"), QStringLiteral("."));
+    if (const auto at = t.indexOf(QStringLiteral("日")); at >= 0) t = t.left(at);
+    return t;
+}
+
+} // namespace tovrin::batchprint

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+namespace tovrin::batchprint {
+
+// The three batch print windows: three blocks a page (QZAB21), two (QZAB22), six (QZAB212).
+enum class Layout { Three, Two, Six };
+
+// Removes the window's mark-up runs: "<H0>" and "</H0>" for two a page; for the others also
+// the broken forms and every "<" left ("<H0", "<H", "</H0", "</H", "</", "<"). A run that an
+// earlier removal forms is removed too.
+QString StripMarkupTags(Layout layout, const QString& text);
+
+// Holder names: the first "株式会社" goes; six a page also cuts each name before a foreign
+// company ending ("　インコーポ", "・カンパニ" …).
+QString ShortenCompanyName(Layout layout, const QString& names);
+// The foreign company endings step alone (six a page).
+QString CutForeignCompanyEnding(const QString& names);
+
+// The next printed line of a text and what remains, at n characters a line.
+struct FittedLine {
+    QString line;
+    QString rest;
+};
+FittedLine FitLineWidth(const QString& text, int n);
+
+// The six-a-page form of a normalised value: the first "平成" → "H", "昭和" → "S", "年" and
+// "月" → ".", cut before the first "日".
+QString ShortDateForm(const QString& text);
+
+// 1-based position of `what` in `text` from position `from` on; 0 when absent.
+int pos(const QString& text, const QString& what, int from = 1);
+
+} // namespace tovrin::batchprint

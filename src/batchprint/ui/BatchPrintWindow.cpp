@@ -1,0 +1,176 @@
+#include "batchprint/ui/BatchPrintWindow.h"
+
+#include "jobrunner/JobRoutines.h"
+#include "jobrunner/ui/DropClockFrame.h"
+#include "platform/FontMap.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+namespace tovrin::batchprint::ui {
+
+namespace {
+
+const QString kAbortCaption = QStringLiteral("中止");
+const QString kHelpCaption = QStringLiteral("Help");
+const QString kEndCaption = QStringLiteral("終了確認");
+
+struct Geometry {
+    int width, height;
+    double fontPt; // 0: the default font
+    int frame[4], picture[4], abort[4];
+    QColor frameColor, pictureColor;
+    const char* abortName;
+    const char* helpName; // none for six a page
+    const char* endName;
+};
+
+const Geometry& geometryOf(Layout layout)
+{
+    static const QColor lightGreen(192, 255, 192), paleGreen(224, 255, 224), green(0, 192, 0);
+    static const Geometry g[] = {
+        {8712, 6480, 10.8, {1320, 2400, 4812, 2532}, {660, 420, 3372, 972}, {1800, 1800, 1452, 492}, lightGreen,
+         paleGreen, "Command1", "Command2", "Command7"},
+        {8952, 6576, 11.4, {1980, 1260, 4635, 2535}, {600, 480, 3495, 1215}, {1560, 1872, 1515, 555}, green,
+         Qt::white, "Command2", "Command3", "Command1"},
+        {8712, 5496, 0, {2208, 1320, 4812, 2532}, {660, 420, 3372, 972}, {1800, 1800, 1452, 492}, lightGreen,
+         paleGreen, "Command1", nullptr, "Command7"},
+    };
+    return g[int(layout)];
+}
+
+void fill(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
+    : Form(session, windowSpec(layout).name), m_layout(layout)
+{
+    const auto& spec = windowSpec(layout);
+    const auto& g = geometryOf(layout);
+    setWindowTitle(spec.caption);
+    resize(shared::ui::twips(g.width), shared::ui::twips(g.height));
+    fill(this, Qt::white);
+    if (g.fontPt > 0) {
+        QFont f(platform::substituteFont(QStringLiteral("ＭＳ 明朝")));
+        f.setPointSizeF(g.fontPt);
+        setFont(f);
+    }
+    if (layout != Layout::Two) setWindowFlag(Qt::WindowCloseButtonHint, false);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    if (layout == Layout::Two) {
+        m_frame1 = new QFrame(this);
+    } else {
+        m_frame1 = new jobrunner::ui::DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
+    }
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(m_frame1, g.frame[0], g.frame[1], g.frame[2], g.frame[3]);
+    fill(m_frame1, g.frameColor);
+    m_frame1->hide();
+
+    m_picture3 = new QLabel(m_frame1);
+    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    placeTwips(m_picture3, g.picture[0], g.picture[1], g.picture[2], g.picture[3]);
+    fill(m_picture3, g.pictureColor);
+    m_picture3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_abort = new QPushButton(kAbortCaption, m_frame1);
+    m_abort->setObjectName(QLatin1String(g.abortName));
+    placeTwips(m_abort, g.abort[0], g.abort[1], g.abort[2], g.abort[3]);
+    connect(m_abort, &QPushButton::clicked, this, &BatchPrintWindow::abortClicked);
+    // The cancel button: Escape presses it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_abort, [this] {
+        if (m_frame1->isVisible()) m_abort->click();
+    });
+
+    if (g.helpName) {
+        auto* help = make<QPushButton>(QLatin1String(g.helpName), kHelpCaption);
+        help->hide();
+    }
+    auto* end = make<QPushButton>(QLatin1String(g.endName), kEndCaption);
+    end->setDefault(true);
+    end->hide();
+    if (layout != Layout::Six) connect(end, &QPushButton::clicked, this, [this] { m_endRequested = true; });
+
+    // Drawing holders: the job loads the converted drawing itself.
+    for (const char* name : {"Image1", "Image2"}) {
+        if (layout == Layout::Six && QLatin1String(name) == QLatin1String("Image2")) continue;
+        auto* image = make<QLabel>(QLatin1String(name));
+        image->hide();
+    }
+}
+
+BatchPrintWindow::~BatchPrintWindow() = default;
+
+void BatchPrintWindow::load()
+{
+    m_running = true;
+    BatchPrintJob job(session(), m_layout, *this);
+    job.run();
+    m_running = false;
+}
+
+bool BatchPrintWindow::queryUnload(bool byUser)
+{
+    (void)byUser;
+    auto& end = session().io.programEnd;
+    if (!end.ended()) end.end(formName());
+    return !m_running;
+}
+
+void BatchPrintWindow::unloaded()
+{
+    auto& end = session().io.programEnd;
+    if (!end.ended()) end.end(formName());
+}
+
+QString BatchPrintWindow::progressText() const { return m_picture3->text(); }
+
+void BatchPrintWindow::writeLine(const QString& text)
+{
+    m_surface << text;
+    update();
+}
+
+void BatchPrintWindow::showProgress(const QString& text) { m_picture3->setText(QStringLiteral("\n") + text); }
+
+void BatchPrintWindow::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
+
+void BatchPrintWindow::beep() { QApplication::beep(); }
+
+void BatchPrintWindow::paintEvent(QPaintEvent* e)
+{
+    Form::paintEvent(e);
+    QPainter painter(this);
+    const QFontMetrics fm(font());
+    int y = fm.ascent();
+    for (const QString& line : m_surface) {
+        painter.drawText(2, y, line);
+        y += fm.lineSpacing();
+    }
+}
+
+void BatchPrintWindow::abortClicked()
+{
+    // The job loop sees the end after its event pump; nothing more is printed.
+    jobrunner::ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")});
+}
+
+} // namespace tovrin::batchprint::ui

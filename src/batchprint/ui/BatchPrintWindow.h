@@ -1,0 +1,51 @@
+#pragma once
+#include "batchprint/BatchPrintJob.h"
+#include "shared/ui/Form.h"
+
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace tovrin::batchprint::ui {
+
+// The batch print windows QZAB21, QZAB22 and QZAB212: one window laid out by its layout's values;
+// its load event runs the whole print job, which ends the program.
+class BatchPrintWindow : public shared::ui::Form, public BatchJobView {
+    Q_OBJECT
+public:
+    BatchPrintWindow(Session& session, Layout layout);
+    ~BatchPrintWindow() override;
+
+    void load() override;
+    bool queryUnload(bool byUser) override;
+    void unloaded() override;
+
+    const QStringList& surfaceLines() const { return m_surface; }
+    QString progressText() const;
+    // Set by the hidden "終了確認" button; nothing reads it.
+    bool endRequested() const { return m_endRequested; }
+
+    // BatchJobView
+    void writeLine(const QString& text = {}) override;
+    void showProgress(const QString& text) override;
+    void setFrameVisible(bool visible) override;
+    void beep() override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void abortClicked();
+
+    Layout m_layout;
+    QStringList m_surface;
+    QFrame* m_frame1 = nullptr;
+    QLabel* m_picture3 = nullptr;
+    QPushButton* m_abort = nullptr;
+    bool m_running = false;
+    bool m_endRequested = false;
+};
+
+} // namespace tovrin::batchprint::ui

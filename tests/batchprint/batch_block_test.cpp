@@ -1,0 +1,303 @@
+#include "BatchFixture.h"
+
+#include <QImage>
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::batchprint;
+using tovrin::test::BatchFixture;
+using tovrin::test::DocFolderBuilder;
+using tovrin::test::plainDoc;
+using Kind = platform::PrintOp::Kind;
+
+namespace {
+
+// The op printing exactly `text`; fails the test when there is none.
+platform::PrintOp op(const BatchFixture& f, const QString& text)
+{
+    for (const auto& o : f.texts())
+        if (o.text == text) return o;
+    ADD_FAILURE() << "not printed: " << text.toStdString();
+    return {};
+}
+
+bool printed(const BatchFixture& f, const QString& part) { return !f.texts(part).empty(); }
+
+QByteArray bmpOfSize(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(BatchHead, RegisteredNumberHolderAndClassLines)
+{
+    BatchFixture f;
+    QStringList ipc;
+    for (int i = 0; i < 12; ++i) ipc << QStringLiteral("G06F  %1/00").arg(10 + i);
+    auto doc = DocFolderBuilder(QStringLiteral("PP03123456"))
+                   .tag(QStringLiteral("特許番号"), QStringLiteral("特許第３１２３４５６号（Ｐ３１２３４５６）"))
+                   .tag(QStringLiteral("登録日"), QStringLiteral("平成１２年１０月２７日（２０００．１０．２７）"))
+                   .tag(QStringLiteral("発行日"), QStringLiteral("平成１３年１月１５日（２００１．１．１５）"))
+                   .tag(QStringLiteral("出願番号"), QStringLiteral("特願平１１－１２３"))
+                   .tag(QStringLiteral("全頁数"), QStringLiteral("６"))
+                   .applicant(QString(50, QChar(u'甲')))
+                   .inventor(QStringLiteral("山川　一郎"))
+                   .ipc(ipc)
+                   .title(QString(40, QChar(u'題')));
+    f.batch({doc, plainDoc(QStringLiteral("AA98000002"))});
+    f.run(Layout::Three);
+    const double t = 96; // the publication sorts before the registered number: block 2
+
+    const auto number = op(f, QStringLiteral("特許3123456"));
+    EXPECT_TRUE(number.font.bold);
+    EXPECT_DOUBLE_EQ(number.font.size, 10);
+    EXPECT_DOUBLE_EQ(number.x, 20);
+    EXPECT_DOUBLE_EQ(number.y, t + 7);
+    const auto head = f.texts(QStringLiteral("発行平成13年1月15日 "));
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_DOUBLE_EQ(head[0].x, 41);
+    EXPECT_FALSE(head[0].font.bold);
+    EXPECT_TRUE(head[0].text.endsWith(QStringLiteral("(6頁)")));
+    // Holders and inventors cut at 55 characters with "+".
+    const auto holder = f.texts(QString(40, QChar(u'甲')));
+    ASSERT_EQ(holder.size(), 1u);
+    EXPECT_EQ(holder[0].text.size(), 56);
+    EXPECT_TRUE(holder[0].text.endsWith(QLatin1Char('+')));
+    EXPECT_DOUBLE_EQ(holder[0].y, t + 10.5);
+    // The class line ends between two entries.
+    const auto cls = f.texts(QStringLiteral("G06F 10/00"));
+    ASSERT_EQ(cls.size(), 1u);
+    EXPECT_TRUE(cls[0].text.endsWith(QStringLiteral(" +")));
+    EXPECT_LE(cls[0].text.size(), 103);
+    // Title lines of 36 characters in the gothic face from T + 18.
+    const auto title = f.texts(QString(36, QChar(u'題')));
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].font.name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_DOUBLE_EQ(title[0].y, t + 18);
+    EXPECT_DOUBLE_EQ(op(f, QString(4, QChar(u'題'))).y, t + 22);
+    // The registered mark beside both blocks: the job's first folder decides.
+    const auto marks = f.texts(QStringLiteral("登"));
+    std::vector<double> ys;
+    for (const auto& m : marks)
+        if (m.text == QStringLiteral("登")) ys.push_back(m.y);
+    EXPECT_EQ(ys, (std::vector<double>{19 + 5, 96 + 19 + 5}));
+    EXPECT_DOUBLE_EQ(op(f, QStringLiteral("■")).x, 194);
+}
+
+TEST(BatchHead, SixAPageGridAndShortForms)
+{
+    BatchFixture f;
+    f.setCode(QStringLiteral("212"));
+    std::vector<DocFolderBuilder> d;
+    for (int i = 1; i <= 4; ++i) d.push_back(plainDoc(QStringLiteral("AA9800000%1").arg(i), QString(30, QChar(u'題'))));
+    f.batch(d);
+    f.run(Layout::Six);
+    const auto heads = f.texts(QStringLiteral("特開2001-012345(H13.1.16) 5項(8頁)"));
+    ASSERT_EQ(heads.size(), 4u);
+    EXPECT_DOUBLE_EQ(heads[0].x, 20.5);
+    EXPECT_DOUBLE_EQ(heads[2].x, 140.5);
+    EXPECT_DOUBLE_EQ(heads[3].x, 20.5);
+    EXPECT_DOUBLE_EQ(heads[3].y, 138 + 7);
+    const auto title = f.texts(QString(18, QChar(u'題')));
+    ASSERT_EQ(title.size(), 4u);
+    EXPECT_NEAR(title[0].y, 7 + 3.7 * 3, 1e-9);
+    EXPECT_EQ(op(f, QStringLiteral("甲製作所")).x, 20.5);
+    // The footer right after the header, with the date.
+    const auto foot = f.texts(QStringLiteral("  - 1 -"));
+    ASSERT_EQ(foot.size(), 1u);
+    EXPECT_DOUBLE_EQ(foot[0].x, 100);
+    EXPECT_EQ(op(f, QStringLiteral("03-09-2026")).font.size, 7);
+}
+
+TEST(BatchSections, ThreeAPageFieldAbstractMeans)
+{
+    BatchFixture f;
+    auto doc = plainDoc(QStringLiteral("AA98000001"))
+                   .field({QStringLiteral("【技術分野】本発明は、画像処理装置に関する。"), QStringLiteral("【０００２】次の段落")})
+                   .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】紙を<H0>確実</H0>に送る。"),
+                              QStringLiteral("【解決手段】ローラを設ける。"), QString(), QStringLiteral("読まれない行")})
+                   .means({QStringLiteral("【課題を解決するための手段】"),
+                           QStringLiteral("【０００５】上記課題を解決するために、本発明は、ローラを備えたことを特徴とする。以下略")});
+    f.batch({doc});
+    f.run(Layout::Three);
+    const auto fieldLine = op(f, QStringLiteral("●【分野】画像処理装置。"));
+    EXPECT_DOUBLE_EQ(fieldLine.x, 20);
+    EXPECT_DOUBLE_EQ(fieldLine.y, 14 + 4 * 2);
+    const auto abs = op(f, QStringLiteral("●【要約】【課題】紙を確実に送る。"));
+    EXPECT_DOUBLE_EQ(abs.y, 14 + 4 * 3);
+    EXPECT_TRUE(printed(f, QStringLiteral("【解決手段】ローラを設ける。")));
+    EXPECT_FALSE(printed(f, QStringLiteral("読まれない行")));
+    EXPECT_FALSE(printed(f, QStringLiteral("次の段落")));
+    EXPECT_EQ(op(f, QStringLiteral("●【手段】ローラを備えた。")).y, 14 + 4 * 5);
+}
+
+TEST(BatchSections, ThreeAPageCodesAndLimits)
+{
+    const QStringList claims{QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】ローラを備えた紙送り装置。"),
+                             QStringLiteral("【請求項２】請求項１に記載の装置において、板を備えた装置。")};
+    auto doc = [&] {
+        return plainDoc(QStringLiteral("AA98000001"))
+            .claims(claims)
+            .field({QStringLiteral("【技術分野】紙送り")})
+            .abstract({QStringLiteral("【課題】課題文。")})
+            .means({QStringLiteral("【手段】手段文。")});
+    };
+    // "14": the claims take the means' place.
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("14"));
+        f.batch({doc()});
+        f.run(Layout::Three);
+        EXPECT_TRUE(printed(f, QStringLiteral("●【請求項１】ローラを備えた紙送り装置。")));
+        EXPECT_TRUE(printed(f, QStringLiteral("【請求項２】 (従属クレームのため省略)")));
+        EXPECT_FALSE(printed(f, QStringLiteral("手段文")));
+    }
+    // "13": the means, no claims; all claims in full with ClaimScope 1 and claims first.
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("13"));
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        f.batch({doc()});
+        f.run(Layout::Three);
+        EXPECT_TRUE(printed(f, QStringLiteral("手段文")));
+        EXPECT_TRUE(printed(f, QStringLiteral("【請求項２】請求項１に記載の装置において、板を備えた装置。")));
+        EXPECT_LT(f.texts(QStringLiteral("【請求項１】"))[0].y, f.texts(QStringLiteral("【分野】紙送り"))[0].y);
+    }
+    // A field that needs seven lines: five printed, the fifth with "+".
+    {
+        BatchFixture f;
+        f.batch({plainDoc(QStringLiteral("AA98000001")).field({QString(36 * 7, QChar(u'野'))})});
+        f.run(Layout::Three);
+        const auto lines = f.texts(QString(36, QChar(u'野')));
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_TRUE(lines[4].text.endsWith(QLatin1Char('+')));
+    }
+    // Claims that run past line 19: "+" at 136 mm on line 19, then nothing but the drawing.
+    {
+        BatchFixture f;
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .claims({QStringLiteral("【請求項１】") + QString(36 * 20, QChar(u'請')) + QStringLiteral("。")})
+                     .field({QStringLiteral("【技術分野】紙送り")})});
+        f.run(Layout::Three);
+        const auto plus = op(f, QStringLiteral("+"));
+        EXPECT_DOUBLE_EQ(plus.x, 136);
+        EXPECT_DOUBLE_EQ(plus.y, 14 + 4 * 19);
+        EXPECT_FALSE(printed(f, QStringLiteral("【分野】")));
+    }
+}
+
+TEST(BatchSections, LargeTypeAndKeywordsInContext)
+{
+    {
+        BatchFixture f;
+        f.batch({plainDoc(QStringLiteral("AA98000001"), QString(40, QChar(u'題')))
+                     .abstract({QString(33 * 17, QChar(u'要')) + QStringLiteral("文。続く")})});
+        f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
+        EXPECT_EQ(f.ts.state().PrintFontMode, 2);
+        const auto title = f.texts(QString(33, QChar(u'題')));
+        ASSERT_EQ(title.size(), 1u);
+        EXPECT_DOUBLE_EQ(title[0].y, 18.5);
+        EXPECT_DOUBLE_EQ(title[0].font.size, 10);
+        const auto plus = op(f, QStringLiteral("+"));
+        EXPECT_DOUBLE_EQ(plus.x, 137);
+        EXPECT_DOUBLE_EQ(plus.y, 14 + 4.5 * 17);
+    }
+    {
+        BatchFixture f;
+        f.ts.state().ClaimScope = 3;
+        f.ts.state().KwicWidth = 10;
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .abstract({QStringLiteral("【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ"),
+                                QStringLiteral("【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ")})});
+        f.run(Layout::Three);
+        const auto kw = op(f, QStringLiteral("装置"));
+        EXPECT_EQ(kw.font.name, QStringLiteral("ＭＳ ゴシック"));
+        EXPECT_TRUE(kw.font.underline);
+        const auto before = op(f, QStringLiteral("　・・かきくけこさしすせそ"));
+        EXPECT_EQ(before.font.name, QStringLiteral("ＭＳ 明朝"));
+        EXPECT_EQ(op(f, QStringLiteral("たちつてとなにぬねのは・・・　")).font.underline, false);
+        int shown = 0;
+        for (const auto& o : f.texts())
+            shown += o.text == QStringLiteral("装置");
+        EXPECT_EQ(shown, 1); // shown once per document
+        EXPECT_TRUE(printed(f, QStringLiteral(" (KWIC)")));
+    }
+}
+
+TEST(BatchSections, TwoAndSixAPage)
+{
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("21"));
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .field({QString(26 * 12, QChar(u'野'))})
+                     .abstract({QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。")})
+                     .claims({QStringLiteral("【請求項１】装置。")})});
+        f.run(Layout::Two);
+        const auto field = f.texts(QString(26, QChar(u'野')));
+        ASSERT_EQ(field.size(), 10u);
+        EXPECT_TRUE(field[9].text.endsWith(QLatin1Char('+')));
+        const auto abs = op(f, QStringLiteral("●【目的】目的文。"));
+        EXPECT_DOUBLE_EQ(abs.y, 15 + 4 * 12);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【請求項１】装置。")).y, 15 + 4 * 13); // claims after the means
+    }
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("212"));
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .field({QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、光学装置に関するものである。")})
+                     .abstract({QStringLiteral("【要約】本文は失われる"), QStringLiteral("【構成】構成文"), QStringLiteral("【０００１】終わり")})
+                     .claims({QStringLiteral("【請求項１】装置。"), QStringLiteral("【請求項２】請求項１記載の装置。")})});
+        f.run(Layout::Six);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("【分野】")).y, 7 + 3.7 * 4);
+        EXPECT_TRUE(printed(f, QStringLiteral("【分野】光学装置。")));
+        EXPECT_TRUE(printed(f, QStringLiteral("【要約】【構成】構成文")));
+        EXPECT_FALSE(printed(f, QStringLiteral("本文は失われる")));
+        EXPECT_FALSE(printed(f, QStringLiteral("終わり")));
+        EXPECT_TRUE(printed(f, QStringLiteral("【請求項２】 (従属ｸﾚｰﾑ")));
+    }
+}
+
+TEST(BatchDrawing, BoxesAndSpareLines)
+{
+    // 30 x 20 mm natural (113 x 76 px at 96 dpi) in the small box of three a page: one pass.
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("11"));
+        f.batch({plainDoc(QStringLiteral("AA98000001")).drawing(bmpOfSize(76, 113)), plainDoc(QStringLiteral("AA98000002"))});
+        f.run(Layout::Three);
+        std::vector<platform::PrintOp> pics;
+        for (const auto& o : f.ops())
+            if (o.kind == Kind::Picture) pics.push_back(o);
+        ASSERT_EQ(pics.size(), 1u);
+        const double w = 76 * 25.4 / 96 * 0.9, h = 113 * 25.4 / 96 * 0.9;
+        EXPECT_NEAR(pics[0].x2, w, 1e-6);
+        EXPECT_NEAR(pics[0].y2, h, 1e-6);
+        EXPECT_NEAR(pics[0].x, 142 + (59 - w) / 2, 1e-6);
+        EXPECT_NEAR(pics[0].y, 20 + (71 - h) / 2, 1e-6);
+    }
+    // Six a page: a drawing filling the box leaves -1 spare lines, so the abstract stops at line 21.
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("212"));
+        f.batch({plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
+                     .drawing(bmpOfSize(67, 175))
+                     .abstract({QString(18 * 30, QChar(u'要'))})});
+        f.run(Layout::Six);
+        const auto lines = f.texts(QString(18, QChar(u'要')));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NEAR(lines.back().y, 7 + 3.7 * 21, 1e-9);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("+")).x, 20.5 + 57.5);
+    }
+}

@@ -1,0 +1,266 @@
+#include "BatchFixture.h"
+
+#include "batchprint/BatchBlock.h"
+#include "batchprint/PrinterBibliography.h"
+#include "platform/FileUtil.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::batchprint;
+using tovrin::test::BatchFixture;
+using tovrin::test::DocFolderBuilder;
+using tovrin::test::plainDoc;
+using Kind = platform::PrintOp::Kind;
+
+namespace {
+
+std::vector<DocFolderBuilder> docs(int n)
+{
+    std::vector<DocFolderBuilder> d;
+    for (int i = 1; i <= n; ++i) d.push_back(plainDoc(QStringLiteral("AA%1").arg(98000000 + i)));
+    return d;
+}
+
+} // namespace
+
+// ---- Text routines ---------------------------------------------------------------------------------
+
+TEST(BatchText, StripMarkupTagsByWindow)
+{
+    struct Case {
+        Layout layout;
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {Layout::Three, u"<H0>装置</H0>", u"装置"},
+        {Layout::Three, u"<H1>装置", u"1>装置"},
+        {Layout::Six, u"1<2", u"12"},
+        {Layout::Two, u"<H1>装置", u"<H1>装置"},
+        {Layout::Two, u"<H0><H0>装置</H0>", u"装置"},
+        {Layout::Two, u"<H<H0>0>", u""},
+        {Layout::Three, u"<H<H0>0>", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
+        EXPECT_EQ(StripMarkupTags(c.layout, QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+    }
+}
+
+TEST(BatchText, CompanyNamesAndDates)
+{
+    EXPECT_EQ(ShortenCompanyName(Layout::Three, QStringLiteral("株式会社甲株式会社")), QStringLiteral("甲株式会社"));
+    EXPECT_EQ(ShortenCompanyName(Layout::Two, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙　インコーポレーテッド"));
+    EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙"));
+    EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("丙・カンパニー")), QStringLiteral("丙"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("平成13年5月8日")), QStringLiteral("H13.5.8"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13.1.15"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("昭和63年12月1日")), QStringLiteral("S63.12.1"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("2005年3月1日")), QStringLiteral("2005.3.1"));
+    const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
+    EXPECT_EQ(fit.line.size(), 26);
+    EXPECT_EQ(fit.rest.size(), 34);
+    EXPECT_TRUE(FitLineWidth(QString(26, QChar(u'あ')), 26).rest.isEmpty());
+}
+
+TEST(BatchText, SentenceShortening)
+{
+    struct Case {
+        const char16_t* in;
+        const char16_t* out; // nullptr: unchanged
+    } cases[] = {
+        {u"回転し、紙を送る。次に", u"回転し、紙を送る。"},
+        {u"送りするとともに回転し、さらに", u"送りするとともに回転する。"},
+        {u"紙を移動させることで", u"紙を移動させる。"},
+        {u"板を支持部として用い", u"板を支持部とした。"},
+        {u"軸を設けたので、さらに", u"軸を設けた。"},
+        {u"紙と板の間隔", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
+        const auto r = ShortenSentence(QString::fromUtf16(c.in));
+        if (!c.out) EXPECT_FALSE(r.has_value());
+        else EXPECT_EQ(r.value_or(QString()), QString::fromUtf16(c.out));
+    }
+}
+
+TEST(BatchBibliography, PrinterFormsOfTheRecord)
+{
+    const QStringList lines{
+        QStringLiteral("【公開番号】特開２００１－９８７６（Ｐ２００１－９８７６Ａ）"),
+        QStringLiteral("【公開日】平成１３年５月８日（２００１．５．８）"),
+        QStringLiteral("【審査請求】有"),
+        QStringLiteral("【出願人】"),
+        QStringLiteral("【氏名又は名称】乙　インコーポレーテッド"),
+        QStringLiteral("【出願人】"),
+        QStringLiteral("【氏名又は名称】株式会社丙"),
+        QStringLiteral("【Ｆターム（参考）】"),
+        QStringLiteral("2C001 AA01 BB02"),
+    };
+    const auto three = ParsePrinterBibliography(Layout::Three, lines);
+    EXPECT_EQ(three.ExamRequest, QStringLiteral("請求有"));
+    EXPECT_EQ(three.PublicationDate, QStringLiteral("平成13年5月8日"));
+    EXPECT_TRUE(three.IpcText.contains(QStringLiteral("，　Ｆﾀｰﾑ 2C001")));
+    const auto six = ParsePrinterBibliography(Layout::Six, lines);
+    EXPECT_EQ(six.PublicationDate, QStringLiteral("H13.5.8"));
+    EXPECT_EQ(six.Applicants, QStringLiteral("乙;丙"));
+    EXPECT_TRUE(six.IpcText.contains(QStringLiteral("，Ｆﾀｰﾑ 2C001")));
+}
+
+// ---- Frame and page flow ---------------------------------------------------------------------------
+
+TEST(BatchJob, FourDocumentsThreeAPageMakeTwoPagesAndEnd)
+{
+    BatchFixture f;
+    f.batch(docs(4));
+    f.run(Layout::Three);
+
+    EXPECT_EQ(f.count(Kind::NewPage), 1);
+    EXPECT_EQ(f.count(Kind::End), 1);
+    const auto numbers = f.texts(QStringLiteral("  -"));
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].text, QStringLiteral("  - 1 -   "));
+    EXPECT_EQ(numbers[1].text, QStringLiteral("  - 2 -   "));
+    EXPECT_DOUBLE_EQ(numbers[0].x, 142);
+    EXPECT_EQ(numbers[1].page, 2);
+    EXPECT_DOUBLE_EQ(numbers[0].font.size, 6);
+    // Running numbers of the blocks, and the rules under blocks 1 and 2 only.
+    const auto running = f.texts(QStringLiteral("/ 4 "));
+    ASSERT_EQ(running.size(), 4u);
+    EXPECT_EQ(running[3].text, QStringLiteral(" 4 / 4 "));
+    EXPECT_DOUBLE_EQ(running[1].y, 96 + 5);
+    int rules = 0;
+    for (const auto& op : f.ops())
+        if (op.kind == Kind::Line && op.page == 1 && (op.y == 100 || op.y == 196)) ++rules;
+    EXPECT_EQ(rules, 2);
+    // Header, summary, end message and the work files.
+    const auto header = f.texts(QStringLiteral("for Morvel"));
+    ASSERT_EQ(header.size(), 2u);
+    EXPECT_EQ(header[0].text, QStringLiteral("番号順　　TovrinEx V8.342 for Morvel"));
+    EXPECT_DOUBLE_EQ(header[0].x, 20);
+    EXPECT_TRUE(f.view.lines.contains(QStringLiteral("全件数＝4 ←プリント")));
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral(" 終了 (QZAB21-1) ")});
+    EXPECT_FALSE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(f.ts.state().PageNo, 2);
+    EXPECT_FALSE(f.view.frameVisible);
+}
+
+TEST(BatchJob, PageCountsByWindow)
+{
+    struct Case {
+        Layout layout;
+        int docs;
+        int pages;
+        const char* end;
+    } cases[] = {
+        {Layout::Three, 3, 1, " 終了 (QZAB21-1) "},
+        {Layout::Two, 5, 3, "終了 (QZAB22)"},
+        {Layout::Six, 12, 2, "終了 (QZAB212-1)"},
+        {Layout::Six, 7, 2, "終了 (QZAB212-1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.layout) * 100 + c.docs);
+        BatchFixture f;
+        f.setCode(c.layout == Layout::Two ? QStringLiteral("21") : c.layout == Layout::Six ? QStringLiteral("212") : QStringLiteral("11"));
+        f.batch(docs(c.docs));
+        f.run(c.layout);
+        EXPECT_EQ(f.count(Kind::NewPage), c.pages - 1);
+        EXPECT_EQ(f.ts.state().PageNo, c.pages);
+        EXPECT_EQ(f.messages(), QStringList{QString::fromUtf8(c.end)});
+    }
+}
+
+TEST(BatchJob, NotNeededSelection)
+{
+    // Fourth document not needed, printed without the not needed: one page, no empty sheet.
+    {
+        BatchFixture f;
+        auto d = docs(4);
+        d[3].mark(QStringLiteral("1"));
+        f.batch(d);
+        f.ts.state().PrintSelection = 2;
+        f.run(Layout::Three);
+        EXPECT_EQ(f.count(Kind::NewPage), 0);
+        EXPECT_EQ(f.texts(QStringLiteral("  -")).size(), 1u);
+        EXPECT_EQ(f.texts(QStringLiteral(" / 3 ")).size(), 3u);
+        EXPECT_EQ(f.texts(QStringLiteral("不要= 1 ")).size(), 1u);
+        EXPECT_EQ(f.texts(QStringLiteral(" (不要除き)")).size(), 1u);
+    }
+    // Only the not needed, with "2" and a missing mark: the skipped give their blocks back.
+    {
+        BatchFixture f;
+        auto d = docs(4);
+        d[0].mark(QStringLiteral("2"));
+        d[2].mark(QStringLiteral("1"));
+        f.batch(d);
+        f.ts.state().PrintSelection = 3;
+        f.run(Layout::Two);
+        const auto running = f.texts(QStringLiteral(" / 1 "));
+        ASSERT_EQ(running.size(), 2u); // "2" is printed under 3, though only "1" was counted
+        EXPECT_DOUBLE_EQ(running[0].y, 5);
+        EXPECT_DOUBLE_EQ(running[1].y, 139 + 5);
+    }
+    // Only the not needed, none marked: no page at all.
+    {
+        BatchFixture f;
+        f.batch(docs(2));
+        f.ts.state().PrintSelection = 3;
+        f.run(Layout::Six);
+        EXPECT_TRUE(f.ops().empty());
+        EXPECT_EQ(f.messages(), QStringList{QStringLiteral("終了 (QZAB212-1)")});
+    }
+}
+
+TEST(BatchJob, StartPromptAndChecks)
+{
+    struct Case {
+        Layout layout;
+        const char* answer;
+        bool prints;
+    } cases[] = {
+        {Layout::Three, "text:y", false}, {Layout::Three, "Cancel", false}, {Layout::Three, "text:", false},
+        {Layout::Three, "text:２", true}, {Layout::Two, "text:2", false},   {Layout::Six, "text:Y", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        BatchFixture f;
+        f.batch(docs(1));
+        f.run(c.layout, {QString::fromUtf8(c.answer), QStringLiteral("OK")});
+        EXPECT_EQ(!f.ops().empty(), c.prints);
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
+    }
+    // The three-a-page prompt and its title.
+    BatchFixture f;
+    f.batch(docs(1));
+    f.run(Layout::Three);
+    ASSERT_FALSE(f.ts.dialogs.transcript.empty());
+    EXPECT_EQ(f.ts.dialogs.transcript[0].title, QStringLiteral("抄録作成"));
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("●大きい文字を希望のときは2を入力してください。")));
+}
+
+TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
+{
+    {
+        BatchFixture f;
+        auto d = docs(2);
+        d.push_back(plainDoc(QStringLiteral("AA9X000003")));
+        f.batch(d);
+        f.run(Layout::Two, {QStringLiteral("OK")});
+        EXPECT_TRUE(f.ops().empty());
+        EXPECT_TRUE(f.view.lines.contains(QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")));
+        EXPECT_EQ(f.view.beeps, 2); // the error and the end
+    }
+    {
+        BatchFixture f;
+        auto d = docs(2);
+        d[1] = DocFolderBuilder(QStringLiteral("AA98000002")).noBij();
+        f.batch(d);
+        f.run(Layout::Six, {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
+        EXPECT_EQ(f.messages(), (QStringList{kBijMissingMessage, QStringLiteral("終了 (QZAB212-2)")}));
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        EXPECT_FALSE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
+    }
+}
