@@ -11,15 +11,40 @@ const QString kSpace = QStringLiteral("　");
 const QString kPageFile = QStringLiteral("sel.htm");
 
 // Removes "open … close" spans from the first open mark on while a close mark follows it.
-void removeSpans(QString& text, const QString& open, const QString& close)
+// The marks are single characters, so one pass over a folded copy does what repeating the
+// search from the start would.
+void removeSpans(QString& text, QChar open, QChar close)
 {
+    const QString f = fold(text);
+    const QChar fo = foldChar(open), fc = foldChar(close);
+    QString out;
+    qsizetype i = 0;
     for (;;) {
-        const qsizetype a = textFind(text, open);
-        if (a < 0) return;
-        const qsizetype b = textFind(text, close, a + open.size());
-        if (b < 0) return;
-        text.remove(a, b + close.size() - a);
+        const qsizetype a = f.indexOf(fo, i);
+        const qsizetype b = a < 0 ? -1 : f.indexOf(fc, a + 1);
+        if (b < 0) break;
+        out += QStringView(text).mid(i, a - i);
+        i = b + 1;
     }
+    if (i == 0) return;
+    out += QStringView(text).mid(i);
+    text = out;
+}
+
+// Replaces every occurrence of word, left to right, by one full-width space.
+void replaceAll(QString& text, const QString& word)
+{
+    const QString f = fold(text), w = fold(word);
+    QString out;
+    qsizetype i = 0;
+    for (qsizetype p; (p = f.indexOf(w, i)) >= 0;) {
+        out += QStringView(text).mid(i, p - i);
+        out += kSpace;
+        i = p + w.size();
+    }
+    if (i == 0) return;
+    out += QStringView(text).mid(i);
+    text = out;
 }
 } // namespace
 
@@ -91,18 +116,25 @@ QString CleanPage(const QString& text, bool keepParentheses)
     QString s = text;
     const qsizetype b = textFind(s, QStringLiteral("<B>"));
     if (b >= 0) s.remove(0, b + 3);
-    for (qsizetype p; (p = textFind(s, QStringLiteral("<BR>"))) >= 0;) s.remove(p, 4);
-    removeSpans(s, QStringLiteral("<"), QStringLiteral(">"));
-    removeSpans(s, QStringLiteral("【"), QStringLiteral("】"));
-    if (!keepParentheses) removeSpans(s, QStringLiteral("（"), QStringLiteral("）"));
+    // "<BR>" may close up into a new "<BR>" ("<B<BR>R>"), which goes too.
+    while (textFind(s, QStringLiteral("<BR>")) >= 0) {
+        const QString f = fold(s);
+        QString out;
+        qsizetype i = 0;
+        for (qsizetype p; (p = f.indexOf(QLatin1String("<br>"), i)) >= 0; i = p + 4) out += QStringView(s).mid(i, p - i);
+        out += QStringView(s).mid(i);
+        s = out;
+    }
+    removeSpans(s, QChar(u'<'), QChar(u'>'));
+    removeSpans(s, QChar(u'【'), QChar(u'】'));
+    if (!keepParentheses) removeSpans(s, QChar(u'（'), QChar(u'）'));
     return s;
 }
 
 void RemoveListWords(QString& text, const QStringList& words)
 {
     for (const QString& w : words) {
-        if (w.isEmpty()) continue;
-        for (qsizetype p; (p = textFind(text, w)) >= 0;) text.replace(p, w.size(), kSpace);
+        if (!w.isEmpty()) replaceAll(text, w);
     }
 }
 
@@ -110,9 +142,10 @@ void FixPageWord(QString& text, const std::function<void()>& pump)
 {
     static const QString kWrong = QStringLiteral("ぺージ");
     static const QString kRight = QStringLiteral("ページ");
-    for (;;) {
-        const qsizetype p = textFind(text, kWrong);
-        if (p < 0 || text[p] == QChar(u'ペ')) return;
+    // The rewrite leaves the folded text as it was, so one folded copy serves every search.
+    const QString f = fold(text), w = fold(kWrong);
+    for (qsizetype p = 0; (p = f.indexOf(w, p)) >= 0; p += 3) {
+        if (text[p] == QChar(u'ペ')) return;
         text.replace(p, 3, kRight);
         if (pump) pump();
     }
@@ -155,10 +188,12 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
     RemoveListWords(s.LineBuf, rules.unneeded);
     RemoveListWords(s.LineBuf, rules.grammar);
     FixPageWord(s.LineBuf, hooks.pump);
+    QString folded = fold(s.LineBuf);
     for (const QString& w : rules.designated) {
-        const qsizetype p = textFind(s.LineBuf, w);
-        if (p < 0 || w.isEmpty()) continue;
+        const qsizetype p = w.isEmpty() ? -1 : folded.indexOf(fold(w));
+        if (p < 0) continue;
         s.LineBuf.replace(p, w.size(), kSpace);
+        folded.replace(p, w.size(), QLatin1Char(' '));
         CountKeyword(s, w, id);
     }
     if (rules.designatedOnly) return;

@@ -157,6 +157,8 @@ TEST(PageCleaning, DropsMarkupLabelsAndOptionallyRemarks)
     EXPECT_EQ(CleanPage(QStringLiteral("部材（ＬＥＤ）"), true), QStringLiteral("部材（ＬＥＤ）"));
     EXPECT_EQ(CleanPage(QStringLiteral("部材（ＬＥＤ）"), false), QStringLiteral("部材"));
     EXPECT_EQ(CleanPage(QStringLiteral("部材(ＬＥＤ)"), false), QStringLiteral("部材"));
+    EXPECT_EQ(CleanPage(QStringLiteral("装置<B<br>R>方法"), true), QStringLiteral("装置方法"));
+    EXPECT_EQ(CleanPage(QStringLiteral("<b>【課題】＜ｉ＞装置＜／ｉ＞"), true), QStringLiteral("装置"));
 }
 
 TEST(PageCleaning, RewritesOnlyTheMisspeltPageWordsBeforeTheFirstCorrectOne)

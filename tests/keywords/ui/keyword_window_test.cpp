@@ -196,6 +196,30 @@ TEST_F(KeywordWindowTest, JobRunnerHandsAReopenedAnalysisOver)
     EXPECT_FALSE(QFileInfo::exists(dir.file(S(u"worddata.txt"))));
 }
 
+TEST_F(KeywordWindowTest, UnsavableSlotStaysShownAndUnreadableAnalysisIsReported)
+{
+    dir.write(S(u"plainfile"), "x");
+    ts.state().ProgramFolder = dir.file(S(u"plainfile/prog")); // cannot be created
+    auto* w = open();
+    child<QPlainTextEdit>(w, S(u"Text1(0)"))->setPlainText(S(u"装置"));
+    ts.dialogs.queue(S(u"OK"));
+    child<QPushButton>(w, S(u"Command2"))->click();
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, S(u"Text1(0)"))->toPlainText(), S(u"装置"));
+    EXPECT_EQ(ts.dialogs.messages().size(), 1);
+    ts.windows.unload(QzpWebWDbun::kName);
+
+    auto& s = ts.state();
+    s.ReopenWordData = 1;
+    s.SourceFolder = dir.mkdir(S(u"empty"));
+    ts.dialogs.queue(S(u"OK"));
+    auto* again = open();
+    EXPECT_EQ(ts.dialogs.messages().back(), S(u"保存された分析 worddata.txt を読めません。"));
+    EXPECT_EQ(s.KwDone, 1);
+    EXPECT_EQ(again->nodeCount(1), 0);
+    EXPECT_TRUE(child<QTreeWidget>(again, S(u"TreeView1"))->isVisible());
+}
+
 TEST_F(KeywordWindowTest, ClosingAsksAndEndsTheProgram)
 {
     auto* w = open();
