@@ -28,8 +28,11 @@ inline QCoreApplication& app()
 inline const QString& scratch()
 {
     static QTemporaryDir dir = [] {
+        // A run stopped by a signal leaves its folder: tools/fuzz-long gives one in TMPDIR and clears it.
         const QFileInfo shm(QStringLiteral("/dev/shm"));
-        return shm.isDir() && shm.isWritable() ? QTemporaryDir(QStringLiteral("/dev/shm/tovrin-fuzz-XXXXXX")) : QTemporaryDir();
+        if (qEnvironmentVariableIsEmpty("TMPDIR") && shm.isDir() && shm.isWritable())
+            return QTemporaryDir(QStringLiteral("/dev/shm/tovrin-fuzz-XXXXXX"));
+        return QTemporaryDir();
     }();
     static const QString path = dir.path();
     return path;
