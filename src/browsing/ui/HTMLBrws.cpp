@@ -119,7 +119,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     auto group = [this](const QString& name, const QString& caption, int left, int top) {
         auto* g = new QGroupBox(caption, m_frame1);
         g->setObjectName(name);
-        placeTwips(g, left, top, 1700, 1300);
+        placeTwips(g, left, top, 1850, 1300);
         return g;
     };
     auto* f2 = group(QStringLiteral("Frame2"), QStringLiteral("「不要」の取り扱い"), 240, 390);
@@ -160,6 +160,9 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     connect(m_command3, &QPushButton::clicked, this, &HTMLBrws::joinClicked);
     connect(m_command4, &QPushButton::clicked, m_frame1, &QWidget::hide);
     connect(m_text4, &QLineEdit::returnPressed, this, &HTMLBrws::joinClicked);
+    QFont inner(QStringLiteral("IPAGothic"));
+    inner.setPointSizeF(9.75);
+    for (auto* w : m_frame1->findChildren<QWidget*>()) w->setFont(inner);
     m_frame1->hide();
 }
 
@@ -494,7 +497,10 @@ void HTMLBrws::applyLayout()
     const int w = width() - px(100);
     const int h = height() - below - px(100);
     if (w > 0 && h > 0) m_wb1->setGeometry(px(50), top, w, h);
-    const int tw = width() - m_text1->x() - px(100);
+    // The keep-drawings box stays at the right end of the URL row.
+    const int checkX = std::max(width() - m_check1->width() - px(100), m_text1->x() + px(600));
+    m_check1->move(checkX, m_check1->y());
+    const int tw = checkX - m_text1->x() - px(100);
     if (tw > 0) m_text1->resize(tw, m_text1->height());
 }
 
