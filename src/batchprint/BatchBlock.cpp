@@ -4,6 +4,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "shared/VbText.h"
+#include "viewer/FitDrawing.h"
 
 #include <QFile>
 #include <QImage>
@@ -19,9 +20,6 @@ const QString kEmptyName = QStringLiteral("(　　　　　)");
 const QString kRegisteredMark = QStringLiteral("■登録公報■");
 
 QString markCut(const QString& text, int room) { return text.size() > room ? text.left(room) + QLatin1Char('+') : text; }
-
-// A picture's size as the image control takes it: one pixel is 15 twips (96 per inch).
-double pixelsToMm(int px) { return px * 25.4 / 96.0; }
 
 } // namespace
 
@@ -341,12 +339,8 @@ void BatchBlock::drawingBox()
     if (!picture.isNull()) {
         const double limitH = three ? (large ? 75 : 60) : (large ? 65 : 50);
         const double limitW = three ? (large ? 57 : 40) : (large ? 80 : 50);
-        double w = pixelsToMm(picture.width()), h = pixelsToMm(picture.height());
-        int steps = 0;
-        do {
-            w *= 0.9;
-            h *= 0.9;
-        } while ((h > limitH || w > limitW) && ++steps < 200);
+        const auto fit = viewer::FitDrawing(viewer::pictureOwnSize(picture), 0.9, limitH, limitW);
+        const double w = fit.size.width, h = fit.size.height;
         double x, y;
         if (three) {
             x = (large ? 138 : 142) + (59 - w) / 2;
