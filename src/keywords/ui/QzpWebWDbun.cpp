@@ -3,6 +3,7 @@
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/WordData.h"
+#include "keywords/ui/KeywordTree.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
@@ -194,8 +195,8 @@ void QzpWebWDbun::buildControls()
     placeTwips(m_command4, 2040, 5040, 1300, 420);
 
     // Panes after the run.
-    m_tree1 = make<QTreeWidget>(QStringLiteral("TreeView1"));
-    m_tree2 = make<QTreeWidget>(QStringLiteral("TreeView2"));
+    m_tree1 = make<KeywordTree>(QStringLiteral("TreeView1"));
+    m_tree2 = make<KeywordTree>(QStringLiteral("TreeView2"));
     for (auto* t : {m_tree1, m_tree2}) {
         t->setHeaderHidden(true);
         t->hide();
@@ -255,7 +256,7 @@ void QzpWebWDbun::buildControls()
     connect(m_command5, &QPushButton::clicked, this, [this] { openMap(); });
     connect(m_command6, &QPushButton::clicked, this, [this] { toggleOrder(); });
     for (int t = 1; t <= 2; ++t) {
-        QTreeWidget* tree = t == 1 ? m_tree1 : m_tree2;
+        KeywordTree* tree = t == 1 ? m_tree1 : m_tree2;
         connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int) {
             session().state.MapShown = 0;
             session().state.MapScale = 1;
@@ -449,7 +450,8 @@ void QzpWebWDbun::fillIndexTree()
     const std::vector<int> parents = KeywordParents(s);
     QSignalBlocker block(m_tree1);
     m_tree1->clear();
-    m_nodes1.assign(s.KwTotal + 1, nullptr);
+    auto& nodes1 = m_tree1->nodes();
+    nodes1.assign(s.KwTotal + 1, nullptr);
     for (int i = 1; i <= s.KwTotal; ++i) {
         if (i >= 2) {
             m_progress1->setValue(i);
@@ -457,12 +459,12 @@ void QzpWebWDbun::fillIndexTree()
             m_label2->show();
             if (i % 64 == 0 && !pump()) return;
         }
-        auto* item = parents[i] > 0 ? new QTreeWidgetItem(m_nodes1[parents[i]]) : new QTreeWidgetItem(m_tree1);
+        auto* item = parents[i] > 0 ? new QTreeWidgetItem(nodes1[parents[i]]) : new QTreeWidgetItem(m_tree1);
         item->setText(0, NodeText(s.KwWord[i], s.KwDocCount[i]));
         item->setData(0, Qt::UserRole, QStringLiteral("r%1").arg(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        m_nodes1[i] = item;
+        nodes1[i] = item;
     }
 }
 
@@ -472,14 +474,15 @@ void QzpWebWDbun::fillCountTree()
     BuildCountOrder(s, [&](int r) { m_progress1->setValue(r); });
     QSignalBlocker block(m_tree2);
     m_tree2->clear();
-    m_nodes2.assign(s.KwTotal + 1, nullptr);
+    auto& nodes2 = m_tree2->nodes();
+    nodes2.assign(s.KwTotal + 1, nullptr);
     for (int r = 1; r <= s.KwTotal; ++r) {
         auto* item = new QTreeWidgetItem(m_tree2);
         item->setText(0, NodeText(s.KwRankWord[r], RankKeyCount(s.KwRankKey[r])));
         item->setData(0, Qt::UserRole, QStringLiteral("r%1").arg(r));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, r <= kTickedRanks ? Qt::Checked : Qt::Unchecked);
-        m_nodes2[r] = item;
+        nodes2[r] = item;
     }
     m_label1->setText(kSavePhase);
     m_label1->show();
@@ -590,11 +593,11 @@ void QzpWebWDbun::openMap()
     windows.show(kMapWindow);
 }
 
-int QzpWebWDbun::nodeCount(int tree) const { return int((tree == 2 ? m_nodes2 : m_nodes1).size()) - 1; }
+int QzpWebWDbun::nodeCount(int tree) const { return std::max(0, int((tree == 2 ? m_tree2 : m_tree1)->nodes().size()) - 1); }
 
 QTreeWidgetItem* QzpWebWDbun::node(int tree, int i) const
 {
-    const auto& nodes = tree == 2 ? m_nodes2 : m_nodes1;
+    const auto& nodes = (tree == 2 ? m_tree2 : m_tree1)->nodes();
     return i >= 1 && i < int(nodes.size()) ? nodes[i] : nullptr;
 }
 
@@ -612,10 +615,8 @@ QString QzpWebWDbun::nodeText(int tree, int i) const
 
 void QzpWebWDbun::nodeClicked(int tree, QTreeWidgetItem* item)
 {
-    const auto& nodes = tree == 2 ? m_nodes2 : m_nodes1;
-    const auto it = std::find(nodes.begin(), nodes.end(), item);
-    if (it == nodes.end() || it == nodes.begin()) return;
-    const int i = int(it - nodes.begin());
+    const int i = (tree == 2 ? m_tree2 : m_tree1)->indexOf(item);
+    if (i < 1) return;
     const auto& s = session().state;
     showHitPage(item->text(0), tree == 2 ? s.KwRankDocList[i] : s.KwDocList[i], false);
 }

@@ -18,7 +18,6 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tovrin::platform::ui {
@@ -26,6 +25,8 @@ class WebBrowserView;
 }
 
 namespace tovrin::keywords::ui {
+
+class KeywordTree;
 
 // The bar between the keyword tree and the browser; reports press, move and release in twips
 // within itself.
@@ -99,8 +100,7 @@ private:
     std::array<QLabel*, 2> m_lblTitle{};
     QRadioButton *m_option1, *m_option2;
     QProgressBar *m_progress1, *m_progress2;
-    QTreeWidget *m_tree1, *m_tree2;
-    std::vector<QTreeWidgetItem*> m_nodes1, m_nodes2;
+    KeywordTree *m_tree1, *m_tree2;
     platform::ui::WebBrowserView* m_wb1 = nullptr;
     SplitterGrip* m_imgSplitter = nullptr;
     QFrame* m_picSplitter = nullptr;

@@ -1,0 +1,116 @@
+#include "ScriptRunner.h"
+#include "platform/Cp932.h"
+#include "support/TempDir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+QString S(const char16_t* t) { return QString::fromUtf16(t); }
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const auto& line : test::readAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QJsonObject dumpOf(const QList<QJsonObject>& log, const QString& control, int nth = 0)
+{
+    for (const auto& e : log)
+        if (e.value(QStringLiteral("control")).toString() == control && nth-- == 0) return e;
+    return {};
+}
+
+QStringList items(const QJsonObject& dump)
+{
+    QStringList out;
+    for (const auto& v : dump.value(QStringLiteral("items")).toArray()) out << v.toString();
+    return out;
+}
+
+// Three fictional documents of a batch transfer with their HTML pages.
+struct KeywordRun {
+    test::TempDir dir;
+    QString batch = dir.file(QStringLiteral("data/batch0801"));
+    QStringList script;
+
+    KeywordRun()
+    {
+        const QString bodies[] = {S(u"軸受ユニットの潤滑と構造"), S(u"軸受ユニットと潤滑の剤"), S(u"歯車の潤滑")};
+        script = QStringList{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                             QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                             QStringLiteral("state InputKind 1"),
+                             QStringLiteral("state DataFolder ") + dir.file(QStringLiteral("data")),
+                             QStringLiteral("state SourceFolder ") + batch,
+                             QStringLiteral("state ItemCount 3")};
+        for (int i = 0; i < 3; ++i) {
+            const QString id = QStringLiteral("AA1000000%1").arg(i + 1);
+            dir.write(QStringLiteral("data/batch0801/") + id + QStringLiteral("/sel.htm"),
+                      platform::cp932::encode(S(u"<HTML><BODY><B>") + bodies[i] + S(u"</B></BODY></HTML>\r\n")));
+            script << QStringLiteral("state ItemFolders(1,%1) %2/%3").arg(i + 1).arg(batch, id);
+        }
+    }
+
+    QList<QJsonObject> run(const QStringList& steps, const QString& name)
+    {
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(name + QStringLiteral(".jsonl"));
+        drive::ScriptRunner runner(options);
+        const bool ok = runner.run(script + steps, name);
+        EXPECT_TRUE(ok) << runner.error().toStdString();
+        return logEntries(options.logPath);
+    }
+};
+
+} // namespace
+
+// A new analysis from the keyword window, its hit page and map; then the saved analysis
+// reopened through the job runner.
+TEST(KeywordDrive, AnalysesMapsAndReopens)
+{
+    KeywordRun r;
+    const auto log = r.run(
+        {
+            QStringLiteral("open QzpWebWDbun"),
+            QStringLiteral("click QzpWebWDbun.Command3"),
+            QStringLiteral("dump QzpWebWDbun.TreeView1"),
+            QStringLiteral("dump QzpWebWDbun.TreeView2"),
+            S(u"set QzpWebWDbun.TreeView1 \"潤滑 (3)\""),
+            QStringLiteral("set QzpWebWDbun.TreeView1 check:1"),
+            QStringLiteral("set QzpWebWDbun.TreeView1 check:2"),
+            QStringLiteral("click QzpWebWDbun.Command5"),
+            QStringLiteral("dump QzpWebView.Label1(1)"),
+            QStringLiteral("click QzpWebView.Command3"),
+            QStringLiteral("dump QzpWebView.Text1"),
+        },
+        QStringLiteral("analysis"));
+    EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
+              (QStringList{S(u"ユニット (2)"), S(u"構造 (1)"), S(u"歯車 (1)"), S(u"軸受 (2)"), S(u"潤滑 (3)")}));
+    const auto tree2 = dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView2"));
+    EXPECT_EQ(items(tree2), (QStringList{S(u"潤滑 (3)"), S(u"軸受 (2)"), S(u"ユニット (2)"), S(u"歯車 (1)"), S(u"構造 (1)")}));
+    EXPECT_EQ(tree2.value(QStringLiteral("checked")).toArray().size(), 5);
+    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Label1(1)")).value(QStringLiteral("caption")).toString(), S(u"ユニット (2)"));
+    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral(" 1.21"));
+    const QString hit = test::readLines(r.dir.file(QStringLiteral("data/work.htm"))).join(QLatin1Char('\n'));
+    EXPECT_TRUE(hit.contains(S(u"◆ 潤滑 ・・・ 3件")));
+    EXPECT_EQ(hit.count(S(u"<U><B>潤滑</B></U>")), 3);
+
+    // Reopening: the start window leaves the folder of worddata.txt as the source folder.
+    const QByteArray saved = test::readAll(r.dir.file(QStringLiteral("data/worddata.txt")));
+    ASSERT_FALSE(saved.isEmpty());
+    r.script << QStringLiteral("state ReopenWordData 1") << QStringLiteral("state SourceFolder ") + r.dir.file(QStringLiteral("data"));
+    const auto again = r.run({QStringLiteral("open QZAB2"), QStringLiteral("dump QzpWebWDbun.TreeView1"),
+                              S(u"set QzpWebWDbun.TreeView2 \"軸受 (2)\"")},
+                             QStringLiteral("reopen"));
+    EXPECT_EQ(items(dumpOf(again, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
+    EXPECT_EQ(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))), saved);
+    EXPECT_TRUE(test::readLines(r.dir.file(QStringLiteral("data/work.htm"))).join(QString()).contains(S(u"◆ 軸受 ・・・ 2件")));
+}
