@@ -1,0 +1,89 @@
+#include "../BatchFixture.h"
+
+#include "batchprint/ui/BatchPrintWindow.h"
+#include "batchprint/ui/Register.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using tovrin::test::BatchFixture;
+using tovrin::test::plainDoc;
+
+namespace {
+
+struct WindowFixture : BatchFixture {
+    WindowFixture()
+    {
+        batchprint::ui::registerWindows(ts.windows);
+        std::vector<test::DocFolderBuilder> d;
+        for (int i = 1; i <= 4; ++i) d.push_back(plainDoc(QStringLiteral("AA9800000%1").arg(i)));
+        batch(d);
+    }
+    // Presses the window's "中止" at the job's first event pump.
+    void abortAtFirstDocument(const QString& window, const QString& button)
+    {
+        QTimer::singleShot(0, [this, window, button] {
+            auto* form = ts.windows.form(window);
+            ASSERT_NE(form, nullptr);
+            auto* abort = form->findChild<QPushButton*>(button);
+            ASSERT_NE(abort, nullptr);
+            abort->click();
+        });
+    }
+};
+
+} // namespace
+
+TEST(BatchWindow, AbortYesEndsAtOnceAndKeepsTheSortFile)
+{
+    WindowFixture f;
+    f.setCode(QStringLiteral("22"));
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("Yes")});
+    f.abortAtFirstDocument(QStringLiteral("QZAB22"), QStringLiteral("Command2"));
+    f.ts.windows.load(QStringLiteral("QZAB22"));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("中止しますか？")});
+    EXPECT_TRUE(f.texts(QStringLiteral(" / 4 ")).empty()); // no block printed
+    EXPECT_TRUE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
+    EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
+}
+
+TEST(BatchWindow, AbortNoGoesOnToTheEnd)
+{
+    WindowFixture f;
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("No"), QStringLiteral("OK")});
+    f.abortAtFirstDocument(QStringLiteral("QZAB21"), QStringLiteral("Command1"));
+    f.ts.windows.load(QStringLiteral("QZAB21"));
+    EXPECT_EQ(f.ts.dialogs.messages(), (QStringList{QStringLiteral("中止しますか？"), QStringLiteral(" 終了 (QZAB21-1) ")}));
+    EXPECT_EQ(f.texts(QStringLiteral(" / 4 ")).size(), 4u);
+    EXPECT_FALSE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
+}
+
+TEST(BatchWindow, SummaryAndProgressOnTheWindow)
+{
+    WindowFixture f;
+    f.setCode(QStringLiteral("212"));
+    f.ts.state().HeaderText = QStringLiteral("第一課");
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    bool frameShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = static_cast<batchprint::ui::BatchPrintWindow*>(f.ts.windows.form(QStringLiteral("QZAB212")));
+        frameShown = w->findChild<QWidget*>(QStringLiteral("Frame1"))->isVisible();
+        if (qEnvironmentVariableIsSet("BATCH_GRAB")) w->grab().save(qEnvironmentVariable("BATCH_GRAB"));
+    });
+    f.ts.windows.load(QStringLiteral("QZAB212"));
+    auto* w = static_cast<batchprint::ui::BatchPrintWindow*>(f.ts.windows.form(QStringLiteral("QZAB212")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QZAB212　(Tovrin<Morvel支援ソフト>)"));
+    const QStringList lines = w->surfaceLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("プリント形式；６件/頁（図あり）")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ヘッダー＝第一課")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("全件数＝ 4 ←プリント")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("　必要= 4 ")));
+    EXPECT_TRUE(frameShown);
+    EXPECT_EQ(w->progressText(), QStringLiteral("\n　　プリント処理中   4 / 4 "));
+    EXPECT_TRUE(f.texts(QStringLiteral("　(第一課)")).size() == 1u);
+}
