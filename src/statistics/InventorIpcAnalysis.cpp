@@ -1,0 +1,399 @@
+#include "statistics/InventorIpcAnalysis.h"
+
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
+#include "platform/Dialogs.h"
+#include "platform/FileUtil.h"
+#include "platform/ProgramEnd.h"
+#include "shared/VbText.h"
+#include "statistics/ClaimsPagesStats.h"
+
+#include <QDir>
+
+namespace tovrin::statistics {
+
+namespace {
+
+const QString kIdeographicSpace = QStringLiteral("　");
+const QString kIssueDate = QStringLiteral("【発行日】平成");
+const QString kRule = QStringLiteral("-------------------------");
+const QString kFormatHeading = QStringLiteral("分析処理のフォーマット");
+const QString kFormatTitle = QStringLiteral("処理の選定");
+const QString kConfirm = QStringLiteral("よろしいですか？");
+const QString kConfirmTitle = QStringLiteral("分析番号の確認");
+const QString kAnswerLabel = QStringLiteral("分析番号 ＝ ");
+const QString kListUnreadable = QStringLiteral("リストファイルが読めません。");
+constexpr int kMaxRepeats = 1000;
+
+int leadingNumber(const QString& text)
+{
+    const QString t = jobrunner::ToHalfWidth(text);
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    long long n = 0;
+    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i)
+        if (n < 100000) n = n * 10 + (t[i].unicode() - u'0');
+    return int(n);
+}
+
+QString upToBlank(const QString& text, qsizetype from)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '), std::max<qsizetype>(from, 0));
+    return blank < 0 ? text : text.left(blank);
+}
+
+QString padded(const QString& text, int width, QChar fill) { return (text + QString(width, fill)).left(width); }
+
+bool fromOneToFullWidthOne(const QString& a)
+{
+    return a.compare(QStringLiteral("1")) >= 0 && a.compare(QStringLiteral("１")) <= 0;
+}
+
+bool confirmed(Session& session)
+{
+    return session.io.dialogs.message({kConfirm, kConfirmTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) ==
+           platform::Answer::Ok;
+}
+
+QString resolved(const shared::SharedState& s, const QString& path)
+{
+    return QDir::isRelativePath(path) && !s.ProgramFolder.isEmpty() ? platform::joinPath(s.ProgramFolder, path) : path;
+}
+
+void runFolderMode(Session& session, YearAnalysisView& view);
+void runListMode(Session& session, YearAnalysisView& view);
+
+} // namespace
+
+QString MakeInventorKey(const QString& name)
+{
+    QString k = name;
+    k.remove(QLatin1Char(' '));
+    k = k.left(10);
+    k.remove(kIdeographicSpace);
+    return padded(k, 7, kIdeographicSpace[0]);
+}
+
+QString MakeIpcKey(const QString& ipc)
+{
+    qsizetype i = 0;
+    while (i < ipc.size() && ipc[i] == QLatin1Char(' ')) ++i;
+    return padded(ipc.mid(i, 14), 14, QLatin1Char(' '));
+}
+
+QString MakeListNameKey(const QString& item)
+{
+    QString k = item;
+    if (const qsizetype b = k.indexOf(kIdeographicSpace); b >= 0) k.truncate(b);
+    k = jobrunner::DropCompanyWord(k);
+    if (const qsizetype semi = k.indexOf(QLatin1Char(';')); semi >= 0) k.truncate(semi);
+    if (const qsizetype pair = k.indexOf(QStringLiteral("  ")); pair >= 0) k.replace(pair, 2, kIdeographicSpace);
+    return padded(k, 6, kIdeographicSpace[0]);
+}
+
+std::optional<QString> MakeListCodeKey(const QString& item)
+{
+    qsizetype marker = item.indexOf(QStringLiteral("CD="));
+    if (marker < 0) marker = item.indexOf(QStringLiteral("ＣＤ＝"));
+    if (marker < 0) return std::nullopt;
+    qsizetype end = item.indexOf(QLatin1Char(' '));
+    if (end < 0) end = item.indexOf(kIdeographicSpace);
+    if (end < 0) end = item.size();
+    if (end < marker) return std::nullopt;
+    QString code = item.mid(marker + 3, end - marker - 3);
+    if (const qsizetype semi = code.indexOf(QLatin1Char(';')); semi >= 0) code.remove(semi, 1);
+    return padded(code, 6, QLatin1Char(' '));
+}
+
+std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken)
+{
+    if (broken) *broken = false;
+    if (const qsizetype p = item.indexOf(kIssueDate); p >= 0) {
+        const QString kept = item.mid(p + 5); // from "平成"
+        const qsizetype nen = kept.indexOf(QStringLiteral("年"), 3);
+        if (nen < 0) {
+            if (broken) *broken = true;
+            return std::nullopt;
+        }
+        return PublicationLine{QStringLiteral("登録"), leadingNumber(kept.mid(2, nen - 2)) - 3, upToBlank(kept, nen)};
+    }
+    if (!kindWords) return std::nullopt;
+    static const std::pair<QString, QString> words[] = {{QStringLiteral("特公平"), QStringLiteral("公告")},
+                                                        {QStringLiteral("特表平"), QStringLiteral("公表")},
+                                                        {QStringLiteral("特開平"), QStringLiteral("公開")},
+                                                        {QStringLiteral("特開２０"), QStringLiteral("公開")}};
+    for (const auto& [word, kind] : words) {
+        const qsizetype p = item.indexOf(word);
+        if (p < 0) continue;
+        const QString kept = item.mid(p);
+        qsizetype dash = kept.indexOf(QLatin1Char('-'), 3);
+        if (dash < 0) dash = kept.indexOf(QStringLiteral("－"), 3);
+        if (dash < 0) {
+            if (broken) *broken = true;
+            return std::nullopt;
+        }
+        int year = 0;
+        if (word.size() == 4) { // "特開２０" + the last two digits of the year
+            year = dash > 4 ? leadingNumber(kept.mid(4, dash - 4)) : 0;
+            if (year >= 0 && year <= 7) year += 12;
+        } else {
+            year = leadingNumber(kept.mid(3, dash - 3));
+        }
+        return PublicationLine{kind, year - 3, upToBlank(kept, dash)};
+    }
+    return std::nullopt;
+}
+
+bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable& table)
+{
+    const bool ipc = count.analysisFormat == QLatin1String("2");
+    bool inventorOpen = false;
+    bool ipcOpen = false;
+    int ipcCounter = 0;
+    for (s.CurItemIndex = 1; s.CurItemIndex <= s.ItemCount; ++s.CurItemIndex) {
+        const QString folder = s.ItemFolders.at(1, s.CurItemIndex);
+        bool taken = false;
+        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
+        const QString bij = platform::findFileNoCase(folder, QStringLiteral("bij"));
+        const auto lines = bij.isEmpty() ? std::nullopt : platform::readTextLines(bij);
+        if (!lines) return false;
+        for (const QString& item : ReadItems(*lines)) {
+            s.LineBuf = item;
+            bool broken = false;
+            if (const auto pub = TakePublicationLine(item, !taken, &broken)) {
+                if (pub->yearColumn < 0 || pub->yearColumn > YearTable::kLastColumn) return false;
+                count.publicationKind = pub->kind;
+                count.yearColumn = pub->yearColumn;
+                count.publicationText = pub->text;
+                taken = true;
+                inventorOpen = false;
+                continue;
+            }
+            if (broken) return false;
+            if (!ipc) {
+                if (item.contains(QStringLiteral("【発明者】"))) inventorOpen = true;
+                if (item.contains(QStringLiteral("【代理人】")) || item.contains(QStringLiteral("【弁理士】"))) inventorOpen = false;
+                const qsizetype name = item.indexOf(QStringLiteral("【氏名】"));
+                if (!inventorOpen || name < 0) continue;
+                if (!table.add(MakeInventorKey(item.mid(name + 4)), count.yearColumn)) return false;
+                if (count.inventorScope == QLatin1String("1")) break;
+            } else {
+                if (item.contains(QStringLiteral("【国際特許分類"))) ipcOpen = true;
+                if (item.contains(QStringLiteral("【審査請求】")) || item.contains(QStringLiteral("【発明者】")) ||
+                    item.contains(QStringLiteral("【氏名】"))) {
+                    ipcOpen = false;
+                    ipcCounter = 0;
+                }
+                if (!ipcOpen || ++ipcCounter != 2) continue;
+                if (!table.add(MakeIpcKey(item), count.yearColumn)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
+{
+    bool namesExpected = false;
+    static const std::pair<QString, QString> words[] = {{QStringLiteral("特公平"), QStringLiteral("公告")},
+                                                        {QStringLiteral("特表平"), QStringLiteral("公表")},
+                                                        {QStringLiteral("特開平"), QStringLiteral("公開")}};
+    for (const QString& item : items) {
+        lineBuf = item;
+        if (const qsizetype p = item.indexOf(QStringLiteral("発行平成")); p >= 0) {
+            count.publicationKind = QStringLiteral("登録");
+            const qsizetype nen = item.indexOf(QStringLiteral("年"), 3);
+            // Without its "年" the document counts in no year.
+            const int year = nen > p + 4 ? leadingNumber(item.mid(p + 4, nen - p - 4)) : 0;
+            count.yearColumn = year - 3;
+            count.publicationText = upToBlank(item, 0);
+            namesExpected = true;
+            continue;
+        }
+        bool number = false;
+        for (const auto& [word, kind] : words) {
+            if (!item.startsWith(word)) continue;
+            count.publicationKind = kind;
+            const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
+            count.yearColumn = (dash > 3 ? leadingNumber(item.mid(3, dash - 3)) : 0) - 3;
+            count.publicationText = upToBlank(item, dash);
+            number = true;
+            break;
+        }
+        if (number) {
+            namesExpected = true;
+            continue;
+        }
+        if (!namesExpected) continue;
+        namesExpected = false;
+        // A full table or a year out of range: the publication is not counted.
+        table.add(MakeListNameKey(item), count.yearColumn);
+    }
+}
+
+bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
+{
+    for (const QString& item : items) {
+        lineBuf = item;
+        if (item.startsWith(QStringLiteral("特開平"))) {
+            const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
+            if (dash < 0) return false;
+            count.yearColumn = leadingNumber(item.mid(3, dash - 3)) - 3;
+            count.publicationText = upToBlank(item, dash);
+            if (count.yearColumn < 0 || count.yearColumn > YearTable::kLastColumn) return false;
+            continue;
+        }
+        if (!item.contains(QStringLiteral("CD=")) && !item.contains(QStringLiteral("ＣＤ＝"))) continue;
+        const auto key = MakeListCodeKey(item);
+        if (!key || !table.add(*key, count.yearColumn)) return false;
+    }
+    return true;
+}
+
+void RunInventorIpcAnalysis(Session& session, YearAnalysisView& view)
+{
+    const QString& input = session.state.InputFileName;
+    if (input.endsWith(QLatin1Char('/')) || input.endsWith(QLatin1Char('\\'))) {
+        view.clearSurface();
+        runFolderMode(session, view);
+    } else {
+        runListMode(session, view);
+    }
+}
+
+namespace {
+
+void runFolderMode(Session& session, YearAnalysisView& view)
+{
+    auto& s = session.state;
+    auto& dialogs = session.io.dialogs;
+    const int unneeded = jobrunner::CountNeededDocuments(s);
+
+    view.beep();
+    QString note = QStringLiteral("　バッチ転送で受信したデータを直接，統計処理します。\n　\n全データ数 = ") +
+                   shared::numberText(s.ItemCount) + QStringLiteral("\n\n");
+    if (s.PrintSelection == 1) note += QStringLiteral("●｢要･不要｣の宣言に無関係に全データを対象にします。\n\n");
+    else if (s.PrintSelection == 2)
+        note += QStringLiteral("●｢不要｣マークのデータ ") + shared::numberText(unneeded) + QStringLiteral("件は対象にしません｡ \n\n");
+    else if (s.PrintSelection == 3) note += QStringLiteral("●｢不要｣マークのデータのみ対象･･･実施できません。\n\n");
+    if (dialogs.message({note, QStringLiteral("使用上の注意"), platform::Buttons::OkCancel, platform::Icon::Question, 1}) !=
+        platform::Answer::Ok) {
+        EndQuietly(session);
+        return;
+    }
+
+    const QString formatPrompt = QStringLiteral("　1. 横；公開年や発行年，縦；発明者\n\n　2. 横；公開年や発行年，縦；ＩＰＣ\n\n") +
+                                 QStringLiteral("分析処理のフォーマットを選択してください。\n\n");
+    QString format;
+    for (int i = 0;; ++i) {
+        if (i == kMaxRepeats) {
+            EndQuietly(session);
+            return;
+        }
+        view.print();
+        view.print();
+        view.print(kFormatHeading);
+        view.print();
+        for (const QString& l : formatPrompt.split(QLatin1Char('\n'))) view.print(l);
+        format = dialogs.input(formatPrompt, kFormatTitle, QString()).value_or(QString());
+        if (fromOneToFullWidthOne(format)) break;
+    }
+    view.print(kRule);
+    view.print(kAnswerLabel + format);
+    if (!confirmed(session)) {
+        EndQuietly(session);
+        return;
+    }
+
+    FolderCount count;
+    count.analysisFormat = format;
+    const bool ipc = format == QLatin1String("2");
+    QString scopeText;
+    if (!ipc) {
+        const QString prompt = QStringLiteral("１．第一発明者\n\n２．全発明者\n\n対象とする発明者を選択してください。\n\n");
+        for (int i = 0;; ++i) {
+            if (i == kMaxRepeats) {
+                EndQuietly(session);
+                return;
+            }
+            count.inventorScope = dialogs.input(prompt, QStringLiteral("発明者の選定"), QString()).value_or(QString());
+            if (fromOneToFullWidthOne(count.inventorScope)) break;
+        }
+        view.print(kRule);
+        view.print(QStringLiteral("発明者の対象＝ ") + count.inventorScope);
+        scopeText = count.inventorScope == QLatin1String("1") ? QStringLiteral("対象＝第一発明者のみ")
+                                                              : QStringLiteral("対象＝全発明者");
+    }
+    if (!confirmed(session)) {
+        EndQuietly(session);
+        return;
+    }
+
+    view.setWorking(true);
+    YearTable table;
+    const bool counted = CountFolderDocuments(s, count, table);
+    view.setWorking(false);
+    if (!counted) {
+        EndWithMessage(session, kBijFailure);
+        return;
+    }
+    FinishYearTable(session, view, table, ipc ? YearTableKind::Ipc : YearTableKind::Inventor,
+                    YearFileHead{format, scopeText, count.publicationKind, unneeded});
+}
+
+void runListMode(Session& session, YearAnalysisView& view)
+{
+    auto& s = session.state;
+    auto& dialogs = session.io.dialogs;
+    const QString path = resolved(s, s.InputFileName);
+    const auto lines = platform::readTextLines(path);
+    if (!lines) {
+        EndWithMessage(session, kListUnreadable + QStringLiteral("\n") + path);
+        return;
+    }
+    QString format;
+    for (int i = 0;; ++i) {
+        view.clearSurface();
+        view.beep();
+        view.print();
+        view.print();
+        view.print(kFormatHeading);
+        view.print();
+        view.print(QStringLiteral("1. 横；公開年や発行年，縦；発明者"));
+        format = dialogs.input(QStringLiteral("分析処理のフォーマットを選択してください。"), kFormatTitle, QStringLiteral("1"))
+                     .value_or(QString());
+        if (BelowIdeographicSpace(format)) break;
+        if (i == kMaxRepeats) {
+            format.clear();
+            break;
+        }
+    }
+    if (format.isEmpty()) {
+        EndAnalysis(session, {});
+        return;
+    }
+    view.print(kRule);
+    view.print(kAnswerLabel + format);
+    if (!confirmed(session)) {
+        EndQuietly(session);
+        return;
+    }
+
+    const QStringList items = ReadItems(*lines);
+    YearTable table;
+    ListCount count;
+    if (format == QLatin1String("2")) {
+        if (!ReadListForCodes(items, count, table, s.LineBuf)) {
+            EndWithMessage(session, kWriteError);
+            return;
+        }
+        FinishYearTable(session, view, table, YearTableKind::ListCodes, YearFileHead{format, {}, {}, 0});
+        return;
+    }
+    ReadListForNames(items, count, table, s.LineBuf);
+    FinishYearTable(session, view, table, YearTableKind::ListNames, YearFileHead{format, {}, count.publicationKind, 0});
+}
+
+} // namespace
+
+} // namespace tovrin::statistics

@@ -1,0 +1,57 @@
+#pragma once
+#include "shared/Session.h"
+#include "statistics/YearTable.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::statistics {
+
+// The inventor and IPC analysis: over the document folders of a batch (inventors or first IPC
+// by year), or over a text list of the list-file creation (first applicants or "CD=" codes by year).
+
+// Keys.
+QString MakeInventorKey(const QString& name);   // 7 characters, filled with "　"
+QString MakeIpcKey(const QString& ipc);         // 14 characters from the first non-blank, filled with " "
+QString MakeListNameKey(const QString& item);   // 6 characters, filled with "　"
+// 6 characters, filled with " "; nullopt when the item's end lies before its marker.
+std::optional<QString> MakeListCodeKey(const QString& item);
+
+// A publication line of a bij item: kind, Heisei year column and publication text.
+struct PublicationLine {
+    QString kind;
+    int yearColumn = 0;
+    QString text;
+};
+enum class PublicationWord { IssueDate, KindWord };
+// The issue date ("【発行日】平成") or, when `kindWords`, the first of "特公平", "特表平", "特開平",
+// "特開２０" in the item. nullopt when none is there; `broken` set when one is there without the
+// "年" or hyphen its year needs.
+std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken = nullptr);
+
+// The counting of the folder mode from the given answers, on a table; false on a failure that
+// ends the run (a bij missing, a year out of range, a key past the table's end).
+struct FolderCount {
+    QString analysisFormat;   // "2": IPC table
+    QString inventorScope;    // "1": first inventor only
+    QString publicationKind;
+    int yearColumn = 0;
+    QString publicationText;
+};
+bool CountFolderDocuments(shared::SharedState& state, FolderCount& count, YearTable& table);
+
+// The readers of the list mode over the items of a text list.
+struct ListCount {
+    QString publicationKind;
+    int yearColumn = 0;
+    QString publicationText;
+};
+void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);
+// False on a failure that ends the run.
+bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);
+
+// The whole job of the analysis window: the mode by InputFileName, the questions, the counting,
+// the dialogue, the file and the end. Every path ends the program.
+void RunInventorIpcAnalysis(Session& session, YearAnalysisView& view);
+
+} // namespace tovrin::statistics
