@@ -47,12 +47,13 @@ bool MorvelDrawingFetcher::checkServerLogin()
 }
 
 MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, const QString& file, QImage& picture,
-                                                         bool deleteAfter)
+                                                         const Options& options)
 {
     picture = QImage();
     if (!picture.load(file)) {
         while (true) {
             if (onBusy) onBusy(true);
+            if (!options.firstUrl.isEmpty()) m_s.io.http.get(options.firstUrl, kDrawingTimeoutMs);
             const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs);
             const QByteArray bytes = reply.ok ? reply.body : QByteArray();
             QFile out(file);
@@ -66,7 +67,7 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
         }
         picture.load(file);
     }
-    if (deleteAfter && m_s.state.KeepImageFiles == 0) QFile::remove(file);
+    if (m_s.state.KeepImageFiles == 0 && !(options.keepNonPicture && picture.isNull())) QFile::remove(file);
     return picture.isNull() ? Result::NoPicture : Result::Loaded;
 }
 

@@ -37,9 +37,14 @@ public:
     std::function<void(bool)> onBusy;
 
     enum class Result { Loaded, NoPicture, Unreachable };
+    struct Options {
+        QString firstUrl;           // requested before each request of `url`; its reply is not used
+        bool keepNonPicture = false; // a reply that is no picture stays in its file
+    };
     // The picture of `file`, downloaded from `url` into `file` when it does not load. The file is
-    // deleted after loading unless KeepImageFiles is set (`deleteEmpty`: also when no picture came).
-    Result fetch(const QString& url, const QString& file, QImage& picture, bool deleteAfter = true);
+    // deleted after loading unless KeepImageFiles is set.
+    Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
+    Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }
     int loginPromptCount() const { return m_loginPrompts; }
 
 private:

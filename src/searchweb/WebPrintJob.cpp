@@ -51,6 +51,45 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
     return row + QLatin1Char(' ');
 }
 
+void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount, double top, int& blockLine,
+                     int titleFirstChars, double titleWidthMm, const std::function<void()>& afterCounter)
+{
+    const auto at = [&](double y) { p.moveTo(17, y); };
+    const auto lineY = [&] { return top + 5 + 3.9 * blockLine; };
+    p.setFont({kMincho, 6});
+    at(top + 6);
+    p.print(shared::printedNumber(r.RecordNo) + QLatin1Char('/') + shared::printedNumber(itemCount));
+    if (afterCounter) afterCounter();
+    blockLine = 1;
+    at(top + 4.5 + 3.9 * blockLine);
+    p.setFont({kMincho, 11, true});
+    p.printInline(r.NumberText);
+    p.setFont({kPMincho, 10});
+    p.print(QLatin1Char(' ') + r.CountsText);
+    ++blockLine;
+    at(lineY());
+    p.setFont({kPMincho, 10.5, true});
+    p.printInline(r.ApplicantLine);
+    p.setFont({kMincho, 10});
+    p.print(QLatin1Char(' ') + r.ApplicantNote);
+    ++blockLine;
+    at(lineY());
+    p.print(r.ThirdLine);
+    if (!r.ExtraLine.isEmpty()) {
+        ++blockLine;
+        at(lineY());
+        p.print(r.ExtraLine);
+    }
+    QString title = StripTitleTags(r.TitleLine);
+    p.setFont({kGothic, 10});
+    while (!title.isEmpty()) {
+        const QString line = FillLineToWidth(p, title, titleFirstChars, titleWidthMm);
+        ++blockLine;
+        at(lineY());
+        p.print(line);
+    }
+}
+
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_code(session.state.OutputModeCode),
       m_scanner(MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
@@ -214,39 +253,7 @@ void WebPrintJob::printBlock(const MorvelRecord& r)
     const double T = 92.0 * (m_recordSlot - 1);
     const auto at = [&](double y) { p.moveTo(17, y); };
     const auto lineY = [&] { return T + 5 + 3.9 * m_blockLine; };
-    if (!isListCode()) {
-        p.setFont({kMincho, 6});
-        at(T + 6);
-        p.print(shared::printedNumber(r.RecordNo) + QLatin1Char('/') + shared::printedNumber(m_s.state.ItemCount));
-        m_blockLine = 1;
-        at(T + 4.5 + 3.9 * m_blockLine);
-        p.setFont({kMincho, 11, true});
-        p.printInline(r.NumberText);
-        p.setFont({kPMincho, 10});
-        p.print(QLatin1Char(' ') + r.CountsText);
-        ++m_blockLine;
-        at(lineY());
-        p.setFont({kPMincho, 10.5, true});
-        p.printInline(r.ApplicantLine);
-        p.setFont({kMincho, 10});
-        p.print(QLatin1Char(' ') + r.ApplicantNote);
-        ++m_blockLine;
-        at(lineY());
-        p.print(r.ThirdLine);
-        if (!r.ExtraLine.isEmpty()) {
-            ++m_blockLine;
-            at(lineY());
-            p.print(r.ExtraLine);
-        }
-        QString title = StripTitleTags(r.TitleLine);
-        p.setFont({kGothic, 10});
-        while (!title.isEmpty()) {
-            const QString line = FillLineToWidth(p, title, 30, kBlockWidthMm);
-            ++m_blockLine;
-            at(lineY());
-            p.print(line);
-        }
-    }
+    if (!isListCode()) PrintRecordHead(p, r, m_s.state.ItemCount, T, m_blockLine, 30, kBlockWidthMm);
     p.setFont({kMincho, 10});
     QString text = PrepareAbstractText(r.AbstractText);
     while (true) {

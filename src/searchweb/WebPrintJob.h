@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tovrin::platform {
+class Printer;
 class WordDocument;
 }
 
@@ -37,6 +39,10 @@ inline const QString kWordTemplateMissing = QStringLiteral("★エラー･･�
 QString WebHeaderLine(const shared::SharedState& s);
 // "mm-dd-yyyy".
 QString WebFooterDate(const QDate& date);
+// The head of a record block at `top` (counter, number, applicant, third and extra lines, title
+// filled line by line); `blockLine` counts the lines. `afterCounter` runs after the counter.
+void PrintRecordHead(platform::Printer& printer, const MorvelRecord& r, int itemCount, double top, int& blockLine,
+                     int titleFirstChars, double titleWidthMm, const std::function<void()>& afterCounter = {});
 // A list row of codes "7" and "8".
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html);
 

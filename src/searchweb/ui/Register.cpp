@@ -9,6 +9,7 @@ namespace tovrin::searchweb::ui {
 void registerWindows(shared::ui::FormRegistry& registry)
 {
     registry.registerForm(kWeb3Window, [](Session& s) { return new QzpWeb3(s); });
+    registry.registerForm(kWeb1Window, [](Session& s) { return new QzpWeb1(s); });
     registry.registerForm(kAbWindow, [](Session& s) { return new QzpWebAb(s); });
 }
 

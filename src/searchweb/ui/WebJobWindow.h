@@ -1,4 +1,5 @@
 #pragma once
+#include "searchweb/WebFullPrintJob.h"
 #include "searchweb/WebPrintJob.h"
 #include "shared/ui/Form.h"
 
@@ -6,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace tovrin::jobrunner::ui {
 class DropClockFrame;
@@ -17,7 +19,7 @@ namespace tovrin::searchweb::ui {
 
 // The frame of the web-page job windows: the summary surface, `Frame1` with "中止" and the
 // progress box `Picture3`, `Label1` shown while a drawing is fetched, and the hidden `Command7`.
-class WebJobWindow : public shared::ui::Form, public WebJobView {
+class WebJobWindow : public shared::ui::Form, public WebFullJobView {
     Q_OBJECT
 public:
     WebJobWindow(Session& session, const QString& name, const QString& caption);
@@ -35,6 +37,8 @@ public:
     void setFrameVisible(bool visible) override;
     void setBusyLabelVisible(bool visible) override;
     void beep() override;
+    void setBusyCaption(const QString& caption) override;
+    void showEndButton() override;
 
 protected:
     void abortClicked();
@@ -54,6 +58,30 @@ class QzpWeb3 : public WebJobWindow {
 public:
     explicit QzpWeb3(Session& session);
     void load() override;
+};
+
+// QzpWeb1: a saved Morvel result page printed one document a page ("41") or with all claims
+// and drawings ("42"); the whole job runs in the load event.
+class QzpWeb1 : public WebJobWindow {
+    Q_OBJECT
+public:
+    explicit QzpWeb1(Session& session);
+    void load() override;
+
+    void setAnimationRunning(bool running) override;
+    // The frame shown last (1 to 9; 0 before the first tick).
+    int waitFrame() const { return m_waitFrame; }
+    void tick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void zoom(bool rightButton);
+    QLabel* m_image3 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    int m_waitFrame = 0;
+    double m_zoomFactor = 1;
 };
 
 } // namespace tovrin::searchweb::ui

@@ -1,0 +1,338 @@
+#include "searchweb/WebFullPrintJob.h"
+
+#include "jobrunner/JobRoutines.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "searchweb/AbstractText.h"
+#include "searchweb/TextPos.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+
+namespace tovrin::searchweb {
+
+namespace {
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+constexpr double kColumnWidthMm = 83;
+constexpr int kMaxAttachLines = 100;
+
+bool beginsDependentMark(const QString& text, int pos)
+{
+    const int m = instr(text, QStringLiteral("】(従)"), pos);
+    return m && m - pos <= 5;
+}
+} // namespace
+
+double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines)
+{
+    p.setBold(false);
+    p.setFontName(kMincho);
+    p.setFontSize(10);
+    double size = 10, height = 0;
+    const QString sizeTag = QStringLiteral("<font size="), nameTag = QStringLiteral("<font name=");
+    for (const QString& line : lines) {
+        const int s = instr(line, sizeTag);
+        const int sEnd = s ? instr(line, QStringLiteral(">"), s) : 0;
+        if (s && sEnd) {
+            size = shared::leniantNumber(mid(line, s + 11, sEnd - s - 11));
+            p.setFontSize(size);
+            continue;
+        }
+        const int n = instr(line, nameTag);
+        const int gt = instr(line, QStringLiteral(">"));
+        if (n && gt) {
+            p.setFontName(mid(line, n + 11, gt - n - 11));
+            continue;
+        }
+        p.moveTo(22, height);
+        p.print(line);
+        height += 0.4 * size;
+    }
+    return height;
+}
+
+QString WebDrawingName(int drawingNo, const QString& figureSize)
+{
+    return QStringLiteral("%1").arg(drawingNo, 6, 10, QLatin1Char('0'))
+           + (figureSize == QLatin1String("1") ? QStringLiteral(".gif") : QStringLiteral("_L.gif"));
+}
+
+WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureSize, const QString& name)
+{
+    QString base = url;
+    const int ig = instr(base, QStringLiteral("imageget"));
+    if (ig) {
+        base = left(base, ig - 1) + QStringLiteral("fpic") + mid(base, ig + 8);
+    } else {
+        // A small drawing's address names "image?": the same request form.
+        const int im = instr(base, QStringLiteral("image?"));
+        if (im) base = left(base, im - 1) + QStringLiteral("fpic") + mid(base, im + 5);
+    }
+    const int key = instr(base, QStringLiteral("KeyImg"));
+    if (key) base = left(base, key - 1);
+    WebDrawingAddresses a;
+    a.first = base + QStringLiteral("first");
+    QString second = base;
+    const int f = instr(a.first, QStringLiteral("fpic"));
+    if (f && (figureSize == QLatin1String("1") || figureSize == QLatin1String("2"))) {
+        second = left(a.first, f - 1) + (figureSize == QLatin1String("1") ? QStringLiteral("image") : QStringLiteral("imageget"))
+                 + mid(a.first, f + 4);
+        const int cut = instr(second, QStringLiteral("first"));
+        if (cut) second = left(second, cut - 1);
+    }
+    a.drawing = second + name;
+    return a;
+}
+
+WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
+    : m_s(session), m_view(view),
+      m_scanner(MorvelScanSettings::from(session.state, true), [this] { m_s.io.events.pump(); },
+                [this](int recordNo) {
+                    m_view.setFrameVisible(false);
+                    m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
+                    m_view.setFrameVisible(true);
+                    m_s.io.events.pump();
+                }),
+      m_fetcher(session)
+{
+}
+
+void WebFullPrintJob::run()
+{
+    auto& st = m_s.state;
+    auto& p = m_s.io.printer;
+    const auto text = platform::readTextFile(st.InputFileName);
+    const QStringList lines = text ? SplitPageLines(*text) : QStringList();
+    st.ItemCount = CountMorvelRecords(lines);
+    p.setFontName(kMincho);
+    m_s.io.windows.hide(QStringLiteral("KEISIKI"));
+    m_s.io.windows.hide(QStringLiteral("QZAB2"));
+    m_view.writeLine(QStringLiteral("ファイル名称＝") + st.InputFileName);
+    m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(st.ItemCount));
+    if (!jobrunner::ConfirmRun(m_s, jobrunner::kConfirmRunTitle, kWebConfirmPrompt)) {
+        endJob(true);
+        return;
+    }
+    if (!st.AttachFileName.isEmpty()) {
+        // An attachment that cannot be read prints no lines; more than 100 lines print the first 100.
+        const auto attach = platform::readTextLines(platform::joinPath(st.ProgramFolder, st.AttachFileName));
+        if (attach) m_attach = attach->mid(0, kMaxAttachLines);
+        st.AttachPrint = 1;
+    }
+    m_scanner.setLines(lines);
+
+    while (true) {
+        // Document start.
+        m_view.showProgress(QString());
+        m_textColumn = 0;
+        m_textCut = 0;
+        m_drawingsCarried = false;
+        m_documentPageCount = 0;
+        m_view.setAnimationRunning(false);
+        p.setFont({kMincho, 9});
+        p.setFontSize(1.5);
+        p.moveTo(5, p.pageHeight() - 3);
+        p.print(st.DefaultProductTitle + st.VersionText);
+        p.setFontSize(9);
+        ++st.PageNo;
+        m_blockLine = 0;
+        st.AttachOffset = st.AttachPrint == 1 ? PrintAttachmentHeader(p, m_attach) : 0;
+        if (st.AttachPrint != 1) p.setFont({kMincho, 10});
+        pageHeader();
+        auto rec = m_scanner.next();
+        if (m_s.io.programEnd.ended()) return;
+        if (!rec) {
+            st.AtLastItem = 1;
+            footer();
+            p.endDoc();
+            endJob(true);
+            return;
+        }
+        if (m_scanner.atLast()) st.AtLastItem = 1;
+        m_rec = *rec;
+        st.LineBuf = m_rec.RecordText;
+        PrintRecordHead(p, m_rec, st.ItemCount, st.AttachOffset, m_blockLine, 23, kColumnWidthMm, [&] {
+            p.setFontSize(9);
+            if (m_rec.RegisteredFlag == 1) {
+                p.setFont({kGothic, 19, true});
+                p.moveTo(160, st.AttachOffset);
+                p.print(kRegisteredMark);
+                p.setFont({kMincho, 9});
+            }
+        });
+        printText(m_rec);
+        if (!m_rec.DrawingFile.isEmpty()) {
+            m_drawingNo = m_rec.DrawingKey.startsWith(QStringLiteral("AA")) ? 3 : 2;
+            m_view.setAnimationRunning(true);
+            if (m_textColumn == 1 && m_nextLineTop > 250) {
+                m_drawingsCarried = true;
+            } else {
+                m_y = m_textColumn == 1 ? m_nextLineTop + 3 : 28 + st.AttachOffset;
+                if (!drawingLoop(m_rec)) return;
+            }
+        }
+        // Document end; under "42" carried drawings go on over further pages.
+        bool nextDocument = false;
+        while (!nextDocument) {
+            m_nextLineTop = 0;
+            m_textColumn = 0;
+            m_gridSlot = 0;
+            m_gridRowHeight = 0;
+            footer();
+            if (st.AtLastItem == 1) {
+                m_view.clearSurface();
+                p.endDoc();
+                endJob(true);
+                return;
+            }
+            if (st.OutputModeCode == QLatin1String("42")) {
+                ++m_documentPageCount;
+                if (!(st.PageLimitMode == QLatin1String("1") && m_documentPageCount >= 2) && m_drawingsCarried) {
+                    st.AttachOffset = 0;
+                    p.newPage();
+                    p.setFont({kMincho, 10});
+                    pageHeader();
+                    m_drawingsCarried = false;
+                    m_y = 7;
+                    if (!drawingLoop(m_rec)) return;
+                    continue;
+                }
+            }
+            p.endDoc();
+            nextDocument = true;
+        }
+        if (!(st.ItemCount > m_rec.RecordNo)) {
+            endJob(false);
+            return;
+        }
+    }
+}
+
+void WebFullPrintJob::pageHeader()
+{
+    auto& p = m_s.io.printer;
+    const double ao = m_s.state.AttachOffset;
+    p.moveTo(30, ao);
+    p.print(WebHeaderLine(m_s.state));
+    p.line(17, 4 + ao, p.pageWidth() - 5, 4 + ao);
+}
+
+void WebFullPrintJob::printText(const MorvelRecord& r)
+{
+    auto& p = m_s.io.printer;
+    const double ao = m_s.state.AttachOffset;
+    p.setFont({kMincho, 10});
+    QString text = PrepareAbstractText(r.AbstractText, m_s.state.ClaimScope != 1);
+    while (true) {
+        int cut = instr(text, QStringLiteral("【"), 10);
+        while (cut && beginsDependentMark(text, cut)) cut = instr(text, QStringLiteral("【"), cut + 1);
+        QString section = cut ? left(text, cut - 1) : text;
+        text = cut ? mid(text, cut) : QString();
+        while (!section.isEmpty()) {
+            QString line = FillLineToWidth(p, section, 23, kColumnWidthMm);
+            ++m_blockLine;
+            if (m_blockLine > 60 - ao / 4.5) {
+                if (m_textColumn == 1) return;
+                m_textColumn = 1;
+                m_blockLine = 5;
+            }
+            const double y = ao + 5 + 4.5 * m_blockLine;
+            m_nextLineTop = y + 4.5;
+            bool last = false;
+            if (m_textColumn == 1 && !r.DrawingUrl.isEmpty() && m_blockLine + ao / 4.5 >= 40 && !section.isEmpty()) {
+                line += QLatin1Char('+');
+                m_textCut = 1;
+                last = true;
+            }
+            p.moveTo(17 + 90 * m_textColumn, y);
+            p.print(line);
+            if (last) return;
+        }
+        if (text.isEmpty() || text == QLatin1String(" ")) return;
+    }
+}
+
+bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
+{
+    auto& st = m_s.state;
+    auto& p = m_s.io.printer;
+    QDir().mkpath(r.DrawingFile);
+    while (true) {
+        const QString name = WebDrawingName(m_drawingNo, st.FigureSize);
+        const auto addresses = WebDrawingRequest(r.DrawingUrl, st.FigureSize, name);
+        m_view.setBusyCaption(QStringLiteral("図面データ読込み中 ") + shared::numberText(m_drawingNo));
+        m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
+        QImage picture;
+        const auto result = m_fetcher.fetch(addresses.drawing, platform::joinPath(r.DrawingFile, name), picture,
+                                            {addresses.first, true});
+        if (m_s.io.programEnd.ended()) return false;
+        if (result == MorvelDrawingFetcher::Result::Unreachable) {
+            p.abort();
+            jobrunner::EndJob(m_s, {kWeb1EndMessage, kWeb1Window, false, false});
+            return false;
+        }
+        if (result != MorvelDrawingFetcher::Result::Loaded) return true;
+        const QSizeF size = m_drawingNo <= 3 ? FitWebDrawing(picture.size(), 100, 80) : FitWebDrawing(picture.size(), 70, 60);
+        double w = size.width(), h = size.height();
+        double x = 150 - w / 2;
+        if (m_textColumn == 0 && m_y >= m_nextLineTop) {
+            if (++m_gridSlot == 4) {
+                m_gridSlot = 1;
+                m_gridRowHeight = 0;
+            }
+            m_gridRowHeight = qMax(m_gridRowHeight, h);
+            x = 18 + 60 * (m_gridSlot - 1);
+        }
+        while (m_y + h >= 281) {
+            w *= 0.9;
+            h *= 0.9;
+        }
+        p.moveTo(x, m_y);
+        p.picture(picture, x, m_y, w, h);
+        if (m_gridSlot == 0) m_y += h + 5;
+        else if (m_gridSlot == 3) {
+            m_y += m_gridRowHeight + 5;
+            m_gridRowHeight = 0;
+        }
+        if (m_y > 220) {
+            m_drawingsCarried = true;
+            ++m_drawingNo;
+            return true;
+        }
+        ++m_drawingNo;
+        if (st.FigureLimit > 0 && m_drawingNo >= st.FigureLimit + 2) {
+            st.PageLimitMode = QStringLiteral("1");
+            m_documentPageCount = 2;
+            ++m_drawingNo;
+            return true;
+        }
+    }
+}
+
+void WebFullPrintJob::footer()
+{
+    auto& p = m_s.io.printer;
+    p.line(15, 281, p.pageWidth() - 5, 281);
+    p.setFontSize(8);
+    p.moveTo(20, p.pageHeight() - 3);
+    p.print(WebFooterDate(m_s.io.clock.today()));
+    p.setFontSize(10);
+}
+
+void WebFullPrintJob::endJob(bool tidy)
+{
+    if (tidy) {
+        m_view.clearSurface();
+        m_view.showEndButton();
+        m_view.beep();
+        m_view.setFrameVisible(false);
+    }
+    jobrunner::EndJob(m_s, {kWeb1EndMessage, kWeb1Window, false, false});
+}
+
+} // namespace tovrin::searchweb

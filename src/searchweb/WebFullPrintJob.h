@@ -1,0 +1,72 @@
+#pragma once
+#include "searchweb/MorvelDrawing.h"
+#include "searchweb/MorvelRecord.h"
+#include "searchweb/WebPrintJob.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::searchweb {
+
+// What the full printer shows besides the common job view.
+class WebFullJobView : public WebJobView {
+public:
+    // "図面データ読込み中 " and the drawing number while a drawing is fetched.
+    virtual void setBusyCaption(const QString& caption) { (void)caption; }
+    // The waiting animation while a document's drawings are fetched.
+    virtual void setAnimationRunning(bool running) { (void)running; }
+    virtual void showEndButton() {}
+};
+
+inline const QString kWeb1Window = QStringLiteral("QzpWeb1");
+inline const QString kWeb1EndMessage = QStringLiteral("終了 (QzpWeb1)");
+inline const QString kRegisteredMark = QStringLiteral("■登録公報■");
+
+// Attachment lines at the top of a page: font tags set the size or the font, other lines are
+// printed 0.4 mm per point apart. Returns the height used (AttachOffset).
+double PrintAttachmentHeader(platform::Printer& printer, const QStringList& lines);
+
+// The number of a drawing's file ("000002.gif", "000002_L.gif") and the two addresses of its
+// request (the "first" address and the drawing's own), from the record's drawing address.
+QString WebDrawingName(int drawingNo, const QString& figureSize);
+struct WebDrawingAddresses {
+    QString first, drawing;
+};
+WebDrawingAddresses WebDrawingRequest(const QString& drawingUrl, const QString& figureSize, const QString& drawingName);
+
+// The job of QzpWeb1: one document a page ("41") or all claims and drawings ("42").
+class WebFullPrintJob {
+public:
+    WebFullPrintJob(Session& session, WebFullJobView& view);
+    void run();
+
+private:
+    bool documentStart();
+    void pageHeader();
+    void printText(const MorvelRecord& r);
+    void drawings(const MorvelRecord& r);
+    // False: the job ends at once (the server cannot be reached).
+    bool drawingLoop(const MorvelRecord& r);
+    void footer();
+    void endJob(bool tidy);
+
+    Session& m_s;
+    WebFullJobView& m_view;
+    MorvelRecordScanner m_scanner;
+    MorvelDrawingFetcher m_fetcher;
+    QStringList m_attach;
+    MorvelRecord m_rec;
+    int m_blockLine = 0;
+    int m_textColumn = 0;
+    double m_nextLineTop = 0;
+    int m_textCut = 0;
+    int m_drawingNo = 0;
+    bool m_drawingsCarried = false;
+    int m_documentPageCount = 0;
+    int m_gridSlot = 0;
+    double m_gridRowHeight = 0;
+    double m_y = 0;
+    bool m_unreachable = false;
+};
+
+} // namespace tovrin::searchweb

@@ -1,0 +1,120 @@
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "searchweb/WebFullPrintJob.h"
+#include "searchweb/ui/Register.h"
+#include "searchweb/ui/WebJobWindow.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QString record(const QString& number, const QString& key, const QString& text)
+{
+    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>") + number
+                + QStringLiteral(" 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>") + text + QStringLiteral("<BR><BR>");
+    if (!key.isEmpty()) r += QStringLiteral("<IMG SRC=/pat_www/image?%1/KeyImg.gif>").arg(key);
+    return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
+}
+
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+    searchweb::ui::registerWindows(ts.windows);
+    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    dir.writeLines(QStringLiteral("prog/attach.txt"), {QStringLiteral("社外秘"), QStringLiteral("回覧"), QStringLiteral("検討用")});
+    s.AttachFileName = QStringLiteral("attach.txt");
+    s.OutputModeCode = QStringLiteral("41");
+    s.ServerAddress = QStringLiteral("morvel.test");
+    s.FigureSize = QStringLiteral("1");
+    s.ClaimScope = 2;
+    s.InputFileName = dir.write(
+        QStringLiteral("src/page.htm"),
+        platform::cp932::encode(record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                                       QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
+                                + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。"))));
+    server.on("/pat_www/fpic", {200, "ok"});
+    server.on("/pat_www/image?AA01000001/000003.gif", {200, png(100, 100), "image/png"});
+    server.on("/pat_www/image?AA01000001/000004.gif", {200, png(100, 100), "image/png"});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    ts.windows.load(QStringLiteral("QzpWeb1"));
+
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
+    QStringList paths;
+    for (const auto& r : server.requests) paths << QString::fromUtf8(r.path);
+    EXPECT_EQ(paths.value(0), QStringLiteral("/pat_www/fpic?AA01000001/first"));
+    EXPECT_EQ(paths.value(1), QStringLiteral("/pat_www/image?AA01000001/000003.gif"));
+    EXPECT_EQ(paths.value(5), QStringLiteral("/pat_www/image?AA01000001/000005.gif"));
+    EXPECT_EQ(paths.size(), 6);
+    EXPECT_FALSE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001/000003.gif")));
+    EXPECT_TRUE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001/000005.gif"))); // not a picture: kept
+
+    int pictures = 0, ends = 0;
+    double headerY = -1, counterY = -1;
+    QStringList texts;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == platform::PrintOp::Kind::Picture) ++pictures;
+        if (op.kind == platform::PrintOp::Kind::End) ++ends;
+        if (op.kind != platform::PrintOp::Kind::Text) continue;
+        texts << op.text;
+        if (op.text.contains(QStringLiteral(" for Morvel/Web")) && headerY < 0) headerY = op.y;
+        if (op.text == QStringLiteral(" 1 / 2 ")) counterY = op.y;
+    }
+    EXPECT_EQ(pictures, 2);
+    EXPECT_EQ(ends, 2); // each document is a print document of its own
+    EXPECT_NEAR(headerY, 12, 0.01);
+    EXPECT_NEAR(counterY, 18, 0.01);
+    EXPECT_TRUE(texts.contains(QStringLiteral("社外秘")));
+    EXPECT_TRUE(texts.filter(QStringLiteral("【請２】(従)")).size() == 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("■登録公報■")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("特許第123456号")));
+}
+
+TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
+{
+    const auto a = searchweb::WebDrawingRequest(
+        QStringLiteral("http://h/pat_www/imageget?K1/KeyImg_L.gif*OFFLINE"), QStringLiteral("2"),
+        searchweb::WebDrawingName(2, QStringLiteral("2")));
+    EXPECT_EQ(a.first, QStringLiteral("http://h/pat_www/fpic?K1/first"));
+    EXPECT_EQ(a.drawing, QStringLiteral("http://h/pat_www/imageget?K1/000002_L.gif"));
+
+    platform::RecordingPrinter p;
+    const double offset = searchweb::PrintAttachmentHeader(
+        p, {QStringLiteral("<font size=14>"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("<font name=ＭＳ ゴシック>")});
+    EXPECT_NEAR(offset, 11.2, 1e-9);
+    EXPECT_EQ(p.font().name, QStringLiteral("ＭＳ ゴシック"));
+    ASSERT_EQ(p.ops().size(), 2u);
+    EXPECT_NEAR(p.ops()[1].y, 5.6, 1e-9);
+}
