@@ -116,6 +116,7 @@ void ViewerLoop::start()
     auto& s = m_session.state;
     m_phase = Phase::Starting;
     s.CurItemIndex = 0;
+    s.AtLastItem = 0;
     m_position = 0;
     // Claims first for a batch of registered patents ("pp" in the document folder's own name).
     s.ViewMode = 2;
@@ -371,6 +372,12 @@ void ViewerLoop::runPrint()
     m_print.command = 0;
 }
 
+void ViewerLoop::handOff()
+{
+    if (m_sortFile) m_sortFile->file.reset();
+    m_phase = Phase::Ended;
+}
+
 void ViewerLoop::stopPrint()
 {
     auto& s = m_session.state;
@@ -544,6 +551,7 @@ void ViewerLoop::showRead()
     s.ViewerCmd = CmdNone;
     draw();
     s.CurItemFolder = m_read.folder;
+    m_shownKeyNumber = m_read.heading.KeyNumber;
     step(false); // read ahead
 }
 

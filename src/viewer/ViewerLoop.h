@@ -101,6 +101,10 @@ public:
 
     // "中止" on the progress panel, answered Yes: the run ends after the document being printed.
     void stopPrint();
+    // "分析": the files are closed and nothing more is carried out; the window stays loaded.
+    void handOff();
+    // Number text of the document on screen (for the server page).
+    const QString& shownKeyNumber() const { return m_shownKeyNumber; }
     // The window went away (closed): nothing more is carried out.
     void abandon() { m_phase = Phase::Ended; }
     bool printing() const { return m_session.state.PrintActive == 1; }
@@ -146,6 +150,7 @@ private:
     int m_shownDrawingCount = 0;
     bool m_keepFigure = false; // a print request keeps the drawing shown
     PrintRunState m_print;
+    QString m_shownKeyNumber;
     QString m_formatText;
     ViewerDocument m_read; // the document read last
     struct SortFile;

@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "viewer/FitDrawing.h"
+#include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
 #include <QApplication>
@@ -156,7 +157,8 @@ bool availableNow(const QString& name)
                                      QStringLiteral("Command5"),  QStringLiteral("Command6"),  QStringLiteral("Command7"),
                                      QStringLiteral("Command11"), QStringLiteral("Command12"), QStringLiteral("Command13"),
                                      QStringLiteral("Command15"), QStringLiteral("Command16"), QStringLiteral("Command3"),
-                                     QStringLiteral("Command21"), QStringLiteral("Command8"),  QStringLiteral("Command17")};
+                                     QStringLiteral("Command21"), QStringLiteral("Command8"),  QStringLiteral("Command17"),
+                                     QStringLiteral("Command18"), QStringLiteral("Command19")};
     return live.contains(name);
 }
 
@@ -264,10 +266,9 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     m_help->setObjectName(QStringLiteral("Command20"));
     m_server = new QPushButton(QStringLiteral("ｻｰﾊﾞ接続"), m_picture2);
     m_server->setObjectName(QStringLiteral("Command22"));
-    for (auto* b : {m_help, m_server}) {
-        b->setFont(windowFont(kGothic, 8.4));
-        b->setEnabled(false);
-    }
+    for (auto* b : {m_help, m_server}) b->setFont(windowFont(kGothic, 8.4));
+    connect(m_help, &QPushButton::clicked, this, &QZAB24::helpClicked);
+    connect(m_server, &QPushButton::clicked, this, &QZAB24::serverClicked);
 
     buildPanel();
 
@@ -286,6 +287,17 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     connect(m_command10, &QPushButton::clicked, this, &QZAB24::stopClicked);
 
     m_text4 = make<QPlainTextEdit>(QStringLiteral("Text4"));
+    m_text4->setReadOnly(true);
+    m_text4->setFont(windowFont(kMincho, 11.4));
+    m_text4->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        QPalette p = m_text4->palette();
+        p.setColor(QPalette::Base, QColor(255, 255, 128));
+        m_text4->setPalette(p);
+    }
+    m_text4->setPlainText(QStringLiteral("【添付参照】\n"));
     m_text4->hide();
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_check1, m_check2, m_command13, m_command16}) {
@@ -339,6 +351,11 @@ void QZAB24::buildPanel()
             connect(button, &QPushButton::clicked, this, &QZAB24::endClicked);
         } else if (name == QLatin1String("Command7")) {
             connect(button, &QPushButton::clicked, this, &QZAB24::jumpClicked);
+        } else if (name == QLatin1String("Command18")) {
+            connect(button, &QPushButton::clicked, this, &QZAB24::attachViewClicked);
+            button->setCursor(Qt::ArrowCursor);
+        } else if (name == QLatin1String("Command19")) {
+            connect(button, &QPushButton::clicked, this, &QZAB24::analysisClicked);
         } else if (name == QLatin1String("Command13")) {
             connect(button, &QPushButton::clicked, this, [this] { m_loop->deleteUnneeded(); });
         } else if (b.command != 0) {
@@ -633,6 +650,63 @@ void QZAB24::stopClicked()
     const auto answer = session().io.dialogs.message({QStringLiteral("中止しますか？"), QStringLiteral("プリント中止"),
                                                       platform::Buttons::YesNo, platform::Icon::Question, 1});
     if (answer == platform::Answer::Yes) m_loop->stopPrint();
+}
+
+// --- attachment, help, server page, statistics --------------------------------------------------
+
+void QZAB24::attachViewClicked()
+{
+    auto& s = session().state;
+    if (s.AttachViewShown == 1) {
+        s.AttachViewShown = 0;
+        m_text4->hide();
+        m_text4->clear();
+        return;
+    }
+    s.AttachViewShown = 1;
+    m_text4->setGeometry(mmToPx(5), mmToPx(5), int(width() * 0.9), int(height() * 0.6));
+    m_text4->show();
+    m_text4->raise();
+    const AttachmentView view = readAttachmentView(s);
+    if (!view.lines) return; // a missing file leaves the box as it was
+    QString text = view.heading;
+    for (const QString& line : *view.lines) text += line + QStringLiteral("\r\n");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text4->setPlainText(text);
+}
+
+void QZAB24::helpClicked()
+{
+    const BrowserStart r = openHelpPage(session());
+    if (r == BrowserStart::Started) return;
+    // Say why nothing opened rather than leave the click unanswered.
+    session().io.dialogs.inform(r == BrowserStart::NoAddress ? QStringLiteral("ヘルプページ help.htm が見つかりません。")
+                                                             : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
+                                session().state.ProductTitle, platform::Icon::Exclamation);
+}
+
+void QZAB24::serverClicked()
+{
+    if (!m_loop->documentShown()) return;
+    const BrowserStart r = openServerPage(session(), m_loop->shownKeyNumber());
+    if (r == BrowserStart::Started) return;
+    session().io.dialogs.inform(r == BrowserStart::NoAddress ? QStringLiteral("サーバアドレスが設定されていません。")
+                                                             : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
+                                session().state.ProductTitle, platform::Icon::Exclamation);
+}
+
+void QZAB24::analysisClicked()
+{
+    if (m_loop->ended()) return;
+    auto& s = session().state;
+    const auto answer = session().io.dialogs.input(QStringLiteral("分析モードに移っていいですか？"), s.DefaultProductTitle,
+                                                   QStringLiteral("Y"));
+    if (answer.value_or(QString()) == QLatin1String("N")) return;
+    s.OutputModeCode = QStringLiteral("51");
+    s.OutputFormat = 51;
+    m_loop->handOff();
+    session().io.windows.show(QStringLiteral("QZTOKEI1"));
+    session().io.windows.hide(formName());
 }
 
 // --- marks -------------------------------------------------------------------------------------

@@ -77,6 +77,10 @@ private:
     void showPrintProgress(const QString& text) override;
     void hidePrintProgress() override;
     void stopClicked();
+    void attachViewClicked();
+    void analysisClicked();
+    void helpClicked();
+    void serverClicked();
 
     void placeImage();
     void drawingEndPart(bool ofDisplay, int figureIndex, int count);

@@ -350,3 +350,63 @@ TEST_F(QZAB24Test, DrawingIsFittedZoomedAndPanned)
     EXPECT_EQ(h->value(), 0);
     EXPECT_EQ(text2->text(), QStringLiteral("図1/2"));
 }
+
+TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
+{
+    auto& s = ts.state();
+    s.AttachFileName = QStringLiteral("添付A.txt");
+    s.ServerAddress = QStringLiteral("patserv.example");
+    program.writeLines(QStringLiteral("添付A.txt"), {QStringLiteral("架空の添付一"), QStringLiteral("二"), QStringLiteral("三")});
+    auto* w = open();
+    auto* text4 = child<QPlainTextEdit>(w, "Text4");
+    auto* attach = child<QPushButton>(w, "Command18");
+    ASSERT_TRUE(attach->isEnabled());
+    attach->click();
+    EXPECT_TRUE(text4->isVisible());
+    EXPECT_EQ(s.AttachViewShown, 1);
+    EXPECT_EQ(text4->toPlainText(), QStringLiteral("【添付内容の参照】　添付ファイル名称 = 添付A.txt　※｢添付参照｣を再度押せば消えます。\n\n"
+                                                   "架空の添付一\n二\n三\n"));
+    EXPECT_EQ(text4->x(), shared::ui::mmToPx(5));
+    EXPECT_NEAR(text4->width(), w->width() * 0.9, 1);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-attach.png")));
+    attach->click();
+    EXPECT_FALSE(text4->isVisible());
+    EXPECT_TRUE(text4->toPlainText().isEmpty());
+    EXPECT_EQ(s.AttachViewShown, 0);
+    // A missing file: shown with what the box had (empty after the hide); the next click hides it.
+    s.AttachFileName = QStringLiteral("none.txt");
+    attach->click();
+    EXPECT_TRUE(text4->isVisible());
+    EXPECT_TRUE(text4->toPlainText().isEmpty());
+    attach->click();
+    EXPECT_FALSE(text4->isVisible());
+
+    // The server page of the document on screen.
+    child<QPushButton>(w, "Command1")->click();
+    child<QPushButton>(w, "Command22")->click();
+    ASSERT_EQ(ts.launcher.launches.size(), 1u);
+    EXPECT_EQ(ts.launcher.launches[0].args,
+              QStringList{QStringLiteral("http://patserv.example/pat_www/document?AA98000001/sel.htm-*OFFLINE")});
+    // Help without a help page says so.
+    child<QPushButton>(w, "Command20")->click();
+    EXPECT_EQ(ts.launcher.launches.size(), 1u);
+    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("ヘルプページ help.htm が見つかりません。"));
+
+    // 分析: "N" stays, anything else hands over to the statistics menu.
+    ts.dialogs.queue(QStringLiteral("text:N"));
+    child<QPushButton>(w, "Command19")->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(s.OutputFormat, 41);
+    ts.dialogs.queue(QStringLiteral("text:n"));
+    child<QPushButton>(w, "Command19")->click();
+    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("分析モードに移っていいですか？"));
+    EXPECT_EQ(s.OutputModeCode, QStringLiteral("51"));
+    EXPECT_EQ(s.OutputFormat, 51);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(ts.windows.placeholderOpenings().contains(QStringLiteral("QZTOKEI1")));
+    EXPECT_FALSE(ts.programEnd.ended());
+    // No command reaches the viewer any more.
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "Text1")->toPlainText().startsWith(QStringLiteral(" 1／3 ")));
+    ts.dialogs.unanswered.clear();
+}

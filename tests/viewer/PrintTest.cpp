@@ -1,0 +1,423 @@
+#include "jobrunner/SortPass.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+#include "viewer/ViewerLoop.h"
+#include "viewer/ViewerPrint.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::viewer;
+using platform::PrintOp;
+using test::DocFolderBuilder;
+
+namespace {
+
+class PrintDisplay : public ViewerDisplay {
+public:
+    void printLine(const QString&, const QString&, double) override {}
+    void clearPrinted() override {}
+    void setCaption(const QString&) override {}
+    void setFormatText(const QString&) override {}
+    void selectViewOption(int mode) override { viewMode = mode; }
+    double innerWidthMm() const override { return 280; }
+    void showDocument(const ViewerDocument&, const QString&) override {}
+    void showMarks(bool, BookmarkState) override {}
+    void beep() override {}
+    void unloadWindow() override { ++unloads; }
+    void showPrintProgress(const QString& t) override
+    {
+        progress << t;
+        if (onProgress) onProgress();
+    }
+    void hidePrintProgress() override { ++hides; }
+    int viewMode = 0, unloads = 0, hides = 0;
+    QStringList progress;
+    std::function<void()> onProgress;
+};
+
+QString fw(int n)
+{
+    QString s = QString::number(n).rightJustified(3, QLatin1Char('0'));
+    for (auto& c : s) c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+// A fictional drawing of 756 x 567 pixels: 200 x 150 mm at 15 twips a pixel.
+QByteArray drawing200x150()
+{
+    QImage img(756, 567, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawRect(10, 10, 700, 500);
+    p.end();
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "TIFF");
+    return bytes;
+}
+
+class PrintTest : public ::testing::Test {
+protected:
+    void start(int count, int format = 41, const std::function<void(int, DocFolderBuilder&)>& edit = {})
+    {
+        std::vector<DocFolderBuilder> docs;
+        for (int i = 1; i <= count; ++i) {
+            DocFolderBuilder d(QStringLiteral("AA98000%1").arg(i, 3, 10, QLatin1Char('0')));
+            d.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－") + fw(i))
+                .title(QStringLiteral("架空装置%1").arg(i))
+                .claims({QStringLiteral("【請求項１】"), QStringLiteral("架空の装置%1。").arg(i)});
+            if (edit) edit(i, d);
+            docs.push_back(d);
+        }
+        folders = test::writeBatch(batch.path(), docs);
+        auto& s = ts.state();
+        test::recordBatch(s, batch.path(), folders);
+        s.ProgramFolder = program.path();
+        s.ProductTitle = QStringLiteral("架空抄録");
+        s.DefaultProductTitle = s.ProductTitle;
+        s.VersionText = QStringLiteral("V8.342");
+        s.OutputOrder = 1;
+        s.OutputOrderText = QStringLiteral("番号順");
+        s.SortMode = 1;
+        s.OutputFormat = format;
+        s.OutputModeCode = QString::number(format);
+        s.ClaimScope = 1;
+        s.InitialViewClaims = 2; // claims first
+        s.PrintSelection = 1;
+        s.FigureLimit = 99;
+        s.PageLimitMode = QStringLiteral("2");
+        s.HeaderText = QStringLiteral("架空調査");
+        s.BulletGlyph = QStringLiteral("●");
+        ASSERT_TRUE(jobrunner::RunSortPass(*ts.session).written);
+        loop = std::make_unique<ViewerLoop>(*ts.session, display);
+        loop->start();
+    }
+
+    // Document numbers of the printed pages, in print order.
+    QStringList printedDocs() const
+    {
+        QStringList out;
+        for (const auto& n : loop->printState().printedNumbers) out << n.section(QLatin1Char(' '), 2, 2);
+        return out;
+    }
+    int jobs() const
+    {
+        int n = 0;
+        for (const auto& op : ts.printer.ops()) n += op.kind == PrintOp::Kind::End;
+        return n;
+    }
+    const PrintOp* find(const QString& text, int nth = 0) const
+    {
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text && op.text == text && nth-- == 0) return &op;
+        return nullptr;
+    }
+    const PrintOp* findStart(const QString& start) const
+    {
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text && op.text.startsWith(start)) return &op;
+        return nullptr;
+    }
+
+    test::TestSession ts;
+    test::TempDir batch, program;
+    PrintDisplay display;
+    std::vector<QString> folders;
+    std::unique_ptr<ViewerLoop> loop;
+};
+
+} // namespace
+
+TEST_F(PrintTest, DocumentQuestionAnswersChooseTheDocuments)
+{
+    const struct {
+        QStringList answers;
+        QStringList printed;
+        int questions;
+    } cases[] = {
+        {{QStringLiteral("text:3")}, {QStringLiteral("特開平10-003")}, 1},
+        {{QStringLiteral("text:3abc")}, {QStringLiteral("特開平10-003")}, 1},
+        {{QStringLiteral("text:0")}, {}, 1},
+        {{QStringLiteral("text:x")}, {}, 1},
+        {{QStringLiteral("text:6")}, {}, 1},
+        {{QStringLiteral("text:")}, {}, 1},
+        {{QStringLiteral("text:2-4")}, {QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}, 1},
+        {{QStringLiteral("text:4-3")}, {QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}, 1},
+        // Ranges reaching outside the job are asked again.
+        {{QStringLiteral("text:2-"), QStringLiteral("text:-8"), QStringLiteral("text:5-9"), QStringLiteral("text:5-5")},
+         {QStringLiteral("特開平10-005")}, 4},
+        {{QStringLiteral("text:xALLx"), QStringLiteral("text:Y")},
+         {QStringLiteral("特開平10-001"), QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004"),
+          QStringLiteral("特開平10-005")},
+         2},
+        {{QStringLiteral("text:all"), QStringLiteral("text:y")}, {}, 2},
+        {{QStringLiteral("text:All")}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.join(QLatin1Char(' ')).toStdString());
+        ts.printer.clearOps();
+        ts.dialogs.transcript.clear();
+        loop.reset();
+        folders.clear();
+        start(5);
+        loop->post(CmdNext); // document 1 on screen
+        for (const auto& a : c.answers) ts.dialogs.queue(a);
+        loop->post(CmdPrint);
+        EXPECT_EQ(printedDocs(), c.printed);
+        EXPECT_EQ(int(ts.dialogs.transcript.size()), c.questions);
+        EXPECT_EQ(jobs(), c.printed.size()); // one print job per document
+        EXPECT_EQ(ts.state().PrintActive, 0);
+        EXPECT_TRUE(ts.dialogs.allAnswered());
+    }
+}
+
+TEST_F(PrintTest, QuestionsCarryTheDocumentOnScreenAndTheCounts)
+{
+    start(4, 41, [](int i, DocFolderBuilder& d) {
+        if (i == 2) d.mark(QStringLiteral("1"));
+    });
+    ts.state().PrintSelection = 2;
+    loop->post(CmdNext);
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+    loop->post(CmdPrint);
+    ASSERT_EQ(ts.dialogs.transcript.size(), 2u);
+    const auto& q = ts.dialogs.transcript[0];
+    EXPECT_EQ(q.title, QStringLiteral("表示･プリント"));
+    EXPECT_TRUE(q.text.startsWith(QStringLiteral("【１件/頁】フォントサイズ＝標準\n\n何件目をプリントしますか？\n\n　（添付なしプリント）\n\n　例　範囲指定　5-8\n")));
+    EXPECT_EQ(ts.dialogs.transcript[1].title, QStringLiteral("プリント件数確認"));
+    EXPECT_EQ(ts.dialogs.transcript[1].text,
+              QStringLiteral("総件数= 4\n　必要= 3←プリント\n　不要= 1\n処理を実行して良いですか？"));
+    // The unneeded document is left out; the counters count printed documents only.
+    EXPECT_EQ(printedDocs(), (QStringList{QStringLiteral("特開平10-001"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}));
+    EXPECT_TRUE(loop->printState().printedNumbers[2].startsWith(QStringLiteral(" 3／3 ")));
+    EXPECT_EQ(display.progress.last(), QStringLiteral("\n　　プリント処理中   3 / 3 "));
+    EXPECT_EQ(display.hides, 1);
+    EXPECT_TRUE(find(QStringLiteral("不要= 1 ")));
+    // Large type from 大字ﾌﾟﾘﾝﾄ stays; the default is the document on screen, also at the last.
+    ts.state().PrintFontMode = 2;
+    loop->post(CmdLast);
+    ts.dialogs.queue(QStringLiteral("text:"));
+    loop->post(CmdPrint);
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("【１件/頁】●フォントサイズ＝大")));
+    EXPECT_EQ(ts.dialogs.transcript.back().answer, QString());
+}
+
+TEST_F(PrintTest, OneDocumentPageLayout)
+{
+    start(2, 41, [](int i, DocFolderBuilder& d) {
+        if (i == 1) d.drawing(drawing200x150());
+    });
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    auto& pr = ts.printer;
+    const PrintOp* header = find(QStringLiteral("番号順    【1頁/件】　架空抄録 V8.342 for Morvel　(架空調査)"));
+    ASSERT_TRUE(header);
+    EXPECT_DOUBLE_EQ(header->x, 22);
+    EXPECT_DOUBLE_EQ(header->y, 0);
+    EXPECT_EQ(header->font.size, 9);
+    const PrintOp* counter = find(QStringLiteral(" 1／2"));
+    ASSERT_TRUE(counter);
+    EXPECT_DOUBLE_EQ(counter->y, 5);
+    EXPECT_EQ(counter->font.size, 5);
+    const PrintOp* rest = findStart(QStringLiteral("特開平10-001"));
+    ASSERT_TRUE(rest);
+    EXPECT_DOUBLE_EQ(rest->x, 21);
+    EXPECT_DOUBLE_EQ(rest->y, 7);
+    EXPECT_TRUE(rest->font.bold);
+    bool rule = false, picture = false;
+    for (const auto& op : pr.ops()) {
+        if (op.kind == PrintOp::Kind::Line && op.y == 4 && op.y2 == 4 && op.x == 20 && op.x2 == pr.pageWidth() - 5) rule = true;
+        if (op.kind == PrintOp::Kind::Picture) {
+            picture = true;
+            // 200 x 150 mm: nine steps of 0.9 to 77.5 x 58.1.
+            EXPECT_NEAR(op.x2, 77.48, 0.02);
+            EXPECT_NEAR(op.y2, 58.11, 0.02);
+            EXPECT_DOUBLE_EQ(op.x, 110);
+            EXPECT_DOUBLE_EQ(op.y, 24);
+        }
+    }
+    EXPECT_TRUE(rule);
+    EXPECT_TRUE(picture);
+    // The first claim line: Y = 16 + 2 (heading gap) + 4.8.
+    const PrintOp* claim = findStart(QStringLiteral("●【請求項１】"));
+    ASSERT_TRUE(claim);
+    EXPECT_DOUBLE_EQ(claim->x, 21);
+    EXPECT_NEAR(claim->y, 22.8, 1e-9);
+    EXPECT_NEAR(claim->font.size, 9.3, 1e-9);
+    const PrintOp* date = find(QStringLiteral("01-05-2026"));
+    ASSERT_TRUE(date);
+    EXPECT_DOUBLE_EQ(date->x, 90);
+    EXPECT_DOUBLE_EQ(date->y, pr.pageHeight() - 4);
+    EXPECT_EQ(date->font.size, 5);
+    EXPECT_EQ(jobs(), 1);
+    EXPECT_EQ(pr.ops().back().kind, PrintOp::Kind::End);
+    for (const auto& op : pr.ops()) EXPECT_NE(op.kind, PrintOp::Kind::NewPage);
+}
+
+TEST_F(PrintTest, LongClaimsAreCutWithAPlusOnOnePage)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 250; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    start(1, 41, [&](int, DocFolderBuilder& d) { d.claims(claims); });
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdNext);
+    loop->post(CmdPrint);
+    QList<const PrintOp*> body;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品"))) body << &op;
+    ASSERT_FALSE(body.isEmpty());
+    EXPECT_TRUE(body.last()->text.endsWith(QLatin1Char('+')));
+    EXPECT_DOUBLE_EQ(body.last()->x, 21 + 88);
+    EXPECT_GE(body.last()->y, 274);
+    for (const auto* op : body) {
+        EXPECT_LT(ts.printer.textWidth(op->text.chopped(op == body.last() ? 1 : 0)), 82 + 10);
+        EXPECT_EQ(op->page, 1);
+    }
+    // A right column exists and nothing after the cut line.
+    EXPECT_TRUE(std::any_of(body.begin(), body.end(), [](const PrintOp* o) { return o->x == 109 && o->y < 60; }));
+    EXPECT_LT(body.size(), 120);
+}
+
+TEST_F(PrintTest, AttachmentDirectivesAndCoverSheet)
+{
+    start(2);
+    program.writeLines(QStringLiteral("att.txt"), {QStringLiteral("<font size=14>"), QStringLiteral("Title"),
+                                                    QStringLiteral("<font size=10>"), QStringLiteral("Body")});
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:att.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachPrint);
+    EXPECT_EQ(ts.dialogs.transcript[0].text.left(31), QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。"));
+    const PrintOp* title = find(QStringLiteral("Title"));
+    const PrintOp* body = find(QStringLiteral("Body"));
+    ASSERT_TRUE(title && body);
+    EXPECT_DOUBLE_EQ(title->y, 0);
+    EXPECT_EQ(title->font.size, 14);
+    EXPECT_NEAR(body->y, 5.6, 1e-9);
+    EXPECT_EQ(body->font.size, 10);
+    EXPECT_NEAR(findStart(QStringLiteral("番号順"))->y, 9.6, 1e-9);
+    EXPECT_EQ(ts.state().AttachFileName, QStringLiteral("att.txt"));
+    EXPECT_EQ(ts.state().AttachPrint, 0); // the run is over
+
+    // Cover sheet with a three-line attachment.
+    ts.printer.clearOps();
+    program.writeLines(QStringLiteral("cover.txt"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    ts.dialogs.queue({QStringLiteral("text:cover.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachSheet);
+    ASSERT_TRUE(find(QStringLiteral(" 1／2")));
+    EXPECT_DOUBLE_EQ(find(QStringLiteral(" 1／2"))->y, 16);
+    ASSERT_TRUE(find(QStringLiteral("特開平10-001")));
+    EXPECT_DOUBLE_EQ(find(QStringLiteral("特開平10-001"))->y, 20);
+    EXPECT_DOUBLE_EQ(find(QStringLiteral("架空装置1"))->y, 32);
+    const PrintOp* header = findStart(QStringLiteral("番号順"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->page, 2);
+    EXPECT_DOUBLE_EQ(header->y, 0);
+
+    // A missing attachment: told, nothing printed, and the next plain print has no attachment.
+    ts.printer.clearOps();
+    ts.dialogs.queue({QStringLiteral("text:none.txt"), QStringLiteral("OK")});
+    loop->post(CmdAttachPrint);
+    EXPECT_TRUE(ts.printer.ops().empty());
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("添付ファイルを読めませんでした。")));
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    EXPECT_FALSE(find(QStringLiteral("A")));
+    EXPECT_DOUBLE_EQ(findStart(QStringLiteral("番号順"))->y, 0);
+}
+
+TEST_F(PrintTest, AllClaimsContinuePagesWithZAndStopAtThePageLimit)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 400; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    start(2, 42, [&](int i, DocFolderBuilder& d) {
+        if (i == 1) d.claims(claims);
+    });
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    EXPECT_TRUE(ts.dialogs.transcript[0].text.startsWith(QStringLiteral("【(全)ｸﾚｰﾑ･図面】フォントサイズ＝標準")));
+    int lastPage = 0;
+    for (const auto& op : ts.printer.ops()) {
+        lastPage = qMax(lastPage, op.page);
+        if (op.kind == PrintOp::Kind::Text) EXPECT_FALSE(op.text.endsWith(QLatin1Char('+'))) << op.text.toStdString();
+    }
+    EXPECT_GE(lastPage, 2);
+    const PrintOp* second = find(QStringLiteral("特開平10-001   - 2 -"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->page, 2);
+    EXPECT_TRUE(find(QStringLiteral("  - 1 -    ")));
+    EXPECT_EQ(jobs(), 1);
+
+    // At most two pages with the page limit.
+    ts.printer.clearOps();
+    ts.state().PageLimitMode = QStringLiteral("1");
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    int pages = 0;
+    for (const auto& op : ts.printer.ops()) pages = qMax(pages, op.page);
+    EXPECT_EQ(pages, 2);
+}
+
+TEST_F(PrintTest, StopEndsTheRunAfterTheDocumentBeingPrinted)
+{
+    start(4);
+    display.onProgress = [this] {
+        if (display.progress.size() == 2) loop->stopPrint();
+    };
+    ts.dialogs.queue(QStringLiteral("text:1-4"));
+    loop->post(CmdNext);
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs(), (QStringList{QStringLiteral("特開平10-001"), QStringLiteral("特開平10-002")}));
+    EXPECT_EQ(ts.state().PrintActive, 0);
+    EXPECT_EQ(ts.state().PageNo, 0);
+    EXPECT_FALSE(ts.printer.inDocument());
+    EXPECT_EQ(ts.state().CurItemIndex, 3); // the next record is read ahead
+}
+
+TEST_F(PrintTest, EndOffersThePrintedNumberList)
+{
+    start(3);
+    program.write(QStringLiteral("tokkyo.bmp"), "x");
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1-2"));
+    loop->post(CmdPrint);
+    ts.printer.clearOps();
+    ts.dialogs.queue(QStringLiteral("Yes"));
+    loop->post(CmdEnd);
+    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("プリントした特許の番号リストをプリントしますか？"));
+    const PrintOp* head = findStart(QStringLiteral("番号順"));
+    ASSERT_TRUE(head);
+    EXPECT_DOUBLE_EQ(head->x, 22);
+    EXPECT_DOUBLE_EQ(head->y, 20);
+    EXPECT_TRUE(find(QStringLiteral("　　　　***** プリント番号リスト *****  (架空調査)     PAGE= 1 ")));
+    const PrintOp* row = findStart(QStringLiteral("   2  2／3 特開平10-002"));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->y, 30);
+    EXPECT_EQ(jobs(), 1);
+    EXPECT_EQ(display.unloads, 1);
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.bmp"))));
+
+    EXPECT_EQ(printedNumberRow(7, QStringLiteral("x")), QStringLiteral("   7 x"));
+    EXPECT_EQ(printedNumberRow(42, QStringLiteral("x")), QStringLiteral("  42 x"));
+    EXPECT_EQ(printedNumberRow(123, QString(60, QLatin1Char('a'))), QStringLiteral(" 123 ") + QString(50, QLatin1Char('a')));
+}
+
+TEST(CondenseClaims, DependentClaimsBecomeTheirShortHeading)
+{
+    const QString claims = QStringLiteral("●【請求項１】架空の装置。\r\n【請求項２】請求項１に記載の装置において，架空の部品を備える装置。\r\n"
+                                          "【請求項３】架空の方法。\r\n");
+    EXPECT_EQ(condenseClaims(claims),
+              QStringLiteral("●【請求項１】架空の装置。\r\n【請２】(従)\r\n【請求項３】架空の方法。\r\n"));
+    // Claim 1 is never cut; without dependent claims the text stays.
+    const QString independent = QStringLiteral("●【請求項１】架空の装置。\r\n【請求項２】架空の方法。\r\n");
+    EXPECT_EQ(condenseClaims(independent), independent);
+}
