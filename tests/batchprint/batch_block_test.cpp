@@ -301,3 +301,94 @@ TEST(BatchDrawing, BoxesAndSpareLines)
         EXPECT_DOUBLE_EQ(op(f, QStringLiteral("+")).x, 20.5 + 57.5);
     }
 }
+
+TEST(BatchSections, DescriptionFieldAndKeywordsInContext)
+{
+    // "15": the field comes from the description, the field file is not read.
+    {
+        BatchFixture f;
+        f.setCode(QStringLiteral("15"));
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .field({QStringLiteral("【技術分野】読まない分野")})
+                     .textFile(QStringLiteral("Dej"), {QStringLiteral("【書類名】明細書"), QStringLiteral("【技術分野】光学装置")})});
+        f.run(Layout::Three);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【分野】光学装置")).y, 14 + 4 * 2);
+        EXPECT_FALSE(printed(f, QStringLiteral("読まない")));
+    }
+    // The description's keyword lines: tag, frame and 2 x KwicWidth characters; 30 or fewer print nothing.
+    struct Case {
+        int width;
+        bool prints;
+    } cases[] = {{10, false}, {11, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        BatchFixture f;
+        f.ts.state().ClaimScope = 3;
+        f.ts.state().KwicWidth = c.width;
+        const QString line = QStringLiteral("【０００１】") + QString(20, QChar(u'あ')) + QStringLiteral("<H0>鏡</H0>") +
+                             QString(20, QChar(u'い'));
+        f.batch({plainDoc(QStringLiteral("AA98000001")).textFile(QStringLiteral("Dej"), {line, line})});
+        f.run(Layout::Three);
+        EXPECT_EQ(printed(f, QStringLiteral("【０００１】　・・")), c.prints);
+        if (c.prints) {
+            EXPECT_EQ(op(f, QStringLiteral("鏡")).font.name, QStringLiteral("ＭＳ ゴシック"));
+            EXPECT_EQ(f.texts(QStringLiteral("【０００１】")).size(), 1u); // the second line's keyword was shown
+        }
+    }
+}
+
+TEST(BatchSections, ClaimsDigestAndCodeSixteen)
+{
+    {
+        BatchFixture f;
+        f.ts.state().ClaimScope = 3;
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().KwicWidth = 10;
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .claims({QStringLiteral("【請求項１】") + QString(15, QChar(u'あ')) + QStringLiteral("<H0>鏡</H0>") +
+                                  QString(15, QChar(u'い')) + QStringLiteral("。"),
+                              QStringLiteral("【請求項２】ヒットのない請求項。")})});
+        f.run(Layout::Three);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【請求項１】　・・") + QString(10, QChar(u'あ'))).y, 14 + 4 * 2);
+        const auto kw = op(f, QStringLiteral("鏡"));
+        EXPECT_TRUE(kw.font.underline);
+        EXPECT_TRUE(printed(f, QString(11, QChar(u'い')) + QStringLiteral("・・・　")));
+        EXPECT_FALSE(printed(f, QStringLiteral("ヒットのない")));
+    }
+    // "16" leaves the means out once 13 lines are used; "12" prints it.
+    struct Case {
+        const char* code;
+        bool means;
+    } cases[] = {{"16", false}, {"12", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        BatchFixture f;
+        f.setCode(QString::fromUtf8(c.code));
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .abstract({QString(36 * 12, QChar(u'要'))})
+                     .means({QStringLiteral("【手段】手段文。")})});
+        f.run(Layout::Three);
+        EXPECT_EQ(printed(f, QStringLiteral("手段文")), c.means);
+    }
+}
+
+TEST(BatchDrawing, CandidatesAndTwoAPagePlace)
+{
+    BatchFixture f;
+    f.setCode(QStringLiteral("21"));
+    f.batch({plainDoc(QStringLiteral("TT98000001")).drawing(bmpOfSize(40, 40)).file(QStringLiteral("000003"), bmpOfSize(80, 40)),
+             plainDoc(QStringLiteral("AA98000002"))});
+    f.run(Layout::Two);
+    std::vector<platform::PrintOp> pics;
+    int rules = 0;
+    for (const auto& o : f.ops()) {
+        if (o.kind == Kind::Picture) pics.push_back(o);
+        if (o.kind == Kind::Line && o.y == 143) ++rules;
+    }
+    ASSERT_EQ(pics.size(), 1u); // the second document has none
+    EXPECT_NEAR(pics[0].x2, 80 * 25.4 / 96 * 0.9, 1e-6); // "000003" of the "TT" folder
+    EXPECT_DOUBLE_EQ(pics[0].x, 110);
+    EXPECT_EQ(rules, 1); // under block 1 only
+    const double top = pics[0].y;
+    EXPECT_TRUE(top == 21 || top == 139 + 21);
+}
