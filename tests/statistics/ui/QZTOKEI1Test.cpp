@@ -1,3 +1,4 @@
+#include "jobrunner/ui/RunnerFixture.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/Spreadsheet.h"
 #include "statistics/ui/QZTOKEI1.h"
@@ -201,4 +202,18 @@ TEST_F(QZTOKEI1Test, CancelledOrDatelessAnalysis)
     EXPECT_EQ(other.dialogs.messages().last(), statistics::kNoDateError);
     EXPECT_TRUE(other.programEnd.ended());
     EXPECT_TRUE(other.launcher.launches.empty());
+}
+
+TEST(QZTOKEI1HandOver, RunnerShowsTheMenuForCode51)
+{
+    test::RunnerFixture f;
+    statistics::ui::registerWindows(f.ts.windows);
+    f.batch(test::RunnerFixture::numbered(1));
+    f.ts.state().OutputModeCode = QStringLiteral("51");
+    f.run();
+    EXPECT_TRUE(f.ts.windows.placeholderOpenings().isEmpty());
+    EXPECT_TRUE(f.ts.windows.isVisible(QStringLiteral("QZTOKEI1")));
+    EXPECT_FALSE(f.ts.windows.isVisible(QStringLiteral("QZAB2")));
+    EXPECT_FALSE(f.ts.programEnd.ended());
+    EXPECT_TRUE(f.output.calls.isEmpty());
 }
