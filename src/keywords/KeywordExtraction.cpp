@@ -180,9 +180,43 @@ bool CountKeyword(shared::SharedState& s, const QString& word, const QString& id
     return true;
 }
 
-void ExtractDocument(shared::SharedState& s, const QString& pageText, const QString& id, const KeywordRules& rules,
-                     const ExtractionHooks& hooks)
+KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_listed(kMaxKeywords + 1)
 {
+    for (int i = 1; i <= s.KwTotal; ++i) {
+        m_index.insert(fold(s.KwWord[i]), i);
+        for (const QStringView id : QStringView(s.KwDocList[i]).split(QLatin1Char(',')))
+            if (!id.isEmpty()) m_listed[i].insert(fold(id));
+    }
+}
+
+bool KeywordCounter::count(const QString& word, const QString& id)
+{
+    auto& s = m_state;
+    const QString key = fold(word);
+    int k = m_index.value(key);
+    if (k == 0) {
+        if (s.KwTotal >= kMaxKeywords) return false;
+        k = ++s.KwTotal;
+        s.KwWord[k] = word;
+        s.KwDocList[k].clear();
+        s.KwDocCount[k] = 0;
+        m_index.insert(key, k);
+    }
+    const QString fid = fold(id);
+    if (m_listed[k].contains(fid)) return true;
+    m_listed[k].insert(fid);
+    s.KwDocList[k] += id + QLatin1Char(',');
+    ++s.KwDocCount[k];
+    return true;
+}
+
+void ExtractDocument(shared::SharedState& s, const QString& pageText, const QString& id, const KeywordRules& rules,
+                     const ExtractionHooks& hooks, KeywordCounter* counter)
+{
+    auto countWord = [&](const QString& w) {
+        if (counter) counter->count(w, id);
+        else CountKeyword(s, w, id);
+    };
     if (id.isEmpty()) return;
     s.LineBuf = CleanPage(pageText, rules.keepParentheses);
     RemoveListWords(s.LineBuf, rules.unneeded);
@@ -194,22 +228,23 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
         if (p < 0) continue;
         s.LineBuf.replace(p, w.size(), kSpace);
         folded.replace(p, w.size(), QLatin1Char(' '));
-        CountKeyword(s, w, id);
+        countWord(w);
     }
     if (rules.designatedOnly) return;
     if (hooks.onPageStart) hooks.onPageStart(s.LineBuf.size());
     const QString text = s.LineBuf;
-    CutWords(text, rules.cut, [&](const QString& w) { CountKeyword(s, w, id); }, hooks.onChar);
+    CutWords(text, rules.cut, countWord, hooks.onChar);
 }
 
 void ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
 {
+    KeywordCounter counter(s);
     const int total = s.ItemCount;
     for (int d = 1; d <= total; ++d) {
         if (hooks.onDocument) hooks.onDocument(d, total);
         const QString folder = s.ItemFolders.at(1, d);
         if (folder.isEmpty()) continue;
-        ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks);
+        ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
     }
 }
 

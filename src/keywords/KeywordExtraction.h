@@ -2,6 +2,8 @@
 #include "keywords/WordCutter.h"
 #include "shared/SharedState.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,19 @@ void RemoveListWords(QString& text, const QStringList& words);
 void FixPageWord(QString& text, const std::function<void()>& pump = {});
 // Counts word w for document id; false when the table is full and w is new.
 bool CountKeyword(shared::SharedState& state, const QString& word, const QString& id);
+
+// The same counting with an index of the table's words and ids, for a whole run. The table
+// must change only through it while it is in use.
+class KeywordCounter {
+public:
+    explicit KeywordCounter(shared::SharedState& state);
+    bool count(const QString& word, const QString& id);
+
+private:
+    shared::SharedState& m_state;
+    QHash<QString, int> m_index;           // folded word → entry
+    std::vector<QSet<QString>> m_listed;   // folded ids per entry
+};
 // True when the comma-ended id list holds exactly this id.
 bool DocListHas(const QString& list, const QString& id);
 
@@ -61,7 +76,7 @@ struct ExtractionHooks {
 
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
-                     const ExtractionHooks& hooks = {});
+                     const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
 // Every document of folder 1 of the document table (entries 1 to ItemCount).
 void ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
 

@@ -208,9 +208,21 @@ TEST_F(Extraction, DesignatedWordsCountOncePerDocumentAndKeepTheirForm)
 
 TEST_F(Extraction, FirstFormWinsAndIdsMatchWhole)
 {
-    ExtractDocument(s, QStringLiteral("ＬＥＤ光源"), QStringLiteral("91234"), rules);
-    ExtractDocument(s, QStringLiteral("ｌｅｄ光源"), QStringLiteral("1234"), rules);
-    EXPECT_EQ(table(), (QStringList{QStringLiteral("ＬＥＤ=2:91234,1234,"), QStringLiteral("光源=2:91234,1234,")}));
+    // Plain counting and the indexed counter of a run agree.
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed);
+        s = shared::SharedState{};
+        KeywordCounter counter(s);
+        KeywordCounter* c = indexed ? &counter : nullptr;
+        ExtractDocument(s, QStringLiteral("ＬＥＤ光源"), QStringLiteral("91234"), rules, {}, c);
+        ExtractDocument(s, QStringLiteral("ｌｅｄ光源のＬＥＤ"), QStringLiteral("1234"), rules, {}, c);
+        EXPECT_EQ(table(), (QStringList{QStringLiteral("ＬＥＤ=2:91234,1234,"), QStringLiteral("光源=2:91234,1234,")}));
+    }
+    // A counter takes over a table that holds entries already.
+    KeywordCounter more(s);
+    more.count(QStringLiteral("光源"), QStringLiteral("1234"));
+    more.count(QStringLiteral("光源"), QStringLiteral("77"));
+    EXPECT_EQ(s.KwDocList[2], QStringLiteral("91234,1234,77,"));
 }
 
 TEST_F(Extraction, TableStopsAtItsSizeAndParenthesesFollowTheOption)

@@ -416,12 +416,13 @@ void QzpWebWDbun::runAnalysis()
             if (!stopped && !pump()) stopped = true;
         };
         // Closing the window during the run ends the program; the loops stop at once.
+        KeywordCounter counter(s);
         const int total = s.ItemCount;
         for (int d = 1; d <= total && !stopped; ++d) {
             hooks.onDocument(d, total);
             if (stopped) return;
             const QString folder = s.ItemFolders.at(1, d);
-            if (!folder.isEmpty()) ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks);
+            if (!folder.isEmpty()) ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
         }
         if (stopped) return;
         m_label1->setText(kSortPhase);
