@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -74,10 +75,11 @@ struct ViewerRun {
         for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     }
 
-    QList<QJsonObject> run(const QStringList& steps, const QString& name)
+    QList<QJsonObject> run(const QStringList& steps, const QString& name, const QString& pdf = {})
     {
         drive::ScriptRunner::Options options;
         options.logPath = dir.file(name + QStringLiteral(".jsonl"));
+        options.pdfPath = pdf;
         drive::ScriptRunner runner(options);
         const bool ok = runner.run(script + steps, name);
         EXPECT_TRUE(ok) << runner.error().toStdString();
@@ -195,4 +197,52 @@ TEST(ViewerDrive, NoDocumentsEndsAtOnce)
     for (const auto& e : log) beeped = beeped || e.contains(QStringLiteral("beep"));
     EXPECT_TRUE(beeped);
     EXPECT_FALSE(QFileInfo::exists(r.dir.file(QStringLiteral("prog/sortdt.txt"))));
+}
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// Documents 1 and 2 printed to PDF, one print job each, then the printed-number list at the end.
+TEST(ViewerDrive, PrintsDocumentsAndTheNumberListToPdf)
+{
+    ViewerRun r;
+    const QString pdf = r.dir.file(QStringLiteral("out.pdf"));
+    r.script << s(u"state HeaderText 架空調査");
+    r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("answer text:1-2"),
+            QStringLiteral("click QZAB24.Command3"),
+            QStringLiteral("answer Yes"),
+            QStringLiteral("answer Yes"),
+            QStringLiteral("click QZAB24.Command4"),
+            QStringLiteral("expect-end"),
+        },
+        QStringLiteral("print"), pdf);
+    const QString first = pdfText(pdf);
+    EXPECT_TRUE(first.contains(s(u"番号順    【1頁/件】"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(s(u"■登録公報■")));
+    EXPECT_TRUE(first.contains(s(u"特許2512345")));
+    EXPECT_TRUE(first.contains(s(u"【請求項１】架空の巻取り装置。")));
+    EXPECT_TRUE(first.contains(QStringLiteral("07-03-2026")));
+    EXPECT_FALSE(first.contains(s(u"特許2512346")));
+    const QString second = pdfText(r.dir.file(QStringLiteral("out-2.pdf")));
+    EXPECT_TRUE(second.contains(s(u"特許2512346")));
+    const QString list = pdfText(r.dir.file(QStringLiteral("out-3.pdf")));
+    EXPECT_TRUE(list.contains(s(u"***** プリント番号リスト *****"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(s(u"(架空調査)")));
+    EXPECT_TRUE(list.contains(QStringLiteral("PAGE= 1")));
+    EXPECT_TRUE(list.contains(s(u"2 2／3 特許2512346")));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print")});
 }
