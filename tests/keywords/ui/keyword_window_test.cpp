@@ -131,6 +131,7 @@ TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
     EXPECT_EQ(saved[0], s.SourceFolder);
     EXPECT_EQ(saved[2], S(u"樹脂,2,AA00000001,AA00000002,"));
 
+    EXPECT_TRUE(w->browser()->currentUrl().endsWith(S(u"/prog/bunseki.html")));
     auto* tree = child<QTreeWidget>(w, S(u"TreeView1"));
     emit tree->itemClicked(w->node(1, 2), 0);
     const QString hit = dir.file(S(u"work.htm"));
