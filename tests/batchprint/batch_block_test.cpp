@@ -392,3 +392,28 @@ TEST(BatchDrawing, CandidatesAndTwoAPagePlace)
     const double top = pics[0].y;
     EXPECT_TRUE(top == 21 || top == 139 + 21);
 }
+
+TEST(BatchHead, RegisteredMarkByWindowAndPath)
+{
+    struct Case {
+        Layout layout;
+        const char* batch;
+        double firstY; // 0: no mark
+    } cases[] = {{Layout::Three, "PPset", 19}, {Layout::Two, "QQset", 20}, {Layout::Six, "PPset", 0}, {Layout::Three, "ppset", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        BatchFixture f;
+        f.setCode(c.layout == Layout::Two ? QStringLiteral("21") : c.layout == Layout::Six ? QStringLiteral("212") : QStringLiteral("11"));
+        f.batch({plainDoc(QStringLiteral("AA98000001")), plainDoc(QStringLiteral("AA98000002"))}, QString::fromUtf8(c.batch));
+        f.run(c.layout);
+        std::vector<double> ys;
+        for (const auto& o : f.texts())
+            if (o.text == QStringLiteral("■") && o.x == 194) ys.push_back(o.y);
+        if (c.firstY == 0) {
+            EXPECT_TRUE(ys.empty());
+            continue;
+        }
+        const double pitch = c.layout == Layout::Three ? 96 : 139;
+        EXPECT_EQ(ys, (std::vector<double>{c.firstY, c.firstY + 25, pitch + c.firstY, pitch + c.firstY + 25}));
+    }
+}
