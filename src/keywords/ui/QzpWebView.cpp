@@ -7,6 +7,7 @@
 #include "platform/EventPump.h"
 #include "platform/FontMap.h"
 #include "platform/Windows.h"
+#include "shared/VbText.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,11 +30,7 @@ const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kLabelBack(0xFF, 0xFF, 0xC0);
 const int kEraseWidth = 100;
 
-QString scaleText(double v)
-{
-    QString t = QString::number(v, 'g', 7);
-    return v >= 0 ? QLatin1Char(' ') + t : t;
-}
+QString scaleText(double v) { return shared::numberText(v); }
 } // namespace
 
 // ---- MapSurface

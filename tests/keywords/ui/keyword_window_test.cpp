@@ -262,6 +262,13 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
     EXPECT_EQ(map->redrawMode(), 0);
     map->findChild<QPushButton*>(S(u"Command5"))->click(); // "<<": threshold 1.21 hides width-1 lines
     EXPECT_NEAR(map->lineThreshold(), 1.21, 1e-9);
+    map->findChild<QPushButton*>(S(u"Command2"))->click(); // "<" twice: 1.21 → 1 → .81
+    map->findChild<QPushButton*>(S(u"Command2"))->click();
+    EXPECT_EQ(map->findChild<QLineEdit*>(S(u"Text1"))->text(), S(u" .81"));
+    EXPECT_EQ(map->findChild<QLineEdit*>(S(u"Text2"))->text(), S(u" 1.21"));
+    map->findChild<QPushButton*>(S(u"Command3"))->click(); // ">" twice: .81 → 1 → 1.21
+    EXPECT_EQ(s.MapScale, 1.0);
+    map->findChild<QPushButton*>(S(u"Command3"))->click();
 
     // A redraw asks; Cancel keeps everything.
     const QPointF before = map->labelPos(2);
