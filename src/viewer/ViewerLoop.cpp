@@ -10,6 +10,7 @@
 #include "shared/Paths.h"
 #include "shared/VbText.h"
 #include "viewer/ClaimsText.h"
+#include "viewer/DescriptionText.h"
 #include "viewer/ViewerLayout.h"
 
 #include <QFile>
@@ -516,6 +517,14 @@ void ViewerLoop::step(bool fromTop)
     m_read.heading = *heading;
     const QString bullet = s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph;
     m_read.viewTexts[1] = readClaims(m_read.folder, bullet);
+    const SectionFiles files = readSectionFiles(m_read.folder);
+    FieldTextOptions options;
+    options.abstractOption = s.AbstractOption;
+    options.viewSub = s.ViewSub;
+    options.innerWidthMm = m_display.innerWidthMm();
+    options.bullet = bullet;
+    m_read.viewTexts[2] = composeFieldText(files, options);
+    m_read.viewTexts[3] = composeDescriptionListing(files.description, bullet);
     m_read.fontSize = textFontSize(m_display.innerWidthMm());
     m_read.drawings = countDrawings(m_read.folder);
     m_read.figureIndex = s.FigureRedraw == 1 || m_keepFigure ? s.FigureIndex : 0;
