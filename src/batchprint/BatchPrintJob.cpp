@@ -183,12 +183,8 @@ void BatchPrintJob::run()
     BatchBlock block(m_s, layout, m_large);
     int blockIndex = 0;
     if (!pageStart()) return;
-    for (;;) {
-        if (layout == Layout::Two) m_view.setFrameVisible(true);
-        io.events.pump();
-        if (io.programEnd.ended()) return; // aborted
-        ++blockIndex;
-        const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
+    // The progress box: its count of the documents taken less those skipped, and the frame.
+    auto progress = [&] {
         ++m_taken;
         const int done = m_taken - m_skipped;
         if (three)
@@ -200,6 +196,14 @@ void BatchPrintJob::run()
             m_view.showProgress(jobrunner::ProgressText(
                 done, m_target, layout == Layout::Two ? jobrunner::kProgressLabel : QStringLiteral("　　プリント処理中  ")));
         m_view.setFrameVisible(true);
+    };
+    for (;;) {
+        if (layout == Layout::Two) progress(); // two a page shows it before the event pump
+        io.events.pump();
+        if (io.programEnd.ended()) return; // aborted
+        ++blockIndex;
+        const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
+        if (layout != Layout::Two) progress();
 
         if (!FilterTakes(s.PrintSelection, folder)) {
             --blockIndex;

@@ -41,11 +41,20 @@ bool beginsClaim(const QString& line)
     return ok && n >= 1 && n <= 998;
 }
 
-// Removes blanks of `blank` that stand among the first five characters.
+// Removes the first `blank` of the text as long as it stands among the first five characters.
+// Done in one pass: once five other characters are kept, no later blank can be among them.
 void dropLeadingBlanks(QString& text, QChar blank)
 {
-    qsizetype at;
-    while ((at = text.indexOf(blank)) >= 0 && at < 5) text.remove(at, 1);
+    QString kept;
+    int at = 0, others = 0;
+    while (at < text.size() && others < 5) {
+        if (text[at] != blank) {
+            kept += text[at];
+            ++others;
+        }
+        ++at;
+    }
+    if (kept.size() != at) text = kept + text.mid(at);
 }
 
 QString cutBefore(const QString& text, const QString& phrase, const QString& append)
@@ -212,23 +221,27 @@ QString BatchBlock::kwicDigest(const QString& text, bool keepHead, bool mendCutM
     *broken = false;
     const auto close = text.indexOf(QStringLiteral("】"));
     QString head = close >= 0 && keepHead ? text.left(close + 1) : QString();
-    QString rem = close >= 0 ? text.mid(close + 1) : text;
-    for (;;) {
-        const int p = pos(rem, kStart);
-        if (p == 0) break;
-        const int q = pos(rem, kEnd, p + 1);
-        if (q == 0) {
+    const QString rem = close >= 0 ? text.mid(close + 1) : text;
+    // The remainder is followed by an offset, so a long line with many keywords is read once.
+    qsizetype base = 0;
+    while (base < rem.size()) {
+        const auto start = rem.indexOf(kStart, base);
+        if (start < 0) break;
+        const auto stop = rem.indexOf(kEnd, start + 1);
+        if (stop < 0) {
             *broken = true;
             return {};
         }
-        const QString keyword = rem.mid(p + 3, q - p - 4);
+        const int p = int(start - base) + 1, q = int(stop - base) + 1; // positions in the remainder
+        const int size = int(rem.size() - base);
+        const QString keyword = rem.mid(base + p + 3, q - p - 4);
         if (!m_shown.contains(keyword)) {
             if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
-            if (!rem.startsWith(QLatin1Char(' '))) head += QStringLiteral("　・・");
+            if (rem.at(base) != QLatin1Char(' ')) head += QStringLiteral("　・・");
             const int from = std::max(1, p - w);
-            head += rem.mid(from - 1, p - from) + kStart + keyword + kEnd;
-            const int e = std::min(q + w + 5, int(rem.size()));
-            head += rem.mid(q + 4, std::max(0, e - (q + 5) + 1));
+            head += rem.mid(base + from - 1, p - from) + kStart + keyword + kEnd;
+            const int e = std::min(q + w + 5, size);
+            head += rem.mid(base + q + 4, std::max(0, e - (q + 5) + 1));
             if (mendCutMark && !head.endsWith(QLatin1Char('>'))) {
                 const QChar last = head.isEmpty() ? QChar() : head.back();
                 const int drop = last == u'0' ? 4 : last == u'H' ? 3 : last == u'/' ? 2 : last == u'<' ? 1 : 0;
@@ -237,7 +250,7 @@ QString BatchBlock::kwicDigest(const QString& text, bool keepHead, bool mendCutM
             }
             head += tail;
         }
-        rem = rem.mid(q + w + 4);
+        base += q + w + 4;
     }
     return head.size() > 30 ? head : QString();
 }

@@ -17,10 +17,19 @@ QString StripMarkupTags(Layout layout, const QString& text)
     static const QStringList fullRuns{QStringLiteral("<H0>"), QStringLiteral("<H0"), QStringLiteral("<H"),
                                       QStringLiteral("</H0>"), QStringLiteral("</H0"), QStringLiteral("</H"),
                                       QStringLiteral("</"), QStringLiteral("<")};
+    // One pass per run: a run that ends the text kept so far is cut off at once, so a run that a
+    // removal forms goes too. The runs overlap no copy of themselves, so this removes exactly
+    // what removing the first occurrence again and again would.
     QString t = text;
     for (const QString& run : layout == Layout::Two ? twoRuns : fullRuns) {
-        qsizetype at;
-        while ((at = t.indexOf(run)) >= 0) t.remove(at, run.size());
+        if (!t.contains(run)) continue;
+        QString kept;
+        kept.reserve(t.size());
+        for (const QChar c : t) {
+            kept += c;
+            if (c == run.back() && kept.endsWith(run)) kept.chop(run.size());
+        }
+        t = kept;
     }
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -415,5 +416,30 @@ TEST(BatchHead, RegisteredMarkByWindowAndPath)
         }
         const double pitch = c.layout == Layout::Three ? 96 : 139;
         EXPECT_EQ(ys, (std::vector<double>{c.firstY, c.firstY + 25, pitch + c.firstY, pitch + c.firstY + 25}));
+    }
+}
+
+TEST(BatchSections, LongLinesWithManyKeywordsFinishPromptly)
+{
+    QString hits;
+    for (int i = 0; i < 20000; ++i) hits += QStringLiteral("あいうえお<H0>語%1</H0>かきくけこ").arg(i);
+    const QString blanks = QString(200000, QLatin1Char(' ')) + QStringLiteral("末。");
+    for (int scope : {1, 3}) {
+        SCOPED_TRACE(scope);
+        BatchFixture f;
+        f.ts.state().ClaimScope = scope;
+        f.ts.state().InitialViewClaims = 3;
+        f.batch({plainDoc(QStringLiteral("AA98000001"))
+                     .claims({QStringLiteral("【請求項１】") + hits + QStringLiteral("。"), blanks})
+                     .field({hits})
+                     .abstract({hits})
+                     .means({hits})
+                     .textFile(QStringLiteral("Dej"), {QStringLiteral("【０００１】") + hits})});
+        QElapsedTimer t;
+        t.start();
+        f.run(Layout::Three);
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        EXPECT_FALSE(f.texts().empty());
     }
 }
