@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tovrin::browsing::ui {
@@ -196,6 +197,9 @@ void HTMLBrws::load()
     io.windows.show(kName);
     io.windows.unload(kLoginWindow);
     applyLayout();
+    // The job runner that loaded this window is shown by its opener once its load returns;
+    // it stays hidden behind the browser.
+    QTimer::singleShot(0, this, [this] { session().io.windows.hide(QStringLiteral("QZAB2")); });
 }
 
 void HTMLBrws::probeAndLogin()
