@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
+#include "jobrunner/FrontDrawing.h"
 #include "shared/Paths.h"
 #include "shared/VbText.h"
 #include "viewer/FitDrawing.h"
@@ -104,6 +105,29 @@ QString printedNumberRow(int serial, const QString& numberLine)
     return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + numberLine.left(50);
 }
 
+QStringList structDrawingNames(const QStringList& lines)
+{
+    QStringList names;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("subdocument DRJ"))) {
+            inSection = true;
+            continue;
+        }
+        if (line.contains(QStringLiteral("subdocument ETC"))) inSection = false;
+        if (!inSection) continue;
+        if (line.contains(QStringLiteral("fig ")) || line.contains(QStringLiteral("EMI "))) {
+            if (names.size() < 5000) names << line.mid(4);
+        }
+    }
+    return names;
+}
+
+QString structDrawingFile(const QString& name)
+{
+    return QStringLiteral("000") + (QStringLiteral("000") + name.mid(1)).right(3);
+}
+
 DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks hooks)
     : m_session(session), m_st(state), m_hooks(std::move(hooks))
 {
@@ -129,6 +153,9 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
         endDocument(cursor);
         return !pr.failed();
     }
+    m_st.rowTop = m_st.rowHeight = m_st.savedRowTop = 0;
+    m_st.firstMarkDone = false;
+    m_st.drawH = m_st.drawW = 0;
     pr.setFont({kMincho, 10, false});
     double offset = 0;
     if (s.AttachPrint == 1) attachmentLines(&offset);
@@ -159,15 +186,18 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     bool resume = false;
     for (;;) {
         m_st.textDone = false;
-        if (resume) {
-            m_st.secondSection = !m_st.resumeFirstSection;
+        if (!m_st.drawingPhase) {
+            if (resume) m_st.secondSection = !m_st.resumeFirstSection;
+            const bool finished = printBody(d, resume);
+            m_st.textDone = finished;
+            if (finished && allClaims()) beginDrawingPages(d);
         }
-        const bool finished = printBody(d, resume);
-        m_st.textDone = finished;
-        if (finished && allClaims()) endOfDrawings(d);
+        if (m_st.drawingPhase) m_st.textDone = drawingPages(d);
         if (endPage() == PageEnd::DocumentDone) break;
         s.AttachOffset = 0;
+        m_st.xLimit = m_st.textBottom = m_st.rowTop = m_st.rowHeight = 0;
         pageTop(d, false);
+        m_st.carryDrawing = false;
         resume = true;
     }
     endDocument(cursor);
@@ -447,19 +477,159 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
     }
 }
 
+void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    m_st.drawingPhase = true;
+    m_st.textBottom = pr.currentY();
+    m_st.xLimit = 110;
+    m_st.loadedCount = 0;
+    m_st.nameIndex = 0;
+    m_st.drawingNames.clear();
+    if (s.UseStructFile != 0 && d.drawings.count != 1) {
+        const QString path = platform::findFileNoCase(d.folder, QStringLiteral("Struct"));
+        const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+        if (lines) m_st.drawingNames = structDrawingNames(*lines);
+    }
+}
+
+void DocumentPrinter::fitDrawing()
+{
+    const bool small = m_st.drawH + m_st.drawW < 50;
+    const FitResult fit = FitDrawing({m_st.drawW, m_st.drawH}, 0.85, small ? 40 : 80, small ? 30 : 60);
+    m_st.drawW = fit.size.width;
+    m_st.drawH = fit.size.height;
+}
+
+bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
+{
+    auto& s = m_session.state;
+    for (;;) {
+        ++m_st.nameIndex;
+        if (m_st.nameIndex > d.drawings.count + 1 || m_st.nameIndex > m_st.drawingNames.size()
+            || m_st.loadedCount + 1 > s.FigureLimit)
+            return false;
+        const QString file = platform::findFileNoCase(d.folder, structDrawingFile(m_st.drawingNames.at(m_st.nameIndex - 1)));
+        // A drawing that cannot be copied or converted is passed over, uncounted.
+        if (file.isEmpty() || !jobrunner::ConvertFrontDrawing(m_session, file)) continue;
+        ++m_st.loadedCount;
+        QImageReader reader(platform::joinPath(s.ProgramFolder, jobrunner::kDrawingBitmap));
+        const QImage picture = reader.read();
+        if (picture.isNull()) continue;
+        const DrawingSize own = pictureOwnSize(picture);
+        m_st.drawing = picture;
+        m_st.drawW = own.width;
+        m_st.drawH = own.height;
+        // The box is halved from the picture's own size.
+        const bool small = own.height + own.width < 50;
+        const FitResult fit = FitDrawing(own, 0.85, small ? 40 : 80, small ? 30 : 60);
+        m_st.drawW = fit.size.width;
+        m_st.drawH = fit.size.height;
+        m_st.haveDrawing = true;
+        return true;
+    }
+}
+
+DocumentPrinter::Placed DocumentPrinter::placeDrawing()
+{
+    auto& s = m_session.state;
+    auto& pr = m_session.io.printer;
+    double& w = m_st.drawW;
+    double& h = m_st.drawH;
+    for (int guard = 0; guard < 10000; ++guard) {
+        // Before placing.
+        if (m_st.slot >= 2 && m_st.savedRowTop > 0) {
+            m_st.rowTop = m_st.savedRowTop;
+            m_st.savedRowTop = 0;
+            m_st.textBottom = m_st.rowTop;
+        }
+        if (m_st.rowTop < 170 || m_st.rowTop + h < 262) {
+        } else if (m_st.rowTop + 0.9 * h < 262) {
+            w *= 0.9;
+            h *= 0.9;
+        } else if (m_st.slot >= 1) {
+            fitDrawing();
+            continue;
+        } else {
+            m_st.rowTop = 0;
+            m_st.carryDrawing = true;
+            return Placed::PageFull;
+        }
+        // Slot search.
+        ++m_st.slot;
+        if (m_st.slot >= 4) {
+            m_st.slot = 0;
+            m_st.rowTop += m_st.rowHeight + (m_st.loadedCount == 1 ? 24 : 5);
+            m_st.rowHeight = 0;
+            if (m_st.rowTop < 170 || m_st.rowTop + h < 262) continue;
+            if (m_st.rowTop + 0.9 * h >= 270) {
+                m_st.rowTop = 0;
+                m_st.carryDrawing = true;
+                return Placed::PageFull;
+            }
+            if (m_st.textBottom > 0 && m_st.textBottom <= m_st.rowTop - 10) {
+                m_st.savedRowTop = m_st.rowTop;
+                m_st.rowTop = m_st.rowTop - (m_st.rowTop - m_st.textBottom) / 2;
+            } else {
+                w *= 0.9;
+                h *= 0.9;
+            }
+            continue;
+        }
+        const double x = (backPage() ? 10 : 20) + 60 * (m_st.slot - 1) + (w < 40 ? 10 : 0);
+        double y = m_st.rowTop + (m_st.pageIndex > 0 ? 11 : 23);
+        if (m_st.slot == 1 && y == 23) y = 11;
+        const double topLimit = m_st.pageIndex > 0 ? s.AttachOffset : s.AttachOffset + 20;
+        const bool taken = (x > m_st.xLimit && y > m_st.textBottom) || (x > m_st.xLimit && m_st.column == 0 && y > topLimit)
+                           || (y > m_st.textBottom && m_st.column == 0);
+        if (!taken) continue;
+
+        // Paint.
+        m_st.prevDrawX = m_st.drawX;
+        m_st.drawX = x;
+        if (m_st.drawX < 40) m_st.narrowUsed = true;
+        if (m_st.rowTop + h <= m_st.textBottom && m_st.prevDrawX < 130 && m_st.drawX > 120 && !m_st.narrowUsed)
+            m_st.drawX -= 15;
+        double drawY = y;
+        if (m_st.column != 0 && !m_st.firstMarkDone && drawY > m_st.textBottom) {
+            drawY = m_st.textBottom + 5;
+            m_st.rowHeight += 5;
+        }
+        pr.line(m_st.drawX - 1, drawY - 1, m_st.drawX + 2, drawY - 1, Qt::black);
+        pr.line(m_st.drawX - 1, drawY - 1, m_st.drawX - 1, drawY + 2, Qt::black);
+        m_st.firstMarkDone = true;
+        pr.picture(m_st.drawing, m_st.drawX, drawY, w, h);
+        pr.moveTo(m_st.drawX, drawY);
+        m_st.rowHeight = qMax(m_st.rowHeight, h);
+        ++m_st.drawnCount;
+        m_st.haveDrawing = false;
+        return drawY + h > 270 ? Placed::PageFull : Placed::Painted;
+    }
+    m_st.haveDrawing = false; // a drawing that cannot be placed is left out
+    return Placed::Painted;
+}
+
+bool DocumentPrinter::drawingPages(const ViewerDocument& d)
+{
+    for (;;) {
+        if (!m_st.haveDrawing && !nextDrawing(d)) {
+            endOfDrawings(d);
+            return true;
+        }
+        if (placeDrawing() == Placed::PageFull) return false;
+    }
+}
+
 void DocumentPrinter::endOfDrawings(const ViewerDocument& d)
 {
     auto& s = m_session.state;
     auto& pr = m_session.io.printer;
-    // Without drawing pages the front drawing still belongs to the document.
-    if (m_st.pendingFront) {
-        const QRectF f = *m_st.pendingFront;
-        pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
-        m_st.pendingFront.reset();
-    }
+    m_st.drawingsDone = true;
+    pr.moveTo(qMax(0.0, pr.currentX() - 3), pr.currentY() + (d.drawings.count >= 1 ? m_st.drawH : 0));
     if (m_st.drawnCount > 0 && !d.drawings.noDrawing && !m_st.noOptionSeen) {
         pr.setFontSize(5);
-        pr.moveTo(qMax(0.0, pr.currentX() - 3), pr.currentY() + 1);
+        pr.moveTo(pr.currentX(), pr.currentY() + 1);
         pr.print(QStringLiteral("　　注．図面数は") + shared::numberText(s.FigureLimit)
                  + QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)"));
     }
@@ -523,6 +693,11 @@ void DocumentPrinter::endDocument(int cursor)
     m_st.textDone = false;
     m_st.pendingFront.reset();
     m_st.pendingPicture = QImage();
+    m_st.drawingPhase = m_st.drawingsDone = m_st.carryDrawing = m_st.haveDrawing = false;
+    m_st.slot = 0;
+    m_st.drawX = 0;
+    m_st.narrowUsed = false;
+    m_st.drawingNames.clear();
     if (!m_st.jobEnded && pr.inDocument()) pr.endDoc(); // every document is a print job of its own
     m_st.jobEnded = false;
 }

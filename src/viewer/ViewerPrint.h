@@ -23,6 +23,13 @@ QString condenseClaims(const QString& claims);
 // 50 characters of the number line.
 QString printedNumberRow(int serial, const QString& numberLine);
 
+// The drawing names of a structure file's drawings section ("subdocument DRJ" to
+// "subdocument ETC"; lines with "fig " or "EMI "), at most 5000.
+QStringList structDrawingNames(const QStringList& structLines);
+// The drawing file a name maps to: "000" and the last three characters of "000" + the name
+// without its first character ("0003" → "000003").
+QString structDrawingFile(const QString& name);
+
 // What a print request and the print run keep, for the whole viewer run.
 struct PrintRunState {
     // Request
@@ -48,6 +55,21 @@ struct PrintRunState {
     double frontHeight = 0;
     int drawnCount = 0;
     bool jobEnded = false;
+    // Drawing pages
+    bool drawingPhase = false;
+    bool drawingsDone = false;
+    bool carryDrawing = false;
+    bool haveDrawing = false; // a fitted drawing waits to be placed
+    QImage drawing;
+    double drawW = 0, drawH = 0;
+    double textBottom = 0, xLimit = 0, rowTop = 0, rowHeight = 0, savedRowTop = 0;
+    int slot = 0;
+    int loadedCount = 0;
+    QStringList drawingNames;
+    int nameIndex = 0;
+    double drawX = 0, prevDrawX = 0;
+    bool narrowUsed = false;
+    bool firstMarkDone = false;
     // The documents printed since the viewer started.
     QStringList printedNumbers; // places 1 to 1000
     int printedCount = 0;
@@ -81,6 +103,13 @@ private:
     void startSecondSection(const ViewerDocument& d);
     void wrapLine();
     void endOfDrawings(const ViewerDocument& d);
+    void beginDrawingPages(const ViewerDocument& d);
+    bool nextDrawing(const ViewerDocument& d);
+    void fitDrawing();
+    // Places drawings until the page is full (false) or none is left (true).
+    bool drawingPages(const ViewerDocument& d);
+    enum class Placed { Painted, PageFull };
+    Placed placeDrawing();
     PageEnd endPage();
     void footer();
     void endDocument(int cursor);

@@ -421,3 +421,100 @@ TEST(CondenseClaims, DependentClaimsBecomeTheirShortHeading)
     const QString independent = QStringLiteral("●【請求項１】架空の装置。\r\n【請求項２】架空の方法。\r\n");
     EXPECT_EQ(condenseClaims(independent), independent);
 }
+
+TEST(StructFile, DrawingNamesOfTheDrawingsSection)
+{
+    const QStringList lines{QStringLiteral("EMI 0005"),         QStringLiteral("x subdocument DRJ y"), QStringLiteral("fig 0002"),
+                            QStringLiteral("  fig 0003"),       QStringLiteral("EMI 0005"),            QStringLiteral("other"),
+                            QStringLiteral("subdocument ETC"), QStringLiteral("fig 0009")};
+    const QStringList names = structDrawingNames(lines);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("0002"), QStringLiteral("g 0003"), QStringLiteral("0005")}));
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"0003", "000003"}, {"003", "000003"}, {"g 0003", "000003"}, {"5", "000000"}, {"0012", "000012"}};
+    for (const auto& c : cases) EXPECT_EQ(structDrawingFile(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;
+    EXPECT_TRUE(structDrawingNames({QStringLiteral("fig 0002")}).isEmpty());
+}
+
+namespace {
+
+// A fictional drawing of the given size in pixels (96 a 25.4 mm).
+QByteArray drawingOf(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "TIFF");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
+{
+    const QStringList structLines{QStringLiteral("subdocument DRJ"), QStringLiteral("fig 0002"), QStringLiteral("fig 0003"),
+                                  QStringLiteral("fig 0004"), QStringLiteral("subdocument ETC")};
+    start(2, 42, [&](int i, DocFolderBuilder& d) {
+        if (i == 1) {
+            QStringList claims{QStringLiteral("【請求項１】")};
+            for (int c = 0; c < 40; ++c) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(c);
+            d.claims(claims);
+            for (int n = 2; n <= 6; ++n)
+                d.file(QStringLiteral("00000%1").arg(n), drawingOf(n == 3 ? 113 : 340, n == 3 ? 57 : 302)); // 000003: 30 x 15 mm
+        } else {
+            d.drawing(drawingOf(340, 302));
+            d.file(QStringLiteral("000003"), drawingOf(340, 302)); // two drawings, 000004 named but missing
+        }
+        d.textFile(QStringLiteral("Struct"), structLines);
+    });
+    auto& s = ts.state();
+    s.UseStructFile = 1;
+    s.FigureLimit = 2;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    QList<PrintOp> pictures;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Picture) pictures << op;
+    // Two drawings loaded (the limit); the text stayed in the left column, so the first goes to
+    // slot 3 beside it and is moved 15 mm left.
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_DOUBLE_EQ(pictures[0].x, 125);
+    EXPECT_DOUBLE_EQ(pictures[0].y, 23);
+    EXPECT_LE(pictures[0].y2, 80);
+    EXPECT_LE(pictures[0].x2, 60);
+    // 000003 is 30 x 15 mm (sum under 50): box 40 x 30, one step of 0.85.
+    EXPECT_NEAR(pictures[1].x2, 30 * 0.85, 0.2);
+    EXPECT_NEAR(pictures[1].y2, 15 * 0.85, 0.2);
+    bool corner = false;
+    for (const auto& op : ts.printer.ops())
+        corner = corner || (op.kind == PrintOp::Kind::Line && op.x == 124 && op.y == 22 && op.x2 == 127 && op.y2 == 22);
+    EXPECT_TRUE(corner);
+    EXPECT_TRUE(find(QStringLiteral("　　注．図面数は 2まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)")));
+
+    EXPECT_DOUBLE_EQ(pictures[1].x, 135); // narrower than 40 mm: 10 further right
+    EXPECT_GT(pictures[1].y, pictures[0].y + pictures[0].y2);
+
+    // Document 2: two drawing files and names for three; the missing 000004 is passed over.
+    ts.printer.clearOps();
+    s.FigureLimit = 99;
+    ts.dialogs.queue(QStringLiteral("text:2"));
+    loop->post(CmdPrint);
+    int count = 0;
+    for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
+    EXPECT_EQ(count, 2);
+    // Without "/" no figure note.
+    EXPECT_FALSE(findStart(QStringLiteral("　　注．")));
+
+    // No structure file read: no drawing pages.
+    ts.printer.clearOps();
+    s.UseStructFile = 0;
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    count = 0;
+    for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
+    EXPECT_EQ(count, 0);
+}
