@@ -101,7 +101,11 @@ void RtfWordDocument::pastePicture(const QImage& picture)
 
 void RtfWordDocument::insertPageBreak()
 {
-    if (m_open) m_body += "\\page\n";
+    if (!m_open) return;
+    // The break stands in a paragraph of its own: some readers move the whole paragraph that
+    // holds a \page to the next page, and with it a picture pasted at the end of the page.
+    if (!m_body.isEmpty() && !m_body.endsWith("\\par\n")) m_body += "\\par\n";
+    m_body += "\\page\n";
 }
 
 bool RtfWordDocument::saveAndClose()

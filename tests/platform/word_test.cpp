@@ -168,8 +168,9 @@ TEST(WordDocument, CopyOfTemplateGetsParagraphsPicturesAndBreaks)
     EXPECT_TRUE(rtf.startsWith(templateBytes.left(templateBytes.lastIndexOf('}'))));
     const ParsedRtf parsed = parseRtf(rtf);
     ASSERT_TRUE(parsed.wellFormed);
+    // The picture's paragraph is closed before the break, so the picture stays on the first page.
     EXPECT_EQ(parsed.paragraphs, (QStringList{QString::fromUtf16(u"特開平10-123456 {東西電機}"),
-                                              QString::fromUtf16(u"●【分野】紙送り装置。"),
+                                              QString::fromUtf16(u"●【分野】紙送り装置。"), QString(),
                                               QStringLiteral("\fsecond")}));
     EXPECT_EQ(parsed.pageBreaks, 1);
     ASSERT_EQ(parsed.pictures.size(), 1u);
