@@ -1,0 +1,105 @@
+#include "ScriptRunner.h"
+#include "platform/Cp932.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const auto& line : test::readAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QStringList dumps(const QList<QJsonObject>& log, const QString& control)
+{
+    QStringList out;
+    for (const auto& e : log)
+        if (e.value(QStringLiteral("control")).toString() == control) out << e.value(QStringLiteral("text")).toString();
+    return out;
+}
+
+QList<QJsonObject> run(const test::TempDir& dir, const QStringList& script, const QString& name)
+{
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(name + QStringLiteral(".jsonl"));
+    options.statePath = dir.file(name + QStringLiteral("-state.json"));
+    drive::ScriptRunner runner(options);
+    const bool ok = runner.run(script, name);
+    EXPECT_TRUE(ok) << runner.error().toStdString();
+    return logEntries(options.logPath);
+}
+
+} // namespace
+
+// The job runner hands a folder of individual files to the page browser, which pages, marks,
+// discards and joins them.
+TEST(BrowsingDrive, RunnerHandsTheFolderToThePageBrowser)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply png;
+    png.body = QByteArray("\x89PNG\r\n\x1a\n", 8) + "clip";
+    server.onAny(png);
+    QStringList script = {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                          QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                          QStringLiteral("state ProductTitle TovrinEx"),
+                          QStringLiteral("state InputKind 1"),
+                          QStringLiteral("state OutputModeCode 8"),
+                          QStringLiteral("state KobFileInput 1"),
+                          QStringLiteral("state HeaderText Survey"),
+                          QStringLiteral("state SourceFolder ") + dir.file(QStringLiteral("d/s-KOB"))};
+    int i = 0;
+    for (const char* n : {"US1000001B1", "US1000002B1", "work"}) {
+        const QString name = QString::fromLatin1(n);
+        const QString path = dir.writeLines(QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
+                                            {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                                             QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
+                                             QStringLiteral("<BODY><!TITL>Gadget<!/TITL><CENTER><B>") + name +
+                                                 QStringLiteral("</B></CENTER>"),
+                                             QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
+        script << QStringLiteral("state InputFiles(%1) %2").arg(i++).arg(path);
+    }
+    script << QStringLiteral("state FileCount %1").arg(i)
+           << QStringLiteral("open QZAB2") << QStringLiteral("click HTMLBrws.Next") << QStringLiteral("dump HTMLBrws.Text2")
+           << QStringLiteral("click HTMLBrws.Fuyo") << QStringLiteral("answer OK") << QStringLiteral("click HTMLBrws.Trash")
+           << QStringLiteral("dump HTMLBrws.Text2") << QStringLiteral("click HTMLBrws.Bind")
+           << QStringLiteral("set HTMLBrws.Option2 1") << QStringLiteral("answer OK") << QStringLiteral("click HTMLBrws.Command3");
+    const auto log = run(dir, script, QStringLiteral("browser"));
+    EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Text2")), (QStringList{QStringLiteral(" 1/ 2"), QStringLiteral(" 0/ 1")}));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("d/s-KOB/US1000002B1.htm"))));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("d/s-KOB/dt/US1000002.png"))));
+    const QString joined = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("d/s-KET.htm"))));
+    EXPECT_TRUE(joined.contains(QStringLiteral("<TITLE>Survey</TITLE>")));
+    EXPECT_TRUE(joined.contains(QStringLiteral(" 1 patents selected")));
+}
+
+// The work-selection screen opens the hyperlink builder, which links the copied numbers.
+TEST(BrowsingDrive, WorkSelectionToHyperlinks)
+{
+    test::TempDir dir;
+    const auto log = run(dir,
+                         {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                          QStringLiteral("clipboard \"US5123123, EP512345A1\""), QStringLiteral("open FileSel"),
+                          QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command11"),
+                          QStringLiteral("set HyprLink.Option2 1"), QStringLiteral("set HyprLink.Option3 1"),
+                          QStringLiteral("answer OK"), QStringLiteral("click HyprLink.Command1"), QStringLiteral("expect-end")},
+                         QStringLiteral("links"));
+    const auto state = QJsonDocument::fromJson(test::readAll(dir.file(QStringLiteral("links-state.json")))).object();
+    const QString text = state.value(QStringLiteral("LinkSourceText")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("s1='5123123'.WKU.")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")));
+    EXPECT_TRUE(test::readLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains(QStringLiteral("HyperLink=01100001")));
+}
