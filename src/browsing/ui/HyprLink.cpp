@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"
@@ -151,7 +152,11 @@ void HyprLink::okClicked()
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     s.LinkSourceText = text;
     const LinkChoices c = choices();
-    shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), kTempFile, true);
+    const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), kTempFile, true);
+    // Without a settings file the choice is kept in a new one holding only its line.
+    if (rewrite == shared::settings::RewriteResult::NotRead &&
+        platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName).isEmpty())
+        platform::writeTextLines(shared::settings::filePath(s.ProgramFolder), {kHyperLinkKey + HyperLinkValue(c)});
 
     const LinkRun run = BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});
     if (run.status == LinkStatus::Done) {

@@ -175,6 +175,15 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
     EXPECT_TRUE(ts.windows.placeholderOpenings().contains(QStringLiteral("PatWebIdPasswd")));
     b->buttonClick(QStringLiteral("Next"));
     EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=tk42&patent=US1000003"));
+
+    // The bulk download fetches the two drawings not yet on disk and says when it is done.
+    server.requests.clear();
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("ZuRead"));
+    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了"));
+    EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("Text3"))->isVisible());
+    EXPECT_FALSE(b->busy());
 }
 
 TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)
@@ -232,6 +241,21 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     const QStringList lines = test::readLines(dir.file(QStringLiteral("QZsrk.INF")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Hyperlink=1001011")));
     EXPECT_EQ(lines.last(), QStringLiteral("HyperLink=01001001"));
+}
+
+TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    ts.state().ProgramFolder = dir.path();
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    w->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))), QStringList{QStringLiteral("HyperLink=10000001")});
 }
 
 TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
