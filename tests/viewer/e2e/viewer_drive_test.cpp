@@ -246,3 +246,37 @@ TEST(ViewerDrive, PrintsDocumentsAndTheNumberListToPdf)
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                    QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print")});
 }
+
+// All claims and drawings: the drawings of the structure file beside the text, to PDF.
+TEST(ViewerDrive, AllClaimsPrintWithDrawingPagesToPdf)
+{
+    ViewerRun r;
+    QImage img(600, 700, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 100; y < 600; ++y) img.setPixel(300, y, qRgb(0, 0, 0));
+    for (int i = 2; i <= 4; ++i) img.save(r.folders[0] + QStringLiteral("/00000%1").arg(i), "TIFF");
+    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/Struct"),
+                     {QStringLiteral("subdocument DRJ"), QStringLiteral("fig 0002"), QStringLiteral("fig 0003"),
+                      QStringLiteral("fig 0004"), QStringLiteral("subdocument ETC")});
+    const QString pdf = r.dir.file(QStringLiteral("all.pdf"));
+    r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
+    r.script << QStringLiteral("state UseStructFile 1") << QStringLiteral("state FigureLimit 99")
+             << QStringLiteral("state PageLimitMode 2");
+    r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("answer text:1/Z"),
+            QStringLiteral("click QZAB24.Command3"),
+            QStringLiteral("answer Yes"),
+            QStringLiteral("answer No"),
+            QStringLiteral("click QZAB24.Command4"),
+            QStringLiteral("expect-end"),
+        },
+        QStringLiteral("all"), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(s(u"【全ｸﾚｰﾑ】"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(s(u"注．図面数は 99まで。")));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42")});
+}
