@@ -518,3 +518,54 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(PrintTest, TwoSidedPagesAndLargeType)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 700; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    start(1, 42, [&](int, DocFolderBuilder& d) { d.claims(claims); });
+    auto& s = ts.state();
+    s.DuplexMode = 2;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    // Header, rule and text at 22, 20 and 21 on the front pages, 10 on the back page.
+    const struct {
+        int page;
+        double header, rule, text;
+    } pages[] = {{1, 22, 20, 21}, {2, 10, 10, 10}, {3, 22, 20, 21}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        bool header = false, rule = false, text = false;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.page != p.page) continue;
+            if (op.kind == PrintOp::Kind::Text && op.text.startsWith(QStringLiteral("番号順"))) header = op.x == p.header;
+            if (op.kind == PrintOp::Kind::Line && op.y == 4) rule = op.x == p.rule;
+            if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品")) && op.x < 80) text = op.x == p.text;
+        }
+        EXPECT_TRUE(header && rule && text);
+    }
+    const PrintOp* third = find(QStringLiteral("特開平10-001   - 3 -"));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->page, 3);
+    EXPECT_DOUBLE_EQ(third->x, 22);
+
+    // Large type: the date alone at X 0 on the first page, X 192 on the second; text 3 mm lower.
+    ts.printer.clearOps();
+    s.PrintFontMode = 2;
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    QList<const PrintOp*> dates;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Text && op.text == QStringLiteral("01-05-2026")) dates << &op;
+    ASSERT_GE(dates.size(), 2);
+    EXPECT_DOUBLE_EQ(dates[0]->x, 0);
+    EXPECT_DOUBLE_EQ(dates[0]->y, 278);
+    EXPECT_DOUBLE_EQ(dates[1]->x, 192);
+    EXPECT_FALSE(findStart(QStringLiteral("  -")));
+    const PrintOp* first = findStart(QStringLiteral("●【請求項１】"));
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->y, 19 + 2 + 4.8, 1e-9);
+    EXPECT_EQ(first->font.size, 10);
+    EXPECT_DOUBLE_EQ(find(QStringLiteral(" 1／1"))->x, 1);
+}
