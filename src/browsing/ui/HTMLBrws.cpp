@@ -345,9 +345,11 @@ void HTMLBrws::jump()
         const auto answer = session().io.dialogs.input(kJumpQuestion, s.ProductTitle,
                                                        shared::numberText(s.FileCount - s.CurItemIndex));
         if (!answer) return; // Cancel leaves the page as it is
-        const double value = shared::leniantNumber(*answer);
-        if (value > 0 && value <= s.FileCount) {
-            s.CurItemIndex = s.FileCount - int(value);
+        // A fraction is cut off, so the position stays within 1 to the count.
+        const double number = shared::leniantNumber(*answer);
+        const int value = number >= 1 && number <= s.FileCount ? int(number) : 0;
+        if (value > 0) {
+            s.CurItemIndex = s.FileCount - value;
             showCurrentPage();
             return;
         }

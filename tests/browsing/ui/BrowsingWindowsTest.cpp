@@ -99,11 +99,16 @@ TEST_F(BrowserFixture, PagesFromTheEndOfTheListAndJumps)
     b->buttonClick(QStringLiteral("Back"));
     EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
 
-    ts.dialogs.queue({QStringLiteral("text:0"), QStringLiteral("text:abc"), QStringLiteral("text:9"), QStringLiteral("text:2")});
+    ts.dialogs.queue({QStringLiteral("text:0"), QStringLiteral("text:abc"), QStringLiteral("text:9"), QStringLiteral("text:0.5"),
+                      QStringLiteral("text:2")});
     b->buttonClick(QStringLiteral("Jump"));
-    EXPECT_EQ(ts.dialogs.transcript.size(), 4u);
+    EXPECT_EQ(ts.dialogs.transcript.size(), 5u);
+    EXPECT_EQ(ts.dialogs.transcript.front().text, QStringLiteral("何件目にジャンプしますか？"));
     EXPECT_EQ(counter(b), QStringLiteral(" 2/ 3"));
     EXPECT_EQ(urlBox(b), pages[1]);
+    ts.dialogs.queue(QStringLiteral("Cancel")); // Cancel leaves the page on screen
+    b->buttonClick(QStringLiteral("Jump"));
+    EXPECT_EQ(counter(b), QStringLiteral(" 2/ 3"));
     b->buttonClick(QStringLiteral("Next"));
     b->buttonClick(QStringLiteral("Next"));
     EXPECT_EQ(counter(b), QStringLiteral(" 3/ 3"));
