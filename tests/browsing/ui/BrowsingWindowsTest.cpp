@@ -217,6 +217,18 @@ TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)
     EXPECT_EQ(ts.state().MemoWindowOpen, 0);
     EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
     EXPECT_GT(ts.state().MemoWinWidth, 0);
+
+    // A page without a memo block opens no editor and leaves the browser usable.
+    QStringList bare = page(QStringLiteral("US1000002B1"));
+    bare.removeAt(4);
+    dir.writeLines(QStringLiteral("survey-KOB/US1000002B1.htm"), bare);
+    b->buttonClick(QStringLiteral("Next"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("Source"));
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("このページにはメモ欄がありません。"));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
 }
 
 TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
