@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace tovrin::intake {
 
 namespace {
@@ -74,8 +76,11 @@ bool recordChoice(shared::SharedState& state, const FolderView& folder)
     if (state.ReopenWordData == 1 || state.BatchFolderValid != 0) {
         state.InputFileName = folderJoin(folder.path, state.InputFileName);
         state.FolderTotal += 1;
+        // The table holds 50000 documents a folder; further ones are dropped, and the count
+        // follows the entries so that no job looks for a document that is not in the table.
+        state.ItemCount = std::min(state.ItemCount, shared::DocumentTable::kMaxItems);
         const int count = std::min<int>(state.ItemCount, int(folder.subFolders.size()));
-        for (int i = 1; i <= count && i <= shared::DocumentTable::kMaxItems; ++i)
+        for (int i = 1; i <= count; ++i)
             state.ItemFolders.set(state.FolderTotal, i, folder.subFolders[i - 1]);
         state.DataFolder = shared::parentFolder(state.DataFolder);
         state.FolderCounts += QString::number(state.ItemCount) + QLatin1Char(',');

@@ -47,6 +47,7 @@ const QString kGuideNotice = QStringLiteral(
     "・インターネット・ホーム頁にある利用案内を表示します。データ入手まで若干時間がかかります。\r\n"
     "（インターネット環境にない場合は以前表示した案内を出します）\r\n"
     "（一度もインターネット接続していない場合は何も表示できません）\r\n");
+const QString kTooManyDocuments = QStringLiteral("文書が%1件を超えています。先頭の%1件を処理し、残りの%2件は処理しません。");
 const QString kStatusTip = QStringLiteral("処理件数が表示されたら［ＯＫ］で実行可能です");
 const QString kHomeUrlKey = QStringLiteral("ホームページ=");
 const QString kDriveNotReady = QStringLiteral("デバイスが用意されていません。");
@@ -426,6 +427,9 @@ void FileSel::okClicked()
 {
     const FolderView view{m_dir1->path(), m_dir1->subFolders(), m_file1->names()};
     if (!recordChoice(st(), view)) return;
+    const int dropped = int(view.subFolders.size()) - shared::DocumentTable::kMaxItems;
+    if (st().BatchFolderValid != 0 && dropped > 0)
+        session().io.dialogs.inform(kTooManyDocuments.arg(shared::DocumentTable::kMaxItems).arg(dropped), st().ProductTitle);
     cancelGuideTransfer();
     session().io.windows.show(QStringLiteral("KEISIKI"));
     m_timer->stop();
