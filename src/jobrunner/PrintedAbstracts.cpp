@@ -14,6 +14,7 @@ constexpr double kRoomLineHeight = 3.5;
 constexpr double kRoomColumnWidth = 90.0;
 constexpr double kCutMarkX = 190.0;
 constexpr int kRoomWidth = 26;
+constexpr int kTitleRoomLines = 21;
 constexpr int kCompactWidth = 56;
 constexpr int kCompactPageLines = 63;
 constexpr int kApplicantWidth = 55;
@@ -136,14 +137,18 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
 
     auto roomY = [&](int line) { return top + kRoomTop + kRoomLineHeight * line; };
     int roomLine = 0;
-    QString title = TitleText(r);
+    const QString title = TitleText(r);
     m_printer.setFontName(kGothicFont);
-    while (!title.isEmpty()) {
+    // The title fills at most the room's first column; a longer one (a damaged bij) is cut
+    // there with the full-room mark instead of running over the next blocks and the page.
+    qsizetype at = 0;
+    while (at < title.size() && roomLine < kTitleRoomLines) {
         ++roomLine;
-        text(kLeft, roomY(roomLine), title.left(kRoomWidth));
-        title = title.mid(kRoomWidth);
+        text(kLeft, roomY(roomLine), title.mid(at, kRoomWidth));
+        at += kRoomWidth;
     }
     m_printer.setFontName(kMinchoFont);
+    if (at < title.size()) text(kCutMarkX, roomY(kTitleRoomLines), QStringLiteral("+"));
 
     SectionInput in;
     in.outputModeCode = m_code;
