@@ -149,19 +149,6 @@ const PanelButton kPanelButtons[] = {
     {"Command4", u"終了", 80.8, 19.7, 11.9, 7.2, u"ＭＳ ゴシック", 9.6, CmdEnd},
 };
 
-// Buttons whose work (printing, drawings, attachment, analysis, server page, help page) is
-// not available in this window yet: shown, but disabled.
-bool availableNow(const QString& name)
-{
-    static const QStringList live = {QStringLiteral("Command1"),  QStringLiteral("Command2"),  QStringLiteral("Command4"),
-                                     QStringLiteral("Command5"),  QStringLiteral("Command6"),  QStringLiteral("Command7"),
-                                     QStringLiteral("Command11"), QStringLiteral("Command12"), QStringLiteral("Command13"),
-                                     QStringLiteral("Command15"), QStringLiteral("Command16"), QStringLiteral("Command3"),
-                                     QStringLiteral("Command21"), QStringLiteral("Command8"),  QStringLiteral("Command17"),
-                                     QStringLiteral("Command18"), QStringLiteral("Command19")};
-    return live.contains(name);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -340,7 +327,6 @@ void QZAB24::buildPanel()
         button->setObjectName(name);
         button->setFont(windowFont(QString::fromUtf16(b.font), b.size, name == QLatin1String("Command4")));
         button->setGeometry(mmToPx(b.left), mmToPx(qMax(0.0, b.top)), mmToPx(b.width), mmToPx(b.height));
-        button->setEnabled(availableNow(name));
         if (name == QLatin1String("Command14")) button->hide();
         if (name == QLatin1String("Command4")) paint(button, Qt::yellow);
         if (name == QLatin1String("Command1")) m_command1 = button;

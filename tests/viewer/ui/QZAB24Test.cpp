@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -409,4 +410,29 @@ TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
     child<QPushButton>(w, "Command1")->click();
     EXPECT_TRUE(child<QPlainTextEdit>(w, "Text1")->toPlainText().startsWith(QStringLiteral(" 1／3 ")));
     ts.dialogs.unanswered.clear();
+}
+
+TEST_F(QZAB24Test, PrintProgressPanelAndItsStopButton)
+{
+    auto* w = open();
+    child<QPushButton>(w, "Command1")->click();
+    auto* frame3 = child<QFrame>(w, "Frame3");
+    auto* stop = child<QPushButton>(w, "Command10");
+    QString seen;
+    // "中止" is pressed while the first document prints: the run ends after it.
+    QTimer::singleShot(0, w, [&] {
+        seen = child<QLabel>(w, "Picture4")->text();
+        EXPECT_TRUE(frame3->isVisible());
+        EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-printing.png")));
+        stop->click();
+    });
+    ts.dialogs.queue({QStringLiteral("text:1-3"), QStringLiteral("Yes")});
+    child<QPushButton>(w, "Command3")->click();
+    EXPECT_EQ(seen, QStringLiteral("\n　　プリント処理中   1 / 3 "));
+    EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("プリント中止"));
+    EXPECT_FALSE(frame3->isVisible());
+    int jobs = 0;
+    for (const auto& op : ts.printer.ops()) jobs += op.kind == platform::PrintOp::Kind::End;
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(ts.state().PrintActive, 0);
 }
