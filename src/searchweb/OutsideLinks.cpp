@@ -109,3 +109,67 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
 }
 
 } // namespace tovrin::searchweb
+
+namespace tovrin::searchweb {
+
+LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
+{
+    LinkFormResult r;
+    const QString& pnt = rq.patentNumberText;
+    const QString n = pnt.mid(2);
+    QString address;
+    bool noBlankBeforeTarget = false;
+    QString start = rq.secondLink ? QStringLiteral("&nbsp;&nbsp;<A HREF=\"") : QStringLiteral("<A HREF=\"");
+    switch (rq.form) {
+    case LinkForm::UsptoFullText:
+        if (pnt.size() <= 12)
+            address = kUsptoPatentHost + QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm")
+                      + QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+        else
+            address = kUsptoApplicationHost
+                      + QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html")
+                      + QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
+        break;
+    case LinkForm::EspacenetText:
+        address = kEspacenetHost + QStringLiteral("/dips/viewer?PN=") + pnt + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        noBlankBeforeTarget = !rq.secondLink;
+        break;
+    case LinkForm::EspacenetJpAbstract: {
+        for (const QString& word : {QStringLiteral("特許"), QStringLiteral("特公"), QStringLiteral("実用新案"),
+                                    QStringLiteral("実開"), QStringLiteral("実公")}) {
+            if (rq.designation.contains(word)) {
+                r.refused = true;
+                return r;
+            }
+        }
+        QString year = rq.yearText.mid(2);
+        if (year.startsWith(QLatin1Char('0'))) year.remove(0, 1);
+        address = kEspacenetHost + QStringLiteral("/dips/viewer?PN=JP") + year + pnt.mid(4) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
+        break;
+    }
+    case LinkForm::EspacenetUsImage:
+        if (pnt.size() > 12) return BuildLinkForm({LinkForm::UsptoFullText, pnt, rq.designation, rq.yearText, rq.wholeAnchor,
+                                                   rq.bareAddress, rq.secondLink});
+        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt + QStringLiteral("&ID=US+++") + n
+                  + (pnt >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
+        break;
+    case LinkForm::EspacenetFullText:
+        address = kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=") + pnt + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        noBlankBeforeTarget = !rq.secondLink;
+        break;
+    case LinkForm::EspacenetWoImage:
+        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt + QStringLiteral("&ID=WO+++") + n
+                  + QStringLiteral("A1+I+");
+        start = QStringLiteral("&nbsp;&nbsp;<A HREF=\"");
+        break;
+    }
+    if (rq.bareAddress) {
+        r.text = address;
+    } else if (rq.wholeAnchor) {
+        r.text = start + address + (noBlankBeforeTarget ? QStringLiteral("\"target=\"_blank\">") : QStringLiteral("\" target=\"_blank\">"))
+                 + jobrunner::escapeHtmlText(rq.designation) + QStringLiteral("</A>");
+    }
+    return r;
+}
+
+} // namespace tovrin::searchweb

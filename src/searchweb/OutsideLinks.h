@@ -27,3 +27,35 @@ struct OutsideLinkResult {
 OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode);
 
 } // namespace tovrin::searchweb
+
+namespace tovrin::searchweb {
+
+inline const QString kUsptoPatentHost = QStringLiteral("http://patft.uspto.gov");
+inline const QString kUsptoApplicationHost = QStringLiteral("http://appft1.uspto.gov");
+
+// Link forms for United States, European and international numbers, on a number text with a
+// two-letter country prefix ("US6167569", "EP1234567", "WO9222643", "JP04000567").
+enum class LinkForm {
+    UsptoFullText,      // granted patent (up to 12 characters) or published application (longer)
+    EspacenetText,
+    EspacenetJpAbstract, // English abstract of a Japanese number
+    EspacenetUsImage,    // longer numbers take the USPTO published-application form
+    EspacenetFullText,
+    EspacenetWoImage,
+};
+struct LinkFormRequest {
+    LinkForm form = LinkForm::UsptoFullText;
+    QString patentNumberText;
+    QString designation;     // the anchor's text
+    QString yearText;        // Japanese abstract only ("平04" style two-character year after the era)
+    bool wholeAnchor = true; // the whole anchor …
+    bool bareAddress = false; // … or the bare address (wins when both are set)
+    bool secondLink = false; // a following link: "&nbsp;&nbsp;" before the anchor
+};
+struct LinkFormResult {
+    bool refused = false; // a Japanese designation the abstract viewer cannot show
+    QString text;
+};
+LinkFormResult BuildLinkForm(const LinkFormRequest& request);
+
+} // namespace tovrin::searchweb

@@ -97,3 +97,19 @@ TEST(AbstractsFromNumbers, DocumentPageRewritten)
     EXPECT_TRUE(out.startsWith(QStringLiteral("　　 2/3　　[LOGOFF]<BR><P>")));
     EXPECT_TRUE(out.endsWith(QStringLiteral("<BR><HR>\r\n")));
 }
+
+TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
+{
+    auto r = BuildLinkForm({LinkForm::UsptoFullText, QStringLiteral("US6167569"), QStringLiteral("US6167569"), {}, true, false, false});
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("<A HREF=\"") + kUsptoPatentHost + QStringLiteral("/netacgi/nph-Parser?")));
+    EXPECT_TRUE(r.text.contains(QStringLiteral("&s1='6167569'.WKU.&OS=PN/6167569&RS=PN/6167569\" target=\"_blank\">US6167569</A>")));
+    r = BuildLinkForm({LinkForm::UsptoFullText, QStringLiteral("US20010001234"), {}, {}, true, true, false});
+    EXPECT_TRUE(r.text.startsWith(kUsptoApplicationHost));
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("'.PGNR.&OS=DN/20010001234&RS=DN/20010001234")));
+    r = BuildLinkForm({LinkForm::EspacenetUsImage, QStringLiteral("US5000000"), {}, {}, false, true, false});
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("&ID=US+++5000000A1+I+")));
+    r = BuildLinkForm({LinkForm::EspacenetText, QStringLiteral("EP1234567"), QStringLiteral("EP1234567"), {}, true, false, false});
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("DB=EPD\"target=\"_blank\">EP1234567</A>")));
+    EXPECT_TRUE(BuildLinkForm({LinkForm::EspacenetJpAbstract, QStringLiteral("JP05000123"), QStringLiteral("特公平5-123"), {},
+                               true, false, false}).refused);
+}
