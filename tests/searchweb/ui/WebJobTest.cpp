@@ -9,6 +9,8 @@
 #include "support/TestSession.h"
 
 #include <QBuffer>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 
@@ -189,4 +191,50 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
                                                QStringLiteral("Ｇ０６Ｆ １／００"), QStringLiteral("装置1")}));
         EXPECT_EQ(lines->last(), QStringLiteral("--- End of Data ---     "));
     }
+}
+
+TEST(QzpWeb3, CompactListAndBlockCuts)
+{
+    // Long abstracts: 300 characters each, three list lines a record in the compact list.
+    const QString longText = QStringLiteral("【要約】") + QString(296, QChar(0x3042));
+    QString page;
+    for (int i = 1; i <= 12; ++i) page += record(i, {}, longText);
+    WebJob job(QStringLiteral("3"), page);
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+    // Each record takes 5 head lines and 3 text lines: a page ends after the record that
+    // reaches 63 lines (8 records = 64), so records 9 to 12 go to page 2.
+    EXPECT_TRUE(job.texts(1).contains(QStringLiteral("特開2001-000008")));
+    EXPECT_TRUE(job.texts(2).contains(QStringLiteral("特開2001-000009")));
+    EXPECT_TRUE(job.texts(2).contains(QStringLiteral("- 2 -")));
+    EXPECT_TRUE(job.server.requests.isEmpty()); // the compact list fetches no drawings
+
+    // Block layout: an abstract longer than the block is cut at line 22 with "+".
+    WebJob block(QStringLiteral("1"), record(1, {}, QStringLiteral("【要約】") + QString(2000, QChar(0x3042))));
+    block.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    block.run();
+    double lastY = 0;
+    QString lastText;
+    for (const auto& op : block.ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Text && op.text.startsWith(QChar(0x3042))) {
+            lastY = op.y;
+            lastText = op.text;
+        }
+    EXPECT_NEAR(lastY, 5 + 3.9 * 22, 0.01);
+    EXPECT_TRUE(lastText.endsWith(QLatin1Char('+')));
+}
+
+TEST(QzpWeb3, AbortEndsAtOnce)
+{
+    WebJob job(QStringLiteral("1"), record(1, {}) + record(2, {}));
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("Yes")});
+    QTimer::singleShot(0, [&job] {
+        auto* w = qobject_cast<QWidget*>(job.ts.windows.find(QStringLiteral("QzpWeb3")));
+        ASSERT_NE(w, nullptr);
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    job.run();
+    EXPECT_TRUE(job.ts.programEnd.ended());
+    EXPECT_EQ(job.ts.dialogs.messages(), QStringList{QStringLiteral("中止しますか？")});
+    EXPECT_TRUE(job.ts.dialogs.allAnswered());
 }
