@@ -231,6 +231,7 @@ TEST(QzpWeb3, AbortEndsAtOnce)
     QTimer::singleShot(0, [&job] {
         auto* w = qobject_cast<QWidget*>(job.ts.windows.find(QStringLiteral("QzpWeb3")));
         ASSERT_NE(w, nullptr);
+        w->grab().save(QStringLiteral("/tmp/searchweb-qzpweb3.png"));
         w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     job.run();
