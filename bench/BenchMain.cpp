@@ -1,7 +1,8 @@
 // tovrin-bench [--docs=FOLDER] [benchmark options]
 //
-// The sort pass, the reading of the sort file and one whole runner job over the document
-// folders under FOLDER (as tovrin-bench-gen writes them; at most 50,000 are taken). Without
+// The sort pass, the reading of the sort file and whole runner jobs (codes "6", "7", "8" over
+// every document; code "1" printing the first 1,000 to a PDF file) over the document folders
+// under FOLDER (as tovrin-bench-gen writes them; at most 50,000 are taken). Without
 // --docs (or TOVRIN_BENCH_DOCS), 2,000 folders are generated in a temporary folder first.
 // Each benchmark reports its peak resident memory so far (peak_rss_MB).
 #include "BenchDocs.h"
@@ -9,6 +10,7 @@
 #include "app/AppSetup.h"
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/QZAB2.h"
+#include "platform/Printer.h"
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
@@ -22,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -59,12 +62,17 @@ void finish(benchmark::State& st, int docs)
     st.counters["peak_rss_MB"] = peakRssMb();
 }
 
-// A session over fakes with the batch recorded as the start window does.
-std::unique_ptr<test::TestSession> batchSession(const QString& programFolder)
+// The batch recorded in a session as the start window does: the first `limit` documents (0: all).
+void batchSession(test::TestSession& ts, const QString& programFolder, int limit = 0)
 {
-    auto ts = std::make_unique<test::TestSession>();
-    auto& s = ts->state();
-    test::recordBatch(s, documents().folder, documents().folders);
+    auto& s = ts.state();
+    const auto& all = documents().folders;
+    if (limit > 0 && limit < int(all.size())) {
+        const std::vector<QString> some(all.begin(), all.begin() + limit);
+        test::recordBatch(s, documents().folder, some);
+    } else {
+        test::recordBatch(s, documents().folder, all);
+    }
     s.ProgramFolder = programFolder;
     s.ProductTitle = QStringLiteral("TovrinEx");
     s.VersionText = QStringLiteral("V8.342");
@@ -74,6 +82,13 @@ std::unique_ptr<test::TestSession> batchSession(const QString& programFolder)
     s.OutputOrderText = QStringLiteral("番号（古い順）");
     s.SortMode = 1;
     s.PrintSelection = 1;
+}
+
+// A session over fakes with the batch recorded.
+std::unique_ptr<test::TestSession> batchSession(const QString& programFolder)
+{
+    auto ts = std::make_unique<test::TestSession>();
+    batchSession(*ts, programFolder);
     return ts;
 }
 
@@ -94,6 +109,24 @@ void BM_ReadBij(benchmark::State& st)
             QFile file(f + QStringLiteral("/bij"));
             if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
         }
+        benchmark::DoNotOptimize(bytes);
+    }
+    finish(st, int(folders.size()));
+}
+
+// The same inside the process for every file the list jobs read: bij, check.txt, field, abj, means.
+void BM_ReadListFiles(benchmark::State& st)
+{
+    const auto& folders = documents().folders;
+    const QString names[] = {QStringLiteral("/bij"), QStringLiteral("/check.txt"), QStringLiteral("/field"),
+                             QStringLiteral("/abj"), QStringLiteral("/means")};
+    for (auto _ : st) {
+        qint64 bytes = 0;
+        for (const auto& f : folders)
+            for (const auto& name : names) {
+                QFile file(f + name);
+                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+            }
         benchmark::DoNotOptimize(bytes);
     }
     finish(st, int(folders.size()));
@@ -139,20 +172,41 @@ void BM_FetchSortedDocument(benchmark::State& st)
     finish(st, s.ItemCount);
 }
 
-// The runner window's whole job for output-mode code "6" (text list): start question answered
-// "Y", sort, document loop with progress, list file, end message.
-void BM_FullJob(benchmark::State& st)
+// One whole runner job for an output-mode code over the first `limit` documents (0: all):
+// start question answered "Y", sort, document loop with progress, output, end message. A list
+// code writes `listFile`; a printed code prints to a real PDF file. Reports the pages printed.
+void runJob(benchmark::State& st, const QString& code, const QString& listFile, int limit)
 {
-    int docs = 0;
+    int docs = 0, pages = 0;
+    const bool printed = listFile.isEmpty();
     for (auto _ : st) {
         st.PauseTiming();
-        const QString program = workFolder(QStringLiteral("job/program"));
+        const QString program = workFolder(QStringLiteral("job%1/program").arg(code));
         app::prepareProgramFolder(program);
-        auto ts = batchSession(program);
+        auto ts = std::make_unique<test::TestSession>();
+        std::unique_ptr<platform::Printer> pdf;
+        const QString pdfPath = workFolder(QStringLiteral("job") + code) + QStringLiteral("/BENCH.pdf");
+        if (printed) {
+            // The same fakes, but a printer that draws to a PDF file.
+            QFile::remove(pdfPath);
+            pdf = platform::makePdfPrinter(pdfPath);
+            auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, *pdf, ts->http, ts->launcher,
+                                                                ts->clock, ts->events, ts->programEnd, ts->windows, ts->log,
+                                                                ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
+            ts->session = std::make_unique<Session>(*services);
+            ts->services = std::move(services);
+            ts->windows.setSession(ts->session.get());
+        }
+        batchSession(*ts, program, limit);
         auto& s = ts->state();
-        s.OutputModeCode = QStringLiteral("6");
-        s.OutputFileName = workFolder(QStringLiteral("job")) + QStringLiteral("/BENCH.TXT");
-        QFile::remove(s.OutputFileName);
+        s.OutputModeCode = code;
+        s.ServerChoice = 0;
+        s.ServerAddress = QStringLiteral("i.example.test");
+        s.ServerAddress2 = QStringLiteral("k.example.test");
+        if (!printed) {
+            s.OutputFileName = workFolder(QStringLiteral("job") + code) + QLatin1Char('/') + listFile;
+            QFile::remove(s.OutputFileName);
+        }
         ts->windows.registerForm(QStringLiteral("QZAB2"), [](Session& session) { return new jobrunner::ui::QZAB2(session); });
         ts->dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         docs = s.ItemCount;
@@ -161,19 +215,42 @@ void BM_FullJob(benchmark::State& st)
         ts->windows.load(QStringLiteral("QZAB2"));
 
         st.PauseTiming();
-        const bool ok = ts->programEnd.ended() && ts->dialogs.messages().contains(kEndMessage) &&
-                        QFile(s.OutputFileName).size() > 0;
+        const QString output = printed ? pdfPath : s.OutputFileName;
+        const bool ok = ts->programEnd.ended() && ts->dialogs.messages().contains(kEndMessage) && QFile(output).size() > 0;
         if (!ok) {
-            st.SkipWithError("the job did not end with its list file and end message");
+            st.SkipWithError("the job did not end with its output and end message");
             return;
         }
+        pages = 0;
+        if (printed) {
+            for (const auto& op : ts->session->io.printer.ops()) pages = std::max(pages, op.page);
+        }
         ts.reset();
+        pdf.reset();
         st.ResumeTiming();
     }
     finish(st, docs);
+    if (printed) {
+        st.counters["pages"] = pages;
+        st.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(st.iterations()), benchmark::Counter::kIsRate);
+    }
 }
 
+// Code "6" (text list) over every document.
+void BM_FullJob(benchmark::State& st) { runJob(st, QStringLiteral("6"), QStringLiteral("BENCH.TXT"), 0); }
+
+// Code "7" (field list, text) and "8" (HTML list) over every document.
+void BM_ListJob(benchmark::State& st)
+{
+    const int code = int(st.range(0));
+    runJob(st, QString::number(code), code == 8 ? QStringLiteral("BENCH.HTM") : QStringLiteral("BENCH.TXT"), 0);
+}
+
+// Code "1" (three abstracts a page) printing the first 1,000 documents to a PDF file.
+void BM_PrintJob(benchmark::State& st) { runJob(st, QStringLiteral("1"), QString(), int(st.range(0))); }
+
 BENCHMARK(BM_ReadBij)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadListFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SortPass)
     ->ArgNames({"order", "layout"})
     ->ArgsProduct({{2, 4, 8}, {1, 2}})
@@ -181,6 +258,8 @@ BENCHMARK(BM_SortPass)
     ->UseRealTime();
 BENCHMARK(BM_FetchSortedDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ListJob)->ArgName("code")->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
