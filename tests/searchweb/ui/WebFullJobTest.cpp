@@ -118,3 +118,57 @@ TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
     ASSERT_EQ(p.ops().size(), 2u);
     EXPECT_NEAR(p.ops()[1].y, 5.6, 1e-9);
 }
+
+TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
+{
+    const struct {
+        const char* code;
+        const char* pageLimit;
+        int figureLimit;
+        int pages;    // pages printed for the one document
+        int pictures;
+    } cases[] = {
+        {"41", "2", 0, 1, 7},  // drawings 2 to 8; what follows a drawing ending below 220 mm is not printed
+        {"42", "2", 0, 2, 11}, // the rest goes on on a continuation page, up to the first missing one
+        {"42", "2", 3, 1, 3},  // drawings 2, 3 and 4, then the document ends
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        test::TestSession ts;
+        test::TempDir dir;
+        test::LoopbackServer server;
+        searchweb::ui::registerWindows(ts.windows);
+        ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.OutputModeCode = QString::fromLatin1(c.code);
+        s.PageLimitMode = QString::fromLatin1(c.pageLimit);
+        s.FigureLimit = c.figureLimit;
+        s.ServerAddress = QStringLiteral("morvel.test");
+        s.FigureSize = QStringLiteral("1");
+        s.ClaimScope = 1;
+        s.InputFileName = dir.write(QStringLiteral("src/page.htm"),
+                                    platform::cp932::encode(record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"),
+                                                                   QStringLiteral("【要約】短い。"))));
+        server.on("/pat_www/fpic", {200, "ok"});
+        for (int n = 2; n <= 12; ++n)
+            server.on(QStringLiteral("/pat_www/image?BB01000009/%1.gif").arg(n, 6, 10, QLatin1Char('0')).toUtf8(),
+                      {200, png(400, 400), "image/png"});
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        ts.windows.load(QStringLiteral("QzpWeb1"));
+
+        int pictures = 0, headers = 0;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind == platform::PrintOp::Kind::Picture) {
+                ++pictures;
+                EXPECT_LT(op.y + op.y2, 281);
+            }
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web"))) ++headers;
+        }
+        EXPECT_EQ(headers, c.pages);
+        EXPECT_EQ(pictures, c.pictures);
+        if (c.figureLimit) EXPECT_EQ(s.PageLimitMode, QStringLiteral("1"));
+        EXPECT_TRUE(ts.programEnd.ended());
+    }
+}
