@@ -443,3 +443,33 @@ TEST(BatchSections, LongLinesWithManyKeywordsFinishPromptly)
         EXPECT_FALSE(f.texts().empty());
     }
 }
+
+TEST(BatchJobFooter, ThreeAPageFooterPlaces)
+{
+    // A tall drawing in the third block moves the page number left; sort in threes puts it at X 0.
+    struct Case {
+        int sortMode;
+        bool tallDrawing;
+        double x, y;
+    } cases[] = {{1, true, 100, 284}, {1, false, 142, 284}, {3, true, 0, 276}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sortMode * 10 + c.tallDrawing);
+        BatchFixture f;
+        f.setCode(QStringLiteral("12"));
+        f.ts.state().SortMode = c.sortMode;
+        std::vector<DocFolderBuilder> d;
+        for (int i = 1; i <= 3; ++i) {
+            auto doc = plainDoc(QStringLiteral("AA9800000%1").arg(i), QStringLiteral("題%1").arg(i));
+            if (c.tallDrawing) doc.drawing(bmpOfSize(40, 314));
+            d.push_back(doc);
+        }
+        f.batch(d);
+        f.run(Layout::Three);
+        const auto number = op(f, QStringLiteral("  - 1 -   "));
+        EXPECT_DOUBLE_EQ(number.x, c.x);
+        EXPECT_DOUBLE_EQ(number.y, c.y);
+        const auto running = f.texts(QStringLiteral(" / 3 "));
+        ASSERT_EQ(running.size(), 3u);
+        EXPECT_DOUBLE_EQ(running[0].x, c.sortMode == 3 ? 0 : 20);
+    }
+}
