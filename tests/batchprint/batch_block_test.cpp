@@ -473,3 +473,16 @@ TEST(BatchJobFooter, ThreeAPageFooterPlaces)
         EXPECT_DOUBLE_EQ(running[0].x, c.sortMode == 3 ? 0 : 20);
     }
 }
+
+TEST(BatchSections, LargeTypeMeansEndsOnASentence)
+{
+    BatchFixture f;
+    const QString body = QString(33 * 14 - 5, QChar(u'手')) + QStringLiteral("紙を送りし、") + QString(40, QChar(u'あ'));
+    f.batch({plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題")).means({QStringLiteral("【手段】") + body})});
+    f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
+    const auto last = op(f, QStringLiteral("紙を送りする。"));
+    EXPECT_DOUBLE_EQ(last.y, 14 + 4.5 * 16);
+    EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【手段】") + QString(28, QChar(u'手'))).y, 14 + 4.5 * 2);
+    EXPECT_TRUE(f.texts(QStringLiteral("あ")).empty());
+    EXPECT_TRUE(f.texts(QStringLiteral("+")).empty());
+}
