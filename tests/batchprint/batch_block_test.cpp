@@ -486,3 +486,35 @@ TEST(BatchSections, LargeTypeMeansEndsOnASentence)
     EXPECT_TRUE(f.texts(QStringLiteral("あ")).empty());
     EXPECT_TRUE(f.texts(QStringLiteral("+")).empty());
 }
+
+TEST(BatchSections, TwoAPageClaimsRunIntoTheRightColumn)
+{
+    struct Case {
+        int body;
+        double plusX;
+        bool appended;
+    } cases[] = {{26 * 50, 110, true}, {1084, 194, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        BatchFixture f;
+        f.setCode(QStringLiteral("21"));
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        f.batch({plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
+                     .claims({QStringLiteral("【請求項１】") + QString(c.body, QChar(u'請')) + QStringLiteral("。"),
+                              QStringLiteral("【請求項２】装置。")})});
+        f.run(Layout::Two);
+        const auto right = f.texts(QString(c.appended ? 26 : 25, QChar(u'請')));
+        ASSERT_FALSE(right.empty());
+        EXPECT_DOUBLE_EQ(right.back().x, 110); // line 13 of the right column
+        EXPECT_DOUBLE_EQ(right.back().y, 15 + 4 * 13);
+        if (c.appended) {
+            EXPECT_TRUE(right.back().text.endsWith(QLatin1Char('+')));
+        } else {
+            const auto plus = op(f, QStringLiteral("+"));
+            EXPECT_DOUBLE_EQ(plus.x, c.plusX);
+            EXPECT_DOUBLE_EQ(plus.y, 15 + 4 * 13);
+        }
+        EXPECT_FALSE(printed(f, QStringLiteral("装置。")));
+    }
+}
