@@ -210,7 +210,7 @@ QString ListFiles::numberCell(const QString& listNumber) const
     if (!key.isValid()) return number + cell + cell;
     return number + cell + QStringLiteral("<font size=2>") + documentLink(s.ServerAddress, key.key(), published, true) +
            QStringLiteral("I</font></A>") + cell + QStringLiteral("<font size=2>") +
-           documentLink(s.ServerAddress2, key.key(), published, true) + QStringLiteral("K</font>");
+           documentLink(s.ServerAddress2, key.key(), published, true) + QStringLiteral("K</font></A>");
 }
 
 void ListFiles::writeSections(const SectionResult& sections)
@@ -266,7 +266,7 @@ void ListFiles::listDocument(const ListDocument& doc)
 
     if (!m_table) {
         const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') + numberText +
-                                 (m_html ? QStringLiteral("</A>") : QString()) + QLatin1Char(' ') + text(ipc);
+                                 QLatin1Char(' ') + text(ipc);
         if (m_html) {
             writeLine(QStringLiteral("<BR>"));
             writeLine(listLine + QStringLiteral("<BR>"));
@@ -291,7 +291,7 @@ void ListFiles::listDocument(const ListDocument& doc)
         const QString td = QStringLiteral("<td width=") + Q;
         QString applicantCell = applicants;
         while (applicantCell.endsWith(QChar(0x3000))) applicantCell.chop(1);
-        QString row = QStringLiteral("<tr>") + td + QStringLiteral("12%") + Q + QLatin1Char('>') + numberText + QStringLiteral("</A>") + td +
+        QString row = QStringLiteral("<tr>") + td + QStringLiteral("12%") + Q + QLatin1Char('>') + numberText + td +
                       (kind2 ? QStringLiteral("50%") : QStringLiteral("25%")) + Q + QLatin1Char('>') + text(r.Title) + td;
         if (ipcFirst) row += QStringLiteral("10%") + Q + QLatin1Char('>') + text(ipc) + td;
         else row += QStringLiteral("3%") + Q + QLatin1Char('>') + text(r.PageCount) + td;

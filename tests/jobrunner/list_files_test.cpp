@@ -125,7 +125,7 @@ TEST(ListFiles, HtmlListServersAndLinks)
             EXPECT_TRUE(all.contains(QStringLiteral("<A HREF=\"") + link2 + QStringLiteral("\" target=\"_blank\">K</font></A>")));
         } else {
             EXPECT_TRUE(all.contains(QStringLiteral("*<A HREF=\"") + c.numberLink + QStringLiteral("\" target=\"_blank\">") +
-                                     U(u"特開平10-123456 </A></A> B65H 5/06     <BR>")));
+                                     U(u"特開平10-123456 </A> B65H 5/06     <BR>")));
             // A registered number: a leading blank and no target.
             const QString server = c.choice == 2 ? QStringLiteral("srv2") : QStringLiteral("srv1");
             EXPECT_TRUE(all.contains(QStringLiteral("* <A HREF=\"http://") + server +
