@@ -1,0 +1,295 @@
+#include "ScriptRunner.h"
+#include "jobrunner/JobRoutines.h"
+#include "platform/Cp932.h"
+#include "platform/Printer.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tovrin;
+
+// Batch jobs of the runner over folders with the faults users meet in batch transfers. Each
+// job runs from the state the start and options windows leave, and must end with the message
+// the user needs: no crash, no hang, no half-written list reported as done.
+
+namespace {
+
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+const QString kAskRun = s(u"件数は妥当ですか？\n\n処理を実行して良いですか？");
+const QString kEnd910 = jobrunner::kRunnerEndPrefix + QStringLiteral("910");
+const QString kEndEmpty = jobrunner::kRunnerEndPrefix;
+
+QStringList prompts(const QString& logPath)
+{
+    QStringList out;
+    for (const auto& line : test::readAll(logPath).split('\n')) {
+        const QJsonObject e = QJsonDocument::fromJson(line).object();
+        if (e.contains(QStringLiteral("dialog"))) out << e.value(QStringLiteral("text")).toString();
+    }
+    return out;
+}
+
+test::DocFolderBuilder document(int i, const QString& name = {})
+{
+    const QString n = QString::number(i);
+    return test::DocFolderBuilder(name.isEmpty() ? QStringLiteral("AA%1").arg(20010000 + i) : name)
+        .tag(s(u"公開番号"), s(u"特開２００１－００００") + QChar(u'０' + i / 10) + QChar(u'０' + i % 10))
+        .applicant(s(u"株式会社架空精機") + n)
+        .ipc({QStringLiteral("B41J  2/0") + n})
+        .title(s(u"架空の装置") + n)
+        .field({s(u"【技術分野】【０００１】本発明は、架空の装置") + n + s(u"に関する。")})
+        .abstract({s(u"【課題】架空の課題") + n + s(u"を解決する。")});
+}
+
+// Bytes of every value, CR LF and NUL included, and lead bytes without their trail byte.
+QByteArray junk(int size)
+{
+    QRandomGenerator gen(20261212);
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) b[i] = char(gen.bounded(256));
+    b.append('\x82'); // a lead byte at the end of the file
+    return b;
+}
+
+// One bij line of about 10 MB: the line ends were lost, the tags follow one another and a
+// long run of text follows the title.
+QByteArray hugeBijLine()
+{
+    QByteArray b = platform::cp932::encode(s(u"【公開番号】特開２００１－００００２【出願人】【氏名又は名称】架空精機２【発明の名称】架空の装置2"));
+    b.append(QByteArray(5 * 1024 * 1024, '\0').replace('\0', "\x83\x41")); // "ア" in CP932, 10 MB
+    return b;
+}
+
+struct Case {
+    const char* name;
+    QString code;                    // OutputModeCode
+    int order;                       // OutputOrder
+    std::function<std::vector<test::DocFolderBuilder>()> docs;
+    QString batchName = {};          // "" for "batch20260307"
+    QStringList expectedPrompts = {kAskRun, kEnd910};
+    bool outputDone = true;          // list file written / print job ended (not aborted)
+    QStringList inOutput = {};
+    QStringList notInOutput = {};
+    int pictures = -1;               // pictures in a Word list (-1: not checked)
+};
+
+QString listName(const QString& code)
+{
+    if (code == QLatin1String("5")) return QStringLiteral("L.doc");
+    if (code == QLatin1String("8")) return QStringLiteral("L8.HTM");
+    return QStringLiteral("L6.TXT");
+}
+
+QString outputFileName(const QString& code)
+{
+    return code == QLatin1String("5") ? QStringLiteral("L.TXT") : listName(code);
+}
+
+bool printing(const QString& code) { return code == QLatin1String("1"); }
+
+} // namespace
+
+TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
+{
+    const QStringList titles = {s(u"架空の装置1"), s(u"架空の装置3")};
+    const Case cases[] = {
+        // Newest first: the document without bij comes last, after the others were written;
+        // the list is dropped, not left half-written.
+        {"no bij, text list", QStringLiteral("6"), 2,
+         [] { return std::vector{document(1), document(2).noBij(), document(3)}; },
+         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false},
+        {"no bij, printed", QStringLiteral("1"), 2,
+         [] { return std::vector{document(1), document(2).noBij(), document(3)}; },
+         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false},
+        // An empty bij is read as a document without data: it is listed with no number.
+        {"empty bij, text list", QStringLiteral("6"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), QStringLiteral("- 3 -     -Morvel-")}},
+        {"empty bij, printed", QStringLiteral("1"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3")}},
+        {"one 10 MB bij line, text list", QStringLiteral("6"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
+        {"one 10 MB bij line, printed", QStringLiteral("1"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
+        {"binary junk in field, text list", QStringLiteral("6"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
+        {"binary junk in field, html list", QStringLiteral("8"), 1,
+         [] { return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)}; },
+         {}, {kAskRun, kEnd910}, true,
+         {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>"), QStringLiteral("</BODY></HTML>\r\n")}},
+        // The drawing of the first document is text, of the third truncated TIFF; only the
+        // second gets a picture, and no picture of another document stands in for theirs.
+        {"drawing that is not an image, word list", QStringLiteral("5"), 1,
+         [] {
+             return std::vector{document(1).drawing("not a drawing, a text file saved as 000002\r\n"),
+                                document(2).drawing(),
+                                document(3).drawing(test::DocFolderBuilder::smallTiff().left(40))};
+         },
+         {}, {kAskRun, kEnd910}, true, {QStringLiteral("2001-000001"), QStringLiteral("2001-000003")}, {}, 1},
+        // A comma in the batch folder and in a document folder: every document keeps its folder.
+        {"comma in folder names, printed", QStringLiteral("1"), 1,
+         [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
+         QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
+         {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
+        {"comma in folder names, html list", QStringLiteral("8"), 2,
+         [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
+         QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
+         {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>")}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString prog = dir.mkdir(QStringLiteral("prog"));
+        const QString data = dir.mkdir(QStringLiteral("data"));
+        const QString batchName = c.batchName.isEmpty() ? QStringLiteral("batch20260307") : c.batchName;
+        const QString batch = data + QLatin1Char('/') + batchName;
+        const auto folders = test::writeBatch(batch, c.docs());
+
+        QStringList script = {
+            QStringLiteral("program-folder ") + prog,
+            QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+            QStringLiteral("today 2026-03-07"),
+            QStringLiteral("state ProductTitle TovrinEx"),
+            QStringLiteral("state VersionText V8.342"),
+            QStringLiteral("state InputKind 1"),
+            QStringLiteral("state OutputModeCode ") + c.code,
+            QStringLiteral("state OutputOrder %1").arg(c.order),
+            QStringLiteral("state SortMode 1"),
+            QStringLiteral("state PrintSelection 1"),
+            s(u"state OutputOrderText 番号順"),
+            QStringLiteral("state ServerAddress i.example.test"),
+            QStringLiteral("state ServerAddress2 k.example.test"),
+            QStringLiteral("state OutputFileName ") + outputFileName(c.code),
+            QStringLiteral("state DataFolder ") + data,
+            QStringLiteral("state SourceFolder ") + batch,
+            QStringLiteral("state FolderTotal 1"),
+            QStringLiteral("state ItemCount %1").arg(folders.size()),
+        };
+        for (size_t i = 0; i < folders.size(); ++i)
+            script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[i]);
+        script << QStringLiteral("answer text:Y");
+        for (qsizetype i = 1; i < c.expectedPrompts.size(); ++i) script << QStringLiteral("answer OK");
+        script << QStringLiteral("open QZAB2") << QStringLiteral("expect-end");
+
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(QStringLiteral("log.jsonl"));
+        drive::ScriptRunner runner(options);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(runner.run(script, QString::fromLatin1(c.name))) << runner.error().toStdString();
+        EXPECT_LT(clock.elapsed(), 60000);
+
+        EXPECT_EQ(prompts(options.logPath), c.expectedPrompts);
+        EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
+        EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));
+        EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.tif")));
+
+        // Beside the batch folder stands the finished list or nothing: no work file of a list.
+        QStringList expectedEntries = {batchName};
+        if (!printing(c.code) && c.outputDone) expectedEntries << listName(c.code);
+        expectedEntries.sort();
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                  expectedEntries);
+
+        QString text;
+        if (printing(c.code)) {
+            const auto& ops = runner.runtime().printer->ops();
+            using Kind = platform::PrintOp::Kind;
+            if (c.outputDone) {
+                ASSERT_FALSE(ops.empty());
+                EXPECT_EQ(ops.back().kind, Kind::End);
+            } else {
+                for (const auto& op : ops) EXPECT_NE(op.kind, Kind::End);
+            }
+            for (const auto& op : ops)
+                if (op.kind == Kind::Text) text += op.text + QLatin1Char('\n');
+        } else if (c.outputDone) {
+            const QByteArray bytes = test::readAll(data + QLatin1Char('/') + listName(c.code));
+            text = platform::cp932::decode(bytes);
+            if (c.code != QLatin1String("5")) EXPECT_TRUE(bytes.endsWith("\r\n"));
+            if (c.code == QLatin1String("6")) EXPECT_TRUE(text.contains(QStringLiteral("--- End of Data ---     TovrinEx")));
+        }
+        for (const auto& e : c.inOutput) EXPECT_TRUE(text.contains(e)) << e.toStdString();
+        for (const auto& e : c.notInOutput) EXPECT_FALSE(text.contains(e)) << e.toStdString();
+        if (c.pictures >= 0) EXPECT_EQ(text.count(QStringLiteral("{\\pict")), c.pictures);
+    }
+}
+
+// A batch folder of 50,001 document folders chosen in the start window: the document table
+// takes the first 50,000, the user is told of the rest, and the job runs over the 50,000. Only
+// the two marked documents at the table's edge carry data; the job lists the marked ones.
+TEST(BatchFaults, FolderOfMoreDocumentsThanTheTableHolds)
+{
+    constexpr int kTotal = 50001;
+    test::TempDir dir;
+    const QString prog = dir.mkdir(QStringLiteral("prog"));
+    const QString data = dir.mkdir(QStringLiteral("data"));
+    const QString batch = data + QStringLiteral("/big");
+    QDir d;
+    d.mkpath(batch);
+    for (int i = 1; i <= kTotal; ++i) ASSERT_TRUE(d.mkdir(batch + QStringLiteral("/20%1").arg(i, 8, 10, QLatin1Char('0'))));
+    for (int i : {kTotal - 1, kTotal})
+        test::DocFolderBuilder(QStringLiteral("20%1").arg(i, 8, 10, QLatin1Char('0')))
+            .tag(s(u"公開番号"), s(u"特開２００１－") + QString::number(i))
+            .title(s(u"架空の装置") + QString::number(i))
+            .mark(QStringLiteral("1"))
+            .writeTo(batch);
+
+    const QStringList script = {
+        QStringLiteral("program-folder ") + prog,
+        QStringLiteral("data-root ") + data,
+        QStringLiteral("today 2026-03-07"),
+        QStringLiteral("answer OK"),
+        QStringLiteral("open FileSel"),
+        QStringLiteral("set FileSel.Dir1 ") + batch,
+        QStringLiteral("click FileSel.Command1"),
+        // As the options window leaves them: the text list of the marked documents only.
+        QStringLiteral("state OutputModeCode 6"),
+        QStringLiteral("state OutputOrder 1"),
+        QStringLiteral("state SortMode 1"),
+        QStringLiteral("state PrintSelection 3"),
+        QStringLiteral("state OutputFileName BIG.TXT"),
+        QStringLiteral("answer text:Y"),
+        QStringLiteral("answer OK"),
+        QStringLiteral("open QZAB2"),
+        QStringLiteral("expect-end"),
+    };
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(QStringLiteral("log.jsonl"));
+    options.statePath = dir.file(QStringLiteral("state.json"));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        drive::ScriptRunner runner(options);
+        EXPECT_TRUE(runner.run(script, QStringLiteral("big"))) << runner.error().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 120000);
+
+    EXPECT_EQ(prompts(options.logPath),
+              QStringList({s(u"文書が50000件を超えています。先頭の50000件を処理し、残りの1件は処理しません。"), kAskRun, kEnd910}));
+    const auto state = QJsonDocument::fromJson(test::readAll(options.statePath)).object();
+    EXPECT_EQ(state.value(QStringLiteral("ItemCount")).toInt(), 50000);
+    EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
+
+    const QString text = platform::cp932::decode(test::readAll(data + QStringLiteral("/BIG.TXT")));
+    EXPECT_TRUE(text.contains(s(u"架空の装置50000")));
+    EXPECT_FALSE(text.contains(s(u"架空の装置50001")));
+    EXPECT_EQ(text.count(QStringLiteral("-Morvel-")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("--- End of Data ---")));
+}
