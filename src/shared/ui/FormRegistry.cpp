@@ -1,6 +1,7 @@
 #include "shared/ui/FormRegistry.h"
 
 #include "platform/EventLog.h"
+#include "platform/ProgramEnd.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -53,9 +54,14 @@ void FormRegistry::load(const QString& name)
 
 void FormRegistry::show(const QString& name)
 {
+    const bool wasLoaded = isLoaded(name);
+    m_hiddenDuringLoad.remove(name);
     load(name);
     Form* f = form(name);
     if (!f) return; // unloaded by its own load event
+    // A load event that did the whole job and ended the program, or handed over and hid its
+    // window, leaves the window as it is.
+    if (!wasLoaded && (m_hiddenDuringLoad.contains(name) || (m_session && m_session->io.programEnd.ended()))) return;
     if (!f->isVisible()) {
         f->show();
         logEvent(name, QStringLiteral("show"));
@@ -64,6 +70,7 @@ void FormRegistry::show(const QString& name)
 
 void FormRegistry::hide(const QString& name)
 {
+    m_hiddenDuringLoad.insert(name);
     Form* f = form(name);
     if (!f || !f->isVisible()) return;
     f->hide();

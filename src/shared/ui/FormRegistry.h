@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -49,6 +50,7 @@ private:
     Session* m_session = nullptr;
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<Form>> m_forms;
+    QSet<QString> m_hiddenDuringLoad; // windows hidden since their show() began
     QStringList m_placeholders;
     QStringList m_openings;
 };
