@@ -294,10 +294,33 @@ void PainterPrinter::deviceAbort()
     m_device.reset();
 }
 
+namespace {
+// An aborted job leaves no file, as a spooler drops an aborted print job: a PDF of the pages
+// printed so far would look like finished output.
+class PdfPrinter : public PainterPrinter {
+public:
+    PdfPrinter(DeviceFactory factory, std::shared_ptr<QString> target)
+        : PainterPrinter(std::move(factory)), m_target(std::move(target))
+    {
+    }
+
+protected:
+    void deviceAbort() override
+    {
+        PainterPrinter::deviceAbort();
+        if (!m_target->isEmpty()) QFile::remove(*m_target);
+    }
+
+private:
+    std::shared_ptr<QString> m_target;
+};
+} // namespace
+
 std::unique_ptr<Printer> makePdfPrinter(const QString& path)
 {
     auto docNo = std::make_shared<int>(0);
-    return std::make_unique<PainterPrinter>([path, docNo](Paper paper, bool) -> std::unique_ptr<QPagedPaintDevice> {
+    auto current = std::make_shared<QString>();
+    return std::make_unique<PdfPrinter>([path, docNo, current](Paper paper, bool) -> std::unique_ptr<QPagedPaintDevice> {
         ++*docNo;
         QString target = path;
         if (*docNo > 1) {
@@ -305,13 +328,14 @@ std::unique_ptr<Printer> makePdfPrinter(const QString& path)
             target = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('-') + QString::number(*docNo) +
                      QLatin1Char('.') + fi.suffix();
         }
+        *current = target;
         auto w = std::make_unique<QPdfWriter>(target);
         w->setResolution(int(Printer::kDpi));
         w->setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::B5));
         w->setPageMargins(QMarginsF(0, 0, 0, 0));
         w->setCreator(QStringLiteral("Tovrin"));
         return w;
-    });
+    }, current);
 }
 
 } // namespace tovrin::platform
