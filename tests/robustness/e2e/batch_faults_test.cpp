@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -189,6 +190,7 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
 
         drive::ScriptRunner::Options options;
         options.logPath = dir.file(QStringLiteral("log.jsonl"));
+        if (printing(c.code)) options.pdfPath = dir.file(QStringLiteral("out.pdf"));
         drive::ScriptRunner runner(options);
         QElapsedTimer clock;
         clock.start();
@@ -217,8 +219,16 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
             } else {
                 for (const auto& op : ops) EXPECT_NE(op.kind, Kind::End);
             }
+            int texts = 0;
             for (const auto& op : ops)
-                if (op.kind == Kind::Text) text += op.text + QLatin1Char('\n');
+                if (op.kind == Kind::Text) {
+                    text += op.text + QLatin1Char('\n');
+                    ++texts;
+                }
+            // Three documents print a page of a few dozen texts, however long their data.
+            EXPECT_LT(texts, 300);
+            // The PDF is finished only for a job that ran to its end.
+            EXPECT_EQ(QFileInfo(options.pdfPath).size() > 0, c.outputDone);
         } else if (c.outputDone) {
             const QByteArray bytes = test::readAll(data + QLatin1Char('/') + listName(c.code));
             text = platform::cp932::decode(bytes);
