@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
 
 namespace tovrin::test {
 
@@ -34,6 +36,22 @@ QString TempDir::mkdir(const QString& relative) const
 }
 
 QByteArray readAll(const QString& path) { return platform::readFileBytes(path).value_or(QByteArray()); }
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const auto& line : readAll(path).split('\n'))
+        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 QStringList readLines(const QString& path) { return platform::readTextLines(path).value_or(QStringList()); }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +25,10 @@ private:
 };
 
 QByteArray readAll(const QString& path);
+// The objects of a JSON-lines file (a session log, a print log), in order.
+QList<QJsonObject> logEntries(const QString& path);
+// The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
+QString pdfText(const QString& pdf);
 // Lines of a CP932 file.
 QStringList readLines(const QString& path);
 

@@ -13,13 +13,7 @@ using namespace tovrin;
 
 namespace {
 
-QList<QJsonObject> logEntries(const QString& path)
-{
-    QList<QJsonObject> out;
-    for (const auto& line : test::readAll(path).split('\n'))
-        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using tovrin::test::logEntries;
 
 QStringList dumps(const QList<QJsonObject>& log, const QString& control)
 {

@@ -33,13 +33,7 @@ std::vector<Prompt> prompts(const QString& logPath)
     return out;
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using tovrin::test::pdfText;
 
 int pdfPages(const QString& pdf)
 {

@@ -14,13 +14,7 @@ using namespace tovrin;
 namespace {
 QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
-QList<QJsonObject> logEntries(const QString& path)
-{
-    QList<QJsonObject> out;
-    for (const auto& line : test::readAll(path).split('\n'))
-        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using tovrin::test::logEntries;
 } // namespace
 
 // A printed job (code "1") over a batch folder of seven documents, with the state as the start

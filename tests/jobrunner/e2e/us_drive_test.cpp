@@ -16,21 +16,9 @@ using namespace tovrin::test::us;
 
 namespace {
 
-QList<QJsonObject> logEntries(const QString& path)
-{
-    QList<QJsonObject> out;
-    for (const auto& line : test::readAll(path).split('\n'))
-        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using tovrin::test::logEntries;
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using tovrin::test::pdfText;
 
 } // namespace
 

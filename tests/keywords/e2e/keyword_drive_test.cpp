@@ -14,13 +14,7 @@ namespace {
 
 QString S(const char16_t* t) { return QString::fromUtf16(t); }
 
-QList<QJsonObject> logEntries(const QString& path)
-{
-    QList<QJsonObject> out;
-    for (const auto& line : test::readAll(path).split('\n'))
-        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using tovrin::test::logEntries;
 
 QJsonObject dumpOf(const QList<QJsonObject>& log, const QString& control, int nth = 0)
 {

@@ -15,13 +15,7 @@ namespace {
 
 QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
-QList<QJsonObject> logEntries(const QString& path)
-{
-    QList<QJsonObject> out;
-    for (const auto& line : test::readAll(path).split('\n'))
-        if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using tovrin::test::logEntries;
 
 QJsonObject dumpOf(const QList<QJsonObject>& log, const QString& control, int nth = 0)
 {
@@ -201,13 +195,7 @@ TEST(ViewerDrive, NoDocumentsEndsAtOnce)
 
 namespace {
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using tovrin::test::pdfText;
 
 } // namespace
 
