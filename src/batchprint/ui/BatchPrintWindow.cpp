@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include "jobrunner/ui/JobWindowParts.h"
+
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -158,13 +160,7 @@ void BatchPrintWindow::beep() { QApplication::beep(); }
 void BatchPrintWindow::paintEvent(QPaintEvent* e)
 {
     Form::paintEvent(e);
-    QPainter painter(this);
-    const QFontMetrics fm(font());
-    int y = fm.ascent();
-    for (const QString& line : m_surface) {
-        painter.drawText(2, y, line);
-        y += fm.lineSpacing();
-    }
+    jobrunner::ui::paintWindowText(*this, m_surface, 2, 0);
 }
 
 void BatchPrintWindow::abortClicked()

@@ -30,17 +30,19 @@ QJsonObject PrintSurface::scriptDump() const
     return {{QStringLiteral("text"), m_lines.join(QLatin1Char('\n'))}};
 }
 
-void PrintSurface::paintEvent(QPaintEvent*)
+void paintWindowText(QWidget& widget, const QStringList& lines, int left, int top)
 {
-    QPainter p(this);
-    p.setFont(font());
-    const QFontMetrics fm(font());
-    int y = fm.ascent() + 2;
-    for (const auto& line : m_lines) {
-        p.drawText(4, y, line);
+    QPainter p(&widget);
+    p.setFont(widget.font());
+    const QFontMetrics fm(widget.font());
+    int y = fm.ascent() + top;
+    for (const auto& line : lines) {
+        p.drawText(left, y, line);
         y += fm.lineSpacing();
     }
 }
+
+void PrintSurface::paintEvent(QPaintEvent*) { paintWindowText(*this, m_lines); }
 
 ProgressBox::ProgressBox(QWidget* parent) : QLabel(parent)
 {

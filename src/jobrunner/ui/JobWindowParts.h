@@ -8,6 +8,9 @@
 
 namespace tovrin::jobrunner::ui {
 
+// Draws window text line by line from the top left, as a job window prints on itself.
+void paintWindowText(QWidget& widget, const QStringList& lines, int left = 4, int top = 2);
+
 // A window surface that text is printed on line by line, as the job windows print their
 // summary and messages; cleared with clear(). Place it under the window's other controls.
 class PrintSurface : public QWidget, public shared::ui::ScriptControl {

@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include "jobrunner/ui/JobWindowParts.h"
+
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -132,13 +134,7 @@ void QZUS2::beep() { QApplication::beep(); }
 void QZUS2::paintEvent(QPaintEvent* e)
 {
     Form::paintEvent(e);
-    QPainter painter(this);
-    const QFontMetrics fm(font());
-    int y = fm.ascent();
-    for (const QString& line : m_surface) {
-        painter.drawText(2, y, line);
-        y += fm.lineSpacing();
-    }
+    jobrunner::ui::paintWindowText(*this, m_surface, 2, 0);
 }
 
 void QZUS2::abortClicked()
