@@ -81,6 +81,9 @@ private:
     double y3(int n) const;
     double y2(int n) const;
     double y6(int n) const;
+    // Six-a-page text in 18-character lines from the next block line; past `limit` it stops,
+    // marking cut text with "+" at `plusOffset` mm, and returns false.
+    bool printSixLines(QString text, int limit, double plusOffset);
     // Two-a-page column printing, shared by the field, abstract and means.
     enum class TwoKind { Field, Abstract, Means };
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);

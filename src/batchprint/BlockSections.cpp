@@ -293,6 +293,11 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
     }
     const int limit = 21 + m_spare;
     if (m_line > limit) return false;
+    return printSixLines(text, limit, 37);
+}
+
+bool BatchBlock::printSixLines(QString text, int limit, double plusOffset)
+{
     do {
         ++m_line;
         m_p.moveTo(m_left, y6(m_line));
@@ -300,7 +305,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         text = text.mid(18);
         if (m_line > limit) {
             if (!text.isEmpty()) {
-                m_p.moveTo(m_left + 37, y6(m_line));
+                m_p.moveTo(m_left + plusOffset, y6(m_line));
                 m_p.print(QStringLiteral("+"));
             }
             return false;
@@ -619,20 +624,7 @@ BatchBlock::Stop BatchBlock::abstract()
             if (const auto at = line.indexOf(QStringLiteral("  ")); at >= 0) line.remove(at, 2);
             if (const auto at = line.indexOf(QChar(0x3000)); at >= 0) line.remove(at, 1);
             const int limit = 21 + m_spare;
-            QString text = line;
-            do {
-                ++m_line;
-                m_p.moveTo(m_left, y6(m_line));
-                m_p.print(text.left(18));
-                text = text.mid(18);
-                if (m_line > limit) {
-                    if (!text.isEmpty()) {
-                        m_p.moveTo(m_left + 57.5, y6(m_line));
-                        m_p.print(QStringLiteral("+"));
-                    }
-                    return Stop::None;
-                }
-            } while (!text.isEmpty());
+            if (!printSixLines(line, limit, 57.5)) return Stop::None;
         }
     }
     return Stop::None;
