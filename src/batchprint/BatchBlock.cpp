@@ -3,6 +3,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
+#include "shared/RegisteredMark.h"
 #include "shared/VbText.h"
 #include "viewer/FitDrawing.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kEmptyName = QStringLiteral("(　　　　　)");
-const QString kRegisteredMark = QStringLiteral("■登録公報■");
 
 QString markCut(const QString& text, int room) { return text.size() > room ? text.left(room) + QLatin1Char('+') : text; }
 
@@ -66,6 +66,12 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
         m_top = (m_layout == Layout::Three ? 96.0 : 139.0) * (blockIndex - 1);
         m_left = 20;
     }
+
+    // Every head starts from the plain face, whatever style the last document's text left set.
+    m_p.setFontName(kMincho);
+    m_p.setBold(false);
+    m_p.setUnderline(false);
+    m_p.setItalic(false);
 
     // Running number line.
     m_p.setFontSize(6);
@@ -180,13 +186,13 @@ void BatchBlock::printRegisteredMark()
 {
     const auto& s = m_s.state;
     const QString first = m_layout == Layout::Three ? s.ItemFolders.at(std::max(1, s.FolderTotal), 1) : s.ItemFolders.at(1, 1);
-    if (!first.contains(QStringLiteral("/PP")) && !first.contains(QStringLiteral("/QQ"))) return;
+    if (!shared::isRegisteredBatch(first)) return;
     const double firstY = m_layout == Layout::Three ? 19 : 20;
     m_p.setFontSize(15);
     m_p.setBold(true);
-    for (int i = 0; i < kRegisteredMark.size(); ++i) {
+    for (int i = 0; i < shared::kRegisteredMark.size(); ++i) {
         m_p.moveTo(194, m_top + firstY + 5 * i);
-        m_p.print(kRegisteredMark.mid(i, 1));
+        m_p.print(shared::kRegisteredMark.mid(i, 1));
     }
     m_p.setFontSize(m_large ? 10 : 9);
     m_p.setBold(false);
@@ -301,13 +307,10 @@ void BatchBlock::drawingBox()
     const QString& program = m_s.state.ProgramFolder;
     jobrunner::RemoveDrawingWorkFiles(program);
 
-    // Documents of some kinds carry their front drawing in the second image file.
-    int first = 2;
-    for (const char* pair : {"TT", "OO", "Tt", "Oo", "tt", "oo"})
-        if (m_folder.contains(QLatin1String(pair))) first = 3;
+    // The first candidate is the front drawing; a file that cannot be read passes to the next.
     QString candidate;
-    for (int k = first; k <= 8 && candidate.isEmpty(); ++k) {
-        const QString path = platform::findFileNoCase(m_folder, QStringLiteral("00000") + QString::number(k));
+    for (int k = jobrunner::FrontDrawingNumber(m_folder); k <= 8 && candidate.isEmpty(); ++k) {
+        const QString path = platform::findFileNoCase(m_folder, jobrunner::DrawingFileName(k));
         QFile f(path);
         if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) candidate = path;
     }
