@@ -87,6 +87,17 @@ struct BrowserFixture : ::testing::Test {
         ts.windows.load(QStringLiteral("HTMLBrws"));
         return qobject_cast<browsing::ui::HTMLBrws*>(ts.windows.find(QStringLiteral("HTMLBrws")));
     }
+    // The login window, once shown, leaves `reply` (empty: closed without one) and closes.
+    void answerLogin(const QString& reply)
+    {
+        ts.windows.onShown = [this, reply](const QString& name) {
+            if (name != QStringLiteral("PatWebIdPasswd")) return;
+            QTimer::singleShot(10, [this, reply] {
+                ts.state().PatWebReply = reply;
+                ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
+            });
+        };
+    }
     int requestsFor(const QByteArray& path) const
     {
         int n = 0;
@@ -189,11 +200,8 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
     test::LoopbackServer::Reply no;
     no.body = "NO ticket";
     server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
-    // The login window (not built here) answers after a moment and closes.
-    QTimer::singleShot(50, [this] {
-        ts.state().PatWebReply = QStringLiteral("YES tk42");
-        ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
-    });
+    // The login window (not built here) answers once shown and closes.
+    answerLogin(QStringLiteral("YES tk42\r\n"));
     auto* b = open();
     EXPECT_EQ(b->clipTicket(), QStringLiteral("tk42"));
     EXPECT_EQ(ts.state().PatWebLoginScript, QStringLiteral("getclip"));
@@ -287,7 +295,7 @@ TEST_F(BrowserFixture, LoginClosedOpensWithoutDrawings)
     test::LoopbackServer::Reply no;
     no.body = "NO ticket";
     server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
-    QTimer::singleShot(50, [this] { ts.windows.hide(QStringLiteral("PatWebIdPasswd")); });
+    answerLogin(QString());
     auto* b = open();
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->clipTicket().isEmpty());
