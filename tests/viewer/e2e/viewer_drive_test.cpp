@@ -69,6 +69,16 @@ struct ViewerRun {
         for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     }
 
+    // Shows document 1, answers the print question, then ends ("終了", Yes) answering the
+    // printed-number list question with `listAnswer`.
+    QList<QJsonObject> printAndEnd(const QString& printAnswer, const QString& listAnswer, const QString& name, const QString& pdf)
+    {
+        return run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:") + printAnswer,
+                    QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"), QStringLiteral("answer ") + listAnswer,
+                    QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
+                   name, pdf);
+    }
+
     QList<QJsonObject> run(const QStringList& steps, const QString& name, const QString& pdf = {})
     {
         drive::ScriptRunner::Options options;
@@ -205,18 +215,7 @@ TEST(ViewerDrive, PrintsDocumentsAndTheNumberListToPdf)
     ViewerRun r;
     const QString pdf = r.dir.file(QStringLiteral("out.pdf"));
     r.script << s(u"state HeaderText 架空調査");
-    r.run(
-        {
-            QStringLiteral("open QZAB2"),
-            QStringLiteral("click QZAB24.Command1"),
-            QStringLiteral("answer text:1-2"),
-            QStringLiteral("click QZAB24.Command3"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("click QZAB24.Command4"),
-            QStringLiteral("expect-end"),
-        },
-        QStringLiteral("print"), pdf);
+    r.printAndEnd(QStringLiteral("1-2"), QStringLiteral("Yes"), QStringLiteral("print"), pdf);
     const QString first = pdfText(pdf);
     EXPECT_TRUE(first.contains(s(u"番号順    【1頁/件】"))) << first.toStdString();
     EXPECT_TRUE(first.contains(s(u"■登録公報■")));
@@ -250,18 +249,7 @@ TEST(ViewerDrive, AllClaimsPrintWithDrawingPagesToPdf)
     r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
     r.script << QStringLiteral("state UseStructFile 1") << QStringLiteral("state FigureLimit 99")
              << QStringLiteral("state PageLimitMode 2");
-    r.run(
-        {
-            QStringLiteral("open QZAB2"),
-            QStringLiteral("click QZAB24.Command1"),
-            QStringLiteral("answer text:1/Z"),
-            QStringLiteral("click QZAB24.Command3"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("answer No"),
-            QStringLiteral("click QZAB24.Command4"),
-            QStringLiteral("expect-end"),
-        },
-        QStringLiteral("all"), pdf);
+    r.printAndEnd(QStringLiteral("1/Z"), QStringLiteral("No"), QStringLiteral("all"), pdf);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(s(u"【全ｸﾚｰﾑ】"))) << text.toStdString();
     EXPECT_TRUE(text.contains(s(u"注．図面数は 99まで。")));
@@ -281,18 +269,7 @@ TEST(ViewerDrive, AllClaimsWithoutZPrintsTheFieldAfterLongClaims)
     const QString pdf = r.dir.file(QStringLiteral("field.pdf"));
     r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
     r.script << QStringLiteral("state InitialViewClaims 2") << QStringLiteral("state PageLimitMode 1");
-    r.run(
-        {
-            QStringLiteral("open QZAB2"),
-            QStringLiteral("click QZAB24.Command1"),
-            QStringLiteral("answer text:1"),
-            QStringLiteral("click QZAB24.Command3"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("answer No"),
-            QStringLiteral("click QZAB24.Command4"),
-            QStringLiteral("expect-end"),
-        },
-        QStringLiteral("field"), pdf);
+    r.printAndEnd(QStringLiteral("1"), QStringLiteral("No"), QStringLiteral("field"), pdf);
     // The claims fill the first page; the field text follows them on the second.
     const QString text = pdfText(pdf);
     const qsizetype pageBreak = text.indexOf(QLatin1Char('\f'));
