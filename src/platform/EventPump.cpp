@@ -1,5 +1,7 @@
 #include "EventPump.h"
 
+#include "Clock.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -18,6 +20,19 @@ void QtEventPump::wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+void pauseFor(Clock& clock, EventPump& events, int ms)
+{
+    if (clock.standsStill()) {
+        events.pump();
+        if (ms > 0) clock.moveOn(ms);
+        return;
+    }
+    if (ms > 0)
+        events.wait(ms);
+    else
+        events.pump();
 }
 
 } // namespace tovrin::platform

@@ -2,6 +2,8 @@
 
 namespace tovrin::platform {
 
+class Clock;
+
 // Lets waiting events (clicks on "中止", repaints) run inside a job loop.
 class EventPump {
 public:
@@ -16,5 +18,10 @@ public:
     void pump() override;
     void wait(int ms) override;
 };
+
+// The one pause of the program's timed waits (spacing of requests, countdowns): lets `ms` of the
+// clock's time pass while events run. A clock that stands still is moved on instead, after one
+// pump, so a scripted session sees the time pass and never sleeps.
+void pauseFor(Clock& clock, EventPump& events, int ms);
 
 } // namespace tovrin::platform
