@@ -1,10 +1,12 @@
 #include "browsing/ExamProgress.h"
 
 #include "browsing/NarrowText.h"
-#include "browsing/ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 #include "platform/Cp932.h"
 
 namespace tovrin::browsing {
+
+using shared::inquiryPageHost;
 
 namespace {
 

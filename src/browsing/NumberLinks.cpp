@@ -1,11 +1,15 @@
 #include "browsing/NumberLinks.h"
 
 #include "browsing/NarrowText.h"
-#include "browsing/ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 
 #include <QStringList>
 
 namespace tovrin::browsing {
+
+using shared::usptoPublishedHost;
+using shared::usptoFullTextHost;
+using shared::espacenetHost;
 
 namespace {
 

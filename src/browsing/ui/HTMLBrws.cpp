@@ -2,7 +2,7 @@
 
 #include "browsing/ClipService.h"
 #include "browsing/PageFiles.h"
-#include "browsing/ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
@@ -28,6 +28,8 @@
 #include <QToolButton>
 
 namespace tovrin::browsing::ui {
+
+using shared::patentWebHost;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace tovrin::browsing {
+namespace tovrin::shared {
 
 // Hosts of the outside services the tools link to or fetch from. Each can be replaced by an
 // environment variable (tests reach the Patent Web host through the HTTP host map instead).
@@ -11,4 +11,4 @@ QString usptoPublishedHost(); // TOVRIN_USPTO_APP_HOST
 QString espacenetHost();      // TOVRIN_ESPACENET_HOST
 QString inquiryPageHost();    // TOVRIN_IPDL_HOST
 
-} // namespace tovrin::browsing
+} // namespace tovrin::shared

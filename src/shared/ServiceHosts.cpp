@@ -1,8 +1,8 @@
-#include "browsing/ServiceHosts.h"
+#include "shared/ServiceHosts.h"
 
 #include <QtGlobal>
 
-namespace tovrin::browsing {
+namespace tovrin::shared {
 
 namespace {
 QString hostOr(const char* variable, const char* fallback)
@@ -18,4 +18,4 @@ QString usptoPublishedHost() { return hostOr("TOVRIN_USPTO_APP_HOST", "appft1.us
 QString espacenetHost() { return hostOr("TOVRIN_ESPACENET_HOST", "v3.espacenet.com"); }
 QString inquiryPageHost() { return hostOr("TOVRIN_IPDL_HOST", "www.ipdl.inpit.go.jp"); }
 
-} // namespace tovrin::browsing
+} // namespace tovrin::shared
