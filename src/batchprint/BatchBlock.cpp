@@ -3,6 +3,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
+#include "shared/RegisteredMark.h"
 #include "shared/VbText.h"
 #include "viewer/FitDrawing.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kEmptyName = QStringLiteral("(　　　　　)");
-const QString kRegisteredMark = QStringLiteral("■登録公報■");
 
 QString markCut(const QString& text, int room) { return text.size() > room ? text.left(room) + QLatin1Char('+') : text; }
 
@@ -180,13 +180,13 @@ void BatchBlock::printRegisteredMark()
 {
     const auto& s = m_s.state;
     const QString first = m_layout == Layout::Three ? s.ItemFolders.at(std::max(1, s.FolderTotal), 1) : s.ItemFolders.at(1, 1);
-    if (!first.contains(QStringLiteral("/PP")) && !first.contains(QStringLiteral("/QQ"))) return;
+    if (!shared::isRegisteredBatch(first)) return;
     const double firstY = m_layout == Layout::Three ? 19 : 20;
     m_p.setFontSize(15);
     m_p.setBold(true);
-    for (int i = 0; i < kRegisteredMark.size(); ++i) {
+    for (int i = 0; i < shared::kRegisteredMark.size(); ++i) {
         m_p.moveTo(194, m_top + firstY + 5 * i);
-        m_p.print(kRegisteredMark.mid(i, 1));
+        m_p.print(shared::kRegisteredMark.mid(i, 1));
     }
     m_p.setFontSize(m_large ? 10 : 9);
     m_p.setBold(false);

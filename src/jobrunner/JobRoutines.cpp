@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/RegisteredMark.h"
 #include "shared/VbText.h"
 
 #include <QFile>
@@ -16,7 +17,6 @@ namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kRegisteredMark = QStringLiteral("■登録公報■");
 const QString kLeavesOutNotNeeded = QStringLiteral(" (不要除き)");
 const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
 const QString kTaken = QStringLiteral("←処理対象");
@@ -140,8 +140,7 @@ PageHeader PageHeaderFor(const shared::SharedState& s, int notNeeded)
     h.productTitle = s.ProductTitle;
     h.versionText = s.VersionText;
     h.headerText = s.HeaderText;
-    const QString first = s.ItemFolders.at(1, 1);
-    h.registered = first.contains(QStringLiteral("/PP")) || first.contains(QStringLiteral("/QQ"));
+    h.registered = shared::isRegisteredBatch(s.ItemFolders.at(1, 1));
     h.itemCount = s.ItemCount;
     h.notNeeded = notNeeded;
     return h;
@@ -157,7 +156,7 @@ void PrintPageHeader(platform::Printer& p, const PageHeader& h)
     if (h.registered) {
         p.setFont({kGothic, 15});
         p.moveTo(160, 0);
-        p.print(kRegisteredMark);
+        p.print(shared::kRegisteredMark);
         p.setFont({kMincho, 9});
     }
     p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
+#include "shared/RegisteredMark.h"
 #include "shared/VbText.h"
 
 #include <QFile>
@@ -29,7 +30,6 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kNoAssignee = QStringLiteral("No Assignee");
-const QString kRegisteredMark = QStringLiteral("■登録公報■");
 const QString kTemplate = QStringLiteral("QzSrkZ.doc");
 const QString kTifWork = QStringLiteral("tokkyo.tif");
 const QString kBmpWork = QStringLiteral("tokkyo.bmp");
@@ -42,14 +42,6 @@ constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
 QString num(int n) { return shared::printedNumber(n); }
-
-// A registered patent or utility model: the first document folder lies under "PP" or "QQ".
-bool registeredJob(const QString& firstFolder)
-{
-    for (const QString& mark : {QStringLiteral("/PP"), QStringLiteral("/QQ"), QStringLiteral("\\PP"), QStringLiteral("\\QQ")})
-        if (firstFolder.contains(mark)) return true;
-    return false;
-}
 
 // The list file: a name with a folder part is used as it is, a bare name goes to the data folder.
 QString resolveOutputPath(const QString& dataFolder, const QString& name)
@@ -246,10 +238,10 @@ void UsJob::startPage()
                    st.VersionText + QStringLiteral(" for Morvel");
     if (!st.HeaderText.isEmpty()) head += QStringLiteral("　(") + st.HeaderText + QLatin1Char(')');
     printAt(30, 0, head);
-    if (registeredJob(st.ItemFolders.at(1, 1))) {
+    if (shared::isRegisteredBatch(st.ItemFolders.at(1, 1))) {
         p.setFontName(kGothic);
         p.setFontSize(15);
-        printAt(160, 0, kRegisteredMark);
+        printAt(160, 0, shared::kRegisteredMark);
         p.setFontName(kMincho);
         p.setFontSize(9);
     }

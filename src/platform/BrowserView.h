@@ -6,7 +6,8 @@
 namespace tovrin::platform {
 
 // The embedded web-browser control. Pages are shown with script off unless a caller needs it;
-// a page that asks for a new window hands the link to `onNewWindow` instead.
+// a page that asks for a new window hands the link to `onNewWindow` instead. A page that
+// declares no character set is read as Shift_JIS, the code page of the pages the program writes.
 class BrowserView {
 public:
     virtual ~BrowserView() = default;
@@ -14,7 +15,13 @@ public:
     virtual void setHtml(const QString& html, const QString& baseUrl = {}) = 0;
     virtual QString currentUrl() const = 0;
     virtual void setScriptEnabled(bool on) = 0;
+    // Stops the navigation in progress; nothing when none runs.
+    virtual void stop() = 0;
+    // Loads the page on screen again.
+    virtual void reload() = 0;
     std::function<void(const QString&)> onNewWindow;
+    // Called whenever a navigation ends: loaded (true), or failed or stopped (false).
+    std::function<void(bool ok)> onNavigationFinished;
 };
 
 } // namespace tovrin::platform

@@ -6,6 +6,7 @@
 #include "platform/Printer.h"
 #include "jobrunner/FrontDrawing.h"
 #include "shared/Paths.h"
+#include "shared/RegisteredMark.h"
 #include "shared/VbText.h"
 #include "viewer/FitDrawing.h"
 #include "viewer/Marks.h"
@@ -296,13 +297,11 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     pr.moveTo(back ? 10 : 22, s.AttachOffset);
     pr.print(header);
 
-    // Registered patents: the batch's document folder name begins with PP or QQ.
-    const QString firstName = shared::lastComponent(s.ItemFolders.at(1, 1));
-    if (firstName.startsWith(QStringLiteral("PP"), Qt::CaseInsensitive)
-        || firstName.startsWith(QStringLiteral("QQ"), Qt::CaseInsensitive)) {
+    // Registered patents; the viewer takes the folder names in either letter case.
+    if (shared::isRegisteredBatch(s.ItemFolders.at(1, 1), Qt::CaseInsensitive)) {
         pr.setFont({kGothic, 16, true});
         pr.moveTo(twoSided ? 150 : 160, s.AttachOffset);
-        pr.print(QStringLiteral("■登録公報■"));
+        pr.print(shared::kRegisteredMark);
         pr.setBold(false);
         pr.setFontName(kMincho);
     }

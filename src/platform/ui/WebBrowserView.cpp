@@ -24,28 +24,54 @@ public:
         s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setDefaultTextEncoding(kDefaultEncoding);
         QObject::connect(view->page(), &QWebEnginePage::newWindowRequested, owner,
                          [owner](QWebEngineNewWindowRequest& request) {
                              // Nothing is opened here: the caller decides (the request is dropped).
                              if (owner->onNewWindow) owner->onNewWindow(request.requestedUrl().toString());
                          });
+        QObject::connect(view, &QWebEngineView::loadFinished, owner, [owner](bool ok) {
+            if (owner->onNavigationFinished) owner->onNavigationFinished(ok);
+        });
     }
     void load(const QUrl& url) { view->setUrl(url); }
     void html(const QString& h, const QUrl& base) { view->setHtml(h, base); }
     void script(bool on) { view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on); }
+    void stop() { view->stop(); }
+    void reload() { view->reload(); }
     QWebEngineView* view;
 };
 #else
 class WebBrowserView::Impl {
 public:
-    explicit Impl(WebBrowserView* owner) : view(new QTextBrowser(owner))
+    explicit Impl(WebBrowserView* owner) : owner(owner), view(new QTextBrowser(owner))
     {
         view->setOpenLinks(false);
         QObject::connect(view, &QTextBrowser::anchorClicked, owner, [this](const QUrl& url) { load(url); });
     }
-    void load(const QUrl& url) { view->setSource(url); }
-    void html(const QString& h, const QUrl&) { view->setHtml(h); }
+    // The text browser loads at once: the navigation has finished when the call returns.
+    void finished()
+    {
+        if (owner->onNavigationFinished) owner->onNavigationFinished(true);
+    }
+    void load(const QUrl& url)
+    {
+        view->setSource(url);
+        finished();
+    }
+    void html(const QString& h, const QUrl&)
+    {
+        view->setHtml(h);
+        finished();
+    }
     void script(bool) {}
+    void stop() {}
+    void reload()
+    {
+        view->reload();
+        finished();
+    }
+    WebBrowserView* owner;
     QTextBrowser* view;
 };
 #endif
@@ -83,5 +109,9 @@ void WebBrowserView::setHtml(const QString& html, const QString& baseUrl)
 }
 
 void WebBrowserView::setScriptEnabled(bool on) { m_impl->script(on); }
+
+void WebBrowserView::stop() { m_impl->stop(); }
+
+void WebBrowserView::reload() { m_impl->reload(); }
 
 } // namespace tovrin::platform::ui
