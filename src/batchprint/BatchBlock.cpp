@@ -67,6 +67,12 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
         m_left = 20;
     }
 
+    // Every head starts from the plain face, whatever style the last document's text left set.
+    m_p.setFontName(kMincho);
+    m_p.setBold(false);
+    m_p.setUnderline(false);
+    m_p.setItalic(false);
+
     // Running number line.
     m_p.setFontSize(6);
     const bool leftEdge = m_layout == Layout::Three && m_s.state.SortMode == 3;
@@ -301,13 +307,10 @@ void BatchBlock::drawingBox()
     const QString& program = m_s.state.ProgramFolder;
     jobrunner::RemoveDrawingWorkFiles(program);
 
-    // Documents of some kinds carry their front drawing in the second image file.
-    int first = 2;
-    for (const char* pair : {"TT", "OO", "Tt", "Oo", "tt", "oo"})
-        if (m_folder.contains(QLatin1String(pair))) first = 3;
+    // The first candidate is the front drawing; a file that cannot be read passes to the next.
     QString candidate;
-    for (int k = first; k <= 8 && candidate.isEmpty(); ++k) {
-        const QString path = platform::findFileNoCase(m_folder, QStringLiteral("00000") + QString::number(k));
+    for (int k = jobrunner::FrontDrawingNumber(m_folder); k <= 8 && candidate.isEmpty(); ++k) {
+        const QString path = platform::findFileNoCase(m_folder, jobrunner::DrawingFileName(k));
         QFile f(path);
         if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) candidate = path;
     }

@@ -60,9 +60,12 @@ private:
     // Prints one claim text in the window's layout; false ends the section.
     bool printClaim(QString text, Stop* stop);
     // Keyword-in-context text of the claims, means and abstract (three a page): the head (the
-    // text's leading tag, or nothing) and a snippet for every keyword not shown yet. Empty when
-    // it is 30 characters or shorter; `broken` when a "<H0>" has no "</H0>".
-    QString kwicDigest(const QString& text, bool keepHead, bool mendCutMark, const QString& tail, bool* broken);
+    // text's leading tag, or nothing) and a snippet for every keyword not shown yet, each closed
+    // by `tail`. Empty when it is 30 characters or shorter. A hit without its end mark gives a
+    // snippet of ordinary text. Building stops once more is built than a block can print.
+    QString kwicDigest(const QString& text, bool keepHead, const QString& tail);
+    // Characters of keyword-in-context text worth building: more than a block's text column holds.
+    qsizetype kwicBudget() const { return 20 * qsizetype(lineWidth()); }
 
     // Three-a-page text column: a text printed in pieces with keyword style changes.
     struct PieceRules {
@@ -74,7 +77,7 @@ private:
         bool cutAtStop = false;       // abstract in large type from line 16
         bool resetColumnAtWidth = true;
     };
-    Stop printPieces(QString text, const PieceRules& rules);
+    Stop printPieces(const QString& text, const PieceRules& rules);
     Stop printPiece(QString piece, const PieceRules& rules);
     void setStyle(bool keyword);
     void normalFace();

@@ -29,25 +29,6 @@ const QString kPromptOther = QStringLiteral("処理を実行して良いです�
 
 } // namespace
 
-bool FilterTakes(int printSelection, const QString& documentFolder)
-{
-    std::optional<QString> item;
-    if (!documentFolder.isEmpty()) {
-        const auto lines = platform::readTextLines(platform::joinPath(documentFolder, jobrunner::kMarkFileName));
-        if (lines && !lines->isEmpty()) {
-            QString first = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
-            if (first.size() >= 2 && first.startsWith(QLatin1Char('"')) && first.endsWith(QLatin1Char('"')))
-                first = first.mid(1, first.size() - 2);
-            item = first;
-        }
-    }
-    switch (printSelection) {
-    case 2: return !item || *item == QLatin1String("0");
-    case 3: return item && *item != QLatin1String("0");
-    default: return true;
-    }
-}
-
 const BatchWindowSpec& windowSpec(Layout layout)
 {
     static const BatchWindowSpec specs[] = {
@@ -205,7 +186,7 @@ void BatchPrintJob::run()
         const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
         if (layout != Layout::Two) progress();
 
-        if (!FilterTakes(s.PrintSelection, folder)) {
+        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) {
             --blockIndex;
             ++m_skipped;
         } else {

@@ -68,8 +68,4 @@ private:
     std::optional<double> m_drawingBottom; // lower edge of the last drawing (three a page's footer)
 };
 
-// Whether a job with this PrintSelection prints the document: check.txt "0" is needed, any other
-// item not needed, a missing or unreadable file needed but never one of "only the not needed".
-bool FilterTakes(int printSelection, const QString& documentFolder);
-
 } // namespace tovrin::batchprint

@@ -147,110 +147,106 @@ BatchBlock::Stop BatchBlock::printPiece(QString piece, const PieceRules& rules)
     return cut ? Stop::Sentence : Stop::None;
 }
 
-BatchBlock::Stop BatchBlock::printPieces(QString rest, const PieceRules& rules)
+BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& rules)
 {
+    // The text is walked by an index and only the pieces are copied, so a long text with many
+    // keywords costs time in proportion to its length. Only the hit marks change the style;
+    // any other "<" is text.
     const int width = lineWidth();
     m_col = 0;
     m_runWidth = 0;
     m_keyword = false;
-    while (!rest.isEmpty()) {
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    qsizetype mark = -2; // index of the next hit mark at or after `at`; -1 none, -2 not searched
+    auto nextMark = [&] {
+        if (mark == -1 || (mark >= at)) return mark;
+        mark = FindHitMark(text, at);
+        return mark;
+    };
+    while (at < size) {
         if (m_col >= width) {
             m_col = 0;
             m_runWidth = 0;
         }
-        const int p = pos(rest, QStringLiteral("<"));
-        if (p == 0 || p >= width) {
-            QString piece = rest.left(width - m_col);
-            rest = rest.mid(width - m_col);
+        const qsizetype room = width - m_col;
+        const qsizetype m = nextMark();
+        if (m < 0 || m - at >= room) {
+            // A piece to the end of the printed line; with no mark left the means widen it and
+            // the abstract fits it to the line's width in millimetres.
+            qsizetype len = std::min(room, size - at);
             bool completes = false;
-            if (p == 0 && rules.widenToWidth) {
-                while (m_p.textWidth(piece) <= 114 && !rest.isEmpty()) {
-                    piece += rest.front();
-                    rest.remove(0, 1);
-                }
-            } else if (p == 0 && rules.fitToWidth) {
+            if (m < 0 && rules.widenToWidth) {
+                while (at + len < size && m_p.textWidth(text.mid(at, len)) <= 114) ++len;
+            } else if (m < 0 && rules.fitToWidth) {
                 // Lines of 114 to 118 mm: half-width text takes more characters, never past 118 mm.
                 for (;;) {
-                    double s = m_runWidth + m_p.textWidth(piece);
+                    double w = m_runWidth + m_p.textWidth(text.mid(at, len));
                     bool shrunk = false;
-                    while (s > 118 && !piece.isEmpty()) {
-                        rest.prepend(piece.back());
-                        piece.chop(1);
-                        s = m_runWidth + m_p.textWidth(piece);
+                    while (w > 118 && len > 0) {
+                        --len;
+                        w = m_runWidth + m_p.textWidth(text.mid(at, len));
                         shrunk = true;
                     }
-                    if (s > 114 || shrunk) {
+                    if (w > 114 || shrunk) {
                         completes = true;
                         break;
                     }
-                    if (rest.isEmpty()) break;
-                    piece += rest.front();
-                    rest.remove(0, 1);
+                    if (at + len >= size) break;
+                    ++len;
                 }
             }
+            const QString piece = text.mid(at, len);
+            at += len;
             if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
             if (completes) m_col = width;
             continue;
         }
-        const QString six = rest.mid(p - 1, 6);
-        const bool start = six.contains(kStart);
-        const bool end = !start && six.contains(kEnd);
-        if (start || end) {
-            if (m_col + p <= width) m_keyword = start;
-            const int n = std::min(width - m_col, p - 1);
-            const QString piece = rest.left(n);
-            if (n == 0) rest.remove(0, start ? kStart.size() : kEnd.size());
-            else rest = rest.mid(n);
-            if (piece.isEmpty()) setStyle(m_keyword);
-            else if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
+        // A mark on the current printed line: the text in front of it, then the style changes.
+        const bool start = text.mid(m, kStart.size()) == kStart;
+        if (m > at) {
+            const QString piece = text.mid(at, m - at);
+            at = m;
+            if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
             continue;
         }
-        // A "<" of a mark cut at a snippet's edge: the text in front of it and the next snippet
-        // frame on as one last piece.
-        const auto dot = rest.indexOf(QStringLiteral("・"), p - 1);
-        QString piece = rest.left(p - 1) + (dot >= 0 ? rest.mid(dot) : QString());
-        rest.clear();
-        if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
+        m_keyword = start;
+        at += start ? kStart.size() : kEnd.size();
+        setStyle(m_keyword);
     }
     return Stop::None;
 }
 
-QString BatchBlock::kwicDigest(const QString& text, bool keepHead, bool mendCutMark, const QString& tail, bool* broken)
+QString BatchBlock::kwicDigest(const QString& text, bool keepHead, const QString& tail)
 {
-    const int w = std::max(0, m_s.state.KwicWidth);
-    *broken = false;
+    const qsizetype w = std::max(0, m_s.state.KwicWidth);
     const auto close = text.indexOf(QStringLiteral("】"));
     QString head = close >= 0 && keepHead ? text.left(close + 1) : QString();
-    const QString rem = close >= 0 ? text.mid(close + 1) : text;
-    // The remainder is followed by an offset, so a long line with many keywords is read once.
-    qsizetype base = 0;
-    while (base < rem.size()) {
-        const auto start = rem.indexOf(kStart, base);
+    const qsizetype budget = kwicBudget();
+    qsizetype shown = 0;
+    // The remainder starts at `base`; it is followed by an index, so a long line is read once.
+    qsizetype base = close >= 0 ? close + 1 : 0;
+    while (base < text.size() && shown <= budget) {
+        const auto start = text.indexOf(kStart, base);
         if (start < 0) break;
-        const auto stop = rem.indexOf(kEnd, start + 1);
+        const QString frame = text.at(base) != QLatin1Char(' ') ? QStringLiteral("　・・") : QString();
+        const auto stop = text.indexOf(kEnd, start + 1);
         if (stop < 0) {
-            *broken = true;
-            return {};
+            // A hit without its end mark: its text is shown in context as ordinary text.
+            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) +
+                                    StripMarkupTags(Layout::Two, text.mid(start + kStart.size(), w + 1)) + tail;
+            head += snippet;
+            break;
         }
-        const int p = int(start - base) + 1, q = int(stop - base) + 1; // positions in the remainder
-        const int size = int(rem.size() - base);
-        const QString keyword = rem.mid(base + p + 3, q - p - 4);
+        const QString keyword = text.mid(start + kStart.size(), stop - start - kStart.size());
         if (!m_shown.contains(keyword)) {
             if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
-            if (rem.at(base) != QLatin1Char(' ')) head += QStringLiteral("　・・");
-            const int from = std::max(1, p - w);
-            head += rem.mid(base + from - 1, p - from) + kStart + keyword + kEnd;
-            const int e = std::min(q + w + 5, size);
-            head += rem.mid(base + q + 4, std::max(0, e - (q + 5) + 1));
-            if (mendCutMark && !head.endsWith(QLatin1Char('>'))) {
-                const QChar last = head.isEmpty() ? QChar() : head.back();
-                const int drop = last == u'0' ? 4 : last == u'H' ? 3 : last == u'/' ? 2 : last == u'<' ? 1 : 0;
-                head.chop(drop);
-                head += kEnd;
-            }
-            head += tail;
+            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kStart + keyword + kEnd +
+                                    MarkedSpan(text, stop + kEnd.size(), std::min(stop + w + 6, text.size())) + tail;
+            shown += VisibleLength(snippet);
+            head += snippet;
         }
-        base += q + w + 4;
+        base = stop + w + 5;
     }
     return head.size() > 30 ? head : QString();
 }
@@ -330,8 +326,7 @@ BatchBlock::Stop BatchBlock::claims()
     auto process = [&](const QString& gathered) -> bool {
         QString text;
         if (digest) {
-            bool broken = false;
-            text = kwicDigest(gathered, true, false, QStringLiteral("・・・　"), &broken);
+            text = kwicDigest(gathered, true, QStringLiteral("・・・　"));
         } else {
             text = strip(gathered);
             const int dot = pos(text, QStringLiteral("．"));
@@ -391,7 +386,8 @@ BatchBlock::Stop BatchBlock::claims()
                 if (!gathered.isEmpty()) process(gathered);
                 return stop;
             }
-            if (line.isEmpty() || line.contains(kNotice)) {
+            if (line.isEmpty()) continue; // a claim's text runs on across an empty line
+            if (line.contains(kNotice)) {
                 if (m_layout == Layout::Six) return stop;
                 passedOver();
                 break;
@@ -600,9 +596,7 @@ BatchBlock::Stop BatchBlock::abstract()
         if (m_layout == Layout::Three) {
             QString text;
             if (m_s.state.ClaimScope == 3) {
-                bool broken = false;
-                text = kwicDigest(line, false, false, QStringLiteral("・・・　"), &broken);
-                if (broken) return Stop::None;
+                text = kwicDigest(line, false, QStringLiteral("・・・　"));
                 if (text.isEmpty()) continue;
             } else {
                 text = strip(line);
@@ -721,9 +715,7 @@ BatchBlock::Stop BatchBlock::means()
         m_meansHeadingDue = false;
     }
     if (m_s.state.ClaimScope == 3) {
-        bool broken = false;
-        text = kwicDigest(text, true, true, QStringLiteral("・・・"), &broken);
-        if (broken) return Stop::None;
+        text = kwicDigest(text, true, QStringLiteral("・・・"));
         if (text.isEmpty()) {
             normalFace();
             return Stop::None;
@@ -748,28 +740,37 @@ BatchBlock::Stop BatchBlock::kwic()
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("Dej"));
     const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
     if (!file) return Stop::None;
-    const int w = std::max(0, m_s.state.KwicWidth);
+    const qsizetype w = std::max(0, m_s.state.KwicWidth);
+    const qsizetype budget = kwicBudget();
     PieceRules rules;
     rules.limit = 19;
     rules.plusX = m_large ? 137 : 136;
     for (const QString& line : *file) {
         const auto close = line.indexOf(QStringLiteral("】"));
         QString head = close >= 0 ? line.left(close + 1) : QString();
-        const QString text = close >= 0 ? line.mid(close + 1) : line;
-        int from = 1;
-        for (;;) {
-            const int p = pos(text, kStart, from);
-            if (p == 0) break;
-            const int q = pos(text, kEnd, p + 1);
-            if (q == 0) return Stop::None; // a keyword without its end mark ends the section
-            const QString keyword = text.mid(p + 3, q - p - 4);
+        const qsizetype textStart = close >= 0 ? close + 1 : 0;
+        const QString frame = line.mid(textStart, 1) != QStringLiteral(" ") ? QStringLiteral("　・・") : QString();
+        qsizetype from = textStart, shown = 0;
+        while (shown <= budget) {
+            const auto p = line.indexOf(kStart, from);
+            if (p < 0) break;
+            const auto q = line.indexOf(kEnd, p + 1);
+            if (q < 0) {
+                // A hit without its end mark: its text is shown in context as ordinary text.
+                const qsizetype a = std::max(textStart, p - w);
+                head += frame + MarkedSpan(line, a, p) + StripMarkupTags(Layout::Two, line.mid(p, std::max<qsizetype>(0, a + 2 * w - p)));
+                break;
+            }
+            const QString keyword = line.mid(p + kStart.size(), q - p - kStart.size());
             if (m_shown.contains(keyword)) {
                 from = q;
                 continue;
             }
             if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
-            if (!text.startsWith(QLatin1Char(' '))) head += QStringLiteral("　・・");
-            head += text.mid(std::max(1, p - w) - 1, 2 * w);
+            const qsizetype a = std::max(textStart, p - w);
+            const QString window = frame + MarkedSpan(line, a, a + 2 * w);
+            shown += VisibleLength(window);
+            head += window;
             from = q + w + 5;
         }
         if (head.size() > 30) {

@@ -9,7 +9,7 @@ jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QSt
     QStringList cleaned;
     cleaned.reserve(lines.size());
     for (const QString& l : lines) cleaned << StripMarkupTags(layout, l);
-    auto r = jobrunner::ParseBibliography(cleaned);
+    auto r = jobrunner::ParseBibliography(cleaned, jobrunner::ExaminedNumberUse::ExaminedOnly);
     if (r.ExamRequest == QStringLiteral("有")) r.ExamRequest = QStringLiteral("請求有");
     if (layout == Layout::Six) {
         for (QString* v : {&r.PatentNumber, &r.RegistrationDate, &r.IssueDate, &r.ExaminedNumber, &r.ExaminedDate,

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tovrin::batchprint {
 
 int pos(const QString& text, const QString& what, int from)
@@ -16,7 +18,7 @@ QString StripMarkupTags(Layout layout, const QString& text)
     static const QStringList twoRuns{QStringLiteral("<H0>"), QStringLiteral("</H0>")};
     static const QStringList fullRuns{QStringLiteral("<H0>"), QStringLiteral("<H0"), QStringLiteral("<H"),
                                       QStringLiteral("</H0>"), QStringLiteral("</H0"), QStringLiteral("</H"),
-                                      QStringLiteral("</"), QStringLiteral("<")};
+                                      QStringLiteral("</")};
     // One pass per run: a run that ends the text kept so far is cut off at once, so a run that a
     // removal forms goes too. The runs overlap no copy of themselves, so this removes exactly
     // what removing the first occurrence again and again would.
@@ -32,6 +34,55 @@ QString StripMarkupTags(Layout layout, const QString& text)
         t = kept;
     }
     return t;
+}
+
+namespace {
+const QString kHitStart = QStringLiteral("<H0>");
+const QString kHitEnd = QStringLiteral("</H0>");
+
+// Length of the hit mark that starts at `at`; 0 when none does.
+qsizetype markLengthAt(const QString& text, qsizetype at)
+{
+    const QStringView rest = QStringView(text).mid(at);
+    if (rest.startsWith(kHitStart)) return kHitStart.size();
+    if (rest.startsWith(kHitEnd)) return kHitEnd.size();
+    return 0;
+}
+} // namespace
+
+qsizetype FindHitMark(const QString& text, qsizetype from)
+{
+    for (auto at = text.indexOf(QLatin1Char('<'), std::max<qsizetype>(0, from)); at >= 0;
+         at = text.indexOf(QLatin1Char('<'), at + 1))
+        if (markLengthAt(text, at) > 0) return at;
+    return -1;
+}
+
+QString MarkedSpan(const QString& text, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    const qsizetype longest = kHitEnd.size() - 1;
+    for (qsizetype k = std::max<qsizetype>(0, from - longest); k < from; ++k)
+        if (const auto n = markLengthAt(text, k); n > 0 && k + n > from) {
+            from = k + n;
+            break;
+        }
+    for (qsizetype k = std::max<qsizetype>(0, to - longest); k < to; ++k)
+        if (const auto n = markLengthAt(text, k); n > 0 && k + n > to) {
+            to = k;
+            break;
+        }
+    QString span = text.mid(from, std::max<qsizetype>(0, to - from));
+    bool open = false;
+    for (auto at = FindHitMark(span, 0); at >= 0; at = FindHitMark(span, at + 1)) open = markLengthAt(span, at) == kHitStart.size();
+    if (open) span += kHitEnd;
+    return span;
+}
+
+qsizetype VisibleLength(const QString& text)
+{
+    return text.size() - text.count(kHitStart) * kHitStart.size() - text.count(kHitEnd) * kHitEnd.size();
 }
 
 QString ShortenCompanyName(Layout layout, const QString& names)

@@ -6,10 +6,18 @@ namespace tovrin::batchprint {
 // The three batch print windows: three blocks a page (QZAB21), two (QZAB22), six (QZAB212).
 enum class Layout { Three, Two, Six };
 
-// Removes the window's mark-up runs: "<H0>" and "</H0>" for two a page; for the others also
-// the broken forms and every "<" left ("<H0", "<H", "</H0", "</H", "</", "<"). A run that an
-// earlier removal forms is removed too.
+// Removes the window's mark-up runs: the hit marks "<H0>" and "</H0>" for two a page; for the
+// others also their broken forms ("<H0", "<H", "</H0", "</H", "</"). A run that an earlier
+// removal forms is removed too. Any other "<" is text ("0.1<x<5" stays whole).
 QString StripMarkupTags(Layout layout, const QString& text);
+
+// Index of the next hit mark ("<H0>" or "</H0>") at or after `from`; -1 when there is none.
+qsizetype FindHitMark(const QString& text, qsizetype from);
+// text[from, to) of a marked text, its ends moved out of any hit mark they would cut and a hit
+// left open at its end closed, so that no piece of a mark is printed as text.
+QString MarkedSpan(const QString& text, qsizetype from, qsizetype to);
+// Characters of a marked text that are printed (the hit marks not counted).
+qsizetype VisibleLength(const QString& text);
 
 // Holder names: the first "株式会社" goes; six a page also cuts each name before a foreign
 // company ending ("　インコーポ", "・カンパニ" …).

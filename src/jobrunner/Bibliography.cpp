@@ -124,7 +124,7 @@ QString DropCompanyWord(const QString& text)
     return out;
 }
 
-BibliographicRecord ParseBibliography(const QStringList& lines)
+BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUse examined)
 {
     BibliographicRecord r;
     bool applicantPending = false;
@@ -148,8 +148,8 @@ BibliographicRecord ParseBibliography(const QStringList& lines)
         if (has(line, u"【発行日】"))
             r.IssueDate = ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
         if (has(line, u"【公告番号】")) {
-            r.PublicationNumber = rest(line, u"【公告番号】");
-            r.ExaminedNumber = ToHalfWidth(r.PublicationNumber);
+            if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, u"【公告番号】");
+            r.ExaminedNumber = ToHalfWidth(rest(line, u"【公告番号】"));
         }
         if (has(line, u"【公告日】")) r.ExaminedDate = ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
         if (has(line, u"公開番号】") && !r.TranslationPublished)

@@ -36,8 +36,14 @@ QString StripHeadingTags(const QString& text);
 // Removes the first "株式会社".
 QString DropCompanyWord(const QString& text);
 
+// What a "【公告番号】" line fills: the job runner's lists also take it as the publication number
+// (their number column shows it); the batch printers' head keeps it as the examined number only,
+// so that the number is printed once.
+enum class ExaminedNumberUse { AlsoPublication, ExaminedOnly };
+
 // Reads the tag lines of a bij file (already decoded) into a record.
-BibliographicRecord ParseBibliography(const QStringList& lines);
+BibliographicRecord ParseBibliography(const QStringList& lines,
+                                      ExaminedNumberUse examined = ExaminedNumberUse::AlsoPublication);
 // Reads `bij` of the document folder; nullopt when the file cannot be opened.
 std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder);
 

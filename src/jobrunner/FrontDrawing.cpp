@@ -2,11 +2,22 @@
 
 #include "platform/DrawingConverter.h"
 #include "platform/FileUtil.h"
+#include "shared/Paths.h"
 
 #include <QFile>
 #include <QImageReader>
 
 namespace tovrin::jobrunner {
+
+int FrontDrawingNumber(const QString& documentFolder)
+{
+    const QString name = shared::lastComponent(documentFolder);
+    for (const char* mark : {"TT", "OO", "Tt", "Oo", "tt", "oo"})
+        if (name.contains(QLatin1String(mark))) return 3;
+    return 2;
+}
+
+QString DrawingFileName(int number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
 
 void RemoveDrawingWorkFiles(const QString& programFolder)
 {
@@ -27,7 +38,8 @@ bool ConvertFrontDrawing(Session& session, const QString& drawingFile)
 
 QImage LoadFrontDrawing(Session& session, const QString& documentFolder)
 {
-    const QString drawing = platform::findFileNoCase(documentFolder, kFrontDrawingFile);
+    const QString drawing =
+        platform::findFileNoCase(documentFolder, DrawingFileName(FrontDrawingNumber(documentFolder)));
     if (drawing.isEmpty()) {
         RemoveDrawingWorkFiles(session.state.ProgramFolder);
         return {};

@@ -8,14 +8,21 @@ namespace tovrin::jobrunner {
 
 inline const QString kDrawingWorkFile = QStringLiteral("tokkyo.tif");
 inline const QString kDrawingBitmap = QStringLiteral("tokkyo.bmp");
-inline const QString kFrontDrawingFile = QStringLiteral("000002");
 
 // Turns a drawing file into tokkyo.bmp in the program folder: both work files are deleted, the
 // drawing is copied to tokkyo.tif and converted there. Finished when it returns; true when
 // tokkyo.bmp holds this drawing (never a bitmap left by an earlier document).
 bool ConvertFrontDrawing(Session& session, const QString& drawingFile);
-// The converted front drawing of a document folder ("000002"); a null image when there is none.
+// The converted front drawing of a document folder (the file FrontDrawingNumber names); a null
+// image when there is none.
 QImage LoadFrontDrawing(Session& session, const QString& documentFolder);
+// The number of a document's front drawing file: 3 ("000003") when the document folder's own
+// name holds "TT", "OO", "Tt", "Oo", "tt" or "oo" (kinds whose drawings begin there), else 2.
+// Only the folder's own name is looked at, never the folders above it (a login name such as
+// "matt" must not change the choice). The one rule of the job runner, viewer and batch printers.
+int FrontDrawingNumber(const QString& documentFolder);
+// "000002" for 2, "000010" for 10: the name of a drawing file by its number.
+QString DrawingFileName(int number);
 // Deletes tokkyo.tif and tokkyo.bmp in the program folder.
 void RemoveDrawingWorkFiles(const QString& programFolder);
 

@@ -11,6 +11,7 @@ namespace tovrin::platform {
 void QtEventPump::pump()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    afterPump();
 }
 
 void QtEventPump::wait(int ms)
@@ -18,6 +19,7 @@ void QtEventPump::wait(int ms)
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        afterPump();
         QThread::msleep(5);
     }
 }
@@ -33,6 +35,14 @@ void pauseFor(Clock& clock, EventPump& events, int ms)
         events.wait(ms);
     else
         events.pump();
+}
+
+void QtEventPump::afterPump()
+{
+    if (!onPump || m_inHook) return;
+    m_inHook = true;
+    onPump();
+    m_inHook = false;
 }
 
 } // namespace tovrin::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tovrin::platform {
 
 class Clock;
@@ -17,6 +19,12 @@ class QtEventPump : public EventPump {
 public:
     void pump() override;
     void wait(int ms) override;
+    // Called after every pump (scripted sessions act on what the windows show mid-job).
+    std::function<void()> onPump;
+
+private:
+    void afterPump();
+    bool m_inHook = false;
 };
 
 // The one pause of the program's timed waits (spacing of requests, countdowns): lets `ms` of the

@@ -105,6 +105,7 @@ void Printer::record(PrintOp op)
             o.insert(QStringLiteral("font"), op.font.name);
             o.insert(QStringLiteral("size"), op.font.size);
             o.insert(QStringLiteral("bold"), op.font.bold);
+            o.insert(QStringLiteral("underline"), op.font.underline);
             o.insert(QStringLiteral("text"), op.text);
             break;
         case PrintOp::Kind::Line:

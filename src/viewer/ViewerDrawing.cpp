@@ -25,14 +25,6 @@ bool readable(const QString& path)
     return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
 }
 
-bool startsAtThree(const QString& folder)
-{
-    const QString name = shared::lastComponent(folder);
-    for (const char* mark : {"TT", "OO", "Tt", "Oo", "tt", "oo"})
-        if (name.contains(QLatin1String(mark))) return true;
-    return false;
-}
-
 } // namespace
 
 DrawingFiles countDrawings(const QString& folder)
@@ -42,7 +34,7 @@ DrawingFiles countDrawings(const QString& folder)
     const bool has2 = readable(drawingFile(folder, 2));
     const bool has3 = readable(drawingFile(folder, 3));
     files.noDrawing = !has2 && !has3;
-    files.firstNumber = (!has2 || startsAtThree(folder)) ? 3 : 2;
+    files.firstNumber = (!has2 || jobrunner::FrontDrawingNumber(folder) == 3) ? 3 : 2;
     int n = files.firstNumber;
     while (n <= 99 && readable(drawingFile(folder, n))) ++n;
     files.count = n - files.firstNumber;

@@ -1,4 +1,5 @@
 #include "BatchFixture.h"
+#include "jobrunner/Bibliography.h"
 
 #include <QImage>
 #include <QBuffer>
@@ -91,6 +92,32 @@ TEST(BatchHead, RegisteredNumberHolderAndClassLines)
         if (m.text == QStringLiteral("登")) ys.push_back(m.y);
     EXPECT_EQ(ys, (std::vector<double>{19 + 5, 96 + 19 + 5}));
     EXPECT_DOUBLE_EQ(op(f, QStringLiteral("■")).x, 194);
+}
+
+TEST(BatchHead, ExaminedPublicationPrintsItsNumberOnce)
+{
+    const auto doc = DocFolderBuilder(QStringLiteral("BB08022222"))
+                         .tag(QStringLiteral("公告番号"), QStringLiteral("特公平８－２２２２２"))
+                         .tag(QStringLiteral("公告日"), QStringLiteral("平成８年３月１８日（１９９６．３．１８）"))
+                         .tag(QStringLiteral("出願番号"), QStringLiteral("特願平３－４４４４４"))
+                         .tag(QStringLiteral("出願日"), QStringLiteral("平成３年２月２８日（１９９１．２．２８）"))
+                         .tag(QStringLiteral("発明の数"), QStringLiteral("２"))
+                         .tag(QStringLiteral("全頁数"), QStringLiteral("５"))
+                         .title(QStringLiteral("照明器具"));
+    for (const auto& [layout, code] : {std::pair{Layout::Three, "12"}, std::pair{Layout::Two, "22"}}) {
+        SCOPED_TRACE(code);
+        BatchFixture f;
+        f.setCode(QString::fromLatin1(code));
+        f.batch({doc});
+        f.run(layout);
+        const auto head = f.texts(QStringLiteral("特公平8-22222"));
+        ASSERT_EQ(head.size(), 1u);
+        EXPECT_EQ(head[0].text, QStringLiteral("特公平8-22222 平成8年3月18日 特願平3-44444 平成3年(1991)2月28日 2項(5頁)"));
+    }
+    // The job runner's reading still lists the examined number as the publication number.
+    const auto runner = jobrunner::ParseBibliography(doc.bij());
+    EXPECT_EQ(runner.PublicationNumber, QStringLiteral("特公平８－２２２２２"));
+    EXPECT_EQ(runner.ExaminedNumber, QStringLiteral("特公平8-22222"));
 }
 
 TEST(BatchHead, SixAPageGridAndShortForms)
@@ -195,6 +222,27 @@ TEST(BatchSections, ThreeAPageCodesAndLimits)
         EXPECT_DOUBLE_EQ(plus.x, 136);
         EXPECT_DOUBLE_EQ(plus.y, 14 + 4 * 19);
         EXPECT_FALSE(printed(f, QStringLiteral("【分野】")));
+    }
+}
+
+TEST(BatchSections, ClaimsRunOnAcrossEmptyLinesAndKeepTheLastLine)
+{
+    const QStringList claims{QStringLiteral("【特許請求の範囲】"), QStringLiteral("3．光源と、"), QString(),
+                             QStringLiteral("拡散板とを備えた照明器具。"), QStringLiteral("【請求項４】反射板を備えた照明器具"),
+                             QStringLiteral("【請求項５】枠を備えた照明器具")};
+    for (const auto layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(int(layout));
+        BatchFixture f;
+        f.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("22") : QStringLiteral("212"));
+        f.ts.state().InitialViewClaims = 2;
+        f.batch({plainDoc(QStringLiteral("AA98000001")).claims(claims)});
+        f.run(layout);
+        QString all;
+        for (const auto& o : f.texts()) all += o.text;
+        EXPECT_TRUE(all.contains(QStringLiteral("【請求項3】　光源と、拡散板とを備えた照明器具。")));
+        EXPECT_TRUE(all.contains(QStringLiteral("【請求項４】反射板を備えた照明器具")));
+        // The line held back when the file ends is printed too.
+        EXPECT_TRUE(all.contains(QStringLiteral("【請求項５】枠を備えた照明器具")));
     }
 }
 
@@ -392,6 +440,29 @@ TEST(BatchDrawing, CandidatesAndTwoAPagePlace)
     EXPECT_EQ(rules, 1); // under block 1 only
     const double top = pics[0].y;
     EXPECT_TRUE(top == 21 || top == 139 + 21);
+}
+
+TEST(BatchDrawing, HomeFolderNameDoesNotChooseTheDrawing)
+{
+    // "tt" in a login name above the batch folder: each document still prints its "000002".
+    const struct {
+        Layout layout;
+        const char* code;
+    } cases[] = {{Layout::Three, "12"}, {Layout::Two, "22"}, {Layout::Six, "212"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        BatchFixture f;
+        f.setCode(QString::fromLatin1(c.code));
+        f.batch({plainDoc(QStringLiteral("AA98000001")).drawing(bmpOfSize(40, 80)),
+                 plainDoc(QStringLiteral("AA98000002")).drawing(bmpOfSize(40, 80)).file(QStringLiteral("000003"), bmpOfSize(80, 40))},
+                QStringLiteral("home/matt/Database_Data/batch"));
+        f.run(c.layout);
+        std::vector<platform::PrintOp> pics;
+        for (const auto& o : f.ops())
+            if (o.kind == Kind::Picture) pics.push_back(o);
+        ASSERT_EQ(pics.size(), 2u);
+        for (const auto& p : pics) EXPECT_NEAR(p.y2 / p.x2, 2.0, 1e-6); // the tall "000002"
+    }
 }
 
 TEST(BatchHead, RegisteredMarkByWindowAndPath)

@@ -36,7 +36,10 @@ TEST(BatchText, StripMarkupTagsByWindow)
     } cases[] = {
         {Layout::Three, u"<H0>装置</H0>", u"装置"},
         {Layout::Three, u"<H1>装置", u"1>装置"},
-        {Layout::Six, u"1<2", u"12"},
+        {Layout::Six, u"1<2", u"1<2"}, // only hit marks go: any other "<" is text
+        {Layout::Three, u"0.1<x<5", u"0.1<x<5"},
+        {Layout::Three, u"a<b<H0", u"a<b"},
+        {Layout::Six, u"</H0>x<y</", u"x<y"},
         {Layout::Two, u"<H1>装置", u"<H1>装置"},
         {Layout::Two, u"<H0><H0>装置</H0>", u"装置"},
         {Layout::Two, u"<H<H0>0>", u""},
@@ -188,19 +191,25 @@ TEST(BatchJob, NotNeededSelection)
         EXPECT_EQ(f.texts(QStringLiteral("不要= 1 ")).size(), 1u);
         EXPECT_EQ(f.texts(QStringLiteral(" (不要除き)")).size(), 1u);
     }
-    // Only the not needed, with "2" and a missing mark: the skipped give their blocks back.
-    {
+    // Only the not needed: one rule counts and filters, so "2" and a missing mark are needed
+    // documents; the skipped give their blocks back.
+    for (const auto layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(int(layout));
         BatchFixture f;
-        auto d = docs(4);
-        d[0].mark(QStringLiteral("2"));
-        d[2].mark(QStringLiteral("1"));
+        auto d = docs(6);
+        for (int i : {0, 1, 2}) d[i].mark(QStringLiteral("2"));
+        for (int i : {3, 4}) d[i].mark(QStringLiteral("1"));
         f.batch(d);
         f.ts.state().PrintSelection = 3;
-        f.run(Layout::Two);
-        const auto running = f.texts(QStringLiteral(" / 1 "));
-        ASSERT_EQ(running.size(), 2u); // "2" is printed under 3, though only "1" was counted
-        EXPECT_DOUBLE_EQ(running[0].y, 5);
-        EXPECT_DOUBLE_EQ(running[1].y, 139 + 5);
+        f.run(layout);
+        std::vector<platform::PrintOp> running;
+        for (const auto& o : f.texts(QStringLiteral(" / ")))
+            if (o.font.size == 6) running.push_back(o);
+        ASSERT_EQ(running.size(), 2u);
+        EXPECT_EQ(running[0].text, QStringLiteral(" 1 / 2 "));
+        EXPECT_EQ(running[1].text, QStringLiteral(" 2 / 2 "));
+        EXPECT_EQ(f.texts(QStringLiteral("特開")).size(), 2u);
+        EXPECT_EQ(f.count(Kind::NewPage), 0);
     }
     // Only the not needed, none marked: no page at all.
     {

@@ -2,6 +2,7 @@
 
 #include "jobrunner/FrontDrawing.h"
 
+#include <QBuffer>
 #include <QFile>
 
 using namespace tovrin;
@@ -48,4 +49,44 @@ TEST(FrontDrawing, PrintedAndTextJobsLeaveNoWorkFiles)
         EXPECT_FALSE(QFile::exists(job.ts.state().ProgramFolder + QStringLiteral("/tokkyo.tif")));
         EXPECT_FALSE(QFile::exists(job.ts.state().ProgramFolder + QStringLiteral("/tokkyo.bmp")));
     }
+}
+
+TEST(FrontDrawing, ChoiceLooksAtTheFoldersOwnNameOnly)
+{
+    const struct {
+        const char* path;
+        int number;
+    } cases[] = {
+        {"/home/matt/Database_Data/batch/AA98123456", 2}, // "tt" in the login name
+        {"/home/ootani/Database_Data/batch/AA98123456", 2},
+        {"/data/books/AA98123456/", 2},
+        {"/home/matt/Database_Data/batch/TT98123456", 3},
+        {"/data/OO00012345", 3},
+        {"/data/xTt12345678", 3},
+        {"/data/xoo12345678", 3},
+        {"/data/tT98123456", 2}, // case matters: "tT" and "oO" are no marks
+        {"/data/oO98123456", 2},
+        {"AA98123456", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(jobrunner::FrontDrawingNumber(QString::fromLatin1(c.path)), c.number);
+    }
+    EXPECT_EQ(jobrunner::DrawingFileName(2), QStringLiteral("000002"));
+    EXPECT_EQ(jobrunner::DrawingFileName(12), QStringLiteral("000012"));
+}
+
+TEST(FrontDrawing, KindWithDrawingsFromThreeTakesItsThirdFile)
+{
+    Job job;
+    QImage other(20, 30, QImage::Format_RGB32);
+    other.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    other.save(&buffer, "PNG");
+    job.add({DocFolderBuilder(QStringLiteral("TT98123456")).drawing().file(QStringLiteral("000003"), png),
+             DocFolderBuilder(QStringLiteral("AA98123457")).drawing().file(QStringLiteral("000003"), png)});
+    EXPECT_EQ(jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[0]).size(), QSize(20, 30));
+    EXPECT_EQ(jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[1]).size(), QSize(64, 48));
 }
