@@ -1,6 +1,7 @@
 #include "KEISIKI.h"
 
 #include "KEISIKIControls.h"
+#include "PatentWebTools.h"
 #include "intake/InputClassifier.h"
 #include "intake/OptionsFile.h"
 #include "platform/Clipboard.h"
@@ -309,11 +310,11 @@ void KEISIKI::buildControls()
     Text8 = ctl<QLineEdit>(Frame8, "Text8");
     at(Text8, 55, 30, 30, 5);
     Frame15 = ctl<QGroupBox>(Frame8, "Frame15");
-    at(Frame15, 87, 22, 31, 18);
+    at(Frame15, 87, 22, 40, 18);
     Option30 = ctl<QRadioButton>(Frame15, "Option30", QStringLiteral("頁,出願人,IPC"));
-    at(Option30, 2, 4, 28, 5);
+    at(Option30, 2, 4, 37, 5);
     Option35 = ctl<QRadioButton>(Frame15, "Option35", QStringLiteral("IPC,出願人,頁"));
-    at(Option35, 2, 10, 28, 5);
+    at(Option35, 2, 10, 37, 5);
     Option30->setChecked(true);
     Frame15->hide();
     Check1 = ctl<QCheckBox>(Frame8, "Check1", QStringLiteral("Iｻｰﾊﾞ"));
@@ -394,21 +395,9 @@ void KEISIKI::buildControls()
     Text15->setReadOnly(true);
     Text15->hide();
 
-    // The translation hand-off's groups: their actions come with the Patent Web file tools.
-    Frame17 = ctl<QGroupBox>(this, "Frame17", QStringLiteral("PatTranserの場所の設定"));
-    at(Frame17, 30, 40, 140, 22);
-    Text16 = ctl<QLineEdit>(Frame17, "Text16");
-    at(Text16, 3, 8, 132, 6);
-    Text16->setReadOnly(true);
-    Frame17->hide();
-    Frame18 = ctl<QGroupBox>(this, "Frame18");
-    at(Frame18, 30, 40, 100, 20);
-    Command11 = ctl<QPushButton>(Frame18, "Command11", QStringLiteral("中止"));
-    at(Command11, 70, 6, 25, 8);
-    Frame18->hide();
-    for (auto* b : {Command9, Command5, Command12, Command11}) b->setEnabled(false);
     // Groups shown over others hide what lies beneath them.
-    for (QWidget* w : {Frame13, Frame14, Frame17, Frame18}) w->setAutoFillBackground(true);
+    for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
+    new PatentWebTools(*this, Command12, Command9, Command5);
 
     // Option buttons are exclusive within their own frame only, as the frames hold them.
     QHash<QWidget*, QButtonGroup*> groups;
@@ -727,6 +716,11 @@ void KEISIKI::ruleFileCreation()
         Text13->setEnabled(false);
         Text13->setFrame(false);
         Text13->setText(kCgiServerCaption);
+        // The caption is longer than an address box: it takes the room up to Check2, its
+        // leading blanks under Check1's short "－".
+        at(Text13, 6, 44, 56, 5);
+        Text13->setCursorPosition(0);
+        Text13->stackUnder(Check1);
         Text13->show();
         Text14->setEnabled(true);
         Text14->setText(s.PatentWebCgiServer);
@@ -739,6 +733,7 @@ void KEISIKI::ruleFileCreation()
         Text13->setEnabled(true);
         Text13->setFrame(true);
         Text13->setText(s.ServerAddress);
+        at(Text13, 20, 44, 40, 5);
         Text13->show();
         Text14->setEnabled(true);
         Text14->setText(s.ServerAddress2);
@@ -1021,6 +1016,7 @@ void KEISIKI::setupProcessedPatentWeb()
     Command4->raise();
     enable({Option2, Option3}, false);
     Option5->setText(QStringLiteral("個別ﾌｧｲﾙ作成"));
+    show({Command9, Command5}, false); // a processed file is translated already
 }
 
 void KEISIKI::ensureClipScriptPage()

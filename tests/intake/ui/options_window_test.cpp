@@ -159,10 +159,9 @@ TEST_F(OptionsWindow, PatentWebPageShowsItsControls)
     EXPECT_FALSE(shown("Frame12"));
     EXPECT_EQ(c<QPushButton>("Command4")->text(), S("PatentWeb"));
     EXPECT_EQ(c<QRadioButton>("Option3")->text(), S("１件１図／頁"));
-    for (const char* b : {"Command9", "Command5", "Command12"}) {
-        EXPECT_TRUE(shown(b)) << b;
-        EXPECT_FALSE(usable(b)) << b; // their actions come with the Patent Web file tools
-    }
+    for (const char* b : {"Command9", "Command5", "Command12"}) EXPECT_TRUE(shown(b)) << b;
+    EXPECT_TRUE(usable("Command9"));
+    EXPECT_FALSE(usable("Command12")) << "its frame opens with the one-a-page print or file creation";
     EXPECT_EQ(c<QCheckBox>("Check2")->text(), S("MPｻｰﾊﾞ"));
     EXPECT_EQ(c<QLineEdit>("Text6")->text(), S("S添付なし.txt"));
     EXPECT_EQ(t.state().AttachFileName, S("S回覧.txt"));
@@ -502,4 +501,31 @@ TEST_F(OptionsWindow, CancelEndsWithoutStoring)
     EXPECT_TRUE(t.programEnd.ended());
     EXPECT_EQ(settingsLines(), before);
     EXPECT_TRUE(t.windows.placeholderOpenings().isEmpty());
+}
+
+TEST_F(OptionsWindow, LongCaptionsAreShownWhole)
+{
+    // The table-of-contents column orders of the HTML title list.
+    chooseBatchFolder();
+    open();
+    click("Option5");
+    click("Option38");
+    ASSERT_TRUE(shown("Frame15"));
+    for (const char* name : {"Option30", "Option35"}) {
+        SCOPED_TRACE(name);
+        QRadioButton* b = opt(name);
+        EXPECT_LE(b->sizeHint().width(), b->width());
+        EXPECT_LE(b->geometry().right(), c("Frame15")->contentsRect().right());
+    }
+    EXPECT_LE(c("Frame15")->geometry().right(), c("Frame8")->contentsRect().right());
+
+    // The Patent Web CGI caption in the first server box.
+    t.windows.unload(QStringLiteral("KEISIKI"));
+    choosePage({S("<TITLE>Patent Web</TITLE>")});
+    open();
+    click("Option5");
+    auto* text13 = c<QLineEdit>("Text13");
+    ASSERT_EQ(text13->text(), S("　　　イメージ出力用CGIサーバ"));
+    EXPECT_LT(text13->fontMetrics().horizontalAdvance(text13->text()) + 4, text13->width());
+    EXPECT_LE(text13->geometry().right(), c("Check2")->geometry().left());
 }
