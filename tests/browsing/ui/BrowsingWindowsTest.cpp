@@ -373,6 +373,36 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     EXPECT_EQ(lines.last(), QStringLiteral("HyperLink=01001001"));
 }
 
+// "ＯＫ" without an output type refuses and changes nothing; of two stored lines the last counts.
+TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.path();
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("HyperLink=10100001"),
+                                                 QStringLiteral("HyperLink=00010001")});
+    ts.clipboard.setText(QStringLiteral("US5123123"));
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    ASSERT_TRUE(w);
+    auto option = [&](int k) { return w->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k)); };
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(option(k)->isChecked(), k == 4) << k;
+
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_FALSE(ts.dialogs.messages().last().contains(QStringLiteral("完了")));
+    EXPECT_TRUE(ts.dialogs.messages().last().contains(QStringLiteral("URLのみ")));
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("US5123123"));
+    EXPECT_EQ(s.LinkSourceText, QStringLiteral("US5123123"));
+    EXPECT_FALSE(ts.programEnd.ended());
+    EXPECT_TRUE(ts.windows.isVisible(QStringLiteral("HyprLink")));
+    // The settings stay as they were until a run is made.
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))).last(), QStringLiteral("HyperLink=00010001"));
+}
+
 TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)
 {
     test::TestSession ts;
