@@ -215,6 +215,32 @@ TEST(Memo, ExtractEditAndPutBack)
               QStringLiteral("<!■メモ><font color=#dd0099>open"));
 }
 
+// What the user types comes back as typed: markup is escaped, characters the code page lacks
+// become character references, and line breaks get their tags.
+TEST(Memo, EscapedOnSaveAndReadBack)
+{
+    const QString empty = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>");
+    const struct {
+        QString typed;
+        QString stored; // between the font tag and "</font>"
+    } cases[] = {
+        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b")},
+        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;")},
+        {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto page = PageWithMemo(empty, MemoForPage(c.typed));
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>"))) << page->toStdString();
+        EXPECT_TRUE(platform::cp932::canEncode(*page));
+        EXPECT_EQ(ExtractMemo(platform::cp932::decode(platform::cp932::encode(*page))), c.typed);
+    }
+    // Memos written before escaping read as they stand.
+    EXPECT_EQ(ExtractMemo(QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&B &#xZZ;</font>")),
+              QStringLiteral("【メモ】 A&B &#xZZ;"));
+}
+
 TEST(Memo, CautionWordsInListOrder)
 {
     EXPECT_EQ(CautionWordsIn(QStringLiteral("侵害の恐れ")), (QStringList{QStringLiteral("恐れ"), QStringLiteral("侵害")}));

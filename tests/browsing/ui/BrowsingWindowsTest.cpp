@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QWebEngineView>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace tovrin;
 using namespace tovrin::browsing;
@@ -374,6 +378,81 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
 }
 
 // "ＯＫ" without an output type refuses and changes nothing; of two stored lines the last counts.
+namespace {
+// Makes a file impossible to replace for the test's user, root included (immutable where the
+// file system allows it); undone when the guard goes.
+struct FileLock {
+    QString path;
+    bool immutable = false;
+    explicit FileLock(const QString& p) : path(p)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (::geteuid() == 0) immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    bool locked() const { return ::geteuid() != 0 || immutable; }
+    ~FileLock()
+    {
+        if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+};
+} // namespace
+
+// A memo that cannot be written: the user is told and can leave; the page stays as it was and
+// the browser is usable again.
+TEST_F(BrowserFixture, MemoOnALockedPageCanBeLeft)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    const QByteArray before = test::readAll(pages[2]);
+    FileLock lock(pages[2]);
+    if (!lock.locked()) GTEST_SKIP() << "no way to lock a file here";
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 見直す"));
+    ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("Cancel")});
+    EXPECT_FALSE(memo->saveMemo());
+    ASSERT_EQ(ts.dialogs.messages().size(), 2);
+    EXPECT_TRUE(ts.dialogs.messages().last().startsWith(QStringLiteral("メモを書き込めませんでした。")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
+    EXPECT_EQ(test::readAll(pages[2]), before);
+}
+
+TEST_F(BrowserFixture, MemoKeepsCharactersOutsideTheCodePageAndTheCloseBoxWarns)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    auto openMemo = [&] {
+        b->buttonClick(QStringLiteral("Source"));
+        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    };
+    auto* memo = openMemo();
+    ASSERT_TRUE(memo);
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 5€ a</font>b"));
+    ASSERT_TRUE(memo->saveMemo());
+    memo = openMemo();
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 5€ a</font>b"));
+
+    // Closing with unsaved text asks; Cancel keeps the editor, OK leaves without saving.
+    const QByteArray saved = test::readAll(pages[2]);
+    box->setPlainText(QStringLiteral("【メモ】 changed"));
+    ts.dialogs.queue(QStringLiteral("Cancel"));
+    memo->close();
+    EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("メモは保存されていません。閉じますか？"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    memo->close();
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
+    EXPECT_EQ(test::readAll(pages[2]), saved);
+}
+
 TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
 {
     test::TestSession ts;
