@@ -195,6 +195,12 @@ TEST(Join, OnePageAndWrittenFile)
     EXPECT_TRUE(text.contains(QStringLiteral("<B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<!-- clips -->")));
     EXPECT_FALSE(JoinPages({p}, dir.file(QStringLiteral("no/such/folder/x.htm")), dir.path(), QString(), {}).written);
+
+    // The header is text: markup in it is escaped in the title and in the heading.
+    const QString marked = platform::cp932::decode(
+        JoinedFileBytes({page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
+    EXPECT_TRUE(marked.contains(QStringLiteral("<TITLE>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</TITLE>")));
+    EXPECT_TRUE(marked.contains(QStringLiteral("<Font Size =4>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</FONT>")));
 }
 
 TEST(Memo, ExtractEditAndPutBack)

@@ -181,6 +181,14 @@ TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
     b->buttonClick(QStringLiteral("Bind"));
     EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text4"))->text(), dir.file(QStringLiteral("survey-KET.htm")));
     EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text5"))->text(), QStringLiteral(" 2"));
+    // The frame hides the page behind it, and its option frames stand apart.
+    auto* frame = b->findChild<QWidget*>(QStringLiteral("Frame1"));
+    EXPECT_TRUE(frame->autoFillBackground());
+    const QRect f2 = frame->findChild<QWidget*>(QStringLiteral("Frame2"))->geometry();
+    const QRect f3 = frame->findChild<QWidget*>(QStringLiteral("Frame3"))->geometry();
+    const QRect f4 = frame->findChild<QWidget*>(QStringLiteral("Frame4"))->geometry();
+    EXPECT_FALSE(f2.intersects(f3) || f3.intersects(f4) || f2.intersects(f4));
+    EXPECT_TRUE(frame->rect().contains(f4));
     b->grab().save(QStringLiteral("/tmp/browsing-join.png"));
     ts.dialogs.queue(QStringLiteral("OK"));
     b->findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
