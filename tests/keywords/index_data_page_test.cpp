@@ -189,8 +189,8 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
         bool drop;
         int width;
     } cases[] = {{1, 1, 10, false, 1},  {3, 1, 10, false, 2},   {5, 1, 10, false, 4}, {10, 1, 10, false, 11},
-                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {4, 2, 4, false, 36}, {4, 2, 4, true, 40},
-                 {20, 1, 10, false, 41}};
+                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {2, 2, 4, false, 12}, {1, 2, 4, true, 10},
+                 {20, 1, 10, false, 12}, {4, 2, 4, true, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shared);
         EXPECT_EQ(LineWidth(c.shared, c.scale, c.pairMax, c.drop), c.width);
@@ -235,6 +235,18 @@ TEST(MapGeometry, ListLayoutRowsScalesAndPulling)
     const ListLayout full = LayListLabels(many, 3000);
     EXPECT_LT(full.labelsUsed, 100);
     EXPECT_EQ(full.cells[full.labelsUsed].pos.y(), 400 + 600 * 8);
+
+    // With the labels' real widths (300 twips a character) no label passes the right edge or
+    // covers the one before it.
+    auto width = [](const QString& c) { return 300.0 * c.size(); };
+    const ListLayout real = LayListLabels(many, 5000, width);
+    ASSERT_GT(real.labelsUsed, 3);
+    for (int i = 1; i <= real.labelsUsed; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(real.cells[i].pos.x() + width(many[i - 1]), 5000);
+        if (i > 1 && real.cells[i].pos.y() == real.cells[i - 1].pos.y())
+            EXPECT_GE(real.cells[i].pos.x(), real.cells[i - 1].pos.x() + width(many[i - 2]));
+    }
 
     EXPECT_EQ(ScaleStep(ScaleStep(1, 0.81), 1.21), 1.0);
     EXPECT_NEAR(ScaleStep(1, 1.21), 1.21, 1e-12);
