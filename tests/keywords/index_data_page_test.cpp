@@ -152,6 +152,22 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
 }
 
+TEST(HitPage, ReadsOnlyPlainFolderIdsAndEscapesThemInAnchors)
+{
+    test::TempDir dir;
+    const QString src = dir.file(S(u"batch12"));
+    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A>装置\r\n")));
+    dir.write(S(u"x/sel.htm"), platform::cp932::encode(S(u"秘密の装置\r\n"))); // beside the source folder
+    HitPageRequest r{S(u"装置 (3)"), S(u"../x,AA01,a\"b>,"), src, S(u"srv.example"), false};
+    const QString all = HitPageLines(r, {}).join(S(u"\n"));
+    EXPECT_FALSE(all.contains(S(u"秘密"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"../x（この文書のページを開けません）")));
+    EXPECT_TRUE(all.contains(S(u"<A HREF=\"#a&quot;b&gt;\">次の抄録</A>"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"<A NAME=\"a&quot;b&gt;\"> </A>")));
+    for (const char16_t* bad : {u"", u".", u"..", u"a/b", u"a\\b", u"C:x"}) EXPECT_FALSE(IsPlainDocumentId(S(bad)));
+    EXPECT_TRUE(IsPlainDocumentId(S(u"AA03000101")));
+}
+
 TEST(HitPage, BuildsThePageWithKeyDrawings)
 {
     test::TempDir dir;
