@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,13 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
     EXPECT_EQ(designated->toPlainText(), S(u"樹脂接着剤フィルム"));
     EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD20.txt"))), (QStringList{QString(), S(u"/不要語/")}));
     w->grab().save(S(u"/tmp/kw-window-rules.png"));
+    // The rules frame stands centred; the wrapping boxes scroll only up and down; no grip.
+    const QRect frame = child<QGroupBox>(w, S(u"Frame1"))->geometry();
+    EXPECT_LE(std::abs(frame.left() - (w->width() - 1 - frame.right())), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(child<QPlainTextEdit>(w, QStringLiteral("Text1(%1)").arg(i))->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(child<QStatusBar>(w, S(u"sbStatusBar"))->isSizeGripEnabled());
+    EXPECT_EQ(child<QStatusBar>(w, S(u"sbStatusBar"))->geometry().bottom(), w->height() - 1);
 }
 
 TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
