@@ -349,6 +349,14 @@ bool ScriptRunner::execute(const QStringList& a)
         m_rt->registry.show(a[1]);
         return true;
     }
+    if (cmd == QLatin1String("close")) {
+        // The window's close box: its query-unload event decides.
+        if (!need(1)) return false;
+        auto* form = m_rt->registry.form(a[1]);
+        if (!form) return fail(QStringLiteral("window not open: ") + a[1]);
+        form->close();
+        return true;
+    }
     if (cmd == QLatin1String("click") || cmd == QLatin1String("rclick") || cmd == QLatin1String("dblclick")) {
         if (!need(1)) return false;
         QWidget* w = control(a[1]);

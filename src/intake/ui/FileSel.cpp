@@ -5,7 +5,6 @@
 #include "intake/InputChoice.h"
 #include "intake/LaunchBrowser.h"
 #include "intake/StartUp.h"
-#include "intake/ui/FileControls.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -18,6 +17,7 @@
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
 #include "shared/VbText.h"
+#include "shared/ui/FileControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,8 +50,6 @@ const QString kGuideNotice = QStringLiteral(
 const QString kTooManyDocuments = QStringLiteral("文書が%1件を超えています。先頭の%1件を処理し、残りの%2件は処理しません。");
 const QString kStatusTip = QStringLiteral("処理件数が表示されたら［ＯＫ］で実行可能です");
 const QString kHomeUrlKey = QStringLiteral("ホームページ=");
-const QString kDriveNotReady = QStringLiteral("デバイスが用意されていません。");
-const QString kDriveTitle = QStringLiteral("ﾌｧｲﾙを開く");
 const QString kSettingsUnreadable =
     QStringLiteral("設定ファイル QZsrk.INF を読めません。今回は標準の設定で起動します。");
 const QString kSettingsNotCreated =
@@ -376,14 +374,7 @@ void FileSel::endProgram(const QString& reason)
 
 void FileSel::driveChange(const QString& root)
 {
-    const QFileInfo info(root);
-    if (!info.isDir() || !info.isReadable() || !QDir(root).exists()) {
-        QApplication::beep();
-        m_drive1->setDriveOf(m_dir1->path());
-        session().io.dialogs.message({kDriveNotReady, kDriveTitle, Buttons::Ok, Icon::Exclamation, 1});
-        return;
-    }
-    if (m_dir1->setPath(root)) folderChange(m_dir1->path());
+    if (shared::ui::changeDrive(session().io.dialogs, *m_drive1, *m_dir1, root)) folderChange(m_dir1->path());
 }
 
 void FileSel::folderChange(const QString& path)

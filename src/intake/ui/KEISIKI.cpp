@@ -1157,7 +1157,7 @@ void KEISIKI::loadSavedOptions()
             s.DuplexMode = shared::leniantInt(v);
             Combo3->setCurrentIndex(s.DuplexMode >= 1 && s.DuplexMode <= Combo3->count() ? s.DuplexMode - 1 : -1);
             break;
-        case SavedKey::Family: s.FamilySetting = familyValue(item); break;
+        case SavedKey::Family: s.FamilySetting = v; break;
         case SavedKey::Reserved: break;
         }
     }

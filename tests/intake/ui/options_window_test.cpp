@@ -349,7 +349,7 @@ TEST_F(OptionsWindow, SavedOptionsRunTheirClickRules)
     EXPECT_EQ(t.state().OutputOrder, 12);
     EXPECT_EQ(c<QComboBox>("Combo2")->currentText(), S("番号（新しい順）"));
     EXPECT_EQ(c<QComboBox>("Combo3")->currentText(), S("ﾌﾟﾘﾝﾀ；B5,片面"));
-    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("特許課"));
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("特許課,第二"));
 
     click("Command1");
     EXPECT_EQ(t.state().OutputModeCode, S("42"));
