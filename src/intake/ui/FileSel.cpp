@@ -54,7 +54,6 @@ const QString kSettingsUnreadable =
     QStringLiteral("設定ファイル QZsrk.INF を読めません。今回は標準の設定で起動します。");
 const QString kSettingsNotCreated =
     QStringLiteral("設定ファイル QZsrk.INF をプログラムのフォルダに作れません。今回は標準の設定で起動します。");
-const QString kNotSaved = QStringLiteral("クリップボードのデータを保存しませんでした。処理は行いません。");
 const QString kSaveFailed = QStringLiteral("クリップボードのデータを保存できませんでした。処理は行いません。\r\n");
 const QString kUserHelpIdle = QStringLiteral("ユーザヘルプ");
 const QString kUserHelpClose = QStringLiteral("ユーザヘルプ終了");
@@ -352,9 +351,14 @@ bool FileSel::event(QEvent* e)
 
 bool FileSel::queryUnload(bool byUser)
 {
-    if (!byUser) return true;
-    // Closing waits for the first guide request, unless there is none to wait for.
-    return m_guideStarted || m_guideBaseUrl.isEmpty();
+    return !byUser || mayClose();
+}
+
+bool FileSel::mayClose() const
+{
+    // Closing waits for the first guide request, unless there is none to wait for: no home
+    // page, or the guide timer stopped (by the clipboard intake, say) before it made one.
+    return m_guideStarted || m_guideBaseUrl.isEmpty() || (!m_timer->isActive() && !m_inRequest);
 }
 
 void FileSel::unloaded()
@@ -428,7 +432,7 @@ void FileSel::okClicked()
 
 void FileSel::cancelClicked()
 {
-    if (!m_guideStarted && !m_guideBaseUrl.isEmpty()) return;
+    if (!mayClose()) return;
     endProgram(QStringLiteral("cancelled in the start window"));
 }
 
@@ -466,16 +470,14 @@ void FileSel::clipboardIntake()
     QString pageFile;
     if (cls == ClipboardClass::PatentWebFamily) {
         if (io.dialogs.message({message, kClipboardTitle, Buttons::OkCancel, Icon::None, 1}) != Answer::Ok) {
-            io.dialogs.inform(kNotSaved, kClipboardTitle, Icon::Exclamation);
-            m_timer->start();
+            endProgram(QStringLiteral("clipboard intake cancelled"));
             return;
         }
         pageFile = platform::joinPath(s.ProgramFolder, QStringLiteral("wk.htm"));
     } else {
         const auto answer = io.dialogs.input(message, kClipboardTitle, proposedPageFile(s.DataFolder, cls, io.clock.today()));
         if (!answer || answer->trimmed().isEmpty()) {
-            io.dialogs.inform(kNotSaved, kClipboardTitle, Icon::Exclamation);
-            m_timer->start();
+            endProgram(QStringLiteral("clipboard intake cancelled"));
             return;
         }
         pageFile = pageFileFromAnswer(*answer, s.ProgramFolder);
@@ -484,7 +486,7 @@ void FileSel::clipboardIntake()
     QString error;
     if (!saveClipboardPage(pageFile, s.LineBuf, &error)) {
         io.dialogs.inform(kSaveFailed + pageFile, kClipboardTitle, Icon::Exclamation);
-        m_timer->start();
+        endProgram(QStringLiteral("clipboard page not saved"));
         return;
     }
     s.SourceFolder = s.DataFolder;

@@ -79,6 +79,7 @@ private:
     void fileClicked(const QString& name);
     void okClicked();
     void cancelClicked();
+    bool mayClose() const;
     void clipboardIntake();
     void showWorkSelection();
     void endProgram(const QString& reason);
