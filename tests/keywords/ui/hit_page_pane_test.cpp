@@ -4,9 +4,8 @@
 #include "platform/ui/WebBrowserView.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -49,10 +48,7 @@ TEST(HitPagePane, ShowsTheJapaneseOfAPageWithoutCharset)
     w->browser()->onNavigationFinished = [&](bool) { loaded = true; };
     emit w->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))->itemClicked(node, 0);
     ASSERT_TRUE(w->browser()->currentUrl().endsWith(QStringLiteral("work.htm")));
-    QElapsedTimer t;
-    t.start();
-    while (!loaded && t.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(test::waitUntil([&] { return loaded; }));
 
     QString text;
     bool got = false;
@@ -60,7 +56,7 @@ TEST(HitPagePane, ShowsTheJapaneseOfAPageWithoutCharset)
         text = plain;
         got = true;
     });
-    while (!got && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    test::waitUntil([&] { return got; });
     EXPECT_TRUE(text.contains(QStringLiteral("◆ 潤滑 ・・・ 2件"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("歯車の潤滑")));
 }
