@@ -83,6 +83,24 @@ void paint(QWidget* w, const QColor& background, const QColor& text = {})
     w->setAutoFillBackground(true);
 }
 
+// The drawing, stretched to its control's size as it is painted and only where it is seen: a
+// zoom never makes a picture of the zoomed size (which could take gigabytes).
+class DrawingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull()) return;
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), picture);
+    }
+};
+
 struct HelpText {
     QString title;
     QString text;
@@ -224,7 +242,7 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     m_picture2->setCursor(Qt::ArrowCursor);
     paint(m_picture2, Qt::white);
 
-    m_image1 = new QLabel(m_picture2);
+    m_image1 = new DrawingLabel(m_picture2);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image1->setScaledContents(true);
