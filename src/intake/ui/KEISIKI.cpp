@@ -395,16 +395,8 @@ void KEISIKI::buildControls()
     Text15->setReadOnly(true);
     Text15->hide();
 
-    // The translator location panel.
-    Frame17 = ctl<QGroupBox>(this, "Frame17", QStringLiteral("PatTranserの場所の設定"));
-    at(Frame17, 30, 40, 140, 22);
-    Text16 = ctl<QLineEdit>(Frame17, "Text16");
-    at(Text16, 3, 8, 132, 6);
-    Text16->setReadOnly(true);
-    Frame17->hide();
-    Command5->setEnabled(false);
     // Groups shown over others hide what lies beneath them.
-    for (QWidget* w : {Frame13, Frame14, Frame17}) w->setAutoFillBackground(true);
+    for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
     new PatentWebTools(*this, Command12, Command9, Command5);
 
     // Option buttons are exclusive within their own frame only, as the frames hold them.
@@ -1024,6 +1016,7 @@ void KEISIKI::setupProcessedPatentWeb()
     Command4->raise();
     enable({Option2, Option3}, false);
     Option5->setText(QStringLiteral("個別ﾌｧｲﾙ作成"));
+    show({Command9, Command5}, false); // a processed file is translated already
 }
 
 void KEISIKI::ensureClipScriptPage()

@@ -10,7 +10,10 @@ class QPushButton;
 
 namespace tovrin::shared::ui {
 class Form;
-}
+class DriveList;
+class FolderList;
+class FileList;
+} // namespace tovrin::shared::ui
 
 namespace tovrin::intake::ui {
 
@@ -25,6 +28,10 @@ public:
 
     void downloadClaims();
     void handOff();
+    // The translator location panel.
+    void openLocationPanel();
+    void chooseTranslator();
+    void cancelLocation();
 
 private:
     // ClaimsDownloadView
@@ -44,6 +51,14 @@ private:
     QLabel* Text18;
     QPushButton* Command11;
     patentweb::TranslationHandOff* m_running = nullptr;
+
+    QGroupBox* Frame17;
+    QLabel *Label3, *Label6;
+    shared::ui::DriveList* Drive1;
+    shared::ui::FolderList* Dir1;
+    shared::ui::FileList* File3;
+    QPushButton *Command6, *Command7;
+    QString m_pathAtOpening;
 };
 
 } // namespace tovrin::intake::ui

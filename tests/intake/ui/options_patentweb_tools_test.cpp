@@ -8,6 +8,9 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include "shared/ui/ScriptControl.h"
+
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +22,7 @@ using namespace tovrin;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kDefault = QStringLiteral("c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe");
 
 // The options window on a saved Patent Web page.
 class PatentWebTools : public ::testing::Test {
@@ -91,4 +95,46 @@ TEST_F(PatentWebTools, HandOffButtonAndSavedTranslation)
     t.dialogs.queue({S("Cancel")});
     c<QPushButton>("Command1")->click();
     EXPECT_EQ(test::readLines(dir.file(S("data/JPN.txt"))), QStringList{S("US5123456B1 TI：モータ AB：本装置。 ED：")});
+}
+
+TEST_F(PatentWebTools, TranslatorLocationPanel)
+{
+    const QString folder = dir.mkdir(S("tools"));
+    QFile program(dir.write(S("tools/patej4"), "#!/bin/sh\n"));
+    program.setPermissions(program.permissions() | QFile::ExeOwner);
+    dir.write(S("tools/readme.txt"), "x");
+    t.state().TranslatorPath = kDefault;
+
+    c<QPushButton>("Command5")->click();
+    auto* panel = c<QGroupBox>("Frame17");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->title(), S("PatTranserの場所の設定"));
+    EXPECT_EQ(c<QLabel>("Label6")->text(), kDefault);
+
+    auto* dir1 = dynamic_cast<shared::ui::ScriptControl*>(c("Dir1"));
+    auto* file3 = dynamic_cast<shared::ui::ScriptControl*>(c("File3"));
+    ASSERT_TRUE(dir1->scriptSet(folder));
+    EXPECT_EQ(c<QLabel>("Label6")->text(), folder);
+    // A file that is not a program: the message, and the panel stays.
+    ASSERT_TRUE(file3->scriptSet(S("readme.txt")));
+    EXPECT_EQ(t.state().TranslatorPath, folder + S("/readme.txt"));
+    t.dialogs.queue(S("OK"));
+    c<QPushButton>("Command6")->click();
+    EXPECT_EQ(t.dialogs.messages().last(), S("翻訳プログラムのファイル（拡張子はexe）を指定してください。"));
+    EXPECT_TRUE(panel->isVisible());
+    grab("keisiki-translator-location.png");
+    // "キャンセル" restores the path the panel opened with.
+    c<QPushButton>("Command7")->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(t.state().TranslatorPath, kDefault);
+
+    // A program and "選択": chosen, the panel closes, and "設定" stores it.
+    c<QPushButton>("Command5")->click();
+    ASSERT_TRUE(file3->scriptSet(S("patej4")));
+    c<QPushButton>("Command6")->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(t.state().TranslatorPath, folder + S("/patej4"));
+    t.dialogs.queue(S("Cancel"));
+    c<QPushButton>("Command1")->click();
+    EXPECT_TRUE(test::readLines(dir.file(S("prog/QZsrk.INF"))).contains(S("PatTranser=") + folder + S("/patej4")));
 }
