@@ -228,7 +228,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
     }
 }
 
-bool CitationRun::loginForTicket(int& loginsInRow, bool& refused)
+bool CitationRun::loginForTicket(int& loginsInRow, bool& lastLoginFailed)
 {
     auto& s = m_session.state;
     auto& io = m_session.io;
@@ -241,18 +241,19 @@ bool CitationRun::loginForTicket(int& loginsInRow, bool& refused)
             return false;
         }
         s.PatWebLoginScript = kLoginScript;
-        // After a refusal the login window shows its refusal prompt; otherwise it starts afresh.
-        if (!refused) s.PatWebReply.clear();
+        // After a refusal or a failed login the window shows its prompt and asks; otherwise it
+        // starts afresh (and logs in by itself with a kept password).
+        if (!lastLoginFailed) s.PatWebReply.clear();
         m_view.login();
         ++loginsInRow;
         if (ended()) return false;
         const QString reply = s.PatWebReply;
         if (const auto ticket = TicketFromReply(reply)) {
-            refused = false;
+            lastLoginFailed = false;
             m_ticket = *ticket;
             return true;
         }
-        refused = reply.contains(QStringLiteral("NO Invalid "));
+        lastLoginFailed = true;
     }
 }
 
@@ -265,7 +266,7 @@ bool CitationRun::fetchCitingPages()
     m_rows.assign(size_t(count), QString());
     QString targetLinks;
     int loginsInRow = 0;
-    bool refused = false;
+    bool lastLoginFailed = false;
     auto ask = [&io](const QString& prompt, const QString& title, const QString& def) {
         return io.dialogs.input(prompt, title, def);
     };
@@ -284,7 +285,7 @@ bool CitationRun::fetchCitingPages()
             if (!reply) break;
             link = PatgoLinkPosition(*reply);
             if (link >= 0) break;
-            if (!loginForTicket(loginsInRow, refused)) return false;
+            if (!loginForTicket(loginsInRow, lastLoginFailed)) return false;
         }
         if (ended()) return false;
         if (skip) continue;

@@ -95,7 +95,7 @@ private:
     bool fetchCitingPages();
     bool readSavedPage();
     std::optional<QString> request(const QString& url, const QString& target, bool* skip);
-    bool loginForTicket(int& loginsInRow, bool& refused);
+    bool loginForTicket(int& loginsInRow, bool& lastLoginFailed);
     State goOn();
     State finish();
     State endProgram(const QString& reason);
