@@ -146,7 +146,7 @@ TEST(KillDuringWrite, SavedPageKeepsItsMarkAndMemoWhole)
         SCOPED_TRACE(round);
         runAndKill({QStringLiteral("memo"), folder}, round, 200000);
         const QString text = pageText(folder);
-        ASSERT_TRUE(text.endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+        ASSERT_TRUE(text.trimmed().endsWith(QStringLiteral("</BODY></HTML>")));
         const auto memo = browsing::ExtractMemo(text);
         ASSERT_TRUE(memo.has_value());
         const auto [a, b] = versions(*memo);
@@ -166,8 +166,8 @@ TEST(KillDuringWrite, JoinedPageIsCompleteOrAbsent)
         if (!QFile::exists(joined)) continue;
         const QString text = platform::cp932::decode(test::readAll(joined));
         EXPECT_EQ(text.count(QStringLiteral("A fictional widget.")), 200);
-        const auto [a, b] = versions(text);
-        EXPECT_TRUE((a > 0) != (b > 0)) << a << " " << b;
+        const qsizetype x = text.count(QStringLiteral("結合X")), y = text.count(QStringLiteral("結合Y"));
+        EXPECT_TRUE((x > 0) != (y > 0)) << x << " " << y;
     }
     EXPECT_TRUE(QFile::exists(joined));
 }

@@ -7,7 +7,7 @@
 //                                       titled "版A" and "版B" in turn
 //   tovrin_write_loop pagemark FOLDER   FOLDER/p.htm: the not-needed mark set and taken out in turn
 //   tovrin_write_loop memo FOLDER       FOLDER/p.htm: its memo saved as "版A…" and "版B…" in turn
-//   tovrin_write_loop join FOLDER       FOLDER/p.htm joined into FOLDER/joined.htm, headed "版A"/"版B"
+//   tovrin_write_loop join FOLDER       FOLDER/p.htm joined into FOLDER/joined.htm, headed "結合X"/"結合Y"
 //   tovrin_write_loop worddata FOLDER   FOLDER/worddata.txt of kWordDataWords keywords "A…"/"B…"
 //   tovrin_write_loop summary FOLDER    a statistics summary block appended to FOLDER/QZBNSK2.DAT
 #include "browsing/JoinPages.h"
@@ -97,8 +97,10 @@ int main(int argc, char** argv)
         } else if (mode == QLatin1String("list")) {
             writeList(session, i);
         } else if (mode == QLatin1String("pagemark")) {
-            browsing::RewritePage(target + QStringLiteral("/p.htm"), target,
-                                  (i % 2) ? browsing::WithoutUnneededMark : browsing::WithUnneededMark);
+            // Marked and unmarked in turn, from whichever state a killed run left.
+            browsing::RewritePage(target + QStringLiteral("/p.htm"), target, [](const QStringList& lines) {
+                return browsing::IsMarkedPage(lines) ? browsing::WithoutUnneededMark(lines) : browsing::WithUnneededMark(lines);
+            });
         } else if (mode == QLatin1String("memo")) {
             const QString page = platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));
             const QString memo = QString((i % 2) ? QStringLiteral("版B") : QStringLiteral("版A")).repeated(20000);
@@ -106,12 +108,12 @@ int main(int argc, char** argv)
                 platform::atomicWrite(target + QStringLiteral("/p.htm"), platform::cp932::encode(*withMemo + QStringLiteral("\r\n")));
         } else if (mode == QLatin1String("join")) {
             browsing::JoinPages(std::vector<QString>(200, target + QStringLiteral("/p.htm")), target + QStringLiteral("/joined.htm"),
-                                target, (i % 2) ? QStringLiteral("版B") : QStringLiteral("版A"), {});
+                                target, (i % 2) ? QStringLiteral("結合Y") : QStringLiteral("結合X"), {});
         } else if (mode == QLatin1String("worddata")) {
             session.state.SourceFolder = target;
             session.state.KwTotal = kWordDataWords;
             for (int n = 1; n <= kWordDataWords; ++n) {
-                session.state.KwWord[size_t(n)] = QStringLiteral("%1語%2").arg((i % 2) ? u'B' : u'A').arg(n);
+                session.state.KwWord[size_t(n)] = QStringLiteral("%1語%2").arg(QChar((i % 2) ? u'B' : u'A')).arg(n);
                 session.state.KwDocCount[size_t(n)] = 1;
                 session.state.KwDocList[size_t(n)] = QStringLiteral("00012345,");
             }
