@@ -50,7 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++words;
     });
     if (words > page.size()) std::abort();
-    shared::SharedState state;
+    // One state for every run (a fresh one costs more than the reading), its keyword table cleared.
+    static shared::SharedState state;
+    const auto clearTable = [](shared::SharedState& s) {
+        for (int n = 1; n <= s.KwTotal; ++n) {
+            s.KwWord[size_t(n)].clear();
+            s.KwDocList[size_t(n)].clear();
+            s.KwDocCount[size_t(n)] = 0;
+        }
+        s.KwTotal = 0;
+    };
+    clearTable(state);
     KeywordCounter counter(state);
     ExtractDocument(state, page, DocumentId(folder), rules, {}, &counter);
     if (state.KwTotal < 0 || state.KwTotal > kMaxKeywords) std::abort();
@@ -58,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!lines.isEmpty() && state.KwTotal > 0)
         fuzz::touch(RewriteHitLine(lines.first(), state.KwWord[1], {DocumentId(folder)}, 1, opt & 128));
 
-    shared::SharedState loaded;
+    shared::SharedState& loaded = state;
+    clearTable(loaded);
     loaded.SourceFolder = folder;
     int leftOut = 0;
     (void)LoadWordData(loaded, &leftOut);

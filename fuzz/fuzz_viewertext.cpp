@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)viewer::isNotNeeded(folder);
     (void)viewer::readBookmark(folder);
 
-    shared::SharedState state;
+    static shared::SharedState state; // a fresh one per run costs more than the reading
     state.ProgramFolder = program;
     state.AttachFileName = QStringLiteral("ATTACH.TXT");
     const viewer::AttachmentView view = viewer::readAttachmentView(state);
