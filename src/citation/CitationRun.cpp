@@ -17,6 +17,8 @@
 #include "shared/SettingsFile.h"
 #include "statistics/Spreadsheet.h"
 
+#include <QFileInfo>
+
 namespace tovrin::citation {
 
 namespace {
@@ -89,6 +91,11 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         }
         m_htmlFile = platform::joinPath(s.DataFolder, options.reportName.trimmed());
         m_countFiles = CountFileNamesFor(s.DataFolder, options.reportName.trimmed());
+    }
+    if (options.fullText && !QFileInfo(s.InputFileName).isFile()) {
+        // Nothing to read (the window was opened without a saved page): the user may choose numbers.
+        io.dialogs.message({kNoSavedPage + kLineEnd + s.InputFileName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+        return State::NotStarted;
     }
     m_state = State::Waiting; // running; the state is settled below
     if (options.html) m_view.hideRunControls();
@@ -196,6 +203,15 @@ CitationRun::State CitationRun::finish()
     return endProgram(QStringLiteral("PWCit"));
 }
 
+platform::Answer CitationRun::askRetry(const QString& target, const QString& reason)
+{
+    return m_session.io.dialogs.message(
+        {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target + kLineEnd +
+             QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
+             QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
+         kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+}
+
 std::optional<QString> CitationRun::request(const QString& url, const QString& target, bool* skip)
 {
     auto& io = m_session.io;
@@ -212,11 +228,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
         else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
         else reason = QStringLiteral("HTTP ") + QString::number(r.status);
-        const auto a = io.dialogs.message(
-            {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target +
-                 kLineEnd + QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
-                 QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
-             kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+        const auto a = askRetry(target, reason);
         if (ended()) return std::nullopt;
         if (a == platform::Answer::Retry) continue;
         if (a == platform::Answer::Ignore) {
@@ -296,12 +308,8 @@ bool CitationRun::fetchCitingPages()
         int repeats = 0;
         while (reply->contains(kLoadingMark)) {
             if (repeats == kMaxLoadingRepeats) {
-                const auto a = io.dialogs.message(
-                    {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") +
-                         target + kLineEnd + QStringLiteral("理由；") + kLoadingMark + QStringLiteral(" が") +
-                         QString::number(kMaxLoadingRepeats) + QStringLiteral("回続きました") + kLineEnd + kLineEnd +
-                         QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
-                     kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+                const auto a = askRetry(target, kLoadingMark + QStringLiteral(" が") + QString::number(kMaxLoadingRepeats) +
+                                                    QStringLiteral("回続きました"));
                 if (ended()) return false;
                 if (a == platform::Answer::Abort) {
                     io.programEnd.end(QStringLiteral("PWCit aborted"));
@@ -344,8 +352,7 @@ bool CitationRun::readSavedPage()
     const auto bytes = platform::readFileBytes(path);
     if (!bytes) {
         m_view.showReadingProgress(false);
-        io.dialogs.message({QStringLiteral("入力ファイルを読めません。") + kLineEnd + path, {}, platform::Buttons::Ok,
-                            platform::Icon::Critical, 1});
+        io.dialogs.message({kNoSavedPage + kLineEnd + path, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
         return false;
     }
     const QString text = platform::cp932::decode(*bytes);
