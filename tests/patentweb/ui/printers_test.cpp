@@ -7,6 +7,7 @@
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/WhenShown.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,6 +21,7 @@ using namespace tovrin;
 using namespace tovrin::patentweb;
 using platform::PrintOp;
 using tovrin::test::LoopbackServer;
+using tovrin::test::WhenShown;
 
 namespace {
 
@@ -96,9 +98,8 @@ TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
     f.server.on("/cgi-bin/getclip?ticket=T1&patent=US", {200, pngBytes(40, 20), "image/png"});
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:ｐ")});
     QString asked;
-    QTimer::singleShot(100, [&] {
+    WhenShown(f.ts.windows, kLoginWindow, [&] {
         auto* w = static_cast<ui::PatWebIdPasswd*>(f.ts.windows.form(kLoginWindow));
-        ASSERT_TRUE(w);
         asked = w->findChild<QWidget*>(QStringLiteral("Label4"))->property("text").toString();
         w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("a&b"));
         w->findChild<ui::PasswordBox*>(QStringLiteral("Text2"))->scriptSet(QStringLiteral("k-9"));
@@ -196,7 +197,7 @@ TEST(PatWeb3, JunkRepliesBusyRepliesAndAClosedLogin)
     g.page(test::NumberedPatentWebRecords(1));
     g.server.on("/cgi-bin/getclip", {200, "NO"});
     g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-    QTimer::singleShot(100, [&] { g.ts.windows.form(kLoginWindow)->close(); });
+    WhenShown(g.ts.windows, kLoginWindow, [&] { g.ts.windows.form(kLoginWindow)->close(); });
     g.run(QStringLiteral("PatWeb3"));
     EXPECT_TRUE(g.ops(PrintOp::Kind::Picture).empty());
     EXPECT_TRUE(g.text(QStringLiteral("- 1 -")));
