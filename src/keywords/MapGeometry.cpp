@@ -38,7 +38,7 @@ int LineWidth(int s, double scale, int pairMax, bool dropRule)
     if (pairMax <= 0) return 1;
     const double base = dropRule ? scale * scale * scale : scale * scale;
     const double w = std::nearbyint(base + scale * scale * scale * double(s) * double(s) / pairMax);
-    return w < 1 ? 1 : int(std::min(w, 1000.0));
+    return w < 1 ? 1 : int(std::min(w, double(kMaxLineWidth)));
 }
 
 QPointF MapEllipse::at(double t) const { return {halfW + halfW * std::sin(t), halfH + 400 - halfH * std::cos(t)}; }
@@ -69,23 +69,29 @@ std::vector<QPointF> EvenPositions(int n, const MapEllipse& e)
     return pos;
 }
 
-ListLayout LayListLabels(const QStringList& captions, double windowWidth)
+ListLayout LayListLabels(const QStringList& captions, double windowWidth,
+                         const std::function<double(const QString&)>& widthTw)
 {
+    constexpr double kGap = 60; // twips between two labels of a row
     ListLayout out;
     out.cells.resize(kListLabels + 1);
     int row = 0;
     double x = 0;
+    double rowRight = 0; // right edge of the last label shown in the row
     auto caption = [&](int i) { return i >= 1 && i <= captions.size() ? captions[i - 1] : QString(); };
     int i = 1;
     for (; i <= kListLabels; ++i) {
         if (caption(i).contains(QStringLiteral("(0)"))) continue;
         x += 190.0 * caption(i - 1).size();
-        if (x > windowWidth - 500) {
+        const double w = widthTw ? widthTw(caption(i)) : 0;
+        if (widthTw && x + 200 < rowRight + kGap) x = rowRight + kGap - 200;
+        if (x > windowWidth - 500 || (widthTw && x + 200 + w > windowWidth - kGap)) {
             ++row;
             x = 1;
         }
         if (row > 8) break;
         out.cells[i] = {QPointF(x + 200, 400 + 600 * row), true};
+        rowRight = x + 200 + w;
     }
     out.labelsUsed = i - 1;
     out.cells.resize(out.labelsUsed + 1);

@@ -152,6 +152,22 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
 }
 
+TEST(HitPage, ReadsOnlyPlainFolderIdsAndEscapesThemInAnchors)
+{
+    test::TempDir dir;
+    const QString src = dir.file(S(u"batch12"));
+    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A>装置\r\n")));
+    dir.write(S(u"x/sel.htm"), platform::cp932::encode(S(u"秘密の装置\r\n"))); // beside the source folder
+    HitPageRequest r{S(u"装置 (3)"), S(u"../x,AA01,a\"b>,"), src, S(u"srv.example"), false};
+    const QString all = HitPageLines(r, {}).join(S(u"\n"));
+    EXPECT_FALSE(all.contains(S(u"秘密"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"../x（この文書のページを開けません）")));
+    EXPECT_TRUE(all.contains(S(u"<A HREF=\"#a&quot;b&gt;\">次の抄録</A>"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"<A NAME=\"a&quot;b&gt;\"> </A>")));
+    for (const char16_t* bad : {u"", u".", u"..", u"a/b", u"a\\b", u"C:x"}) EXPECT_FALSE(IsPlainDocumentId(S(bad)));
+    EXPECT_TRUE(IsPlainDocumentId(S(u"AA03000101")));
+}
+
 TEST(HitPage, BuildsThePageWithKeyDrawings)
 {
     test::TempDir dir;
@@ -189,8 +205,8 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
         bool drop;
         int width;
     } cases[] = {{1, 1, 10, false, 1},  {3, 1, 10, false, 2},   {5, 1, 10, false, 4}, {10, 1, 10, false, 11},
-                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {4, 2, 4, false, 36}, {4, 2, 4, true, 40},
-                 {20, 1, 10, false, 41}};
+                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {2, 2, 4, false, 12}, {1, 2, 4, true, 10},
+                 {20, 1, 10, false, 12}, {4, 2, 4, true, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shared);
         EXPECT_EQ(LineWidth(c.shared, c.scale, c.pairMax, c.drop), c.width);
@@ -235,6 +251,18 @@ TEST(MapGeometry, ListLayoutRowsScalesAndPulling)
     const ListLayout full = LayListLabels(many, 3000);
     EXPECT_LT(full.labelsUsed, 100);
     EXPECT_EQ(full.cells[full.labelsUsed].pos.y(), 400 + 600 * 8);
+
+    // With the labels' real widths (300 twips a character) no label passes the right edge or
+    // covers the one before it.
+    auto width = [](const QString& c) { return 300.0 * c.size(); };
+    const ListLayout real = LayListLabels(many, 5000, width);
+    ASSERT_GT(real.labelsUsed, 3);
+    for (int i = 1; i <= real.labelsUsed; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(real.cells[i].pos.x() + width(many[i - 1]), 5000);
+        if (i > 1 && real.cells[i].pos.y() == real.cells[i - 1].pos.y())
+            EXPECT_GE(real.cells[i].pos.x(), real.cells[i - 1].pos.x() + width(many[i - 2]));
+    }
 
     EXPECT_EQ(ScaleStep(ScaleStep(1, 0.81), 1.21), 1.0);
     EXPECT_NEAR(ScaleStep(1, 1.21), 1.21, 1e-12);

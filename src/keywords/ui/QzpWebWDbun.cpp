@@ -176,6 +176,9 @@ void QzpWebWDbun::buildControls()
         auto* t = child(new QPlainTextEdit, QStringLiteral("Text1(%1)").arg(i));
         t->setFont(listFont);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The boxes wrap their lists (which have no blanks) anywhere: no sideways scrolling.
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setColors(t, boxes[i].text, boxes[i].back);
         placeTwips(t, 3660, boxes[i].top, 4755, boxes[i].height);
         m_text1[i] = t;
@@ -249,6 +252,8 @@ void QzpWebWDbun::buildControls()
     m_progress2->resize(shared::ui::twips(2400), shared::ui::twips(240));
     for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_label2, m_label8, m_progress1, m_progress2}) w->hide();
     m_statusBar = make<QStatusBar>(QStringLiteral("sbStatusBar"));
+    m_statusBar->setSizeGripEnabled(false); // the window's own edge resizes it
+    m_statusBar->setGeometry(0, height() - 20, width(), 20);
 
     connect(m_command1, &QPushButton::clicked, this, [this] { stepSlot(-1); });
     connect(m_command2, &QPushButton::clicked, this, [this] { stepSlot(+1); });
@@ -295,7 +300,8 @@ void QzpWebWDbun::load()
         m_command3->click();
         return;
     }
-    m_frame1->move(m_frame1->x(), shared::ui::twips(1000));
+    // The rules frame stands centred across the window, 1000 twips from its top.
+    m_frame1->move(std::max(0, (width() - m_frame1->width()) / 2), shared::ui::twips(1000));
     m_slotFilePath = platform::joinPath(s.ProgramFolder, SlotFileName(1) + QStringLiteral(".txt"));
     readSlotFile(false);
     m_text1[2]->setPlainText(kGrammarWords);
