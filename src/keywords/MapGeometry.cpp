@@ -1,26 +1,48 @@
 #include "keywords/MapGeometry.h"
 
 #include "keywords/KeywordExtraction.h"
+#include "keywords/TextCompare.h"
+
+#include <QSet>
 
 #include <cmath>
 
 namespace tovrin::keywords {
 
-int SharedDocuments(const QString& a, const QString& b)
-{
-    int shared = 0;
-    const auto ids = QStringView(a).split(QLatin1Char(','));
-    for (qsizetype k = 0; k + 1 < ids.size(); ++k)
-        if (!ids[k].isEmpty() && DocListHas(b, ids[k].toString())) ++shared;
-    return shared;
-}
+namespace {
+// The ids of a comma-ended list, folded as the keyword window compares them (the text after
+// the last comma is no id), and the same as a set.
+struct IdList {
+    std::vector<QString> ids;
+    QSet<QString> set;
+    explicit IdList(const QString& list)
+    {
+        const auto parts = QStringView(list).split(QLatin1Char(','));
+        for (qsizetype k = 0; k + 1 < parts.size(); ++k)
+            if (!parts[k].isEmpty()) ids.push_back(fold(parts[k].toString()));
+        set = QSet<QString>(ids.begin(), ids.end());
+    }
+    int sharedWith(const IdList& other) const
+    {
+        int shared = 0;
+        for (const QString& id : ids) shared += other.set.contains(id);
+        return shared;
+    }
+};
+} // namespace
+
+int SharedDocuments(const QString& a, const QString& b) { return IdList(a).sharedWith(IdList(b)); }
 
 std::vector<int> PairCounts(const std::vector<QString>& lists)
 {
+    // Each list is split and hashed once; a pair then costs the length of its first list.
+    std::vector<IdList> split;
+    split.reserve(lists.size());
+    for (const QString& l : lists) split.emplace_back(l);
     std::vector<int> counts;
     const int n = int(lists.size());
     for (int a = 0; a < n - 1; ++a)
-        for (int b = a + 1; b < n; ++b) counts.push_back(SharedDocuments(lists[a], lists[b]));
+        for (int b = a + 1; b < n; ++b) counts.push_back(split[size_t(a)].sharedWith(split[size_t(b)]));
     return counts;
 }
 

@@ -1,4 +1,5 @@
 #include "keywords/HitPage.h"
+#include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/MapGeometry.h"
 #include "keywords/WindowLayout.h"
@@ -128,6 +129,30 @@ TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)
     empty.SourceFolder = S(u"/src");
     ASSERT_TRUE(SaveWordData(empty));
     EXPECT_EQ(test::readLines(dir.file(S(u"out/worddata.txt"))), QStringList{S(u"/src")});
+}
+
+TEST(WordData, KeywordsPastTheTableAreCountedAndReported)
+{
+    // A run over 12,000 distinct words keeps 9,000 and knows how many it left out.
+    shared::SharedState s;
+    KeywordCounter counter(s);
+    for (int i = 0; i < 12000; ++i) counter.count(QStringLiteral("語%1").arg(i), S(u"AA01"));
+    counter.count(S(u"語11999"), S(u"AA02")); // met again: still one word left out
+    EXPECT_EQ(s.KwTotal, 9000);
+    EXPECT_EQ(counter.leftOut(), 3000);
+    EXPECT_EQ(LeftOutMessage(counter.leftOut()), S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。"));
+
+    // A saved analysis longer than the table: the keywords past it are counted.
+    test::TempDir dir;
+    QStringList lines{S(u"/data/src")};
+    for (int i = 0; i < 9005; ++i) lines << QStringLiteral("w%1,1,A,").arg(i);
+    dir.writeLines(S(u"worddata.txt"), lines);
+    shared::SharedState t;
+    t.SourceFolder = dir.path();
+    int leftOut = -1;
+    ASSERT_EQ(LoadWordData(t, &leftOut), LoadResult::Loaded);
+    EXPECT_EQ(t.KwTotal, 9000);
+    EXPECT_EQ(leftOut, 5);
 }
 
 TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)

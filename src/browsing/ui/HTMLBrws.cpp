@@ -207,11 +207,13 @@ void HTMLBrws::load()
     // The window shows before the drawing service is asked, with a note, so the user sees at
     // once that something happens; the paging keys wait until the set-up is done.
     m_busy = true;
+    m_settingUp = true;
     setNote(kConnecting);
     io.windows.show(kName);
     applyLayout();
     io.events.pump();
     const QString note = probeAndLogin();
+    m_settingUp = false;
     m_busy = false;
     if (io.programEnd.ended()) return;
     setNote(note);
@@ -515,6 +517,9 @@ void HTMLBrws::fetchAll()
 bool HTMLBrws::queryUnload(bool byUser)
 {
     if (!byUser) return true;
+    // The window cannot go while its own set-up still waits for the service (at most the probe's
+    // bound, or until the login window is closed).
+    if (m_settingUp) return false;
     auto& s = session().state;
     if (session().io.dialogs.message({kCloseQuestion, s.ProductTitle, platform::Buttons::OkCancel,
                                       platform::Icon::None, 1}) != platform::Answer::Ok)

@@ -255,7 +255,11 @@ void QzpWebView::drawCircle()
     m_entries.resize(n);
     std::vector<QString> lists;
     for (const auto& e : m_entries) lists.push_back(s.SortMode == 2 ? s.KwRankDocList[e.number] : s.KwDocList[e.number]);
-    m_pairCounts = PairCounts(lists);
+    // A scale button draws the same keywords again: their counts stand.
+    if (lists != m_countedLists) {
+        m_pairCounts = PairCounts(lists);
+        m_countedLists = lists;
+    }
     m_pairMax = PairMax(m_pairCounts, n);
     const MapEllipse ellipse = MapEllipse::forWindow(windowWidthTw(), windowHeightTw());
     std::vector<QPointF> pos = CirclePositions(n, ellipse);

@@ -295,14 +295,26 @@ TEST_F(BrowserFixture, NoServiceOpensWithoutDrawings)
     EXPECT_FALSE(QFile::exists(DrawingPath(folder, QStringLiteral("US1000003"))));
 }
 
-// A login window closed without logging in lets the browser open without drawings.
+// A login window closed without logging in lets the browser open without drawings. While the
+// login runs the browser is shown, but does not close under it.
 TEST_F(BrowserFixture, LoginClosedOpensWithoutDrawings)
 {
     test::LoopbackServer::Reply no;
     no.body = "NO ticket";
     server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
-    answerLogin(QString());
+    bool closedDuringLogin = true;
+    ts.windows.onShown = [this, &closedDuringLogin](const QString& name) {
+        if (name != QStringLiteral("PatWebIdPasswd")) return;
+        QTimer::singleShot(10, [this, &closedDuringLogin] {
+            auto* browser = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("HTMLBrws")));
+            browser->close();
+            closedDuringLogin = !ts.windows.isLoaded(QStringLiteral("HTMLBrws"));
+            ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
+        });
+    };
     auto* b = open();
+    EXPECT_FALSE(closedDuringLogin);
+    EXPECT_TRUE(ts.dialogs.transcript.empty());
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->clipTicket().isEmpty());
     EXPECT_EQ(b->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
