@@ -191,3 +191,21 @@ TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->contains(QStringLiteral("　　 1/1　　")));
 }
+
+TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
+{
+    test::LoopbackServer server;
+    server.on("/pat_www/document?AA95002468/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平7-2468"))});
+    server.on("/pat_www/document?AA96001357/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平8-1357"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357\r\n特許公開49-123\r\n特許公告50-7"));
+    r.ts.dialogs.queue(QStringLiteral("OK"));
+    r.run();
+    EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+    EXPECT_EQ(server.requests.size(), 2);
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 2/4　　")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公開49-123　<A HREF=")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公告50-7")));
+    EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+}
