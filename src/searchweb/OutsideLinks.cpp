@@ -31,6 +31,9 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
 {
     OutsideLinkResult r;
     const QString& d = in.designation;
+    // "特許公開"/"特許公告" are publications, as "特開"/"特公": the kind tests read them so.
+    const QString kindText = QString(d).replace(QStringLiteral("特許公開"), QStringLiteral("特開"))
+                                 .replace(QStringLiteral("特許公告"), QStringLiteral("特公"));
     const QString& Y = in.yearText;
     const int v = value(Y);
     const bool wo = d.contains(QStringLiteral("WO")) || d.contains(QStringLiteral("再表"));
@@ -46,7 +49,7 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
     if (jpImage) {
         for (const QString& word : {QStringLiteral("特許"), QStringLiteral("実用新案"), QStringLiteral("実案"),
                                     QStringLiteral("実開"), QStringLiteral("実公")}) {
-            if (d.contains(word)) {
+            if (kindText.contains(word)) {
                 r.refused = true;
                 return r;
             }
@@ -95,9 +98,9 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
         } else {
             if (r.patentNumberText.isEmpty()) r.patentNumberText = QStringLiteral("JP") + Y + serial;
             QString letter;
-            if (d.contains(QStringLiteral("特開"))) letter = QStringLiteral("A");
-            if (d.contains(QStringLiteral("特公"))) letter = QStringLiteral("B");
-            if (d.contains(QStringLiteral("特許"))) letter = QStringLiteral("B2");
+            if (kindText.contains(QStringLiteral("特開"))) letter = QStringLiteral("A");
+            if (kindText.contains(QStringLiteral("特公"))) letter = QStringLiteral("B");
+            if (kindText.contains(QStringLiteral("特許"))) letter = QStringLiteral("B2");
             if ((letter == QLatin1String("A") && (v >= 49 || v < 15)) || (letter == QLatin1String("B") && (v >= 62 || v < 15)))
                 patentWeb = anchor(in.cgiServer + r.patentNumberText + letter, QStringLiteral("PatentWeb/Image</A>"));
         }

@@ -120,9 +120,15 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    // An unreadable page is handled as an empty one.
     const auto text = platform::readTextFile(st.InputFileName);
-    const QStringList lines = text ? SplitPageLines(*text) : QStringList();
+    if (!text) {
+        // Nothing is printed from a page that cannot be read.
+        m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        if (p.inDocument()) p.abort();
+        finish(false);
+        return;
+    }
+    const QStringList lines = SplitPageLines(*text);
     st.ItemCount = CountMorvelRecords(lines);
     if (!lines.isEmpty()) st.LineBuf = lines.last();
 
@@ -314,7 +320,10 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
     QImage picture;
     const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
     if (result == MorvelDrawingFetcher::Result::Unreachable) return false;
-    if (result != MorvelDrawingFetcher::Result::Loaded) return true;
+    if (result != MorvelDrawingFetcher::Result::Loaded) {
+        ++m_drawingsNotFetched;
+        return true;
+    }
     const QSizeF size = FitWebDrawing(picture.size(), 72, 71);
     const double x = 128 + (75 - size.width()) / 2;
     const double y = 22 + 92.0 * (m_recordSlot - 1) + (75 - size.height()) / 2;
@@ -430,7 +439,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {kWeb3EndMessage, kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -77,6 +77,7 @@ private:
     QString m_code;
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
+    int m_drawingsNotFetched = 0;
     int m_recordSlot = 0;
     int m_listLineCount = 0;
     int m_blockLine = 0;

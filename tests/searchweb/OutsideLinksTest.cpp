@@ -73,7 +73,15 @@ TEST(AbstractsFromNumbers, OutsideLinkFragments)
     EXPECT_TRUE(r.fragment.endsWith(QStringLiteral("　　3/12<BR><BR><HR>\r\n")));
     r = linksOf(QStringLiteral("特表平6-500000"));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Espacenet収録なし　　Patent Web不可")));
-    EXPECT_TRUE(linksOf(QStringLiteral("特許公開1-5")).refused);
+    // The written-out publication forms link as their short forms do.
+    r = linksOf(QStringLiteral("特許公開1-5"));
+    EXPECT_FALSE(r.refused);
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("&PN=JP1000005&")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/JP01000005A\"")));
+    r = linksOf(QStringLiteral("特許公告50-7"));
+    EXPECT_FALSE(r.refused);
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("B++I+\"")));
+    EXPECT_TRUE(linksOf(QStringLiteral("実開平1-5")).fragment.contains(QStringLiteral("　Espacenet収録なし　")));
 }
 
 TEST(AbstractsFromNumbers, DocumentPageRewritten)

@@ -239,3 +239,53 @@ TEST(QzpWeb3, AbortEndsAtOnce)
     EXPECT_EQ(job.ts.dialogs.messages(), QStringList{QStringLiteral("中止しますか？")});
     EXPECT_TRUE(job.ts.dialogs.allAnswered());
 }
+
+TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
+{
+    const QString page = record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002"))
+                         + record(3, QStringLiteral("AA01000003"));
+    struct Case {
+        const char* name;
+        bool refused;
+        QString endMessage;
+    };
+    for (const Case& c : {Case{"404 and a page", false, QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：2件")},
+                          Case{"refused", true, QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：3件")}}) {
+        SCOPED_TRACE(c.name);
+        WebJob job(QStringLiteral("1"), page);
+        const QString src = job.ts.state().SourceFolder;
+        job.dir.write(QStringLiteral("src/AA01000001.gif"), QByteArray()); // a 0-byte file of an earlier run
+        job.ts.state().KeepImageFiles = 1;
+        job.server.on("/pat_www/image?AA01000001/KeyImg.gif*OFFLINE", {404, "<HTML>Not Found</HTML>"});
+        job.server.on("/pat_www/image?AA01000002/KeyImg.gif*OFFLINE", {200, "<HTML>no picture</HTML>"});
+        job.server.on("/pat_www/image?AA01000003/KeyImg.gif*OFFLINE", {200, png(20, 20), "image/png"});
+        if (c.refused) {
+            quint16 closed = 0;
+            {
+                test::LoopbackServer gone;
+                closed = gone.port();
+            }
+            job.ts.http.hostMap().insert(kHost, QStringLiteral("127.0.0.1:%1").arg(closed));
+        }
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_EQ(job.ts.dialogs.messages(), QStringList{c.endMessage});
+        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000002.gif")));
+        EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000003.gif")), !c.refused); // kept as asked
+        EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000003")));
+    }
+}
+
+TEST(QzpWeb3, MissingInputPageIsNamedAndNothingPrinted)
+{
+    WebJob job(QStringLiteral("1"), record(1, {}));
+    job.ts.state().InputFileName = job.dir.path() + QStringLiteral("/src/gone.htm");
+    job.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    job.run();
+    const QStringList m = job.ts.dialogs.messages();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_TRUE(m.first().contains(QStringLiteral("/src/gone.htm")));
+    EXPECT_TRUE(job.ts.printer.ops().empty());
+    EXPECT_TRUE(job.ts.programEnd.ended());
+}
