@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
+#include "shared/PatentWebPage.h"
 #include "shared/VbText.h"
 
 #include <QDir>
@@ -33,9 +34,7 @@ ClipboardClass classifyClipboard(const QString& text)
                         text.contains(QLatin1String("Patents Citing This One"));
     if (citing && !text.contains(QLatin1String("<B>Table of Contents"))) return ClipboardClass::PatentWebCiting;
     if (text.contains(QLatin1String("<H2>Complete Family Report"))) return ClipboardClass::PatentWebFamily;
-    if (text.contains(QLatin1String("<TITLE>MicroPatent")) || text.contains(QLatin1String("<TITLE>Patent Web")) ||
-        text.contains(QLatin1String("<TITLE>PatSearch")) || text.contains(QLatin1String("MicroPatent</font")))
-        return ClipboardClass::PatentWeb;
+    if (shared::hasPatentWebSign(text)) return ClipboardClass::PatentWeb;
     if (text.contains(QStringLiteral("<TITLE>特許検索ＷＷＷ")) && text.contains(QStringLiteral("前の抄録")) &&
         morvelLayout(text))
         return ClipboardClass::Morvel;

@@ -12,22 +12,6 @@ namespace {
 const QString kWordData = QStringLiteral("worddata.txt");
 }
 
-QStringList listSubFolders(const QString& folder)
-{
-    QDir dir(folder);
-    QStringList out;
-    for (const auto& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        out << folderJoin(folder, name);
-    return out;
-}
-
-QStringList listFiles(const QString& folder, const QString& pattern)
-{
-    // "*.*" matches every file, also one without a dot, as the system's file list does.
-    const QString filter = pattern.isEmpty() || pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
-    return QDir(folder).entryList({filter}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
 FolderView viewFolder(const QString& folder, const QString& pattern)
 {
     return {folder, listSubFolders(folder), listFiles(folder, pattern)};
@@ -38,11 +22,6 @@ bool passesBatchFolderTest(const QString& name)
     return !name.isEmpty() && name.left(2) <= QLatin1String("99") && name.size() >= 8;
 }
 
-QString folderJoin(const QString& folder, const QString& name)
-{
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 bool applyFolderChange(shared::SharedState& state, const FolderView& folder)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/Paths.h"
 #include "shared/SharedState.h"
 
 #include <QString>
@@ -16,18 +17,15 @@ struct FolderView {
     QStringList files;      // names matching the file-type pattern, in list order
 };
 
-// Sub-folder full paths and matching file names of a folder, in the lists' order (names
-// ignoring case). `pattern` is a file-type pattern such as "*.*" or "*.htm*".
-QStringList listSubFolders(const QString& folder);
-QStringList listFiles(const QString& folder, const QString& pattern);
+using shared::listFiles;
+using shared::listSubFolders;
 FolderView viewFolder(const QString& folder, const QString& pattern);
 
 // The batch-folder test on the name of a folder's first sub-folder: its first two characters
 // are not above "99" by code value and it is at least 8 characters long.
 bool passesBatchFolderTest(const QString& firstSubFolderName);
 
-// A folder path joined with a name by one "/" (a root folder keeps its single "/").
-QString folderJoin(const QString& folder, const QString& name);
+using shared::folderJoin;
 
 // The folder change: data folder, document count, the batch-folder test. A change also
 // forgets a file clicked in the folder shown before. Returns whether the test passed.

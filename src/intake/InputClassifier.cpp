@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
+#include "shared/PatentWebPage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 namespace tovrin::intake {
 
 namespace {
-const QString kPatentWebSigns[] = {QStringLiteral("<TITLE>PatSearch"), QStringLiteral("MicroPatent</font"),
-                                   QStringLiteral("<TITLE>MicroPatent"), QStringLiteral("PatSearch FullTex")};
 const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
 constexpr int kMarkerLines = 10;
 
@@ -21,10 +20,7 @@ InputClass classifyInputLines(const QStringList& lines)
 {
     InputClass c;
     for (const QString& line : lines) {
-        bool patentWeb = false;
-        for (const QString& sign : kPatentWebSigns)
-            if (line.contains(sign)) patentWeb = true;
-        if (patentWeb) {
+        if (shared::hasPatentWebSign(line)) {
             c.inputKind = kPatentWebInput;
             break;
         }

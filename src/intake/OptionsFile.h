@@ -6,7 +6,8 @@
 
 namespace tovrin::intake {
 
-// The settings items the options window takes, in the order they are tried on an item.
+// The settings keys the options window takes, in the order they are tried on a line. A key
+// counts at the start of a line and its value is the whole rest of the line.
 enum class SavedKey {
     Header,       // "ヘッダ="
     Kind,         // "種類="
@@ -18,10 +19,10 @@ enum class SavedKey {
     FigureCount,  // "図面数="
     Struct,       // "Struct="
     ListFile,     // "リストファイル="
-    Server,       // "サーバ=" at the start of the item
-    Address1,     // "サーバアドレス１=" at the start of the item
-    Address2,     // "サーバアドレス２=" at the start of the item
-    CgiServer,    // "Patent WebCGIサーバ=" at the start of the item
+    Server,       // "サーバ="
+    Address1,     // "サーバアドレス１="
+    Address2,     // "サーバアドレス２="
+    CgiServer,    // "Patent WebCGIサーバ="
     Translator,   // "PatTranser="
     Attach,       // "添付ファイル="
     OneTouch,     // "ワンタッチ表示="
@@ -36,20 +37,11 @@ enum class SavedKey {
 
 struct SavedItem {
     SavedKey key;
-    QString value; // the rest of the item after the key
-    QString line;  // the whole line the item came from
+    QString value; // the whole rest of the line after the key
 };
 
-// One line split as comma-delimited input: blanks before an item are skipped, an item that
-// begins with a double quote runs to the next one (the quotes are dropped), a comma or the
-// end of the line ends an item.
-QStringList settingsItems(const QString& line);
-
-// The items of the settings file that carry one of the option keys, in file order.
+// The lines of the settings file that carry one of the option keys, in file order.
 std::vector<SavedItem> savedOptionItems(const QStringList& lines);
-
-// The family monitoring's value: the whole rest of the line, commas and all.
-QString familyValue(const SavedItem& item);
 
 // An old second-server address (starting with this label) is replaced by the default one.
 inline const QString kOldServer2Label = QStringLiteral("morvel-old");

@@ -1,6 +1,7 @@
 #include "intake/StartUp.h"
 
 #include "platform/FileUtil.h"
+#include "shared/SettingsFile.h"
 #include "shared/VbText.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@ const QString kServer1Key = QStringLiteral("サーバアドレス１=");
 const QString kServer2Key = QStringLiteral("サーバアドレス２=");
 const QString kDataFolderKey = QStringLiteral("データフォルダ=");
 const QString kBrowserKey = QStringLiteral("インターネット=");
-const QString kHeadKey = QStringLiteral("[QZsrk.INF]");
 const QString kBaseFile = QStringLiteral("QZkihon.INF");
 const QString kBaseKey = QStringLiteral("kihon=");
 const QString kGraphicsLibrary = QStringLiteral("janGraphics.dll");
@@ -68,19 +68,13 @@ QStringList commaItems(const QString& line)
 
 StartSettings readStartSettings(const QStringList& lines)
 {
+    const shared::settings::Values values(lines);
     StartSettings s;
-    for (const auto& line : lines) {
-        for (const auto& item : commaItems(line)) {
-            if (item.contains(kServer1Key)) s.serverAddress = restAfter(item, kServer1Key);
-            if (item.contains(kServer2Key)) s.serverAddress2 = restAfter(item, kServer2Key);
-            if (item.startsWith(kDataFolderKey)) s.dataFolder = item.mid(kDataFolderKey.size());
-            if (item.startsWith(kBrowserKey)) s.browserPath = item.mid(kBrowserKey.size());
-            if (item.contains(kHeadKey)) {
-                const QString name = item.mid(kHeadKey.size());
-                if (!name.isEmpty()) s.printName = name;
-            }
-        }
-    }
+    s.serverAddress = values.text(kServer1Key);
+    s.serverAddress2 = values.text(kServer2Key);
+    s.dataFolder = values.value(kDataFolderKey);
+    s.browserPath = values.text(kBrowserKey);
+    s.printName = values.printName();
     return s;
 }
 

@@ -17,8 +17,8 @@ inline const QString kPrintNameCaption = QStringLiteral("プリント時の名�
 // Sets the program constants and the default product title.
 void setProgramConstants(shared::SharedState& state);
 
-// Comma-delimited items of one line: split at commas, blanks before an item skipped, an item
-// that starts with a double quote runs to the next one (the quotes are dropped).
+// Comma-delimited items of one line (QZkihon.INF): split at commas, blanks before an item
+// skipped, an item that starts with a double quote runs to the next one (the quotes are dropped).
 QStringList commaItems(const QString& line);
 
 // What the start window takes from the settings file.
@@ -30,8 +30,8 @@ struct StartSettings {
     std::optional<QString> dataFolder;
 };
 
-// Reads the settings lines item by item: the server addresses are found anywhere in an item,
-// the data folder and the browser only at its start, the print name after "[QZsrk.INF]".
+// Reads the settings lines: each value is the whole rest of its line after the key, commas
+// and all; the print name is the rest of the line after "[QZsrk.INF]".
 StartSettings readStartSettings(const QStringList& lines);
 
 // The base-package version: the last "kihon=" item of QZkihon.INF when it is a number other

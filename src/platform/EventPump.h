@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tovrin::platform {
 
 // Lets waiting events (clicks on "中止", repaints) run inside a job loop.
@@ -15,6 +17,12 @@ class QtEventPump : public EventPump {
 public:
     void pump() override;
     void wait(int ms) override;
+    // Called after every pump (scripted sessions act on what the windows show mid-job).
+    std::function<void()> onPump;
+
+private:
+    void afterPump();
+    bool m_inHook = false;
 };
 
 } // namespace tovrin::platform

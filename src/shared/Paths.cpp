@@ -48,4 +48,26 @@ QString parentFolder(const QString& path)
     return p.left(slash);
 }
 
+QStringList listSubFolders(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList out;
+    for (const auto& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        out << folderJoin(folder, name);
+    return out;
+}
+
+QStringList listFiles(const QString& folder, const QString& pattern)
+{
+    // "*.*" matches every file, also one without a dot, as the system's file list does.
+    const QString filter = pattern.isEmpty() || pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+    return QDir(folder).entryList({filter}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QString folderJoin(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
 } // namespace tovrin::shared

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace tovrin::shared {
 
@@ -16,5 +17,13 @@ bool makeDataFolders();
 QString lastComponent(const QString& path);
 // The parent folder of a path, without a trailing "/" ("/" stays "/").
 QString parentFolder(const QString& path);
+
+// Sub-folder full paths and matching file names of a folder, in the folder and file lists'
+// order (names ignoring case). `pattern` is a file-type pattern such as "*.*" or "*.htm*";
+// "*.*" matches every file, also one without a dot.
+QStringList listSubFolders(const QString& folder);
+QStringList listFiles(const QString& folder, const QString& pattern);
+// A folder path joined with a name by one "/" (a root folder keeps its single "/").
+QString folderJoin(const QString& folder, const QString& name);
 
 } // namespace tovrin::shared

@@ -62,11 +62,17 @@ QStringList defaultLines(const QString& browserPath, const QString& dataFolder)
             QStringLiteral("M3=")};
 }
 
+std::optional<QString> lineValue(const QString& line, const QString& key)
+{
+    if (!line.startsWith(key)) return std::nullopt;
+    return line.mid(key.size());
+}
+
 std::optional<QString> Values::value(const QString& key) const
 {
     std::optional<QString> v;
     for (const auto& line : m_lines)
-        if (line.startsWith(key)) v = line.mid(key.size());
+        if (auto found = lineValue(line, key)) v = found;
     return v;
 }
 
@@ -169,7 +175,7 @@ std::optional<QString> readLineValue(const QString& programFolder, const QString
     auto values = read(programFolder);
     if (!values) return std::nullopt;
     for (const auto& line : values->lines())
-        if (line.startsWith(key)) return line.mid(key.size());
+        if (auto found = lineValue(line, key)) return found;
     return std::nullopt;
 }
 

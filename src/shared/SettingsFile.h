@@ -22,6 +22,10 @@ QString filePath(const QString& programFolder);
 // The 29 lines of the default file. `dataFolder` is the default data folder.
 QStringList defaultLines(const QString& browserPath, const QString& dataFolder);
 
+// The value of `key` on one settings line: the whole rest of the line after a key that starts
+// it, commas and all; nullopt when the line does not start with the key.
+std::optional<QString> lineValue(const QString& line, const QString& key);
+
 // The values a settings file holds. A key is matched at the start of a line and its value is
 // the whole rest of the line; a later line with the same key wins.
 class Values {

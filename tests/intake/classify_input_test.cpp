@@ -1,3 +1,4 @@
+#include "intake/ClipboardIntake.h"
 #include "intake/InputClassifier.h"
 #include "support/TempDir.h"
 
@@ -45,6 +46,20 @@ TEST(ClassifyInput, LinesGiveKindAndMarker)
         EXPECT_EQ(r.inputKind, c.kind);
         EXPECT_EQ(r.processed, c.processed);
     }
+}
+
+TEST(ClassifyInput, ClipboardAndOptionsWindowAgreeOnPatentWebPages)
+{
+    // A page the clipboard intake saves as Patent Web must come back as Patent Web.
+    const char* pages[] = {"<TITLE>Patent Web - 架空</TITLE>", "<TITLE>MicroPatent</TITLE>", "<TITLE>PatSearch x",
+                           "<font>MicroPatent</font>", "PatSearch FullTex"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        const QString text = QString::fromUtf8(page);
+        EXPECT_EQ(classifyClipboard(text), ClipboardClass::PatentWeb);
+        EXPECT_EQ(classifyInputLines({QStringLiteral("<HTML>"), text}).inputKind, kPatentWebInput);
+    }
+    EXPECT_EQ(classifyInputLines({QStringLiteral("<title>Patent Web</title>")}).inputKind, kBatchInput);
 }
 
 TEST(ClassifyInput, FileThatCannotBeReadIsBatchInput)

@@ -92,33 +92,32 @@ TEST(OutputModeCode, EveryCodeAndTheDefaultNames)
     EXPECT_EQ(defaultListNames(QDate(2010, 12, 1)).html, S("SB101201.HTM"));
 }
 
-TEST(SavedOptions, ItemsAreCutAtCommasAndMatchedByTheirKeys)
+TEST(SavedOptions, ValuesAreTheWholeRestOfTheirLine)
 {
-    EXPECT_EQ(settingsItems(S("a,b")), (QStringList{S("a"), S("b")}));
-    EXPECT_EQ(settingsItems(S("  \"x, y\" tail,z")), (QStringList{S("x, y"), S("z")}));
-    EXPECT_EQ(settingsItems(S("a,")), (QStringList{S("a"), QString()}));
-
-    const QStringList lines = {S("[QZsrk.INF]"),
-                               S("ヘッダ=第一,第二"),
+    const QStringList lines = {S("[QZsrk.INF]青空特許,調査部"),
+                               S("ヘッダ=特許二課,山田（回覧後返却）"),
                                S("Patent WebCGIサーバ=cgi.example"),
                                S("サーバ= 1 "),
-                               S("xサーバ=9"),
+                               S("xサーバ=9"), // not at the line's start: no key
                                S("PatTranser=c:\\tr\\tr.exe"),
+                               S("添付ファイル=S添付,控え.txt"),
                                S("ファミリー=台帳.xls,前月.csv,今月.csv,送信者"),
                                S("M2=")};
     const auto items = savedOptionItems(lines);
-    ASSERT_EQ(items.size(), 6u);
+    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[0].key, SavedKey::Header);
-    EXPECT_EQ(items[0].value, S("第一")); // the part after the comma matches no key
+    EXPECT_EQ(items[0].value, S("特許二課,山田（回覧後返却）"));
     EXPECT_EQ(items[1].key, SavedKey::CgiServer); // never the server choice, though it holds "サーバ="
     EXPECT_EQ(items[1].value, S("cgi.example"));
     EXPECT_EQ(items[2].key, SavedKey::Server);
     EXPECT_EQ(items[2].value, S(" 1 "));
     EXPECT_EQ(items[3].key, SavedKey::Translator);
     EXPECT_EQ(items[3].value, S("c:\\tr\\tr.exe"));
-    EXPECT_EQ(items[4].key, SavedKey::Family);
-    EXPECT_EQ(familyValue(items[4]), S("台帳.xls,前月.csv,今月.csv,送信者"));
-    EXPECT_EQ(items[5].key, SavedKey::Reserved);
+    EXPECT_EQ(items[4].key, SavedKey::Attach);
+    EXPECT_EQ(items[4].value, S("S添付,控え.txt"));
+    EXPECT_EQ(items[5].key, SavedKey::Family);
+    EXPECT_EQ(items[5].value, S("台帳.xls,前月.csv,今月.csv,送信者"));
+    EXPECT_EQ(items[6].key, SavedKey::Reserved);
     EXPECT_EQ(mendedServer2(S("morvel-old.example")), kDefaultServer2);
     EXPECT_EQ(mendedServer2(S("mv2.example")), S("mv2.example"));
 }

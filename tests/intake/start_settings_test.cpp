@@ -6,45 +6,29 @@
 using namespace tovrin;
 using namespace tovrin::intake;
 
-TEST(StartSettings, ItemsSplitAtCommasAndQuotes)
-{
-    const struct {
-        QString line;
-        QStringList items;
-    } cases[] = {
-        {QStringLiteral("ヘッダ=A,B"), {QStringLiteral("ヘッダ=A"), QStringLiteral("B")}},
-        {QStringLiteral("  x=1 ,  y=2"), {QStringLiteral("x=1"), QStringLiteral("y=2")}},
-        {QStringLiteral("\"a,b\",c"), {QStringLiteral("a,b"), QStringLiteral("c")}},
-        {QString(), {QString()}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(commaItems(c.line), c.items);
-    }
-}
-
-TEST(StartSettings, KeysFoundByTheStartRules)
+TEST(StartSettings, ValuesAreTheWholeRestOfTheirLine)
 {
     const QStringList lines = {
-        QStringLiteral("[QZsrk.INF]ABC,DEF"),
-        QStringLiteral("x サーバアドレス１=morvel-a.example"),   // found anywhere in the item
-        QStringLiteral("サーバアドレス２=morvel-b.example"),
-        QStringLiteral(" データフォルダ=/ignored"),             // blanks before an item are skipped
-        QStringLiteral("xデータフォルダ=/not-at-start"),        // not at the item's start: ignored
-        QStringLiteral("インターネット=/usr/bin/browser"),
-        QStringLiteral("zインターネット=/wrong"),
+        QStringLiteral("[QZsrk.INF]青空特許,調査部"),
+        QStringLiteral("サーバアドレス１=morvel-a.example"),
+        QStringLiteral("x サーバアドレス２=/not-at-start"), // a key counts only at the line's start
+        QStringLiteral("データフォルダ=/data/a,b"),
+        QStringLiteral("インターネット=/usr/bin/browser,--new"),
     };
     const StartSettings s = readStartSettings(lines);
-    EXPECT_EQ(s.printName, QStringLiteral("ABC")); // cut at the comma
+    EXPECT_EQ(s.printName, QStringLiteral("青空特許,調査部"));
     EXPECT_EQ(s.serverAddress, QStringLiteral("morvel-a.example"));
-    EXPECT_EQ(s.serverAddress2, QStringLiteral("morvel-b.example"));
+    EXPECT_TRUE(s.serverAddress2.isEmpty());
     ASSERT_TRUE(s.dataFolder.has_value());
-    EXPECT_EQ(*s.dataFolder, QStringLiteral("/ignored"));
-    EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/browser"));
+    EXPECT_EQ(*s.dataFolder, QStringLiteral("/data/a,b"));
+    EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/browser,--new"));
 
     const StartSettings none = readStartSettings({QStringLiteral("[QZsrk.INF]"), QStringLiteral("xデータフォルダ=/a")});
     EXPECT_TRUE(none.printName.isEmpty());
     EXPECT_FALSE(none.dataFolder.has_value());
+    // QZkihon.INF is still read item by item.
+    EXPECT_EQ(commaItems(QStringLiteral(" kihon=8.01 ,\"a,b\",c")),
+              (QStringList{QStringLiteral("kihon=8.01"), QStringLiteral("a,b"), QStringLiteral("c")}));
 }
 
 TEST(StartSettings, ProgramConstants)

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
+#include <QAbstractScrollArea>
 #include <QStringDecoder>
 #include <QTreeWidget>
 
@@ -50,6 +52,8 @@ ScriptRunner::ScriptRunner(const Options& options) : m_options(options)
     m_rt->programEnd = std::make_unique<platform::RecordingProgramEnd>(&m_rt->log);
     app::addDocumentServices(*m_rt);
     m_rt->finish();
+    m_rt->registry.onShown = [this](const QString& name) { windowShown(name); };
+    m_rt->events.onPump = [this] { runDeferred(); };
 }
 
 ScriptRunner::~ScriptRunner() = default;
@@ -103,6 +107,11 @@ bool ScriptRunner::run(const QStringList& lines, const QString& scriptName)
         if (args.isEmpty()) continue;
         if (!execute(args)) {
             ok = false;
+        } else {
+            runDeferred();
+            if (!m_deferredError.isEmpty()) ok = fail(m_deferredError);
+        }
+        if (!ok) {
         } else if (!m_dialogs->unanswered.isEmpty()) {
             ok = fail(QStringLiteral("unanswered prompt: ") + m_dialogs->unanswered.join(QStringLiteral("; ")));
         }
@@ -113,6 +122,15 @@ bool ScriptRunner::run(const QStringList& lines, const QString& scriptName)
     }
     if (ok && m_dialogs->pending() > 0)
         ok = fail(QStringLiteral("%1: %2 answer(s) left unused").arg(scriptName).arg(m_dialogs->pending()));
+    if (ok) {
+        QStringList unused;
+        for (auto it = m_onShow.cbegin(); it != m_onShow.cend(); ++it)
+            for (const auto& batch : it.value())
+                if (!batch.isEmpty()) unused << QStringLiteral("on-show ") + it.key();
+        for (const auto& w : m_onText) unused << QStringLiteral("on-text ") + w.ref + QLatin1Char(' ') + w.text;
+        if (!unused.isEmpty())
+            ok = fail(QStringLiteral("%1: never ran: %2").arg(scriptName, unused.join(QStringLiteral("; "))));
+    }
     if (!m_options.statePath.isEmpty()) {
         QFile f(m_options.statePath);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -331,6 +349,14 @@ bool ScriptRunner::execute(const QStringList& a)
         m_rt->registry.show(a[1]);
         return true;
     }
+    if (cmd == QLatin1String("close")) {
+        // The window's close box: its query-unload event decides.
+        if (!need(1)) return false;
+        auto* form = m_rt->registry.form(a[1]);
+        if (!form) return fail(QStringLiteral("window not open: ") + a[1]);
+        form->close();
+        return true;
+    }
     if (cmd == QLatin1String("click") || cmd == QLatin1String("rclick") || cmd == QLatin1String("dblclick")) {
         if (!need(1)) return false;
         QWidget* w = control(a[1]);
@@ -404,7 +430,106 @@ bool ScriptRunner::execute(const QStringList& a)
         if (!m_rt->programEnd->ended()) return fail(QStringLiteral("the program has not ended"));
         return true;
     }
+    if (cmd == QLatin1String("on-show")) {
+        if (!need(2)) return false;
+        auto& batches = m_onShow[a[1]];
+        if (a[2] == QLatin1String("next") && a.size() == 3) {
+            if (batches.isEmpty()) batches.append(QList<QStringList>());
+            batches.append(QList<QStringList>());
+            return true;
+        }
+        if (batches.isEmpty()) batches.append(QList<QStringList>());
+        batches.last().append(a.mid(2));
+        return true;
+    }
+    if (cmd == QLatin1String("on-text")) {
+        if (!need(3)) return false;
+        if (!a[1].contains(QLatin1Char('.'))) return fail(QStringLiteral("control must be WINDOW.CONTROL: ") + a[1]);
+        m_onText.append({a[1], a[2], a.mid(3)});
+        return true;
+    }
+    if (cmd == QLatin1String("drag")) {
+        if (!need(5)) return false;
+        QWidget* w = control(a[1]);
+        return w && drag(w, a.mid(2, 4));
+    }
     return fail(QStringLiteral("unknown command: ") + cmd);
+}
+
+bool ScriptRunner::drag(QWidget* w, const QStringList& coords)
+{
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = coords[i].toInt(&ok);
+        if (!ok) return fail(QStringLiteral("drag needs four whole numbers"));
+    }
+    if (!w->isEnabled()) return fail(QStringLiteral("control is disabled"));
+    // A scroll area takes its mouse events on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+    const QPointF from(v[0], v[1]), to(v[2], v[3]);
+    auto send = [w](QEvent::Type type, const QPointF& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    constexpr int steps = 5;
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+void ScriptRunner::windowShown(const QString& name)
+{
+    auto it = m_onShow.find(name);
+    if (it == m_onShow.end() || it->isEmpty()) return;
+    const auto batch = it->takeFirst();
+    if (it->isEmpty()) m_onShow.erase(it);
+    m_shownPending.append(batch);
+    // Also run when the window waits in a loop of its own rather than the job's event pump.
+    QTimer::singleShot(0, &m_context, [this] { runDeferred(); });
+}
+
+QString ScriptRunner::controlText(const QString& ref, QWidget* w)
+{
+    const QJsonObject o = dumpControl(ref, w);
+    QString text = o.value(QStringLiteral("text")).toString();
+    const QString caption = o.value(QStringLiteral("caption")).toString();
+    if (!caption.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + caption;
+    return text;
+}
+
+bool ScriptRunner::runDeferredCommand(const QStringList& args)
+{
+    const QString saved = m_error;
+    const bool ok = execute(args);
+    if (!ok && m_deferredError.isEmpty())
+        m_deferredError = QStringLiteral("deferred \"%1\": %2").arg(args.join(QLatin1Char(' ')), m_error);
+    if (ok) m_error = saved;
+    return ok;
+}
+
+void ScriptRunner::runDeferred()
+{
+    if (m_inDeferred) return;
+    m_inDeferred = true;
+    while (!m_shownPending.isEmpty()) runDeferredCommand(m_shownPending.takeFirst());
+    for (int i = 0; i < m_onText.size();) {
+        const TextWatch& watch = m_onText[i];
+        const auto dot = watch.ref.indexOf(QLatin1Char('.'));
+        auto* form = m_rt->registry.form(watch.ref.left(dot));
+        QWidget* w = form ? form->findChild<QWidget*>(watch.ref.mid(dot + 1)) : nullptr;
+        if (!w || !controlText(watch.ref, w).contains(watch.text)) {
+            ++i;
+            continue;
+        }
+        const QStringList command = watch.command;
+        m_onText.removeAt(i);
+        runDeferredCommand(command);
+        i = 0; // the command may have changed what the other watchers see
+    }
+    m_inDeferred = false;
 }
 
 } // namespace tovrin::drive

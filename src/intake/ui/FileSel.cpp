@@ -5,7 +5,6 @@
 #include "intake/InputChoice.h"
 #include "intake/LaunchBrowser.h"
 #include "intake/StartUp.h"
-#include "intake/ui/FileControls.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -18,6 +17,7 @@
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
 #include "shared/VbText.h"
+#include "shared/ui/FileControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,13 +50,10 @@ const QString kGuideNotice = QStringLiteral(
 const QString kTooManyDocuments = QStringLiteral("文書が%1件を超えています。先頭の%1件を処理し、残りの%2件は処理しません。");
 const QString kStatusTip = QStringLiteral("処理件数が表示されたら［ＯＫ］で実行可能です");
 const QString kHomeUrlKey = QStringLiteral("ホームページ=");
-const QString kDriveNotReady = QStringLiteral("デバイスが用意されていません。");
-const QString kDriveTitle = QStringLiteral("ﾌｧｲﾙを開く");
 const QString kSettingsUnreadable =
     QStringLiteral("設定ファイル QZsrk.INF を読めません。今回は標準の設定で起動します。");
 const QString kSettingsNotCreated =
     QStringLiteral("設定ファイル QZsrk.INF をプログラムのフォルダに作れません。今回は標準の設定で起動します。");
-const QString kNotSaved = QStringLiteral("クリップボードのデータを保存しませんでした。処理は行いません。");
 const QString kSaveFailed = QStringLiteral("クリップボードのデータを保存できませんでした。処理は行いません。\r\n");
 const QString kUserHelpIdle = QStringLiteral("ユーザヘルプ");
 const QString kUserHelpClose = QStringLiteral("ユーザヘルプ終了");
@@ -354,9 +351,14 @@ bool FileSel::event(QEvent* e)
 
 bool FileSel::queryUnload(bool byUser)
 {
-    if (!byUser) return true;
-    // Closing waits for the first guide request, unless there is none to wait for.
-    return m_guideStarted || m_guideBaseUrl.isEmpty();
+    return !byUser || mayClose();
+}
+
+bool FileSel::mayClose() const
+{
+    // Closing waits for the first guide request, unless there is none to wait for: no home
+    // page, or the guide timer stopped (by the clipboard intake, say) before it made one.
+    return m_guideStarted || m_guideBaseUrl.isEmpty() || (!m_timer->isActive() && !m_inRequest);
 }
 
 void FileSel::unloaded()
@@ -376,14 +378,7 @@ void FileSel::endProgram(const QString& reason)
 
 void FileSel::driveChange(const QString& root)
 {
-    const QFileInfo info(root);
-    if (!info.isDir() || !info.isReadable() || !QDir(root).exists()) {
-        QApplication::beep();
-        m_drive1->setDriveOf(m_dir1->path());
-        session().io.dialogs.message({kDriveNotReady, kDriveTitle, Buttons::Ok, Icon::Exclamation, 1});
-        return;
-    }
-    if (m_dir1->setPath(root)) folderChange(m_dir1->path());
+    if (shared::ui::changeDrive(session().io.dialogs, *m_drive1, *m_dir1, root)) folderChange(m_dir1->path());
 }
 
 void FileSel::folderChange(const QString& path)
@@ -437,7 +432,7 @@ void FileSel::okClicked()
 
 void FileSel::cancelClicked()
 {
-    if (!m_guideStarted && !m_guideBaseUrl.isEmpty()) return;
+    if (!mayClose()) return;
     endProgram(QStringLiteral("cancelled in the start window"));
 }
 
@@ -475,16 +470,14 @@ void FileSel::clipboardIntake()
     QString pageFile;
     if (cls == ClipboardClass::PatentWebFamily) {
         if (io.dialogs.message({message, kClipboardTitle, Buttons::OkCancel, Icon::None, 1}) != Answer::Ok) {
-            io.dialogs.inform(kNotSaved, kClipboardTitle, Icon::Exclamation);
-            m_timer->start();
+            endProgram(QStringLiteral("clipboard intake cancelled"));
             return;
         }
         pageFile = platform::joinPath(s.ProgramFolder, QStringLiteral("wk.htm"));
     } else {
         const auto answer = io.dialogs.input(message, kClipboardTitle, proposedPageFile(s.DataFolder, cls, io.clock.today()));
         if (!answer || answer->trimmed().isEmpty()) {
-            io.dialogs.inform(kNotSaved, kClipboardTitle, Icon::Exclamation);
-            m_timer->start();
+            endProgram(QStringLiteral("clipboard intake cancelled"));
             return;
         }
         pageFile = pageFileFromAnswer(*answer, s.ProgramFolder);
@@ -493,7 +486,7 @@ void FileSel::clipboardIntake()
     QString error;
     if (!saveClipboardPage(pageFile, s.LineBuf, &error)) {
         io.dialogs.inform(kSaveFailed + pageFile, kClipboardTitle, Icon::Exclamation);
-        m_timer->start();
+        endProgram(QStringLiteral("clipboard page not saved"));
         return;
     }
     s.SourceFolder = s.DataFolder;

@@ -17,13 +17,21 @@ namespace tovrin::platform {
 class BrowserView;
 }
 
-namespace tovrin::intake::ui {
-
+namespace tovrin::shared::ui {
 class DriveList;
 class FolderList;
 class FileList;
 class ClickLabel;
 class ClickTextBox;
+} // namespace tovrin::shared::ui
+
+namespace tovrin::intake::ui {
+
+using shared::ui::ClickLabel;
+using shared::ui::ClickTextBox;
+using shared::ui::DriveList;
+using shared::ui::FileList;
+using shared::ui::FolderList;
 
 // The guide panel's browser control `WB1`: a frame around the browser view that scripts can
 // read (the page it was sent to).
@@ -71,6 +79,7 @@ private:
     void fileClicked(const QString& name);
     void okClicked();
     void cancelClicked();
+    bool mayClose() const;
     void clipboardIntake();
     void showWorkSelection();
     void endProgram(const QString& reason);

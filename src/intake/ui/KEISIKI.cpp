@@ -309,11 +309,11 @@ void KEISIKI::buildControls()
     Text8 = ctl<QLineEdit>(Frame8, "Text8");
     at(Text8, 55, 30, 30, 5);
     Frame15 = ctl<QGroupBox>(Frame8, "Frame15");
-    at(Frame15, 87, 22, 31, 18);
+    at(Frame15, 87, 22, 40, 18);
     Option30 = ctl<QRadioButton>(Frame15, "Option30", QStringLiteral("頁,出願人,IPC"));
-    at(Option30, 2, 4, 28, 5);
+    at(Option30, 2, 4, 37, 5);
     Option35 = ctl<QRadioButton>(Frame15, "Option35", QStringLiteral("IPC,出願人,頁"));
-    at(Option35, 2, 10, 28, 5);
+    at(Option35, 2, 10, 37, 5);
     Option30->setChecked(true);
     Frame15->hide();
     Check1 = ctl<QCheckBox>(Frame8, "Check1", QStringLiteral("Iｻｰﾊﾞ"));
@@ -727,6 +727,11 @@ void KEISIKI::ruleFileCreation()
         Text13->setEnabled(false);
         Text13->setFrame(false);
         Text13->setText(kCgiServerCaption);
+        // The caption is longer than an address box: it takes the room up to Check2, its
+        // leading blanks under Check1's short "－".
+        at(Text13, 6, 44, 56, 5);
+        Text13->setCursorPosition(0);
+        Text13->stackUnder(Check1);
         Text13->show();
         Text14->setEnabled(true);
         Text14->setText(s.PatentWebCgiServer);
@@ -739,6 +744,7 @@ void KEISIKI::ruleFileCreation()
         Text13->setEnabled(true);
         Text13->setFrame(true);
         Text13->setText(s.ServerAddress);
+        at(Text13, 20, 44, 40, 5);
         Text13->show();
         Text14->setEnabled(true);
         Text14->setText(s.ServerAddress2);
@@ -1157,7 +1163,7 @@ void KEISIKI::loadSavedOptions()
             s.DuplexMode = shared::leniantInt(v);
             Combo3->setCurrentIndex(s.DuplexMode >= 1 && s.DuplexMode <= Combo3->count() ? s.DuplexMode - 1 : -1);
             break;
-        case SavedKey::Family: s.FamilySetting = familyValue(item); break;
+        case SavedKey::Family: s.FamilySetting = v; break;
         case SavedKey::Reserved: break;
         }
     }

@@ -65,6 +65,7 @@ void FormRegistry::show(const QString& name)
     if (!f->isVisible()) {
         f->show();
         logEvent(name, QStringLiteral("show"));
+        if (onShown) onShown(name);
     }
 }
 

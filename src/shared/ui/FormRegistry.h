@@ -43,6 +43,8 @@ public:
     QStringList openings() const { return m_openings; }
     // Called when the last loaded window has been unloaded.
     std::function<void()> onLastUnloaded;
+    // Called after a window has been shown (scripted sessions act on it).
+    std::function<void(const QString&)> onShown;
 
 private:
     void logEvent(const QString& name, const QString& event, bool placeholder = false);

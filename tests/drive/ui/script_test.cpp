@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -79,4 +81,155 @@ TEST(Drive, SplitsQuotedArguments)
     EXPECT_EQ(ScriptRunner::splitCommand(QStringLiteral("set W.Text1 \"a b\"  c")),
               (QStringList{QStringLiteral("set"), QStringLiteral("W.Text1"), QStringLiteral("a b"), QStringLiteral("c")}));
     EXPECT_EQ(ScriptRunner::splitCommand(QStringLiteral("clipboard \"\"")), (QStringList{QStringLiteral("clipboard"), QString()}));
+}
+
+namespace {
+// A job window: "開始" runs five steps, pumping events between them; "中止" asks and stops it.
+// Step 3 shows the window "Login" and waits until it is hidden again.
+class JobForm : public shared::ui::Form {
+public:
+    explicit JobForm(Session& s) : Form(s, QStringLiteral("Job"))
+    {
+        auto* start = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("開始"));
+        auto* stop = make<QPushButton>(QStringLiteral("Command2"), QStringLiteral("中止"));
+        auto* progress = make<QLabel>(QStringLiteral("Label1"));
+        auto* done = make<QLineEdit>(QStringLiteral("Text1"));
+        connect(stop, &QPushButton::clicked, this, [this] {
+            if (session().io.dialogs.askYesNo(QStringLiteral("中止しますか？"), QStringLiteral("確認"))) m_stop = true;
+        });
+        connect(start, &QPushButton::clicked, this, [this, progress, done] {
+            int i = 1;
+            for (; i <= 5 && !m_stop; ++i) {
+                progress->setText(QStringLiteral("%1/5").arg(i));
+                if (i == 3) {
+                    auto& windows = session().io.windows;
+                    windows.show(QStringLiteral("Login"));
+                    while (windows.isVisible(QStringLiteral("Login"))) session().io.events.pump();
+                }
+                session().io.events.pump();
+            }
+            done->setText(QStringLiteral("stopped after %1").arg(i - 1));
+        });
+    }
+
+private:
+    bool m_stop = false;
+};
+
+class LoginForm : public shared::ui::Form {
+public:
+    explicit LoginForm(Session& s) : Form(s, QStringLiteral("Login"))
+    {
+        auto* ok = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("OK"));
+        auto* id = make<QLineEdit>(QStringLiteral("Text1"));
+        connect(ok, &QPushButton::clicked, this, [this, id] {
+            ++logins;
+            lastId = id->text();
+            session().io.windows.hide(QStringLiteral("Login"));
+        });
+    }
+    static inline int logins = 0;
+    static inline QString lastId;
+};
+
+// Records the mouse press and release it is given.
+class DragArea : public QWidget {
+public:
+    explicit DragArea(QWidget* parent) : QWidget(parent) {}
+    QPoint pressed, released;
+    int moves = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { pressed = e->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* e) override { moves += (e->buttons() & Qt::LeftButton) ? 1 : 0; }
+    void mouseReleaseEvent(QMouseEvent* e) override { released = e->position().toPoint(); }
+};
+
+class DragForm : public shared::ui::Form {
+public:
+    explicit DragForm(Session& s) : Form(s, QStringLiteral("Drag"))
+    {
+        area = make<DragArea>(QStringLiteral("Picture1"));
+        area->setGeometry(0, 0, 100, 100);
+    }
+    DragArea* area;
+};
+
+void registerJobForms(ScriptRunner& runner)
+{
+    auto& r = runner.runtime().registry;
+    r.registerForm(QStringLiteral("Job"), [](Session& s) { return new JobForm(s); });
+    r.registerForm(QStringLiteral("Login"), [](Session& s) { return new LoginForm(s); });
+}
+} // namespace
+
+TEST(Drive, OnTextActsWhileAJobRunsAndOnShowFillsAWaitingWindow)
+{
+    LoginForm::logins = 0;
+    test::TempDir dir;
+    ScriptRunner::Options o;
+    o.logPath = dir.file(QStringLiteral("log.jsonl"));
+    ScriptRunner runner(o);
+    registerJobForms(runner);
+    const char* script = "open Job\n"
+                         "on-show Login set Login.Text1 alice\n"
+                         "on-show Login click Login.Command1\n"
+                         "on-text Job.Label1 4/5 click Job.Command2\n"
+                         "answer Yes\n"
+                         "click Job.Command1\n"
+                         "dump Job.Text1\n";
+    ASSERT_TRUE(runner.run(lines(script), QStringLiteral("t"))) << runner.error().toStdString();
+    EXPECT_EQ(LoginForm::logins, 1);
+    EXPECT_EQ(LoginForm::lastId, QStringLiteral("alice"));
+    const QString log = QString::fromUtf8(test::readAll(o.logPath));
+    EXPECT_TRUE(log.contains(QStringLiteral("中止しますか？")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\"text\":\"stopped after 4\""))) << log.toStdString();
+}
+
+TEST(Drive, OnShowBatchesGoToSuccessiveShowingsAndUnusedWatchersFail)
+{
+    LoginForm::logins = 0;
+    {
+        ScriptRunner runner({});
+        registerJobForms(runner);
+        // Two showings of Login: the first batch types "a", the second "b".
+        const char* script = "on-show Login set Login.Text1 a\n"
+                             "on-show Login click Login.Command1\n"
+                             "on-show Login next\n"
+                             "on-show Login set Login.Text1 b\n"
+                             "on-show Login click Login.Command1\n"
+                             "open Login\n"
+                             "open Login\n";
+        ASSERT_TRUE(runner.run(lines(script), QStringLiteral("t"))) << runner.error().toStdString();
+        EXPECT_EQ(LoginForm::logins, 2);
+        EXPECT_EQ(LoginForm::lastId, QStringLiteral("b"));
+    }
+    {
+        ScriptRunner runner({});
+        registerJobForms(runner);
+        EXPECT_FALSE(runner.run(lines("open Job\non-text Job.Label1 9/5 click Job.Command2"), QStringLiteral("s")));
+        EXPECT_TRUE(runner.error().contains(QStringLiteral("never ran"))) << runner.error().toStdString();
+    }
+    {
+        ScriptRunner runner({});
+        registerJobForms(runner);
+        EXPECT_FALSE(runner.run(lines("on-show Login click Login.Command99\nopen Login"), QStringLiteral("s")));
+        EXPECT_TRUE(runner.error().contains(QStringLiteral("unknown control"))) << runner.error().toStdString();
+    }
+}
+
+TEST(Drive, DragPressesMovesAndReleasesInControlPixels)
+{
+    ScriptRunner runner({});
+    DragForm* form = nullptr;
+    runner.runtime().registry.registerForm(QStringLiteral("Drag"), [&form](Session& s) { return form = new DragForm(s); });
+    ASSERT_TRUE(runner.run(lines("open Drag\ndrag Drag.Picture1 30 40 10 10"), QStringLiteral("t")))
+        << runner.error().toStdString();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->area->pressed, QPoint(30, 40));
+    EXPECT_EQ(form->area->released, QPoint(10, 10));
+    EXPECT_GT(form->area->moves, 0);
+    ScriptRunner bad({});
+    bad.runtime().registry.registerForm(QStringLiteral("Drag"), [](Session& s) { return new DragForm(s); });
+    EXPECT_FALSE(bad.run(lines("open Drag\ndrag Drag.Picture1 1 2 x 4"), QStringLiteral("t")));
 }

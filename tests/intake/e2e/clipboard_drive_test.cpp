@@ -1,5 +1,6 @@
 #include "intake/e2e/DriveScript.h"
 #include "platform/Cp932.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,23 @@ TEST_F(ClipboardDrive, PatentWebPageIsSavedUnderTheProposedName)
     EXPECT_EQ(test::readAll(file), platform::cp932::encode(crlf + QStringLiteral("\r\n")));
     EXPECT_EQ(stateText(r, "InputFileName"), file);
     EXPECT_EQ(stateText(r, "SourceFolder"), dir.file(QStringLiteral("home/Database_Data")));
-    EXPECT_TRUE(r.openedWindows().contains(QStringLiteral("KEISIKI")));
+    // The options window classes the saved page as Patent Web too.
+    EXPECT_EQ(r.state.value(QStringLiteral("InputKind")).toInt(), 3);
+    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(), QStringLiteral("PatentWeb"));
+    EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("visible")).toBool());
+    EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.CheckBox2")).value(QStringLiteral("visible")).toBool());
+}
+
+TEST_F(ClipboardDrive, CancelWorksAfterAnEarlyClipboardPress)
+{
+    // A home page is set, but "CB/OK" stops the guide timer before its first request.
+    test::LoopbackServer server;
+    vars[QStringLiteral("PORT")] = QString::number(server.port());
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ホームページ=http://guide.example")});
+    const auto r = run("clipboard_early_cancel.drive");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.dump(QStringLiteral("FileSel.Frame2")).value(QStringLiteral("visible")).toBool());
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
 }
 
 TEST_F(ClipboardDrive, FamilyReportGoesStraightToTheJobRunner)
@@ -76,16 +93,15 @@ TEST_F(ClipboardDrive, OtherTextOpensTheWorkSelectionScreen)
     EXPECT_EQ(r.openedWindows(), QStringList{QStringLiteral("FileSel")});
 }
 
-TEST_F(ClipboardDrive, CancelledSaveRoutesNowhere)
+TEST_F(ClipboardDrive, CancelledSaveEndsTheProgram)
 {
     const auto r = run("clipboard_cancel.drive");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.openedWindows(), QStringList{QStringLiteral("FileSel")});
     EXPECT_TRUE(stateText(r, "InputFileName").isEmpty());
     EXPECT_TRUE(stateText(r, "OutputModeCode").isEmpty());
-    EXPECT_TRUE(r.dump(QStringLiteral("FileSel.Command6")).value(QStringLiteral("visible")).toBool());
-    for (const auto& e : r.log) EXPECT_FALSE(e.contains(QStringLiteral("end")));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("home/Database_Data/PW240131.htm"))));
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("home/Database_Data"))).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -74,6 +74,24 @@ TEST_F(StartDrive, BatchFolderThenOk)
     EXPECT_TRUE(r.openedWindows().contains(QStringLiteral("KEISIKI")));
 }
 
+TEST_F(StartDrive, PrintNameAndHeaderKeepTheirCommas)
+{
+    dir.mkdir(QStringLiteral("data/batch/2024000001"));
+    const QString settings = dir.file(QStringLiteral("prog/QZsrk.INF"));
+    const auto first = run("settings_commas_first.drive");
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    const QStringList written = test::readLines(settings);
+    ASSERT_GE(written.size(), 4);
+    EXPECT_EQ(written[0], QStringLiteral("[QZsrk.INF]青空特許,調査部"));
+    EXPECT_EQ(written[3], QStringLiteral("ヘッダ=特許二課,山田（回覧後返却）"));
+
+    const auto next = run("settings_commas_next.drive");
+    ASSERT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_EQ(text(next, "FileSel.Label10", "caption"), QStringLiteral("プリント時の名称＝青空特許,調査部"));
+    EXPECT_EQ(text(next, "KEISIKI.Text4"), QStringLiteral("特許二課,山田（回覧後返却）"));
+    EXPECT_EQ(test::readLines(settings), written); // the second 設定 writes both whole again
+}
+
 TEST_F(StartDrive, PlainFolderRecordsItsFiles)
 {
     dir.mkdir(QStringLiteral("data/plain/AA000001"));

@@ -134,17 +134,18 @@ TEST_F(ClipboardIntake, PatentWebPageOf2500Characters)
     EXPECT_FALSE(w->guideTimer()->isActive());
 }
 
-TEST_F(ClipboardIntake, PageNotSavedIsNotRouted)
+TEST_F(ClipboardIntake, PageNotSavedEndsTheProgram)
 {
     const struct {
         const char* name;
         QString text;
         QString answer;
+        bool failureMessage;
     } cases[] = {
-        {"name cancelled", QStringLiteral("<TITLE>Patent Web"), QStringLiteral("Cancel")},
-        {"empty name", QStringLiteral("<TITLE>Patent Web"), QStringLiteral("text:")},
-        {"family cancelled", QStringLiteral("<H2>Complete Family Report"), QStringLiteral("Cancel")},
-        {"write fails", QStringLiteral("Patents Citing this One"), QStringLiteral("text:/no/such/folder/p.htm")},
+        {"name cancelled", QStringLiteral("<TITLE>Patent Web"), QStringLiteral("Cancel"), false},
+        {"empty name", QStringLiteral("<TITLE>Patent Web"), QStringLiteral("text:"), false},
+        {"family cancelled", QStringLiteral("<H2>Complete Family Report"), QStringLiteral("Cancel"), false},
+        {"write fails", QStringLiteral("Patents Citing this One"), QStringLiteral("text:/no/such/folder/p.htm"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,18 +155,18 @@ TEST_F(ClipboardIntake, PageNotSavedIsNotRouted)
         local.windows.show(QStringLiteral("FileSel"));
         auto* w = static_cast<FileSel*>(local.windows.form(QStringLiteral("FileSel")));
         local.clipboard.setText(c.text);
-        local.dialogs.queue({c.answer, QStringLiteral("OK")});
+        local.dialogs.queue(c.answer);
+        if (c.failureMessage) local.dialogs.queue(QStringLiteral("OK"));
         w->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
         EXPECT_TRUE(local.dialogs.allAnswered());
+        EXPECT_TRUE(local.programEnd.ended());
         EXPECT_TRUE(local.windows.placeholderOpenings().isEmpty());
         EXPECT_TRUE(local.state().InputFileName.isEmpty());
         EXPECT_TRUE(local.state().OutputModeCode.isEmpty());
-        EXPECT_FALSE(local.programEnd.ended());
-        EXPECT_TRUE(local.windows.isVisible(QStringLiteral("FileSel")));
-        EXPECT_TRUE(w->guideTimer()->isActive());
-        ASSERT_FALSE(local.dialogs.messages().isEmpty());
-        EXPECT_TRUE(local.dialogs.messages().last().contains(QStringLiteral("処理は行いません")));
         EXPECT_FALSE(QFile::exists(programFolder + QStringLiteral("/wk.htm")));
+        // Only a failed write is reported, naming the path.
+        const QString failure = local.dialogs.messages().filter(QStringLiteral("保存できませんでした")).join(QString());
+        EXPECT_EQ(failure.contains(QStringLiteral("/no/such/folder/p.htm")), c.failureMessage);
     }
 }
 

@@ -349,7 +349,7 @@ TEST_F(OptionsWindow, SavedOptionsRunTheirClickRules)
     EXPECT_EQ(t.state().OutputOrder, 12);
     EXPECT_EQ(c<QComboBox>("Combo2")->currentText(), S("番号（新しい順）"));
     EXPECT_EQ(c<QComboBox>("Combo3")->currentText(), S("ﾌﾟﾘﾝﾀ；B5,片面"));
-    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("特許課"));
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("特許課,第二"));
 
     click("Command1");
     EXPECT_EQ(t.state().OutputModeCode, S("42"));
@@ -502,4 +502,31 @@ TEST_F(OptionsWindow, CancelEndsWithoutStoring)
     EXPECT_TRUE(t.programEnd.ended());
     EXPECT_EQ(settingsLines(), before);
     EXPECT_TRUE(t.windows.placeholderOpenings().isEmpty());
+}
+
+TEST_F(OptionsWindow, LongCaptionsAreShownWhole)
+{
+    // The table-of-contents column orders of the HTML title list.
+    chooseBatchFolder();
+    open();
+    click("Option5");
+    click("Option38");
+    ASSERT_TRUE(shown("Frame15"));
+    for (const char* name : {"Option30", "Option35"}) {
+        SCOPED_TRACE(name);
+        QRadioButton* b = opt(name);
+        EXPECT_LE(b->sizeHint().width(), b->width());
+        EXPECT_LE(b->geometry().right(), c("Frame15")->contentsRect().right());
+    }
+    EXPECT_LE(c("Frame15")->geometry().right(), c("Frame8")->contentsRect().right());
+
+    // The Patent Web CGI caption in the first server box.
+    t.windows.unload(QStringLiteral("KEISIKI"));
+    choosePage({S("<TITLE>Patent Web</TITLE>")});
+    open();
+    click("Option5");
+    auto* text13 = c<QLineEdit>("Text13");
+    ASSERT_EQ(text13->text(), S("　　　イメージ出力用CGIサーバ"));
+    EXPECT_LT(text13->fontMetrics().horizontalAdvance(text13->text()) + 4, text13->width());
+    EXPECT_LE(text13->geometry().right(), c("Check2")->geometry().left());
 }

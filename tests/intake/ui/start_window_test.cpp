@@ -1,5 +1,5 @@
 #include "app/AppSetup.h"
-#include "intake/ui/FileControls.h"
+#include "shared/ui/FileControls.h"
 #include "intake/ui/FileSel.h"
 #include "platform/BrowserView.h"
 #include "intake/ui/Register.h"
@@ -143,7 +143,7 @@ TEST_F(StartWindow, BatchFolderAndPlainFolder)
     const QString plain = dir.mkdir(QStringLiteral("data/plain"));
     dir.mkdir(QStringLiteral("data/plain/AA000001"));
     auto* w = open();
-    auto* dir1 = control<intake::ui::FolderList>(w, "Dir1");
+    auto* dir1 = control<shared::ui::FolderList>(w, "Dir1");
 
     ASSERT_TRUE(dir1->scriptSet(plain));
     EXPECT_EQ(dirColour(w), QStringLiteral("#ffff00"));
@@ -172,8 +172,8 @@ TEST_F(StartWindow, FileTypeAndFileClick)
     const QString folder = dir.mkdir(QStringLiteral("data/files"));
     for (const char* n : {"a.htm", "b.html", "c.txt", "worddata.txt"}) dir.write(QStringLiteral("data/files/") + QLatin1String(n), "x");
     auto* w = open();
-    ASSERT_TRUE(control<intake::ui::FolderList>(w, "Dir1")->scriptSet(folder));
-    auto* file1 = control<intake::ui::FileList>(w, "File1");
+    ASSERT_TRUE(control<shared::ui::FolderList>(w, "Dir1")->scriptSet(folder));
+    auto* file1 = control<shared::ui::FileList>(w, "File1");
     control<QComboBox>(w, "Combo1")->setCurrentIndex(2);
     EXPECT_EQ(text(w, "Text1"), QStringLiteral("*.htm*"));
     EXPECT_EQ(file1->names(), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.html")}));
@@ -196,7 +196,7 @@ TEST_F(StartWindow, DriveThatCannotBeReadKeepsTheFolder)
     ASSERT_EQ(ts.dialogs.transcript.size(), 1u);
     EXPECT_EQ(ts.dialogs.transcript[0].text, QStringLiteral("デバイスが用意されていません。"));
     EXPECT_EQ(ts.dialogs.transcript[0].title, QStringLiteral("ﾌｧｲﾙを開く"));
-    EXPECT_EQ(control<intake::ui::FolderList>(w, "Dir1")->path(), before);
+    EXPECT_EQ(control<shared::ui::FolderList>(w, "Dir1")->path(), before);
 }
 
 TEST_F(StartWindow, ClosingWaitsForTheFirstGuideRequest)

@@ -1,6 +1,8 @@
 #pragma once
 #include "shared/ui/ScriptControl.h"
 
+#include <QColor>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,25 @@
 
 #include <functional>
 
-namespace tovrin::intake::ui {
+namespace tovrin::platform {
+class Dialogs;
+}
+
+// The drive, folder and file lists of the program's file frames (the start window, the family
+// monitoring window's "参照" frames, the translator location chooser). A window places them and
+// wires them like this:
+//
+//     auto* drive = new DriveList(this);   // starts on "/"
+//     auto* dir = new FolderList(this);    // dir->setPath(start folder)
+//     auto* file = new FileList(this);     // file->setPattern("*.htm*")
+//     connect(drive, &DriveList::driveChosen, this, [=](const QString& root) {
+//         if (changeDrive(dialogs, *drive, *dir, root)) file->setPath(dir->path());
+//     });
+//     connect(dir, &FolderList::pathChanged, file, &FileList::setPath);
+//     connect(file, &FileList::fileClicked, this, [=](const QString& name) { … });
+//
+// Each list is a ScriptControl: `set` takes a volume root, a folder path or a file name.
+namespace tovrin::shared::ui {
 
 // The drive list: the mounted volumes, "/" first.
 class DriveList : public QComboBox, public shared::ui::ScriptControl {
@@ -110,4 +130,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-} // namespace tovrin::intake::ui
+inline const QString kDriveNotReady = QStringLiteral("デバイスが用意されていません。");
+inline const QString kDriveNotReadyTitle = QStringLiteral("ﾌｧｲﾙを開く");
+
+// The drive list's change: a volume that cannot be read beeps, puts the drive list back on the
+// folder list's volume and says kDriveNotReady (false); otherwise the folder list moves to the
+// volume's root (true; the caller then refreshes what follows the folder).
+bool changeDrive(platform::Dialogs& dialogs, DriveList& drive, FolderList& folder, const QString& root);
+
+} // namespace tovrin::shared::ui

@@ -1,7 +1,9 @@
-#include "intake/ui/FileControls.h"
+#include "shared/ui/FileControls.h"
 
-#include "intake/InputChoice.h"
+#include "platform/Dialogs.h"
 #include "shared/Paths.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +12,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 
-namespace tovrin::intake::ui {
+namespace tovrin::shared::ui {
 
 // ---- DriveList
 
@@ -102,13 +104,13 @@ void FolderList::fill()
     clear();
     // The path from the root down: one entry per level, each indented one step further.
     QStringList levels;
-    for (QString p = m_path;; p = shared::parentFolder(p)) {
+    for (QString p = m_path;; p = parentFolder(p)) {
         levels.prepend(p);
-        if (p == shared::parentFolder(p)) break;
+        if (p == parentFolder(p)) break;
     }
     int depth = 0;
     for (const auto& p : levels) {
-        const QString name = p == QLatin1String("/") ? p : shared::lastComponent(p);
+        const QString name = p == QLatin1String("/") ? p : lastComponent(p);
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         item->setData(Qt::UserRole, p);
@@ -116,7 +118,7 @@ void FolderList::fill()
     }
     setCurrentRow(count() - 1);
     for (const auto& sub : m_subFolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + shared::lastComponent(sub), this);
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + lastComponent(sub), this);
         item->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
         item->setData(Qt::UserRole, sub);
     }
@@ -141,7 +143,7 @@ bool FolderList::scriptSet(const QString& value)
 QJsonObject FolderList::scriptDump() const
 {
     QJsonArray items;
-    for (const auto& s : m_subFolders) items.append(shared::lastComponent(s));
+    for (const auto& s : m_subFolders) items.append(lastComponent(s));
     return {{QStringLiteral("text"), m_path}, {QStringLiteral("items"), items},
             {QStringLiteral("background"), background().name()}};
 }
@@ -247,4 +249,18 @@ void ClickTextBox::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
 }
 
-} // namespace tovrin::intake::ui
+// ---- drive change
+
+bool changeDrive(platform::Dialogs& dialogs, DriveList& drive, FolderList& folder, const QString& root)
+{
+    const QFileInfo info(root);
+    if (!info.isDir() || !info.isReadable() || !QDir(root).exists()) {
+        QApplication::beep();
+        drive.setDriveOf(folder.path());
+        dialogs.message({kDriveNotReady, kDriveNotReadyTitle, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+        return false;
+    }
+    return folder.setPath(root);
+}
+
+} // namespace tovrin::shared::ui

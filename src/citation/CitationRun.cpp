@@ -1,0 +1,358 @@
+#include "citation/CitationRun.h"
+
+#include "citation/CitingPage.h"
+#include "citation/CountFiles.h"
+#include "citation/NumberLink.h"
+#include "citation/OwnerReport.h"
+#include "intake/LaunchBrowser.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Http.h"
+#include "platform/ProgramEnd.h"
+#include "shared/ServiceHosts.h"
+#include "shared/SettingsFile.h"
+#include "statistics/Spreadsheet.h"
+
+namespace tovrin::citation {
+
+namespace {
+
+const QString kDataFolderKey = QStringLiteral("データフォルダ=");
+const QString kSettingsTemp = QStringLiteral("wk.txt");
+const QString kFetchTitle = QStringLiteral("Patent Webアクセス");
+const QString kLineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
+LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
+{
+    auto& s = session.state;
+    shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, kSettingsTemp, false);
+    LoadResult load;
+    load.numberMode = IsNumberModeText(clipboardText);
+    if (load.numberMode) {
+        load.targets = ParseTargetNumbers(clipboardText, true);
+        load.firstTarget = load.targets.numbers.empty() ? QString() : load.targets.numbers.front();
+        return load;
+    }
+    if (const auto lines = platform::readTextLines(s.InputFileName)) load.firstTarget = FirstTargetFromPage(*lines);
+    return load;
+}
+
+CitationRun::CitationRun(Session& session, CitationView& view, const LoadResult& load)
+    : m_session(session), m_view(view), m_load(load), m_linkHtml(load.targets.joined)
+{
+}
+
+CitationRun::~CitationRun() = default;
+
+bool CitationRun::ended() const { return m_session.io.programEnd.ended(); }
+
+CitationRun::State CitationRun::endProgram(const QString& reason)
+{
+    if (!ended()) m_session.io.programEnd.end(reason);
+    m_state = State::Ended;
+    return m_state;
+}
+
+QString CitationRun::hostUrl(const QString& path) const
+{
+    return QStringLiteral("http://") + shared::patentWebHost() + path;
+}
+
+CitationRun::State CitationRun::start(const RunOptions& options)
+{
+    if (m_state != State::Idle) return m_state;
+    m_options = options;
+    auto& s = m_session.state;
+    auto& io = m_session.io;
+    const bool needsFiles = options.html || options.countsOnly;
+    if (needsFiles) {
+        if (!IsPlainReportName(options.reportName)) {
+            io.dialogs.message({kBadReportName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+            return State::NotStarted;
+        }
+        m_htmlFile = platform::joinPath(s.DataFolder, options.reportName.trimmed());
+        m_countFiles = CountFileNamesFor(s.DataFolder, options.reportName.trimmed());
+    }
+    m_state = State::Waiting; // running; the state is settled below
+    if (options.html) m_view.hideRunControls();
+
+    const bool got = options.fullText ? readSavedPage() : fetchCitingPages();
+    if (ended()) return endProgram({});
+    if (!got) return endProgram(QStringLiteral("PWCit"));
+
+    if (needsFiles) {
+        QString error;
+        if (!WriteCountFiles(m_countFiles.inputOrder, m_countFiles.byCount, m_rows, io.clock.today(), &error)) {
+            io.dialogs.message({QStringLiteral("被引用回数データを書き込めません。") + kLineEnd + error, {},
+                                platform::Buttons::Ok, platform::Icon::Critical, 1});
+            return endProgram(QStringLiteral("PWCit"));
+        }
+        m_countFilesWritten = true;
+    }
+    if (options.countsOnly) {
+        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.inputOrder);
+        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.byCount);
+        return endProgram(QStringLiteral("PWCit"));
+    }
+    m_merger = std::make_unique<OwnerMerger>(m_citingTable);
+    m_citingTable.clear();
+    return goOn();
+}
+
+CitationRun::State CitationRun::goOn()
+{
+    auto& io = m_session.io;
+    const auto step = m_merger->run([&](int) {
+        m_view.showOwnerProgress();
+        io.events.pump();
+        return !ended();
+    });
+    if (step == OwnerMerger::Step::Stopped || ended()) return endProgram({});
+    if (step == OwnerMerger::Step::Question) {
+        m_state = State::Waiting;
+        m_view.showQuestion(m_merger->questionExisting(), m_merger->questionNew(), m_merger->questionEntryIndex());
+        return m_state;
+    }
+    return finish();
+}
+
+CitationRun::State CitationRun::answer(OwnerMerger::Answer a)
+{
+    if (m_state != State::Waiting || !m_merger || !m_merger->questionPending()) return m_state;
+    m_view.hideQuestion();
+    m_merger->answer(a);
+    return goOn();
+}
+
+void CitationRun::setNoCheck()
+{
+    if (m_merger) m_merger->setNoCheck();
+}
+
+CitationRun::State CitationRun::finish()
+{
+    auto& io = m_session.io;
+    auto& s = m_session.state;
+    const auto ranked = RankOwners(m_merger->owners());
+    const QStringList skipped = m_merger->skipped();
+    auto ask = [&io](const QString& prompt, const QString& title, const QString& def) {
+        return io.dialogs.input(prompt, title, def);
+    };
+    if (!m_options.html) {
+        ChartData chart;
+        chart.targetText = m_options.fullText ? m_load.firstTarget.value_or(QString()) : m_numberText;
+        chart.secondCenterText = m_second;
+        chart.thirdCenterText = m_third;
+        chart.ranked = ranked;
+        m_view.showChart(ChartOps(chart, ChartTextWidth));
+        QString text = kAnalysisEnd;
+        if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
+        io.dialogs.message({text, {}, platform::Buttons::Ok, platform::Icon::None, 1});
+        m_state = State::ChartShown;
+        return m_state;
+    }
+
+    ReportData report;
+    report.versionText = s.VersionText;
+    report.firstTarget = m_load.firstTarget.value_or(QString());
+    report.linkHtml = m_linkHtml;
+    report.secondCenterText = m_second;
+    report.thirdCenterText = m_third;
+    report.cited = m_cited;
+    report.askComments = m_options.comments;
+    report.ranked = ranked;
+    report.skipped = skipped;
+    const QStringList lines = ReportLines(report, ask);
+    if (ended()) return endProgram({});
+    QString error;
+    const QString citPrint = platform::joinPath(s.DataFolder, kCitPrintFileName);
+    if (!platform::atomicWrite(m_htmlFile, platform::encodeLines(lines), &error) ||
+        !platform::atomicWrite(citPrint, platform::encodeLines(CitPrintLines()), &error)) {
+        io.dialogs.message({QStringLiteral("引用特許分析表を書き込めません。") + kLineEnd + error, {},
+                            platform::Buttons::Ok, platform::Icon::Critical, 1});
+        return endProgram(QStringLiteral("PWCit"));
+    }
+    m_view.hideWindow();
+    intake::launchBrowser(io.launcher, s.BrowserPath, m_htmlFile);
+    if (m_countFilesWritten) {
+        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.inputOrder);
+        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.byCount);
+    }
+    return endProgram(QStringLiteral("PWCit"));
+}
+
+std::optional<QString> CitationRun::request(const QString& url, const QString& target, bool* skip)
+{
+    auto& io = m_session.io;
+    *skip = false;
+    for (;;) {
+        m_session.state.PatWebReply.clear();
+        const auto r = io.http.get(url, timeoutMs);
+        if (ended()) return std::nullopt;
+        QString reason;
+        if (r.ok && r.status >= 200 && r.status < 300) {
+            m_session.state.PatWebReply = platform::cp932::decode(r.body);
+            return m_session.state.PatWebReply;
+        }
+        if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
+        else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
+        else reason = QStringLiteral("HTTP ") + QString::number(r.status);
+        const auto a = io.dialogs.message(
+            {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target +
+                 kLineEnd + QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
+                 QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
+             kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+        if (ended()) return std::nullopt;
+        if (a == platform::Answer::Retry) continue;
+        if (a == platform::Answer::Ignore) {
+            *skip = true;
+            return std::nullopt;
+        }
+        io.programEnd.end(QStringLiteral("PWCit aborted"));
+        return std::nullopt;
+    }
+}
+
+bool CitationRun::loginForTicket(int& loginsInRow, bool& refused)
+{
+    auto& s = m_session.state;
+    auto& io = m_session.io;
+    for (;;) {
+        if (loginsInRow >= kMaxLoginsInRow) {
+            io.dialogs.message({QStringLiteral("Patent Webにログインできませんでした（") + QString::number(loginsInRow) +
+                                    QStringLiteral("回）。分析を終わります。"),
+                                kFetchTitle, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+            io.programEnd.end(QStringLiteral("PWCit login"));
+            return false;
+        }
+        s.PatWebLoginScript = kLoginScript;
+        // After a refusal the login window shows its refusal prompt; otherwise it starts afresh.
+        if (!refused) s.PatWebReply.clear();
+        m_view.login();
+        ++loginsInRow;
+        if (ended()) return false;
+        const QString reply = s.PatWebReply;
+        if (const auto ticket = TicketFromReply(reply)) {
+            refused = false;
+            m_ticket = *ticket;
+            return true;
+        }
+        refused = reply.contains(QStringLiteral("NO Invalid "));
+    }
+}
+
+bool CitationRun::fetchCitingPages()
+{
+    auto& io = m_session.io;
+    m_citingTable = kCitingTableHead;
+    const TargetList targets = ParseTargetNumbers(m_options.targetText, false);
+    const int count = int(targets.numbers.size());
+    m_rows.assign(size_t(count), QString());
+    QString targetLinks;
+    int loginsInRow = 0;
+    bool refused = false;
+    auto ask = [&io](const QString& prompt, const QString& title, const QString& def) {
+        return io.dialogs.input(prompt, title, def);
+    };
+    for (int i = 0; i < count; ++i) {
+        const QString target = WithUsPrefix(targets.numbers[size_t(i)]);
+        m_numberText = target;
+        targetLinks += MakeNumberLink(m_numberText, ask) + QLatin1Char(' ');
+        m_view.showFetchProgress(i + 1, count, target);
+
+        const QString first = hostUrl(QStringLiteral("/cgi-bin/patgo.pl?ticket=%1&env=&patnum=%2"));
+        std::optional<QString> reply;
+        qsizetype link = -1;
+        bool skip = false;
+        for (;;) {
+            reply = request(first.arg(m_ticket, target), target, &skip);
+            if (!reply) break;
+            link = PatgoLinkPosition(*reply);
+            if (link >= 0) break;
+            if (!loginForTicket(loginsInRow, refused)) return false;
+        }
+        if (ended()) return false;
+        if (skip) continue;
+        loginsInRow = 0;
+
+        const auto follow = FollowUpPath(*reply, link, target);
+        if (!follow) continue; // no citation page offered for this target
+        int repeats = 0;
+        while (reply->contains(kLoadingMark)) {
+            if (repeats == kMaxLoadingRepeats) {
+                const auto a = io.dialogs.message(
+                    {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") +
+                         target + kLineEnd + QStringLiteral("理由；") + kLoadingMark + QStringLiteral(" が") +
+                         QString::number(kMaxLoadingRepeats) + QStringLiteral("回続きました") + kLineEnd + kLineEnd +
+                         QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
+                     kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+                if (ended()) return false;
+                if (a == platform::Answer::Abort) {
+                    io.programEnd.end(QStringLiteral("PWCit aborted"));
+                    return false;
+                }
+                if (a == platform::Answer::Ignore) {
+                    skip = true;
+                    break;
+                }
+                repeats = 0;
+            }
+            io.events.wait(loadingWaitMs);
+            if (ended()) return false;
+            reply = request(hostUrl(*follow), target, &skip);
+            if (!reply) break;
+            ++repeats;
+        }
+        if (ended()) return false;
+        if (skip || !reply) continue;
+        m_view.hideFetchProgress();
+
+        const CitationPage page = ParseCitationPage(*reply);
+        m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
+        if (!page.hasCitingHeading) continue;
+        if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
+        m_citingTable += page.citingRows;
+    }
+    m_view.hideFetchProgress();
+    io.events.pump();
+    m_linkHtml = targetLinks;
+    return !ended();
+}
+
+bool CitationRun::readSavedPage()
+{
+    auto& io = m_session.io;
+    const QString path = m_session.state.InputFileName;
+    m_view.showReadingProgress(true);
+    io.events.pump();
+    const auto lines = platform::readTextLines(path);
+    if (!lines) {
+        m_view.showReadingProgress(false);
+        io.dialogs.message({QStringLiteral("入力ファイルを読めません。") + kLineEnd + path, {}, platform::Buttons::Ok,
+                            platform::Icon::Critical, 1});
+        return false;
+    }
+    SavedPageReader reader;
+    for (const QString& line : *lines) {
+        const bool more = reader.feed(line);
+        io.events.pump();
+        if (ended()) return false;
+        if (!more) break;
+    }
+    reader.finish();
+    m_citingTable = reader.citingTable();
+    m_cited = reader.cited();
+    m_second = reader.secondCenterText();
+    m_third = reader.thirdCenterText();
+    m_view.showReadingProgress(false);
+    io.events.pump();
+    return !ended();
+}
+
+} // namespace tovrin::citation

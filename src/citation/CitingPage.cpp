@@ -1,0 +1,276 @@
+#include "citation/CitingPage.h"
+
+#include "shared/VbText.h"
+
+namespace tovrin::citation {
+
+namespace {
+
+const QString kLink = QStringLiteral("/cgi-bin/patgo.pl?ticket=");
+const QString kCitingHeadingLower = QStringLiteral("Citing this One");
+const QString kCitingHeadingUpper = QStringLiteral("Citing This One");
+const QString kCitedMarker = QStringLiteral("Cited:</B>");
+const QString kBold = QStringLiteral("<B>");
+
+qsizetype citingHeading(const QString& line)
+{
+    const qsizetype c = line.indexOf(kCitingHeadingLower);
+    return c >= 0 ? c : line.indexOf(kCitingHeadingUpper);
+}
+
+// The text before the first "<B>" at or after `from`; `found` tells whether there was one.
+QString cutAtBold(const QString& text, qsizetype from, bool* found)
+{
+    const qsizetype b = text.indexOf(kBold, from);
+    *found = b >= 0;
+    return b >= 0 ? text.left(b) : text;
+}
+
+QString removeTags(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), i);
+        const qsizetype gt = lt < 0 ? -1 : text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, lt - i);
+        i = gt + 1;
+    }
+    return out;
+}
+
+QString decodeReferences(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&'))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const qsizetype semi = c == u'&' ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semi < 0 || semi - i > 10) {
+            out += c;
+            continue;
+        }
+        const QString name = text.mid(i + 1, semi - i - 1);
+        QString decoded;
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                          : name.mid(1).toUInt(&ok, 10);
+            const char32_t ch = code;
+            if (ok && code > 0 && code < 0x110000) decoded = code == 0xA0 ? QStringLiteral(" ") : QString::fromUcs4(&ch, 1);
+        } else if (name == QLatin1String("amp")) decoded = QStringLiteral("&");
+        else if (name == QLatin1String("lt")) decoded = QStringLiteral("<");
+        else if (name == QLatin1String("gt")) decoded = QStringLiteral(">");
+        else if (name == QLatin1String("quot")) decoded = QStringLiteral("\"");
+        else if (name == QLatin1String("apos")) decoded = QStringLiteral("'");
+        else if (name == QLatin1String("nbsp")) decoded = QStringLiteral(" ");
+        if (decoded.isEmpty()) {
+            out += c;
+            continue;
+        }
+        out += decoded;
+        i = semi;
+    }
+    return out;
+}
+
+} // namespace
+
+QString ReplaceEntityCodes(QString text)
+{
+    text.replace(QStringLiteral("&#0038;"), QStringLiteral("&"));
+    text.replace(QStringLiteral("&#0160;"), QStringLiteral(" "));
+    return text;
+}
+
+QString PlainPageText(const QString& html) { return decodeReferences(removeTags(html)).trimmed(); }
+
+CitationPage ParseCitationPage(const QString& reply)
+{
+    CitationPage page;
+    qsizetype c = reply.indexOf(QStringLiteral("<B>Patents Cited"));
+    while (c >= 0) {
+        const qsizetype d = reply.indexOf(QStringLiteral("<DD>"), c);
+        if (d < 0) break;
+        const qsizetype q1 = reply.indexOf(QLatin1Char('\''), d);
+        if (q1 < 0 || q1 - d > 50) break;
+        const qsizetype q2 = reply.indexOf(QLatin1Char('\''), q1 + 2);
+        if (q2 < 0) break;
+        page.cited.push_back(reply.mid(q1 + 1, q2 - q1 - 1));
+        c = q2 + 10;
+    }
+
+    const qsizetype h = reply.indexOf(QStringLiteral("<B>Patents Citing This One"));
+    if (h < 0) return page;
+    page.hasCitingHeading = true;
+    const qsizetype l = reply.indexOf(QLatin1Char('('), h);
+    const qsizetype r = reply.indexOf(QLatin1Char(')'), h);
+    if (l >= 0 && r > l) {
+        bool ok = false;
+        const int n = reply.mid(l + 1, r - l - 1).trimmed().toInt(&ok);
+        if (ok) page.countText = shared::numberText(n);
+    }
+    const qsizetype a = reply.indexOf(QStringLiteral("<tr "), h);
+    if (a < 0) return page;
+    const qsizetype e = reply.indexOf(QStringLiteral("</table>"), a);
+    if (e < 0) return page;
+    page.citingRows = reply.mid(a, e - a);
+    return page;
+}
+
+qsizetype PatgoLinkPosition(const QString& reply) { return reply.indexOf(kLink); }
+
+std::optional<QString> FollowUpPath(const QString& reply, qsizetype linkPos, const QString& target)
+{
+    if (linkPos < 0) return std::nullopt;
+    const qsizetype n = reply.indexOf(QStringLiteral("patnum="), linkPos);
+    if (n < 0) return std::nullopt;
+    const QString path = reply.mid(linkPos, n - linkPos + 7) + target;
+    // Only a plain path on the Patent Web host: no other host, scheme or user part can slip in.
+    if (path.contains(QStringLiteral("//")) || path.contains(QLatin1Char('@')) || path.contains(QLatin1Char(':')) ||
+        path.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    for (const QChar ch : path)
+        if (ch.unicode() <= u' ' || ch == u'"' || ch == u'\'' || ch == u'<' || ch == u'>' || ch.unicode() > 0x7E)
+            return std::nullopt;
+    return path;
+}
+
+std::optional<QString> TicketFromReply(const QString& reply)
+{
+    const qsizetype k = reply.indexOf(QStringLiteral("ticket"));
+    if (k < 0) return std::nullopt;
+    QString ticket;
+    for (qsizetype i = k; i <= k + 50 && i < reply.size(); ++i) {
+        const QChar ch = reply.at(i);
+        if (ch >= u'0' && ch <= u'9') ticket += ch;
+        else if (!ticket.isEmpty()) break;
+    }
+    return ticket;
+}
+
+void ParseCitedLinks(QString& citedText, std::vector<QString>& out)
+{
+    static const QString mark = QStringLiteral("0></a>");
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = citedText.indexOf(mark, from);
+        if (p < 0) break;
+        const qsizetype s = citedText.indexOf(QLatin1Char(' '), p + 3);
+        const qsizetype l = citedText.indexOf(QLatin1Char('<'), p + 3);
+        // The number ends at a blank or a tag; the last one may end with the text.
+        qsizetype end = citedText.size();
+        if (s >= 0) end = s;
+        if (l >= 0 && l < end) end = l;
+        out.push_back(citedText.mid(p + 6, end - p - 6));
+        from = end;
+    }
+    citedText.clear();
+}
+
+bool SavedPageReader::feed(const QString& input)
+{
+    if (m_ended) return false;
+    QString line = input;
+    if (line.contains(QStringLiteral("Go to first matching"))) m_matchMarkSeen = true;
+    if (m_matchMarkSeen) {
+        ++m_headLines;
+        if (m_headLines <= 30) {
+            m_headText += QLatin1Char(' ') + line;
+        } else if (m_headLines == 31) {
+            takeHeadBlocks();
+            m_matchMarkSeen = false;
+        }
+    }
+
+    if (!m_citedDone) {
+        const qsizetype c = citingHeading(line);
+        const qsizetype d = line.indexOf(kCitedMarker);
+        if (c >= 0 && m_citedStarted == 0 && (d < 0 || d > c)) {
+            // A citing heading before any cited list: there is none; the citing rows follow.
+            m_citedDone = true;
+            m_citingState = 1;
+            bool closed = false;
+            m_citingTable = cutAtBold(line, c, &closed);
+            m_citingTable = m_citingTable.mid(c);
+            if (closed) m_ended = true;
+            return !m_ended;
+        }
+        bool tableClosed = false;
+        if (c >= 0) {
+            m_citingState = 1;
+            m_citingTable = cutAtBold(line, c, &tableClosed).mid(c);
+        }
+        bool bold = false;
+        if (d >= 0) {
+            ++m_citedStarted;
+            line = line.mid(d);
+        }
+        if (m_citedStarted > 0) {
+            line = cutAtBold(line, d >= 0 ? kCitedMarker.size() : 0, &bold);
+            m_citedText += line;
+        }
+        if (m_citedStarted == 0 || !bold) return true;
+        m_citedDone = true;
+        ParseCitedLinks(m_citedText, m_cited);
+        if (tableClosed) {
+            m_ended = true;
+            return false;
+        }
+    }
+    return citingPhase(line);
+}
+
+bool SavedPageReader::citingPhase(QString line)
+{
+    if (m_citingState == 1) {
+        m_citingState = 2;
+        return true;
+    }
+    const qsizetype c = citingHeading(line);
+    if (c >= 0) {
+        ++m_citingState;
+        line = line.mid(c);
+    }
+    if (m_citingState > 0) {
+        bool bold = false;
+        m_citingTable += cutAtBold(line, 0, &bold);
+        if (bold) m_ended = true;
+    }
+    return !m_ended;
+}
+
+void SavedPageReader::finish()
+{
+    if (!m_citedDone && !m_citedText.isEmpty()) ParseCitedLinks(m_citedText, m_cited);
+    m_citedDone = true;
+    m_ended = true;
+}
+
+void SavedPageReader::takeHeadBlocks()
+{
+    QString head = m_headText;
+    while (head.contains(QStringLiteral("  "))) head.replace(QStringLiteral("  "), QStringLiteral(" "));
+    static const QString open = QStringLiteral("<CENTER>");
+    static const QString close = QStringLiteral("</CENTER>");
+    const qsizetype first = head.indexOf(open);
+    if (first < 0) return;
+    const qsizetype s2 = head.indexOf(open, first + 2);
+    if (s2 < 0) return;
+    const qsizetype e2 = head.indexOf(close, s2 + 2);
+    if (e2 < 0) return;
+    m_second = removeTags(head.mid(s2, e2 - s2)).remove(QStringLiteral("&nbsp;(^)"));
+    const qsizetype s3 = head.indexOf(open, s2 + 2);
+    if (s3 < 0) return;
+    const qsizetype e3 = head.indexOf(close, s3 + 2);
+    if (e3 < 0 || e3 < s3 + open.size()) return;
+    m_third = ReplaceEntityCodes(head.mid(s3 + open.size(), e3 - s3 - open.size()));
+}
+
+} // namespace tovrin::citation

@@ -1,0 +1,46 @@
+#pragma once
+#include "citation/OwnerReport.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tovrin::citation {
+
+// One drawing operation of the chart, in millimetres from the window's top left.
+struct ChartOp {
+    enum class Kind { Line, Text };
+    Kind kind = Kind::Line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // a line's ends; a text's top left in x1, y1
+    QString text;
+    double size = 9; // points
+    bool bold = false;
+};
+
+inline const QString kChartFont = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr double kChartGridRight = 195;
+constexpr double kChartBase = 130;
+
+// Printed width in mm of a text in the chart font at a size.
+using MeasureText = std::function<double(const QString& text, double size)>;
+// The chart font's own measure (the printer's font metrics).
+double ChartTextWidth(const QString& text, double size);
+
+struct ChartData {
+    QString targetText; // after "対象；"
+    QString secondCenterText, thirdCenterText;
+    std::vector<RankedOwner> ranked;
+};
+
+// The grid, year bands and labels, owner names in three lines and the citing numbers of the
+// first twelve owners.
+std::vector<ChartOp> ChartOps(const ChartData& data, const MeasureText& measure);
+
+// An owner's name dealt into three lines of at most about 12 mm each.
+QStringList ChartNameLines(const QString& name, const MeasureText& measure, double size = 9);
+
+// A citing number as the chart prints it: cut before a kind code from its 7th character on.
+QString ChartNumber(const QString& number);
+
+} // namespace tovrin::citation

@@ -1,0 +1,69 @@
+#pragma once
+#include "citation/NumberLink.h"
+#include "citation/OwnerMerge.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace tovrin::citation {
+
+constexpr int kReportOwners = 25;
+constexpr int kChartOwners = 12;
+
+inline const QString kCitPrintFileName = QStringLiteral("citprint.htm");
+inline const QString kCommentTitle = QStringLiteral("引用特許のコメント入力");
+inline const QString kCommentPrompt = QStringLiteral("引用特許の権利者名などを入力してください");
+inline const QString kNoCitingLine =
+    QStringLiteral("<BR>　　※本件では，対象特許を引用（Citing）している特許は０件ですので，引用特許分析表はありません。");
+
+// An owner in rank order, with its citing numbers by year column (1 to 100).
+struct RankedOwner {
+    QString name;
+    int total = 0;
+    std::array<QStringList, kYearColumns + 1> columns;
+};
+
+// Largest total first; equal totals keep the order in which the owners were entered.
+std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners);
+
+// The year columns in which the first `limit` ranked owners have citing patents.
+struct YearSpan {
+    int shown = 0;                             // owners shown
+    int first = 0, last = 0;                   // year columns; 0 when none
+    std::array<int, kYearColumns + 1> depth{}; // fullest cell of each year column
+    bool empty() const { return first == 0; }
+};
+YearSpan FindYearSpan(const std::vector<RankedOwner>& ranked, int limit);
+
+// The owner's name in the report: first word in bold type, the rest small; long words shortened.
+// `name` is plain text; the result is HTML.
+QString OwnerNameMarkup(const QString& name);
+
+// Head lines of the report file, up to "<body>".
+QStringList ReportHeadLines();
+// The page of printing advice written beside the report.
+QStringList CitPrintLines();
+
+// The note on citing patents left out of the table: count and numbers (plain text); empty
+// when none was.
+QString SkippedNote(const QStringList& skipped);
+
+struct ReportData {
+    QString versionText;
+    QString firstTarget;
+    QString linkHtml;       // the targets' links (number mode) or anything shorter than 20 characters
+    QString secondCenterText, thirdCenterText;
+    std::vector<QString> cited;
+    bool askComments = false;
+    std::vector<RankedOwner> ranked;
+    QStringList skipped;
+};
+
+// The whole report file: head, title, targets, cited patents, owner table, notes. Number
+// questions and comment questions go through `ask`.
+QStringList ReportLines(const ReportData& data, const AskText& ask);
+
+} // namespace tovrin::citation

@@ -1,0 +1,154 @@
+#include "ScriptRunner.h"
+#include "platform/Cp932.h"
+#include "support/CitingPageBuilder.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+struct DriveSession {
+    test::TempDir dir;
+    QList<QJsonObject> log;
+    QJsonObject state;
+    QString pdf;
+
+    bool run(const QStringList& body, const QString& name)
+    {
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(name + QStringLiteral(".jsonl"));
+        options.statePath = dir.file(name + QStringLiteral("-state.json"));
+        options.pdfPath = pdf = dir.file(name + QStringLiteral(".pdf"));
+        QStringList script{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                           QStringLiteral("data-root ") + dir.file(QStringLiteral("root")), QStringLiteral("today 2026-03-09")};
+        script << body;
+        bool ok = false;
+        {
+            drive::ScriptRunner runner(options);
+            ok = runner.run(script, name);
+            EXPECT_TRUE(ok) << runner.error().toStdString();
+        }
+        log = test::logEntries(options.logPath);
+        state = QJsonDocument::fromJson(test::readAll(options.statePath)).object();
+        return ok;
+    }
+    QString dataFile(const QString& name) const
+    {
+        return QDir(state.value(QStringLiteral("DataFolder")).toString()).filePath(name);
+    }
+    // Launched programs' first arguments (or the program for the desktop opener), in order.
+    QStringList launches() const
+    {
+        QStringList out;
+        for (const auto& e : log)
+            if (e.contains(QStringLiteral("launch")))
+                out << (e.value(QStringLiteral("args")).toArray().isEmpty() ? e.value(QStringLiteral("launch")).toString()
+                                                                           : e.value(QStringLiteral("args")).toArray().first().toString());
+        return out;
+    }
+    QJsonObject lastDump(const QString& control) const
+    {
+        QJsonObject out;
+        for (const auto& e : log)
+            if (e.value(QStringLiteral("control")).toString() == control) out = e;
+        return out;
+    }
+};
+
+QString savedPage(const test::TempDir& dir)
+{
+    test::SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001")};
+    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
+                   {"US6000002B1", "20000105", "Sony Electronics Inc."},
+                   {"US6000003B1", "20000105", "Hewlett-Packard Company"}};
+    for (int i = 0; i < 10; ++i)
+        spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    return dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+}
+
+} // namespace
+
+// A copied citing page is saved, the job runner hands it to the analysis, which reads it,
+// asks about a similar owner, writes the report and opens it and the count files.
+TEST(CitationDrive, CopiedPageToHtmlReport)
+{
+    DriveSession s;
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + savedPage(s.dir), QStringLiteral("answer OK"),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+                       QStringLiteral("dump PWCit.Text1"), QStringLiteral("dump PWCit.Option4"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("dump PWCit.Frame2"), QStringLiteral("dump PWCit.Text3"),
+                       QStringLiteral("click PWCit.Command5"), QStringLiteral("expect-end")},
+                      QStringLiteral("fulltext")));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CTUS5123456.htm"));
+    EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Option4")).value(QStringLiteral("checked")).toBool());
+    EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Frame2")).value(QStringLiteral("visible")).toBool());
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(), QStringLiteral("Sony Electronics Inc. "));
+    const QString report = s.dataFile(QStringLiteral("CTUS5123456.htm"));
+    const QString html = platform::cp932::decode(test::readAll(report));
+    EXPECT_TRUE(html.contains(QStringLiteral("引用特許分析</font>　")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Xerox</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Sony</b></font><font size=1> Electron. Inc.")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<font size=2><b>Hewlett- Packard</b></font><font size=1> Co.")));
+    EXPECT_TRUE(QFile::exists(s.dataFile(QStringLiteral("citprint.htm"))));
+    EXPECT_EQ(s.launches(), (QStringList{report, s.dataFile(QStringLiteral("CTUS5123456-K.csv")),
+                                         s.dataFile(QStringLiteral("CTUS5123456-KS.csv"))}));
+}
+
+// Numbers copied to the clipboard reach the analysis through the work-selection screen; the
+// counts-only run fetches each citing page and hands the count files to the spreadsheet.
+TEST(CitationDrive, CopiedNumbersToCountsOnly)
+{
+    test::LoopbackServer server;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=cit&patnum=US5123456\">");
+    std::vector<test::CitingSpec> citing;
+    for (int i = 0; i < 12; ++i) citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
+    test::LoopbackServer::Reply page;
+    page.body = (link + test::CitationReply({}, citing)).toLatin1();
+    server.onAny(page);
+    DriveSession s;
+    ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                       QStringLiteral("clipboard \"US5123456, us5234567\""), QStringLiteral("open FileSel"),
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command13"),
+                       QStringLiteral("dump PWCit.Text6"), QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"),
+                       QStringLiteral("expect-end")},
+                      QStringLiteral("numbers")));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("5123456 5234567  合計 2件"));
+    const QStringList k = test::readLines(s.dataFile(QStringLiteral("CT5123456-K.csv")));
+    EXPECT_EQ(k.mid(2), (QStringList{QStringLiteral("USP No.,被引用回数"), "US5123456, 12", "US5234567, 12"}));
+    EXPECT_EQ(s.launches(), (QStringList{s.dataFile(QStringLiteral("CT5123456-K.csv")), s.dataFile(QStringLiteral("CT5123456-KS.csv"))}));
+    EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CT5123456.htm"))));
+}
+
+// The chart stays on the window; "Print" prints it, closing the window ends the program.
+TEST(CitationDrive, ChartPrintedAndClosed)
+{
+    DriveSession s;
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + savedPage(s.dir), QStringLiteral("answer OK"),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("set PWCit.Option1 1"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("click PWCit.Command7"), QStringLiteral("answer OK"),
+                       QStringLiteral("click PWCit.Command4"), QStringLiteral("dump PWCit.Command1"),
+                       QStringLiteral("grab PWCit ") + s.dir.file(QStringLiteral("chart.png")), QStringLiteral("click PWCit.Command1"),
+                       QStringLiteral("close PWCit"), QStringLiteral("expect-end")},
+                      QStringLiteral("chart")));
+    EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Command1")).value(QStringLiteral("visible")).toBool());
+    bool ended = false;
+    for (const auto& e : s.log)
+        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox"))
+            ended |= e.value(QStringLiteral("text")).toString() == QStringLiteral("引例分析終わり");
+    EXPECT_TRUE(ended);
+    const QString text = test::pdfText(s.pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("引用特許分析"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("US6100000"))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CTUS5123456-K.csv"))));
+}

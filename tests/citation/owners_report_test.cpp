@@ -1,0 +1,254 @@
+#include "citation/NumberLink.h"
+#include "citation/OwnerChart.h"
+#include "citation/OwnerMerge.h"
+#include "citation/OwnerReport.h"
+#include "support/CitingPageBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::citation;
+
+namespace {
+
+QString table(const std::vector<test::CitingSpec>& rows)
+{
+    QString t;
+    for (const auto& r : rows) t += test::CitingRowHtml(r);
+    return t;
+}
+
+struct Asked {
+    QStringList prompts, titles;
+    QStringList answers; // "<cancel>" for Cancel
+    AskText fn()
+    {
+        return [this](const QString& prompt, const QString& title, const QString&) -> std::optional<QString> {
+            prompts << prompt;
+            titles << title;
+            if (answers.isEmpty()) ADD_FAILURE() << "unexpected question: " << title.toStdString();
+            const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
+            if (a == QLatin1String("<cancel>")) return std::nullopt;
+            return a;
+        };
+    }
+};
+
+} // namespace
+
+TEST(NumberLink, LinksByPrefix)
+{
+    const QString patft = QStringLiteral("<A HREF=\"http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&"
+                                         "u=/netahtml/srchnum.htm&r=1&f=G&l=50&s1='6123456'.WKU.&OS=PN/6123456&RS=PN/6123456\" "
+                                         "target=\"_blank\">US6123456</A>");
+    Asked none;
+    QString n = QStringLiteral("US6123456B1");
+    EXPECT_EQ(MakeNumberLink(n, none.fn()), patft);
+    EXPECT_EQ(n, QStringLiteral("US6123456"));
+    n = QStringLiteral("US20010012345A1");
+    EXPECT_TRUE(MakeNumberLink(n, none.fn()).contains(QStringLiteral("appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01")));
+    n = QStringLiteral("WO0123456A1");
+    EXPECT_EQ(MakeNumberLink(n, none.fn()), QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=WO0123456&CY=ep&"
+                                                           "LG=en&DB=EPD\" target=\"_blank\">WO0123456</A>"));
+    n = QStringLiteral("JP2001123456A");
+    EXPECT_TRUE(MakeNumberLink(n, none.fn()).contains(QStringLiteral("PN=JP2001123456&")));
+    n = QStringLiteral("51234567");
+    EXPECT_EQ(MakeNumberLink(n, none.fn()), QStringLiteral("51234567"));
+    n = QStringLiteral("US61<b>x");
+    EXPECT_EQ(MakeNumberLink(n, none.fn()), QStringLiteral("US61&lt;")); // cut at the kind code, then escaped
+    EXPECT_TRUE(none.titles.isEmpty());
+
+    Asked jp{{}, {}, {QStringLiteral("JP 09 012345"), QString(), QStringLiteral("<cancel>")}};
+    n = QStringLiteral("JP0912345");
+    EXPECT_TRUE(MakeNumberLink(n, jp.fn()).endsWith(QStringLiteral("PN=jp09012345&CY=ep&LG=en&DB=EPD\" target=\"_blank\">jp09012345</A>")));
+    EXPECT_EQ(jp.titles.value(0), QStringLiteral("日本の特許(公開)番号のEspacenet形式の決定"));
+    EXPECT_TRUE(jp.prompts.value(0).startsWith(QStringLiteral("原　型　JP0912345\r\n\r\n可能性　JP09012345\r\n\r\n　　　　　JP0912345\r\n")));
+    n = QStringLiteral("JP0912345");
+    EXPECT_EQ(MakeNumberLink(n, jp.fn()), QStringLiteral("JP0912345")); // empty answer: plain
+    n = QStringLiteral("JP0912345");
+    EXPECT_EQ(MakeNumberLink(n, jp.fn()), QStringLiteral("JP0912345")); // Cancel: plain
+}
+
+TEST(OwnerMerge, NamesAreNormalised)
+{
+    const struct {
+        const char* raw;
+        const char* name;
+    } cases[] = {
+        {"International Business Machines Corporation", "ＩＢＭ "},
+        {"Tokyo Shibaura Denki Kabushiki Kaisha", "Toshiba, K.K. "},
+        {"Kabushiki Kaisha Toshiba", "Toshiba, K.K. "},
+        {"Canon Kabushiki Kaisha", "Canon K.K. "},
+        {"Xerox Corporation", "Xerox Corp. "},
+        {"Motorola, Inc.", "Motorola, Inc. "},
+        {"Hewlett-Packard Company", "Hewlett-Packard Co. "},
+        {"Acme Tools Inc.   Beta Holdings", "Acme Tools Inc. "},
+        // 40 characters, a blank at character 32: cut to 31, then the entity codes replaced.
+        {"Abcdefghij Klmnopqrst A&#0038;B Wxyzabcd", "Abcdefghij Klmnopqrst A&B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormaliseOwnerName(QString::fromUtf8(c.raw)), QString::fromUtf8(c.name)) << c.raw;
+    EXPECT_EQ(YearColumn(QStringLiteral("1962")), 2);
+    EXPECT_EQ(YearColumn(QStringLiteral("2060")), 100);
+    for (const char* y : {"1961", "2061", "19x1", "", "0000"}) EXPECT_EQ(YearColumn(QString::fromLatin1(y)), 0) << y;
+}
+
+TEST(OwnerMerge, SameSimilarAndNewOwners)
+{
+    const std::vector<test::CitingSpec> rows{
+        {"US1", "19990101", "Sony Corporation"},
+        {"US2", "19990101", "SONY CORPORATION"},        // same, other case: no question
+        {"US3", "20000101", "The Dow Chemical Company"},
+        {"US4", "20000101", "The Boeing Company"},      // "The Boeing" against "The Dow Ch": new
+        {"US5", "19610101", "Old Company"},             // year out of range: skipped
+        {"US6", "20010101", "Sony Electronics Inc."},   // similar to Sony: question
+        {"US7", "20010101", "Nippon Steel"},
+        {"US8", "20010101", "Nippon Telegraph"},        // new
+        {"US9", "20020101", "Sony Corporation"},        // after the rename: similar again
+    };
+    OwnerMerger m(table(rows));
+    int entries = 0;
+    ASSERT_EQ(m.run([&](int) { ++entries; return true; }), OwnerMerger::Step::Question);
+    EXPECT_EQ(m.questionExisting(), QStringLiteral("Sony Corp. "));
+    EXPECT_EQ(m.questionNew(), QStringLiteral("Sony Electronics Inc. "));
+    EXPECT_EQ(m.questionEntryIndex(), 6);
+    m.answer(OwnerMerger::SameNewName);
+    ASSERT_EQ(m.run(), OwnerMerger::Step::Question);
+    EXPECT_EQ(m.questionExisting(), QStringLiteral("Sony Electronics Inc. "));
+    EXPECT_EQ(m.questionNew(), QStringLiteral("Sony Corp. "));
+    m.answer(OwnerMerger::Same);
+    EXPECT_EQ(m.run(), OwnerMerger::Step::Done);
+
+    const auto& o = m.owners();
+    ASSERT_EQ(o.size(), 5u);
+    EXPECT_EQ(o[0].name, QStringLiteral("Sony Electronics Inc. "));
+    EXPECT_EQ(o[0].total, 4);
+    EXPECT_EQ(o[0].numbersIn(39), (QStringList{"US1", "US2"}));
+    EXPECT_EQ(o[2].name, QStringLiteral("The Boeing Co. "));
+    EXPECT_EQ(o[4].name, QStringLiteral("Nippon Telegraph "));
+    EXPECT_EQ(m.skipped(), QStringList{QStringLiteral("US5")});
+    EXPECT_EQ(entries, 6); // the first run stops at the sixth entry
+
+    // Without checks a similar name is a new owner; answer 3 likewise.
+    OwnerMerger quiet(table({rows[0], rows[5]}));
+    quiet.setNoCheck();
+    EXPECT_EQ(quiet.run(), OwnerMerger::Step::Done);
+    EXPECT_EQ(quiet.owners().size(), 2u);
+    OwnerMerger apart(table({rows[0], rows[5]}));
+    ASSERT_EQ(apart.run(), OwnerMerger::Step::Question);
+    apart.answer(OwnerMerger::Different);
+    EXPECT_EQ(apart.run(), OwnerMerger::Step::Done);
+    EXPECT_EQ(apart.owners().size(), 2u);
+}
+
+TEST(OwnerMerge, ExactScanCoversEveryOwnerAndAFullTableSkips)
+{
+    auto rows = test::GeneratedCiting(kMaxOwners + 2, kMaxOwners + 2);
+    rows.push_back(rows[300]); // owner 301 again: counted to it without a question
+    OwnerMerger m(table(rows));
+    EXPECT_EQ(m.run(), OwnerMerger::Step::Done);
+    EXPECT_EQ(int(m.owners().size()), kMaxOwners);
+    EXPECT_EQ(m.owners()[300].total, 2);
+    EXPECT_EQ(m.skipped(), (QStringList{rows[kMaxOwners].number, rows[kMaxOwners + 1].number}));
+}
+
+TEST(OwnerReport, RankingSpanAndNames)
+{
+    std::vector<Owner> owners{{"A ", 1, {{40, "US1"}}}, {"B ", 3, {{40, "US2"}, {100, "US3"}, {40, "US4"}}}, {"C ", 1, {{2, "US5"}}}};
+    const auto ranked = RankOwners(owners);
+    ASSERT_EQ(ranked.size(), 3u);
+    EXPECT_EQ(ranked[0].name, QStringLiteral("B "));
+    EXPECT_EQ(ranked[1].name, QStringLiteral("A ")); // equal totals keep their order
+    EXPECT_EQ(ranked[0].columns[100], QStringList{QStringLiteral("US3")});
+    const auto span = FindYearSpan(ranked, 25);
+    EXPECT_EQ(span.first, 2);
+    EXPECT_EQ(span.last, 100);
+    EXPECT_EQ(span.depth[40], 2);
+
+    EXPECT_EQ(OwnerNameMarkup(QStringLiteral("Hewlett-Packard Co. ")),
+              QStringLiteral("<font size=2><b>Hewlett- Packard</b></font><font size=1> Co. ") + QString(41, QLatin1Char(' ')) +
+                  QStringLiteral("</font>"));
+    EXPECT_TRUE(OwnerNameMarkup(QStringLiteral("Semiconductor Energy Laboratory "))
+                    .startsWith(QStringLiteral("<font size=2><b>Semicond.</b></font><font size=1> Energy Laboratory ")));
+    EXPECT_TRUE(OwnerNameMarkup(QStringLiteral("AT&T <x> Corp. ")).startsWith(QStringLiteral("<font size=2><b>AT&amp;T</b>")));
+}
+
+TEST(OwnerReport, ReportLines)
+{
+    ReportData d;
+    d.versionText = QStringLiteral("V8.342");
+    d.firstTarget = QStringLiteral("US5123456");
+    d.thirdCenterText = QStringLiteral("Acme <i>&</i> Sons");
+    d.cited = {QStringLiteral("US4000001"), QStringLiteral("US4000002"), QStringLiteral("US4000003")};
+    d.askComments = true;
+    std::vector<Owner> owners;
+    for (int i = 0; i < 30; ++i) owners.push_back({QStringLiteral("Owner%1 Co. ").arg(i), 30 - i, {}});
+    for (int i = 0; i < 30; ++i)
+        for (int k = 0; k < 30 - i; ++k) owners[size_t(i)].citing.emplace_back(40 + k % 3, QStringLiteral("US%1").arg(i * 100 + k));
+    d.ranked = RankOwners(owners);
+    d.skipped = {QStringLiteral("US9")};
+    Asked ask{{}, {}, {QString(), QStringLiteral("Fuji <Corp>"), QStringLiteral("<cancel>")}};
+    const QStringList lines = ReportLines(d, ask.fn());
+    const QString all = lines.join(QLatin1Char('\n'));
+
+    EXPECT_EQ(lines.value(6), QStringLiteral("<center><font size=4 face=\"ＭＳ ゴシック\">引用特許分析</font>　　　<font size=1>作成；Patent Web + Tovrin V8.342"));
+    EXPECT_TRUE(all.contains(QStringLiteral("引用特許分析</font>　")));
+    EXPECT_TRUE(all.contains(QStringLiteral("作成；Patent Web + Tovrin V8.342")));
+    EXPECT_TRUE(all.contains(QStringLiteral(">US5123456</A> Acme &amp; Sons　")));
+    // Comments: an empty answer asks again, Cancel stops asking.
+    EXPECT_EQ(ask.titles, (QStringList(3, kCommentTitle)));
+    EXPECT_TRUE(all.contains(QStringLiteral(">US4000001</A>(Fuji &lt;Corp&gt;)　")));
+    EXPECT_TRUE(all.contains(QStringLiteral(">US4000003</A>　</font><br>")));
+    EXPECT_EQ(all.count(QStringLiteral("<td bgcolor=#eeffff")), 25);
+    EXPECT_TRUE(all.contains(QStringLiteral("<font size=2><b>Owner2</b>")));
+    // Rank 3 is shaded, ranks 1 and 2 are not.
+    const qsizetype row3 = all.indexOf(QStringLiteral("<b>Owner2</b>"));
+    const qsizetype row4 = all.indexOf(QStringLiteral("<b>Owner3</b>"));
+    EXPECT_TRUE(all.mid(row3, row4 - row3).contains(QStringLiteral("<td bgcolor=#ffeedd valign=top>")));
+    EXPECT_FALSE(all.left(row3).contains(QStringLiteral("#ffeedd")));
+    EXPECT_TRUE(all.contains(QStringLiteral("<td><center><font size=1>2000</td>")));
+    EXPECT_TRUE(all.contains(QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>\n　　　注５．")));
+    EXPECT_TRUE(all.contains(QStringLiteral("1件あります；US9<br>")));
+    EXPECT_EQ(lines.last(), QStringLiteral("</body></html>"));
+
+    ReportData empty;
+    empty.firstTarget = QStringLiteral("US5123456");
+    const QString none = ReportLines(empty, {}).join(QLatin1Char('\n'));
+    EXPECT_TRUE(none.contains(kNoCitingLine + QStringLiteral("\n<BR><BR>")));
+    EXPECT_TRUE(none.contains(QStringLiteral("/Cited Patent なし</font><br>")));
+    EXPECT_FALSE(none.contains(QStringLiteral("<table")));
+    EXPECT_TRUE(CitPrintLines().contains(QStringLiteral("<b>３．Ａ３用紙を使う。</b><br>")));
+}
+
+TEST(OwnerChart, TwelveColumnsAndYearBands)
+{
+    std::vector<Owner> owners;
+    for (int i = 0; i < 30; ++i) owners.push_back({QStringLiteral("Owner%1 ").arg(i), 0, {}});
+    for (int i = 0; i < 30; ++i) {
+        const int n = i == 0 ? 5 : 1;
+        for (int k = 0; k < n; ++k) owners[size_t(i)].citing.emplace_back(40, QStringLiteral("US%1B1").arg(6000000 + i * 10 + k));
+        owners[size_t(i)].citing.emplace_back(42, QStringLiteral("US7%1").arg(i, 6, 10, QLatin1Char('0')));
+        owners[size_t(i)].total = int(owners[size_t(i)].citing.size());
+    }
+    ChartData d;
+    d.targetText = QStringLiteral("US5123456");
+    d.ranked = RankOwners(owners);
+    const auto ops = ChartOps(d, ChartTextWidth);
+    QStringList texts;
+    std::vector<double> bandYs;
+    for (const auto& op : ops) {
+        if (op.kind == ChartOp::Kind::Text) texts << op.text;
+        else if (op.x1 == 15 && op.x2 == kChartGridRight && op.y1 == op.y2 && op.y1 < 130) bandYs.push_back(op.y1);
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("引用特許分析")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("対象；US5123456  ")));
+    // Year 2000 holds five entries of one owner: 20 mm; 2001 is empty: 4 mm; 2002: 4 mm.
+    EXPECT_EQ(bandYs, (std::vector<double>{10, 110, 106, 102}));
+    EXPECT_TRUE(texts.contains(QStringLiteral(" 2000")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("US6000000")));
+    // Twelve owners shown: the 13th is not.
+    int nameLines = 0;
+    for (const auto& op : ops)
+        if (op.kind == ChartOp::Kind::Text && op.y1 >= 130 && op.y1 <= 136 && op.size == 9 && op.x1 >= 16) ++nameLines;
+    EXPECT_EQ(nameLines, 36);
+    EXPECT_FALSE(texts.join(QString()).contains(QStringLiteral("Owner12")));
+}

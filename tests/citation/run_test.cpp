@@ -1,0 +1,247 @@
+#include "citation/CitationRun.h"
+#include "citation/CitingPage.h"
+#include "platform/Cp932.h"
+#include "shared/ServiceHosts.h"
+#include "support/CitingPageBuilder.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::citation;
+
+namespace {
+
+// Records what the run asks of its window; the login answers from a list.
+struct FakeView : CitationView {
+    Session* session = nullptr;
+    QStringList loginReplies;     // what each login leaves in PatWebReply
+    QStringList repliesAtLogin;   // PatWebReply when each login window opened
+    QStringList events;
+    void showFetchProgress(int i, int n, const QString& t) override { events << QStringLiteral("fetch %1/%2 %3").arg(i).arg(n).arg(t); }
+    void hideFetchProgress() override {}
+    void showReadingProgress(bool on) override { events << (on ? QStringLiteral("reading") : QStringLiteral("read")); }
+    void showOwnerProgress() override {}
+    void hideRunControls() override { events << QStringLiteral("hide controls"); }
+    void login() override
+    {
+        repliesAtLogin << session->state.PatWebReply;
+        EXPECT_EQ(session->state.PatWebLoginScript, QStringLiteral("patlink.pl"));
+        session->state.PatWebReply = loginReplies.isEmpty() ? QStringLiteral("login window closed") : loginReplies.takeFirst();
+    }
+    void showQuestion(const QString& a, const QString& b, int n) override { events << QStringLiteral("question %1|%2|%3").arg(a, b).arg(n); }
+    void hideQuestion() override { events << QStringLiteral("answered"); }
+    void showChart(const std::vector<ChartOp>& ops) override { chart = ops; }
+    void hideWindow() override { events << QStringLiteral("hide window"); }
+    std::vector<ChartOp> chart;
+};
+
+struct RunFixture {
+    test::TempDir dir;
+    test::TestSession ts;
+    test::LoopbackServer server;
+    FakeView view;
+    RunFixture()
+    {
+        ts.http.hostMap().insert(shared::patentWebHost(), server.hostPort());
+        ts.state().DataFolder = dir.mkdir(QStringLiteral("data"));
+        ts.state().ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        ts.state().VersionText = QStringLiteral("V8.342");
+        ts.clock.set(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+        view.session = ts.session.get();
+    }
+    void reply(const QString& pathAndQuery, const QString& body, int status = 200)
+    {
+        test::LoopbackServer::Reply r;
+        r.status = status;
+        r.body = platform::cp932::encode(body);
+        server.on(pathAndQuery.toLatin1(), r);
+    }
+    QString data(const QString& name) const { return dir.file(QStringLiteral("data/") + name); }
+    QStringList requested() const
+    {
+        QStringList out;
+        for (const auto& r : server.requests) out << QString::fromLatin1(r.path);
+        return out;
+    }
+};
+
+const QString kPatgo = QStringLiteral("/cgi-bin/patgo.pl?ticket=%1&env=%2&patnum=%3");
+
+std::vector<test::CitingSpec> citing(int n, const QString& owner)
+{
+    std::vector<test::CitingSpec> out;
+    for (int i = 0; i < n; ++i) out.push_back({QStringLiteral("US6%1B1").arg(i, 6, 10, QLatin1Char('0')), "20010101", owner});
+    return out;
+}
+
+} // namespace
+
+TEST(CitationRun, NumberFetchLogsInFollowsLoadingAndWritesCounts)
+{
+    RunFixture f;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=%1\">");
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), QStringLiteral("<html>Please log in</html>"));
+    f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US5123456")),
+            QStringLiteral("Loading MPLink ... ") + link.arg(QStringLiteral("US5123456")));
+    f.reply(kPatgo.arg(QStringLiteral("4711"), QStringLiteral("cit"), QStringLiteral("US5123456")),
+            link.arg(QString()) + test::CitationReply({QStringLiteral("US4000001")}, citing(12, QStringLiteral("Sony Corporation"))));
+    f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US5234567")),
+            link.arg(QString()) + test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation"))));
+    f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US6345678")),
+            link.arg(QString()) + test::CitationReply({}, {}, false));
+    f.view.loginReplies = {QStringLiteral("YES ticket=4711")};
+    LoadResult load;
+    load.numberMode = true;
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456 5234567 6345678"), true);
+    load.firstTarget = QStringLiteral("5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    run.loadingWaitMs = 10;
+    RunOptions o;
+    o.countsOnly = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+
+    EXPECT_EQ(f.requested(), (QStringList{kPatgo.arg(QString(), QString(), "US5123456"), kPatgo.arg("4711", QString(), "US5123456"),
+                                          kPatgo.arg("4711", "cit", "US5123456"), kPatgo.arg("4711", QString(), "US5234567"),
+                                          kPatgo.arg("4711", QString(), "US6345678")}));
+    EXPECT_EQ(f.view.repliesAtLogin, QStringList{QString()});
+    const QStringList k = test::readLines(f.data(QStringLiteral("CT5123456-K.csv")));
+    EXPECT_EQ(k.value(0), QStringLiteral("被引用回数データ（入力順） 　　 03-09-2026"));
+    EXPECT_EQ(k.value(2), QStringLiteral("USP No.,被引用回数"));
+    EXPECT_EQ(k.mid(3), (QStringList{"US5123456, 12", "US5234567, 3", ""}));
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-KS.csv"))).mid(3), (QStringList{"US5123456, 12", "US5234567, 3", ""}));
+    EXPECT_EQ(run.cited(), std::vector<QString>{QStringLiteral("US4000001")});
+    EXPECT_FALSE(QFile::exists(f.data(QStringLiteral("CT5123456.htm"))));
+    ASSERT_EQ(f.ts.launcher.launches.size(), 2u);
+    EXPECT_TRUE(f.ts.launcher.launches[0].args.value(0).endsWith(QStringLiteral("CT5123456-K.csv")));
+    EXPECT_TRUE(f.ts.launcher.launches[1].args.value(0).endsWith(QStringLiteral("CT5123456-KS.csv")));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+}
+
+TEST(CitationRun, RefusedLoginsEndTheRunWithAMessage)
+{
+    RunFixture f;
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), QStringLiteral("<html>Please log in</html>"));
+    f.view.loginReplies = {QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user")};
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    LoadResult load;
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456"), true);
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.countsOnly = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = QStringLiteral("5123456");
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+    // The second and third login windows open on the refusal, so they show the refusal prompt.
+    EXPECT_EQ(f.view.repliesAtLogin, (QStringList{QString(), QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user")}));
+    EXPECT_TRUE(f.ts.dialogs.messages().value(0).contains(QStringLiteral("ログインできませんでした")));
+    EXPECT_FALSE(QFile::exists(f.data(QStringLiteral("CT5123456-K.csv"))));
+    EXPECT_TRUE(f.ts.launcher.launches.empty());
+}
+
+TEST(CitationRun, SilentServerAsksRetryAndAbortLeavesNothing)
+{
+    RunFixture f;
+    test::LoopbackServer::Reply silent;
+    silent.silent = true;
+    f.server.onAny(silent);
+    f.ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("Abort")});
+    LoadResult load;
+    CitationRun run(*f.ts.session, f.view, load);
+    run.timeoutMs = 200;
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = QStringLiteral("5123456");
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+    EXPECT_EQ(f.server.requests.size(), 2);
+    ASSERT_EQ(f.ts.dialogs.transcript.size(), 2u);
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("対象；US5123456")));
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("時間切れ")));
+    EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(f.ts.programEnd.ended());
+}
+
+TEST(CitationRun, FullTextHtmlRunAsksAndWritesTheWholeReport)
+{
+    RunFixture f;
+    test::SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001")};
+    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
+                   {"US6000002B1", "20000105", "Sony Electronics Inc."},
+                   {"US6000003B1", "19610105", "Old Works"},
+                   {"US6000004B1", "20010105", "Xerox Corporation"}};
+    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+    LoadResult load;
+    load.firstTarget = QStringLiteral("US5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.fullText = true;
+    o.html = true;
+    o.reportName = QStringLiteral("CTUS5123456.htm");
+    ASSERT_EQ(run.start(o), CitationRun::State::Waiting);
+    EXPECT_TRUE(f.view.events.contains(QStringLiteral("question Sony Corp. |Sony Electronics Inc. |2")));
+    // The count files are written before the owners are merged; the report only at the end.
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CTUS5123456-K.csv"))).size(), 3);
+    EXPECT_FALSE(QFile::exists(f.data(QStringLiteral("CTUS5123456.htm"))));
+    EXPECT_EQ(run.answer(OwnerMerger::SameNewName), CitationRun::State::Ended);
+
+    const QString report = test::readLines(f.data(QStringLiteral("CTUS5123456.htm"))).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.startsWith(QStringLiteral("<html><!--nobanner-->")));
+    EXPECT_TRUE(report.contains(QStringLiteral("<b>Sony</b></font><font size=1> Electron. Inc.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("target=\"_blank\">US6000001</A>")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Acme &amp; Sons Co.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("1件あります；US6000003B1")));
+    EXPECT_TRUE(report.endsWith(QStringLiteral("</body></html>")));
+    EXPECT_TRUE(QFile::exists(f.data(QStringLiteral("citprint.htm"))));
+    ASSERT_EQ(f.ts.launcher.launches.size(), 3u);
+    EXPECT_EQ(f.ts.launcher.launches[0].args.value(0), f.data(QStringLiteral("CTUS5123456.htm")));
+    EXPECT_TRUE(f.ts.launcher.launches[1].args.value(0).endsWith(QStringLiteral("-K.csv")));
+    EXPECT_TRUE(f.ts.launcher.launches[2].args.value(0).endsWith(QStringLiteral("-KS.csv")));
+    EXPECT_TRUE(f.view.events.contains(QStringLiteral("hide window")));
+}
+
+TEST(CitationRun, ChartRunKeepsTheWindowAndWritesNoFile)
+{
+    RunFixture f;
+    test::SavedPageSpec spec;
+    spec.citing = citing(3, QStringLiteral("Sony Corporation"));
+    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    LoadResult load;
+    load.firstTarget = QStringLiteral("US5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.fullText = true;
+    o.reportName = QStringLiteral("../x.htm"); // not used by the chart
+    EXPECT_EQ(run.start(o), CitationRun::State::ChartShown);
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{kAnalysisEnd});
+    EXPECT_FALSE(f.ts.programEnd.ended());
+    EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
+    bool target = false;
+    for (const auto& op : f.view.chart) target |= op.text == QStringLiteral("対象；US5123456  Acme & Sons Co.");
+    EXPECT_TRUE(target);
+    // A second "O K" does not start another run.
+    EXPECT_EQ(run.start(o), CitationRun::State::ChartShown);
+}
+
+TEST(CitationRun, BadReportNameIsRefused)
+{
+    RunFixture f;
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    LoadResult load;
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.countsOnly = true;
+    o.reportName = QStringLiteral("../CT.htm");
+    EXPECT_EQ(run.start(o), CitationRun::State::NotStarted);
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{kBadReportName});
+    EXPECT_TRUE(f.server.requests.isEmpty());
+    EXPECT_EQ(run.state(), CitationRun::State::Idle);
+}

@@ -1,0 +1,185 @@
+#include "citation/CitationRun.h"
+#include "citation/CitationTargets.h"
+#include "citation/CitingPage.h"
+#include "citation/CountFiles.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "support/CitingPageBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::citation;
+
+TEST(CitationTargets, NumbersAreSevenCharacterTokens)
+{
+    const struct {
+        const char* text;
+        bool normalise;
+        QStringList numbers;
+    } cases[] = {
+        {"US5123456, us5234567 re35123", true, {"5123456", "5234567", "RE35123"}},
+        {"5,123,456 12345678 D345678 US6000001", true, {"6000001"}},
+        {"ＵＳ６１２３４５６\tRE35123\r\n", true, {"6123456", "RE35123"}},
+        {"us5234567 re35123", false, {"5234567"}}, // no upper-casing on the run
+        {"5123456 5234567  合計 2件", false, {"5123456", "5234567"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto t = ParseTargetNumbers(QString::fromUtf8(c.text), c.normalise);
+        EXPECT_EQ(QStringList(t.numbers.begin(), t.numbers.end()), c.numbers);
+    }
+    const auto t = ParseTargetNumbers(QStringLiteral("US5123456, us5234567 re35123"), true);
+    EXPECT_EQ(TargetBoxText(t), QStringLiteral("5123456 5234567 RE35123  合計 3件"));
+    EXPECT_EQ(TargetBoxText(ParseTargetNumbers(QStringLiteral("none"), true)), QStringLiteral(" 合計 0件"));
+    EXPECT_EQ(ReportFileName(t.numbers.front()), QStringLiteral("CT5123456.htm"));
+
+    EXPECT_TRUE(IsNumberModeText(QString(2000, QLatin1Char('1'))));
+    EXPECT_FALSE(IsNumberModeText(QString(2001, QLatin1Char('1'))));
+    EXPECT_FALSE(IsNumberModeText(QString()));
+}
+
+TEST(CitationTargets, FirstTargetAndFileNames)
+{
+    EXPECT_EQ(FirstTargetFromPage({QStringLiteral("x"), QStringLiteral("<TITLE>PatSearch - US5123456B1</TITLE>")}),
+              QStringLiteral("US5123456"));
+    EXPECT_EQ(FirstTargetFromPage({QStringLiteral("<TITLE>PatSearch - USRE35123E</TITLE>")}), QStringLiteral("USRE35123"));
+    EXPECT_FALSE(FirstTargetFromPage({QStringLiteral("PatSearch - US5123456B1 no tag")}).has_value());
+    // The first title line decides, even when it names no number.
+    EXPECT_FALSE(FirstTargetFromPage({QStringLiteral("PatSearch - 12345<"), QStringLiteral("PatSearch - US5123456B1<")}));
+
+    const auto names = CountFileNamesFor(QStringLiteral("/d"), QStringLiteral("CTUS5123456.htm"));
+    EXPECT_EQ(names.inputOrder, QStringLiteral("/d/CTUS5123456-K.csv"));
+    EXPECT_EQ(names.byCount, QStringLiteral("/d/CTUS5123456-KS.csv"));
+    EXPECT_EQ(CountFileNamesFor(QStringLiteral("/d"), QStringLiteral("Text1")).inputOrder, QStringLiteral("/d/Text1-K.csv"));
+    for (const char* bad : {"../x.htm", "a/b.htm", "", "  "}) EXPECT_FALSE(IsPlainReportName(QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(IsPlainReportName(QStringLiteral("CT5123456.htm")));
+}
+
+TEST(CitationLoad, DataFolderLineIsReplacedNeverAdded)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    ts.state().ProgramFolder = dir.path();
+    ts.state().DataFolder = QStringLiteral("/data/new");
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("xxデータフォルダ=old"),
+                                                 QStringLiteral("ヘッダー=h")});
+    const auto load = LoadCitationInput(*ts.session, QStringLiteral("US5123456"));
+    EXPECT_TRUE(load.numberMode);
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
+              (QStringList{QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/data/new"), QStringLiteral("ヘッダー=h")}));
+
+    const QByteArray without = platform::encodeLines({QStringLiteral("[QZsrk.INF]"), QStringLiteral("ヘッダー=h")});
+    dir.write(QStringLiteral("QZsrk.INF"), without);
+    LoadCitationInput(*ts.session, QString());
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))), without);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk.txt"))));
+}
+
+TEST(CitingPage, FetchedPageGivesCitedCountAndRows)
+{
+    const std::vector<test::CitingSpec> citing{{"US6000001B1", "19990105", "Sony Corporation"},
+                                               {"US6000002A", "20000105", "Xerox Corporation"}};
+    const auto page = ParseCitationPage(test::CitationReply({"US4000001", "US4000002"}, citing));
+    EXPECT_EQ(page.cited, (std::vector<QString>{"US4000001", "US4000002"}));
+    EXPECT_TRUE(page.hasCitingHeading);
+    EXPECT_EQ(page.countText, QStringLiteral(" 2"));
+    EXPECT_TRUE(page.citingRows.startsWith(QStringLiteral("<tr ")));
+    EXPECT_EQ(page.citingRows.count(QStringLiteral("border=0></a>")), 2);
+
+    // The cited list stops at a "<DD>" whose quote lies more than 50 characters after it.
+    const QString far = QStringLiteral("<B>Patents Cited</B><DD><A HREF='US1'>x<DD>") + QString(51, QLatin1Char('x')) +
+                        QStringLiteral("'US2'");
+    EXPECT_EQ(ParseCitationPage(far).cited, (std::vector<QString>{"US1"}));
+    EXPECT_FALSE(ParseCitationPage(test::CitationReply({}, {}, false)).hasCitingHeading);
+    EXPECT_TRUE(ParseCitationPage(QStringLiteral("<B>Patents Citing This One (x):</B>")).countText.isEmpty());
+}
+
+TEST(CitingPage, LoginRepliesAndFollowUp)
+{
+    EXPECT_EQ(TicketFromReply(QStringLiteral("YES ticket=4711")), QStringLiteral("4711"));
+    EXPECT_EQ(TicketFromReply(QStringLiteral("ticket: none here")), QString());
+    EXPECT_FALSE(TicketFromReply(QStringLiteral("NO Invalid user")).has_value());
+
+    const QString reply = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456\">");
+    const auto pos = PatgoLinkPosition(reply);
+    EXPECT_EQ(FollowUpPath(reply, pos, QStringLiteral("US5123456")),
+              QStringLiteral("/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456"));
+    for (const char* bad : {"/cgi-bin/patgo.pl?ticket=1&x=//evil.example&patnum=", "/cgi-bin/patgo.pl?ticket=1&u=a@b&patnum=",
+                            "/cgi-bin/patgo.pl?ticket=1&u=http:x&patnum=", "/cgi-bin/patgo.pl?ticket=1\" onx=\"&patnum="}) {
+        const QString r = QString::fromUtf8(bad);
+        EXPECT_FALSE(FollowUpPath(r, PatgoLinkPosition(r), QStringLiteral("US1"))) << bad;
+    }
+    EXPECT_FALSE(FollowUpPath(QStringLiteral("/cgi-bin/patgo.pl?ticket=1"), 0, QStringLiteral("US1")));
+}
+
+TEST(CitingPage, SavedPageReading)
+{
+    test::SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001"), QStringLiteral("US4000002")};
+    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"}, {"US6000002B1", "20000105", "Xerox Corporation"}};
+    auto read = [](const QStringList& lines) {
+        SavedPageReader r;
+        for (const auto& l : lines)
+            if (!r.feed(l)) break;
+        r.finish();
+        return r;
+    };
+    {
+        const auto r = read(test::SavedCitingPage(spec));
+        EXPECT_EQ(r.cited(), spec.cited);
+        EXPECT_EQ(r.citingTable().count(QStringLiteral("border=0></a>")), 2);
+        EXPECT_FALSE(r.citingTable().contains(QStringLiteral("Back to top")));
+        EXPECT_EQ(r.secondCenterText().trimmed(), QStringLiteral("Widget holder"));
+        EXPECT_EQ(r.thirdCenterText(), QStringLiteral("Acme & Sons Co."));
+    }
+    {
+        // No cited list: the citing heading ends the cited phase and its rows are gathered.
+        spec.citedSection = false;
+        const auto r = read(test::SavedCitingPage(spec));
+        EXPECT_TRUE(r.cited().empty());
+        EXPECT_EQ(r.citingTable().count(QStringLiteral("border=0></a>")), 2);
+    }
+    {
+        // One long line holds everything: the citing rows end at the next "<B>".
+        spec.citedSection = true;
+        const auto r = read({test::SavedCitingPage(spec).join(QLatin1Char(' '))});
+        EXPECT_EQ(r.cited(), spec.cited);
+        EXPECT_EQ(r.citingTable().count(QStringLiteral("border=0></a>")), 2);
+        EXPECT_FALSE(r.citingTable().contains(QStringLiteral("Back to top")));
+    }
+    {
+        // Fewer than 30 lines after "Go to first matching": no head blocks.
+        const auto r = read({QStringLiteral("Go to first matching"), QStringLiteral("<CENTER>a</CENTER><CENTER>b</CENTER>")});
+        EXPECT_TRUE(r.secondCenterText().isEmpty());
+    }
+}
+
+TEST(CitingPage, CitedLinksEndAtBlankOrTag)
+{
+    QString text = QStringLiteral("<img border=0></a>US4000001 <img border=0></a>US4000002<br><img border=0></a>US4000003");
+    std::vector<QString> out;
+    ParseCitedLinks(text, out);
+    EXPECT_EQ(out, (std::vector<QString>{"US4000001", "US4000002", "US4000003"}));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(ReplaceEntityCodes(QStringLiteral("A&#0038;B&#0160;C")), QStringLiteral("A&B C"));
+    EXPECT_EQ(PlainPageText(QStringLiteral("<b>AT&amp;T</b> &#0038; Co")), QStringLiteral("AT&T & Co"));
+}
+
+TEST(CountFiles, SortAndFiles)
+{
+    std::vector<QString> rows{CountRow("USA", " 1"), CountRow("USB", " 2"), CountRow("USC", " 1"), CountRow("USD", " 2"), {}};
+    test::TempDir dir;
+    const QString k = dir.file(QStringLiteral("CT-K.csv")), ks = dir.file(QStringLiteral("CT-KS.csv"));
+    ASSERT_TRUE(WriteCountFiles(k, ks, rows, QDate(2026, 3, 9), nullptr));
+    EXPECT_EQ(test::readLines(k), (QStringList{QStringLiteral("被引用回数データ（入力順） 　　 03-09-2026"), QString(),
+                                               QStringLiteral("USP No.,被引用回数"), "USA, 1", "USB, 2", "USC, 1", "USD, 2", ""}));
+    EXPECT_EQ(test::readLines(ks), (QStringList{QStringLiteral("被引用回数データ（回数ソート済み） 　　 03-09-2026"), QString(),
+                                                QStringLiteral("USP No.,被引用回数"), "USB, 2", "USD, 2", "USC, 1", "USA, 1", ""}));
+    EXPECT_TRUE(test::readAll(k).endsWith("\r\n\r\n"));
+    EXPECT_FALSE(WriteCountFiles(dir.file(QStringLiteral("no/such/K.csv")), ks, rows, QDate(2026, 3, 9), nullptr));
+}

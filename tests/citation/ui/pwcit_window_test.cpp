@@ -1,0 +1,134 @@
+#include "citation/ui/PWCit.h"
+#include "citation/ui/Register.h"
+#include "support/CitingPageBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::citation;
+
+namespace {
+
+struct WindowFixture {
+    test::TempDir dir;
+    test::TestSession ts;
+    WindowFixture()
+    {
+        ui::registerWindows(ts.windows);
+        ts.state().DataFolder = dir.mkdir(QStringLiteral("data"));
+        ts.state().ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        ts.state().VersionText = QStringLiteral("V8.342");
+    }
+    ui::PWCit* open(const QString& clipboard)
+    {
+        ts.clipboard.setText(clipboard);
+        ts.windows.show(kCitationWindow);
+        return qobject_cast<ui::PWCit*>(ts.windows.find(kCitationWindow));
+    }
+    template <class W>
+    static W* control(QWidget* w, const char* name)
+    {
+        auto* c = w->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(PWCitWindow, NumberModeFromTheClipboard)
+{
+    WindowFixture f;
+    auto* w = f.open(QStringLiteral("US5123456, us5234567 re35123"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Patent Web／Citation"));
+    EXPECT_TRUE(f.control<QRadioButton>(w, "Option3")->isChecked());
+    EXPECT_TRUE(f.control<QRadioButton>(w, "Option2")->isChecked());
+    EXPECT_TRUE(f.control<QGroupBox>(w, "Frame5")->isVisible());
+    EXPECT_EQ(f.control<QPlainTextEdit>(w, "Text6")->toPlainText(), QStringLiteral("5123456 5234567 RE35123  合計 3件"));
+    EXPECT_EQ(f.control<QLineEdit>(w, "Text1")->text(), QStringLiteral("CT5123456.htm"));
+    EXPECT_TRUE(f.control<QPlainTextEdit>(w, "Text4")->isReadOnly());
+    EXPECT_TRUE(f.control<QPlainTextEdit>(w, "Text4")->toPlainText().startsWith(QStringLiteral("■ ご参考；番号入力の場合 ■")));
+
+    auto* check2 = f.control<QCheckBox>(w, "Check2");
+    check2->click();
+    for (const char* n : {"Option1", "Option2", "Check1", "Label1", "Text1"})
+        EXPECT_FALSE(w->findChild<QWidget*>(QString::fromLatin1(n))->isEnabled()) << n;
+    check2->click();
+    EXPECT_TRUE(f.control<QLineEdit>(w, "Text1")->isEnabled());
+    EXPECT_TRUE(f.control<QRadioButton>(w, "Option2")->isChecked());
+    w->grab().save(f.dir.file(QStringLiteral("pwcit-number.png")));
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-number.png"));
+}
+
+TEST(PWCitWindow, FullTextModeNamesTheReportAfterThePage)
+{
+    WindowFixture f;
+    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage({}));
+    auto* w = f.open(QString(2001, QLatin1Char('x')));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(f.control<QRadioButton>(w, "Option4")->isChecked());
+    EXPECT_FALSE(f.control<QGroupBox>(w, "Frame5")->isVisible());
+    EXPECT_EQ(f.control<QLineEdit>(w, "Text1")->text(), QStringLiteral("CTUS5123456.htm"));
+}
+
+TEST(PWCitWindow, QuestionAnsweredByClicksThenChartAndPrint)
+{
+    WindowFixture f;
+    test::SavedPageSpec spec;
+    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
+                   {"US6000002B1", "20000105", "Sony Electronics Inc."},
+                   {"US6000003B1", "20000105", "Hewlett-Packard Company"}};
+    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+    auto* w = f.open(QString());
+    ASSERT_NE(w, nullptr);
+    f.control<QRadioButton>(w, "Option1")->click();
+    f.control<QPushButton>(w, "Command2")->click();
+    // The click returns with the question on screen.
+    auto* frame2 = f.control<QGroupBox>(w, "Frame2");
+    EXPECT_TRUE(frame2->isVisible());
+    EXPECT_EQ(f.control<QLineEdit>(w, "Text2")->text(), QStringLiteral("Sony Corp. "));
+    EXPECT_EQ(f.control<QLineEdit>(w, "Text3")->text(), QStringLiteral("Sony Electronics Inc. "));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label5"))->text(), QStringLiteral(" 2件目"));
+    EXPECT_FALSE(f.control<QPushButton>(w, "Command2")->isEnabled());
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-question.png"));
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    f.control<QPushButton>(w, "Command4")->click();
+    EXPECT_FALSE(frame2->isVisible());
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
+    EXPECT_FALSE(f.ts.programEnd.ended());
+    auto* print = f.control<QPushButton>(w, "Command1");
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(f.control<QPlainTextEdit>(w, "Text4")->isVisible());
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-chart.png"));
+
+    print->click();
+    const QStringList printed = f.ts.printedTexts();
+    EXPECT_TRUE(printed.contains(QStringLiteral("引用特許分析")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("US6000001")));
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_EQ(f.ts.printer.ops().back().kind, platform::PrintOp::Kind::End);
+
+    w->close();
+    EXPECT_TRUE(f.ts.programEnd.ended());
+}
+
+TEST(PWCitWindow, CancelEndsTheProgram)
+{
+    WindowFixture f;
+    auto* w = f.open(QStringLiteral("5123456"));
+    ASSERT_NE(w, nullptr);
+    f.control<QPushButton>(w, "Command3")->click();
+    EXPECT_TRUE(f.ts.programEnd.ended());
+}
