@@ -5,8 +5,11 @@
 #include "platform/Http.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tovrin::browsing {
 
@@ -26,30 +29,43 @@ QString DrawingUrl(const QString& host, const QString& ticket, const QString& nu
            QString::fromLatin1(QUrl::toPercentEncoding(number));
 }
 
-bool ProbeNeedsLogin(platform::Http& http, const QString& host)
+ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budgetMs)
 {
+    QElapsedTimer clock;
+    clock.start();
     QByteArray reply;
+    bool replied = false;
     int tries = 0;
     int retries = 0;
     for (;;) {
-        const auto r = http.get(ProbeUrl(host));
-        if (r.ok) reply = r.body;
-        if (reply.size() < 2) return true;
-        if (IsRefusal(reply)) return true;
-        if (reply.size() == 2) return false;
-        if (IsPngReply(reply)) return false;
+        const qint64 left = budgetMs - clock.elapsed();
+        if (left <= 0) return ProbeResult::NoReply;
+        const auto r = http.get(ProbeUrl(host), int(std::min<qint64>(kProbeTimeoutMs, left)));
+        // A failed request leaves the previous reply in place; before the first there is none.
+        if (r.ok) {
+            reply = r.body;
+            replied = true;
+        } else if (!replied) {
+            return ProbeResult::NoReply;
+        }
+        if (reply.size() < 2) return ProbeResult::LoginNeeded;
+        if (IsRefusal(reply)) return ProbeResult::LoginNeeded;
+        if (reply.size() == 2) return ProbeResult::NoLogin;
+        if (IsPngReply(reply)) return ProbeResult::NoLogin;
         if (IsRetryReply(reply)) {
-            if (++retries >= kProbeRetryLimit) return true;
+            if (++retries >= kProbeRetryLimit) return ProbeResult::NoReply;
             continue;
         }
-        if (++tries >= kProbeTries) return true;
+        if (++tries >= kProbeTries) return ProbeResult::LoginNeeded;
     }
 }
 
 std::optional<QString> TicketFromLoginReply(const QString& reply)
 {
     if (!reply.startsWith(QLatin1String("YES "))) return std::nullopt;
-    return reply.mid(4);
+    QString ticket = reply.mid(4);
+    while (ticket.endsWith(QLatin1Char('\r')) || ticket.endsWith(QLatin1Char('\n'))) ticket.chop(1);
+    return ticket;
 }
 
 bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,

@@ -22,14 +22,23 @@ inline constexpr int kDrawingTimeoutMs = 20000;
 // (the service busy for good).
 inline constexpr int kProbeTries = 3;
 inline constexpr int kProbeRetryLimit = 50;
+// The probe is bounded so that the browser opens soon even when the service does not answer:
+// each request waits at most kProbeTimeoutMs, all of them together at most kProbeBudgetMs.
+inline constexpr int kProbeTimeoutMs = 5000;
+inline constexpr int kProbeBudgetMs = 8000;
 
 QString ProbeUrl(const QString& host);
 QString DrawingUrl(const QString& host, const QString& ticket, const QString& number);
 
-// Asks the drawing service whether it sends drawings without a login; true when a login is needed.
-bool ProbeNeedsLogin(platform::Http& http, const QString& host);
+enum class ProbeResult {
+    NoLogin,     // the service sends drawings without a ticket
+    LoginNeeded, // it refused, or gave replies no test recognises
+    NoReply,     // no reply within the bounds (unreachable, or busy throughout)
+};
+// Asks the drawing service whether it sends drawings without a login.
+ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budgetMs = kProbeBudgetMs);
 
-// The ticket of an accepted login reply ("YES " + ticket); nullopt for any other reply.
+// The ticket of an accepted login reply ("YES " + ticket, line ends trimmed); nullopt for any other reply.
 std::optional<QString> TicketFromLoginReply(const QString& reply);
 
 // Fetches the drawing of one page and writes it as "dt/<number>.png"; true when written.

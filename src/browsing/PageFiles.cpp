@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 namespace tovrin::browsing {
 
@@ -82,7 +83,7 @@ QString FirstView(const QString& lineBuf, const QString& ticket)
     if (t < 0) return QStringLiteral("\r\n") + kGuideText;
     const int amp = lineBuf.indexOf(QLatin1Char('&'), t + key.size());
     if (amp < 0) return lineBuf;
-    QString text = lineBuf.left(t + key.size()) + ticket + lineBuf.mid(amp);
+    QString text = lineBuf.left(t + key.size()) + QString::fromLatin1(QUrl::toPercentEncoding(ticket)) + lineBuf.mid(amp);
     if (!text.contains(QLatin1String(" width=")) && !text.contains(QLatin1String(" WIDTH="))) {
         const int p = text.indexOf(QLatin1String("<IMAGE"));
         if (p >= 0 && p + 6 < text.size())

@@ -39,7 +39,8 @@ struct PageView {
 };
 PageView BuildPageView(const QStringList& pageLines);
 
-// The first view of the browser, made from the shared text buffer and the drawing ticket.
+// The first view of the browser, made from the shared text buffer and the drawing ticket
+// (percent-encoded into the address).
 QString FirstView(const QString& lineBuf, const QString& ticket);
 
 // The counter text: position and count each with the sign place, joined by "/".

@@ -1,5 +1,7 @@
 #include "EventPump.h"
 
+#include "Clock.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -20,6 +22,19 @@ void QtEventPump::wait(int ms)
         afterPump();
         QThread::msleep(5);
     }
+}
+
+void pauseFor(Clock& clock, EventPump& events, int ms)
+{
+    if (clock.standsStill()) {
+        events.pump();
+        if (ms > 0) clock.moveOn(ms);
+        return;
+    }
+    if (ms > 0)
+        events.wait(ms);
+    else
+        events.pump();
 }
 
 void QtEventPump::afterPump()

@@ -4,6 +4,8 @@
 
 namespace tovrin::platform {
 
+class Clock;
+
 // Lets waiting events (clicks on "中止", repaints) run inside a job loop.
 class EventPump {
 public:
@@ -24,5 +26,10 @@ private:
     void afterPump();
     bool m_inHook = false;
 };
+
+// The one pause of the program's timed waits (spacing of requests, countdowns): lets `ms` of the
+// clock's time pass while events run. A clock that stands still is moved on instead, after one
+// pump, so a scripted session sees the time pass and never sleeps.
+void pauseFor(Clock& clock, EventPump& events, int ms);
 
 } // namespace tovrin::platform

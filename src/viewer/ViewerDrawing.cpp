@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace tovrin::viewer {
 
@@ -73,9 +74,11 @@ int roundHalfEven(double v)
 std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth,
                                        double paneHeight, const QRectF& image)
 {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
     const double h = y2 - y1;
     const double w = x2 - x1;
-    if (h < 2.0 || w <= 0.0) return std::nullopt;
+    if (h < 2.0 || w < 2.0) return std::nullopt;
     const double vertical = (paneHeight - 27.0) / h;
     const double horizontal = (paneWidth - 27.0) / w;
     ZoomOutcome z;
@@ -85,6 +88,12 @@ std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y
     z.vValue = roundHalfEven((y1 + y2) / 2.0);
     z.hValue = roundHalfEven((x1 + x2) / 2.0);
     return z;
+}
+
+void orderZoomCorners(shared::SharedState& s)
+{
+    if (s.ZoomX1 > s.ZoomX2) std::swap(s.ZoomX1, s.ZoomX2);
+    if (s.ZoomY1 > s.ZoomY2) std::swap(s.ZoomY1, s.ZoomY2);
 }
 
 double panLeft(const shared::SharedState& s, int value)

@@ -44,9 +44,14 @@ struct ZoomOutcome {
     int vValue = 0;  // VScroll1 value
     int hValue = 0;  // HScroll1 value
 };
-// Nothing when the rectangle is under 2 mm high or has no width (dragged leftwards).
+// The rectangle is the same whichever corner the drag started from; nothing when it is under
+// 2 mm high or wide.
 std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth,
                                        double paneHeight, const QRectF& image);
+
+// Puts the zoom corners in order: (ZoomX1, ZoomY1) the upper left, (ZoomX2, ZoomY2) the lower
+// right, so that a drag from any corner zooms and pans as one from the upper left.
+void orderZoomCorners(shared::SharedState& s);
 
 // The pan rule: the drawing's left for an HScroll1 value and its top for a VScroll1 value,
 // from the last zoom's corners and factor (a factor of 0 is taken as 1).

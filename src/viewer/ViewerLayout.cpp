@@ -6,7 +6,6 @@ namespace tovrin::viewer {
 
 namespace {
 const QString kBreak = QStringLiteral("\r\n");
-constexpr double kMinPane = 80.0;
 constexpr double kPanelHeight = 27.0;
 constexpr double kScroll = 4.5;
 constexpr double kMarkBoxWidth = 20.0;
@@ -17,7 +16,7 @@ constexpr double kButtonHeight = 6.0;
 PaneLayout layoutPanes(double w, double h)
 {
     PaneLayout l;
-    l.paneWidth = qMax(w * 0.5, kMinPane);
+    l.paneWidth = qMax(w * 0.5, kPanelWidthMm);
     const double pw = l.paneWidth;
     l.text = QRectF(0, 0, qMax(0.0, w - pw), h);
     l.pane = QRectF(w - pw, 0, pw, h);

@@ -11,7 +11,7 @@ struct DocumentHeading;
 // Where the panes and the drawing pane's controls go for a window inner size, in millimetres.
 // Text pane on the left, drawing pane on the right; pane controls in the pane's coordinates.
 struct PaneLayout {
-    double paneWidth = 0;  // drawing pane: half the window, at least 80
+    double paneWidth = 0;  // drawing pane: half the window, at least the panel's width
     QRectF text;           // Text1
     QRectF pane;           // Picture2
     QRectF panel;          // Frame1: the bottom 27 mm
@@ -24,6 +24,14 @@ struct PaneLayout {
 };
 
 PaneLayout layoutPanes(double innerWidthMm, double innerHeightMm);
+
+// The control panel's width: the drawing pane is never narrower, so that every button of the
+// panel stays whole and within reach.
+inline constexpr double kPanelWidthMm = 105.0;
+// The smallest window: the narrowest pane beside a text pane of 45 mm, and room for the pane's
+// buttons, mark boxes and panel below a drawing.
+inline constexpr double kMinWindowWidthMm = kPanelWidthMm + 45.0;
+inline constexpr double kMinWindowHeightMm = 100.0;
 
 // Font size of the text pane for the text width (window inner width less 70 mm).
 double textFontSize(double innerWidthMm);

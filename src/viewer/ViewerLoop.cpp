@@ -11,6 +11,7 @@
 #include "shared/VbText.h"
 #include "viewer/ClaimsText.h"
 #include "viewer/DescriptionText.h"
+#include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ const QString kPrintTitle = QStringLiteral("表示･プリント");
 const QString kConfirmTitle = QStringLiteral("プリント件数確認");
 const QString kListQuestion = QStringLiteral("プリントした特許の番号リストをプリントしますか？");
 const QString kAttachMissing = QStringLiteral("添付ファイルを読めませんでした。プリントは行いません。\n");
+const QString kAttachNotPlain =
+    QStringLiteral("添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。プリントは行いません。\n");
 const QString kPrintFailed = QStringLiteral("プリントできませんでした。プリントを中止します。\n");
 
 QString documentQuestion(bool allClaims, bool largeType, const QString& note)
@@ -256,9 +259,21 @@ void ViewerLoop::execute(int code)
     case CmdPrint:
     case CmdAttachPrint:
     case CmdAttachSheet: {
+        // Where the viewer stands: the run reads other documents, then the read-ahead resumes
+        // from the document on screen.
+        const int cursor = s.CurItemIndex;
+        const int atLast = s.AtLastItem;
         RequestEnd end = RequestEnd::Again;
         while (end == RequestEnd::Again) end = printRequest(code);
-        if (end == RequestEnd::Start) runPrint();
+        if (end != RequestEnd::Start) break;
+        runPrint();
+        if (m_phase == Phase::Ended) break;
+        // The step after this cursor reads the document after the one on screen again (at the
+        // last document: the last one, clamped with AtLastItem).
+        s.CurItemIndex = m_position = atLast == 1 ? cursor : cursor - 1;
+        s.AtLastItem = 0;
+        s.FigureRedraw = 0;
+        step(false);
         break;
     }
     case CmdNextFigure:
@@ -284,16 +299,20 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
                                + lf + lf + QStringLiteral("変更するなら添付資料名を入力してください。") + lf + lf;
         const QString answer = dialogs.input(prompt, kPrintTitle, s.AttachFileName).value_or(QString());
         if (answer.isEmpty()) return RequestEnd::Cancel;
+        // Only a file of the program folder: a path elsewhere is refused, the name kept.
+        const QString path = attachmentPath(s.ProgramFolder, answer);
+        if (path.isEmpty()) {
+            dialogs.inform(kAttachNotPlain + answer, kPrintTitle, platform::Icon::Exclamation);
+            return RequestEnd::Cancel;
+        }
         s.AttachFileName = answer;
-        QString path = platform::findFileNoCase(s.ProgramFolder, answer);
-        if (path.isEmpty()) path = platform::joinPath(s.ProgramFolder, answer);
         const auto lines = platform::readTextLines(path);
         if (!lines) {
             // Nothing is printed with a missing attachment: the user is told which file.
             dialogs.inform(kAttachMissing + path, kPrintTitle, platform::Icon::Exclamation);
             return RequestEnd::Cancel;
         }
-        m_print.attachLines = lines->mid(0, 100);
+        m_print.attachLines = *lines; // every line, however many
         s.AttachPrint = 1;
     }
     const QString note = code == CmdPrint ? QStringLiteral("　（添付なしプリント）\n\n") : QString();
@@ -343,6 +362,8 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
             m_keepFigure = s.FigureIndex > 0;
         }
     }
+    // The counts at the page foot are those of the batch as it stands at the start of the run.
+    m_print.printUnneededCount = countNotNeeded(s);
     m_print.command = code;
     s.CurItemIndex = first - 1;
     m_position = s.CurItemIndex;
@@ -356,7 +377,7 @@ void ViewerLoop::runPrint()
     DocumentPrinter printer(m_session, m_print,
                             {[this](const QString& t) { m_display.showPrintProgress(t); },
                              [this] { m_display.hidePrintProgress(); }});
-    for (;;) {
+    while (s.PrintActive == 1) {
         step(true);
         if (m_phase == Phase::Ended) return;
         if (s.PrintActive != 1) break;
@@ -365,11 +386,11 @@ void ViewerLoop::runPrint()
             const QString error = m_session.io.printer.errorText();
             stopPrint();
             m_session.io.dialogs.inform(kPrintFailed + error, kPrintTitle, platform::Icon::Exclamation);
-            step(true);
             break;
         }
         if (m_phase == Phase::Ended) return;
     }
+    m_keepFigure = false;
     m_print.command = 0;
 }
 
@@ -407,7 +428,6 @@ void ViewerLoop::printNumberList()
         for (int r = 1; r <= 50 && i <= m_print.printedCount; ++r, ++i) {
             m_session.io.events.pump();
             pr.moveTo(22, 20 + 5 * r);
-            // Places past 1000 do not exist: their rows stay empty.
             if (i <= m_print.printedNumbers.size()) pr.print(printedNumberRow(i, m_print.printedNumbers.at(i - 1)));
         }
     }

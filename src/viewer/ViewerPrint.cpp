@@ -27,7 +27,6 @@ constexpr double kLinePitch = 4.8;
 constexpr double kColumnWidth = 82.0;
 constexpr double kColumnStep = 88.0;
 constexpr double kTextFoot = 274.0;
-constexpr int kPrintedNumberPlaces = 1000;
 
 // 1-based InStr: first occurrence of `what` at or after `from`; 0 when none.
 int inStr(const QString& text, const QString& what, int from)
@@ -159,9 +158,21 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     m_st.drawH = m_st.drawW = 0;
     pr.setFont({kMincho, 10, false});
     double offset = 0;
-    if (s.AttachPrint == 1) attachmentLines(&offset);
+    const bool spilled = s.AttachPrint == 1 && attachmentLines(&offset);
     if (m_st.command == CmdAttachSheet && s.AttachPrint == 1) {
-        coverSheet(d);
+        // The document is named below the attachment's last line, or on a sheet of its own
+        // when no room is left there.
+        double lines = spilled ? offset / 4 : m_st.attachLines.size();
+        if (spilled && offset + 24 > kTextFoot) {
+            pr.newPage();
+            lines = 0;
+        }
+        coverSheet(d, lines);
+        offset = 0;
+    } else if (spilled) {
+        // An attachment of more than a sheet leaves no room above the text: the document
+        // starts on a sheet of its own after it.
+        pr.newPage();
         offset = 0;
     }
     s.AttachOffset = offset;
@@ -178,6 +189,7 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
 
     // Text sections; condensed claims are for the print only, the shown text keeps them all.
     m_st.secondSection = false;
+    m_st.firstSectionText = true;
     m_st.resumeFirstSection = false;
     m_st.lineBuffer.clear();
     const int first = s.ViewMode == 1 ? 1 : 2;
@@ -205,11 +217,12 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     return !pr.failed();
 }
 
-void DocumentPrinter::attachmentLines(double* offset)
+bool DocumentPrinter::attachmentLines(double* offset)
 {
     auto& pr = m_session.io.printer;
     double size = 10;
     double sum = 0;
+    bool spilled = false;
     const QString sizeTag = QStringLiteral("<font size=");
     const QString nameTag = QStringLiteral("<font name=");
     for (const QString& line : m_st.attachLines) {
@@ -229,17 +242,23 @@ void DocumentPrinter::attachmentLines(double* offset)
             pr.setFontName(line.mid(nt + nameTag.size(), gt - nt - nameTag.size()));
             continue;
         }
+        // A long attachment goes on over further sheets rather than past the page's foot.
+        if (sum > 0 && 0.4 * (sum + size) > kTextFoot) {
+            pr.newPage();
+            sum = 0;
+            spilled = true;
+        }
         pr.moveTo(22, 0.4 * sum);
         pr.print(line);
         sum += size;
     }
     *offset = 0.4 * sum;
+    return spilled;
 }
 
-void DocumentPrinter::coverSheet(const ViewerDocument& d)
+void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
 {
     auto& pr = m_session.io.printer;
-    const double l = m_st.attachLines.size();
     const QString& number = d.heading.NumberLine;
     QString counter, word, rest = number;
     const int b1 = inStr(number, QStringLiteral(" "), 2);
@@ -375,7 +394,7 @@ void DocumentPrinter::bibliographicBlock(const ViewerDocument& d)
     pr.moveTo(21, pr.currentY() + 1);
     pr.print(d.heading.TitleLine);
     pr.setFontName(kMincho);
-    if (m_st.printedCount <= kPrintedNumberPlaces) m_st.printedNumbers.append(number);
+    m_st.printedNumbers.append(number);
     pr.setBold(false);
     pr.setFontSize(text);
 }
@@ -401,6 +420,7 @@ void DocumentPrinter::startSecondSection(const ViewerDocument& d)
 {
     auto& s = m_session.state;
     m_st.secondSection = true;
+    m_st.firstSectionText = false;
     m_st.resumeFirstSection = false;
     const int second = s.ViewMode == 1 ? 2 : 1;
     QString text = d.viewTexts[size_t(second)];
@@ -432,7 +452,7 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
         if (m_st.secondSection) pr.setFontSize(largeType() ? 10 : 9.3);
         if (y >= kTextFoot) {
             if (m_st.column == 0) {
-                if (!m_st.secondSection || !m_st.remaining.isEmpty()) m_st.column = 1;
+                if (!m_st.secondSection || m_st.firstSectionText || !m_st.remaining.isEmpty()) m_st.column = 1;
                 if (allClaims() && m_st.pendingFront) {
                     const QRectF f = *m_st.pendingFront;
                     pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
@@ -468,7 +488,8 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
             if (m_st.column == 2) return false;
             continue;
         }
-        if (!m_st.secondSection) {
+        // The second section follows the first, also when the first ran onto a further page.
+        if (m_st.firstSectionText) {
             startSecondSection(d);
             continue;
         }

@@ -34,7 +34,7 @@ QString structDrawingFile(const QString& name);
 struct PrintRunState {
     // Request
     int command = 0;             // 3, 8 or 17 while a run is under way
-    QStringList attachLines;     // at most 100
+    QStringList attachLines;     // every line of the file
     QString printOption;         // mode 42: the answer after "/"
     bool noOptionSeen = false;   // mode 42: the answer held no "/"
     int printUnneededCount = 0;  // from the last all-documents request
@@ -46,7 +46,8 @@ struct PrintRunState {
     int column = 0;
     double headingGap = 0;
     bool resumeFirstSection = false;
-    bool secondSection = false;
+    bool secondSection = false;      // the second section's rules apply
+    bool firstSectionText = false;   // the remaining text is the first section's
     bool textDone = false;
     QString remaining;
     QString lineBuffer;
@@ -71,7 +72,7 @@ struct PrintRunState {
     bool narrowUsed = false;
     bool firstMarkDone = false;
     // The documents printed since the viewer started.
-    QStringList printedNumbers; // places 1 to 1000
+    QStringList printedNumbers; // every document printed, in print order
     int printedCount = 0;
 };
 
@@ -94,8 +95,10 @@ private:
     bool allClaims() const;
     bool backPage() const;
     void pageTop(const ViewerDocument& d, bool firstPage);
-    void attachmentLines(double* offset);
-    void coverSheet(const ViewerDocument& d);
+    // Prints the attachment lines; true when they ran over more than one sheet.
+    bool attachmentLines(double* offset);
+    // The document named on the attachment's sheet, below `lines` lines of 4 mm.
+    void coverSheet(const ViewerDocument& d, double lines);
     void frontDrawing(const ViewerDocument& d);
     void bibliographicBlock(const ViewerDocument& d);
     // Prints text until the page ends; true when the document is finished on this page.

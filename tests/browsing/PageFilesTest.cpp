@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST(PageView, FirstViewTakesTheTicketOrShowsTheGuide)
     EXPECT_EQ(FirstView(QStringLiteral("<IMAGE width=9 src=\"h?ticket=&p\">"), QStringLiteral("T")),
               QStringLiteral("<IMAGE width=9 src=\"h?ticket=T&p\">"));
     EXPECT_EQ(FirstView(QStringLiteral("x?ticket=abc"), QStringLiteral("T")), QStringLiteral("x?ticket=abc"));
+    // A ticket is one query value: its "&", "=" and blanks are encoded.
+    EXPECT_EQ(FirstView(QStringLiteral("<IMAGE width=9 src=\"h?ticket=&p\">"), QStringLiteral("a&b=c d")),
+              QStringLiteral("<IMAGE width=9 src=\"h?ticket=a%26b%3Dc%20d&p\">"));
 }
 
 TEST(PageView, CounterAndJoinedFileName)
@@ -239,14 +243,16 @@ TEST_F(ClipFixture, ProbeRepliesDecideTheLogin)
 {
     const struct {
         QByteArray reply;
-        bool login;
+        ProbeResult result;
         int requests;
-    } cases[] = {{"NO ticket", true, 1}, {kPng, false, 1}, {"OK", false, 1}, {"X", true, 1}, {"Busy", true, 3}};
+    } cases[] = {{"NO ticket", ProbeResult::LoginNeeded, 1}, {kPng, ProbeResult::NoLogin, 1},
+                 {"OK", ProbeResult::NoLogin, 1},           {"X", ProbeResult::LoginNeeded, 1},
+                 {"Busy", ProbeResult::LoginNeeded, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         server.requests.clear();
         server.onAny(body(c.reply));
-        EXPECT_EQ(ProbeNeedsLogin(http, host), c.login);
+        EXPECT_EQ(ProbeClipService(http, host), c.result);
         EXPECT_EQ(server.requests.size(), c.requests);
     }
     EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=&patent=US5001001"));
@@ -255,10 +261,29 @@ TEST_F(ClipFixture, ProbeRepliesDecideTheLogin)
 TEST_F(ClipFixture, ProbeRepeatsOnContinueAndLoginTicket)
 {
     server.onAny(body("Continue later"));
-    EXPECT_TRUE(ProbeNeedsLogin(http, host)); // the service never settles: a bounded number of tries
+    // The service never settles: a bounded number of tries, then the browser goes on without it.
+    EXPECT_EQ(ProbeClipService(http, host, 60000), ProbeResult::NoReply);
     EXPECT_EQ(server.requests.size(), kProbeRetryLimit);
     EXPECT_EQ(TicketFromLoginReply(QStringLiteral("YES abc123")), QStringLiteral("abc123"));
+    EXPECT_EQ(TicketFromLoginReply(QStringLiteral("YES abc123\r\n")), QStringLiteral("abc123"));
     EXPECT_FALSE(TicketFromLoginReply(QStringLiteral("NO Invalid ")));
+}
+
+// A service that is not there, or does not answer, costs a bounded wait and asks for no login.
+TEST_F(ClipFixture, ProbeWithoutReplyIsBounded)
+{
+    platform::QtHttp nowhere;
+    nowhere.hostMap().insert(host, QStringLiteral("127.0.0.1:1"));
+    EXPECT_EQ(ProbeClipService(nowhere, host), ProbeResult::NoReply);
+
+    test::LoopbackServer::Reply silent;
+    silent.silent = true;
+    server.onAny(silent);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ProbeClipService(http, host, 600), ProbeResult::NoReply);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(server.requests.size(), 1);
 }
 
 TEST_F(ClipFixture, DrawingsAreWrittenOnlyForPngReplies)

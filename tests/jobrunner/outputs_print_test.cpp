@@ -71,6 +71,25 @@ TEST(OutputsPrint, RegisteredNumberIsBoldAndTheNumberLineMakesRoomForIt)
     }
 }
 
+// "■登録公報■" heads the pages when the batch folder is named PP…; a PP… folder above it
+// (the home folder of a login "PPaul") never decides it.
+TEST(OutputsPrint, RegisteredMarkFromTheBatchFolderOnly)
+{
+    const struct {
+        const char* batch;
+        bool marked;
+    } cases[] = {{"data/PP0301", true}, {"data/QQ0301", true}, {"data/pp0301", false}, {"home/PPaul/Database_Data/b0301", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        Job job;
+        job.batch = job.dir.mkdir(QString::fromLatin1(c.batch));
+        job.add({publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置"))});
+        ASSERT_TRUE(job.run(QStringLiteral("1"))) << job.error.toStdString();
+        ASSERT_TRUE(findStarting(job, U(u"番号（古い順）")));
+        EXPECT_EQ(findText(job, U(u"■登録公報■")) != nullptr, c.marked);
+    }
+}
+
 TEST(OutputsPrint, BlockLayoutOfAPublishedDocument)
 {
     Job job;

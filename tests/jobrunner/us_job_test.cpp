@@ -472,25 +472,33 @@ TEST_F(UsJobTest, SummaryOnTheWindow)
                                      S("注．処理時間；１件当たり１秒程度"), QString(), S("出力順序=【新しい順】")}));
 }
 
+// The first document folder's name or its batch folder's name decides; folders above never do.
 TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
 {
-    for (const bool first : {true, false}) {
-        SCOPED_TRACE(first);
+    const struct {
+        int ppDocument; // the document whose folder is named PP…, -1 none
+        const char* batch;
+        bool marked;
+    } cases[] = {{0, "b", true}, {2, "b", false}, {-1, "data/PP0301", true}, {-1, "home/PPaul/Database_Data/b0301", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SCOPED_TRACE(c.ppDocument);
         TempDir dir;
         TestSession s;
         FakeView v;
         auto docs = threeDocs();
-        docs[first ? 0 : 2].folder = S("PP") + docs[first ? 0 : 2].folder.right(8);
+        if (c.ppDocument >= 0) docs[size_t(c.ppDocument)].folder = S("PP") + docs[size_t(c.ppDocument)].folder.right(8);
         std::vector<DocFolderBuilder> builders;
         for (const auto& d : docs) builders.push_back(usFolder(d));
-        const auto paths = writeBatch(dir.file(S("b")), builders);
-        recordBatch(s.state(), dir.file(S("b")), paths);
+        const QString batch = dir.file(QString::fromLatin1(c.batch));
+        const auto paths = writeBatch(batch, builders);
+        recordBatch(s.state(), batch, paths);
         s.state().OutputModeCode = S("12");
         s.state().OutputOrder = 1;
         s.state().ProgramFolder = dir.path();
         s.dialogs.queue({S("text:Y"), S("OK")});
         jobrunner::UsJob(*s.session, v).run();
-        EXPECT_EQ(s.printedTexts().contains(S("■登録公報■")), first);
+        EXPECT_EQ(s.printedTexts().contains(S("■登録公報■")), c.marked);
     }
 }
 

@@ -39,7 +39,9 @@ void LoopbackServer::handle(QTcpSocket* s)
 
     const QByteArray bare = req.path.left(req.path.indexOf('?') < 0 ? req.path.size() : req.path.indexOf('?'));
     Reply reply;
-    if (m_replies.contains(req.path)) reply = m_replies.value(req.path);
+    if (!m_queued.value(req.path).isEmpty()) reply = m_queued[req.path].takeFirst();
+    else if (!m_queued.value(bare).isEmpty()) reply = m_queued[bare].takeFirst();
+    else if (m_replies.contains(req.path)) reply = m_replies.value(req.path);
     else if (m_replies.contains(bare)) reply = m_replies.value(bare);
     else if (m_hasDefault) reply = m_default;
     else reply = {404, "not found", "text/plain", 0, false};

@@ -34,12 +34,16 @@ public:
     // Reply for a path (without the query, or with it for an exact match).
     void on(const QByteArray& path, const Reply& reply) { m_replies.insert(path, reply); }
     void onAny(const Reply& reply) { m_default = reply; m_hasDefault = true; }
+    // A reply for the next request of a path (bare or with its query) only; queued replies go
+    // out in order before the path's fixed reply.
+    void queue(const QByteArray& path, const Reply& reply) { m_queued[path].append(reply); }
     QList<Request> requests;
 
 private:
     void handle(QTcpSocket* socket);
     QTcpServer m_server;
     QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, QList<Reply>> m_queued;
     Reply m_default;
     bool m_hasDefault = false;
 };

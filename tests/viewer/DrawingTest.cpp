@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace tovrin::viewer;
@@ -145,10 +146,18 @@ TEST(ViewerDrawing, CounterZoomAndPan)
     EXPECT_EQ(z->hValue, 20);
     // The horizontal ratio decides when it is the smaller.
     EXPECT_NEAR(zoomDrawing(0, 0, 81, 10, 108, 137, {})->factor, 1.0, 1e-9);
-    // Too low, a click, or dragged leftwards: no zoom.
+    // Too low, too narrow or a click: no zoom.
     EXPECT_FALSE(zoomDrawing(10, 10, 30, 11.9, 108, 137, {}));
+    EXPECT_FALSE(zoomDrawing(10, 10, 11.9, 40, 108, 137, {}));
     EXPECT_FALSE(zoomDrawing(10, 10, 10, 10, 108, 137, {}));
-    EXPECT_FALSE(zoomDrawing(30, 10, 10, 40, 108, 137, {}));
+    // Dragged from any other corner: the same rectangle.
+    for (const auto& corners : {std::array{30.0, 40.0, 10.0, 10.0}, std::array{30.0, 10.0, 10.0, 40.0}, std::array{10.0, 40.0, 30.0, 10.0}}) {
+        const auto o = zoomDrawing(corners[0], corners[1], corners[2], corners[3], 108, 137, QRectF(2, 6.3, 50, 60));
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->image, z->image);
+        EXPECT_EQ(o->vValue, z->vValue);
+        EXPECT_EQ(o->hValue, z->hValue);
+    }
     // Halves go to the even number.
     EXPECT_EQ(roundHalfEven(22.5), 22);
     EXPECT_EQ(roundHalfEven(23.5), 24);

@@ -7,9 +7,10 @@ using namespace tovrin::viewer;
 
 TEST(ViewerLayout, PanesSplitTheWindowWithAMinimumDrawingPane)
 {
+    // The pane is half the window, never narrower than the control panel (105 mm).
     const struct {
         double width, pane, text;
-    } cases[] = {{203, 101.5, 101.5}, {150, 80, 70}, {400, 200, 200}, {60, 80, 0}};
+    } cases[] = {{230, 115, 115}, {203, 105, 98}, {150, 105, 45}, {400, 200, 200}, {60, 105, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         const PaneLayout l = layoutPanes(c.width, 190);
@@ -18,17 +19,17 @@ TEST(ViewerLayout, PanesSplitTheWindowWithAMinimumDrawingPane)
         EXPECT_DOUBLE_EQ(l.pane.right(), c.width);
         EXPECT_DOUBLE_EQ(l.pane.height(), 190);
     }
-    const PaneLayout l = layoutPanes(203, 190);
+    const PaneLayout l = layoutPanes(230, 190);
     EXPECT_DOUBLE_EQ(l.panel.top(), 163);
-    EXPECT_DOUBLE_EQ(l.vScroll.left(), 97);
+    EXPECT_DOUBLE_EQ(l.vScroll.left(), 110.5);
     EXPECT_DOUBLE_EQ(l.vScroll.height(), 160.5);
     EXPECT_DOUBLE_EQ(l.hScroll.top(), 160.5);
-    EXPECT_DOUBLE_EQ(l.hScroll.width(), 97);
-    EXPECT_DOUBLE_EQ(l.needBox.left(), 53.5);
-    EXPECT_DOUBLE_EQ(l.bookmarkBox.left(), 76.5);
+    EXPECT_DOUBLE_EQ(l.hScroll.width(), 110.5);
+    EXPECT_DOUBLE_EQ(l.needBox.left(), 67);
+    EXPECT_DOUBLE_EQ(l.bookmarkBox.left(), 90);
     EXPECT_DOUBLE_EQ(l.needBox.top(), 155);
-    EXPECT_DOUBLE_EQ(l.help.left(), 84.5);
-    EXPECT_DOUBLE_EQ(l.server.left(), 66.5);
+    EXPECT_DOUBLE_EQ(l.help.left(), 98);
+    EXPECT_DOUBLE_EQ(l.server.left(), 80);
     // A very small window gives no negative sizes.
     const PaneLayout tiny = layoutPanes(10, 10);
     EXPECT_GE(tiny.vScroll.height(), 0);

@@ -26,7 +26,8 @@ public:
     void setFormatText(const QString&) override {}
     void selectViewOption(int mode) override { viewMode = mode; }
     double innerWidthMm() const override { return 280; }
-    void showDocument(const ViewerDocument&, const QString&) override {}
+    void showDocument(const ViewerDocument& d, const QString&) override { shownFolders << d.folder; }
+    void showDrawing(const ViewerDocument& d) override { counters << drawingCounter(d.figureIndex, d.drawings.count); }
     void showMarks(bool, BookmarkState) override {}
     void beep() override {}
     void unloadWindow() override { ++unloads; }
@@ -37,7 +38,7 @@ public:
     }
     void hidePrintProgress() override { ++hides; }
     int viewMode = 0, unloads = 0, hides = 0;
-    QStringList progress;
+    QStringList progress, shownFolders, counters;
     std::function<void()> onProgress;
 };
 
@@ -76,9 +77,10 @@ protected:
             if (edit) edit(i, d);
             docs.push_back(d);
         }
-        folders = test::writeBatch(batch.path(), docs);
+        const QString root = batchRoot.isEmpty() ? batch.path() : batchRoot;
+        folders = test::writeBatch(root, docs);
         auto& s = ts.state();
-        test::recordBatch(s, batch.path(), folders);
+        test::recordBatch(s, root, folders);
         s.ProgramFolder = program.path();
         s.ProductTitle = QStringLiteral("架空抄録");
         s.DefaultProductTitle = s.ProductTitle;
@@ -128,6 +130,7 @@ protected:
 
     test::TestSession ts;
     test::TempDir batch, program;
+    QString batchRoot; // the batch folder; empty: batch itself
     PrintDisplay display;
     std::vector<QString> folders;
     std::unique_ptr<ViewerLoop> loop;
@@ -380,7 +383,161 @@ TEST_F(PrintTest, StopEndsTheRunAfterTheDocumentBeingPrinted)
     EXPECT_EQ(ts.state().PrintActive, 0);
     EXPECT_EQ(ts.state().PageNo, 0);
     EXPECT_FALSE(ts.printer.inDocument());
-    EXPECT_EQ(ts.state().CurItemIndex, 3); // the next record is read ahead
+    EXPECT_EQ(ts.state().CurItemIndex, 2); // the document after the one on screen is read ahead
+}
+
+// After a run the viewer stands where it stood: the document on screen with its drawings, the
+// document after it read ahead, and the next print proposes the document on screen.
+TEST_F(PrintTest, AfterARunTheViewerStandsOnTheDocumentOnScreen)
+{
+    start(5, 41, [](int i, DocFolderBuilder& d) {
+        if (i == 1) d.drawing().file(QStringLiteral("000003"), DocFolderBuilder::smallTiff());
+    });
+    auto& s = ts.state();
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:4"));
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs(), QStringList{QStringLiteral("特開平10-004")});
+    EXPECT_EQ(display.shownFolders, QStringList{folders[0]});
+    EXPECT_EQ(s.CurItemIndex, 2);
+    EXPECT_EQ(loop->positionNo(), 2);
+    EXPECT_EQ(loop->documentRead().folder, folders[1]);
+
+    loop->post(CmdNextFigure);
+    EXPECT_EQ(display.shownFolders.last(), folders[0]);
+    EXPECT_EQ(display.counters.last(), QStringLiteral("図2/2"));
+    ts.dialogs.queue(QStringLiteral("OK")); // the proposed number
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs().last(), QStringLiteral("特開平10-001"));
+    loop->post(CmdNext);
+    EXPECT_EQ(display.shownFolders.last(), folders[1]);
+
+    // On the last document: after a run of another one, 次件 asks the end question.
+    loop->post(CmdLast);
+    ts.dialogs.queue(QStringLiteral("text:2"));
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs().last(), QStringLiteral("特開平10-002"));
+    EXPECT_EQ(s.CurItemIndex, 5);
+    EXPECT_EQ(s.AtLastItem, 1);
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("No")});
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs().last(), QStringLiteral("特開平10-005"));
+    loop->post(CmdNext);
+    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("終わっていいですか？"));
+    EXPECT_TRUE(ts.dialogs.allAnswered());
+}
+
+// All claims without "/Z": claims that run onto a second page are followed by the field text.
+TEST_F(PrintTest, AllClaimsWithoutZKeepTheSecondSectionAfterALongFirstOne)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 250; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    start(1, 42, [&](int, DocFolderBuilder& d) {
+        d.claims(claims).field({QStringLiteral("【産業上の利用分野】"), QStringLiteral("架空の分野の説明文。")});
+    });
+    loop->post(CmdNext);
+    for (const char* limit : {"2", "1"}) {
+        SCOPED_TRACE(limit);
+        ts.printer.clearOps();
+        ts.state().PageLimitMode = QString::fromLatin1(limit);
+        ts.dialogs.queue(QStringLiteral("text:1"));
+        loop->post(CmdPrint);
+        const PrintOp *lastClaim = nullptr, *field = nullptr;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind != PrintOp::Kind::Text) continue;
+            if (op.text.contains(QStringLiteral("架空の部品249"))) lastClaim = &op;
+            if (op.text.contains(QStringLiteral("架空の分野の説明文"))) field = &op;
+        }
+        ASSERT_TRUE(lastClaim && field);
+        EXPECT_EQ(lastClaim->page, 2);
+        EXPECT_EQ(field->page, 2);
+        EXPECT_GT(field->y, lastClaim->y);
+        EXPECT_EQ(jobs(), 1);
+    }
+}
+
+// The counts at the page foot are taken at the start of every run, a range run included.
+TEST_F(PrintTest, RangeRunPrintsTheCountsOfItsStart)
+{
+    start(4, 41, [](int i, DocFolderBuilder& d) {
+        if (i == 2) d.mark(QStringLiteral("1"));
+    });
+    ts.state().PrintSelection = 2;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1-3"));
+    loop->post(CmdPrint);
+    EXPECT_EQ(printedDocs(), (QStringList{QStringLiteral("特開平10-001"), QStringLiteral("特開平10-003")}));
+    for (const QString& count : {QStringLiteral("全件= 4 "), QStringLiteral("必要= 3 "), QStringLiteral("不要= 1 ")}) {
+        SCOPED_TRACE(count.toStdString());
+        const PrintOp* op = find(count);
+        ASSERT_TRUE(op);
+        EXPECT_DOUBLE_EQ(op->x, 3);
+        EXPECT_TRUE(find(count, 1)); // on both printed documents
+    }
+    // A mark set between runs counts in the next one.
+    writeNeedMark(folders[3], true);
+    ts.printer.clearOps();
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    EXPECT_TRUE(find(QStringLiteral("不要= 2 ")));
+}
+
+// Attachments are files of the program folder, named plainly; every line of one is printed.
+TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
+{
+    start(2);
+    batch.writeLines(QStringLiteral("x.txt"), {QStringLiteral("外のファイル")});
+    ts.state().AttachFileName = QStringLiteral("S添付なし.txt");
+    loop->post(CmdNext);
+    for (const QString& name : {QStringLiteral("../x.txt"), batch.file(QStringLiteral("x.txt")), QStringLiteral("sub/x.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        ts.printer.clearOps();
+        ts.dialogs.queue({QStringLiteral("text:") + name, QStringLiteral("OK")});
+        loop->post(CmdAttachPrint);
+        EXPECT_TRUE(ts.printer.ops().empty());
+        EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。")));
+        EXPECT_EQ(ts.state().AttachFileName, QStringLiteral("S添付なし.txt"));
+        EXPECT_EQ(ts.state().PrintActive, 0);
+    }
+
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i) lines << QStringLiteral("添付行%1").arg(i);
+    program.writeLines(QStringLiteral("long.txt"), lines);
+    ts.printer.clearOps();
+    ts.dialogs.queue({QStringLiteral("text:long.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachPrint);
+    const PrintOp* last = find(QStringLiteral("添付行120"));
+    ASSERT_TRUE(last);
+    // Lines go on over a second sheet, never past the foot; the document starts on a sheet of its own.
+    EXPECT_EQ(last->page, 2);
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Text && op.text.startsWith(QStringLiteral("添付行"))) EXPECT_LT(op.y, 274);
+    const PrintOp* header = findStart(QStringLiteral("番号順"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->page, 3);
+    EXPECT_DOUBLE_EQ(header->y, 0);
+    EXPECT_EQ(jobs(), 1);
+}
+
+// "■登録公報■": a batch folder named PP… marks the job; a PP… folder above it never does.
+TEST_F(PrintTest, RegisteredMarkFromTheBatchFolderOnly)
+{
+    const struct {
+        const char* root;
+        bool marked;
+    } cases[] = {{"data/PP0301", true}, {"data/pp0301", true}, {"home/PPaul/Database_Data/b0301", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        ts.printer.clearOps();
+        loop.reset();
+        batchRoot = batch.file(QString::fromLatin1(c.root));
+        start(1);
+        loop->post(CmdNext);
+        ts.dialogs.queue(QStringLiteral("text:1"));
+        loop->post(CmdPrint);
+        ASSERT_TRUE(findStart(QStringLiteral("番号順")));
+        EXPECT_EQ(find(QStringLiteral("■登録公報■")) != nullptr, c.marked);
+    }
 }
 
 TEST_F(PrintTest, EndOffersThePrintedNumberList)

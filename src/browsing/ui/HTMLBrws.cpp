@@ -47,6 +47,11 @@ const QString kPageNotDeleted = QStringLiteral("ファイルを削除できま�
 const QString kNoMemoBlock = QStringLiteral("このページにはメモ欄がありません。");
 const QString kLoginWindow = QStringLiteral("PatWebIdPasswd");
 const QString kMemoWindow = QStringLiteral("HTMLsrc");
+const QString kConnecting = QStringLiteral("図面サービスに接続中…");
+const QString kNoService = QStringLiteral("図面サービスの応答なし（図面なしで表示）");
+const QString kNoLogin = QStringLiteral("図面サービス未ログイン（図面なしで表示）");
+// Refused logins before the browser goes on without drawings.
+constexpr int kLoginTries = 3;
 const int kToolbarHeight = 720;
 
 struct ButtonDef {
@@ -86,6 +91,12 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
         connect(t, &QToolButton::clicked, this, [this, key] { buttonClick(key); });
     }
     bar->addStretch();
+    // Note on the drawing service (connecting, or pages shown without drawings).
+    m_label4 = new QLabel(m_toolbar);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_label4->hide();
+    bar->addWidget(m_label4);
 
     m_text2 = make<QLineEdit>(QStringLiteral("Text2"));
     m_text2->setAlignment(Qt::AlignCenter);
@@ -102,6 +113,8 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     m_wb1 = new platform::ui::WebBrowserView(this);
     m_wb1->setObjectName(QStringLiteral("WB1"));
     m_wb1->setScriptEnabled(false);
+    // The loading notice goes whenever the browser completes a navigation.
+    m_wb1->onNavigationFinished = [this](bool) { m_text3->hide(); };
 
     m_text3 = make<QLineEdit>(QStringLiteral("Text3"), QStringLiteral("図面の読込み中"));
     m_text3->setFrame(false);
@@ -176,47 +189,69 @@ void HTMLBrws::load()
     auto& s = session().state;
     auto& io = session().io;
     io.windows.hide(QStringLiteral("QZAB2"));
-    probeAndLogin();
-    if (io.programEnd.ended()) return;
 
     const auto pages = MakePageList(s.InputFiles, s.FileCount);
     for (size_t i = 0; i < s.InputFiles.size(); ++i) s.InputFiles[i] = i < pages.size() ? pages[i] : QString();
     s.FileCount = int(pages.size());
-
-    s.LineBuf = FirstView(s.LineBuf, m_clipTicket);
-    QDir().mkpath(platform::joinPath(s.SourceFolder, kViewFolder));
-    platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({s.LineBuf}));
+    m_text1->clear();
+    s.CurItemIndex = s.FileCount;
+    m_text2->clear();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         setGeometry(px(100), px(100), int(r.width() * 0.9), int(r.height() * 0.9));
     }
+    // The window shows before the drawing service is asked, with a note, so the user sees at
+    // once that something happens; the paging keys wait until the set-up is done.
+    m_busy = true;
+    setNote(kConnecting);
+    io.windows.show(kName);
+    applyLayout();
+    io.events.pump();
+    const QString note = probeAndLogin();
+    m_busy = false;
+    if (io.programEnd.ended()) return;
+    setNote(note);
+    // Pages are then shown without asking the service for each drawing; "全図読込" still tries.
+    m_fetchOnShow = note.isEmpty();
+
+    s.LineBuf = FirstView(s.LineBuf, m_clipTicket);
+    QDir().mkpath(platform::joinPath(s.SourceFolder, kViewFolder));
+    platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({s.LineBuf}));
     s.PatWebReply = QStringLiteral("file://") + ViewPath(s.SourceFolder);
     m_wb1->navigate(s.PatWebReply);
-    m_text1->clear();
-    s.CurItemIndex = s.FileCount;
-    m_text2->clear();
-    io.windows.show(kName);
     io.windows.unload(kLoginWindow);
-    applyLayout();
     // The job runner that loaded this window is shown by its opener once its load returns;
     // it stays hidden behind the browser.
     QTimer::singleShot(0, this, [this] { session().io.windows.hide(QStringLiteral("QZAB2")); });
 }
 
-void HTMLBrws::probeAndLogin()
+void HTMLBrws::setNote(const QString& note)
+{
+    m_label4->setText(note);
+    m_label4->setVisible(!note.isEmpty());
+}
+
+QString HTMLBrws::probeAndLogin()
 {
     auto& io = session().io;
-    if (!ProbeNeedsLogin(io.http, drawingHost())) return;
+    switch (ProbeClipService(io.http, drawingHost())) {
+    case ProbeResult::NoLogin: return {};
+    case ProbeResult::NoReply: return kNoService;
+    case ProbeResult::LoginNeeded: break;
+    }
     session().state.PatWebLoginScript = QStringLiteral("getclip");
-    // The login window answers through PatWebReply and closes itself; a login window closed
-    // without any reply leaves the browser without a ticket (drawings are then not fetched).
-    while (!loginOnce()) {
+    // The login window answers through PatWebReply and closes itself. A login window closed
+    // without a reply, or refused logins kLoginTries times, leave the browser without a ticket.
+    bool loggedIn = false;
+    for (int i = 0; i < kLoginTries && !loggedIn; ++i) {
+        session().state.PatWebReply.clear();
+        loggedIn = loginOnce();
         if (io.programEnd.ended() || session().state.PatWebReply.isEmpty()) break;
     }
     io.windows.hide(QStringLiteral("KEISIKI"));
+    return loggedIn ? QString() : kNoLogin;
 }
-
 bool HTMLBrws::loginOnce()
 {
     auto& io = session().io;
@@ -287,7 +322,7 @@ void HTMLBrws::showCurrentPage()
     navigateToView();
     const QString drawing = DrawingPath(s.SourceFolder, number);
     bool onDisk = hasTag && QFile::exists(drawing);
-    if (hasTag && !onDisk) onDisk = FetchPageDrawing(io.http, drawingHost(), m_clipTicket, s.SourceFolder, number);
+    if (hasTag && !onDisk && m_fetchOnShow) onDisk = FetchPageDrawing(io.http, drawingHost(), m_clipTicket, s.SourceFolder, number);
     if (hasTag) {
         s.MemoWindowOpen = 0;
         io.windows.unload(kMemoWindow);
@@ -311,10 +346,8 @@ void HTMLBrws::buttonClick(const QString& key)
     if (key == QLatin1String("Back")) back();
     else if (key == QLatin1String("Next")) next();
     else if (key == QLatin1String("Jump")) jump();
-    else if (key == QLatin1String("Stop")) {
-        // Local pages load at once; the browser view offers no stop of its own.
-    }
-    else if (key == QLatin1String("Renewal")) m_wb1->navigate(m_wb1->currentUrl());
+    else if (key == QLatin1String("Stop")) m_wb1->stop();
+    else if (key == QLatin1String("Renewal")) m_wb1->reload();
     else if (key == QLatin1String("Source")) memoKey();
     else if (key == QLatin1String("Bind")) bindKey();
     else if (key == QLatin1String("Kaifuku")) setMark(false);

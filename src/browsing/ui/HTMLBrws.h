@@ -50,7 +50,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void probeAndLogin();
+    // Probes the drawing service and logs in when needed; the note to show when the pages go
+    // without drawings.
+    QString probeAndLogin();
+    void setNote(const QString& note);
     bool loginOnce();
     void applyLayout();
     std::vector<QString> pageList();
@@ -69,6 +72,7 @@ private:
     QLineEdit* m_text1 = nullptr; // URL box
     QLineEdit* m_text2 = nullptr; // position counter
     QLabel* m_label1 = nullptr;
+    QLabel* m_label4 = nullptr; // drawing-service note
     QCheckBox* m_check1 = nullptr;
     platform::ui::WebBrowserView* m_wb1 = nullptr;
     QLineEdit* m_text3 = nullptr; // bulk download progress
@@ -82,6 +86,7 @@ private:
 
     QString m_clipTicket;
     bool m_busy = false;
+    bool m_fetchOnShow = true; // false when the drawing service gave no reply or no login
     bool m_stopRequested = false;
 };
 

@@ -1,6 +1,7 @@
 #include "KEISIKI.h"
 
 #include "KEISIKIControls.h"
+#include "PatentWebTools.h"
 #include "intake/InputClassifier.h"
 #include "intake/OptionsFile.h"
 #include "platform/Clipboard.h"
@@ -394,21 +395,9 @@ void KEISIKI::buildControls()
     Text15->setReadOnly(true);
     Text15->hide();
 
-    // The translation hand-off's groups: their actions come with the Patent Web file tools.
-    Frame17 = ctl<QGroupBox>(this, "Frame17", QStringLiteral("PatTranserの場所の設定"));
-    at(Frame17, 30, 40, 140, 22);
-    Text16 = ctl<QLineEdit>(Frame17, "Text16");
-    at(Text16, 3, 8, 132, 6);
-    Text16->setReadOnly(true);
-    Frame17->hide();
-    Frame18 = ctl<QGroupBox>(this, "Frame18");
-    at(Frame18, 30, 40, 100, 20);
-    Command11 = ctl<QPushButton>(Frame18, "Command11", QStringLiteral("中止"));
-    at(Command11, 70, 6, 25, 8);
-    Frame18->hide();
-    for (auto* b : {Command9, Command5, Command12, Command11}) b->setEnabled(false);
     // Groups shown over others hide what lies beneath them.
-    for (QWidget* w : {Frame13, Frame14, Frame17, Frame18}) w->setAutoFillBackground(true);
+    for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
+    new PatentWebTools(*this, Command12, Command9, Command5);
 
     // Option buttons are exclusive within their own frame only, as the frames hold them.
     QHash<QWidget*, QButtonGroup*> groups;
@@ -1027,6 +1016,7 @@ void KEISIKI::setupProcessedPatentWeb()
     Command4->raise();
     enable({Option2, Option3}, false);
     Option5->setText(QStringLiteral("個別ﾌｧｲﾙ作成"));
+    show({Command9, Command5}, false); // a processed file is translated already
 }
 
 void KEISIKI::ensureClipScriptPage()

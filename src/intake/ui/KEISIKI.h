@@ -102,15 +102,15 @@ private:
 
     // Controls by their names.
     QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9, *Frame10, *Frame11,
-        *Frame12, *Frame13, *Frame14, *Frame15, *Frame16, *Frame17, *Frame18;
+        *Frame12, *Frame13, *Frame14, *Frame15, *Frame16;
     QRadioButton *Option1, *Option2, *Option3, *Option4, *Option5, *Option6, *Option7, *Option8, *Option9, *Option10,
         *Option11, *Option12, *Option13, *Option14, *Option15, *Option16, *Option17, *Option18, *Option19, *Option20,
         *Option21, *Option22, *Option23, *Option24, *Option25, *Option26, *Option27, *Option28, *Option29, *Option30,
         *Option31, *Option32, *Option33, *Option34, *Option35, *Option37, *Option38, *Option39, *Option40;
     QLabel *Text1, *Text2, *Label1, *Label2, *Label4, *Label5, *Label7, *Label8;
-    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command8, *Command9, *Command11, *Command12;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command8, *Command9, *Command12;
     QCheckBox *Check1, *Check2, *Check3, *Check4, *CheckBox1, *CheckBox2;
-    QLineEdit *Text3, *Text4, *Text5, *Text7, *Text8, *Text9, *Text11, *Text13, *Text14, *Text16;
+    QLineEdit *Text3, *Text4, *Text5, *Text7, *Text8, *Text9, *Text11, *Text13, *Text14;
     OptionTextBox *Text6, *Text12;
     QPlainTextEdit *Text10, *Text15, *Text17;
     QComboBox *Combo2, *Combo3;

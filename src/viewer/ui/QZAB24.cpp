@@ -62,9 +62,12 @@ QFont windowFont(const QString& name, double size, bool bold = false)
     return f;
 }
 
+// Corners are rounded, not sizes, so that controls that meet in millimetres meet in pixels.
 void placeRect(QWidget* w, const QRectF& r)
 {
-    w->setGeometry(mmToPx(r.left()), mmToPx(r.top()), qMax(0, mmToPx(r.width())), qMax(0, mmToPx(r.height())));
+    const int x = mmToPx(r.left());
+    const int y = mmToPx(r.top());
+    w->setGeometry(x, y, qMax(0, mmToPx(r.right()) - x), qMax(0, mmToPx(r.bottom()) - y));
 }
 
 void paint(QWidget* w, const QColor& background, const QColor& text = {})
@@ -79,6 +82,24 @@ void paint(QWidget* w, const QColor& background, const QColor& text = {})
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// The drawing, stretched to its control's size as it is painted and only where it is seen: a
+// zoom never makes a picture of the zoomed size (which could take gigabytes).
+class DrawingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull()) return;
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), picture);
+    }
+};
 
 struct HelpText {
     QString title;
@@ -128,25 +149,27 @@ struct PanelButton {
     int command; // 0: acts itself or not yet available
 };
 
+// Three rows in the panel's 27 mm, no button over another, every caption whole, all within the
+// panel's width (kPanelWidthMm), the narrowest the drawing pane gets.
 const PanelButton kPanelButtons[] = {
-    {"Command14", u"図回転", 90.2, -0.4, 13.0, 6.6, u"ＭＳ ゴシック", 9, 0},
-    {"Command2", u"前件(&B)", 0.6, 6.3, 13.8, 6.6, u"ＭＳ ゴシック", 9, CmdPrevious},
-    {"Command1", u"次件(&N)", 14.0, 5.9, 14.6, 7.6, u"ＭＳ ゴシック", 9, CmdNext},
-    {"Command7", u"ｼﾞｬﾝﾌﾟ", 28.6, 6.6, 13.5, 7.0, u"ＭＳ ゴシック", 8.4, CmdJump},
-    {"Command12", u"←前図", 40.0, 6.3, 14.2, 6.6, u"ＭＳ ゴシック", 9, CmdPreviousFigure},
-    {"Command11", u"次図→", 54.0, 6.3, 13.5, 6.6, u"ＭＳ ゴシック", 9, CmdNextFigure},
-    {"Command15", u"先頭図", 67.7, 6.3, 11.9, 6.6, u"ＭＳ ゴシック", 8.4, CmdFirstFigure},
-    {"Command16", u"拡大前図", 78.7, 6.3, 14.0, 6.6, u"ＭＳ ゴシック", 8.4, CmdUnzoom},
-    {"Command19", u"分析", 92.7, 6.2, 11.6, 6.7, u"ＭＳ ゴシック", 9, 0},
-    {"Command6", u"《先頭", 0.6, 12.7, 13.8, 6.6, u"ＭＳ ゴシック", 9, CmdFirst},
-    {"Command5", u"最後》", 14.0, 12.7, 14.2, 6.6, u"ＭＳ ゴシック", 9, CmdLast},
-    {"Command3", u"ﾌﾟﾘﾝﾄ", 27.9, 12.7, 12.7, 6.6, u"ＭＳ ゴシック", 9, CmdPrint},
-    {"Command21", u"大字ﾌﾟﾘﾝﾄ", 40.6, 12.7, 13.5, 6.6, u"ＭＳ ゴシック", 8.4, CmdPrint},
-    {"Command8", u"添付ﾌﾟﾘﾝﾄ", 54.2, 13.1, 12.5, 6.6, u"ＭＳ ゴシック", 6.6, CmdAttachPrint},
-    {"Command17", u"別紙添付ﾌﾟﾘﾝﾄ", 66.5, 13.1, 13.1, 6.6, u"ＭＳ 明朝", 6, CmdAttachSheet},
-    {"Command18", u"添付参照", 79.4, 13.1, 13.5, 6.6, u"ＭＳ 明朝", 6.6, 0},
-    {"Command13", u"｢不要｣削除", 63.5, 19.7, 17.4, 7.2, u"ＭＳ ゴシック", 8.4, 0},
-    {"Command4", u"終了", 80.8, 19.7, 11.9, 7.2, u"ＭＳ ゴシック", 9.6, CmdEnd},
+    {"Command14", u"図回転", 90.2, 0.0, 13.0, 6.6, u"ＭＳ ゴシック", 9, 0},
+    {"Command2", u"前件(&B)", 0.6, 5.6, 13.4, 6.4, u"ＭＳ ゴシック", 9, CmdPrevious},
+    {"Command1", u"次件(&N)", 14.0, 5.4, 14.6, 6.8, u"ＭＳ ゴシック", 9, CmdNext},
+    {"Command7", u"ｼﾞｬﾝﾌﾟ", 28.6, 5.6, 11.4, 6.4, u"ＭＳ ゴシック", 8.4, CmdJump},
+    {"Command12", u"←前図", 40.0, 5.6, 14.0, 6.4, u"ＭＳ ゴシック", 9, CmdPreviousFigure},
+    {"Command11", u"次図→", 54.0, 5.6, 13.7, 6.4, u"ＭＳ ゴシック", 9, CmdNextFigure},
+    {"Command15", u"先頭図", 67.7, 5.6, 11.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdFirstFigure},
+    {"Command16", u"拡大前図", 78.7, 5.6, 14.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdUnzoom},
+    {"Command19", u"分析", 92.7, 5.6, 11.6, 6.4, u"ＭＳ ゴシック", 9, 0},
+    {"Command6", u"《先頭", 0.6, 12.3, 13.4, 6.4, u"ＭＳ ゴシック", 9, CmdFirst},
+    {"Command5", u"最後》", 14.0, 12.3, 13.9, 6.4, u"ＭＳ ゴシック", 9, CmdLast},
+    {"Command3", u"ﾌﾟﾘﾝﾄ", 27.9, 12.3, 12.7, 6.4, u"ＭＳ ゴシック", 9, CmdPrint},
+    {"Command21", u"大字ﾌﾟﾘﾝﾄ", 40.6, 12.3, 15.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdPrint},
+    {"Command8", u"添付ﾌﾟﾘﾝﾄ", 55.6, 12.3, 14.0, 6.4, u"ＭＳ ゴシック", 6.6, CmdAttachPrint},
+    {"Command17", u"別紙添付ﾌﾟﾘﾝﾄ", 69.6, 12.3, 19.0, 6.4, u"ＭＳ 明朝", 6, CmdAttachSheet},
+    {"Command18", u"添付参照", 88.6, 12.3, 15.0, 6.4, u"ＭＳ 明朝", 6.6, 0},
+    {"Command13", u"｢不要｣削除", 63.7, 19.4, 17.4, 7.2, u"ＭＳ ゴシック", 8.4, 0},
+    {"Command4", u"終了", 81.3, 19.4, 13.0, 7.2, u"ＭＳ ゴシック", 9.6, CmdEnd},
 };
 
 } // namespace
@@ -200,6 +223,7 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     setCursor(Qt::WhatsThisCursor);
     paint(this, Qt::white);
     resize(mmToPx(280), mmToPx(190));
+    setMinimumSize(mmToPx(kMinWindowWidthMm), mmToPx(kMinWindowHeightMm));
 
     m_surface = new FormSurface(this);
     m_surface->setObjectName(QStringLiteral("FormSurface"));
@@ -218,7 +242,7 @@ QZAB24::QZAB24(Session& session) : Form(session, kWindowName)
     m_picture2->setCursor(Qt::ArrowCursor);
     paint(m_picture2, Qt::white);
 
-    m_image1 = new QLabel(m_picture2);
+    m_image1 = new DrawingLabel(m_picture2);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image1->setScaledContents(true);
@@ -314,19 +338,19 @@ void QZAB24::buildPanel()
     QPalette tp = m_text3->palette();
     tp.setColor(QPalette::Base, kPanelYellow);
     m_text3->setPalette(tp);
-    m_text3->setGeometry(mmToPx(1.3), mmToPx(2.1), mmToPx(52.1), mmToPx(4.4));
+    placeRect(m_text3, QRectF(1.3, 1.0, 52.1, 4.4));
 
     m_text2 = new QLabel(QStringLiteral("図"), m_frame1);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setFont(windowFont(kGothic, 9));
-    m_text2->setGeometry(mmToPx(55.0), mmToPx(2.1), mmToPx(14.0), mmToPx(3.4));
+    placeRect(m_text2, QRectF(55.0, 1.0, 14.0, 4.4));
 
     for (const auto& b : kPanelButtons) {
         const QString name = QString::fromLatin1(b.name);
         auto* button = new QPushButton(QString::fromUtf16(b.caption), m_frame1);
         button->setObjectName(name);
         button->setFont(windowFont(QString::fromUtf16(b.font), b.size, name == QLatin1String("Command4")));
-        button->setGeometry(mmToPx(b.left), mmToPx(qMax(0.0, b.top)), mmToPx(b.width), mmToPx(b.height));
+        placeRect(button, QRectF(b.left, b.top, b.width, b.height));
         if (name == QLatin1String("Command14")) button->hide();
         if (name == QLatin1String("Command4")) paint(button, Qt::yellow);
         if (name == QLatin1String("Command1")) m_command1 = button;
@@ -362,20 +386,19 @@ void QZAB24::buildPanel()
     m_frame2 = new QGroupBox(m_frame1);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setFont(windowFont(kMincho, 9.6));
-    m_frame2->setGeometry(mmToPx(0.0), mmToPx(17.8), mmToPx(63.5), mmToPx(9.9));
+    placeRect(m_frame2, QRectF(0.0, 18.9, 63.5, 8.0));
     const struct {
         const char* name;
         const char16_t* caption;
         double left, top, width, height;
-    } options[] = {{"Option1", u"分野,要約", 0.6, 3.2, 23.9, 5.5},
-                   {"Option2", u"ｸﾚｰﾑ", 22.2, 3.2, 16.1, 5.3},
-                   {"Option3", u"分野,ｸﾚｰﾑ", 37.5, 3.8, 23.7, 4.0}};
+    } options[] = {{"Option1", u"分野,要約", 0.6, 1.5, 21.4, 5.5},
+                   {"Option2", u"ｸﾚｰﾑ", 22.2, 1.5, 15.1, 5.5},
+                   {"Option3", u"分野,ｸﾚｰﾑ", 37.5, 1.5, 23.7, 5.5}};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(options[i].caption), m_frame2);
         o->setObjectName(QString::fromLatin1(options[i].name));
         if (i < 2) o->setFont(windowFont(kGothic, 9));
-        o->setGeometry(mmToPx(options[i].left), mmToPx(options[i].top), mmToPx(options[i].width),
-                       mmToPx(options[i].height));
+        placeRect(o, QRectF(options[i].left, options[i].top, options[i].width, options[i].height));
         o->setCursor(Qt::ArrowCursor);
         connect(o, &QRadioButton::clicked, this, [this, i] { optionClicked(i + 1); });
         m_option[i] = o;
@@ -389,6 +412,15 @@ void QZAB24::load()
     setWindowState(windowState() | Qt::WindowMaximized);
     applyLayout();
     m_loop->start();
+}
+
+bool QZAB24::queryUnload(bool byUser)
+{
+    if (!byUser || m_loop->ended()) return true;
+    // The close box ends as "終了" does: the question, then the end sequence, which unloads the
+    // window itself. No keeps the viewer; so does a close while a command is being carried out.
+    endClicked();
+    return false;
 }
 
 void QZAB24::unloaded()
@@ -582,6 +614,7 @@ void QZAB24::zoom()
 {
     auto& s = session().state;
     m_lastZoomX2 = s.ZoomX2;
+    orderZoomCorners(s);
     const PaneLayout l = layoutPanes(width() / kPxPerMm, height() / kPxPerMm);
     const auto z = zoomDrawing(s.ZoomX1, s.ZoomY1, s.ZoomX2, s.ZoomY2, l.pane.width(), l.pane.height(), m_imageMm);
     if (z) {
@@ -687,7 +720,8 @@ void QZAB24::analysisClicked()
     auto& s = session().state;
     const auto answer = session().io.dialogs.input(QStringLiteral("分析モードに移っていいですか？"), s.DefaultProductTitle,
                                                    QStringLiteral("Y"));
-    if (answer.value_or(QString()) == QLatin1String("N")) return;
+    // "N" and the box's cancel stay in the viewer.
+    if (!answer || *answer == QLatin1String("N")) return;
     s.OutputModeCode = QStringLiteral("51");
     s.OutputFormat = 51;
     m_loop->handOff();

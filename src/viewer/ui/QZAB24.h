@@ -49,6 +49,7 @@ public:
     ~QZAB24() override;
 
     void load() override;
+    bool queryUnload(bool byUser) override;
     void unloaded() override;
 
     ViewerLoop& loop() { return *m_loop; }

@@ -3,11 +3,14 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tovrin;
 
@@ -15,11 +18,11 @@ namespace {
 
 using tovrin::test::logEntries;
 
-QStringList dumps(const QList<QJsonObject>& log, const QString& control)
+QStringList dumps(const QList<QJsonObject>& log, const QString& control, const QString& field = QStringLiteral("text"))
 {
     QStringList out;
     for (const auto& e : log)
-        if (e.value(QStringLiteral("control")).toString() == control) out << e.value(QStringLiteral("text")).toString();
+        if (e.value(QStringLiteral("control")).toString() == control) out << e.value(field).toString();
     return out;
 }
 
@@ -77,6 +80,43 @@ TEST(BrowsingDrive, RunnerHandsTheFolderToThePageBrowser)
     const QString joined = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("d/s-KET.htm"))));
     EXPECT_TRUE(joined.contains(QStringLiteral("<TITLE>Survey</TITLE>")));
     EXPECT_TRUE(joined.contains(QStringLiteral(" 1 patents selected")));
+}
+
+// Without a host mapping the drawing service is out of reach: the browser shows at once, notes
+// that it goes without drawings, and pages.
+TEST(BrowsingDrive, OpensOfflineWithoutDrawings)
+{
+    test::TempDir dir;
+    QStringList script = {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                          QStringLiteral("state ProductTitle TovrinEx"), QStringLiteral("state InputKind 1"),
+                          QStringLiteral("state OutputModeCode 8"), QStringLiteral("state KobFileInput 1"),
+                          QStringLiteral("state SourceFolder ") + dir.file(QStringLiteral("d/s-KOB"))};
+    int i = 0;
+    for (const char* n : {"US1000001B1", "US1000002B1", "US1000003B1"}) {
+        const QString name = QString::fromLatin1(n);
+        const QString path = dir.writeLines(QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
+                                            {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                                             QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
+                                             QStringLiteral("<BODY><CENTER><B>") + name + QStringLiteral("</B></CENTER>"),
+                                             QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
+        script << QStringLiteral("state InputFiles(%1) %2").arg(i++).arg(path);
+    }
+    script << QStringLiteral("state FileCount 3") << QStringLiteral("open QZAB2") << QStringLiteral("dump HTMLBrws.Label4")
+           << QStringLiteral("click HTMLBrws.Next") << QStringLiteral("dump HTMLBrws.Text2");
+    QElapsedTimer t;
+    t.start();
+    const auto log = run(dir, script, QStringLiteral("offline"));
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QJsonObject& e) {
+        return e.value(QStringLiteral("window")).toString() == QStringLiteral("HTMLBrws") &&
+               e.value(QStringLiteral("event")).toString() == QStringLiteral("show");
+    }));
+    EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Label4"), QStringLiteral("caption")),
+              QStringList{QStringLiteral("図面サービスの応答なし（図面なしで表示）")});
+    EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Text2")), QStringList{QStringLiteral(" 1/ 3")});
+    // Only the probe went out: the pages do not wait for drawings one by one.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("http")); }), 1);
 }
 
 // The work-selection screen opens the hyperlink builder, which links the copied numbers.

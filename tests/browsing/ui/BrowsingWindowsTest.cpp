@@ -11,17 +11,31 @@
 #include "support/TestSession.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QWebEngineView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tovrin;
 using namespace tovrin::browsing;
 
 namespace {
+
+bool waitUntil(const std::function<bool()>& done, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, 'x');
 
@@ -72,6 +86,23 @@ struct BrowserFixture : ::testing::Test {
     {
         ts.windows.load(QStringLiteral("HTMLBrws"));
         return qobject_cast<browsing::ui::HTMLBrws*>(ts.windows.find(QStringLiteral("HTMLBrws")));
+    }
+    // The login window, once shown, leaves `reply` (empty: closed without one) and closes.
+    void answerLogin(const QString& reply)
+    {
+        ts.windows.onShown = [this, reply](const QString& name) {
+            if (name != QStringLiteral("PatWebIdPasswd")) return;
+            QTimer::singleShot(10, [this, reply] {
+                ts.state().PatWebReply = reply;
+                ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
+            });
+        };
+    }
+    int requestsFor(const QByteArray& path) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests) n += r.path == path;
+        return n;
     }
     QString counter(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(); }
     QString urlBox(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(); }
@@ -169,11 +200,8 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
     test::LoopbackServer::Reply no;
     no.body = "NO ticket";
     server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
-    // The login window (not built here) answers after a moment and closes.
-    QTimer::singleShot(50, [this] {
-        ts.state().PatWebReply = QStringLiteral("YES tk42");
-        ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
-    });
+    // The login window (not built here) answers once shown and closes.
+    answerLogin(QStringLiteral("YES tk42\r\n"));
     auto* b = open();
     EXPECT_EQ(b->clipTicket(), QStringLiteral("tk42"));
     EXPECT_EQ(ts.state().PatWebLoginScript, QStringLiteral("getclip"));
@@ -189,6 +217,91 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
     EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了"));
     EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("Text3"))->isVisible());
     EXPECT_FALSE(b->busy());
+}
+
+// "中止" stops a page that answers late, "更新" asks the server again, and the loading notice
+// goes whenever a navigation completes, also during the bulk download.
+TEST_F(BrowserFixture, StopReloadAndTheLoadingNotice)
+{
+    auto* b = open();
+    auto* engine = b->findChild<QWebEngineView*>();
+    ASSERT_TRUE(engine);
+    QList<bool> ends;
+    QObject::connect(engine, &QWebEngineView::loadFinished, b, [&](bool ok) { ends << ok; });
+    auto* url = b->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto go = [&](const QByteArray& path) {
+        url->setText(server.url(QString::fromLatin1(path)));
+        emit url->returnPressed();
+    };
+    test::LoopbackServer::Reply late;
+    late.body = "<html><body>late</body></html>";
+    late.delayMs = 20000;
+    server.on("/late", late);
+    test::LoopbackServer::Reply fast;
+    fast.body = "<html><body>fast</body></html>";
+    server.on("/fast", fast);
+
+    go("/late");
+    ASSERT_TRUE(waitUntil([&] { return requestsFor("/late") == 1; }));
+    ends.clear();
+    b->buttonClick(QStringLiteral("Stop"));
+    ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty(); }, 5000));
+    EXPECT_FALSE(ends.first());
+
+    go("/fast");
+    ASSERT_TRUE(waitUntil([&] { return requestsFor("/fast") == 1; }));
+    b->buttonClick(QStringLiteral("Renewal"));
+    ASSERT_TRUE(waitUntil([&] { return requestsFor("/fast") == 2; }));
+
+    // Drawings answer slowly; a page loaded in the meantime hides the notice.
+    test::LoopbackServer::Reply slowPng;
+    slowPng.body = kPng;
+    slowPng.delayMs = 700;
+    server.on("/cgi-bin/getclip", slowPng);
+    auto* notice = b->findChild<QWidget*>(QStringLiteral("Text3"));
+    bool shownBefore = false;
+    bool shownAfter = true;
+    QTimer::singleShot(200, b, [&] {
+        shownBefore = notice->isVisible();
+        go("/fast");
+    });
+    QTimer::singleShot(1700, b, [&] { shownAfter = notice->isVisible(); });
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("ZuRead"));
+    EXPECT_EQ(requestsFor("/fast"), 3);
+    EXPECT_TRUE(shownBefore);
+    EXPECT_FALSE(shownAfter);
+}
+
+// A drawing service that does not answer costs no login: the pages show without drawings, with a note.
+TEST_F(BrowserFixture, NoServiceOpensWithoutDrawings)
+{
+    ts.http.hostMap().insert(QStringLiteral("patentweb.example.com"), QStringLiteral("127.0.0.1:1"));
+    auto* b = open();
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(ts.windows.placeholderOpenings().isEmpty());
+    auto* note = b->findChild<QLabel*>(QStringLiteral("Label4"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("図面サービスの応答なし（図面なしで表示）"));
+    b->buttonClick(QStringLiteral("Next"));
+    EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
+    EXPECT_FALSE(QFile::exists(DrawingPath(folder, QStringLiteral("US1000003"))));
+}
+
+// A login window closed without logging in lets the browser open without drawings.
+TEST_F(BrowserFixture, LoginClosedOpensWithoutDrawings)
+{
+    test::LoopbackServer::Reply no;
+    no.body = "NO ticket";
+    server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
+    answerLogin(QString());
+    auto* b = open();
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->clipTicket().isEmpty());
+    EXPECT_EQ(b->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+              QStringLiteral("図面サービス未ログイン（図面なしで表示）"));
+    EXPECT_EQ(ts.windows.placeholderOpenings().count(QStringLiteral("PatWebIdPasswd")), 1);
 }
 
 TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)

@@ -159,10 +159,9 @@ TEST_F(OptionsWindow, PatentWebPageShowsItsControls)
     EXPECT_FALSE(shown("Frame12"));
     EXPECT_EQ(c<QPushButton>("Command4")->text(), S("PatentWeb"));
     EXPECT_EQ(c<QRadioButton>("Option3")->text(), S("１件１図／頁"));
-    for (const char* b : {"Command9", "Command5", "Command12"}) {
-        EXPECT_TRUE(shown(b)) << b;
-        EXPECT_FALSE(usable(b)) << b; // their actions come with the Patent Web file tools
-    }
+    for (const char* b : {"Command9", "Command5", "Command12"}) EXPECT_TRUE(shown(b)) << b;
+    EXPECT_TRUE(usable("Command9"));
+    EXPECT_FALSE(usable("Command12")) << "its frame opens with the one-a-page print or file creation";
     EXPECT_EQ(c<QCheckBox>("Check2")->text(), S("MPｻｰﾊﾞ"));
     EXPECT_EQ(c<QLineEdit>("Text6")->text(), S("S添付なし.txt"));
     EXPECT_EQ(t.state().AttachFileName, S("S回覧.txt"));

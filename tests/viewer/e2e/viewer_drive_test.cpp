@@ -69,6 +69,16 @@ struct ViewerRun {
         for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     }
 
+    // Shows document 1, answers the print question, then ends ("終了", Yes) answering the
+    // printed-number list question with `listAnswer`.
+    QList<QJsonObject> printAndEnd(const QString& printAnswer, const QString& listAnswer, const QString& name, const QString& pdf)
+    {
+        return run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:") + printAnswer,
+                    QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"), QStringLiteral("answer ") + listAnswer,
+                    QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
+                   name, pdf);
+    }
+
     QList<QJsonObject> run(const QStringList& steps, const QString& name, const QString& pdf = {})
     {
         drive::ScriptRunner::Options options;
@@ -205,18 +215,7 @@ TEST(ViewerDrive, PrintsDocumentsAndTheNumberListToPdf)
     ViewerRun r;
     const QString pdf = r.dir.file(QStringLiteral("out.pdf"));
     r.script << s(u"state HeaderText 架空調査");
-    r.run(
-        {
-            QStringLiteral("open QZAB2"),
-            QStringLiteral("click QZAB24.Command1"),
-            QStringLiteral("answer text:1-2"),
-            QStringLiteral("click QZAB24.Command3"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("click QZAB24.Command4"),
-            QStringLiteral("expect-end"),
-        },
-        QStringLiteral("print"), pdf);
+    r.printAndEnd(QStringLiteral("1-2"), QStringLiteral("Yes"), QStringLiteral("print"), pdf);
     const QString first = pdfText(pdf);
     EXPECT_TRUE(first.contains(s(u"番号順    【1頁/件】"))) << first.toStdString();
     EXPECT_TRUE(first.contains(s(u"■登録公報■")));
@@ -250,21 +249,84 @@ TEST(ViewerDrive, AllClaimsPrintWithDrawingPagesToPdf)
     r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
     r.script << QStringLiteral("state UseStructFile 1") << QStringLiteral("state FigureLimit 99")
              << QStringLiteral("state PageLimitMode 2");
-    r.run(
-        {
-            QStringLiteral("open QZAB2"),
-            QStringLiteral("click QZAB24.Command1"),
-            QStringLiteral("answer text:1/Z"),
-            QStringLiteral("click QZAB24.Command3"),
-            QStringLiteral("answer Yes"),
-            QStringLiteral("answer No"),
-            QStringLiteral("click QZAB24.Command4"),
-            QStringLiteral("expect-end"),
-        },
-        QStringLiteral("all"), pdf);
+    r.printAndEnd(QStringLiteral("1/Z"), QStringLiteral("No"), QStringLiteral("all"), pdf);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(s(u"【全ｸﾚｰﾑ】"))) << text.toStdString();
     EXPECT_TRUE(text.contains(s(u"注．図面数は 99まで。")));
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                    QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42")});
+}
+
+// All claims without "/Z", claims first: claims running onto a second page are followed by the
+// field text.
+TEST(ViewerDrive, AllClaimsWithoutZPrintsTheFieldAfterLongClaims)
+{
+    ViewerRun r;
+    QStringList claims{s(u"【請求項１】")};
+    for (int i = 0; i < 250; ++i) claims << s(u"架空の部品%1を備えた装置であって，").arg(i);
+    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/CLJ"), claims);
+    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/field"), {s(u"【産業上の利用分野】"), s(u"架空の分野の説明文。")});
+    const QString pdf = r.dir.file(QStringLiteral("field.pdf"));
+    r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
+    r.script << QStringLiteral("state InitialViewClaims 2") << QStringLiteral("state PageLimitMode 1");
+    r.printAndEnd(QStringLiteral("1"), QStringLiteral("No"), QStringLiteral("field"), pdf);
+    // The claims fill the first page; the field text follows them on the second.
+    const QString text = pdfText(pdf);
+    const qsizetype pageBreak = text.indexOf(QLatin1Char('\f'));
+    ASSERT_GT(pageBreak, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(s(u"架空の分野の説明文。")), pageBreak) << text.toStdString();
+}
+
+// After printing another document the window still shows the document it showed: its next
+// drawing, and the next print proposes its number.
+TEST(ViewerDrive, PrintRunLeavesTheDocumentOnScreen)
+{
+    ViewerRun r;
+    for (const char* f : {"000002", "000003"})
+        r.dir.write(QStringLiteral("data/batch20260703/PP02512345/") + QString::fromLatin1(f), test::DocFolderBuilder::smallTiff());
+    const auto log = r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("click QZAB24.Command1"),
+            QStringLiteral("answer text:3"),
+            QStringLiteral("click QZAB24.Command3"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("click QZAB24.Command11"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("dump QZAB24.Text2"),
+            QStringLiteral("answer Cancel"),
+            QStringLiteral("click QZAB24.Command3"),
+        },
+        QStringLiteral("stay"), r.dir.file(QStringLiteral("stay.pdf")));
+    for (int nth : {0, 1})
+        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), nth).value(QStringLiteral("text")).toString().startsWith(s(u" 1／3 特許2512345")));
+    EXPECT_EQ(dumpOf(log, QStringLiteral("QZAB24.Text2")).value(QStringLiteral("caption")).toString(), s(u"図2/2"));
+    QStringList defaults;
+    for (const auto& e : log)
+        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("input")) defaults << e.value(QStringLiteral("default")).toString();
+    EXPECT_EQ(defaults, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+}
+
+// A zoom rectangle dragged from its lower right to its upper left zooms as one dragged the
+// usual way.
+TEST(ViewerDrive, ZoomRectangleFromEitherCorner)
+{
+    QImage img(600, 700, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 100; y < 600; ++y) img.setPixel(300, y, qRgb(0, 0, 0));
+    QList<QByteArray> grabs;
+    for (const QString& drag : {QString(), QStringLiteral("drag QZAB24.Image1 10 10 30 40"), QStringLiteral("drag QZAB24.Image1 30 40 10 10")}) {
+        SCOPED_TRACE(drag.toStdString());
+        ViewerRun r;
+        img.save(r.folders[0] + QStringLiteral("/000002"), "TIFF");
+        const QString png = r.dir.file(QStringLiteral("zoom.png"));
+        QStringList steps{QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1")};
+        if (!drag.isEmpty()) steps << drag;
+        steps << QStringLiteral("grab QZAB24 ") + png;
+        r.run(steps, QStringLiteral("zoom"));
+        grabs << test::readAll(png);
+    }
+    ASSERT_FALSE(grabs[0].isEmpty());
+    EXPECT_NE(grabs[1], grabs[0]); // the drag zoomed
+    EXPECT_EQ(grabs[2], grabs[1]);
 }

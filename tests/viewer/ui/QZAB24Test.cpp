@@ -233,7 +233,7 @@ TEST_F(QZAB24Test, PanesFollowTheWindowSizeInBothModes)
         w->resize(sz.width, sz.height);
         child<QRadioButton>(w, sz.claimsFirst ? "Option2" : "Option1")->click();
         QCoreApplication::processEvents();
-        const int paneWidth = qMax(sz.width / 2, shared::ui::mmToPx(80));
+        const int paneWidth = qMax(sz.width / 2, shared::ui::mmToPx(105));
         EXPECT_NEAR(pane->width(), paneWidth, 2);
         EXPECT_EQ(pane->geometry().right(), sz.width - 1);
         EXPECT_NEAR(text1->width(), sz.width - paneWidth, 2);
@@ -245,19 +245,70 @@ TEST_F(QZAB24Test, PanesFollowTheWindowSizeInBothModes)
     }
 }
 
-TEST_F(QZAB24Test, ClosingTheWindowEndsAtOnceLeavingTheWorkFiles)
+// At the smallest window the viewer allows, every button of the panel is whole and can be
+// pressed; "終了" asks before it ends.
+TEST_F(QZAB24Test, SmallestWindowKeepsEveryButtonWhole)
+{
+    auto* w = open();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), w->minimumSize());
+    child<QPushButton>(w, "Command1")->click();
+    QCoreApplication::processEvents();
+    auto* pane = child<QFrame>(w, "Picture2");
+    EXPECT_EQ(pane->width(), shared::ui::mmToPx(105));
+    const QRect paneRect(pane->mapTo(w, QPoint(0, 0)), pane->size());
+    // Every control of the panel (and of the option frame) lies inside the pane, over no other,
+    // and a button's caption fits inside its frame.
+    int buttons = 0;
+    for (const char* parent : {"Frame1", "Frame2"}) {
+        QList<QWidget*> controls;
+        for (auto* c : child<QWidget>(w, parent)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden()) controls << c; // 図回転 is never shown
+        for (auto* c : controls) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_TRUE(paneRect.contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())));
+            for (auto* other : controls)
+                if (other != c) EXPECT_FALSE(c->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            if (auto* b = qobject_cast<QPushButton*>(c)) {
+                ++buttons;
+                const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+                EXPECT_LE(b->fontMetrics().horizontalAdvance(caption) + 6, b->width());
+            }
+        }
+    }
+    EXPECT_EQ(buttons, 17);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-smallest.png")));
+
+    ts.dialogs.queue(QStringLiteral("No"));
+    child<QPushButton>(w, "Command4")->click();
+    ASSERT_FALSE(ts.dialogs.transcript.empty());
+    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("終わっていいですか？"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(ts.programEnd.ended());
+}
+
+// The close box ends as "終了" does: the question, then the end sequence with its clean-up.
+TEST_F(QZAB24Test, ClosingTheWindowAsksAndEndsLikeTheEndButton)
 {
     auto* w = open();
     child<QPushButton>(w, "Command1")->click();
     program.write(QStringLiteral("tokkyo.tif"), "x");
-    ts.printer.print(QStringLiteral("架空")); // a print job in progress
-    ASSERT_TRUE(ts.printer.inDocument());
+    ts.dialogs.queue(QStringLiteral("No"));
+    w->close();
+    ASSERT_EQ(ts.dialogs.transcript.size(), 1u);
+    EXPECT_EQ(ts.dialogs.transcript[0].text, QStringLiteral("終わっていいですか？"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(ts.programEnd.ended());
+
+    ts.dialogs.queue(QStringLiteral("Yes"));
     w->close();
     EXPECT_TRUE(ts.programEnd.ended());
-    EXPECT_FALSE(ts.printer.inDocument());
-    EXPECT_TRUE(ts.dialogs.transcript.empty()); // no end question
-    EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
-    EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.tif"))));
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("QZAB24")));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("tokkyo.tif"))));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 
 namespace {
@@ -393,11 +444,15 @@ TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
     EXPECT_EQ(ts.launcher.launches.size(), 1u);
     EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("ヘルプページ help.htm が見つかりません。"));
 
-    // 分析: "N" stays, anything else hands over to the statistics menu.
-    ts.dialogs.queue(QStringLiteral("text:N"));
-    child<QPushButton>(w, "Command19")->click();
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(s.OutputFormat, 41);
+    // 分析: "N" and the box's cancel stay, anything else hands over to the statistics menu.
+    s.OutputModeCode = QStringLiteral("41");
+    for (const QString& stay : {QStringLiteral("text:N"), QStringLiteral("Cancel")}) {
+        ts.dialogs.queue(stay);
+        child<QPushButton>(w, "Command19")->click();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(s.OutputFormat, 41);
+        EXPECT_EQ(s.OutputModeCode, QStringLiteral("41"));
+    }
     ts.dialogs.queue(QStringLiteral("text:n"));
     child<QPushButton>(w, "Command19")->click();
     EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("分析モードに移っていいですか？"));

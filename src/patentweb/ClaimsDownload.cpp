@@ -1,0 +1,449 @@
+#include "patentweb/ClaimsDownload.h"
+
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Http.h"
+#include "platform/ProgramEnd.h"
+#include "shared/ServiceHosts.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace tovrin::patentweb {
+
+namespace {
+
+const QString kRecord = QStringLiteral("<B>Record ");
+const QString kReturnToToc = QStringLiteral(">Return to Table of Contents");
+const QString kCentreBold = QStringLiteral("<CENTER><B>");
+const QString kBoldEnd = QStringLiteral("</B>");
+const QString kBold = QStringLiteral("<B>");
+const QString kAbstract = QStringLiteral("<B>Abst");
+const QString kAbstractLabel = QStringLiteral("Abstract: </B>");
+const QString kClaimsMark = QStringLiteral("<B>Claim");
+const QString kHr = QStringLiteral("<HR>");
+const QString kBr = QStringLiteral("<BR>");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kOneClaim = QStringLiteral("<B>Claim:</B>");
+const QString kAllClaims = QStringLiteral("<B>Claim(s):</B>");
+const QString kFieldHead = QStringLiteral("<BR><B>Field: </B>");
+const QString kMiss = QStringLiteral("miss data");
+const QString kDoneCount = QStringLiteral("件");
+const QString kFailedHead = QStringLiteral(" (失敗");
+const QString kFailedTail = QStringLiteral("件)");
+const QString kMarkOpen = QStringLiteral("◇");
+const QString kMarkFull = QStringLiteral("◆");
+const QString kDot = QStringLiteral("●");
+const QString kSeconds = QStringLiteral("秒");
+constexpr int kCountdownSeconds = 20;
+constexpr int kBusyWaitsPerRecord = 5;
+
+QString num(qint64 n) { return QString::number(n); }
+
+} // namespace
+
+QString rangeOptionText(int range)
+{
+    switch (range) {
+    case 1: return QStringLiteral("　1.代表クレームのみ");
+    case 2: return QStringLiteral("　2.全クレーム（ﾌﾟﾘﾝﾄ可能の範囲）");
+    case 3: return QStringLiteral("　3.分野 + 代表クレーム");
+    case 4: return QStringLiteral("　4.分野 + 全クレーム（ﾌﾟﾘﾝﾄ可能の範囲）");
+    default: return {};
+    }
+}
+
+int rangeFromAnswer(const QString& answer)
+{
+    if (answer == QLatin1String("1")) return 1;
+    bool ok = false;
+    const double n = answer.trimmed().toDouble(&ok);
+    if (ok && n == 2) return 2;
+    if (answer == QLatin1String("3")) return 3;
+    if (ok && n == 4) return 4;
+    return 0;
+}
+
+QString claimsRequestUrl(const QString& number)
+{
+    const QString n = QString::fromLatin1(QUrl::toPercentEncoding(number));
+    if (number.size() <= 7)
+        return QStringLiteral("http://") + shared::usptoFullTextHost() +
+               QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
+                              "&r=1&f=G&l=50&s1='") +
+               n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+    return QStringLiteral("http://") + shared::usptoPublishedHost() +
+           QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html"
+                          "&r=1&f=G&l=50&s1='") +
+           n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
+}
+
+int claimsStart(const QString& reply)
+{
+    // Phrases that end on the colon, with the colon's distance from the phrase's start.
+    static const std::pair<const char*, int> exact[] = {{" claimed is:", 11}, {" claim is:", 9}, {" claim:", 6}};
+    for (const auto& [phrase, offset] : exact) {
+        const qsizetype p = reply.indexOf(QLatin1String(phrase));
+        if (p >= 0) return int(p + offset);
+    }
+    for (const char* phrase : {" claimed ", " Claimed ", "hat we claim", "I claim", "e claim"}) {
+        const qsizetype p = reply.indexOf(QLatin1String(phrase));
+        if (p < 0) continue;
+        const qsizetype colon = reply.indexOf(QLatin1Char(':'), p);
+        if (colon >= 0 && colon - p <= 100) return int(colon);
+    }
+    const qsizetype italic = reply.indexOf(QLatin1String("<I>Claims"));
+    if (italic >= 0) {
+        const qsizetype hr = reply.indexOf(kHr, italic);
+        if (hr >= 0) return int(hr + 4);
+    }
+    return -1;
+}
+
+QString removeActiveContent(QString html)
+{
+    static const QRegularExpression script(
+        QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression frame(QStringLiteral("<\\s*/?\\s*iframe\\b[^>]*>?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression handler(
+        QStringLiteral("[\\s/\"']on[a-z0-9_:.-]*\\s*=\\s*(\"[^\"]*\"?|'[^']*'?|[^\\s>]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Removing one piece can join the text around it into a new one: repeat until none is left.
+    for (;;) {
+        const QString before = html;
+        html.remove(script);
+        html.remove(frame);
+        QString out;
+        qsizetype last = 0;
+        for (auto it = tag.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            out += QStringView(html).mid(last, m.capturedStart() - last);
+            QString t = m.captured();
+            // Keep the character before the attribute when it is the tag's own "/" or quote.
+            for (auto h = handler.match(t); h.hasMatch(); h = handler.match(t)) {
+                const qsizetype from = t.at(h.capturedStart()).isSpace() ? h.capturedStart() : h.capturedStart() + 1;
+                t.remove(from, h.capturedEnd() - from);
+                if (!t.endsWith(QLatin1Char('>'))) t += QLatin1Char('>');
+            }
+            out += t;
+            last = m.capturedEnd();
+        }
+        out += QStringView(html).mid(last);
+        html = out;
+        if (html == before) return html;
+    }
+}
+
+ClaimsReply readClaimsReply(const QString& reply, int range)
+{
+    ClaimsReply r;
+    int c = claimsStart(reply);
+    if (c < 0) return r;
+    r.found = true;
+    if (reply.size() < 100) c = 0;
+    qsizetype end = reply.indexOf(kHr, c);
+    QString claims = end < 0 ? reply.mid(c) : reply.mid(c, end - c);
+    if (claims.startsWith(QLatin1Char(':'))) claims.remove(0, 1);
+    while (claims.contains(QLatin1String("<BR><BR>"))) claims.replace(QLatin1String("<BR><BR>"), kBr);
+    if (range == 1 || range == 3) {
+        const qsizetype second = claims.indexOf(QLatin1String("<BR>2."));
+        if (second >= 0) claims.truncate(second);
+    }
+    r.claims = removeActiveContent(claims);
+    if (range != 3) return r;
+
+    static const std::pair<const char*, int> starts[] = {{"<BR>The present invention", 4},
+                                                         {"The invention relates ", 0},
+                                                         {"<BR>This invention", 4},
+                                                         {"<BR>The fields of the invention", 4}};
+    for (const auto& [phrase, skip] : starts) {
+        const qsizetype f = reply.indexOf(QLatin1String(phrase));
+        if (f < 0) continue;
+        qsizetype b = reply.indexOf(QLatin1String("<BR><BR>"), f);
+        if (b < 0) break;
+        const qsizetype hr = reply.indexOf(kHr, f);
+        if (hr >= 0 && hr < b) b = hr;
+        QString field = reply.mid(f + skip, b - f - skip);
+        while (field.contains(QLatin1String("  "))) field.replace(QLatin1String("  "), QLatin1String(" "));
+        r.fieldBlock = kCrLf + kFieldHead + removeActiveContent(field) + kBr + kCrLf;
+        break;
+    }
+    return r;
+}
+
+QString claimsMergedName(const QString& input)
+{
+    const qsizetype slash = input.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = input.indexOf(QLatin1String(".htm"), slash + 1);
+    if (dot < 0) return input + QStringLiteral("C.htm");
+    QString out = input;
+    out.insert(dot, QLatin1Char('C'));
+    return out;
+}
+
+// ---- the handler ---------------------------------------------------------------------------
+
+ClaimsDownload::ClaimsDownload(Session& session, ClaimsDownloadView& view) : m_s(session), m_view(view) {}
+
+bool ClaimsDownload::ended() const { return m_s.io.programEnd.ended(); }
+
+QString ClaimsDownload::marker() const
+{
+    if (!m_anyFound) return {};
+    return m_range == 2 || m_range == 4 ? kAllClaims : kOneClaim;
+}
+
+bool ClaimsDownload::askRange()
+{
+    auto& io = m_s.io;
+    QString prompt = kRangePrompt + QStringLiteral("\n\n");
+    for (int r = 1; r <= 4; ++r) prompt += rangeOptionText(r) + QLatin1Char('\n');
+    prompt += QLatin1Char('\n');
+    for (;;) {
+        const auto answer = io.dialogs.input(prompt, kRangeTitle, QStringLiteral("3"));
+        if (!answer || answer->isEmpty() || ended()) return false;
+        const int range = rangeFromAnswer(*answer);
+        if (range == 0) continue; // outside 1 to 4: asked again
+        m_range = range;
+        m_s.state.ClaimReadRange = range;
+        const auto a = io.dialogs.message(
+            {rangeOptionText(range) + QLatin1Char('\n'), m_s.state.ProductTitle, platform::Buttons::YesNoCancel,
+             platform::Icon::None, 1});
+        if (a == platform::Answer::Yes) return true;
+        if (a != platform::Answer::No || ended()) return false;
+    }
+}
+
+QString ClaimsDownload::finalCaption() const
+{
+    QString caption = kDoneCaption + num(m_total) + kDoneCount;
+    if (m_failed > 0) caption += kFailedHead + num(m_failed) + kFailedTail;
+    return caption;
+}
+
+void ClaimsDownload::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    if (!askRange()) return;
+    m_view.showRunLook();
+
+    const QString input = s.InputFileName;
+    const auto lines = platform::readTextLines(input);
+    if (!lines) {
+        io.dialogs.inform(QStringLiteral("入力ファイルを読めません: ") + input, s.ProductTitle,
+                          platform::Icon::Exclamation);
+        m_view.showFinal(finalCaption());
+        return;
+    }
+    // Pre-scan: the record total, and a page that already has claims is refused.
+    for (const QString& line : *lines) {
+        m_total += int(line.count(kRecord));
+        if (line.contains(kClaimsMark)) {
+            io.dialogs.inform(kClaimsAlreadyThere, s.ProductTitle);
+            m_view.showFinal(finalCaption());
+            return;
+        }
+    }
+
+    const QStringList merged = mergeClaims(*lines);
+    if (ended()) return;
+
+    const QString target = claimsMergedName(input);
+    QString error;
+    if (!platform::atomicWrite(target, platform::encodeLines(merged), &error)) {
+        io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target +
+                              QLatin1Char('\n') + error,
+                          s.ProductTitle, platform::Icon::Exclamation);
+        m_view.showFinal(QStringLiteral("書込み失敗"));
+        return;
+    }
+    s.InputFileName = target;
+    m_view.showFinal(finalCaption());
+}
+
+QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    bool region = false;
+    Record rec;
+    int e = 0; // the column after which a long line is searched for the abstract (1-based)
+
+    for (const QString& source : lines) {
+        if (ended()) return out;
+        QString line = source;
+        if (line.contains(kReturnToToc)) {
+            region = true;
+            rec = Record{};
+        }
+        if (!region) {
+            out << line;
+            continue;
+        }
+        const qsizetype recordAt = line.indexOf(kRecord);
+        if (recordAt >= 0) {
+            // A record's claims are never carried into the next record.
+            rec = Record{};
+            rec.inRecord = true;
+        }
+        if (!rec.inRecord) {
+            out << line;
+            continue;
+        }
+        const qsizetype centre = line.indexOf(kCentreBold, recordAt < 0 ? 0 : recordAt);
+        if (centre >= 0 && !rec.pending) {
+            const qsizetype from = centre + kCentreBold.size();
+            const qsizetype close = line.indexOf(kBoldEnd, from);
+            QString number = close < 0 ? line.mid(from) : line.mid(from, close - from);
+            e = close < 0 ? int(line.size()) + 1 : int(close) + 1;
+            const qsizetype blank = number.indexOf(QLatin1Char(' '), 3);
+            if (blank >= 0) number.truncate(blank);
+            rec.pending = true;
+            if (number.startsWith(QLatin1String("US"))) {
+                rec.number = number.mid(2);
+                m_s.state.PatentNumberText = rec.number;
+                rec.reply = request(rec.number);
+                if (ended()) return out;
+                if (rec.reply.found) m_anyFound = true;
+            } else {
+                rec.number = number;
+            }
+            out << line;
+            continue;
+        }
+        // Short lines are searched from their start; a long line (a record on one line) after
+        // the number that opened it.
+        qsizetype from = 0;
+        if (line.size() < 100)
+            e = 1;
+        else
+            from = e;
+        qsizetype at = line.indexOf(kAbstract, from);
+        const bool abstractLine = at >= 0 || line.indexOf(kAbstractLabel, from) >= 0;
+        if (abstractLine) {
+            rec.abstractSeen = true;
+            if (rec.pending && !rec.reply.fieldBlock.isEmpty()) {
+                line.insert(at < 0 ? 0 : at, rec.reply.fieldBlock);
+                rec.reply.fieldBlock.clear();
+            }
+            out << line;
+            continue;
+        }
+        if (rec.abstractSeen && rec.pending) {
+            const qsizetype bold = line.indexOf(kBold);
+            if (bold >= 0) {
+                line.insert(bold, kBr + kCrLf + marker() + kCrLf + rec.reply.claims + QStringLiteral("<BR><BR>") + kCrLf);
+                rec = Record{};
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+void ClaimsDownload::toggleMark() { m_mark = m_mark == kMarkOpen ? kMarkFull : kMarkOpen; }
+
+QString ClaimsDownload::fetchCaption(const QString& number) const
+{
+    return kFetchingCaption + m_mark + QLatin1Char(' ') + num(m_k) + QLatin1Char('/') + num(m_total) +
+           QLatin1Char(' ') + number + QLatin1Char('\n') + m_note;
+}
+
+void ClaimsDownload::giveUp()
+{
+    m_retry = 0;
+    ++m_failed;
+    m_note = kMiss + QLatin1Char(' ') + num(m_failed);
+}
+
+ClaimsReply ClaimsDownload::request(const QString& number)
+{
+    auto& io = m_s.io;
+    ++m_k;
+    const QString url = claimsRequestUrl(number);
+    toggleMark();
+    int busyWaits = 0;
+    for (;;) {
+        if (ended()) return {};
+        m_view.showProgress(fetchCaption(number), kFetchColour);
+
+        // A random pause of 1 to 5 whole seconds spaces the requests.
+        const QDateTime attemptStart = io.clock.now();
+        QRandomGenerator random(quint32(attemptStart.toMSecsSinceEpoch()));
+        const int w = int(random.bounded(1, 6));
+        platform::pauseFor(io.clock, io.events, w * 1000);
+        if (ended()) return {};
+
+        toggleMark();
+        const QDateTime now = io.clock.now();
+        const qint64 sinceSent = m_lastSent < 0 ? QTime(0, 0).secsTo(now.time())
+                                                : (now.toMSecsSinceEpoch() - m_lastSent) / 1000;
+        m_view.showProgress(fetchCaption(number) + QStringLiteral(" ( ") + num(attemptStart.secsTo(now)) +
+                                QLatin1Char(' ') + num(sinceSent) + QLatin1Char(')'),
+                            kFetchColour);
+
+        m_lastSent = now.toMSecsSinceEpoch();
+        const platform::HttpResponse response = io.http.get(url, platform::Http::kDefaultTimeoutMs);
+        if (ended()) return {};
+        if (!response.ok) {
+            if (m_retry == 0) {
+                m_retry = 1;
+                countdown(kTimeoutStatus);
+                continue;
+            }
+            giveUp();
+            for (int i = 0; i < 3; ++i) m_view.beep();
+            return {};
+        }
+        m_retry = 0;
+        const QString reply = platform::cp932::decode(response.body);
+        ClaimsReply r = readClaimsReply(reply, m_range);
+        if (r.found) return r;
+        if (reply.contains(kBusyReply)) {
+            if (busyWaits < kBusyWaitsPerRecord) {
+                ++busyWaits;
+                countdown(kBusyStatus);
+                continue;
+            }
+            giveUp();
+        } else if (reply.contains(kNoClaimsReply)) {
+            return {};
+        }
+        for (int i = 0; i < 3; ++i) m_view.beep();
+        return {};
+    }
+}
+
+void ClaimsDownload::countdown(const QString& status)
+{
+    auto& io = m_s.io;
+    const qint64 start = io.clock.now().toSecsSinceEpoch();
+    bool first = true;
+    for (;;) {
+        if (ended()) return;
+        const QDateTime now = io.clock.now();
+        const qint64 elapsed = now.toSecsSinceEpoch() - start;
+        if (elapsed >= kCountdownSeconds) return;
+        const int second = QTime(0, 0).secsTo(now.time());
+        if (first || second != m_s.state.LastWaitSecond) {
+            first = false;
+            m_s.state.LastWaitSecond = second;
+            m_view.showProgress(kDot + status + kWaitingCaption + QLatin1Char(' ') +
+                                    num(kCountdownSeconds - elapsed) + kSeconds + kDot + QLatin1Char(' ') + num(m_k) +
+                                    QLatin1Char('/') + num(m_total),
+                                kWaitColour);
+        }
+        platform::pauseFor(io.clock, io.events, 200);
+    }
+}
+
+} // namespace tovrin::patentweb

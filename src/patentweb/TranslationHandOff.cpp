@@ -1,0 +1,209 @@
+#include "patentweb/TranslationHandOff.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramEnd.h"
+
+namespace tovrin::patentweb {
+
+namespace {
+
+const QString kRecord = QStringLiteral("<B>Record ");
+const QString kPreEnd = QStringLiteral("</PRE>");
+const QString kAnchor = QStringLiteral("<A NAME=");
+const QString kCentreBold = QStringLiteral("<CENTER><B>");
+const QString kBold = QStringLiteral("<B>");
+const QString kBoldEnd = QStringLiteral("</B>");
+const QString kPara = QStringLiteral("<P>");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Removes every piece from `open` to the first `close` after it, until an `open` without a `close`.
+void removeRuns(QString& text, const QString& open, const QString& close)
+{
+    for (;;) {
+        const qsizetype a = text.indexOf(open);
+        if (a < 0) return;
+        const qsizetype b = text.indexOf(close, a + open.size());
+        if (b < 0) return;
+        text.remove(a, b + close.size() - a);
+    }
+}
+
+QString withBlank(int n) { return QLatin1Char(' ') + QString::number(n); }
+
+} // namespace
+
+std::optional<QString> translationBlocks(QString r, int& k, int total, const std::function<bool()>& stopped)
+{
+    QString blocks;
+    const qsizetype pre = r.indexOf(kPreEnd);
+    qsizetype from = pre < 0 ? 0 : pre + 1;
+    for (;;) {
+        const qsizetype a = r.indexOf(kAnchor, from);
+        if (a < 0) break;
+        ++k;
+        const qsizetype nameEnd = r.indexOf(QLatin1Char('>'), a + kAnchor.size());
+        QString anchor = nameEnd < 0 ? r.mid(a + kAnchor.size()) : r.mid(a + kAnchor.size(), nameEnd - a - kAnchor.size());
+        anchor.remove(QLatin1Char('"'));
+
+        // The first centred bold text is the number, the second the title.
+        const qsizetype c1 = r.indexOf(kCentreBold, a);
+        const qsizetype c2 = c1 < 0 ? -1 : r.indexOf(kCentreBold, c1 + 10);
+        QString title;
+        if (c2 >= 0) {
+            const qsizetype end = r.indexOf(kBoldEnd, c2);
+            if (end >= c2 + kCentreBold.size()) title = r.mid(c2 + kCentreBold.size(), end - c2 - kCentreBold.size());
+        }
+        title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (stopped && stopped()) return std::nullopt;
+
+        // The text starts at the field or the abstract; the split spellings are mended first.
+        static const char* const starts[] = {"<B>Field:",       "<B>Abstract:",    "Abstract: </B>",
+                                             "Abstr act: </B>", "Abst ract: </B>", "<B>Abst"};
+        const qsizetype searchFrom = c2 < 0 ? 0 : c2;
+        qsizetype t = -1;
+        for (const char* m : starts) {
+            t = r.indexOf(QLatin1String(m), searchFrom);
+            if (t < 0) continue;
+            if (qstrcmp(m, "Abstr act: </B>") == 0) r.remove(t + 5, 1);
+            if (qstrcmp(m, "Abst ract: </B>") == 0) r.remove(t + 4, 1);
+            break;
+        }
+        QString text;
+        qsizetype e = a + kAnchor.size() - 1; // without a text the next search goes on after the anchor
+        if (t >= 0) {
+            qsizetype u = t;
+            for (const char* m : {"<B>Claims:", "<B>Claim:", "<B>1st Claim:"}) {
+                const qsizetype c = r.indexOf(QLatin1String(m), t + 10);
+                if (c >= 0) {
+                    u = c;
+                    break;
+                }
+            }
+            e = r.indexOf(kBold, u + 10);
+            if (e < 0) e = r.indexOf(kPara, u + 10);
+            if (anchor.startsWith(QLatin1String("JP"))) {
+                qsizetype w = e < 0 ? -1 : r.indexOf(QLatin1String("SOLUTION:"), e);
+                if (w < 0 && e >= 0) w = r.indexOf(QLatin1String("CONSTITUTION:"), e);
+                if (w >= 0) e = r.indexOf(kBold, w);
+            }
+            // The text ends before the tag that ends it, or at the end of the record.
+            if (e < 0) {
+                text = r.mid(t);
+                e = r.size() - 1;
+            } else {
+                text = r.mid(t, e - t);
+            }
+            text.remove(kBold);
+            text.remove(kBoldEnd);
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        blocks += anchor + QStringLiteral(" , -") + withBlank(k) + QLatin1Char('/') + withBlank(total) +
+                  QLatin1Char('-') + QLatin1Char('\n') + QStringLiteral(", :TI: ") + title + QLatin1Char('\n') +
+                  QStringLiteral("\\|  AB: \\|") + text + kCrLf + QStringLiteral("\\| ED: \\|") + kCrLf + kCrLf;
+        from = e + 1;
+    }
+    return blocks;
+}
+
+QString cleanTranslationText(QString text)
+{
+    removeRuns(text, QStringLiteral("<!--"), QStringLiteral("-->"));
+    text.replace(kPara, kCrLf);
+    removeRuns(text, QStringLiteral("<"), QStringLiteral(">"));
+    text.replace(QLatin1String("&#0160;"), QLatin1String(" "));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    return text;
+}
+
+bool TranslationHandOff::takeStop()
+{
+    if (!m_stop) return false;
+    m_stop = false;
+    return true;
+}
+
+std::optional<QString> TranslationHandOff::gather(const QStringList& lines)
+{
+    int total = 0;
+    for (const QString& line : lines) total += int(line.count(kRecord));
+
+    QString translation;
+    QString record;
+    bool region = false;
+    bool collecting = false;
+    int anchors = 0;
+    int k = 0;
+    const auto stopped = [this] { return takeStop() || m_s.io.programEnd.ended(); };
+    const auto finishRecord = [&]() -> bool {
+        const auto blocks = translationBlocks(record, k, total, stopped);
+        if (!blocks) return false;
+        translation += cleanTranslationText(*blocks);
+        record.clear();
+        collecting = false;
+        return true;
+    };
+    for (const QString& line : lines) {
+        m_s.io.events.pump();
+        qsizetype from = 0;
+        const qsizetype pre = line.indexOf(kPreEnd);
+        if (pre >= 0) {
+            region = true;
+            from = pre + kPreEnd.size();
+        }
+        if (!region) continue;
+        if (line.indexOf(kAnchor, from) >= 0) {
+            collecting = true;
+            ++anchors;
+            const int percent = total > 0 ? int(double(anchors) / total * 100) : 0;
+            m_view.showProgress(kPreparing + withBlank(percent) + QLatin1Char('%'));
+        }
+        if (!collecting) continue;
+        if (stopped()) return std::nullopt;
+        record += QLatin1Char(' ') + line;
+        static const char* const ends[] = {"<B>US.Class:", "<B>Int'Class:", "<B>Int'l Class:", "<B>Priority:"};
+        for (const char* end : ends) {
+            if (!line.contains(QLatin1String(end))) continue;
+            if (!finishRecord()) return std::nullopt;
+            break;
+        }
+    }
+    // A last record without class lines is still handed over.
+    if (collecting && !finishRecord()) return std::nullopt;
+    return translation;
+}
+
+bool TranslationHandOff::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    m_stop = false;
+    if (io.dialogs.message({kHandOffConfirm, s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
+        platform::Answer::Ok)
+        return false;
+    m_view.showProgress(kPreparing + QStringLiteral("1%"));
+    const auto lines = platform::readTextLines(s.InputFileName);
+    if (!lines) {
+        m_view.hideProgress();
+        io.dialogs.inform(QStringLiteral("入力ファイルを読めません: ") + s.InputFileName, s.ProductTitle,
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    const auto translation = gather(*lines);
+    m_view.hideProgress();
+    if (!translation || io.programEnd.ended()) return false;
+
+    io.clipboard.clear();
+    io.clipboard.setText(QLatin1Char(' ') + *translation);
+    if (s.TranslatorPath.isEmpty()) s.TranslatorPath = kDefaultTranslatorPath;
+    if (io.launcher.start(s.TranslatorPath, {kTranslatorSwitch}))
+        s.TranslationPending = 1;
+    else
+        io.dialogs.inform(kTranslatorMissing, s.ProductTitle);
+    return true;
+}
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,257 @@
+#include "patentweb/ClaimsDownload.h"
+#include "SavedPages.h"
+#include "platform/FileUtil.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QByteArray kParser = "/netacgi/nph-Parser";
+
+QByteArray claimsReply(const char* claims, const char* extra = "")
+{
+    return QByteArray("<HTML><BODY><HR>") + extra +
+           "<BR><BR>The present invention relates to  motors.<BR><BR><HR>"
+           "<CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>" +
+           claims + "<HR><CENTER>Description</CENTER></BODY></HTML>";
+}
+
+struct RecordingView : ClaimsDownloadView {
+    void showRunLook() override { runLook = true; }
+    void showProgress(const QString& caption, const QColor& colour) override
+    {
+        captions << caption;
+        colours << colour;
+    }
+    void showFinal(const QString& caption) override { final = caption; }
+    void beep() override { ++beeps; }
+    bool runLook = false;
+    QStringList captions;
+    QList<QColor> colours;
+    QString final;
+    int beeps = 0;
+};
+
+class ClaimsDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.state().ProductTitle = S("TovrinEx");
+        t.http.hostMap().insert(S("patft.uspto.gov"), server.hostPort());
+        t.http.hostMap().insert(S("appft1.uspto.gov"), server.hostPort());
+    }
+    QString page(const QStringList& lines)
+    {
+        return t.state().InputFileName = dir.writeLines(S("data/PW030512.htm"), lines);
+    }
+    void run(const char* range = "2")
+    {
+        t.dialogs.queue({S("text:") + S(range), S("Yes")});
+        ClaimsDownload(*t.session, view).run();
+    }
+    QString merged() { return test::readLines(dir.file(S("data/PW030512C.htm"))).join(QLatin1Char('\n')); }
+
+    test::TempDir dir;
+    test::TestSession t;
+    test::LoopbackServer server;
+    RecordingView view;
+};
+
+} // namespace
+
+TEST(ClaimsReplyTest, ClaimsStartAndText)
+{
+    struct Case {
+        const char* reply;
+        int range;
+        const char* claims;
+    } cases[] = {
+        {"<HR>We claim:<BR>1. A motor.<BR><BR><BR>2. The motor of claim 1.<HR>rest", 2,
+         "<BR>1. A motor.<BR>2. The motor of claim 1."},
+        {"<HR>What is claimed is:<BR>1. A motor.<BR>2. The motor.<HR>rest", 1, "<BR>1. A motor."},
+        {"<HR>I claim what follows :<BR>1. A gear.<HR>", 2, "<BR>1. A gear."},
+        {"<I>Claims</I><HR>1. A lever.<HR>", 2, "1. A lever."},
+        // A short reply is taken whole, up to its first rule.
+        {"The claim: 1. A pin.<HR>", 2, "The claim: 1. A pin."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        // Replies of 100 characters or more are cut at their claims start.
+        QString reply = QString::fromLatin1(c.reply);
+        if (reply.size() > 30) reply += QString(100, QLatin1Char('x'));
+        const ClaimsReply r = readClaimsReply(reply, c.range);
+        EXPECT_TRUE(r.found);
+        EXPECT_EQ(r.claims, QString::fromLatin1(c.claims));
+        EXPECT_TRUE(r.fieldBlock.isEmpty());
+    }
+    EXPECT_FALSE(readClaimsReply(S("<HTML>No part of the claimed text was found</HTML>"), 2).found);
+    // A colon too far from the phrase is not the claims' start.
+    EXPECT_EQ(claimsStart(S("I claim") + QString(120, QLatin1Char('x')) + S(":")), -1);
+}
+
+TEST(ClaimsReplyTest, FieldForRangeThree)
+{
+    const QString reply = QString::fromLatin1(claimsReply("1. A motor.<BR>2. A rotor."));
+    const ClaimsReply r3 = readClaimsReply(reply, 3);
+    EXPECT_EQ(r3.claims, S("<BR>1. A motor."));
+    EXPECT_EQ(r3.fieldBlock, S("\r\n<BR><B>Field: </B>The present invention relates to motors.<BR>\r\n"));
+    EXPECT_TRUE(readClaimsReply(reply, 4).fieldBlock.isEmpty());
+}
+
+TEST(ClaimsReplyTest, ActiveContentIsRemoved)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a<script>alert(1)</script>b", "ab"},
+        {"a<SCRIPT type=x>x</ScRiPt >b", "ab"},
+        {"a<scr<script>x</script>ipt>alert(1)</script>b", "ab"},
+        {"a<script>never closed", "a"},
+        {"a<iframe src=x></IFRAME>b", "ab"},
+        {"<IMG SRC=a.png onerror=\"x()\" ALT=y>", "<IMG SRC=a.png ALT=y>"},
+        {"<b onclick='x' OnMouseOver=y>t</b>", "<b>t</b>"},
+        {"<svg/onload=alert(1)>", "<svg/>"},
+        {"the motor is on=off<BR>", "the motor is on=off<BR>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(removeActiveContent(S(c.in)), S(c.out)) << c.in;
+}
+
+TEST(ClaimsReplyTest, NamesRangesAndAddresses)
+{
+    EXPECT_EQ(claimsMergedName(S("/d/PW030512.htm")), S("/d/PW030512C.htm"));
+    EXPECT_EQ(claimsMergedName(S("/d/PW.html")), S("/d/PWC.html"));
+    EXPECT_EQ(claimsMergedName(S("/d.htm/page")), S("/d.htm/pageC.htm"));
+    EXPECT_EQ(claimsMergedName(S("/d/PW.HTM")), S("/d/PW.HTMC.htm"));
+
+    const int expected[] = {0, 1, 2, 3, 4, 0, 2, 0, 0};
+    const char* answers[] = {"0", "1", "2", "3", "4", "5", " 2 ", "x", " 3"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(rangeFromAnswer(S(answers[i])), expected[i]) << answers[i];
+
+    EXPECT_TRUE(claimsRequestUrl(S("5123456")).contains(S("patft.uspto.gov")));
+    EXPECT_TRUE(claimsRequestUrl(S("5123456")).endsWith(S("s1='5123456'.WKU.&OS=PN/5123456&RS=PN/5123456")));
+    EXPECT_TRUE(claimsRequestUrl(S("20030012345")).contains(S("appft1.uspto.gov")));
+    EXPECT_TRUE(claimsRequestUrl(S("20030012345")).contains(S("'.PGNR.&OS=DN/20030012345&RS=DN/20030012345")));
+    EXPECT_TRUE(claimsRequestUrl(S("1&x=2")).contains(S("s1='1%26x%3D2'")));
+}
+
+TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.<BR><BR>2. The motor.<script>steal()</script>")});
+    const QString input = page(test::savedPage(test::threeRecords()));
+    run("2");
+
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_TRUE(server.requests[0].path.contains("%275123456%27.WKU.&OS=PN/5123456") ||
+                server.requests[0].path.contains("'5123456'.WKU.&OS=PN/5123456"))
+        << server.requests[0].path.toStdString();
+    EXPECT_TRUE(server.requests[1].path.contains(".PGNR.&OS=DN/20030012345")) << server.requests[1].path.toStdString();
+
+    const QString out = merged();
+    EXPECT_EQ(out.count(S("<B>Claim(s):</B>")), 3);
+    EXPECT_EQ(out.count(S("1. A motor.")), 2);
+    EXPECT_FALSE(out.contains(S("<script"), Qt::CaseInsensitive));
+    // The claims stand after the abstract, before the class lines.
+    const qsizetype abstract = out.indexOf(S("A housing holds"));
+    const qsizetype claims = out.indexOf(S("<B>Claim(s):</B>"), abstract);
+    EXPECT_LT(claims, out.indexOf(S("<B>US.Class:</B>"), abstract));
+    EXPECT_FALSE(out.contains(S("Field:")));
+
+    EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512C.htm")));
+    EXPECT_EQ(t.state().ClaimReadRange, 2);
+    EXPECT_TRUE(QFileInfo::exists(input)) << "the input is kept";
+    EXPECT_TRUE(view.runLook);
+    EXPECT_EQ(view.final, S("読込完了,対象3件"));
+    ASSERT_FALSE(view.captions.isEmpty());
+    EXPECT_TRUE(view.captions.first().startsWith(S("ﾃﾞｰﾀ取込み中◇ 1/3 5123456\n"))) << view.captions.first().toStdString();
+    EXPECT_EQ(view.colours.first(), kFetchColour);
+    // No work file is left beside the page.
+    EXPECT_EQ(QDir(dir.file(S("data"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ClaimsDownloadTest, FieldAndFirstClaimForRangeThree)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.<BR>2. The motor.")});
+    page(test::savedPage({test::threeRecords().first()}));
+    run("3");
+    const QString out = merged();
+    EXPECT_TRUE(out.contains(S("<BR><B>Field: </B>The present invention relates to motors.<BR>\n<B>Abstract:</B>")));
+    EXPECT_TRUE(out.contains(S("<B>Claim:</B>\n<BR>1. A motor.<BR><BR>\n<B>US.Class:</B>")));
+    EXPECT_FALSE(out.contains(S("2. The motor.")));
+}
+
+TEST_F(ClaimsDownloadTest, BusyServerIsWaitedOutThenRetried)
+{
+    server.queue(kParser, {200, "<HTML>Maximum number of users exceeded</HTML>"});
+    server.on(kParser, {200, claimsReply("1. A motor.")});
+    page(test::savedPage(test::threeRecords()));
+    run("2");
+
+    ASSERT_EQ(server.requests.size(), 3);
+    const qsizetype first = view.captions.indexOf(S("●ﾕｰｻﾞ超過。待機中 20秒● 1/3"));
+    ASSERT_GE(first, 0) << view.captions.join(S(" | ")).toStdString();
+    EXPECT_EQ(view.colours[first], kWaitColour);
+    // The countdown steps down once a second to 1.
+    for (int s = 20; s >= 1; --s)
+        EXPECT_TRUE(view.captions.contains(S("●ﾕｰｻﾞ超過。待機中 %1秒● 1/3").arg(s))) << s;
+    EXPECT_FALSE(view.captions.contains(S("●ﾕｰｻﾞ超過。待機中 0秒● 1/3")));
+    EXPECT_TRUE(view.captions.last().startsWith(S("ﾃﾞｰﾀ取込み中"))) << "the retry follows";
+    EXPECT_EQ(view.final, S("読込完了,対象3件"));
+    EXPECT_EQ(merged().count(S("1. A motor.")), 2);
+}
+
+TEST_F(ClaimsDownloadTest, EndlessBusyAndFailedRequestsGiveTheRecordUp)
+{
+    server.on(kParser, {200, "<HTML>Maximum number of users exceeded</HTML>"});
+    page(test::savedPage({test::threeRecords().first()}));
+    run("1");
+    EXPECT_EQ(server.requests.size(), 6) << "five waits, then given up";
+    EXPECT_EQ(view.final, S("読込完了,対象1件 (失敗1件)"));
+    EXPECT_EQ(view.beeps, 3);
+
+    // A host that refuses: one retry after the countdown, then the record is given up.
+    t.http.hostMap().insert(S("patft.uspto.gov"), S("127.0.0.1:1"));
+    t.http.hostMap().insert(S("appft1.uspto.gov"), S("127.0.0.1:1"));
+    RecordingView second;
+    page(test::savedPage(test::threeRecords()));
+    t.dialogs.queue({S("text:1"), S("Yes")});
+    ClaimsDownload(*t.session, second).run();
+    EXPECT_TRUE(second.captions.contains(S("●Timeout発生。再トライのため待機中 20秒● 1/3")));
+    EXPECT_TRUE(second.captions.filter(S("miss data 1")).size() > 0);
+    EXPECT_EQ(second.final, S("読込完了,対象3件 (失敗2件)"));
+    // No record had claims: the blocks carry no marker.
+    EXPECT_EQ(merged().count(S("<B>Claim")), 0);
+    EXPECT_EQ(merged().count(S("<BR>\n\n<BR><BR>")), 3);
+}
+
+TEST_F(ClaimsDownloadTest, PageWithClaimsIsRefused)
+{
+    QStringList lines = test::savedPage(test::threeRecords());
+    lines.insert(lines.indexOf(S("<B>Record 2 of 3</B>")) + 1, S("<B>Claim:</B> 1. A motor."));
+    page(lines);
+    run("2");
+    EXPECT_TRUE(t.dialogs.messages().contains(kClaimsAlreadyThere));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
+    EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512.htm")));
+    EXPECT_EQ(view.final, S("読込完了,対象2件"));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(ClaimsDownloadTest, RangePromptAsksAgainAndCancels)
+{
+    page(test::savedPage(test::threeRecords()));
+    t.dialogs.queue({S("text:7"), S("text:1"), S("No"), S("text:")});
+    ClaimsDownload(*t.session, view).run();
+    EXPECT_FALSE(view.runLook);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
+}
