@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "AppSetup.h"
+#include "platform/GiflibWriter.h"
 #include "platform/ImageDrawingConverter.h"
 #include "platform/QtClipboard.h"
 #include "platform/RtfWordDocument.h"
@@ -13,7 +14,7 @@ void Runtime::finish()
 {
     services = std::make_unique<Services>(Services{*dialogs, *clipboard, *printer, *http, *launcher, *clock, events,
                                                    *programEnd, registry, log, makeWordDocument, drawingConverter.get(),
-                                                   gifWriter.get()});
+                                                   gifWriter.get(), secrets.get()});
     session = std::make_unique<Session>(*services);
     registry.setSession(session.get());
     registerAllWindows(registry);
@@ -33,6 +34,7 @@ std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)
 void addDocumentServices(Runtime& rt)
 {
     rt.drawingConverter = std::make_unique<platform::ImageDrawingConverter>();
+    rt.gifWriter = std::make_unique<platform::GiflibWriter>();
     rt.makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
 }
 
@@ -48,6 +50,7 @@ std::unique_ptr<Runtime> makeDesktopRuntime()
     rt->launcher = std::make_unique<platform::QtLauncher>(&rt->log);
     rt->clock = std::make_unique<platform::SystemClock>();
     rt->programEnd = std::make_unique<platform::ProgramEnd>(&rt->log);
+    rt->secrets = platform::makeKeyringSecretStore();
     addDocumentServices(*rt);
     rt->finish();
     return rt;

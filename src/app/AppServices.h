@@ -10,6 +10,7 @@
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/SecretStore.h"
 #include "platform/WordDocument.h"
 #include "shared/Session.h"
 #include "shared/ui/FormRegistry.h"
@@ -31,6 +32,7 @@ struct Runtime {
     std::unique_ptr<platform::ProgramEnd> programEnd;
     std::unique_ptr<platform::DrawingConverter> drawingConverter;
     std::unique_ptr<platform::GifWriter> gifWriter;
+    std::unique_ptr<platform::SecretStore> secrets;
     std::function<std::unique_ptr<platform::WordDocument>()> makeWordDocument;
     shared::ui::FormRegistry registry{&log};
     std::unique_ptr<Services> services;
@@ -44,7 +46,8 @@ struct Runtime {
 // printer; every operation is logged to TOVRIN_PRINT_LOG when it is set.
 std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath);
 
-// The in-process drawing converter and the RTF Word document, shared by every kind of run.
+// The in-process drawing converter, the GIF writer and the RTF Word document, shared by every
+// kind of run.
 void addDocumentServices(Runtime& rt);
 
 // The services of the desktop program.

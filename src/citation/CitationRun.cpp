@@ -52,6 +52,17 @@ CitationRun::~CitationRun() = default;
 
 bool CitationRun::ended() const { return m_session.io.programEnd.ended(); }
 
+bool CitationRun::pace()
+{
+    // Waiting events run every few dozen milliseconds, so the window stays live without the
+    // event loop's cost on every line or entry.
+    if (!m_paceTimer.isValid() || m_paceTimer.elapsed() >= kPaceMs) {
+        m_session.io.events.pump();
+        m_paceTimer.start();
+    }
+    return !ended();
+}
+
 CitationRun::State CitationRun::endProgram(const QString& reason)
 {
     if (!ended()) m_session.io.programEnd.end(reason);
@@ -107,11 +118,9 @@ CitationRun::State CitationRun::start(const RunOptions& options)
 
 CitationRun::State CitationRun::goOn()
 {
-    auto& io = m_session.io;
     const auto step = m_merger->run([&](int) {
         m_view.showOwnerProgress();
-        io.events.pump();
-        return !ended();
+        return pace();
     });
     if (step == OwnerMerger::Step::Stopped || ended()) return endProgram({});
     if (step == OwnerMerger::Step::Question) {
@@ -139,7 +148,7 @@ CitationRun::State CitationRun::finish()
 {
     auto& io = m_session.io;
     auto& s = m_session.state;
-    const auto ranked = RankOwners(m_merger->owners());
+    auto ranked = RankOwners(m_merger->owners(), m_options.html ? kReportOwners : kChartOwners);
     const QStringList skipped = m_merger->skipped();
     auto ask = [&io](const QString& prompt, const QString& title, const QString& def) {
         return io.dialogs.input(prompt, title, def);
@@ -149,7 +158,7 @@ CitationRun::State CitationRun::finish()
         chart.targetText = m_options.fullText ? m_load.firstTarget.value_or(QString()) : m_numberText;
         chart.secondCenterText = m_second;
         chart.thirdCenterText = m_third;
-        chart.ranked = ranked;
+        chart.ranked = std::move(ranked);
         m_view.showChart(ChartOps(chart, ChartTextWidth));
         QString text = kAnalysisEnd;
         if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
@@ -166,7 +175,7 @@ CitationRun::State CitationRun::finish()
     report.thirdCenterText = m_third;
     report.cited = m_cited;
     report.askComments = m_options.comments;
-    report.ranked = ranked;
+    report.ranked = std::move(ranked);
     report.skipped = skipped;
     const QStringList lines = ReportLines(report, ask);
     if (ended()) return endProgram({});
@@ -331,20 +340,23 @@ bool CitationRun::readSavedPage()
     const QString path = m_session.state.InputFileName;
     m_view.showReadingProgress(true);
     io.events.pump();
-    const auto lines = platform::readTextLines(path);
-    if (!lines) {
+    const auto bytes = platform::readFileBytes(path);
+    if (!bytes) {
         m_view.showReadingProgress(false);
         io.dialogs.message({QStringLiteral("入力ファイルを読めません。") + kLineEnd + path, {}, platform::Buttons::Ok,
                             platform::Icon::Critical, 1});
         return false;
     }
+    const QString text = platform::cp932::decode(*bytes);
     SavedPageReader reader;
-    for (const QString& line : *lines) {
+    reader.reserve(text.size());
+    bool stopped = false;
+    platform::cp932::forEachLine(text, [&](QStringView line) {
         const bool more = reader.feed(line);
-        io.events.pump();
-        if (ended()) return false;
-        if (!more) break;
-    }
+        stopped = !pace();
+        return more && !stopped;
+    });
+    if (stopped) return false;
     reader.finish();
     m_citingTable = reader.citingTable();
     m_cited = reader.cited();

@@ -4,6 +4,7 @@
 #include "citation/OwnerMerge.h"
 #include "shared/Session.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,7 @@ inline const QString kLoadingMark = QStringLiteral("Loading MPLink ...");
 constexpr int kMaxLoadingRepeats = 30;
 constexpr int kLoadingWaitMs = 1000;
 constexpr int kMaxLoginsInRow = 3;
+constexpr int kPaceMs = 40; // events run at least this often during the reading and the owner pass
 
 // What the run needs of its window.
 class CitationView {
@@ -98,6 +100,7 @@ private:
     State finish();
     State endProgram(const QString& reason);
     bool ended() const;
+    bool pace();
     QString hostUrl(const QString& path) const;
 
     Session& m_session;
@@ -116,6 +119,7 @@ private:
     CountFileNames m_countFiles;
     bool m_countFilesWritten = false;
     std::unique_ptr<OwnerMerger> m_merger;
+    QElapsedTimer m_paceTimer;
 };
 
 // The message when the report name is not a plain name in the data folder.

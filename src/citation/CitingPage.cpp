@@ -7,23 +7,33 @@ namespace tovrin::citation {
 namespace {
 
 const QString kLink = QStringLiteral("/cgi-bin/patgo.pl?ticket=");
-const QString kCitingHeadingLower = QStringLiteral("Citing this One");
-const QString kCitingHeadingUpper = QStringLiteral("Citing This One");
 const QString kCitedMarker = QStringLiteral("Cited:</B>");
-const QString kBold = QStringLiteral("<B>");
 
-qsizetype citingHeading(const QString& line)
+// The citing heading: the first "Citing this One", else the first "Citing This One".
+qsizetype citingHeading(QStringView line)
 {
-    const qsizetype c = line.indexOf(kCitingHeadingLower);
-    return c >= 0 ? c : line.indexOf(kCitingHeadingUpper);
+    static const QStringView word(u"Citing ");
+    qsizetype upper = -1;
+    for (qsizetype at = line.indexOf(QChar(u'C')); at >= 0; at = line.indexOf(QChar(u'C'), at + 1)) {
+        const QStringView rest = line.mid(at);
+        if (!rest.startsWith(word)) continue;
+        if (rest.mid(word.size()).startsWith(QStringView(u"this One"))) return at;
+        if (upper < 0 && rest.mid(word.size()).startsWith(QStringView(u"This One"))) upper = at;
+    }
+    return upper;
 }
 
 // The text before the first "<B>" at or after `from`; `found` tells whether there was one.
-QString cutAtBold(const QString& text, qsizetype from, bool* found)
+QStringView cutAtBold(QStringView text, qsizetype from, bool* found)
 {
-    const qsizetype b = text.indexOf(kBold, from);
-    *found = b >= 0;
-    return b >= 0 ? text.left(b) : text;
+    for (qsizetype at = text.indexOf(QChar(u'<'), from); at >= 0; at = text.indexOf(QChar(u'<'), at + 1)) {
+        if (text.mid(at, 3) == QStringView(u"<B>")) {
+            *found = true;
+            return text.left(at);
+        }
+    }
+    *found = false;
+    return text;
 }
 
 QString removeTags(const QString& text)
@@ -174,18 +184,20 @@ void ParseCitedLinks(QString& citedText, std::vector<QString>& out)
     citedText.clear();
 }
 
-bool SavedPageReader::feed(const QString& input)
+bool SavedPageReader::feed(QStringView line)
 {
     if (m_ended) return false;
-    QString line = input;
-    if (line.contains(QStringLiteral("Go to first matching"))) m_matchMarkSeen = true;
-    if (m_matchMarkSeen) {
-        ++m_headLines;
-        if (m_headLines <= 30) {
-            m_headText += QLatin1Char(' ') + line;
-        } else if (m_headLines == 31) {
-            takeHeadBlocks();
-            m_matchMarkSeen = false;
+    if (m_headLines < 31) {
+        if (line.contains(QStringLiteral("Go to first matching"))) m_matchMarkSeen = true;
+        if (m_matchMarkSeen) {
+            ++m_headLines;
+            if (m_headLines <= 30) {
+                m_headText += QLatin1Char(' ');
+                m_headText += line;
+            } else {
+                takeHeadBlocks();
+                m_matchMarkSeen = false;
+            }
         }
     }
 
@@ -197,15 +209,14 @@ bool SavedPageReader::feed(const QString& input)
             m_citedDone = true;
             m_citingState = 1;
             bool closed = false;
-            m_citingTable = cutAtBold(line, c, &closed);
-            m_citingTable = m_citingTable.mid(c);
+            startTable(cutAtBold(line, c, &closed).mid(c));
             if (closed) m_ended = true;
             return !m_ended;
         }
         bool tableClosed = false;
         if (c >= 0) {
             m_citingState = 1;
-            m_citingTable = cutAtBold(line, c, &tableClosed).mid(c);
+            startTable(cutAtBold(line, c, &tableClosed).mid(c));
         }
         bool bold = false;
         if (d >= 0) {
@@ -227,7 +238,14 @@ bool SavedPageReader::feed(const QString& input)
     return citingPhase(line);
 }
 
-bool SavedPageReader::citingPhase(QString line)
+void SavedPageReader::startTable(QStringView text)
+{
+    m_citingTable = QString();
+    m_citingTable.reserve(std::max(m_reserve, text.size()));
+    m_citingTable += text;
+}
+
+bool SavedPageReader::citingPhase(QStringView line)
 {
     if (m_citingState == 1) {
         m_citingState = 2;

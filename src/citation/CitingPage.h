@@ -43,7 +43,9 @@ void ParseCitedLinks(QString& citedText, std::vector<QString>& out);
 class SavedPageReader {
 public:
     // False once the reading has ended (the citing section is complete).
-    bool feed(const QString& line);
+    bool feed(QStringView line);
+    // Room for the gathered citing rows, so appending them never copies what is already there.
+    void reserve(qsizetype chars) { m_reserve = chars; }
     void finish();
 
     const QString& citingTable() const { return m_citingTable; }
@@ -54,7 +56,8 @@ public:
 
 private:
     void takeHeadBlocks();
-    bool citingPhase(QString line);
+    void startTable(QStringView text);
+    bool citingPhase(QStringView line);
 
     QString m_citingTable;
     std::vector<QString> m_cited;
@@ -67,6 +70,7 @@ private:
     bool m_matchMarkSeen = false;
     bool m_citedDone = false;
     bool m_ended = false;
+    qsizetype m_reserve = 0;
 };
 
 } // namespace tovrin::citation

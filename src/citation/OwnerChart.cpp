@@ -94,7 +94,7 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
     for (int y = span.first; y >= 1 && y <= span.last; ++y) {
         h += bandHeight(y);
         for (int i = 1; i <= span.shown; ++i) {
-            const QStringList& numbers = d.ranked[size_t(i - 1)].columns[size_t(y)];
+            const QStringList& numbers = d.ranked[size_t(i - 1)].column(y);
             for (qsizetype k = 0; k < numbers.size(); ++k)
                 text(ops, 15.0 * i + 0.3, 131 - h + 3.0 * double(k), ChartNumber(numbers[k]), 8);
         }

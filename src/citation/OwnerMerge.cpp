@@ -9,14 +9,26 @@ namespace {
 const QString kNbsp = QStringLiteral("&nbsp;");
 const QString kCellEnd = QStringLiteral("</td>");
 
-// Replaces the first occurrence of `lowerWord` (found in the lower-case copy) by `by`, in place.
-bool replaceFirst(QString& name, const QString& lowerWord, const QString& by)
-{
-    const qsizetype at = name.toLower().indexOf(lowerWord);
-    if (at < 0) return false;
-    name.replace(at, lowerWord.size(), by);
-    return true;
-}
+// The name with its lower-case copy, in which the company words are looked for.
+struct NameForms {
+    QString name, lower;
+    explicit NameForms(QString n) : name(std::move(n)), lower(name.toLower()) {}
+    bool contains(const QString& lowerWord) const { return lower.contains(lowerWord); }
+    void set(const QString& n)
+    {
+        name = n;
+        lower = name.toLower();
+    }
+    // Replaces the first occurrence of `lowerWord` (found in the lower-case copy) by `by`.
+    bool replaceFirst(const QString& lowerWord, const QString& by)
+    {
+        const qsizetype at = lower.indexOf(lowerWord);
+        if (at < 0) return false;
+        name.replace(at, lowerWord.size(), by);
+        lower = name.toLower();
+        return true;
+    }
+};
 
 QStringView stripTail(QStringView v)
 {
@@ -81,28 +93,29 @@ bool CitingTableCursor::next(CitingEntry& entry)
 
 QString NormaliseOwnerName(const QString& raw)
 {
-    QString name = raw;
+    QString start = raw;
     // A further right holder after three blanks is dropped.
-    if (const qsizetype three = name.indexOf(QStringLiteral("   ")); three >= 0) name.truncate(three + 1);
-    if (!name.endsWith(QLatin1Char(' '))) name += QLatin1Char(' ');
-    const QString lower = name.toLower();
-    if (lower.contains(QStringLiteral("international business machine")) ||
-        lower.contains(QStringLiteral("international busines machine")))
-        name = QStringLiteral("ＩＢＭ ");
-    if (name.toLower().contains(QStringLiteral("tokyo shibaura denki kabu"))) name = QStringLiteral("Kabushiki Kaisha Toshiba ");
+    if (const qsizetype three = start.indexOf(QStringLiteral("   ")); three >= 0) start.truncate(three + 1);
+    if (!start.endsWith(QLatin1Char(' '))) start += QLatin1Char(' ');
+    NameForms n(std::move(start));
+    if (n.contains(QStringLiteral("international business machine")) || n.contains(QStringLiteral("international busines machine")))
+        n.set(QStringLiteral("ＩＢＭ "));
+    if (n.contains(QStringLiteral("tokyo shibaura denki kabu"))) n.set(QStringLiteral("Kabushiki Kaisha Toshiba "));
     const QString kk = QStringLiteral("K.K. ");
-    if (!replaceFirst(name, QStringLiteral("kabushiki kaisha "), kk) &&
-        !replaceFirst(name, QStringLiteral("kabushiki kaishi "), kk) &&
-        !replaceFirst(name, QStringLiteral("kabushiki kashia "), kk))
-        replaceFirst(name, QStringLiteral("kabishiki kaisha "), kk);
-    replaceFirst(name, QStringLiteral("kabushihiki kaisha "), kk);
+    if (!n.replaceFirst(QStringLiteral("kabushiki kaisha "), kk) && !n.replaceFirst(QStringLiteral("kabushiki kaishi "), kk) &&
+        !n.replaceFirst(QStringLiteral("kabushiki kashia "), kk))
+        n.replaceFirst(QStringLiteral("kabishiki kaisha "), kk);
+    n.replaceFirst(QStringLiteral("kabushihiki kaisha "), kk);
+    QString name = n.name;
     if (name.startsWith(kk)) {
         name.remove(0, kk.size());
         if (name.endsWith(QLatin1Char(' '))) name.chop(1);
         name += QStringLiteral(", K.K. ");
+        n.set(name);
     }
-    replaceFirst(name, QStringLiteral("company "), QStringLiteral("Co. "));
-    replaceFirst(name, QStringLiteral("corporation "), QStringLiteral("Corp. "));
+    n.replaceFirst(QStringLiteral("company "), QStringLiteral("Co. "));
+    n.replaceFirst(QStringLiteral("corporation "), QStringLiteral("Corp. "));
+    name = n.name;
     if (name.size() > 29) {
         if (const qsizetype blank = name.indexOf(QLatin1Char(' '), 28); blank >= 0) name.truncate(blank);
         name = ReplaceEntityCodes(name);
@@ -132,14 +145,40 @@ bool SimilarOwnerNames(const QString& newName, const QString& existing)
     return prefixesMatch(comparedPrefixes(newName), existing);
 }
 
-int OwnerMerger::exactOwner(const QString& name) const { return m_byName.value(name.toLower(), -1); }
+int OwnerMerger::exactOwner(const QString& foldedName) const { return m_byName.value(foldedName, -1); }
 
+// The first owner whose name agrees with the compared words of `name`. Since each compared
+// prefix ends with a letter, agreeing means the owner's name starts with the last of them,
+// ignoring case; the sorted names give those at once.
 int OwnerMerger::similarOwner(const QString& name) const
 {
+    if (m_owners.empty()) return -1;
     const auto prefixes = comparedPrefixes(name);
-    for (size_t i = 0; i < m_owners.size(); ++i)
-        if (prefixesMatch(prefixes, m_owners[i].name)) return int(i);
-    return -1;
+    const QString key = prefixes.back().toString().toCaseFolded();
+    if (key.isEmpty()) return 0;
+    int best = -1;
+    for (auto it = m_sorted.lower_bound(key); it != m_sorted.end() && it->first.startsWith(key); ++it)
+        if (best < 0 || it->second < best) best = it->second;
+    return best;
+}
+
+void OwnerMerger::index(int owner)
+{
+    const QString key = m_owners[size_t(owner)].name.toCaseFolded();
+    m_byName.insert(key, owner);
+    m_sorted.emplace(key, owner);
+}
+
+void OwnerMerger::unindex(int owner)
+{
+    const QString key = m_owners[size_t(owner)].name.toCaseFolded();
+    m_byName.remove(key);
+    for (auto it = m_sorted.lower_bound(key); it != m_sorted.end() && it->first == key; ++it) {
+        if (it->second == owner) {
+            m_sorted.erase(it);
+            break;
+        }
+    }
 }
 
 void OwnerMerger::countTo(int owner, int column, const QString& number)
@@ -156,7 +195,7 @@ void OwnerMerger::newOwner(const QString& name, int column, const QString& numbe
         return;
     }
     m_owners.push_back({name, 0, {}});
-    m_byName.insert(name.toLower(), int(m_owners.size()) - 1);
+    index(int(m_owners.size()) - 1);
     countTo(int(m_owners.size()) - 1, column, number);
 }
 
@@ -173,8 +212,14 @@ OwnerMerger::Step OwnerMerger::run(const std::function<bool(int)>& beforeEntry)
             m_skipped << entry.number;
             continue;
         }
-        const QString name = NormaliseOwnerName(entry.owner);
-        if (const int same = exactOwner(name); same >= 0) {
+        auto known = m_normalised.constFind(entry.owner);
+        if (known == m_normalised.constEnd()) {
+            QString normalised = NormaliseOwnerName(entry.owner);
+            QString folded = normalised.toCaseFolded();
+            known = m_normalised.insert(entry.owner, {std::move(normalised), std::move(folded)});
+        }
+        const QString& name = known->first;
+        if (const int same = exactOwner(known->second); same >= 0) {
             countTo(same, column, entry.number);
             continue;
         }
@@ -201,10 +246,9 @@ void OwnerMerger::answer(Answer a)
         countTo(m_candidate, m_pendingColumn, m_pendingNumber);
         break;
     case SameNewName: {
-        auto& o = m_owners[size_t(m_candidate)];
-        m_byName.remove(o.name.toLower());
-        o.name = m_pendingName;
-        m_byName.insert(o.name.toLower(), m_candidate);
+        unindex(m_candidate);
+        m_owners[size_t(m_candidate)].name = m_pendingName;
+        index(m_candidate);
         countTo(m_candidate, m_pendingColumn, m_pendingNumber);
         break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QHash>
 #include <QString>
+
+#include <map>
 #include <QStringList>
 
 #include <functional>
@@ -83,12 +85,17 @@ public:
 private:
     void countTo(int owner, int column, const QString& number);
     void newOwner(const QString& name, int column, const QString& number);
-    int exactOwner(const QString& name) const;
+    int exactOwner(const QString& foldedName) const;
     int similarOwner(const QString& name) const;
 
     CitingTableCursor m_cursor;
     std::vector<Owner> m_owners;
-    QHash<QString, int> m_byName; // lower-case name → owner index
+    QHash<QString, int> m_byName;         // case-folded name → owner index
+    // Right-holder cells as read → normalised name and its case-folded form: owners recur.
+    QHash<QString, std::pair<QString, QString>> m_normalised;
+    std::multimap<QString, int> m_sorted; // case-folded names in order, for the prefix search
+    void index(int owner);
+    void unindex(int owner);
     QStringList m_skipped;
     int m_entryIndex = 0;
     bool m_noCheck = false;

@@ -15,7 +15,13 @@ QString yearText(int column) { return QString::number(1960 + column); }
 
 } // namespace
 
-std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners)
+const QStringList& RankedOwner::column(int y) const
+{
+    static const QStringList none;
+    return y >= 0 && y < int(columns.size()) ? columns[size_t(y)] : none;
+}
+
+std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners, int shown)
 {
     std::vector<size_t> order(owners.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -28,8 +34,11 @@ std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners)
         RankedOwner r;
         r.name = o.name;
         r.total = o.total;
-        for (const auto& [column, number] : o.citing)
-            if (column >= 1 && column <= kYearColumns) r.columns[size_t(column)] << number;
+        if (int(ranked.size()) < shown) {
+            r.columns.resize(kYearColumns + 1);
+            for (const auto& [column, number] : o.citing)
+                if (column >= 1 && column <= kYearColumns) r.columns[size_t(column)] << number;
+        }
         ranked.push_back(std::move(r));
     }
     return ranked;
@@ -41,7 +50,7 @@ YearSpan FindYearSpan(const std::vector<RankedOwner>& ranked, int limit)
     span.shown = std::min(int(ranked.size()), limit);
     for (int y = 1; y <= kYearColumns; ++y) {
         for (int i = 0; i < span.shown; ++i) {
-            const int n = int(ranked[size_t(i)].columns[size_t(y)].size());
+            const int n = int(ranked[size_t(i)].column(y).size());
             if (n == 0) continue;
             if (span.first == 0) span.first = y;
             span.last = y;
@@ -183,7 +192,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
             out << QStringLiteral("<tr>");
             out << QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(owner.name));
             for (int y = span.first; y >= 1 && y <= span.last; ++y) {
-                const QStringList& numbers = owner.columns[size_t(y)];
+                const QStringList& numbers = owner.column(y);
                 if (numbers.isEmpty()) {
                     out << (shaded ? QStringLiteral("<td bgcolor=#ffeedd>　</td>") : QStringLiteral("<td>　</td>"));
                     continue;

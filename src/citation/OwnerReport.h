@@ -13,6 +13,7 @@ namespace tovrin::citation {
 constexpr int kReportOwners = 25;
 constexpr int kChartOwners = 12;
 
+
 inline const QString kCitPrintFileName = QStringLiteral("citprint.htm");
 inline const QString kCommentTitle = QStringLiteral("引用特許のコメント入力");
 inline const QString kCommentPrompt = QStringLiteral("引用特許の権利者名などを入力してください");
@@ -23,11 +24,14 @@ inline const QString kNoCitingLine =
 struct RankedOwner {
     QString name;
     int total = 0;
-    std::array<QStringList, kYearColumns + 1> columns;
+    std::vector<QStringList> columns; // by year column; filled for the shown ranks only
+    // The numbers of year column y (1 to 100); empty when none or not filled.
+    const QStringList& column(int y) const;
 };
 
-// Largest total first; equal totals keep the order in which the owners were entered.
-std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners);
+// Largest total first; equal totals keep the order in which the owners were entered. The year
+// columns are filled for the first `shown` ranks only (the ones a report or chart shows).
+std::vector<RankedOwner> RankOwners(const std::vector<Owner>& owners, int shown = kReportOwners);
 
 // The year columns in which the first `limit` ranked owners have citing patents.
 struct YearSpan {

@@ -91,20 +91,28 @@ bool canEncode(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return encodeChar(c.unicode()) >= 0; });
 }
 
-QStringList splitLines(const QString& text)
+void forEachLine(QStringView text, const std::function<bool(QStringView)>& line)
 {
-    QStringList lines;
     qsizetype start = 0;
     const auto n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
+            if (!line(text.mid(start, i - start))) return;
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
             start = i + 1;
         }
     }
-    if (start < n) lines.append(text.mid(start));
+    if (start < n) line(text.mid(start));
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    forEachLine(text, [&lines](QStringView l) {
+        lines.append(l.toString());
+        return true;
+    });
     return lines;
 }
 

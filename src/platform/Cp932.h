@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 namespace tovrin::platform {
 
@@ -17,6 +20,8 @@ QByteArray encode(const QString& text);
 bool canEncode(const QString& text);
 // Splits decoded file content into lines at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
+// The same lines handed one by one to `line`, without copying; stops when it returns false.
+void forEachLine(QStringView text, const std::function<bool(QStringView)>& line);
 } // namespace cp932
 
 } // namespace tovrin::platform

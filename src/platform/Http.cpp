@@ -34,7 +34,27 @@ QUrl mapHost(const QUrl& url, const HostMap& map)
     } else {
         mapped.setHost(target);
     }
+    const QString host = mapped.host();
+    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("::1") ||
+                          host.startsWith(QLatin1String("127."));
+    if (loopback && mapped.scheme() == QLatin1String("https")) mapped.setScheme(QStringLiteral("http"));
     return mapped;
+}
+
+QString maskSecrets(const QString& url)
+{
+    QString out = url;
+    for (const QLatin1String key : {QLatin1String("password="), QLatin1String("ticket=")}) {
+        qsizetype from = 0;
+        while ((from = out.indexOf(key, from, Qt::CaseInsensitive)) >= 0) {
+            const qsizetype start = from + key.size();
+            qsizetype end = start;
+            while (end < out.size() && out[end] != QLatin1Char('&') && out[end] != QLatin1Char('#') && !out[end].isSpace()) ++end;
+            out.replace(start, end - start, QStringLiteral("***"));
+            from = start + 3;
+        }
+    }
+    return out;
 }
 
 HttpResponse QtHttp::get(const QString& url, int timeoutMs)
@@ -53,13 +73,13 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     HttpResponse r;
     const QUrl original = QUrl::fromUserInput(url);
     if (!original.isValid() || (original.scheme() != QLatin1String("http") && original.scheme() != QLatin1String("https"))) {
-        r.error = QStringLiteral("invalid address: ") + url;
+        r.error = QStringLiteral("invalid address: ") + maskSecrets(url);
         return r;
     }
     const QUrl target = mapHost(original, m_map);
     if (m_log) {
-        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), original.toString()},
-                      {QStringLiteral("to"), target.toString()}});
+        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(original.toString())},
+                      {QStringLiteral("to"), maskSecrets(target.toString())}});
     }
     QNetworkAccessManager nam;
     QNetworkRequest req(target);
@@ -84,7 +104,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         r.timedOut = true;
         r.error = QStringLiteral("timed out");
     } else if (r.status == 0) {
-        r.error = reply->errorString();
+        r.error = maskSecrets(reply->errorString());
     } else {
         r.ok = true;
         r.body = reply->readAll();

@@ -31,8 +31,11 @@ public:
 // host → "127.0.0.1:port"
 using HostMap = QHash<QString, QString>;
 HostMap parseHostMap(const QString& spec);
-// The URL with its host replaced by the mapped loopback address, if any.
+// The URL with its host replaced by the mapped loopback address, if any. A request mapped to a
+// loopback address goes as plain http (the test servers speak no TLS).
 QUrl mapHost(const QUrl& url, const HostMap& map);
+// The address as it may be logged or shown: the values of "password=" and "ticket=" are "***".
+QString maskSecrets(const QString& url);
 
 class QtHttp : public Http {
 public:

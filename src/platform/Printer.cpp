@@ -65,7 +65,13 @@ double Printer::textWidth(const QString& text) const
 double Printer::textHeight(const QString&) const
 {
     QFontMetricsF fm(qfont(m_font));
-    return pxToMm(fm.height());
+    return pxToMm(fm.height()) / m_mmPerUnit;
+}
+
+void Printer::setScaleHeight(double units)
+{
+    m_scaleHeight = units > 0 ? units : 0;
+    m_mmPerUnit = m_scaleHeight > 0 ? pageHeight() / m_scaleHeight : 1;
 }
 
 bool Printer::setLogFile(const QString& path)
@@ -148,10 +154,10 @@ void Printer::printInline(const QString& text)
     PrintOp op;
     op.kind = PrintOp::Kind::Text;
     op.x = m_x;
-    op.y = m_y;
+    op.y = ymm(m_y);
     op.font = m_font;
     op.text = text;
-    deviceText(m_x, m_y, text, m_font);
+    deviceText(m_x, op.y, text, m_font);
     record(op);
     m_x += textWidth(text);
 }
@@ -162,11 +168,11 @@ void Printer::line(double x1, double y1, double x2, double y2, const QColor& col
     PrintOp op;
     op.kind = PrintOp::Kind::Line;
     op.x = x1;
-    op.y = y1;
+    op.y = ymm(y1);
     op.x2 = x2;
-    op.y2 = y2;
+    op.y2 = ymm(y2);
     op.color = color;
-    deviceLine(x1, y1, x2, y2, color);
+    deviceLine(x1, op.y, x2, op.y2, color);
     record(op);
     m_x = x2;
     m_y = y2;
@@ -178,10 +184,10 @@ void Printer::picture(const QImage& image, double x, double y, double width, dou
     PrintOp op;
     op.kind = PrintOp::Kind::Picture;
     op.x = x;
-    op.y = y;
+    op.y = ymm(y);
     op.x2 = width;
-    op.y2 = height;
-    if (!image.isNull()) devicePicture(image, x, y, width, height);
+    op.y2 = ymm(height);
+    if (!image.isNull()) devicePicture(image, x, op.y, width, op.y2);
     record(op);
 }
 

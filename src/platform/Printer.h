@@ -58,6 +58,11 @@ public:
     double pageWidth() const;
     double pageHeight() const;
     static constexpr double kMarginMm = 5.0;
+    // The printable height in the caller's vertical units (0: millimetres). The y of positions,
+    // lines and pictures and the line height are then in those units; the device and the log
+    // get millimetres.
+    void setScaleHeight(double units);
+    double scaleHeight() const { return m_scaleHeight > 0 ? m_scaleHeight : pageHeight(); }
 
     void setFont(const PrintFont& font) { m_font = font; }
     const PrintFont& font() const { return m_font; }
@@ -78,7 +83,7 @@ public:
     // Text at the current position; the position moves right by the text's width.
     void printInline(const QString& text);
     double textWidth(const QString& text) const;  // mm, in the current font
-    double textHeight(const QString& text = QStringLiteral("Ag")) const; // mm: one line in the current font
+    double textHeight(const QString& text = QStringLiteral("Ag")) const; // one line in the current font, vertical units
 
     void line(double x1, double y1, double x2, double y2, const QColor& color = Qt::black);
     // Picture stretched into the box.
@@ -120,8 +125,11 @@ private:
     bool ensureOpen();
     void record(PrintOp op);
 
+    double ymm(double y) const { return y * m_mmPerUnit; }
     Paper m_paper = Paper::A4;
     bool m_duplex = false;
+    double m_scaleHeight = 0;
+    double m_mmPerUnit = 1;
     PrintFont m_font;
     double m_x = 0, m_y = 0;
     int m_page = 1;

@@ -19,6 +19,7 @@ class WordDocument;
 class DrawingConverter;
 class GifWriter;
 class BrowserView;
+class SecretStore;
 } // namespace tovrin::platform
 
 namespace tovrin {
@@ -39,6 +40,8 @@ struct Services {
     std::function<std::unique_ptr<platform::WordDocument>()> makeWordDocument;
     platform::DrawingConverter* drawingConverter = nullptr;
     platform::GifWriter* gifWriter = nullptr;
+    // Where passwords are kept; null (or not available) keeps none.
+    platform::SecretStore* secrets = nullptr;
 };
 
 // What every window and job is given: the shared state and the services.

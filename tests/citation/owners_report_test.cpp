@@ -140,6 +140,42 @@ TEST(OwnerMerge, SameSimilarAndNewOwners)
     EXPECT_EQ(apart.owners().size(), 2u);
 }
 
+// The owner pass finds similar owners through its sorted names; it must pick the same owner as
+// the word-by-word comparison with every owner in turn would.
+TEST(OwnerMerge, IndexedSimilarSearchAgreesWithTheComparison)
+{
+    const QStringList names{"Sony Corp. ", "SONYX Inc. ", "The Dow Chemical Co. ", "The Boeing Co. ", "Nippon Steel ",
+                            "3M Co. ", "Hewlett-Packard Co. ", "sonic Ltd. ", "The ", "Nippon "};
+    const QStringList probes{"Sony Electronics Inc. ", "sony ", "The Dow Ch ", "The Boeing Aircraft ", "Nippon Telegraph ",
+                             "Nippon Steel Works ", "3M ", "Hewlett ", "Hewlett-Packard Development ", "SON ", "The ",
+                             "12 Corp. ", "The Sony "};
+    for (const QString& probe : probes) {
+        SCOPED_TRACE(probe.toStdString());
+        std::vector<test::CitingSpec> rows;
+        for (int i = 0; i < names.size(); ++i) rows.push_back({QStringLiteral("US%1").arg(i), "20000101", names[i]});
+        rows.push_back({"US99", "20010101", probe});
+        const QString name = NormaliseOwnerName(probe);
+        int expected = -1;
+        bool exact = false;
+        for (int i = 0; i < names.size(); ++i) exact |= names[i].compare(name, Qt::CaseInsensitive) == 0;
+        for (int i = 0; i < names.size() && expected < 0 && !exact; ++i)
+            if (SimilarOwnerNames(name, names[i])) expected = i;
+        // The names become owners in their order (questions among them answered "different").
+        OwnerMerger m(table(rows));
+        OwnerMerger::Step step = m.run();
+        while (step == OwnerMerger::Step::Question && m.questionEntryIndex() <= names.size()) {
+            m.answer(OwnerMerger::Different);
+            step = m.run();
+        }
+        if (expected < 0) {
+            EXPECT_EQ(step, OwnerMerger::Step::Done);
+        } else {
+            ASSERT_EQ(step, OwnerMerger::Step::Question);
+            EXPECT_EQ(m.questionExisting(), names[expected]);
+        }
+    }
+}
+
 TEST(OwnerMerge, ExactScanCoversEveryOwnerAndAFullTableSkips)
 {
     auto rows = test::GeneratedCiting(kMaxOwners + 2, kMaxOwners + 2);
@@ -158,7 +194,7 @@ TEST(OwnerReport, RankingSpanAndNames)
     ASSERT_EQ(ranked.size(), 3u);
     EXPECT_EQ(ranked[0].name, QStringLiteral("B "));
     EXPECT_EQ(ranked[1].name, QStringLiteral("A ")); // equal totals keep their order
-    EXPECT_EQ(ranked[0].columns[100], QStringList{QStringLiteral("US3")});
+    EXPECT_EQ(ranked[0].column(100), QStringList{QStringLiteral("US3")});
     const auto span = FindYearSpan(ranked, 25);
     EXPECT_EQ(span.first, 2);
     EXPECT_EQ(span.last, 100);

@@ -113,3 +113,24 @@ TEST(Printer, EndWithoutOutputAndAbort)
     EXPECT_FALSE(bad->endDoc());
     EXPECT_TRUE(bad->failed());
 }
+
+TEST(Printer, VerticalScaleUnitsBecomeMillimetres)
+{
+    RecordingPrinter p;
+    p.setScaleHeight(286.77);
+    const double f = p.pageHeight() / 286.77;
+    p.moveTo(20, 100);
+    const double lineUnits = p.textHeight();
+    p.print(QStringLiteral("A"));
+    EXPECT_NEAR(p.currentY(), 100 + lineUnits, 1e-9);
+    p.line(15, 281, 200, 281);
+    p.picture(QImage(), 128, 20, 50, 40);
+    const auto& ops = p.ops();
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_NEAR(ops[0].y, 100 * f, 1e-9);
+    EXPECT_NEAR(ops[1].y, 281 * f, 1e-9);
+    EXPECT_NEAR(ops[2].y2, 40 * f, 1e-9);
+    EXPECT_NEAR(ops[2].x2, 50, 1e-9); // widths stay millimetres
+    RecordingPrinter mm;
+    EXPECT_NEAR(lineUnits * f, mm.textHeight(), 1e-9);
+}

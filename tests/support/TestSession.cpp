@@ -8,7 +8,7 @@ TestSession::TestSession()
 {
     services = std::make_unique<Services>(
         Services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log,
-                 [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, nullptr});
+                 [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
     session = std::make_unique<Session>(*services);
     windows.setSession(session.get());
 }

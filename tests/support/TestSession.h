@@ -4,11 +4,13 @@
 #include "platform/EventLog.h"
 #include "platform/EventPump.h"
 #include "platform/Http.h"
+#include "platform/GiflibWriter.h"
 #include "platform/ImageDrawingConverter.h"
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/SecretStore.h"
 #include "shared/Session.h"
 #include "shared/ui/FormRegistry.h"
 
@@ -34,6 +36,8 @@ struct TestSession {
     platform::QtEventPump events;
     platform::RecordingProgramEnd programEnd{&log};
     platform::ImageDrawingConverter drawingConverter;
+    platform::GiflibWriter gifWriter;
+    platform::MemorySecretStore secrets;
     shared::ui::FormRegistry windows{&log};
     std::unique_ptr<Services> services;
     std::unique_ptr<Session> session;

@@ -50,6 +50,7 @@ ScriptRunner::ScriptRunner(const Options& options) : m_options(options)
     m_rt->launcher = std::make_unique<platform::RecordingLauncher>(&m_rt->log);
     m_rt->clock = std::make_unique<platform::FixedClock>();
     m_rt->programEnd = std::make_unique<platform::RecordingProgramEnd>(&m_rt->log);
+    m_rt->secrets = std::make_unique<platform::MemorySecretStore>();
     app::addDocumentServices(*m_rt);
     m_rt->finish();
     m_rt->registry.onShown = [this](const QString& name) { windowShown(name); };

@@ -247,7 +247,9 @@ QString HTMLBrws::probeAndLogin()
     for (int i = 0; i < kLoginTries && !loggedIn; ++i) {
         session().state.PatWebReply.clear();
         loggedIn = loginOnce();
-        if (io.programEnd.ended() || session().state.PatWebReply.isEmpty()) break;
+        // A login window closed or failed ("ERR …") ends the asking as well.
+        const QString& reply = session().state.PatWebReply;
+        if (io.programEnd.ended() || reply.isEmpty() || reply.startsWith(QLatin1String("ERR "))) break;
     }
     io.windows.hide(QStringLiteral("KEISIKI"));
     return loggedIn ? QString() : kNoLogin;

@@ -1,0 +1,92 @@
+#include "patentweb/PatentWebLogin.h"
+
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Http.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/ServiceHosts.h"
+
+#include <QUrl>
+
+namespace tovrin::patentweb {
+
+QString LoginFailureReply(const QString& why)
+{
+    return kFailurePrefix + QStringLiteral("ログインできませんでした: ") + why;
+}
+
+bool IsRefusal(const QString& reply) { return reply.contains(kRefusalMark); }
+bool IsLoginFailure(const QString& reply) { return reply.startsWith(kFailurePrefix); }
+
+QString TicketAfterReply(const QString& reply, const QString& current)
+{
+    QString ticket = current;
+    const qsizetype at = reply.indexOf(kTicketMark);
+    if (at >= 0) ticket = reply.mid(at + kTicketMark.size(), at + 1);
+    if (reply.startsWith(kAcceptedPrefix)) ticket = reply.mid(kAcceptedPrefix.size());
+    return ticket;
+}
+
+std::optional<SavedLogin> ReadLoginFile(const QString& programFolder)
+{
+    const auto lines = platform::readTextLines(platform::joinPath(programFolder, kLoginFileName));
+    if (!lines || lines->isEmpty()) return std::nullopt;
+    const QString& line = lines->first();
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    SavedLogin saved;
+    saved.id = comma < 0 ? line : line.left(comma);
+    if (comma >= 0) saved.password = line.mid(comma + 1);
+    return saved;
+}
+
+bool WriteLoginFile(const QString& programFolder, const QString& id)
+{
+    return platform::atomicWrite(platform::joinPath(programFolder, kLoginFileName),
+                                 platform::encodeLines({id + QLatin1Char(',')}));
+}
+
+QString SecretKey(const QString& id) { return QStringLiteral("patentweb/") + id; }
+
+QString LoginUrl(const QString& host, const QString& script, const QString& id, const QString& password)
+{
+    const auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+    return QStringLiteral("https://") + host + QStringLiteral("/cgi-bin/") + script + QStringLiteral("?loginname=") +
+           enc(id) + QStringLiteral("&password=") + enc(password);
+}
+
+QString RequestLogin(platform::Http& http, const QString& url)
+{
+    const auto r = http.get(url, kLoginTimeoutMs);
+    if (!r.ok) return LoginFailureReply(r.error.isEmpty() ? QStringLiteral("no reply") : r.error);
+    if (r.status != 200) return LoginFailureReply(QStringLiteral("HTTP %1").arg(r.status));
+    const QString text = QString::fromLatin1(r.body);
+    return text.isEmpty() ? LoginFailureReply(QStringLiteral("empty reply")) : text;
+}
+
+LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ticket)
+{
+    auto& s = session.state;
+    auto& io = session.io;
+    for (;;) {
+        s.PatWebLoginScript = script;
+        if (!IsRefusal(s.PatWebReply) && !IsLoginFailure(s.PatWebReply)) s.PatWebReply.clear();
+        io.windows.show(kLoginWindow);
+        while (io.windows.isLoaded(kLoginWindow) && !io.programEnd.ended()) io.events.wait(20);
+        if (io.programEnd.ended()) return LoginOutcome::Ended;
+        const QString reply = s.PatWebReply;
+        if (reply == kLoginClosedReply) return LoginOutcome::Closed;
+        if (IsLoginFailure(reply)) return LoginOutcome::Failed;
+        if (reply.isEmpty()) return LoginOutcome::Closed; // the window went without a word
+        ticket = TicketAfterReply(reply, ticket);
+        if (!IsRefusal(reply)) return LoginOutcome::Replied;
+        // Refused: the window comes back with its message until another reply arrives.
+    }
+}
+
+QString LoginStatusText(int attempt, const QString& ending)
+{
+    return kLoginStatusHead + QString::number(attempt) + ending;
+}
+
+} // namespace tovrin::patentweb

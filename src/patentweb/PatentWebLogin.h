@@ -1,0 +1,82 @@
+#pragma once
+#include "shared/Session.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tovrin::platform {
+class Http;
+class SecretStore;
+}
+
+namespace tovrin::patentweb {
+
+// The Patent Web login, shared by every window that needs a Patent Web ticket (the printers,
+// the claims download, the citation analysis): the login window `PatWebIdPasswd` takes the user
+// ID and password, sends the login request and leaves the reply in `PatWebReply`; the handshake
+// shows that window, waits for its reply and takes the ticket from it.
+
+inline const QString kLoginWindow = QStringLiteral("PatWebIdPasswd");
+inline const QString kLoginFileName = QStringLiteral("patweb.txt");
+inline const QString kClipScript = QStringLiteral("getclip");
+
+// --- Reply forms -------------------------------------------------------------------------------
+inline const QString kAcceptedPrefix = QStringLiteral("YES ");
+inline const QString kRefusalMark = QStringLiteral("NO Invalid ");
+inline const QString kTicketMark = QStringLiteral("ticket=");
+// What `PatWebReply` holds when no server reply came: the window was closed, or the request
+// failed or timed out. None of them holds a reply form above.
+inline const QString kFailurePrefix = QStringLiteral("ERR ");
+inline const QString kLoginClosedReply = QStringLiteral("ERR ログイン画面が閉じられました");
+QString LoginFailureReply(const QString& why);
+
+bool IsRefusal(const QString& reply);      // holds "NO Invalid "
+bool IsLoginFailure(const QString& reply); // one of the texts above
+// The ticket after a login reply: the text after "ticket=" (at most as many characters as the
+// marker's 1-based position), then, for a reply beginning "YES ", the rest of the reply.
+// Any other reply leaves `current`.
+QString TicketAfterReply(const QString& reply, const QString& current);
+
+// --- The login file and the kept password -------------------------------------------------------
+// patweb.txt in the program folder: one line "ID," CR LF. A file written before passwords were
+// kept apart may still hold "ID,password".
+struct SavedLogin {
+    QString id;
+    QString password; // as the file held it; empty in a file of our own
+};
+std::optional<SavedLogin> ReadLoginFile(const QString& programFolder);
+// Writes "ID," CR LF atomically; false when it could not be written.
+bool WriteLoginFile(const QString& programFolder, const QString& id);
+// The key of an ID's password in the secret store.
+QString SecretKey(const QString& id);
+
+// --- The login request ----------------------------------------------------------------------------
+// "https://" + host + "/cgi-bin/" + script + "?loginname=" + ID + "&password=" + password, the
+// values percent-encoded.
+QString LoginUrl(const QString& host, const QString& script, const QString& id, const QString& password);
+inline constexpr int kLoginTimeoutMs = 60000;
+// The reply body as text, or a failure text when no reply (status 200) came.
+QString RequestLogin(platform::Http& http, const QString& url);
+
+// --- The handshake ---------------------------------------------------------------------------------
+enum class LoginOutcome {
+    Replied, // a server reply other than a refusal: the ticket rule has been applied
+    Failed,  // the request failed or timed out (a failure text in PatWebReply)
+    Closed,  // the user closed the login window
+    Ended,   // the program ended meanwhile
+};
+// Sets `PatWebLoginScript` to `script` and shows the login window, which logs in by itself with
+// a saved ID and kept password or asks the user; waits, letting events run, until the window has
+// gone; a refusal shows the window again with its message. The ticket rule is applied to the
+// reply. A reply that stands from an earlier login (not a refusal or failure) is emptied first,
+// so that the wait ends only on this login's reply.
+LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ticket);
+
+// The caption of the printers' status label during a login: "　■ パスワード認証中　(Nd=" +
+// the attempt count + the window's ending.
+inline const QString kLoginStatusHead = QStringLiteral("　■ パスワード認証中　(Nd=");
+QString LoginStatusText(int attempt, const QString& ending);
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,164 @@
+#include "patentweb/PatentWebLogin.h"
+#include "patentweb/ui/PatWebIdPasswd.h"
+#include "patentweb/ui/Register.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+using tovrin::test::LoopbackServer;
+
+namespace {
+
+const QString kAsk = QStringLiteral("ユーザＩＤとパスワード入力してください。");
+const QString kRefused = QStringLiteral("ユーザＩＤかパスワードが間違っています。再入力してください。");
+
+struct LoginFixture {
+    test::TempDir dir;
+    test::TestSession ts;
+    LoopbackServer server;
+    QString logPath = dir.file(QStringLiteral("session.jsonl"));
+    LoginFixture()
+    {
+        ts.log.open(logPath);
+        ts.state().ProgramFolder = dir.path();
+        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
+        ui::registerWindows(ts.windows);
+    }
+    ui::PatWebIdPasswd* window() { return static_cast<ui::PatWebIdPasswd*>(ts.windows.form(kLoginWindow)); }
+    template <class W> W* control(const char* name) { return window()->findChild<W*>(QString::fromLatin1(name)); }
+    // Runs the handshake; `user` acts on the window once it is shown (null: nothing is expected).
+    LoginOutcome login(QString& ticket, std::function<void()> user = {})
+    {
+        if (user) QTimer::singleShot(50, [this, user] {
+            ASSERT_TRUE(window() && window()->isVisible());
+            user();
+        });
+        return PatentWebLogin(*ts.session, kClipScript, ticket);
+    }
+    void type(const QString& id, const QString& password)
+    {
+        control<QLineEdit>("Text1")->setText(id);
+        control<ui::PasswordBox>("Text2")->scriptSet(password);
+    }
+};
+
+} // namespace
+
+TEST(PatWebIdPasswd, AsksLogsInKeepsTheIdAndLogsInAloneNextTime)
+{
+    LoginFixture f;
+    f.server.on("/cgi-bin/getclip?loginname=a%26b&password=k-9", {200, "YES T1"});
+    QString ticket;
+    QString shownMessage;
+    const auto outcome = f.login(ticket, [&] {
+        shownMessage = f.control<QLabel>("Label4")->text();
+        f.type(QStringLiteral("a&b"), QStringLiteral("k-9"));
+        EXPECT_EQ(f.control<QLineEdit>("Text2")->text(), QStringLiteral("*** "));
+        f.window()->okClicked();
+    });
+    EXPECT_EQ(outcome, LoginOutcome::Replied);
+    EXPECT_EQ(shownMessage, kAsk);
+    EXPECT_EQ(ticket, QStringLiteral("T1"));
+    EXPECT_FALSE(f.ts.windows.isLoaded(kLoginWindow));
+    ASSERT_EQ(f.server.requests.size(), 1);
+    EXPECT_EQ(f.server.requests[0].path, QByteArray("/cgi-bin/getclip?loginname=a%26b&password=k-9"));
+    EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("a&b,\r\n"));
+    EXPECT_EQ(f.ts.secrets.read(SecretKey(QStringLiteral("a&b"))), QStringLiteral("k-9"));
+
+    // The next login needs nobody: no window is shown.
+    f.server.on("/cgi-bin/getclip?loginname=a%26b&password=k-9", {200, "YES T2"});
+    EXPECT_EQ(f.login(ticket), LoginOutcome::Replied);
+    EXPECT_EQ(ticket, QStringLiteral("T2"));
+    EXPECT_EQ(f.server.requests.size(), 2);
+    const QByteArray log = test::readAll(f.logPath);
+    EXPECT_FALSE(log.contains("k-9"));
+    int shows = 0;
+    for (const auto& e : test::logEntries(f.logPath))
+        if (e.value(QStringLiteral("window")) == kLoginWindow && e.value(QStringLiteral("event")) == QStringLiteral("show")) ++shows;
+    EXPECT_EQ(shows, 1);
+}
+
+TEST(PatWebIdPasswd, RefusalAsksAgainWithItsMessage)
+{
+    LoginFixture f;
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=bad", {200, "NO Invalid login"});
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=good", {200, "YES T9"});
+    QString ticket = QStringLiteral("old");
+    QString secondMessage;
+    QTimer::singleShot(50, [&] {
+        f.type(QStringLiteral("u1"), QStringLiteral("bad"));
+        f.window()->okClicked();
+        QTimer::singleShot(50, [&] {
+            ASSERT_TRUE(f.window());
+            secondMessage = f.control<QLabel>("Label4")->text();
+            EXPECT_TRUE(f.control<QLineEdit>("Text1")->text().isEmpty());
+            f.type(QStringLiteral("u1"), QStringLiteral("good"));
+            f.window()->okClicked();
+        });
+    });
+    EXPECT_EQ(PatentWebLogin(*f.ts.session, kClipScript, ticket), LoginOutcome::Replied);
+    EXPECT_EQ(secondMessage, kRefused);
+    EXPECT_EQ(ticket, QStringLiteral("T9"));
+}
+
+TEST(PatWebIdPasswd, UntickedKeepsNothingAndClosingEndsTheWait)
+{
+    LoginFixture f;
+    f.ts.secrets.write(SecretKey(QStringLiteral("u1")), QStringLiteral("kept"));
+    f.dir.write(QStringLiteral("patweb.txt"), "u1,\r\n");
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=kept", {200, "NO something"});
+    QString ticket;
+    // Kept password: logs in alone; the unexpected reply is handed back.
+    EXPECT_EQ(f.login(ticket), LoginOutcome::Replied);
+    f.ts.state().PatWebReply = LoginFailureReply(QStringLiteral("timed out"));
+    // After a failure it asks, with the ID filled in, and "O K" unticked forgets the password.
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=new", {200, "YES T3"});
+    EXPECT_EQ(f.login(ticket, [&] {
+        EXPECT_EQ(f.control<QLineEdit>("Text1")->text(), QStringLiteral("u1"));
+        f.control<QCheckBox>("Check1")->setChecked(false);
+        f.control<ui::PasswordBox>("Text2")->scriptSet(QStringLiteral("new"));
+        f.window()->okClicked();
+    }), LoginOutcome::Replied);
+    EXPECT_EQ(ticket, QStringLiteral("T3"));
+    EXPECT_FALSE(f.ts.secrets.read(SecretKey(QStringLiteral("u1"))));
+    EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("u1,\r\n"));
+    // Nothing kept now: the window asks; closed, the wait ends with the closed text.
+    EXPECT_EQ(f.login(ticket, [&] { f.window()->close(); }), LoginOutcome::Closed);
+    EXPECT_EQ(f.ts.state().PatWebReply, kLoginClosedReply);
+    EXPECT_EQ(ticket, QStringLiteral("T3"));
+}
+
+TEST(PatWebIdPasswd, PasswordInAnOldFileServesOnceAndIsRemoved)
+{
+    LoginFixture f;
+    f.dir.write(QStringLiteral("patweb.txt"), "u1,old-pw\r\n");
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=old-pw", {200, "YES T4"});
+    QString ticket;
+    EXPECT_EQ(f.login(ticket), LoginOutcome::Replied);
+    EXPECT_EQ(ticket, QStringLiteral("T4"));
+    EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("u1,\r\n"));
+}
+
+TEST(PatWebIdPasswd, PasswordKeys)
+{
+    ui::PasswordBox box;
+    box.scriptSet(QStringLiteral("k-9"));
+    EXPECT_EQ(box.password(), QStringLiteral("k-9"));
+    box.typeCharacter(QChar(8)); // backspace empties it all
+    EXPECT_TRUE(box.password().isEmpty());
+    EXPECT_EQ(box.text(), QStringLiteral(" "));
+    box.scriptSet(QStringLiteral("ab"));
+    box.resetKeyCount(); // a login: the next key starts a new password
+    box.scriptSet(QStringLiteral("z"));
+    EXPECT_EQ(box.password(), QStringLiteral("z"));
+    box.scriptSet(QStringLiteral("x y"));
+    EXPECT_EQ(box.password(), QStringLiteral("y"));
+}
