@@ -111,19 +111,21 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     }
     if (countOut) *countOut = count;
 
+    // The header is the user's text: it is shown, never read as markup.
+    const QString header = headerText.toHtmlEscaped();
     QString out;
     out += QStringLiteral("<HTML><HEAD>") + kCrLf;
     out += QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ + QStringLiteral(" content=") +
            kQ + QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ + QStringLiteral("Shift_JIS") + kQ +
            QStringLiteral(">") + kCrLf;
     out += QStringLiteral("<!Tovrin>") + kCrLf;
-    out += QStringLiteral("<TITLE>") + headerText + QStringLiteral("</TITLE>") + kCrLf;
+    out += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
     out += QStringLiteral("</HEAD>") + kCrLf;
     out += QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
            QStringLiteral("runGetClips()") + kQ + QStringLiteral(">") + kCrLf;
     out += kCrLf;
     for (const auto& l : script) out += l + kCrLf;
-    out += QStringLiteral("　<Font Size =4>") + headerText + QStringLiteral("</FONT><BR>") + kCrLf;
+    out += QStringLiteral("　<Font Size =4>") + header + QStringLiteral("</FONT><BR>") + kCrLf;
     out += QStringLiteral("<Font Size =3>") + kNoticeLine + kCrLf;
     out += QStringLiteral("<BR>") + kCrLf;
     out += QStringLiteral("　　　") + shared::numberText(count) + QStringLiteral(" patents selected <BR>") + kCrLf;

@@ -1,10 +1,47 @@
 #include "browsing/MemoBlock.h"
 
+#include "platform/Cp932.h"
+
+#include <QRegularExpression>
+
 namespace tovrin::browsing {
 
 namespace {
 const QString kMemoStart = QStringLiteral("<!■メモ>");
 const QString kFontEnd = QStringLiteral("</font>");
+// Character references back to the characters they stand for; anything else stays as written
+// (memos saved before they were escaped hold their text as it was typed).
+QString unescapeMemo(const QString& memo)
+{
+    static const QRegularExpression ref(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|lt|gt|amp|quot);"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = ref.globalMatch(memo); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        QString text;
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
+            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code)) {
+                const char32_t c = code;
+                text = QString::fromUcs4(&c, 1);
+            } else {
+                text = m.captured(0);
+            }
+        } else {
+            text = name == QLatin1String("lt")    ? QStringLiteral("<")
+                   : name == QLatin1String("gt")  ? QStringLiteral(">")
+                   : name == QLatin1String("amp") ? QStringLiteral("&")
+                                                  : QStringLiteral("\"");
+        }
+        out += memo.mid(from, m.capturedStart() - from) + text;
+        from = m.capturedEnd();
+    }
+    return out + memo.mid(from);
+}
+
 } // namespace
 
 QStringList CautionWords()
@@ -34,7 +71,7 @@ std::optional<QString> ExtractMemo(const QString& pageText)
         memo.remove(b, 4);
         from = b + 1;
     }
-    return memo;
+    return unescapeMemo(memo);
 }
 
 QStringList CautionWordsIn(const QString& memo)
@@ -56,6 +93,20 @@ QString MemoWithBreakTags(const QString& memo)
         from = c + 6;
     }
     return out;
+}
+
+QString MemoForPage(const QString& memo)
+{
+    QString out;
+    for (const char32_t c : memo.toUcs4()) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        if (c == U'&') out += QStringLiteral("&amp;");
+        else if (c == U'<') out += QStringLiteral("&lt;");
+        else if (c == U'>') out += QStringLiteral("&gt;");
+        else if (platform::cp932::canEncode(ch)) out += ch;
+        else out += QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return MemoWithBreakTags(out);
 }
 
 std::optional<QString> PageWithMemo(const QString& pageText, const QString& memoWithTags)

@@ -4,6 +4,7 @@
 #include "shared/ServiceHosts.h"
 
 #include <QStringList>
+#include <QUrl>
 
 namespace tovrin::browsing {
 
@@ -78,6 +79,10 @@ void normalise(NumberState& n)
     }
 }
 
+// A part of a number as it goes into a URL: anything but letters, digits and "-._~" is
+// percent-encoded, so a stray "&" or blank cannot end the value or the address.
+QString enc(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); }
+
 QString anchor(const QString& prefix, const QString& url, const QString& attr, const QString& visible)
 {
     return prefix + kQ + url + kQ + attr + kQ + QStringLiteral("_blank") + kQ + QStringLiteral(">") + visible +
@@ -101,15 +106,16 @@ QString usGrantUrl(const QString& n)
 QString espacenetKey(const NumberState& n)
 {
     if (n.year.size() >= 4 && n.year.at(2) == QLatin1Char('0'))
-        return QStringLiteral("JP") + n.year.at(3) + n.number.mid(4);
-    return n.number;
+        return enc(QStringLiteral("JP") + n.year.at(3) + n.number.mid(4));
+    return enc(n.number);
 }
 
 // The link of one number; status other than Done on failure.
 LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& servers, QString* link)
 {
     const QString& num = n.number;
-    const QString N = num.mid(2);
+    const QString N = enc(num.mid(2));
+    const QString numUrl = enc(num);
     const QString esp = QStringLiteral("http://") + espacenetHost();
     QString prefix = QStringLiteral("<A HREF=");
     QString attr = QStringLiteral(" target=");
@@ -121,14 +127,14 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         url = num.size() > 12 ? usPregrantUrl(N) : usGrantUrl(N);
     } else if (us && c[4]) {
         url = num.size() > 12 ? usPregrantUrl(N)
-                              : esp + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + num +
+                              : esp + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + numUrl +
                                     QStringLiteral("&ID=US+++") + N +
                                     (num >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
     } else if (jp && c[3]) {
         if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
         url = esp + QStringLiteral("/dips/viewer?PN=") + espacenetKey(n) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
     } else if (ep && c[3]) {
-        url = esp + QStringLiteral("/dips/viewer?PN=") + num + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        url = esp + QStringLiteral("/dips/viewer?PN=") + numUrl + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         attr = QStringLiteral("target=");
     } else if (jp && c[4]) {
         if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
@@ -139,7 +145,7 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         else if (y >= QLatin1String("2000")) n.era = Era::None;
         const QString second = n.era == Era::Showa    ? QStringLiteral("JP+3") + N
                                : n.era == Era::Heisei ? QStringLiteral("JP+4") + N
-                                                      : num;
+                                                      : numUrl;
         const bool newer = y >= QLatin1String("02") && y < QLatin1String("11");
         const int yv = leadingInt(y);
         const QString suffix = (yv >= 9 && yv <= 11) || yv >= 2000 ? QStringLiteral("A++J+") : QStringLiteral("A++I+");
@@ -147,14 +153,14 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
               QStringLiteral("/bnsviewer?CY=ep&LG=en&DB=") + (newer ? QStringLiteral("EPD") : QStringLiteral("PAJ")) +
               QStringLiteral("&PN=") + espacenetKey(n) + QStringLiteral("&ID=") + second + suffix;
     } else if (ep && c[4]) {
-        url = esp + QStringLiteral("/espacenet/viewer?PN=") + num + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        url = esp + QStringLiteral("/espacenet/viewer?PN=") + numUrl + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         attr = QStringLiteral("target=");
     } else if (c[7]) {
         QString kind;
         if (n.cut.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
         if (n.cut.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
         if (n.cut.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
-        url = servers.patentWebCgi + num + kind;
+        url = servers.patentWebCgi + numUrl + kind;
         prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
     } else if (c[5] || c[6]) {
         static const struct {
@@ -195,7 +201,7 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
             yearPart = QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0'));
         }
         const QString server = c[6] ? servers.server2 : servers.server1;
-        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + yearPart + serial +
+        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + enc(yearPart + serial) +
               QStringLiteral("/sel.htm-REF");
     } else {
         return LinkStatus::NotLinkable;
@@ -227,6 +233,16 @@ LinkChoices ChoicesFromValue(const QString& value)
     }
     return c;
 }
+
+QString HyperLinkSettingFrom(const QStringList& settingsLines)
+{
+    QString value;
+    for (const auto& line : settingsLines)
+        if (line.contains(kHyperLinkKey)) value = line.mid(kHyperLinkKey.size());
+    return value;
+}
+
+bool HasOutputChoice(const LinkChoices& c) { return c[1] || c[2]; }
 
 QString PrepareLinkText(const QString& source, bool anchors)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -15,6 +16,11 @@ inline const QString kHyperLinkKey = QStringLiteral("HyperLink=");
 QString HyperLinkValue(const LinkChoices& c);
 // The buttons a stored value selects; within each of the two groups a later "1" wins.
 LinkChoices ChoicesFromValue(const QString& value);
+// The stored value among the settings lines: the last line that holds the key anywhere, from
+// the line's eleventh character on (as though the key started the line); empty when none does.
+QString HyperLinkSettingFrom(const QStringList& settingsLines);
+// True when both groups have a choice: an output type and a link target.
+bool HasOutputChoice(const LinkChoices& c);
 
 struct LinkServers {
     QString server1;      // ServerAddress

@@ -17,6 +17,8 @@
 #include "shared/SettingsFile.h"
 #include "statistics/Spreadsheet.h"
 
+#include <QFileInfo>
+
 namespace tovrin::citation {
 
 namespace {
@@ -89,6 +91,11 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         }
         m_htmlFile = platform::joinPath(s.DataFolder, options.reportName.trimmed());
         m_countFiles = CountFileNamesFor(s.DataFolder, options.reportName.trimmed());
+    }
+    if (options.fullText && !QFileInfo(s.InputFileName).isFile()) {
+        // Nothing to read (the window was opened without a saved page): the user may choose numbers.
+        io.dialogs.message({kNoSavedPage + kLineEnd + s.InputFileName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+        return State::NotStarted;
     }
     m_state = State::Waiting; // running; the state is settled below
     if (options.html) m_view.hideRunControls();
@@ -196,6 +203,15 @@ CitationRun::State CitationRun::finish()
     return endProgram(QStringLiteral("PWCit"));
 }
 
+platform::Answer CitationRun::askRetry(const QString& target, const QString& reason)
+{
+    return m_session.io.dialogs.message(
+        {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target + kLineEnd +
+             QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
+             QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
+         kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+}
+
 std::optional<QString> CitationRun::request(const QString& url, const QString& target, bool* skip)
 {
     auto& io = m_session.io;
@@ -212,11 +228,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
         else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
         else reason = QStringLiteral("HTTP ") + QString::number(r.status);
-        const auto a = io.dialogs.message(
-            {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target +
-                 kLineEnd + QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
-                 QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
-             kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+        const auto a = askRetry(target, reason);
         if (ended()) return std::nullopt;
         if (a == platform::Answer::Retry) continue;
         if (a == platform::Answer::Ignore) {
@@ -228,7 +240,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
     }
 }
 
-bool CitationRun::loginForTicket(int& loginsInRow, bool& refused)
+bool CitationRun::loginForTicket(int& loginsInRow, bool& lastLoginFailed)
 {
     auto& s = m_session.state;
     auto& io = m_session.io;
@@ -241,18 +253,19 @@ bool CitationRun::loginForTicket(int& loginsInRow, bool& refused)
             return false;
         }
         s.PatWebLoginScript = kLoginScript;
-        // After a refusal the login window shows its refusal prompt; otherwise it starts afresh.
-        if (!refused) s.PatWebReply.clear();
+        // After a refusal or a failed login the window shows its prompt and asks; otherwise it
+        // starts afresh (and logs in by itself with a kept password).
+        if (!lastLoginFailed) s.PatWebReply.clear();
         m_view.login();
         ++loginsInRow;
         if (ended()) return false;
         const QString reply = s.PatWebReply;
         if (const auto ticket = TicketFromReply(reply)) {
-            refused = false;
+            lastLoginFailed = false;
             m_ticket = *ticket;
             return true;
         }
-        refused = reply.contains(QStringLiteral("NO Invalid "));
+        lastLoginFailed = true;
     }
 }
 
@@ -265,7 +278,7 @@ bool CitationRun::fetchCitingPages()
     m_rows.assign(size_t(count), QString());
     QString targetLinks;
     int loginsInRow = 0;
-    bool refused = false;
+    bool lastLoginFailed = false;
     auto ask = [&io](const QString& prompt, const QString& title, const QString& def) {
         return io.dialogs.input(prompt, title, def);
     };
@@ -284,7 +297,7 @@ bool CitationRun::fetchCitingPages()
             if (!reply) break;
             link = PatgoLinkPosition(*reply);
             if (link >= 0) break;
-            if (!loginForTicket(loginsInRow, refused)) return false;
+            if (!loginForTicket(loginsInRow, lastLoginFailed)) return false;
         }
         if (ended()) return false;
         if (skip) continue;
@@ -295,12 +308,8 @@ bool CitationRun::fetchCitingPages()
         int repeats = 0;
         while (reply->contains(kLoadingMark)) {
             if (repeats == kMaxLoadingRepeats) {
-                const auto a = io.dialogs.message(
-                    {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") +
-                         target + kLineEnd + QStringLiteral("理由；") + kLoadingMark + QStringLiteral(" が") +
-                         QString::number(kMaxLoadingRepeats) + QStringLiteral("回続きました") + kLineEnd + kLineEnd +
-                         QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
-                     kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+                const auto a = askRetry(target, kLoadingMark + QStringLiteral(" が") + QString::number(kMaxLoadingRepeats) +
+                                                    QStringLiteral("回続きました"));
                 if (ended()) return false;
                 if (a == platform::Answer::Abort) {
                     io.programEnd.end(QStringLiteral("PWCit aborted"));
@@ -343,8 +352,7 @@ bool CitationRun::readSavedPage()
     const auto bytes = platform::readFileBytes(path);
     if (!bytes) {
         m_view.showReadingProgress(false);
-        io.dialogs.message({QStringLiteral("入力ファイルを読めません。") + kLineEnd + path, {}, platform::Buttons::Ok,
-                            platform::Icon::Critical, 1});
+        io.dialogs.message({kNoSavedPage + kLineEnd + path, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
         return false;
     }
     const QString text = platform::cp932::decode(*bytes);

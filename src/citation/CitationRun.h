@@ -2,6 +2,7 @@
 #include "citation/CitationTargets.h"
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
+#include "platform/Dialogs.h"
 #include "shared/Session.h"
 
 #include <QElapsedTimer>
@@ -95,7 +96,9 @@ private:
     bool fetchCitingPages();
     bool readSavedPage();
     std::optional<QString> request(const QString& url, const QString& target, bool* skip);
-    bool loginForTicket(int& loginsInRow, bool& refused);
+    // Retry, Abort (the run ends) or Ignore (the target is passed over), naming target and reason.
+    platform::Answer askRetry(const QString& target, const QString& reason);
+    bool loginForTicket(int& loginsInRow, bool& lastLoginFailed);
     State goOn();
     State finish();
     State endProgram(const QString& reason);
@@ -121,6 +124,9 @@ private:
     std::unique_ptr<OwnerMerger> m_merger;
     QElapsedTimer m_paceTimer;
 };
+
+// The message when the saved citing page cannot be read.
+inline const QString kNoSavedPage = QStringLiteral("引用特許のページ（全文データ）を読めません。");
 
 // The message when the report name is not a plain name in the data folder.
 inline const QString kBadReportName =

@@ -21,6 +21,9 @@ qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
     return (exact ? s : fold(s)).lastIndexOf(QLatin1Char('<'), p);
 }
 
+// An id as it stands inside a quoted attribute.
+QString attr(const QString& id) { return jobrunner::escapeHtmlText(id).replace(kQ, QStringLiteral("&quot;")); }
+
 QString counter(int i, int n) { return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral("</FONT>"); }
 } // namespace
 
@@ -41,8 +44,17 @@ QStringList SplitPageLines(const QString& text)
     return lines;
 }
 
+bool IsPlainDocumentId(const QString& id)
+{
+    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return false;
+    if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))) return false;
+    const bool drive = id.size() >= 2 && id[1] == QLatin1Char(':') && id[0].isLetter();
+    return !drive;
+}
+
 std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id)
 {
+    if (!IsPlainDocumentId(id)) return std::nullopt;
     const QString folder = platform::joinPath(sourceFolder, id);
     const QString file = platform::findFileNoCase(folder, QStringLiteral("sel.htm"));
     if (file.isEmpty()) return std::nullopt;
@@ -91,7 +103,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     // Previous link: an anchor for this document, the counter and a jump to the one before.
     if (qsizetype p = textFind(s, kPrevLink, 0, exact); p >= 0) {
         if (qsizetype j = lastOpenAtOrBefore(s, p, exact); j >= 0) {
-            s.insert(j, QStringLiteral("<A NAME=") + kQ + id + kQ + QStringLiteral("> </A>"));
+            s.insert(j, QStringLiteral("<A NAME=") + kQ + attr(id) + kQ + QStringLiteral("> </A>"));
             p = textFind(s, kPrevLink, 0, exact);
             j = lastOpenAtOrBefore(s, p, exact);
             if (i == 1) {
@@ -99,7 +111,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 s.replace(j, end - j, counter(i, n) + QStringLiteral(" 前の抄録"));
             } else if (const qsizetype q = textFind(s, QStringLiteral("</A>"), p, exact); q >= 0) {
                 s.replace(j, q + 4 - j,
-                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + ids[i - 2] + kQ
+                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + attr(ids[i - 2]) + kQ
                               + QStringLiteral(">前の抄録</A>"));
             }
         }
@@ -118,7 +130,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 }
                 if (q >= 0)
                     s.replace(j, q + len - j,
-                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + ids[i] + kQ + QStringLiteral(">次の抄録</A>"));
+                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + attr(ids[i]) + kQ + QStringLiteral(">次の抄録</A>"));
             }
         }
     }
@@ -140,9 +152,11 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
     for (int i = 1; i <= n; ++i) {
         const QString& id = ids[i - 1];
         if (pump) pump();
-        const auto page = loadPage ? loadPage(id) : ReadDocumentPage(r.sourceFolder, id);
+        // An id that is not a plain folder name (a hand-edited or foreign worddata.txt) is never
+        // read: it could name a page outside the source folder.
+        const auto page = !IsPlainDocumentId(id) ? std::nullopt : loadPage ? loadPage(id) : ReadDocumentPage(r.sourceFolder, id);
         if (!page) {
-            out << QStringLiteral("<A NAME=") + kQ + id + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
+            out << QStringLiteral("<A NAME=") + kQ + attr(id) + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
                        + jobrunner::escapeHtmlText(id) + kMissingPage;
         } else {
             // The key drawing: the local file where the page refers to it, else the server's,
@@ -162,7 +176,7 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
                 } else if (!imageDone) {
                     if (const qsizetype p = textFind(s, kNobr, 0, exact); p >= 0) {
                         s.insert(p + kNobr.size(), QStringLiteral("\r\n<IMG SRC=http://") + r.serverAddress + QStringLiteral("/pat_www/image?")
-                                                       + r.sourceFolder.right(2) + id + QStringLiteral("/KeyImg.gif BORDER=") + kQ
+                                                       + r.sourceFolder.right(2) + attr(id) + QStringLiteral("/KeyImg.gif BORDER=") + kQ
                                                        + QLatin1Char('0') + kQ + QStringLiteral(" ALIGN=RIGHT>"));
                         imageDone = true;
                     }

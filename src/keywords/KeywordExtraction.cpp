@@ -151,6 +151,11 @@ void FixPageWord(QString& text, const std::function<void()>& pump)
     }
 }
 
+QString LeftOutMessage(int leftOut)
+{
+    return QStringLiteral("キーワードが %1 語を超えました。超えた %2 語は分析に入れていません。").arg(kMaxKeywords).arg(leftOut);
+}
+
 bool DocListHas(const QString& list, const QString& id)
 {
     for (const QStringView part : QStringView(list).split(QLatin1Char(',')))
@@ -195,7 +200,10 @@ bool KeywordCounter::count(const QString& word, const QString& id)
     const QString key = fold(word);
     int k = m_index.value(key);
     if (k == 0) {
-        if (s.KwTotal >= kMaxKeywords) return false;
+        if (s.KwTotal >= kMaxKeywords) {
+            m_leftOut.insert(key);
+            return false;
+        }
         k = ++s.KwTotal;
         s.KwWord[k] = word;
         s.KwDocList[k].clear();

@@ -49,13 +49,19 @@ bool CountKeyword(shared::SharedState& state, const QString& word, const QString
 class KeywordCounter {
 public:
     explicit KeywordCounter(shared::SharedState& state);
+    // False when the word is new and the table is full; the word is then only remembered.
     bool count(const QString& word, const QString& id);
+    // Distinct words met after the table was full: they are in no tree and no saved analysis.
+    int leftOut() const { return int(m_leftOut.size()); }
 
 private:
     shared::SharedState& m_state;
     QHash<QString, int> m_index;           // folded word → entry
     std::vector<QSet<QString>> m_listed;   // folded ids per entry
+    QSet<QString> m_leftOut;               // folded words past the table's size
 };
+// What the user is told when words were left out of a full keyword table.
+QString LeftOutMessage(int leftOut);
 // True when the comma-ended id list holds exactly this id.
 bool DocListHas(const QString& list, const QString& id);
 

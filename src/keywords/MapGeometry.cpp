@@ -1,26 +1,48 @@
 #include "keywords/MapGeometry.h"
 
 #include "keywords/KeywordExtraction.h"
+#include "keywords/TextCompare.h"
+
+#include <QSet>
 
 #include <cmath>
 
 namespace tovrin::keywords {
 
-int SharedDocuments(const QString& a, const QString& b)
-{
-    int shared = 0;
-    const auto ids = QStringView(a).split(QLatin1Char(','));
-    for (qsizetype k = 0; k + 1 < ids.size(); ++k)
-        if (!ids[k].isEmpty() && DocListHas(b, ids[k].toString())) ++shared;
-    return shared;
-}
+namespace {
+// The ids of a comma-ended list, folded as the keyword window compares them (the text after
+// the last comma is no id), and the same as a set.
+struct IdList {
+    std::vector<QString> ids;
+    QSet<QString> set;
+    explicit IdList(const QString& list)
+    {
+        const auto parts = QStringView(list).split(QLatin1Char(','));
+        for (qsizetype k = 0; k + 1 < parts.size(); ++k)
+            if (!parts[k].isEmpty()) ids.push_back(fold(parts[k].toString()));
+        set = QSet<QString>(ids.begin(), ids.end());
+    }
+    int sharedWith(const IdList& other) const
+    {
+        int shared = 0;
+        for (const QString& id : ids) shared += other.set.contains(id);
+        return shared;
+    }
+};
+} // namespace
+
+int SharedDocuments(const QString& a, const QString& b) { return IdList(a).sharedWith(IdList(b)); }
 
 std::vector<int> PairCounts(const std::vector<QString>& lists)
 {
+    // Each list is split and hashed once; a pair then costs the length of its first list.
+    std::vector<IdList> split;
+    split.reserve(lists.size());
+    for (const QString& l : lists) split.emplace_back(l);
     std::vector<int> counts;
     const int n = int(lists.size());
     for (int a = 0; a < n - 1; ++a)
-        for (int b = a + 1; b < n; ++b) counts.push_back(SharedDocuments(lists[a], lists[b]));
+        for (int b = a + 1; b < n; ++b) counts.push_back(split[size_t(a)].sharedWith(split[size_t(b)]));
     return counts;
 }
 
@@ -38,7 +60,7 @@ int LineWidth(int s, double scale, int pairMax, bool dropRule)
     if (pairMax <= 0) return 1;
     const double base = dropRule ? scale * scale * scale : scale * scale;
     const double w = std::nearbyint(base + scale * scale * scale * double(s) * double(s) / pairMax);
-    return w < 1 ? 1 : int(std::min(w, 1000.0));
+    return w < 1 ? 1 : int(std::min(w, double(kMaxLineWidth)));
 }
 
 QPointF MapEllipse::at(double t) const { return {halfW + halfW * std::sin(t), halfH + 400 - halfH * std::cos(t)}; }
@@ -69,23 +91,29 @@ std::vector<QPointF> EvenPositions(int n, const MapEllipse& e)
     return pos;
 }
 
-ListLayout LayListLabels(const QStringList& captions, double windowWidth)
+ListLayout LayListLabels(const QStringList& captions, double windowWidth,
+                         const std::function<double(const QString&)>& widthTw)
 {
+    constexpr double kGap = 60; // twips between two labels of a row
     ListLayout out;
     out.cells.resize(kListLabels + 1);
     int row = 0;
     double x = 0;
+    double rowRight = 0; // right edge of the last label shown in the row
     auto caption = [&](int i) { return i >= 1 && i <= captions.size() ? captions[i - 1] : QString(); };
     int i = 1;
     for (; i <= kListLabels; ++i) {
         if (caption(i).contains(QStringLiteral("(0)"))) continue;
         x += 190.0 * caption(i - 1).size();
-        if (x > windowWidth - 500) {
+        const double w = widthTw ? widthTw(caption(i)) : 0;
+        if (widthTw && x + 200 < rowRight + kGap) x = rowRight + kGap - 200;
+        if (x > windowWidth - 500 || (widthTw && x + 200 + w > windowWidth - kGap)) {
             ++row;
             x = 1;
         }
         if (row > 8) break;
         out.cells[i] = {QPointF(x + 200, 400 + 600 * row), true};
+        rowRight = x + 200 + w;
     }
     out.labelsUsed = i - 1;
     out.cells.resize(out.labelsUsed + 1);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tovrin::keywords {
@@ -10,6 +11,9 @@ namespace tovrin::keywords {
 inline constexpr int kMapLabels = 296;       // labels 1..296 carry keywords
 inline constexpr int kMapKeywordLimit = 300; // checked keywords collected at most
 inline constexpr int kListLabels = 100;      // keywords of the list layout
+// Widest map line in pixels: pairs sharing far more documents than the normalising maximum
+// would otherwise paint the map black.
+inline constexpr int kMaxLineWidth = 12;
 
 // Documents two comma-ended id lists share (whole ids).
 int SharedDocuments(const QString& listA, const QString& listB);
@@ -18,7 +22,8 @@ std::vector<int> PairCounts(const std::vector<QString>& lists);
 // The normalising maximum: the largest of the first floor((n+1)/2) pair counts.
 int PairMax(const std::vector<int>& pairCounts, int n);
 // Pen width in pixels: scale^2 + scale^3 s^2 / pairMax (scale^3 base with `dropRule`),
-// rounded half to even; 1 where that cannot be applied (pairMax 0, below 1).
+// rounded half to even, at most kMaxLineWidth; 1 where that cannot be applied (pairMax 0,
+// below 1).
 int LineWidth(int shared, double scale, int pairMax, bool dropRule = false);
 
 // The map ellipse from the window's outer size (twips).
@@ -41,7 +46,10 @@ struct ListLayout {
     std::vector<ListSlot> cells; // index 0 unused; 1..labelsUsed
     int labelsUsed = 0;
 };
-ListLayout LayListLabels(const QStringList& captions, double windowWidth);
+// With `widthTw` (a label's drawn width in twips) a label also starts clear of the one shown
+// before it and goes to the next row when it would pass the window's right edge.
+ListLayout LayListLabels(const QStringList& captions, double windowWidth,
+                         const std::function<double(const QString&)>& widthTw = {});
 
 // A scale value after "<", ">", "<<" or ">>": values close to 1 become exactly 1.
 double ScaleStep(double value, double factor);

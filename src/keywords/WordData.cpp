@@ -15,7 +15,7 @@ bool SaveWordData(const shared::SharedState& s)
     return platform::writeTextLines(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)), lines);
 }
 
-LoadResult LoadWordData(shared::SharedState& s)
+LoadResult LoadWordData(shared::SharedState& s, int* leftOut)
 {
     const auto lines = platform::readTextLines(platform::joinPath(s.SourceFolder, QString::fromUtf16(kWordDataFile)));
     if (!lines) return LoadResult::Unreadable;
@@ -27,11 +27,16 @@ LoadResult LoadWordData(shared::SharedState& s)
     s.KwTotal = 0;
     if (lines->isEmpty()) return LoadResult::Loaded;
     s.SourceFolder = lines->front();
-    for (qsizetype i = 1; i < lines->size() && s.KwTotal < kMaxKeywords; ++i) {
+    if (leftOut) *leftOut = 0;
+    for (qsizetype i = 1; i < lines->size(); ++i) {
         const QString& line = lines->at(i);
         const qsizetype p1 = line.indexOf(QLatin1Char(','));
         const qsizetype p2 = p1 < 0 ? -1 : line.indexOf(QLatin1Char(','), p1 + 1);
         if (p2 < 0 || p1 == 0) continue;
+        if (s.KwTotal >= kMaxKeywords) {
+            if (leftOut) ++*leftOut;
+            continue;
+        }
         const int n = ++s.KwTotal;
         s.KwWord[n] = line.left(p1);
         s.KwDocCount[n] = shared::leniantInt(line.mid(p1 + 1, p2 - p1 - 1));

@@ -14,7 +14,8 @@ bool SaveWordData(const shared::SharedState& state);
 
 enum class LoadResult { Loaded, Unreadable };
 // Reads SourceFolder/worddata.txt into the keyword table and SourceFolder (line 1). Lines
-// without their two commas are passed over; at most 9000 keywords are kept.
-LoadResult LoadWordData(shared::SharedState& state);
+// without their two commas are passed over; at most 9000 keywords are kept, the keywords past
+// them are counted in `leftOut`.
+LoadResult LoadWordData(shared::SharedState& state, int* leftOut = nullptr);
 
 } // namespace tovrin::keywords

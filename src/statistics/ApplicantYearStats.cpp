@@ -1,5 +1,7 @@
 #include "statistics/ApplicantYearStats.h"
 
+#include <algorithm>
+
 #include "jobrunner/Bibliography.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
@@ -212,29 +214,23 @@ void ApplicantTable::processRecord(const QString& record)
 void ApplicantTable::takeApplicant(const QString& field, int heiseiYear)
 {
     const QString key = ApplicantKey(field);
-    Row* row = nullptr;
-    for (Row& r : m_rows) {
-        if (r.key == key) {
-            row = &r;
-            break;
-        }
-    }
-    if (!row) {
-        if (int(m_rows.size()) >= kMaxApplicants) return;
+    auto it = m_index.constFind(key);
+    if (it == m_index.constEnd()) {
+        it = m_index.insert(key, int(m_rows.size()));
         m_rows.push_back(Row{key, {}});
-        row = &m_rows.back();
     }
     const int column = heiseiYear - 3;
-    if (column >= kFirstYearColumn && column <= kLastYearColumn) ++row->counts[size_t(column)];
+    if (column >= kFirstYearColumn && column <= kLastYearColumn) ++m_rows[size_t(*it)].counts[size_t(column)];
 }
 
 QStringList ApplicantTable::tableLines(ApplicantOrder order) const
 {
-    QStringList lines;
-    QList<int> totals;
-    const int rows = std::min<int>(int(m_rows.size()), kMaxTableLines);
-    for (int i = 0; i < rows; ++i) {
-        const Row& r = m_rows[size_t(i)];
+    struct Line {
+        QString text;
+        int total;
+    };
+    std::vector<Line> all;
+    for (const Row& r : m_rows) {
         if (r.key.isEmpty()) break;
         QString line = r.key + QLatin1Char(',');
         int total = 0;
@@ -244,18 +240,13 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
             line += shared::numberText(n) + QLatin1Char(',');
         }
         line += shared::numberText(total);
-        qsizetype at = lines.size();
-        if (order == ApplicantOrder::ByTotal) {
-            for (qsizetype j = 0; j < totals.size(); ++j) {
-                if (totals[j] < total) {
-                    at = j;
-                    break;
-                }
-            }
-        }
-        lines.insert(at, line);
-        totals.insert(at, total);
+        all.push_back({line, total});
     }
+    // Equal totals keep the order in which their applicants were met.
+    if (order == ApplicantOrder::ByTotal)
+        std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
+    QStringList lines;
+    for (size_t i = 0; i < all.size() && int(i) < kMaxTableLines; ++i) lines << all[i].text;
     return lines;
 }
 

@@ -2,6 +2,7 @@
 #include "shared/Session.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +42,6 @@ enum class ApplicantOrder { AsMet, ByTotal };
 // per Heisei year (year column = Heisei year − 3; columns 2..13 = Heisei 5..16 are written).
 class ApplicantTable {
 public:
-    static constexpr int kMaxApplicants = 2000;
     static constexpr int kFirstYearColumn = 2;
     static constexpr int kLastYearColumn = 30;
     static constexpr int kLastWrittenColumn = 13;
@@ -66,15 +66,17 @@ public:
     const QString& publicationKind() const { return m_publicationKind; }
     const std::vector<Row>& rows() const { return m_rows; }
 
-    // The table lines of the first 200 applicants in the given order: the key, the counts of
-    // Heisei 5..16 and their total.
+    // The table lines (the key, the counts of Heisei 5..16 and their total) of every applicant
+    // placed in the given order, then cut to the first 200, so that an applicant met late with
+    // a large total is never left out.
     QStringList tableLines(ApplicantOrder order) const;
 
 private:
     void processRecord(const QString& record);
 
     ApplicantColumns m_columns;
-    std::vector<Row> m_rows;
+    std::vector<Row> m_rows; // every applicant, in the order first met
+    QHash<QString, int> m_index;
     int m_recordCount = 0;
     QString m_publicationKind;
     QString m_publicationText;

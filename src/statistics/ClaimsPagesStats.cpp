@@ -237,7 +237,6 @@ void ClaimsPagesJob::run()
     }
     m_view.setFrameVisible(true);
     m_totals.itemCount = s.ItemCount;
-    PageAndTitle carry;
     auto pump = [this] {
         m_session.io.events.pump();
         return !ended();
@@ -249,16 +248,16 @@ void ClaimsPagesJob::run()
         m_session.io.events.pump();
         if (ended()) return;
         if (jobrunner::SelectionTakes(s.PrintSelection, folder)) {
-            const auto bij = ReadPageAndTitle(folder, carry, s.LineBuf);
+            // Each document counts only its own page count and title: one without them adds nothing.
+            const auto bij = ReadPageAndTitle(folder, PageAndTitle{}, s.LineBuf);
             if (!bij) {
                 errorEnd(false);
                 return;
             }
-            carry = *bij;
-            QString pages = carry.pageText;
+            QString pages = bij->pageText;
             pages.remove(QLatin1Char(' '));
             m_totals.pageTotal += shared::leniantNumber(pages);
-            m_totals.titleLengthTotal += carry.titleText.size();
+            m_totals.titleLengthTotal += bij->titleText.size();
             const auto claims = CountDocumentClaims(folder, pump);
             if (ended()) return;
             if (!claims) {

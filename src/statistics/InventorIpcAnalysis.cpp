@@ -1,5 +1,8 @@
 #include "statistics/InventorIpcAnalysis.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
 #include "platform/Dialogs.h"
@@ -133,9 +136,12 @@ std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kin
             return std::nullopt;
         }
         int year = 0;
-        if (word.size() == 4) { // "特開２０" + the last two digits of the year
+        if (word.size() == 4) { // "特開２０" + the last two digits of the Western year
+            // 2000 is Heisei 12; a year past the table's last column counts in that column,
+            // which is never written, so later publications neither land in the Heisei
+            // columns nor stop the run.
             year = dash > 4 ? leadingNumber(kept.mid(4, dash - 4)) : 0;
-            if (year >= 0 && year <= 7) year += 12;
+            year = std::min(year + 12, YearTable::kLastColumn + 3);
         } else {
             year = leadingNumber(kept.mid(3, dash - 3));
         }
@@ -175,7 +181,7 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                 if (item.contains(QStringLiteral("【代理人】")) || item.contains(QStringLiteral("【弁理士】"))) inventorOpen = false;
                 const qsizetype name = item.indexOf(QStringLiteral("【氏名】"));
                 if (!inventorOpen || name < 0) continue;
-                if (!table.add(MakeInventorKey(item.mid(name + 4)), count.yearColumn)) return false;
+                table.add(MakeInventorKey(item.mid(name + 4)), count.yearColumn); // a full table is reported after the run
                 if (count.inventorScope == QLatin1String("1")) break;
             } else {
                 if (item.contains(QStringLiteral("【国際特許分類"))) ipcOpen = true;
@@ -185,7 +191,7 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                     ipcCounter = 0;
                 }
                 if (!ipcOpen || ++ipcCounter != 2) continue;
-                if (!table.add(MakeIpcKey(item), count.yearColumn)) return false;
+                table.add(MakeIpcKey(item), count.yearColumn);
             }
         }
     }
@@ -245,7 +251,8 @@ bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& tab
         }
         if (!item.contains(QStringLiteral("CD=")) && !item.contains(QStringLiteral("ＣＤ＝"))) continue;
         const auto key = MakeListCodeKey(item);
-        if (!key || !table.add(*key, count.yearColumn)) return false;
+        if (!key) return false;
+        table.add(*key, count.yearColumn); // a full table is reported after the reading
     }
     return true;
 }
@@ -337,6 +344,10 @@ void runFolderMode(Session& session, YearAnalysisView& view)
         EndWithMessage(session, kBijFailure);
         return;
     }
+    if (table.full()) {
+        EndWithMessage(session, TableFullMessage(table));
+        return;
+    }
     FinishYearTable(session, view, table, ipc ? YearTableKind::Ipc : YearTableKind::Inventor,
                     YearFileHead{format, scopeText, count.publicationKind, unneeded});
 }
@@ -380,11 +391,18 @@ void runListMode(Session& session, YearAnalysisView& view)
     }
 
     const QStringList items = ReadItems(*lines);
-    YearTable table;
+    // The name table counts every name before it is cut to its lines; the code table keeps its
+    // limit and says so when it is reached.
+    const bool names = format != QLatin1String("2");
+    YearTable table(names ? std::numeric_limits<int>::max() : YearTable::kMaxKeys);
     ListCount count;
-    if (format == QLatin1String("2")) {
+    if (!names) {
         if (!ReadListForCodes(items, count, table, s.LineBuf)) {
             EndWithMessage(session, kWriteError);
+            return;
+        }
+        if (table.full()) {
+            EndWithMessage(session, TableFullMessage(table));
             return;
         }
         FinishYearTable(session, view, table, YearTableKind::ListCodes, YearFileHead{format, {}, {}, 0});

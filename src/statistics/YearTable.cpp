@@ -1,5 +1,7 @@
 #include "statistics/YearTable.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
@@ -40,7 +42,6 @@ QString orderPrompt(YearTableKind kind)
 
 bool listMode(YearTableKind kind) { return kind == YearTableKind::ListNames || kind == YearTableKind::ListCodes; }
 
-int lineTotal(const QString& line) { return shared::leniantInt(line.mid(line.lastIndexOf(QLatin1Char(',')) + 1)); }
 
 enum class Confirm { Go, Back, Cancel };
 
@@ -66,27 +67,35 @@ bool BelowIdeographicSpace(const QString& answer) { return answer.compare(QStrin
 
 bool YearTable::add(const QString& key, int yearColumn)
 {
-    Row* row = nullptr;
-    for (Row& r : m_rows)
-        if (r.key == key) {
-            row = &r;
-            break;
+    auto it = m_index.constFind(key);
+    if (it == m_index.constEnd()) {
+        if (int(m_rows.size()) >= m_maxKeys) {
+            m_overflow.insert(key);
+            return false;
         }
-    if (!row) {
-        if (int(m_rows.size()) >= kMaxKeys) return false;
+        it = m_index.insert(key, int(m_rows.size()));
         m_rows.push_back(Row{key, {}});
-        row = &m_rows.back();
     }
-    if (yearColumn >= 0 && yearColumn <= kLastColumn && yearColumn != 1) ++row->counts[size_t(yearColumn)];
+    Row& row = m_rows[size_t(*it)];
+    if (yearColumn >= 0 && yearColumn <= kLastColumn && yearColumn != 1) ++row.counts[size_t(yearColumn)];
     return true;
+}
+
+QString TableFullMessage(const YearTable& table)
+{
+    return QStringLiteral("エラー終了（分析表に入る項目は ") + shared::numberText(table.maxKeys()).trimmed() +
+           QStringLiteral(" 件までです。今回のデータには ") + shared::numberText(table.distinctKeys()).trimmed() +
+           QStringLiteral(" 件あります）");
 }
 
 QStringList YearTable::lines(Sort sort, int maxRows) const
 {
-    QStringList out;
-    const int n = std::min<int>(int(m_rows.size()), maxRows);
-    for (int i = 0; i < n; ++i) {
-        const Row& r = m_rows[size_t(i)];
+    struct Line {
+        QString text;
+        int total;
+    };
+    std::vector<Line> all;
+    for (const Row& r : m_rows) {
         if (r.key.isEmpty()) break;
         QString line = r.key;
         int total = 0;
@@ -96,18 +105,19 @@ QStringList YearTable::lines(Sort sort, int maxRows) const
             line += QLatin1Char(',') + shared::numberText(count);
         }
         line += QLatin1Char(',') + shared::numberText(total);
-        qsizetype at = out.size();
-        for (qsizetype j = 0; j < out.size() && sort != Sort::AsMet; ++j) {
-            const bool before = sort == Sort::ByTotal   ? lineTotal(out[j]) < total
-                                : sort == Sort::ByKey14 ? out[j].left(14).compare(line.left(14)) > 0
-                                                        : out[j].left(6).compare(line.left(6)) > 0;
-            if (before) {
-                at = j;
-                break;
-            }
-        }
-        out.insert(at, line);
+        all.push_back({line, total});
     }
+    // Every key is placed before the table is cut, so a key met late with a large total is
+    // never left out; equal keys keep the order in which they were met.
+    if (sort == Sort::ByTotal)
+        std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
+    else if (sort != Sort::AsMet) {
+        const int width = sort == Sort::ByKey14 ? 14 : 6;
+        std::stable_sort(all.begin(), all.end(),
+                         [width](const Line& a, const Line& b) { return a.text.left(width).compare(b.text.left(width)) < 0; });
+    }
+    QStringList out;
+    for (size_t i = 0; i < all.size() && int(i) < maxRows; ++i) out << all[i].text;
     return out;
 }
 

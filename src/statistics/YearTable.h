@@ -2,6 +2,8 @@
 #include "shared/Session.h"
 #include "statistics/ApplicantYearStats.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,17 +29,29 @@ public:
     };
     enum class Sort { AsMet, ByTotal, ByKey14, ByCode6 };
 
+    explicit YearTable(int maxKeys = kMaxKeys) : m_maxKeys(maxKeys) {}
     // Counts one publication for the key in the column (1, the key column, counts nowhere; the
-    // row is made all the same). False when the key is new and the table is full.
+    // row is made all the same). False when the key is new and the table is full; such keys
+    // are still told apart, so that the user can be told how many there were.
     bool add(const QString& key, int yearColumn);
     int keyCount() const { return int(m_rows.size()); }
+    bool full() const { return !m_overflow.isEmpty(); }
+    int maxKeys() const { return m_maxKeys; }
+    // Keys met, those left out of a full table included.
+    int distinctKeys() const { return int(m_rows.size() + m_overflow.size()); }
     const std::vector<Row>& rows() const { return m_rows; }
-    // Lines of the first `maxRows` keys (key, ten counts, total), placed by the sort.
+    // Lines (key, ten counts, total) of every key, placed by the sort, then cut to `maxRows`.
     QStringList lines(Sort sort, int maxRows = kMaxKeys) const;
 
 private:
+    int m_maxKeys;
     std::vector<Row> m_rows;
+    QHash<QString, int> m_index;
+    QSet<QString> m_overflow;
 };
+
+// The message that ends a run whose table could not take every key.
+QString TableFullMessage(const YearTable& table);
 
 // The window the analysis runs in: its log, and the working notice of the folder mode.
 class YearAnalysisView : public AnalysisSurface {

@@ -195,6 +195,12 @@ TEST(Join, OnePageAndWrittenFile)
     EXPECT_TRUE(text.contains(QStringLiteral("<B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<!-- clips -->")));
     EXPECT_FALSE(JoinPages({p}, dir.file(QStringLiteral("no/such/folder/x.htm")), dir.path(), QString(), {}).written);
+
+    // The header is text: markup in it is escaped in the title and in the heading.
+    const QString marked = platform::cp932::decode(
+        JoinedFileBytes({page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
+    EXPECT_TRUE(marked.contains(QStringLiteral("<TITLE>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</TITLE>")));
+    EXPECT_TRUE(marked.contains(QStringLiteral("<Font Size =4>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</FONT>")));
 }
 
 TEST(Memo, ExtractEditAndPutBack)
@@ -213,6 +219,32 @@ TEST(Memo, ExtractEditAndPutBack)
     EXPECT_FALSE(PageWithMemo(QStringLiteral("none"), QStringLiteral("x")));
     EXPECT_EQ(PageWithMemo(QStringLiteral("<!■メモ><font color=#dd0099>open"), QStringLiteral("x")),
               QStringLiteral("<!■メモ><font color=#dd0099>open"));
+}
+
+// What the user types comes back as typed: markup is escaped, characters the code page lacks
+// become character references, and line breaks get their tags.
+TEST(Memo, EscapedOnSaveAndReadBack)
+{
+    const QString empty = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>");
+    const struct {
+        QString typed;
+        QString stored; // between the font tag and "</font>"
+    } cases[] = {
+        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b")},
+        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;")},
+        {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto page = PageWithMemo(empty, MemoForPage(c.typed));
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>"))) << page->toStdString();
+        EXPECT_TRUE(platform::cp932::canEncode(*page));
+        EXPECT_EQ(ExtractMemo(platform::cp932::decode(platform::cp932::encode(*page))), c.typed);
+    }
+    // Memos written before escaping read as they stand.
+    EXPECT_EQ(ExtractMemo(QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&B &#xZZ;</font>")),
+              QStringLiteral("【メモ】 A&B &#xZZ;"));
 }
 
 TEST(Memo, CautionWordsInListOrder)

@@ -71,12 +71,17 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
         {u"", {2, 3}, QString()},
         {u"A\r\n\r\nB", {1}, QStringLiteral("A<BR>\r\n\r\nB<BR>\r\n")},
         {u"no numbers", {1}, QStringLiteral("NO NUMBERS<BR>\r\n")},
+        // Signs inside a number are encoded in the address, so they cannot split it.
+        {u"US5123&12", {2, 3}, usGrant(QStringLiteral("5123%2612")) + QStringLiteral(" ")},
+        {u"EP5123&12", {2, 4},
+         QStringLiteral("http://v3.espacenet.com/espacenet/viewer?PN=EP5123%2612&CY=ep&LG=en&DB=EPD ")},
+        {u"特許25123&4", {2, 7}, QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP25123%264B2 ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
         EXPECT_EQ(run.status, LinkStatus::Done);
-        EXPECT_EQ(run.text, c.expected);
+        EXPECT_EQ(run.text, c.expected) << run.text.toStdString();
     }
 }
 
@@ -103,6 +108,13 @@ TEST(NumberLinks, StoredChoices)
     EXPECT_EQ(ChoicesFromValue(QStringLiteral("11000001")), pick({2}));
     EXPECT_EQ(ChoicesFromValue(QStringLiteral("1001011")), pick({1, 7}));
     EXPECT_EQ(ChoicesFromValue(QString()), pick({}));
+    // The last line holding the key counts, its value taken from the line's eleventh character.
+    EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("x"),
+                                    QStringLiteral("HyperLink=01000101")}),
+              QStringLiteral("01000101"));
+    EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("a HyperLink=0100")}),
+              QStringLiteral("k=0100"));
+    EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("Hyperlink=1001011")}), QString());
 }
 
 namespace {

@@ -244,4 +244,12 @@ TEST(CitationRun, BadReportNameIsRefused)
     EXPECT_EQ(f.ts.dialogs.messages(), QStringList{kBadReportName});
     EXPECT_TRUE(f.server.requests.isEmpty());
     EXPECT_EQ(run.state(), CitationRun::State::Idle);
+
+    // Full text without a saved page: the window stays for another choice.
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    o.reportName = QStringLiteral("CT.htm");
+    o.fullText = true;
+    EXPECT_EQ(run.start(o), CitationRun::State::NotStarted);
+    EXPECT_TRUE(f.ts.dialogs.messages().value(1).startsWith(kNoSavedPage));
+    EXPECT_FALSE(f.ts.programEnd.ended());
 }

@@ -1,4 +1,5 @@
 #include "keywords/HitPage.h"
+#include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/MapGeometry.h"
 #include "keywords/WindowLayout.h"
@@ -130,6 +131,30 @@ TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)
     EXPECT_EQ(test::readLines(dir.file(S(u"out/worddata.txt"))), QStringList{S(u"/src")});
 }
 
+TEST(WordData, KeywordsPastTheTableAreCountedAndReported)
+{
+    // A run over 12,000 distinct words keeps 9,000 and knows how many it left out.
+    shared::SharedState s;
+    KeywordCounter counter(s);
+    for (int i = 0; i < 12000; ++i) counter.count(QStringLiteral("語%1").arg(i), S(u"AA01"));
+    counter.count(S(u"語11999"), S(u"AA02")); // met again: still one word left out
+    EXPECT_EQ(s.KwTotal, 9000);
+    EXPECT_EQ(counter.leftOut(), 3000);
+    EXPECT_EQ(LeftOutMessage(counter.leftOut()), S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。"));
+
+    // A saved analysis longer than the table: the keywords past it are counted.
+    test::TempDir dir;
+    QStringList lines{S(u"/data/src")};
+    for (int i = 0; i < 9005; ++i) lines << QStringLiteral("w%1,1,A,").arg(i);
+    dir.writeLines(S(u"worddata.txt"), lines);
+    shared::SharedState t;
+    t.SourceFolder = dir.path();
+    int leftOut = -1;
+    ASSERT_EQ(LoadWordData(t, &leftOut), LoadResult::Loaded);
+    EXPECT_EQ(t.KwTotal, 9000);
+    EXPECT_EQ(leftOut, 5);
+}
+
 TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
 {
     const QStringList ids{S(u"A"), S(u"B"), S(u"C")};
@@ -150,6 +175,22 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     // The map's page compares exactly.
     EXPECT_EQ(RewriteHitLine(S(u"ABC abc"), S(u"abc"), ids, 1, true), S(u"ABC <U><B>abc</B></U>"));
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
+}
+
+TEST(HitPage, ReadsOnlyPlainFolderIdsAndEscapesThemInAnchors)
+{
+    test::TempDir dir;
+    const QString src = dir.file(S(u"batch12"));
+    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A>装置\r\n")));
+    dir.write(S(u"x/sel.htm"), platform::cp932::encode(S(u"秘密の装置\r\n"))); // beside the source folder
+    HitPageRequest r{S(u"装置 (3)"), S(u"../x,AA01,a\"b>,"), src, S(u"srv.example"), false};
+    const QString all = HitPageLines(r, {}).join(S(u"\n"));
+    EXPECT_FALSE(all.contains(S(u"秘密"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"../x（この文書のページを開けません）")));
+    EXPECT_TRUE(all.contains(S(u"<A HREF=\"#a&quot;b&gt;\">次の抄録</A>"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(S(u"<A NAME=\"a&quot;b&gt;\"> </A>")));
+    for (const char16_t* bad : {u"", u".", u"..", u"a/b", u"a\\b", u"C:x"}) EXPECT_FALSE(IsPlainDocumentId(S(bad)));
+    EXPECT_TRUE(IsPlainDocumentId(S(u"AA03000101")));
 }
 
 TEST(HitPage, BuildsThePageWithKeyDrawings)
@@ -189,8 +230,8 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
         bool drop;
         int width;
     } cases[] = {{1, 1, 10, false, 1},  {3, 1, 10, false, 2},   {5, 1, 10, false, 4}, {10, 1, 10, false, 11},
-                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {4, 2, 4, false, 36}, {4, 2, 4, true, 40},
-                 {20, 1, 10, false, 41}};
+                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {2, 2, 4, false, 12}, {1, 2, 4, true, 10},
+                 {20, 1, 10, false, 12}, {4, 2, 4, true, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shared);
         EXPECT_EQ(LineWidth(c.shared, c.scale, c.pairMax, c.drop), c.width);
@@ -235,6 +276,18 @@ TEST(MapGeometry, ListLayoutRowsScalesAndPulling)
     const ListLayout full = LayListLabels(many, 3000);
     EXPECT_LT(full.labelsUsed, 100);
     EXPECT_EQ(full.cells[full.labelsUsed].pos.y(), 400 + 600 * 8);
+
+    // With the labels' real widths (300 twips a character) no label passes the right edge or
+    // covers the one before it.
+    auto width = [](const QString& c) { return 300.0 * c.size(); };
+    const ListLayout real = LayListLabels(many, 5000, width);
+    ASSERT_GT(real.labelsUsed, 3);
+    for (int i = 1; i <= real.labelsUsed; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(real.cells[i].pos.x() + width(many[i - 1]), 5000);
+        if (i > 1 && real.cells[i].pos.y() == real.cells[i - 1].pos.y())
+            EXPECT_GE(real.cells[i].pos.x(), real.cells[i - 1].pos.x() + width(many[i - 2]));
+    }
 
     EXPECT_EQ(ScaleStep(ScaleStep(1, 0.81), 1.21), 1.0);
     EXPECT_NEAR(ScaleStep(1, 1.21), 1.21, 1e-12);

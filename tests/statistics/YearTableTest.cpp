@@ -62,6 +62,8 @@ TEST(YearTable, PublicationLines)
         {u"特公平７－456", true, u"公告", 4, u"特公平７－456"},
         {u"特開２００２－１２３４", true, u"公開", 11, u"特開２００２－１２３４"},
         {u"特開２００３－１", true, u"公開", 12, u"特開２００３－１"},
+        {u"特開２００９－１", true, u"公開", 18, u"特開２００９－１"}, // past the written Heisei 5-14 columns
+        {u"特開２０２５－１", true, u"公開", 30, u"特開２０２５－１"}, // held in the last, unwritten column
         {u"【発行日】平成12年3月4日 x", false, u"登録", 9, u"平成12年3月4日"},
     };
     for (const auto& c : cases) {
@@ -100,6 +102,21 @@ TEST(YearTable, LinesSortAndFile)
     EXPECT_EQ(keys(t.lines(YearTable::Sort::ByKey14)), (QStringList{"A61B", "B41J", "G06F", "H01L"}));
     EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[1], QStringLiteral("A61B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
     EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[3], QStringLiteral("B41J, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
+
+    // The cut comes after the placing: a key met last with the largest total still leads.
+    YearTable late;
+    for (int i = 0; i < 300; ++i) late.add(QStringLiteral("K%1").arg(i), 2);
+    late.add(QStringLiteral("K299"), 3);
+    EXPECT_EQ(late.lines(YearTable::Sort::ByTotal, 200).first().left(5), QStringLiteral("K299,"));
+    // A full table takes no new key but tells how many there were.
+    YearTable small(2);
+    EXPECT_TRUE(small.add(QStringLiteral("a"), 2));
+    EXPECT_TRUE(small.add(QStringLiteral("b"), 2));
+    EXPECT_FALSE(small.add(QStringLiteral("c"), 2));
+    EXPECT_FALSE(small.add(QStringLiteral("c"), 3));
+    EXPECT_TRUE(small.add(QStringLiteral("a"), 3));
+    EXPECT_TRUE(small.full());
+    EXPECT_EQ(TableFullMessage(small), QStringLiteral("エラー終了（分析表に入る項目は 2 件までです。今回のデータには 3 件あります）"));
 
     test::TestSession ts;
     auto& s = ts.state();

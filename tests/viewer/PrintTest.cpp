@@ -517,6 +517,18 @@ TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
     EXPECT_EQ(header->page, 3);
     EXPECT_DOUBLE_EQ(header->y, 0);
     EXPECT_EQ(jobs(), 1);
+
+    // As a cover sheet: the document is named below the last line, on the second sheet.
+    ts.printer.clearOps();
+    ts.dialogs.queue({QStringLiteral("text:long.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachSheet);
+    const PrintOp* lastLine = find(QStringLiteral("添付行120"));
+    const PrintOp* counter = find(QStringLiteral(" 1／2"));
+    ASSERT_TRUE(lastLine && counter);
+    EXPECT_EQ(counter->page, 2);
+    EXPECT_DOUBLE_EQ(counter->y, lastLine->y + 4 + 4);
+    ASSERT_TRUE(findStart(QStringLiteral("番号順")));
+    EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
 }
 
 // "■登録公報■": a batch folder named PP… marks the job; a PP… folder above it never does.

@@ -128,6 +128,8 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
 
     // Join frame.
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("ファイルの結合／一本化"));
+    // Opaque, so the page behind does not show through the frame.
+    m_frame1->setAutoFillBackground(true);
     QFont frameFont(QStringLiteral("IPAGothic"));
     frameFont.setPointSizeF(12);
     frameFont.setBold(true);
@@ -138,9 +140,10 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
         placeTwips(g, left, top, 1850, 1300);
         return g;
     };
+    // Three option frames side by side, 70 twips apart.
     auto* f2 = group(QStringLiteral("Frame2"), QStringLiteral("「不要」の取り扱い"), 240, 390);
-    auto* f3 = group(QStringLiteral("Frame3"), QStringLiteral("「メモ」の取り扱い"), 2040, 360);
-    auto* f4 = group(QStringLiteral("Frame4"), QStringLiteral("順序"), 3930, 360);
+    auto* f3 = group(QStringLiteral("Frame3"), QStringLiteral("「メモ」の取り扱い"), 2160, 390);
+    auto* f4 = group(QStringLiteral("Frame4"), QStringLiteral("順序"), 4080, 390);
     const struct {
         QGroupBox* frame;
         const char16_t* caption;
@@ -204,11 +207,13 @@ void HTMLBrws::load()
     // The window shows before the drawing service is asked, with a note, so the user sees at
     // once that something happens; the paging keys wait until the set-up is done.
     m_busy = true;
+    m_settingUp = true;
     setNote(kConnecting);
     io.windows.show(kName);
     applyLayout();
     io.events.pump();
     const QString note = probeAndLogin();
+    m_settingUp = false;
     m_busy = false;
     if (io.programEnd.ended()) return;
     setNote(note);
@@ -512,6 +517,9 @@ void HTMLBrws::fetchAll()
 bool HTMLBrws::queryUnload(bool byUser)
 {
     if (!byUser) return true;
+    // The window cannot go while its own set-up still waits for the service (at most the probe's
+    // bound, or until the login window is closed).
+    if (m_settingUp) return false;
     auto& s = session().state;
     if (session().io.dialogs.message({kCloseQuestion, s.ProductTitle, platform::Buttons::OkCancel,
                                       platform::Icon::None, 1}) != platform::Answer::Ok)

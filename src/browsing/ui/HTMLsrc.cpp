@@ -23,13 +23,16 @@ namespace tovrin::browsing::ui {
 
 namespace {
 const QString kCaptionTail = QStringLiteral(" メモ編集");
-const QString kMemoNotWritten = QStringLiteral("メモを書き込めませんでした。");
+const QString kMemoNotWritten = QStringLiteral("メモを書き込めませんでした。（再試行／キャンセルで保存せずに閉じる）");
+const QString kMemoNotSaved = QStringLiteral("メモは保存されていません。閉じますか？");
 int px(int tw) { return shared::ui::twips(tw); }
 } // namespace
 
 HTMLsrc::HTMLsrc(Session& session) : Form(session, kName)
 {
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A close box lets the user leave without saving (after a warning), so a page that cannot
+    // be written never keeps the browser disabled.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_toolbar = make<QWidget>(QStringLiteral("Toolbar1"));
     auto* bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(2, 2, 2, 2);
@@ -85,6 +88,7 @@ void HTMLsrc::load()
     QString shown = m_memoText;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_text1->setPlainText(shown);
+    m_savedText = boxText();
     m_text1->moveCursor(QTextCursor::End);
     session().io.windows.show(kName);
     raise();
@@ -99,23 +103,23 @@ bool HTMLsrc::saveMemo()
         if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
             platform::Answer::Ok)
             return false;
-    const auto page = PageWithMemo(m_pageText, MemoWithBreakTags(m_memoText));
+    const auto page = PageWithMemo(m_pageText, MemoForPage(m_memoText));
     if (!page) return false;
     s.LineBuf = *page;
     if (s.CurItemIndex < 0 || s.CurItemIndex >= s.FileCount) return false;
     const QString path = s.InputFiles[size_t(s.CurItemIndex)];
     QString error;
-    if (!platform::atomicWrite(path, platform::cp932::encode(s.LineBuf + QStringLiteral("\r\n")), &error)) {
-        // The memo stays in the box so that nothing typed is lost.
-        io.dialogs.inform(kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle);
-        return false;
+    while (!platform::atomicWrite(path, platform::cp932::encode(s.LineBuf + QStringLiteral("\r\n")), &error)) {
+        // The page stays as it was. Retry keeps the memo in the box; Cancel leaves without saving.
+        if (io.dialogs.message({kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle,
+                                platform::Buttons::RetryCancel, platform::Icon::Exclamation, 1}) != platform::Answer::Retry) {
+            leave();
+            return false;
+        }
     }
     HTMLBrws* b = browser();
     if (b) b->setEnabled(true);
-    s.MemoWinWidth = width() * 15;
-    s.MemoWinHeight = height() * 15;
-    s.MemoWinTop = y() * 15;
-    s.MemoWinLeft = x() * 15;
+    storePlacement();
     if (b) {
         QString number;
         const bool hasTag = b->writeCurrentView(&number);
@@ -128,6 +132,35 @@ bool HTMLsrc::saveMemo()
     s.MemoWindowOpen = 0;
     if (b) b->navigateToView();
     io.windows.unload(kName);
+    return true;
+}
+
+void HTMLsrc::leave()
+{
+    storePlacement();
+    session().state.MemoWindowOpen = 0;
+    session().io.windows.unload(kName);
+}
+
+void HTMLsrc::storePlacement()
+{
+    auto& s = session().state;
+    s.MemoWinWidth = width() * 15;
+    s.MemoWinHeight = height() * 15;
+    s.MemoWinTop = y() * 15;
+    s.MemoWinLeft = x() * 15;
+}
+
+bool HTMLsrc::queryUnload(bool byUser)
+{
+    if (!byUser) return true;
+    auto& s = session().state;
+    if (boxText() != m_savedText &&
+        session().io.dialogs.message({kMemoNotSaved, s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::Exclamation, 2}) !=
+            platform::Answer::Ok)
+        return false;
+    storePlacement();
+    s.MemoWindowOpen = 0;
     return true;
 }
 

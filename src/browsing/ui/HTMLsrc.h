@@ -17,6 +17,8 @@ public:
     explicit HTMLsrc(Session& session);
 
     void load() override;
+    // The close box: asks first when the box holds text not saved.
+    bool queryUnload(bool byUser) override;
     void unloaded() override;
     // The "　保存　" key; false when the memo was not written.
     bool saveMemo();
@@ -26,12 +28,16 @@ protected:
 
 private:
     HTMLBrws* browser();
+    // Closes the editor without saving; the browser is enabled again.
+    void leave();
+    void storePlacement();
     QString boxText() const;
 
     QWidget* m_toolbar = nullptr;
     QPlainTextEdit* m_text1 = nullptr;
     QString m_pageText;
     QString m_memoText;
+    QString m_savedText; // the box's text as the page holds it
 };
 
 } // namespace tovrin::browsing::ui

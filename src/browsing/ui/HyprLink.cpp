@@ -26,6 +26,7 @@ const QString kServer1Key = QStringLiteral("サーバアドレス１=");
 const QString kServer2Key = QStringLiteral("サーバアドレス２=");
 const QString kCgiKey = QStringLiteral("Patent WebCGIサーバ=");
 const QString kTempFile = QStringLiteral("wk.inf");
+const QString kChooseType = QStringLiteral("タイプの選定で「アンカー付き」か「URLのみ」を選んでください。");
 
 QString guideText()
 {
@@ -122,7 +123,8 @@ void HyprLink::load()
     if (auto v = readLineValue(s.ProgramFolder, kServer1Key)) s.ServerAddress = *v;
     if (auto v = readLineValue(s.ProgramFolder, kServer2Key)) s.ServerAddress2 = *v;
     if (auto v = readLineValue(s.ProgramFolder, kCgiKey)) s.PatentWebCgiServer = *v;
-    const QString setting = readLineValue(s.ProgramFolder, kHyperLinkKey).value_or(QString());
+    const auto settings = shared::settings::read(s.ProgramFolder);
+    const QString setting = settings ? HyperLinkSettingFrom(settings->lines()) : QString();
 
     m_option[5]->setEnabled(s.ServerAddress.size() >= 10);
     m_option[6]->setEnabled(s.ServerAddress2.size() >= 10);
@@ -148,10 +150,15 @@ void HyprLink::okClicked()
 {
     auto& s = session().state;
     auto& io = session().io;
+    const LinkChoices c = choices();
+    // Without an output type there is nothing to build: the text and the clipboard stay as they are.
+    if (!HasOutputChoice(c)) {
+        io.dialogs.inform(kChooseType, s.ProductTitle);
+        return;
+    }
     QString text = m_text1->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     s.LinkSourceText = text;
-    const LinkChoices c = choices();
     const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), kTempFile, true);
     // Without a settings file the choice is kept in a new one holding only its line.
     if (rewrite == shared::settings::RewriteResult::NotRead &&

@@ -29,6 +29,7 @@ const QString kStopQuestion = QStringLiteral("マップを停止しますか？"
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kLabelBack(0xFF, 0xFF, 0xC0);
 const int kEraseWidth = 100;
+const int kLineEditPadding = 10; // a text box's frame and inner margins, both sides (pixels)
 
 QString scaleText(double v) { return shared::numberText(v); }
 } // namespace
@@ -154,6 +155,16 @@ void QzpWebView::showScales()
 {
     m_text1->setText(scaleText(session().state.MapScale));
     m_text2->setText(scaleText(m_lineThreshold));
+    // The boxes keep their places and sizes while the values fit and grow to the right (Text1
+    // moving along) when a long value such as " 1.771561" would be cut.
+    auto fitWidth = [](QLineEdit* t, int given) {
+        const int need = t->fontMetrics().horizontalAdvance(t->text()) + kLineEditPadding;
+        return std::max(given, need);
+    };
+    const int w2 = fitWidth(m_text2, 435 / 15);
+    m_text2->resize(w2, m_text2->height());
+    m_text1->move(std::max(540 / 15, m_text2->x() + w2 + 3), m_text1->y());
+    m_text1->resize(fitWidth(m_text1, 495 / 15), m_text1->height());
 }
 
 void QzpWebView::placeLabel(int i, QPointF tw, const QString& caption)
@@ -218,8 +229,12 @@ void QzpWebView::drawListLayout()
         if (s.SortMode == 2) captions << NodeText(s.KwRankWord[i], RankKeyCount(s.KwRankKey[i]));
         else captions << NodeText(s.KwWord[i], i <= s.KwTotal ? s.KwDocCount[i] : 0);
     }
+    // Label 0 is never shown: it measures the captions as the labels will draw them.
+    const ListLayout layout = LayListLabels(captions, windowWidthTw(), [this](const QString& caption) {
+        m_labels[0]->setText(caption);
+        return 15.0 * m_labels[0]->sizeHint().width();
+    });
     m_labels[0]->setText(QString());
-    const ListLayout layout = LayListLabels(captions, windowWidthTw());
     const QColor fore = palette().color(QPalette::ButtonText);
     for (int i = 1; i <= layout.labelsUsed; ++i) {
         if (!layout.cells[i].shown) {
@@ -240,7 +255,11 @@ void QzpWebView::drawCircle()
     m_entries.resize(n);
     std::vector<QString> lists;
     for (const auto& e : m_entries) lists.push_back(s.SortMode == 2 ? s.KwRankDocList[e.number] : s.KwDocList[e.number]);
-    m_pairCounts = PairCounts(lists);
+    // A scale button draws the same keywords again: their counts stand.
+    if (lists != m_countedLists) {
+        m_pairCounts = PairCounts(lists);
+        m_countedLists = lists;
+    }
     m_pairMax = PairMax(m_pairCounts, n);
     const MapEllipse ellipse = MapEllipse::forWindow(windowWidthTw(), windowHeightTw());
     std::vector<QPointF> pos = CirclePositions(n, ellipse);

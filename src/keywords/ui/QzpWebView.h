@@ -103,6 +103,7 @@ private:
     int m_redrawMode = 0;
     std::vector<Entry> m_entries;
     std::vector<int> m_pairCounts;
+    std::vector<QString> m_countedLists; // the document lists m_pairCounts was counted from
     int m_pairMax = 0;
     int m_labelsUsed = 0;
     int m_lastWidth = 1;

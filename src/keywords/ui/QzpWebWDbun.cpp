@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -46,7 +47,8 @@ const QString kGrammarWords = QStringLiteral("本発明,発明,考案,以外,詳
     + QStringLiteral("当該,該当,記載,上記,所定,好適,場合,") + QStringLiteral("一方,一部,一括,一種類,一定,一旦,一致,一度,");
 const int kSlots = 20;
 const int kToolbarHeight = 528;
-const int kPumpEvery = 256; // characters cut between two event pumps
+const int kPumpEvery = 256;      // characters cut between two looks at the clock
+const int kProgressSliceMs = 50; // time between two progress repaints and event pumps
 
 QFont makeFont(const QString& name, double pt, bool bold = false)
 {
@@ -176,6 +178,9 @@ void QzpWebWDbun::buildControls()
         auto* t = child(new QPlainTextEdit, QStringLiteral("Text1(%1)").arg(i));
         t->setFont(listFont);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The boxes wrap their lists (which have no blanks) anywhere: no sideways scrolling.
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setColors(t, boxes[i].text, boxes[i].back);
         placeTwips(t, 3660, boxes[i].top, 4755, boxes[i].height);
         m_text1[i] = t;
@@ -249,6 +254,8 @@ void QzpWebWDbun::buildControls()
     m_progress2->resize(shared::ui::twips(2400), shared::ui::twips(240));
     for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_label2, m_label8, m_progress1, m_progress2}) w->hide();
     m_statusBar = make<QStatusBar>(QStringLiteral("sbStatusBar"));
+    m_statusBar->setSizeGripEnabled(false); // the window's own edge resizes it
+    m_statusBar->setGeometry(0, height() - 20, width(), 20);
 
     connect(m_command1, &QPushButton::clicked, this, [this] { stepSlot(-1); });
     connect(m_command2, &QPushButton::clicked, this, [this] { stepSlot(+1); });
@@ -295,7 +302,8 @@ void QzpWebWDbun::load()
         m_command3->click();
         return;
     }
-    m_frame1->move(m_frame1->x(), shared::ui::twips(1000));
+    // The rules frame stands centred across the window, 1000 twips from its top.
+    m_frame1->move(std::max(0, (width() - m_frame1->width()) / 2), shared::ui::twips(1000));
     m_slotFilePath = platform::joinPath(s.ProgramFolder, SlotFileName(1) + QStringLiteral(".txt"));
     readSlotFile(false);
     m_text1[2]->setPlainText(kGrammarWords);
@@ -371,7 +379,9 @@ void QzpWebWDbun::runAnalysis()
     m_tree2->hide();
 
     if (s.ReopenWordData == 1) {
-        if (LoadWordData(s) == LoadResult::Unreadable) session().io.dialogs.inform(kUnreadable, s.ProductTitle);
+        int leftOut = 0;
+        if (LoadWordData(s, &leftOut) == LoadResult::Unreadable) session().io.dialogs.inform(kUnreadable, s.ProductTitle);
+        else if (leftOut > 0) session().io.dialogs.inform(LeftOutMessage(leftOut), s.ProductTitle);
     } else {
         KeywordRules rules;
         std::array<QString, 3> lists;
@@ -393,17 +403,27 @@ void QzpWebWDbun::runAnalysis()
 
         bool stopped = false;
         int doc = 0, docs = 0;
+        // Progress is shown and events run once a time slice, not on every document or every
+        // few characters: repainting was a large part of a run's time.
+        QElapsedTimer slice;
+        slice.start();
+        auto due = [&slice] {
+            if (slice.elapsed() < kProgressSliceMs) return false;
+            slice.restart();
+            return true;
+        };
         ExtractionHooks hooks;
         hooks.onDocument = [&](int d, int total) {
             doc = d;
             docs = total;
+            if (d > 1 && d < total && !due()) return;
             m_progress1->setRange(1, std::max(1, total));
             m_progress1->setValue(d);
             m_label2->setText(QStringLiteral(" %1/%2").arg(d).arg(total));
             if (!stopped && !pump()) stopped = true;
         };
         hooks.pump = [&] {
-            if (!stopped && !pump()) stopped = true;
+            if (!stopped && due() && !pump()) stopped = true;
         };
         hooks.onPageStart = [&](qsizetype length) {
             m_progress2->setRange(0, int(length));
@@ -411,7 +431,7 @@ void QzpWebWDbun::runAnalysis()
             m_progress2->show();
         };
         hooks.onChar = [&](qsizetype pos) {
-            if (pos % kPumpEvery) return;
+            if (pos % kPumpEvery || !due()) return;
             m_progress2->setValue(int(pos));
             if (!stopped && !pump()) stopped = true;
         };
@@ -425,6 +445,7 @@ void QzpWebWDbun::runAnalysis()
             if (!folder.isEmpty()) ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
         }
         if (stopped) return;
+        if (counter.leftOut() > 0) session().io.dialogs.inform(LeftOutMessage(counter.leftOut()), s.ProductTitle);
         m_label1->setText(kSortPhase);
         m_progress1->setRange(1, std::max(1, s.KwTotal));
         SortKeywords(s, [&](int i) { m_progress1->setValue(i); });

@@ -2,12 +2,15 @@
 
 #include "patentweb/PatentWebLogin.h"
 #include "patentweb/ui/PatWebIdPasswd.h"
+#include "patentweb/ui/PatWebPrintWindow.h"
 
 namespace tovrin::patentweb::ui {
 
 void registerWindows(shared::ui::FormRegistry& registry)
 {
     registry.registerForm(kLoginWindow, [](Session& s) { return new PatWebIdPasswd(s); });
+    registry.registerForm(patWeb3Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb3Spec()); });
+    registry.registerForm(patWeb2Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb2Spec()); });
 }
 
 } // namespace tovrin::patentweb::ui

@@ -64,6 +64,7 @@ void FormRegistry::show(const QString& name)
     if (!wasLoaded && (m_hiddenDuringLoad.contains(name) || (m_session && m_session->io.programEnd.ended()))) return;
     if (!f->isVisible()) {
         f->show();
+        if (!f->isVisible()) return; // a window that keeps itself hidden is not logged as shown
         logEvent(name, QStringLiteral("show"));
         if (onShown) onShown(name);
     }

@@ -91,7 +91,10 @@ TEST(BrowsingDrive, OpensOfflineWithoutDrawings)
                           QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
                           QStringLiteral("state ProductTitle TovrinEx"), QStringLiteral("state InputKind 1"),
                           QStringLiteral("state OutputModeCode 8"), QStringLiteral("state KobFileInput 1"),
-                          QStringLiteral("state SourceFolder ") + dir.file(QStringLiteral("d/s-KOB"))};
+                          QStringLiteral("state SourceFolder ") + dir.file(QStringLiteral("d/s-KOB")),
+                          // Offline: the drawing service's host leads to a closed port here, so the
+                          // test never reaches another machine.
+                          QStringLiteral("host patentweb.example.com 127.0.0.1:1")};
     int i = 0;
     for (const char* n : {"US1000001B1", "US1000002B1", "US1000003B1"}) {
         const QString name = QString::fromLatin1(n);

@@ -8,12 +8,14 @@
 #include "platform/Cp932.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "support/TestSession.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QWebEngineView>
 #include <QLineEdit>
@@ -24,18 +26,14 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 using namespace tovrin;
 using namespace tovrin::browsing;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using test::waitUntil;
 
 const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, 'x');
 
@@ -177,6 +175,14 @@ TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
     b->buttonClick(QStringLiteral("Bind"));
     EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text4"))->text(), dir.file(QStringLiteral("survey-KET.htm")));
     EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("Text5"))->text(), QStringLiteral(" 2"));
+    // The frame hides the page behind it, and its option frames stand apart.
+    auto* frame = b->findChild<QWidget*>(QStringLiteral("Frame1"));
+    EXPECT_TRUE(frame->autoFillBackground());
+    const QRect f2 = frame->findChild<QWidget*>(QStringLiteral("Frame2"))->geometry();
+    const QRect f3 = frame->findChild<QWidget*>(QStringLiteral("Frame3"))->geometry();
+    const QRect f4 = frame->findChild<QWidget*>(QStringLiteral("Frame4"))->geometry();
+    EXPECT_FALSE(f2.intersects(f3) || f3.intersects(f4) || f2.intersects(f4));
+    EXPECT_TRUE(frame->rect().contains(f4));
     b->grab().save(QStringLiteral("/tmp/browsing-join.png"));
     ts.dialogs.queue(QStringLiteral("OK"));
     b->findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
@@ -289,14 +295,26 @@ TEST_F(BrowserFixture, NoServiceOpensWithoutDrawings)
     EXPECT_FALSE(QFile::exists(DrawingPath(folder, QStringLiteral("US1000003"))));
 }
 
-// A login window closed without logging in lets the browser open without drawings.
+// A login window closed without logging in lets the browser open without drawings. While the
+// login runs the browser is shown, but does not close under it.
 TEST_F(BrowserFixture, LoginClosedOpensWithoutDrawings)
 {
     test::LoopbackServer::Reply no;
     no.body = "NO ticket";
     server.on("/cgi-bin/getclip?ticket=&patent=US5001001", no);
-    answerLogin(QString());
+    bool closedDuringLogin = true;
+    ts.windows.onShown = [this, &closedDuringLogin](const QString& name) {
+        if (name != QStringLiteral("PatWebIdPasswd")) return;
+        QTimer::singleShot(10, [this, &closedDuringLogin] {
+            auto* browser = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("HTMLBrws")));
+            browser->close();
+            closedDuringLogin = !ts.windows.isLoaded(QStringLiteral("HTMLBrws"));
+            ts.windows.hide(QStringLiteral("PatWebIdPasswd"));
+        });
+    };
     auto* b = open();
+    EXPECT_FALSE(closedDuringLogin);
+    EXPECT_TRUE(ts.dialogs.transcript.empty());
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->clipTicket().isEmpty());
     EXPECT_EQ(b->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
@@ -371,6 +389,111 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     const QStringList lines = test::readLines(dir.file(QStringLiteral("QZsrk.INF")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Hyperlink=1001011")));
     EXPECT_EQ(lines.last(), QStringLiteral("HyperLink=01001001"));
+}
+
+// "ＯＫ" without an output type refuses and changes nothing; of two stored lines the last counts.
+namespace {
+// Makes a file impossible to replace for the test's user, root included (immutable where the
+// file system allows it); undone when the guard goes.
+struct FileLock {
+    QString path;
+    bool immutable = false;
+    explicit FileLock(const QString& p) : path(p)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (::geteuid() == 0) immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    bool locked() const { return ::geteuid() != 0 || immutable; }
+    ~FileLock()
+    {
+        if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+};
+} // namespace
+
+// A memo that cannot be written: the user is told and can leave; the page stays as it was and
+// the browser is usable again.
+TEST_F(BrowserFixture, MemoOnALockedPageCanBeLeft)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    const QByteArray before = test::readAll(pages[2]);
+    FileLock lock(pages[2]);
+    if (!lock.locked()) GTEST_SKIP() << "no way to lock a file here";
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 見直す"));
+    ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("Cancel")});
+    EXPECT_FALSE(memo->saveMemo());
+    ASSERT_EQ(ts.dialogs.messages().size(), 2);
+    EXPECT_TRUE(ts.dialogs.messages().last().startsWith(QStringLiteral("メモを書き込めませんでした。")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
+    EXPECT_EQ(test::readAll(pages[2]), before);
+}
+
+TEST_F(BrowserFixture, MemoKeepsCharactersOutsideTheCodePageAndTheCloseBoxWarns)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    auto openMemo = [&] {
+        b->buttonClick(QStringLiteral("Source"));
+        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    };
+    auto* memo = openMemo();
+    ASSERT_TRUE(memo);
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 5€ a</font>b"));
+    ASSERT_TRUE(memo->saveMemo());
+    memo = openMemo();
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 5€ a</font>b"));
+
+    // Closing with unsaved text asks; Cancel keeps the editor, OK leaves without saving.
+    const QByteArray saved = test::readAll(pages[2]);
+    box->setPlainText(QStringLiteral("【メモ】 changed"));
+    ts.dialogs.queue(QStringLiteral("Cancel"));
+    memo->close();
+    EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("メモは保存されていません。閉じますか？"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    memo->close();
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(ts.state().MemoWindowOpen, 0);
+    EXPECT_EQ(test::readAll(pages[2]), saved);
+}
+
+TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.path();
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("HyperLink=10100001"),
+                                                 QStringLiteral("HyperLink=00010001")});
+    ts.clipboard.setText(QStringLiteral("US5123123"));
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    ASSERT_TRUE(w);
+    auto option = [&](int k) { return w->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k)); };
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(option(k)->isChecked(), k == 4) << k;
+
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_FALSE(ts.dialogs.messages().last().contains(QStringLiteral("完了")));
+    EXPECT_TRUE(ts.dialogs.messages().last().contains(QStringLiteral("URLのみ")));
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("US5123123"));
+    EXPECT_EQ(s.LinkSourceText, QStringLiteral("US5123123"));
+    EXPECT_FALSE(ts.programEnd.ended());
+    EXPECT_TRUE(ts.windows.isVisible(QStringLiteral("HyprLink")));
+    // The settings stay as they were until a run is made.
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))).last(), QStringLiteral("HyperLink=00010001"));
 }
 
 TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)

@@ -152,3 +152,78 @@ TEST(CitationDrive, ChartPrintedAndClosed)
     EXPECT_TRUE(text.contains(QStringLiteral("US6100000"))) << text.toStdString();
     EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CTUS5123456-K.csv"))));
 }
+
+namespace {
+
+// A Patent Web host that asks for a login, answers the login and serves the citation page
+// after one "Loading MPLink ..." reply.
+struct PatentWebHost {
+    test::LoopbackServer server;
+    PatentWebHost()
+    {
+        reply("/cgi-bin/patgo.pl", QStringLiteral("<html>Please log in</html>"));
+        reply("/cgi-bin/patlink.pl", QStringLiteral("NO Invalid user"));
+        reply("/cgi-bin/patlink.pl?loginname=alice&password=k-9", QStringLiteral("YES ticket=4711"));
+        const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456\">");
+        reply("/cgi-bin/patgo.pl?ticket=4711&env=&patnum=US5123456", QStringLiteral("Loading MPLink ... ") + link);
+        std::vector<test::CitingSpec> citing;
+        for (int i = 0; i < 12; ++i) citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
+        reply("/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456", link + test::CitationReply({}, citing));
+    }
+    void reply(const QByteArray& path, const QString& body)
+    {
+        test::LoopbackServer::Reply r;
+        r.body = body.toLatin1();
+        server.on(path, r);
+    }
+    QStringList paths() const
+    {
+        QStringList out;
+        for (const auto& r : server.requests) out << QString::fromLatin1(r.path);
+        return out;
+    }
+};
+
+QStringList numberRoad(const QString& hostPort)
+{
+    return {QStringLiteral("host patentweb.example.com ") + hostPort, QStringLiteral("clipboard US5123456"),
+            QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command13"),
+            QStringLiteral("set PWCit.Check2 1"), QStringLiteral("on-show PatWebIdPasswd dump PatWebIdPasswd.Label4"),
+            QStringLiteral("on-show PatWebIdPasswd set PatWebIdPasswd.Text1 alice"),
+            QStringLiteral("on-show PatWebIdPasswd set PatWebIdPasswd.Text2 k-9"),
+            QStringLiteral("on-show PatWebIdPasswd click PatWebIdPasswd.Command1"), QStringLiteral("click PWCit.Command2"),
+            QStringLiteral("expect-end")};
+}
+
+} // namespace
+
+// The number road with a login: the first request asks for one, the login window answers with
+// the ticket, which the next request carries; one "Loading MPLink ..." reply is followed up.
+TEST(CitationDrive, NumbersWithLogin)
+{
+    PatentWebHost host;
+    DriveSession s;
+    ASSERT_TRUE(s.run(numberRoad(host.server.hostPort()), QStringLiteral("login")));
+    EXPECT_EQ(host.paths(), (QStringList{"/cgi-bin/patgo.pl?ticket=&env=&patnum=US5123456",
+                                         "/cgi-bin/patlink.pl?loginname=alice&password=k-9",
+                                         "/cgi-bin/patgo.pl?ticket=4711&env=&patnum=US5123456",
+                                         "/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456"}));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PatWebIdPasswd.Label4")).value(QStringLiteral("caption")).toString(),
+              QStringLiteral("ユーザＩＤとパスワード入力してください。"));
+    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT5123456-K.csv"))).value(3), QStringLiteral("US5123456, 12"));
+    EXPECT_FALSE(test::readAll(s.dir.file(QStringLiteral("login.jsonl"))).contains("k-9"));
+}
+
+// A saved login that the host refuses: the login window comes back with its refusal prompt.
+TEST(CitationDrive, RefusedSavedLoginAsksAgain)
+{
+    PatentWebHost host;
+    DriveSession s;
+    s.dir.write(QStringLiteral("prog/patweb.txt"), "alice,wrong\r\n");
+    ASSERT_TRUE(s.run(numberRoad(host.server.hostPort()), QStringLiteral("refused")));
+    EXPECT_EQ(host.paths().mid(1, 2), (QStringList{"/cgi-bin/patlink.pl?loginname=alice&password=wrong",
+                                                   "/cgi-bin/patlink.pl?loginname=alice&password=k-9"}));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PatWebIdPasswd.Label4")).value(QStringLiteral("caption")).toString(),
+              QStringLiteral("ユーザＩＤかパスワードが間違っています。再入力してください。"));
+    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT5123456-K.csv"))).value(3), QStringLiteral("US5123456, 12"));
+}

@@ -101,6 +101,8 @@ TEST(PWCitWindow, QuestionAnsweredByClicksThenChartAndPrint)
     EXPECT_EQ(f.control<QLineEdit>(w, "Text2")->text(), QStringLiteral("Sony Corp. "));
     EXPECT_EQ(f.control<QLineEdit>(w, "Text3")->text(), QStringLiteral("Sony Electronics Inc. "));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label5"))->text(), QStringLiteral(" 2件目"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label4"))->text(),
+              QStringLiteral("権利者として類似のものがあります。同じとするかどうか決めてください。"));
     EXPECT_FALSE(f.control<QPushButton>(w, "Command2")->isEnabled());
     if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-question.png"));
     f.ts.dialogs.queue(QStringLiteral("OK"));

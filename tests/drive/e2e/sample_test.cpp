@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 const QString kDrive = QStringLiteral(TOVRIN_BIN_DIR "/tovrin-drive");
 const QString kSamples = QStringLiteral(TOVRIN_TEST_DATA "/../../samples");
 
-int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr)
+int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr, const QString& drive = kDrive)
 {
     QProcess p;
     p.setProcessEnvironment([] {
@@ -22,7 +23,7 @@ int runDrive(const QString& script, const QStringList& extra, QString* err = nul
         env.remove(QStringLiteral("TOVRIN_HOME_URL"));
         return env;
     }());
-    p.start(kDrive, QStringList{script} + extra);
+    p.start(drive, QStringList{script} + extra);
     if (!p.waitForFinished(120000)) return -1;
     if (err) *err = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -58,6 +59,56 @@ TEST(SampleSession, RunsOnAFreshProgramFolderAndPrints)
     // The data folders were made under the data root.
     EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("home/Database_Data/PatentWeb"))).isDir());
     EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("home/Database_Data/Morvel"))).isDir());
+}
+
+// Runs a program to its end; its exit code, or -1.
+int run(const QString& program, const QStringList& args, QString* output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(120000)) return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(SampleSession, InstalledProgramRunsTheSampleWithItsInstalledFiles)
+{
+    TempDir out;
+    const QString prefix = out.file(QStringLiteral("prefix"));
+    QString output;
+    ASSERT_EQ(run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(TOVRIN_BIN_DIR "/.."),
+                                            QStringLiteral("--prefix"), prefix}, &output), 0)
+        << output.toStdString();
+
+    const QString entry = prefix + QStringLiteral("/share/applications/tovrin.desktop");
+    ASSERT_EQ(run(QStringLiteral("desktop-file-validate"), {entry}, &output), 0) << output.toStdString();
+    const QStringList lines = QString::fromUtf8(tovrin::test::readAll(entry)).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Name=TovrinEx")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Exec=\"") + prefix + QStringLiteral("/bin/tovrin\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Icon=tovrin")));
+    EXPECT_FALSE(QImage(prefix + QStringLiteral("/share/icons/hicolor/48x48/apps/tovrin.png")).isNull());
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/tovrin")).isExecutable());
+
+    // A site's own attachment text in the installed files reaches a new program folder.
+    const QString installed = prefix + QStringLiteral("/share/tovrin/program/S添付なし.txt");
+    ASSERT_TRUE(QFile::exists(installed));
+    QFile::remove(installed);
+    out.write(QStringLiteral("prefix/share/tovrin/program/S添付なし.txt"), "site copy\r\n");
+
+    const QString samples = prefix + QStringLiteral("/share/tovrin/samples");
+    copyTree(samples + QStringLiteral("/batch"), out.file(QStringLiteral("run/home/batch")));
+    QString script = QString::fromUtf8(tovrin::test::readAll(samples + QStringLiteral("/session.tovrin")));
+    ASSERT_FALSE(script.isEmpty());
+    script.replace(QStringLiteral("@OUT@"), out.file(QStringLiteral("run")));
+    const QString scriptPath = out.write(QStringLiteral("session.tovrin"), script.toUtf8());
+    const QString pdf = out.file(QStringLiteral("printed.pdf"));
+    QString err;
+    ASSERT_EQ(runDrive(scriptPath, {QStringLiteral("--pdf"), pdf}, &err, prefix + QStringLiteral("/bin/tovrin-drive")), 0)
+        << err.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(tovrin::test::readAll(out.file(QStringLiteral("run/program/S添付なし.txt"))), QByteArray("site copy\r\n"));
+    EXPECT_TRUE(QFile::exists(out.file(QStringLiteral("run/program/QzSrkZ.doc"))));
 }
 
 TEST(SampleSession, StartingTheProgramWritesTheDefaultSettings)

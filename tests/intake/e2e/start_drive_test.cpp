@@ -2,6 +2,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -108,6 +109,34 @@ TEST_F(StartDrive, PlainFolderRecordsItsFiles)
     EXPECT_EQ(files.value(QStringLiteral("3")).toString(), plain + QStringLiteral("/"));
     EXPECT_EQ(files.size(), 4);
     EXPECT_EQ(r.state.value(QStringLiteral("DataFolder")).toString(), plain);
+}
+
+TEST_F(StartDrive, IndividualFilesOpenThePageBrowser)
+{
+    for (const char* n : {"US1000001B1", "US1000002B1"})
+        dir.writeLines(QStringLiteral("data/kob/%1.htm").arg(QLatin1String(n)),
+                       {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)), QStringLiteral("<BODY>架空</BODY></HTML>")});
+    quint16 port = 0;
+    {
+        test::LoopbackServer gone; // the drawing service cannot be reached
+        port = gone.port();
+    }
+    vars[QStringLiteral("PORT")] = QString::number(port);
+    QElapsedTimer clock;
+    clock.start();
+    const auto r = run("start_individual.drive");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(text(r, "KEISIKI.Command4", "caption"), QStringLiteral("HTML形式のKOB(個別)ファイル"));
+    EXPECT_EQ(r.state.value(QStringLiteral("KobFileInput")).toInt(), 1);
+    EXPECT_EQ(r.state.value(QStringLiteral("OutputModeCode")).toString(), QStringLiteral("8"));
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const QJsonObject& e) {
+        return e.value(QStringLiteral("window")).toString() == QLatin1String("HTMLBrws") &&
+               e.value(QStringLiteral("event")).toString() == QLatin1String("show");
+    }));
+    EXPECT_FALSE(r.dump(QStringLiteral("HTMLBrws.Text2")).isEmpty());
+    for (const auto& e : r.log) EXPECT_FALSE(e.contains(QStringLiteral("end")));
 }
 
 TEST_F(StartDrive, SavedKeywordAnalysis)

@@ -84,7 +84,17 @@ TEST_F(PatentWebTools, HandOffButtonAndSavedTranslation)
     auto* button = c<QPushButton>("Command9");
     ASSERT_TRUE(button->isVisible());
     t.dialogs.queue(S("OK"));
+    // The progress frame is up while the records are gathered.
+    QString seen;
+    t.events.onPump = [&] {
+        if (seen.isEmpty() && c<QGroupBox>("Frame18")->isVisible()) {
+            seen = c<QLabel>("Text18")->text();
+            grab("keisiki-handoff-progress.png");
+        }
+    };
     button->click();
+    t.events.onPump = nullptr;
+    EXPECT_TRUE(seen.startsWith(S("準備　"))) << seen.toStdString();
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(c<QGroupBox>("Frame18")->isHidden());
     EXPECT_TRUE(t.clipboard.text().contains(S("US5123456B1 , - 1/ 3-")));

@@ -108,4 +108,16 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
     EXPECT_EQ(items(dumpOf(again, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
     EXPECT_EQ(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))), saved);
     EXPECT_TRUE(test::readLines(r.dir.file(QStringLiteral("data/work.htm"))).join(QString()).contains(S(u"◆ 軸受 ・・・ 2件")));
+
+    // Through the statistics menu: the menu stays hidden and the log does not call it shown.
+    const auto menu = r.run({QStringLiteral("open QZTOKEI1"), QStringLiteral("dump QzpWebWDbun.TreeView1")}, QStringLiteral("menu"));
+    EXPECT_EQ(items(dumpOf(menu, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
+    bool menuShown = false, keywordShown = false;
+    for (const auto& e : menu) {
+        if (e.value(QStringLiteral("event")).toString() != QLatin1String("show")) continue;
+        menuShown |= e.value(QStringLiteral("window")).toString() == QLatin1String("QZTOKEI1");
+        keywordShown |= e.value(QStringLiteral("window")).toString() == QLatin1String("QzpWebWDbun");
+    }
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(keywordShown);
 }

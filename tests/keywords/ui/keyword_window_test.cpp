@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,13 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
     EXPECT_EQ(designated->toPlainText(), S(u"樹脂接着剤フィルム"));
     EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD20.txt"))), (QStringList{QString(), S(u"/不要語/")}));
     w->grab().save(S(u"/tmp/kw-window-rules.png"));
+    // The rules frame stands centred; the wrapping boxes scroll only up and down; no grip.
+    const QRect frame = child<QGroupBox>(w, S(u"Frame1"))->geometry();
+    EXPECT_LE(std::abs(frame.left() - (w->width() - 1 - frame.right())), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(child<QPlainTextEdit>(w, QStringLiteral("Text1(%1)").arg(i))->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(child<QStatusBar>(w, S(u"sbStatusBar"))->isSizeGripEnabled());
+    EXPECT_EQ(child<QStatusBar>(w, S(u"sbStatusBar"))->geometry().bottom(), w->height() - 1);
 }
 
 TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
@@ -348,3 +356,77 @@ TEST_F(KeywordWindowTest, MapWithNothingCheckedListsTheKeywords)
 }
 
 } // namespace
+
+namespace {
+// 300 fictional abstracts over 40 words whose frequencies fall as in real texts: the first
+// keywords share many documents with each other.
+class KeywordMapSizeTest : public KeywordWindowTest {
+protected:
+    void SetUp() override
+    {
+        KeywordWindowTest::SetUp();
+        auto& s = ts.state();
+        static const char16_t* words[] = {u"樹脂", u"フィルム", u"接着剤", u"基板", u"電極", u"半導体", u"光源", u"拡散板",
+                                          u"照明", u"冷却", u"ファン", u"モータ", u"センサ", u"制御", u"回路", u"電池",
+                                          u"正極", u"負極", u"電解液", u"容器", u"蓋体", u"弁", u"配管", u"ポンプ",
+                                          u"ノズル", u"インク", u"用紙", u"搬送", u"ローラ", u"画像", u"表示", u"液晶",
+                                          u"偏光", u"レンズ", u"鏡筒", u"撮像", u"信号", u"送信", u"受信", u"アンテナ"};
+        quint32 seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        for (int d = 1; d <= 300; ++d) {
+            QStringList parts;
+            for (int k = 0; k < 40; ++k)
+                if (int(next() % 300) < 450 / (3 + k)) parts << S(words[k]); // about 1/(k+3) of the documents
+            const QString id = QStringLiteral("AA%1").arg(d, 8, 10, QLatin1Char('0'));
+            dir.write(S(u"batch/") + id + S(u"/sel.htm"), page(parts.join(S(u"の"))));
+            s.ItemFolders.set(1, d, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = 300;
+    }
+};
+} // namespace
+
+TEST_F(KeywordMapSizeTest, CountOrderMapOfThirtyKeywordsStaysReadable)
+{
+    auto* w = open();
+    child<QPushButton>(w, S(u"Command3"))->click();
+    child<QPushButton>(w, S(u"Command6"))->click(); // count order
+    for (int i = 1; i <= w->nodeCount(2); ++i) w->node(2, i)->setCheckState(0, i <= 30 ? Qt::Checked : Qt::Unchecked);
+    child<QPushButton>(w, S(u"Command5"))->click();
+    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    ASSERT_NE(map, nullptr);
+    // The map window as it opens on a 1920 x 1080 screen, drawn afresh.
+    map->resize(1152, 729);
+    ts.dialogs.queue(S(u"OK"));
+    map->findChild<QPushButton*>(S(u"Command1"))->click();
+    ASSERT_EQ(map->mapKeywordCount(), 30);
+    for (const auto& line : map->surface()->lines()) EXPECT_LE(line.width, 12);
+
+
+    const QImage shot = map->grab().toImage();
+    shot.save(S(u"/tmp/kw-map-30.png"));
+    qint64 white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) white += shot.pixelColor(x, y) == Qt::white;
+    EXPECT_GT(white * 2, qint64(shot.width()) * shot.height()) << "mostly white";
+
+    // Every label lies inside the window and clear of every other label.
+    std::vector<QRect> boxes;
+    for (int i = 1; i <= 30; ++i) {
+        QLabel* l = map->label(i);
+        ASSERT_TRUE(l->isVisible());
+        EXPECT_TRUE(map->rect().contains(l->geometry())) << l->text().toStdString();
+        boxes.push_back(l->geometry());
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].intersects(boxes[b])) << map->label(int(a) + 1)->text().toStdString() << " / "
+                                                        << map->label(int(b) + 1)->text().toStdString();
+
+    // Three ">" presses: the scale box shows " 1.771561" whole.
+    for (int i = 0; i < 3; ++i) map->findChild<QPushButton*>(S(u"Command3"))->click();
+    auto* scale = map->findChild<QLineEdit*>(S(u"Text1"));
+    EXPECT_EQ(scale->text(), S(u" 1.771561"));
+    EXPECT_GE(scale->width(), scale->fontMetrics().horizontalAdvance(scale->text()) + 8);
+    EXPECT_GE(scale->x(), map->findChild<QLineEdit*>(S(u"Text2"))->geometry().right());
+}

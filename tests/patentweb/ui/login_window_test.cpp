@@ -4,6 +4,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/WhenShown.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 using namespace tovrin;
 using namespace tovrin::patentweb;
 using tovrin::test::LoopbackServer;
+using tovrin::test::WhenShown;
 
 namespace {
 
@@ -37,10 +39,7 @@ struct LoginFixture {
     // Runs the handshake; `user` acts on the window once it is shown (null: nothing is expected).
     LoginOutcome login(QString& ticket, std::function<void()> user = {})
     {
-        if (user) QTimer::singleShot(50, [this, user] {
-            ASSERT_TRUE(window() && window()->isVisible());
-            user();
-        });
+        if (user) WhenShown(ts.windows, kLoginWindow, user);
         return PatentWebLogin(*ts.session, kClipScript, ticket);
     }
     void type(const QString& id, const QString& password)
@@ -93,11 +92,10 @@ TEST(PatWebIdPasswd, RefusalAsksAgainWithItsMessage)
     f.server.on("/cgi-bin/getclip?loginname=u1&password=good", {200, "YES T9"});
     QString ticket = QStringLiteral("old");
     QString secondMessage;
-    QTimer::singleShot(50, [&] {
+    WhenShown(f.ts.windows, kLoginWindow, [&] {
         f.type(QStringLiteral("u1"), QStringLiteral("bad"));
         f.window()->okClicked();
-        QTimer::singleShot(50, [&] {
-            ASSERT_TRUE(f.window());
+        WhenShown(f.ts.windows, kLoginWindow, [&] {
             secondMessage = f.control<QLabel>("Label4")->text();
             EXPECT_TRUE(f.control<QLineEdit>("Text1")->text().isEmpty());
             f.type(QStringLiteral("u1"), QStringLiteral("good"));

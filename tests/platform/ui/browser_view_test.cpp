@@ -2,6 +2,7 @@
 #include "platform/ui/WebBrowserView.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,13 +18,7 @@ using platform::ui::WebBrowserView;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using test::waitUntil;
 
 struct BrowserViewTest : ::testing::Test {
     test::LoopbackServer server;

@@ -165,3 +165,31 @@ TEST_F(QZTOKEI2Test, UnfinishedClaimEndsWithError)
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
 }
+
+TEST(QZTOKEI2Pages, ADocumentWithoutPageCountAddsNothing)
+{
+    test::TempDir batch, program;
+    test::TestSession ts;
+    statistics::ui::registerWindows(ts.windows);
+    std::vector<DocFolderBuilder> docs;
+    const QString pages[] = {QStringLiteral("５"), QString(), QStringLiteral("３")};
+    for (int i = 1; i <= 3; ++i) {
+        DocFolderBuilder d(QStringLiteral("AA9800000%1").arg(i));
+        if (!pages[i - 1].isEmpty()) d.tag(QStringLiteral("全頁数"), pages[i - 1]);
+        d.title(i == 2 ? QString() : QStringLiteral("装置")).claims({QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】ローラを有する装置。")}).mark(QStringLiteral("0"));
+        docs.push_back(d);
+    }
+    auto& s = ts.state();
+    test::recordBatch(s, batch.path(), test::writeBatch(batch.path(), docs));
+    s.ProgramFolder = program.path();
+    s.PrintSelection = 2;
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    ts.windows.show(statistics::ui::kClaimsStatisticsWindow);
+    auto* w = qobject_cast<QZTOKEI2*>(ts.windows.form(statistics::ui::kClaimsStatisticsWindow));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    ASSERT_GE(w->surfaceLines().size(), 7) << ts.dialogs.transcript.back().text.toStdString();
+    EXPECT_EQ(w->surfaceLines()[5], QStringLiteral("総ペ－ジ数　　　＝       8　　　　平均ページ数　　　＝  2.7"));
+    EXPECT_TRUE(w->surfaceLines()[6].startsWith(QStringLiteral("発明名称の長さ　＝       4")));
+}

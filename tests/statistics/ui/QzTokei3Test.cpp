@@ -139,3 +139,27 @@ TEST_F(QzTokei3Test, NamesFromATextList)
     EXPECT_TRUE(other.programEnd.ended());
     EXPECT_TRUE(other.launcher.launches.empty());
 }
+
+TEST_F(QzTokei3Test, MoreInventorsThanTheTableHoldsAreReportedAsSuch)
+{
+    // 7,000 distinct inventors over two documents.
+    std::vector<DocFolderBuilder> docs;
+    for (int d = 0; d < 2; ++d) {
+        DocFolderBuilder doc(QStringLiteral("AA9800000%1").arg(d + 1));
+        doc.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－００００１%1").arg(d));
+        for (int i = 0; i < 3500; ++i) doc.inventor(QStringLiteral("架空%1").arg(d * 3500 + i));
+        docs.push_back(doc.tag(QStringLiteral("代理人"), QString()));
+    }
+    const QString folder = dir.mkdir(QStringLiteral("batch"));
+    test::recordBatch(ts.state(), folder, test::writeBatch(folder, docs));
+    ts.state().InputFileName = folder + QStringLiteral("/");
+    ts.state().PrintSelection = 1;
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:2"),
+                      QStringLiteral("OK"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    ASSERT_FALSE(ts.dialogs.messages().isEmpty());
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("エラー終了（分析表に入る項目は 5000 件までです。今回のデータには 7000 件あります）"));
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_TRUE(ts.launcher.launches.empty());
+}

@@ -1,4 +1,5 @@
 #include "jobrunner/SortPass.h"
+#include "platform/FontMap.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -121,6 +122,19 @@ TEST_F(QZAB24Test, LoadShowsItselfAndPagesWithTheButtons)
     EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
     EXPECT_TRUE(child<QPushButton>(w, "Command3")->isEnabled());
     w->setWindowState(Qt::WindowNoState);
+    // At the window's default size the start notice fits the text pane beside the drawings.
+    ASSERT_EQ(w->size(), QSize(shared::ui::mmToPx(280), shared::ui::mmToPx(190)));
+    auto* surface = dynamic_cast<viewer::ui::FormSurface*>(child<QWidget>(w, "FormSurface"));
+    ASSERT_TRUE(surface);
+    QFont noticeFont(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    noticeFont.setPointSizeF(15);
+    int noticeLines = 0;
+    for (const QString& line : surface->lines()) {
+        if (!line.startsWith(QChar(0x25A0))) continue;
+        ++noticeLines;
+        EXPECT_LE(4 + QFontMetrics(noticeFont).horizontalAdvance(line), surface->width()) << line.toStdString();
+    }
+    EXPECT_EQ(noticeLines, 3);
     w->resize(1000, 700);
     EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-start.png")));
 

@@ -1,0 +1,116 @@
+#pragma once
+#include "patentweb/PatentWebRecord.h"
+#include "shared/Session.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace tovrin::platform {
+class Printer;
+}
+
+namespace tovrin::patentweb {
+
+// The front drawing of a Patent Web record: the GIF already in the source folder, else the clip
+// asked from the Patent Web clip CGI (logging in when it answers "NO"), saved as PNG, turned into
+// a GIF, loaded, and fitted into the record's drawing box.
+
+// Each window's values.
+struct ClipSpec {
+    double box;               // the drawing box, 75 or 90 (printer units)
+    bool useLocalClip;        // a PNG left in the source folder is converted without a request
+    bool switchHostForm;      // after a request slower than 20 s the next record uses the other address form
+    bool pageReport;          // each failed reply is reported on the page and in the window
+    bool drawingLog;          // one line a drawing for the end report
+    bool numberedGiveUp;      // the give-up message begins with the record number + "件目の"
+    int giveUpLeft, giveUpTop; // where the give-up message is shown (twips)
+    QString loginStatusEnding; // end of the status caption during a login
+};
+inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
+inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
+
+inline constexpr int kClipTimeoutMs = 20000;
+inline constexpr int kMaxFailedReplies = 3;
+inline constexpr int kMaxLogins = 3;
+inline constexpr int kMaxBusyRepeats = 10;
+
+inline const QString kConnectingStatus = QStringLiteral("　◆ 図面取込み・・・接続中 ◆  ");
+inline const QString kReportHead = QStringLiteral("******* Error Report of Tovrin / ND=");
+inline const QString kReportTail = QStringLiteral(" ***********************");
+inline const QString kGiveUpText = QStringLiteral("図が読み込めないので図なしでプリントしました。");
+inline const QString kGiveUpNumbered = QStringLiteral("件目の");
+
+// What the window shows while a drawing is fetched.
+class ClipView {
+public:
+    virtual ~ClipView() = default;
+    virtual void setStatus(const QString& caption) = 0; // Label1, shown
+    virtual void hideStatus() = 0;
+    virtual void showFailure(const QString& text, int leftTwips, int topTwips) = 0; // Text2
+    virtual void hideFailure() = 0;
+    virtual void showDrawing(const QImage& picture) = 0; // Image2
+};
+
+// The picture's size in the box: the size in twips (15 a pixel) multiplied by 0.9 once in any
+// case and again while a side exceeds the box.
+QSizeF FitPatentWebDrawing(const QSize& pixels, double box);
+
+// Whether a clip name may name a file: a plain base name of letters, digits, ".", "_" and "-"
+// that does not begin with ".".
+bool IsPlainClipName(const QString& name);
+// The GIF of a clip: the name up to its first ".png" + ".gif"; a GIF clip names itself.
+QString GifNameFor(const QString& clipName);
+
+// "http://HOST:80/cgi-bin/getclip?ticket=…&patent=…" (port form) or without ":80", the values
+// percent-encoded.
+QString ClipUrl(const QString& host, bool portForm, const QString& ticket, const QString& number);
+
+// One per print job: the ticket, the address form, the drawing log and the last drawing's time
+// live as long as the job.
+class ClipDownloader {
+public:
+    ClipDownloader(Session& session, const ClipSpec& spec, ClipView& view, platform::Printer* reportPrinter = nullptr);
+
+    struct Drawing {
+        QImage picture;
+        QSizeF size; // fitted, printer units
+    };
+    // The record's drawing; nullopt when it has none or it cannot be had.
+    std::optional<Drawing> fetch(const PatentWebRecord& record, int recordNo);
+    // The drawing has been printed: its time counts from its request sequence's start.
+    void drawingPrinted();
+
+    const QString& ticket() const { return m_ticket; }
+    const QString& drawingLog() const { return m_log; }
+    // The user closed the login window: no more logins this job.
+    bool loginDeclined() const { return m_loginDeclined; }
+    int requests() const { return m_requests; }
+
+private:
+    enum class Reply { Login, Picture, Busy, Failed };
+    QByteArray request(bool portForm, const QString& number);
+    std::optional<QImage> download(const PatentWebRecord& record, int recordNo, const QString& folder);
+    void giveUp(int recordNo);
+    void reportFailure(const QByteArray& body);
+
+    Session& m_s;
+    const ClipSpec& m_spec;
+    ClipView& m_view;
+    platform::Printer* m_printer;
+    QString m_ticket;
+    int m_hostChoice = -1; // -1 never changed, 99 plain form, 0 port form again
+    QString m_log;
+    QString m_report;
+    int m_attempts = 0;
+    QElapsedTimer m_sequence; // since the start of the latest request sequence
+    double m_lastTime = 0;    // seconds the last drawing took
+    int m_split[3] = {0, 0, 0};
+    bool m_loginDeclined = false;
+    int m_requests = 0;
+};
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,310 @@
+#include "patentweb/PatWebPrintJob.h"
+
+#include "jobrunner/JobRoutines.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/VbText.h"
+
+#include <cmath>
+
+namespace tovrin::patentweb {
+
+namespace {
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+const QStringList kReportAnswers{QStringLiteral("P"), QStringLiteral("p"), QStringLiteral("Ｐ"), QStringLiteral("ｐ")};
+} // namespace
+
+const PatWebWindowSpec& patWeb3Spec()
+{
+    static const PatWebWindowSpec spec{QStringLiteral("PatWeb3"),
+                                       QStringLiteral("対象 ＝ Patent Web出力，処理 ＝ ３件／頁"),
+                                       3,
+                                       true,
+                                       15,
+                                       5,
+                                       true,
+                                       false,
+                                       true,
+                                       QStringLiteral("終了 (PatWeb3)"),
+                                       true,
+                                       kScanner3,
+                                       kBlock3,
+                                       kTexts3,
+                                       kClips3,
+                                       VerbRepair::LoneVerb,
+                                       20};
+    return spec;
+}
+
+const PatWebWindowSpec& patWeb2Spec()
+{
+    static const PatWebWindowSpec spec{QStringLiteral("PatWeb2"),
+                                       QStringLiteral("対象 ＝ Patent Web出力，処理 ＝ ２件／頁"),
+                                       2,
+                                       false,
+                                       20,
+                                       4,
+                                       false,
+                                       true,
+                                       false,
+                                       QStringLiteral("終了 (PatWeb2)"),
+                                       false,
+                                       kScanner2,
+                                       kBlock2,
+                                       kTexts2,
+                                       kClips2,
+                                       VerbRepair::TrailingList,
+                                       0};
+    return spec;
+}
+
+PatWebPrintJob::PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, PatWebJobView& view)
+    : m_s(session), m_spec(spec), m_view(view), m_clips(session, spec.clips, view, &session.io.printer)
+{
+}
+
+void PatWebPrintJob::pageStart()
+{
+    auto& p = m_s.io.printer;
+    auto& s = m_s.state;
+    jobrunner::PageHeader head;
+    head.productTitle = s.ProductTitle;
+    head.versionText = s.VersionText;
+    head.sourceText = kHeaderSource;
+    head.headerText = s.HeaderText;
+    p.moveTo(30, 0);
+    p.print(head.headLine());
+    p.setFontSize(9);
+    p.setFontName(kMincho);
+    ++s.PageNo;
+    p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
+}
+
+void PatWebPrintJob::footer()
+{
+    auto& p = m_s.io.printer;
+    auto& s = m_s.state;
+    const double y = kScaleHeight - 3;
+    p.setFontName(kMincho);
+    p.moveTo(5, y);
+    p.setFontSize(1.5);
+    p.print(s.DefaultProductTitle + s.VersionText);
+    p.line(15, 281, p.pageWidth() - 5, 281, Qt::black);
+    p.moveTo(20, y);
+    p.setFontName(kMincho);
+    p.setFontSize(8);
+    p.print(m_s.io.clock.now().date().toString(QStringLiteral("MM-dd-yyyy")));
+    p.setFontName(kMincho);
+    p.setFontSize(8);
+    p.moveTo(98, y);
+    p.print(QLatin1Char('-') + shared::printedNumber(s.PageNo) + QLatin1Char('-'));
+    p.setFontSize(10);
+}
+
+bool PatWebPrintJob::printRecord(QString& lineBuf)
+{
+    auto& p = m_s.io.printer;
+    auto& s = m_s.state;
+    const PatentWebRecord r = ParsePatentWebRecord(lineBuf, m_spec.scanner);
+    const QString title = PrintRecordBlock(p, m_spec.block, r, m_recordNo, s.ItemCount, m_recordSlot, m_recordLine);
+    m_textColumn = 0;
+
+    RecordTexts texts;
+    texts.title = title;
+    texts.patentNo = r.PatentNo;
+    texts.abstractBlock = r.AbstractBlock;
+    texts.slot = m_recordSlot;
+    std::optional<ClipDownloader::Drawing> drawing;
+    if (m_spec.drawingBeforeTexts) {
+        drawing = m_clips.fetch(r, m_recordNo);
+        if (m_s.io.programEnd.ended()) return false;
+        texts.drawingRoom = drawing ? m_spec.block.slotHeight - drawing->size.height() : 146;
+    }
+    if (s.TranslationFlag != 0) {
+        texts.translatedTitle = TranslatedTitle(m_translation, r.NumberHead);
+        if (!texts.translatedTitle.isEmpty() && !m_titleOnly)
+            texts.translatedAbstract = TranslatedAbstract(m_translation, r.NumberHead);
+    }
+    PrintRecordTexts(p, m_spec.texts, texts, m_recordLine, m_textColumn);
+
+    const double top = (m_recordSlot - 1) * m_spec.block.slotHeight;
+    const double box = m_spec.clips.box;
+    if (!m_spec.drawingBeforeTexts) {
+        drawing = m_clips.fetch(r, m_recordNo);
+        if (m_s.io.programEnd.ended()) return false;
+    }
+    if (drawing) {
+        const double w = drawing->size.width();
+        const double h = drawing->size.height();
+        double x, y;
+        if (m_spec.drawingBeforeTexts) {
+            const double room = texts.drawingRoom;
+            double offset = 40;
+            if (m_textColumn != 0) {
+                const double used = (m_recordLine + 3) * 4.1;
+                offset = (room - used) / 2 < 0 ? room : (room - used) / 2 + used;
+            }
+            x = 106 + (box - w) / 2;
+            y = top + offset;
+        } else {
+            x = 128 + (box - w) / 2;
+            y = top + m_spec.drawingTop + (box - h) / 2;
+        }
+        p.picture(drawing->picture, x, y, w, h);
+        m_clips.drawingPrinted();
+    }
+    return true;
+}
+
+void PatWebPrintJob::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    auto& p = io.printer;
+    m_running = true;
+    m_view.clearSurface();
+    p.setScaleHeight(kScaleHeight);
+    m_recordNo = 1;
+    if (m_spec.blankLinesOnWindow) {
+        m_view.writeLine();
+        m_view.writeLine();
+    }
+    p.setBold(false);
+    p.setFontName(kMincho);
+
+    // Count.
+    const auto lines = platform::readTextLines(s.InputFileName);
+    s.ItemCount = lines ? CountPatentWebRecords(*lines) : 0;
+    io.windows.hide(QStringLiteral("KEISIKI"));
+    io.windows.hide(QStringLiteral("QZAB2"));
+    if (!lines) {
+        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        endOfProgram(false);
+        return;
+    }
+    m_view.writeLine();
+    m_view.writeLine(m_spec.summaryLine);
+    m_view.writeLine();
+    m_view.writeLine(QStringLiteral("ファイル名称＝") + s.InputFileName);
+    m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
+
+    const auto answer = io.dialogs.input(kPatWebConfirmPrompt, QStringLiteral("　"), QStringLiteral("Y"));
+    const QString a = answer.value_or(QString());
+    if (a == QLatin1String("T") || a == QLatin1String("t")) m_titleOnly = true;
+    else if (a != QLatin1String("Y")) {
+        endOfProgram(false);
+        return;
+    }
+    if (s.TranslationFlag != 0) m_translation = ReadTranslation(s.SourceFolder, m_spec.verbRepair);
+
+    PatentWebScanner scanner(*lines);
+    scanner.onLine = [&io] { io.events.pump(); };
+    m_view.setStatus(kLoginBusyCaption);
+
+    bool aborted = false;
+    for (;;) {
+        pageStart();
+        bool pageFull = false;
+        while (!pageFull) {
+            // Record start.
+            m_recordLine = 0;
+            ++m_recordSlot;
+            auto cut = scanner.next();
+            if (io.programEnd.ended()) return;
+            if (!cut) {
+                s.AtLastItem = 1;
+                break;
+            }
+            if (cut->last) s.AtLastItem = 1;
+            s.LineBuf = cut->text;
+            m_view.setFrameVisible(false);
+            m_view.showProgress(jobrunner::ProgressText(m_recordNo, s.ItemCount));
+            m_view.setFrameVisible(true);
+            io.events.pump();
+            if (io.programEnd.ended()) return;
+            if (!printRecord(s.LineBuf)) return;
+
+            // After the record.
+            const double slotHeight = m_spec.block.slotHeight;
+            if (m_spec.ruleAfterEveryRecord || m_recordSlot == 1) {
+                const double y = slotHeight * m_recordSlot + m_spec.ruleOffset;
+                p.line(m_spec.ruleLeft, y, p.pageWidth() - 5, y, Qt::black);
+            }
+            ++s.CurItemIndex;
+            if (m_spec.abortFinishesRecord && s.CurItemIndex >= s.ItemCount) s.AtLastItem = 1;
+            if (!m_spec.abortFinishesRecord && m_recordNo >= s.ItemCount) s.AtLastItem = 1;
+            ++m_recordNo;
+            if (m_abortRequested) {
+                if (s.AtLastItem == 1) break; // the last record: the normal end
+                p.newPage();
+                aborted = true;
+                break;
+            }
+            if (s.AtLastItem == 1 && m_spec.abortFinishesRecord) break;
+            if (m_recordSlot >= m_spec.recordsPerPage) pageFull = true;
+        }
+        if (aborted) break;
+        m_recordSlot = 0;
+        footer();
+        if (s.AtLastItem == 1) {
+            m_view.clearSurface();
+            if (!p.endDoc()) io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+            break;
+        }
+        p.newPage();
+    }
+    m_view.hideStatus();
+    endOfProgram(aborted);
+}
+
+void PatWebPrintJob::endOfProgram(bool aborted)
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    auto& p = io.printer;
+    if (!aborted) {
+        m_view.clearSurface();
+        if (m_spec.blankLinesOnWindow) {
+            m_view.writeLine();
+            m_view.writeLine();
+        }
+        if (!m_spec.endPrompt) io.dialogs.inform(m_spec.endText, s.ProductTitle);
+        m_view.setFrameVisible(false);
+    }
+    if (m_spec.endPrompt) {
+        const auto answer = io.dialogs.input(m_spec.endText + kPatWebEndPromptTail, s.ProductTitle, QString());
+        if (answer && kReportAnswers.contains(*answer)) {
+            p.setFontName(kMincho);
+            for (int i = 0; i < 7; ++i) p.print();
+            for (const QString& line : m_clips.drawingLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) p.print(line);
+        }
+    }
+    if (p.inDocument() && !p.endDoc()) io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+    io.events.pump();
+    m_running = false;
+    if (!io.programEnd.ended()) io.programEnd.end(m_spec.endText);
+    io.windows.unload(m_spec.name);
+}
+
+void PatWebPrintJob::abortClicked()
+{
+    auto& io = m_s.io;
+    const QStringList windows{QStringLiteral("QZAB2"), m_spec.name, QStringLiteral("FileSel")};
+    if (!m_spec.abortFinishesRecord) {
+        jobrunner::ConfirmAbort(m_s, windows);
+        return;
+    }
+    const auto answer = io.dialogs.message(
+        {jobrunner::kAbortQuestion, jobrunner::kAbortTitle, platform::Buttons::YesNo, platform::Icon::Question, 1});
+    if (answer != platform::Answer::Yes) return;
+    for (const QString& w : windows) io.windows.hide(w);
+    m_abortRequested = true;
+}
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,87 @@
+#pragma once
+#include "patentweb/ClipDownload.h"
+#include "patentweb/PatentWebRecord.h"
+#include "patentweb/RecordPrinting.h"
+#include "patentweb/Translation.h"
+#include "shared/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::patentweb {
+
+// The Patent Web abstract printers PatWeb3 (three records a page, code "14") and PatWeb2 (two a
+// page, code "2"): one job skeleton, each window's values in a PatWebWindowSpec, the window
+// behind PatWebJobView so that the job runs without a screen.
+
+class PatWebJobView : public ClipView {
+public:
+    virtual void clearSurface() = 0;
+    virtual void writeLine(const QString& text = {}) = 0;
+    // The progress box: cleared, an empty line, then the text.
+    virtual void showProgress(const QString& text) = 0;
+    virtual void setFrameVisible(bool visible) = 0;
+};
+
+struct PatWebWindowSpec {
+    QString name;
+    QString summaryLine;
+    int recordsPerPage;
+    bool ruleAfterEveryRecord; // three a page: a rule under every record; two a page: under the first only
+    double ruleLeft;
+    double ruleOffset;          // the rule lies at slot height × slot + this
+    bool blankLinesOnWindow;    // two empty lines at set-up and at the end
+    bool drawingBeforeTexts;    // two a page fetches the drawing before the texts (they take the room it leaves)
+    bool abortFinishesRecord;   // three a page finishes the record in work; two a page ends at once
+    QString endText;
+    bool endPrompt;             // three a page: the end input box with the P drawing report
+    ScannerSpec scanner;
+    BlockSpec block;
+    TextSpec texts;
+    ClipSpec clips;
+    VerbRepair verbRepair;
+    double drawingTop;          // three a page: the box top below the slot top
+};
+const PatWebWindowSpec& patWeb3Spec();
+const PatWebWindowSpec& patWeb2Spec();
+
+inline constexpr double kScaleHeight = 286.77;
+inline const QString kLoginBusyCaption = QStringLiteral("PatentWebにログイン中");
+inline const QString kPatWebConfirmPrompt =
+    QStringLiteral("処理を実行して良いですか？\n\n・翻訳済みで，題名のみ和文希望のときはTと入力\n");
+inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理経過をプリントするときは P を入力してください）");
+inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
+inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
+
+class PatWebPrintJob {
+public:
+    PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, PatWebJobView& view);
+    // The whole job, from the load event; the program has ended when it returns.
+    void run();
+    // The "中止" button.
+    void abortClicked();
+    const QString& drawingLog() const { return m_clips.drawingLog(); }
+    int clipRequests() const { return m_clips.requests(); }
+
+private:
+    void pageStart();
+    void footer();
+    // Prints the record in work; false when the program has ended meanwhile.
+    bool printRecord(QString& lineBuf);
+    void endOfProgram(bool aborted);
+
+    Session& m_s;
+    const PatWebWindowSpec& m_spec;
+    PatWebJobView& m_view;
+    ClipDownloader m_clips;
+    QString m_translation;
+    bool m_titleOnly = false;
+    bool m_abortRequested = false;
+    bool m_running = false;
+    int m_recordSlot = 0;
+    int m_recordNo = 1;
+    int m_recordLine = 0;
+    int m_textColumn = 0;
+};
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,81 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tovrin::patentweb {
+
+// One record of a saved Patent Web page and the fields cut out of it. Positions are 1-based
+// character positions in the record text, 0 when a marker is missing.
+struct PatentWebRecord {
+    QString ClipName;              // the front-drawing clip's file name with its extension
+    QString ClipNameBracketed;     // two a page: the name with "[1]" before the extension
+    QString ClipNameParenthesized; // two a page: the name with "(1)" before the extension
+    QString NumberText;            // the first bold element, blanks kept
+    QString NumberHead;            // NumberText up to its first blank (the whole text when it has none)
+    QString PatentNo;              // NumberText without blanks
+    QString Title;
+    QString Assignee;
+    QString ApplicationNo;         // "･･･" when the record names none
+    QString FiledDate;             // yyyy.mm.dd, or "･･･"
+    QString IssueDate;             // yyyy.mm.dd or yy.mm.dd
+    QString EuroPCT;
+    QString AbstractBlock;         // the field and abstract block, tags included
+    QString USClass;               // "428/212 " items, each followed by a blank
+    QString IntlClass;
+    QString Priority;
+    QString DesignatedStates;
+    int AbstractPos = 0;
+    int DateEndPos = 0;
+};
+
+// Each window's scanner: the three-a-page printer turns four code-page characters into the
+// letters they stand for and takes GIF clips too; the two-a-page printer takes PNG clips only,
+// none whose name begins with "link", and makes the two variant names.
+struct ScannerSpec {
+    bool umlautCharacters = true;
+    bool pngClipsOnly = false;
+};
+inline constexpr ScannerSpec kScanner3{true, false};
+inline constexpr ScannerSpec kScanner2{false, true};
+
+inline const QString kRecordMark = QStringLiteral("<B>Record ");
+inline const QString kNoApplication = QStringLiteral("･･･");
+
+// Records counted as the printers count them: every "<B>Record " of every line.
+int CountPatentWebRecords(const QStringList& lines);
+
+// Cuts a saved Patent Web page into records: a record runs from its "<B>Record " to the next
+// "<HR>"; the last one, which no "<HR>" follows, runs to the end of the page. Lines are joined
+// with one blank, so a mark cut by a line break is not found.
+class PatentWebScanner {
+public:
+    explicit PatentWebScanner(QStringList lines) : m_lines(std::move(lines)) {}
+    // Called after every line read (the job lets events run there).
+    std::function<void()> onLine;
+    struct Cut {
+        QString text;
+        bool last = false; // no record follows
+    };
+    // The next record's text; nullopt when no record is left.
+    std::optional<Cut> next();
+
+private:
+    bool readLine();
+    QStringList m_lines;
+    qsizetype m_nextLine = 0;
+    QString m_pending;
+    bool m_exhausted = false;
+    bool m_deliveredLast = false;
+};
+
+// Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters)
+// and cuts its fields. `lineBuf` is the record text, cleaned in place.
+PatentWebRecord ParsePatentWebRecord(QString& lineBuf, const ScannerSpec& spec);
+
+// The US class rule: "428212 428213" → "428/212 428/213 ".
+QString ReformatUsClasses(const QString& text);
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,292 @@
+#include "patentweb/PatentWebRecord.h"
+
+#include "platform/Cp932.h"
+#include "searchweb/TextPos.h"
+
+namespace tovrin::patentweb {
+
+using searchweb::instr;
+using searchweb::left;
+using searchweb::mid;
+
+namespace {
+
+QString withoutLeadingBlanks(QString t)
+{
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    return t.mid(i);
+}
+
+QString withoutTrailingBlanks(QString t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+    return t.left(n);
+}
+
+void replaceAll(QString& text, const QString& what, const QString& by)
+{
+    while (text.contains(what)) text.replace(what, by);
+}
+
+// The characters that code page 932 gives for the bytes the saved pages hold in place of the
+// umlauts, with the letters they stand for; and the entities of the same letters.
+struct Umlaut {
+    QString character;
+    QString entity;
+    QString letter;
+};
+const std::vector<Umlaut>& umlauts()
+{
+    static const std::vector<Umlaut> table{
+        {platform::cp932::decode(QByteArray("\xFD")), QStringLiteral("&Ouml;"), QStringLiteral("Ö")},
+        {platform::cp932::decode(QByteArray("\xDC")), QStringLiteral("&Uuml;"), QStringLiteral("Ü")},
+        {platform::cp932::decode(QByteArray("\xC4")), QStringLiteral("&Auml;"), QStringLiteral("Ä")},
+        {platform::cp932::decode(QByteArray("\xF6\x6D")), QStringLiteral("&Euml;"), QStringLiteral("Ë")},
+    };
+    return table;
+}
+
+// The assignee text: leading blanks go, then tag after tag ("<" through the first ">" from two
+// characters after it); a "<" without such a ">" ends the cleaning.
+QString cleanAssignee(QString t)
+{
+    for (;;) {
+        if (!t.isEmpty() && t[0] == QLatin1Char(' ')) {
+            t.remove(0, 1);
+            continue;
+        }
+        const int lt = instr(t, QStringLiteral("<"));
+        if (lt == 0) break;
+        const int gt = instr(t, QStringLiteral(">"), lt + 2);
+        if (gt == 0) break;
+        t.remove(lt - 1, gt - lt + 1);
+    }
+    return t;
+}
+
+// The eight-digit or six-digit date as year.month.day.
+QString issueDateText(const QString& v)
+{
+    const QString y = left(v, 2);
+    if (y >= QLatin1String("19") && y <= QLatin1String("70"))
+        return left(v, 4) + QLatin1Char('.') + mid(v, 5, 2) + QLatin1Char('.') + mid(v, 7, 2);
+    return left(v, 2) + QLatin1Char('.') + mid(v, 3, 2) + QLatin1Char('.') + mid(v, 5, 2);
+}
+
+// The value between `marker` + `offset` and the next `end` after the marker; nullopt when either
+// is missing.
+std::optional<QString> valueAfter(const QString& buf, const QString& marker, int offset, const QString& end, int from,
+                                  bool endFromValue = false)
+{
+    const int m = instr(buf, marker, from);
+    if (m == 0) return std::nullopt;
+    const int e = instr(buf, end, endFromValue ? m + offset : m);
+    if (e == 0 || e < m + offset) return std::nullopt;
+    return mid(buf, m + offset, e - m - offset);
+}
+
+} // namespace
+
+int CountPatentWebRecords(const QStringList& lines)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        for (qsizetype at = line.indexOf(kRecordMark); at >= 0; at = line.indexOf(kRecordMark, at + 1)) ++count;
+    return count;
+}
+
+bool PatentWebScanner::readLine()
+{
+    if (m_nextLine >= m_lines.size()) {
+        m_exhausted = true;
+        return false;
+    }
+    m_pending += QLatin1Char(' ');
+    m_pending += m_lines[m_nextLine++];
+    if (onLine) onLine();
+    return true;
+}
+
+std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
+{
+    if (m_deliveredLast) return std::nullopt;
+    for (;;) {
+        const int p1 = instr(m_pending, kRecordMark);
+        if (p1 == 0) {
+            if (m_exhausted) {
+                m_pending.clear();
+                return std::nullopt;
+            }
+            readLine();
+            continue;
+        }
+        const int p2 = instr(m_pending, QStringLiteral("<HR>"), p1 + 10);
+        if (p2 == 0) {
+            if (!m_exhausted) {
+                readLine();
+                continue;
+            }
+            m_deliveredLast = true;
+            Cut cut{mid(m_pending, p1), true};
+            m_pending.clear();
+            return cut;
+        }
+        Cut cut{mid(m_pending, p1, p2 - p1), false};
+        m_pending = mid(m_pending, p2);
+        return cut;
+    }
+}
+
+QString ReformatUsClasses(const QString& text)
+{
+    QString t = withoutLeadingBlanks(text);
+    replaceAll(t, QStringLiteral("  "), QStringLiteral(" "));
+    t += QLatin1Char(' ');
+    QString out;
+    for (const QString& raw : t.split(QLatin1Char(' '))) {
+        if (raw.size() < 3) break;
+        QString item = raw;
+        if (item.size() > 6) item.insert(6, QLatin1Char('.'));
+        item.insert(3, QLatin1Char('/'));
+        out += item + QLatin1Char(' ');
+    }
+    return out;
+}
+
+PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
+{
+    PatentWebRecord r;
+    // 2. Cleaning.
+    replaceAll(buf, QStringLiteral("\n"), QStringLiteral(" "));
+    replaceAll(buf, QStringLiteral("\r"), QStringLiteral(" "));
+    replaceAll(buf, QStringLiteral("&#0160;"), QStringLiteral(" "));
+    replaceAll(buf, QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    replaceAll(buf, QStringLiteral("&#0038;"), QStringLiteral("&"));
+    for (const auto& u : umlauts()) {
+        if (spec.umlautCharacters && !u.character.isEmpty()) buf.replace(u.character, u.letter);
+        buf.replace(u.entity, u.letter);
+    }
+
+    // 3. The clip.
+    if (const int c = instr(buf, QStringLiteral("/clips/"))) {
+        int e = instr(buf, QStringLiteral(".png"), c);
+        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".GIF"), c);
+        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".gif"));
+        if (e) {
+            const int s = int(buf.lastIndexOf(QLatin1Char('/'), e - 1)) + 1;
+            r.ClipName = mid(buf, s + 1, e - s + 3);
+            if (spec.pngClipsOnly) {
+                if (r.ClipName.startsWith(QLatin1String("link"))) {
+                    r.ClipName.clear();
+                } else {
+                    const QString stem = r.ClipName.left(r.ClipName.size() - 4);
+                    r.ClipNameBracketed = stem + QStringLiteral("[1]") + mid(buf, e, 4);
+                    r.ClipNameParenthesized = stem + QStringLiteral("(1)") + mid(buf, e, 4);
+                }
+            }
+        }
+    }
+
+    // 4. Number, title, assignee.
+    const int b1 = instr(buf, QStringLiteral("<B>"), 10);
+    int b2 = 0, e2 = 0;
+    if (b1) {
+        if (const int e1 = instr(buf, QStringLiteral("</B>"), b1 + 1)) r.NumberText = mid(buf, b1 + 3, e1 - b1 - 3);
+        b2 = instr(buf, QStringLiteral("<B>"), b1 + 10);
+        if (b2) {
+            e2 = instr(buf, QStringLiteral("</B>"), b2 + 1);
+            if (e2) r.Title = withoutLeadingBlanks(mid(buf, b2 + 3, e2 - b2 - 3));
+        }
+    }
+    const qsizetype blank = r.NumberText.indexOf(QLatin1Char(' '));
+    r.NumberHead = blank < 0 ? r.NumberText : r.NumberText.left(blank);
+    r.PatentNo = QString(r.NumberText).remove(QLatin1Char(' '));
+    if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), e2 ? e2 : 1)) {
+        if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))
+            r.Assignee = cleanAssignee(mid(buf, c1 + 8, c2 - c1 - 8));
+    }
+
+    // 5. Application number and filing date.
+    int k = 0;
+    int a = instr(buf, QStringLiteral("Application No.: </B>"), b2 ? b2 : 1);
+    int valueStart = a + 21;
+    if (a == 0) {
+        a = instr(buf, QStringLiteral("Application No.</B>"), b2 ? b2 : 1);
+        valueStart = a + 19;
+    }
+    if (a == 0) {
+        r.ApplicationNo = kNoApplication;
+        r.FiledDate = kNoApplication;
+    } else {
+        const int m = instr(buf, QStringLiteral(","), a + 1);
+        if (m) r.ApplicationNo = withoutLeadingBlanks(mid(buf, valueStart, m - valueStart));
+        if (const int f = instr(buf, QStringLiteral("Filed</B>"), m ? m : 1)) {
+            k = instr(buf, QStringLiteral(","), f);
+            const QString t = k ? mid(buf, f + 10, k - f - 10) : QString();
+            r.FiledDate = left(t, 4) + QLatin1Char('.') + mid(t, 5, 2) + QLatin1Char('.') + mid(t, 7, 2);
+        }
+    }
+
+    // 6. Issue date.
+    r.DateEndPos = 1;
+    const struct {
+        const char16_t* marker;
+        int offset;
+    } dateMarks[] = {{u"Granted</B>", 11}, {u"Published</B>", 14}, {u"Issued</B>", 11}};
+    for (const auto& d : dateMarks) {
+        const int g = instr(buf, QString::fromUtf16(d.marker), k ? k : 1);
+        if (g == 0) continue;
+        if (const int h = instr(buf, QStringLiteral("</CENTER>"), g)) {
+            r.IssueDate = issueDateText(withoutLeadingBlanks(mid(buf, g + d.offset, h - g - d.offset)));
+            r.DateEndPos = h;
+        }
+        break;
+    }
+
+    // 7. Highlight tags (positions found above stay as they were).
+    buf.remove(QStringLiteral("<H>"));
+    buf.remove(QStringLiteral("</H><P>"));
+
+    // 8. Field and abstract block.
+    for (const QString& start : {QStringLiteral("<B>Field"), QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"),
+                                 QStringLiteral("act: </B>")}) {
+        if ((r.AbstractPos = instr(buf, start, r.DateEndPos))) break;
+    }
+    if (const int A = r.AbstractPos) {
+        for (const QString& end : {QStringLiteral("<B>US.Class:"), QStringLiteral("<B>Int'l Class:"), QStringLiteral("<B>Patent"),
+                                   QStringLiteral("<DD>"), QStringLiteral("<B>Agent(s):"), QStringLiteral("<B>Examiner(s):"),
+                                   QStringLiteral("<HR>")}) {
+            if (const int E = instr(buf, end, A + 4)) {
+                r.AbstractBlock = withoutLeadingBlanks(mid(buf, A, E - A));
+                break;
+            }
+        }
+    }
+
+    // 9. EuroPCT.
+    if (const int u = instr(buf, QStringLiteral("EuroPCT:"))) {
+        if (instr(buf, QStringLiteral("EP"), u) || instr(buf, QStringLiteral("WO"), u)) {
+            const int p = instr(buf, QStringLiteral("<P>"), u);
+            if (p >= u + 14) r.EuroPCT = mid(buf, u + 14, p - u - 14);
+        }
+    }
+
+    // 10. Classes, priority and designated states.
+    if (const int A = r.AbstractPos) {
+        const QString p = QStringLiteral("<P>");
+        if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A)) r.USClass = ReformatUsClasses(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, p, A)) {
+            QString t = withoutTrailingBlanks(withoutLeadingBlanks(*v));
+            if (t.endsWith(QLatin1Char(';'))) t.chop(1);
+            r.IntlClass = t;
+        }
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A)) r.Priority = withoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
+            r.DesignatedStates = withoutLeadingBlanks(*v);
+    }
+    return r;
+}
+
+} // namespace tovrin::patentweb

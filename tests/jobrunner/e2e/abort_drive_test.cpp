@@ -1,0 +1,62 @@
+#include "ScriptRunner.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+// A scripted session presses "中止" while a text-list job (code "6") runs over five documents:
+// the program ends without the job's end, no list file is left, the sort file stays.
+TEST(AbortDrive, AbortPressedWhileTheJobRuns)
+{
+    test::TempDir dir;
+    std::vector<test::DocFolderBuilder> docs;
+    for (int i = 1; i <= 5; ++i)
+        docs.push_back(test::DocFolderBuilder(QStringLiteral("%1").arg(20010000 + i, 10, 10, QLatin1Char('0')))
+                           .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0')))
+                           .title(QStringLiteral("架空の装置%1").arg(i))
+                           .abstract({QStringLiteral("【課題】架空の課題。")}));
+    const QString data = dir.file(QStringLiteral("data"));
+    test::writeBatch(data + QStringLiteral("/batch"), docs);
+
+    const QStringList script = {
+        QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+        QStringLiteral("data-root ") + dir.file(QStringLiteral("home")),
+        QStringLiteral("today 2026-01-05"),
+        QStringLiteral("open FileSel"),
+        QStringLiteral("set FileSel.Dir1 ") + data + QStringLiteral("/batch"),
+        QStringLiteral("click FileSel.Command1"),
+        QStringLiteral("click KEISIKI.Option5"),  // ﾌｧｲﾙ作成
+        QStringLiteral("click KEISIKI.Option19"), // text list: code "6"
+        // The progress line reads " 2 / 5 " at the second document.
+        QStringLiteral("on-text QZAB2.Picture3 \" 2 / 5\" click QZAB2.Command1"),
+        QStringLiteral("answer OK"),     // the list file's name
+        QStringLiteral("answer text:Y"), // the count is right
+        QStringLiteral("answer Yes"),    // 中止しますか？
+        QStringLiteral("click KEISIKI.Command1"),
+        QStringLiteral("expect-end"),
+    };
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(QStringLiteral("log.jsonl"));
+    {
+        drive::ScriptRunner runner(options);
+        ASSERT_TRUE(runner.run(script, QStringLiteral("abort"))) << runner.error().toStdString();
+    }
+    QStringList prompts;
+    QString end;
+    for (const auto& e : test::logEntries(options.logPath)) {
+        if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+        if (e.contains(QStringLiteral("end"))) end = e.value(QStringLiteral("end")).toString();
+    }
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_EQ(prompts.last(), QStringLiteral("中止しますか？")); // no end message after it
+    EXPECT_EQ(end, QStringLiteral("中止しますか？"));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/QZ260105.TXT")));
+    EXPECT_TRUE(QDir(data).entryList(QDir::Files).isEmpty()); // no list, no temporary file
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("prog/sortdt.txt"))));
+}

@@ -1,0 +1,193 @@
+#include "patentweb/ClipDownload.h"
+#include "patentweb/PatentWebRecord.h"
+#include "patentweb/RecordPrinting.h"
+#include "patentweb/Translation.h"
+#include "platform/Cp932.h"
+#include "platform/Printer.h"
+#include "support/PatentWebPage.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+
+namespace {
+std::vector<PatentWebScanner::Cut> cutAll(const QStringList& lines)
+{
+    PatentWebScanner scanner(lines);
+    std::vector<PatentWebScanner::Cut> out;
+    while (auto c = scanner.next()) out.push_back(*c);
+    return out;
+}
+const platform::PrintOp* findText(const platform::Printer& p, const QString& part)
+{
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(part)) return &op;
+    return nullptr;
+}
+} // namespace
+
+TEST(PatentWebScanner, CountsAndCutsRecordsTheLastOneWithoutRule)
+{
+    auto records = test::NumberedPatentWebRecords(4);
+    records[3].hr = false;
+    const QStringList lines = test::PatentWebPageLines(records, 2); // two records on one line
+    EXPECT_EQ(CountPatentWebRecords(lines), 4);
+    const auto cuts = cutAll(lines);
+    ASSERT_EQ(cuts.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(cuts[size_t(i)].text.startsWith(QStringLiteral("<B>Record %1 of 4").arg(i + 1)));
+        EXPECT_EQ(cuts[size_t(i)].last, i == 3);
+    }
+    QString buf = cuts[3].text;
+    EXPECT_EQ(ParsePatentWebRecord(buf, kScanner3).NumberText, QStringLiteral("US 6000004"));
+    // A mark cut by a line break is not found.
+    EXPECT_TRUE(cutAll({QStringLiteral("<B>Rec"), QStringLiteral("ord 1</B><HR>")}).empty());
+}
+
+TEST(PatentWebScanner, FieldsOfARecord)
+{
+    test::PatentWebPageRecord rec;
+    rec.title = QStringLiteral("Laminated  sheet&nbsp;material");
+    rec.usClass = QStringLiteral("428212 428213456 12");
+    rec.intlClass = QStringLiteral("B32B 27/00; B32B 7/12;  ");
+    rec.priority = QStringLiteral("JP 10-123456");
+    rec.designatedStates = QStringLiteral("DE FR GB");
+    const QString page = test::PatentWebPageLines({rec}).join(QLatin1Char(' '));
+    QString buf = cutAll({page})[0].text;
+    const auto r = ParsePatentWebRecord(buf, kScanner3);
+    EXPECT_EQ(r.ClipName, QStringLiteral("US6000001.png"));
+    EXPECT_EQ(r.NumberText, QStringLiteral("US 6000001"));
+    EXPECT_EQ(r.NumberHead, QStringLiteral("US"));
+    EXPECT_EQ(r.PatentNo, QStringLiteral("US6000001"));
+    EXPECT_EQ(r.Title, QStringLiteral("Laminated  sheet material"));
+    EXPECT_EQ(r.Assignee, QStringLiteral("Acme Sheet Works"));
+    EXPECT_EQ(r.ApplicationNo, QStringLiteral("09/123456"));
+    EXPECT_EQ(r.FiledDate, QStringLiteral("1999.03.12"));
+    EXPECT_EQ(r.IssueDate, QStringLiteral("2001.01.05"));
+    EXPECT_EQ(r.USClass, QStringLiteral("428/212 428/213.456 "));
+    EXPECT_EQ(r.IntlClass, QStringLiteral("B32B 27/00; B32B 7/12"));
+    EXPECT_EQ(r.Priority, QStringLiteral("JP 10-123456"));
+    EXPECT_EQ(r.DesignatedStates, QStringLiteral("DE FR GB"));
+    EXPECT_TRUE(r.AbstractBlock.startsWith(QStringLiteral("<B>Abstract:</B> A sheet")));
+    // Without a blank the whole number is the head; two a page takes no "link" clip.
+    QString two = QStringLiteral("<B>Record 1</B> <IMG SRC=\"/clips/linkUS1.png\"> <B>EP1000001</B> <B>T</B><HR>");
+    const auto r2 = ParsePatentWebRecord(two, kScanner2);
+    EXPECT_EQ(r2.NumberHead, QStringLiteral("EP1000001"));
+    EXPECT_TRUE(r2.ClipName.isEmpty());
+    EXPECT_EQ(r2.ApplicationNo, QStringLiteral("･･･"));
+}
+
+TEST(PatentWebScanner, CleaningAndDates)
+{
+    const QString o = platform::cp932::decode(QByteArray("\xFD"));
+    QString buf = QStringLiteral("<B>Record 1</B> <B>DE 1</B> <B>M") + o + QStringLiteral("bel &Uuml;ber &#0038;nbsp; x</B>"
+                                 "<CENTER>a</CENTER><CENTER><B>Application No.</B>1, <B>Filed</B> 19990312, "
+                                 "<B>Published</B> 990105</CENTER><HR>");
+    const auto r = ParsePatentWebRecord(buf, kScanner3);
+    EXPECT_EQ(r.Title, QStringLiteral("MÖbel Über &nbsp; x"));
+    EXPECT_EQ(r.IssueDate, QStringLiteral("99.01.05"));
+    const struct {
+        const char* in;
+        const char* out;
+    } classes[] = {{"428212", "428/212 "}, {"  428212  12", "428/212 "}, {"12 428212", ""}, {"123456789", "123/456.789 "}};
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(ReformatUsClasses(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
+    }
+}
+
+TEST(PatentWebBlock, LinesAndPlaces)
+{
+    platform::RecordingPrinter p;
+    p.setScaleHeight(286.77);
+    test::PatentWebPageRecord rec;
+    rec.assignee = QString();
+    rec.intlClass = QString();
+    QString buf = cutAll(test::PatentWebPageLines({rec}))[0].text;
+    const auto r = ParsePatentWebRecord(buf, kScanner3);
+    int line = 0;
+    PrintRecordBlock(p, kBlock3, r, 3, 7, 3, line);
+    const double mmPerUnit = p.pageHeight() / 286.77;
+    const auto* counter = findText(p, QStringLiteral(" 3 / 7 "));
+    ASSERT_TRUE(counter);
+    EXPECT_DOUBLE_EQ(counter->font.size, 6);
+    EXPECT_NEAR(counter->y / mmPerUnit, 190, 1e-6);
+    const auto* rest = findText(p, QStringLiteral("(2001.01.05)  "));
+    ASSERT_TRUE(rest);
+    EXPECT_TRUE(rest->text.startsWith(QStringLiteral("(2001.01.05)  ")));
+    EXPECT_TRUE(rest->text.contains(QStringLiteral("(1999.03.12)")));
+    const auto* number = findText(p, QStringLiteral("US 6000001"));
+    ASSERT_TRUE(number);
+    EXPECT_TRUE(number->font.bold);
+    EXPECT_NEAR(rest->x, 17 + 18 + 0, 200); // right of the number
+    EXPECT_GT(rest->x, number->x + 18);
+    ASSERT_TRUE(findText(p, kNoAssignee));
+    EXPECT_FALSE(findText(p, kNoAssignee)->font.bold);
+    const auto* classes = findText(p, QStringLiteral("428/212 "));
+    ASSERT_TRUE(classes);
+    EXPECT_EQ(classes->text, QStringLiteral("428/212 "));
+    EXPECT_EQ(line, 3);
+}
+
+TEST(PatentWebTexts, WordWiderThanTheLineIsCutAtTheWidth)
+{
+    platform::RecordingPrinter p;
+    RecordTexts t;
+    t.title = QStringLiteral("Short title");
+    t.abstractBlock = QString(80, QLatin1Char('7')) + QStringLiteral(" end");
+    int line = 3, column = 0;
+    PrintRecordTexts(p, kTexts3, t, line, column);
+    QStringList printed;
+    for (const auto& op : p.ops()) printed << op.text;
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_EQ(printed[0], QStringLiteral("Short title "));
+    EXPECT_TRUE(printed[1].startsWith(QStringLiteral("7777")));
+    EXPECT_LE(p.ops()[1].font.size, 9.5);
+    EXPECT_TRUE(printed.join(QString()).contains(QStringLiteral("end")));
+    EXPECT_EQ(printed.join(QString()).count(QLatin1Char('7')), 80);
+}
+
+TEST(TranslationMerge, RepairsAndLookups)
+{
+    // The lone verb and the trailing list, as the two windows repair them.
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("装置"), QStringLiteral("含む"), QStringLiteral("部品と回路。")}, VerbRepair::LoneVerb),
+              QStringLiteral("装置は、部品と回路を含む。"));
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("第１の部品と第２の部品。")},
+                                   VerbRepair::TrailingList),
+              QStringLiteral("本装置は、第１の部品と第２の部品を含む。"));
+    // An unresolved held line goes in unchanged, in its place.
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("部品")}, VerbRepair::TrailingList),
+              QStringLiteral("本装置は、以下を含む：部品"));
+    // The field clean-up.
+    EXPECT_EQ(CleanTranslatedAbstract(QStringLiteral("分野：本発明は、自動車のブレーキに関する。【抄録】本発明は、x")),
+              QStringLiteral("【分野】自動車のブレーキ。【抄録】本発明は、x"));
+
+    const QString text = BuildTranslationText(
+        {QStringLiteral("US5 , -1/3-"), QStringLiteral(", :TI: 他 US6000001 を参照"), QStringLiteral("|  AB: |x"), QStringLiteral("| ED: |"),
+         QStringLiteral("US6000001 , -2/3-"), QStringLiteral("TI：積層シート"), QStringLiteral("AB：二層のシート。"), QStringLiteral("ED:"),
+         QStringLiteral("US60000012 , -3/3-"), QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")},
+        VerbRepair::LoneVerb);
+    // The number quoted in another entry and the longer number are not taken.
+    EXPECT_EQ(TranslatedTitle(text, QStringLiteral("US6000001")), QStringLiteral("積層シート"));
+    EXPECT_EQ(TranslatedAbstract(text, QStringLiteral("US6000001")), QStringLiteral("二層のシート。"));
+    EXPECT_EQ(TranslatedTitle(text, QStringLiteral("US60000012")), QStringLiteral("別"));
+    EXPECT_TRUE(TranslatedTitle(text, QString()).isEmpty());
+    EXPECT_FALSE(TranslatedAbstract(text, QStringLiteral("US7")));
+}
+
+TEST(ClipDownload, NamesAndFit)
+{
+    const QSizeF s = FitPatentWebDrawing(QSize(40, 20), 75);
+    EXPECT_NEAR(s.width(), 72.95, 0.01);
+    EXPECT_NEAR(s.height(), 36.47, 0.01);
+    const QSizeF small = FitPatentWebDrawing(QSize(4, 3), 75); // 60 × 45 twips: shrunk once anyway
+    EXPECT_NEAR(small.width(), 54, 1e-9);
+    EXPECT_NEAR(small.height(), 40.5, 1e-9);
+    for (const char* bad : {"../x.png", "a/b.png", ".hidden.png", "x y.png", ""}) EXPECT_FALSE(IsPlainClipName(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(IsPlainClipName(QStringLiteral("US6000001-1_a.png")));
+    EXPECT_EQ(GifNameFor(QStringLiteral("US1.png")), QStringLiteral("US1.gif"));
+    EXPECT_EQ(ClipUrl(QStringLiteral("h"), true, QString(), QStringLiteral("US 1&")),
+              QStringLiteral("http://h:80/cgi-bin/getclip?ticket=&patent=US%201%26"));
+}

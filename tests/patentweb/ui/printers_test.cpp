@@ -1,0 +1,288 @@
+#include "patentweb/PatentWebLogin.h"
+#include "patentweb/ui/PatWebIdPasswd.h"
+#include "patentweb/ui/PatWebPrintWindow.h"
+#include "patentweb/ui/Register.h"
+#include "platform/Cp932.h"
+#include "support/LoopbackServer.h"
+#include "support/PatentWebPage.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+#include "support/WhenShown.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+using platform::PrintOp;
+using tovrin::test::LoopbackServer;
+using tovrin::test::WhenShown;
+
+namespace {
+
+QByteArray pngBytes(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int x = 0; x < w; ++x) img.setPixel(x, x * h / w, qRgb(0, 0, 0));
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return out;
+}
+
+struct PrinterFixture {
+    test::TempDir dir;
+    test::TestSession ts;
+    LoopbackServer server;
+    QString logPath = dir.file(QStringLiteral("session.jsonl"));
+    double mmPerUnit = 0;
+
+    PrinterFixture()
+    {
+        ts.log.open(logPath);
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.ProductTitle = QStringLiteral("Tovrin");
+        s.VersionText = QStringLiteral("8.342");
+        ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
+        ui::registerWindows(ts.windows);
+        mmPerUnit = ts.printer.pageHeight() / 286.77;
+    }
+    void page(const QList<test::PatentWebPageRecord>& records, int perLine = 1)
+    {
+        ts.state().InputFileName = dir.write(QStringLiteral("src/pw.htm"), test::PatentWebPage(records, perLine));
+    }
+    void run(const QString& window) { ts.windows.show(window); }
+    std::vector<PrintOp> ops(PrintOp::Kind kind) const
+    {
+        std::vector<PrintOp> out;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == kind) out.push_back(op);
+        return out;
+    }
+    const PrintOp* text(const QString& part) const
+    {
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text && op.text.contains(part)) return &op;
+        return nullptr;
+    }
+    int count(const QString& part) const
+    {
+        int n = 0;
+        for (const auto& op : ts.printer.ops()) n += op.kind == PrintOp::Kind::Text && op.text.contains(part);
+        return n;
+    }
+    double units(double mm) const { return mm / mmPerUnit; }
+};
+
+} // namespace
+
+TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
+{
+    PrinterFixture f;
+    auto records = test::NumberedPatentWebRecords(4);
+    records[3].hr = false;
+    for (int i = 1; i < 4; ++i) records[i].clip.clear();
+    f.page(records, 2);
+    f.server.on("/cgi-bin/getclip?ticket=&patent=US", {200, "NO"});
+    f.server.on("/cgi-bin/getclip?loginname=a%26b&password=k-9", {200, "YES T1"});
+    f.server.on("/cgi-bin/getclip?ticket=T1&patent=US", {200, pngBytes(40, 20), "image/png"});
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:ｐ")});
+    QString asked;
+    WhenShown(f.ts.windows, kLoginWindow, [&] {
+        auto* w = static_cast<ui::PatWebIdPasswd*>(f.ts.windows.form(kLoginWindow));
+        asked = w->findChild<QWidget*>(QStringLiteral("Label4"))->property("text").toString();
+        w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("a&b"));
+        w->findChild<ui::PasswordBox*>(QStringLiteral("Text2"))->scriptSet(QStringLiteral("k-9"));
+        w->okClicked();
+    });
+    f.run(QStringLiteral("PatWeb3"));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(asked, QStringLiteral("ユーザＩＤとパスワード入力してください。"));
+
+    // Summary and prompts.
+    const auto& prompts = f.ts.dialogs.transcript;
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[1].text.startsWith(QStringLiteral("終了 (PatWeb3)")));
+    EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
+    auto* window = static_cast<ui::PatWebPrintWindow*>(f.ts.windows.form(QStringLiteral("PatWeb3")));
+    (void)window;
+    EXPECT_EQ(f.ts.state().ItemCount, 4);
+
+    // Rules under every record, footer with page 2.
+    std::vector<double> rules;
+    for (const auto& op : f.ops(PrintOp::Kind::Line))
+        if (op.x == 15) rules.push_back(f.units(op.y));
+    ASSERT_GE(rules.size(), 5u);
+    EXPECT_NEAR(rules[0], 97, 1e-6);
+    EXPECT_NEAR(rules[1], 189, 1e-6);
+    EXPECT_NEAR(rules[2], 281, 1e-6);
+    const auto* page2 = f.text(QStringLiteral("- 2 -"));
+    ASSERT_TRUE(page2);
+    EXPECT_EQ(page2->page, 2);
+    EXPECT_TRUE(f.text(QStringLiteral(" 4 / 4 ")));
+
+    // The drawing: logged in once, centred in the 75 box.
+    const auto pictures = f.ops(PrintOp::Kind::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NEAR(pictures[0].x2, 72.95, 0.01);
+    EXPECT_NEAR(f.units(pictures[0].y2), 36.47, 0.01);
+    EXPECT_NEAR(pictures[0].x, 128 + (75 - 72.95) / 2, 0.01);
+    EXPECT_NEAR(f.units(pictures[0].y), 20 + (75 - 36.47) / 2, 0.01);
+    QStringList paths;
+    for (const auto& r : f.server.requests) paths << QString::fromLatin1(r.path);
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/cgi-bin/getclip?ticket=&patent=US"),
+                                  QStringLiteral("/cgi-bin/getclip?loginname=a%26b&password=k-9"),
+                                  QStringLiteral("/cgi-bin/getclip?ticket=T1&patent=US")}));
+    EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("prog/patweb.txt"))), QByteArray("a&b,\r\n"));
+    EXPECT_FALSE(test::readAll(f.logPath).contains("k-9"));
+    // KeepImageFiles 0: both files are gone.
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
+    // The P report: seven empty lines after the last page, in a document of its own.
+    EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::End);
+}
+
+TEST(PatWeb3, RefusedStartAndUnreadableInput)
+{
+    PrinterFixture f;
+    f.page(test::NumberedPatentWebRecords(2));
+    f.ts.dialogs.queue({QStringLiteral("text:y"), QStringLiteral("text:")});
+    f.run(QStringLiteral("PatWeb3"));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_TRUE(f.ts.printer.ops().empty());
+
+    PrinterFixture g;
+    g.ts.state().InputFileName = g.dir.file(QStringLiteral("src/missing.htm"));
+    g.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:")});
+    g.run(QStringLiteral("PatWeb3"));
+    EXPECT_TRUE(g.ts.programEnd.ended());
+    EXPECT_TRUE(g.ts.dialogs.messages().first().contains(QStringLiteral("missing.htm")));
+}
+
+TEST(PatWeb3, JunkRepliesBusyRepliesAndAClosedLogin)
+{
+    PrinterFixture f;
+    auto records = test::NumberedPatentWebRecords(3);
+    records[0].number = QStringLiteral("US6000001");
+    records[1].number = QStringLiteral("US6000002");
+    records[2].number = QStringLiteral("US6000003");
+    records[2].clip = QStringLiteral("../x.png");
+    f.page(records);
+    f.server.on("/cgi-bin/getclip?ticket=&patent=US6000001", {200, "<html>busy</html>"});
+    f.server.queue("/cgi-bin/getclip?ticket=&patent=US6000002", {200, "Con"});
+    f.server.on("/cgi-bin/getclip?ticket=&patent=US6000002", {200, pngBytes(40, 20), "image/png"});
+    f.server.on("/cgi-bin/getclip?ticket=&patent=US6000003", {200, pngBytes(40, 20), "image/png"});
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+    f.run(QStringLiteral("PatWeb3"));
+    EXPECT_EQ(f.count(QStringLiteral("******* Error Report of Tovrin / ND=")), 3);
+    EXPECT_TRUE(f.text(QStringLiteral("ND=3")));
+    EXPECT_EQ(f.ts.dialogs.unanswered.size(), 0);
+    // "Con" then a PNG: a drawing; "../x.png" is taken as the base name "x.png" in the source folder.
+    EXPECT_EQ(f.ops(PrintOp::Kind::Picture).size(), 2u);
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("x.png"))));
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("x.gif"))));
+
+    // A login window closed: no drawing, the normal end.
+    PrinterFixture g;
+    g.page(test::NumberedPatentWebRecords(1));
+    g.server.on("/cgi-bin/getclip", {200, "NO"});
+    g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+    WhenShown(g.ts.windows, kLoginWindow, [&] { g.ts.windows.form(kLoginWindow)->close(); });
+    g.run(QStringLiteral("PatWeb3"));
+    EXPECT_TRUE(g.ops(PrintOp::Kind::Picture).empty());
+    EXPECT_TRUE(g.text(QStringLiteral("- 1 -")));
+    EXPECT_EQ(g.ts.printer.ops().back().kind, PrintOp::Kind::End);
+}
+
+TEST(PatWeb3, KeptImagesServeTheNextRun)
+{
+    PrinterFixture f;
+    f.ts.state().KeepImageFiles = 1;
+    f.page(test::NumberedPatentWebRecords(1));
+    f.server.on("/cgi-bin/getclip", {200, pngBytes(40, 20), "image/png"});
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+    f.run(QStringLiteral("PatWeb3"));
+    EXPECT_EQ(f.server.requests.size(), 1);
+    EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
+    EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
+
+    PrinterFixture g;
+    g.ts.state().SourceFolder = f.ts.state().SourceFolder;
+    g.ts.state().InputFileName = f.ts.state().InputFileName;
+    g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+    g.run(QStringLiteral("PatWeb3"));
+    EXPECT_TRUE(g.server.requests.isEmpty());
+    EXPECT_EQ(g.ops(PrintOp::Kind::Picture).size(), 1u);
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
+}
+
+TEST(PatWeb2, ThreeRecordsSecondColumnAndEnd)
+{
+    PrinterFixture f;
+    auto records = test::NumberedPatentWebRecords(3);
+    for (auto& r : records) r.clip.clear();
+    QString longText;
+    for (int i = 0; i < 260; ++i) longText += QStringLiteral("word%1 ").arg(i);
+    records[0].abstract = longText;
+    f.page(records);
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    f.run(QStringLiteral("PatWeb2"));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(f.ts.dialogs.messages().last(), QStringLiteral("終了 (PatWeb2)"));
+    std::vector<const PrintOp*> page2Rules;
+    for (const auto& op : f.ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Line && op.page == 2 && op.x == 20) page2Rules.push_back(&op);
+    ASSERT_EQ(page2Rules.size(), 1u);
+    EXPECT_NEAR(f.units(page2Rules[0]->y), 143, 1e-6);
+    EXPECT_TRUE(f.text(QStringLiteral(" 3 / 3 ")));
+    EXPECT_EQ(f.text(QStringLiteral(" 3 / 3 "))->page, 2);
+    bool secondColumn = false;
+    for (const auto& op : f.ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Text && op.page == 1 && std::abs(op.x - 110) < 1e-6 && op.text.contains(QStringLiteral("word"))) secondColumn = true;
+    EXPECT_TRUE(secondColumn);
+}
+
+namespace {
+struct RecordingClipView : ClipView {
+    QStringList failures;
+    QList<QPoint> places;
+    void setStatus(const QString&) override {}
+    void hideStatus() override {}
+    void showFailure(const QString& text, int left, int top) override
+    {
+        failures << text;
+        places << QPoint(left, top);
+    }
+    void hideFailure() override {}
+    void showDrawing(const QImage&) override {}
+};
+} // namespace
+
+TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
+{
+    PrinterFixture f;
+    f.server.on("/cgi-bin/getclip", {200, "<html>busy</html>"});
+    PatentWebRecord r;
+    r.ClipName = QStringLiteral("US1.png");
+    r.NumberHead = QStringLiteral("US1");
+    RecordingClipView view3;
+    ClipDownloader three(*f.ts.session, kClips3, view3, &f.ts.printer);
+    EXPECT_FALSE(three.fetch(r, 5));
+    ASSERT_EQ(view3.failures.size(), 4);
+    EXPECT_EQ(view3.failures.last(), QStringLiteral("図が読み込めないので図なしでプリントしました。 (code=<html>busy</html><html>busy</html><html>busy</html>)"));
+    EXPECT_EQ(view3.places.last(), QPoint(1400, 4100));
+    RecordingClipView view2;
+    ClipDownloader two(*f.ts.session, kClips2, view2);
+    EXPECT_FALSE(two.fetch(r, 5));
+    EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+}
