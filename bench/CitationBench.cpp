@@ -133,7 +133,7 @@ int runBench(const QString& file)
 // The read and decode and the run, each best of 3 after a warm-up, in one process.
 int compareBench(const QString& file)
 {
-    double bestRead = -1, bestRun = -1, bestRunCpu = -1;
+    double bestRead = -1, bestRun = -1, bestRunCpu = -1, firstRead = 0, firstRun = 0;
     for (int i = 0; i < 4; ++i) {
         QElapsedTimer t;
         t.start();
@@ -141,16 +141,18 @@ int compareBench(const QString& file)
         if (!bytes) return 1;
         const qsizetype chars = platform::cp932::decode(*bytes).size();
         const double ms = double(t.elapsed());
+        if (i == 0) firstRead = ms;
         if (chars > 0 && i > 0 && (bestRead < 0 || ms < bestRead)) bestRead = ms;
     }
     for (int i = 0; i < 4; ++i) {
         const RunFigures f = runOnce(file);
         if (!f.ended || f.questions != 0) return 1;
+        if (i == 0) firstRun = f.ms;
         if (i > 0 && (bestRun < 0 || f.ms < bestRun)) bestRun = f.ms;
         if (i > 0 && (bestRunCpu < 0 || f.cpu < bestRunCpu)) bestRunCpu = f.cpu;
     }
-    std::printf("read_decode_ms %.0f run_ms %.0f run_cpu_ms %.0f ratio %.2f\n", bestRead, bestRun, bestRunCpu,
-                bestRun / std::max(1.0, bestRead));
+    std::printf("read_decode_ms %.0f run_ms %.0f run_cpu_ms %.0f ratio %.2f first_read_ms %.0f first_run_ms %.0f\n", bestRead,
+                bestRun, bestRunCpu, bestRun / std::max(1.0, bestRead), firstRead, firstRun);
     return 0;
 }
 

@@ -85,8 +85,8 @@ bool CitingTableCursor::next(CitingEntry& entry)
     const qsizetype e = m_table.indexOf(kCellEnd, q);
     if (e < 0) return false;
     entry.number = m_table.mid(numberAt, std::max<qsizetype>(0, p2 - numberAt));
-    entry.yearText = p4 >= 8 ? m_table.mid(p4 - 8, 4) : QString();
-    entry.owner = m_table.mid(q, e - q);
+    entry.yearText = p4 >= 8 ? QStringView(m_table).mid(p4 - 8, 4) : QStringView();
+    entry.owner = QStringView(m_table).mid(q, e - q);
     m_pos = e;
     return true;
 }
@@ -123,7 +123,7 @@ QString NormaliseOwnerName(const QString& raw)
     return name;
 }
 
-int YearColumn(const QString& yearText)
+int YearColumn(QStringView yearText)
 {
     if (yearText.size() != 4) return 0;
     for (const QChar c : yearText)
@@ -214,7 +214,7 @@ OwnerMerger::Step OwnerMerger::run(const std::function<bool(int)>& beforeEntry)
         }
         auto known = m_normalised.constFind(entry.owner);
         if (known == m_normalised.constEnd()) {
-            QString normalised = NormaliseOwnerName(entry.owner);
+            QString normalised = NormaliseOwnerName(entry.owner.toString());
             QString folded = normalised.toCaseFolded();
             known = m_normalised.insert(entry.owner, {std::move(normalised), std::move(folded)});
         }

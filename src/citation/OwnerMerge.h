@@ -16,14 +16,15 @@ constexpr int kFirstYear = 1962; // year column 2; earlier years have no column
 constexpr int kLastYear = 2060;  // year column 100
 constexpr int kYearColumns = 100;
 
-// One citing patent as the gathered table gives it.
+// One citing patent as the gathered table gives it; the views point into the cursor's table.
 struct CitingEntry {
     QString number;
-    QString yearText; // the four characters of the year of its date
-    QString owner;    // the right-holder cell, as read
+    QStringView yearText; // the four characters of the year of its date
+    QStringView owner;    // the right-holder cell, as read
 };
 
-// Cuts the citing entries out of the gathered table, front to back.
+// Cuts the citing entries out of the gathered table, front to back. The table is kept as it
+// is while the cursor lives.
 class CitingTableCursor {
 public:
     explicit CitingTableCursor(QString table) : m_table(std::move(table)) {}
@@ -41,7 +42,7 @@ QString NormaliseOwnerName(const QString& raw);
 
 // The year column of a year text (year − 1960), or 0 when it is not a four-digit year from
 // 1962 to 2060.
-int YearColumn(const QString& yearText);
+int YearColumn(QStringView yearText);
 
 struct Owner {
     QString name;
@@ -91,8 +92,9 @@ private:
     CitingTableCursor m_cursor;
     std::vector<Owner> m_owners;
     QHash<QString, int> m_byName;         // case-folded name → owner index
-    // Right-holder cells as read → normalised name and its case-folded form: owners recur.
-    QHash<QString, std::pair<QString, QString>> m_normalised;
+    // Right-holder cells as read (views into the table) → normalised name and its case-folded
+    // form: owners recur.
+    QHash<QStringView, std::pair<QString, QString>> m_normalised;
     std::multimap<QString, int> m_sorted; // case-folded names in order, for the prefix search
     void index(int owner);
     void unindex(int owner);

@@ -1,22 +1,28 @@
 #include "searchweb/AbstractsFromNumbers.h"
 
 #include "platform/Cp932.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Http.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "searchweb/AbstractText.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "searchweb/TextPos.h"
 #include "shared/SettingsFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tovrin::searchweb {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
+const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n") + kShiftJisMeta + QStringLiteral("\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
 const QString kEspacenetNote = QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");
 
 QString uniformLineEnds(QString t)
@@ -175,24 +181,56 @@ bool AbstractsFromNumbers::writeFile()
 
 void AbstractsFromNumbers::stop(const QString& message)
 {
-    writeFile();
     if (!message.isEmpty()) m_s.io.dialogs.inform(message, m_s.state.ProductTitle);
     m_s.io.programEnd.end(kAbWindow);
 }
 
-bool AbstractsFromNumbers::fetchPage(const QString& url, QString& page)
+QString AbEndMessage(const QStringList& notFetched, const QStringList& notReached, bool written)
 {
-    for (int attempt = 0; attempt < kAbFetchesPerNumber; ++attempt) {
+    if (written && notFetched.isEmpty()) return kAbDoneMessage;
+    QString m = written ? QStringLiteral("抄録ファイルを作成しましたが，次の番号の公報を取得できませんでした。\n")
+                        : QStringLiteral("処理を中止しました。抄録ファイルは作成していません。\n");
+    if (!notFetched.isEmpty()) m += QStringLiteral("\n公報を取得できなかった番号：\n　") + notFetched.join(QStringLiteral("\n　")) + QLatin1Char('\n');
+    if (!notReached.isEmpty()) m += QStringLiteral("\n未処理の番号：\n　") + notReached.join(QStringLiteral("\n　")) + QLatin1Char('\n');
+    return m;
+}
+
+namespace {
+const QString kAbChoices = QStringLiteral(
+    "\n\n［再試行］…もう一度取得します\n［無視］…この番号をとばして続けます\n［中止］…抄録ファイルを作成せずに終了します");
+}
+
+AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, const QString& number, QString& page)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > 1) platform::pauseFor(m_s.io.clock, m_s.io.events, kAbRetryPauseMs * (attempt - 1));
         const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs);
         page = reply.ok ? platform::cp932::decode(reply.body) : QString();
-        if (page.contains(kAbDocumentTitle) && !page.contains(kAbLoginTitle)) return true;
-        if (++m_nonDocumentReplies == 1) {
-            m_s.io.dialogs.inform(kAbNotLoggedIn, m_s.state.ProductTitle);
-            LaunchWebBrowser(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
+        const bool loginPage = page.contains(kAbLoginTitle) || page.contains(kLoginPageText);
+        if (reply.ok && reply.status == 200 && page.contains(kAbDocumentTitle) && !loginPage) return Fetch::Document;
+        QString question;
+        if (loginPage) {
+            if (!m_loginShown) {
+                m_loginShown = true;
+                m_s.io.dialogs.inform(kAbNotLoggedIn, m_s.state.ProductTitle);
+                LaunchWebBrowser(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
+            }
+            question = QStringLiteral("★サーバにログインしていません★\n\n") + number
+                       + QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");
+        } else if (!reply.ok) {
+            question = QStringLiteral("★サーバに接続できません★\n\n") + number + QStringLiteral("\n")
+                       + (reply.timedOut ? QStringLiteral("応答がありません（時間切れ）") : reply.error);
+        } else {
+            question = QStringLiteral("★公報を取得できません★\n\n") + number
+                       + QStringLiteral("\nサーバの応答：HTTP %1%2").arg(reply.status).arg(
+                           reply.status == 200 ? QStringLiteral("（公報のページではありません）") : QString());
         }
+        const auto answer = m_s.io.dialogs.message(
+            {question + kAbChoices, m_s.state.ProductTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+        page.clear();
+        if (answer == platform::Answer::Ignore) return Fetch::Skipped;
+        if (answer != platform::Answer::Retry) return Fetch::Stopped;
     }
-    page.clear();
-    return false;
 }
 
 void AbstractsFromNumbers::run(const AbRunInput& in)
@@ -204,7 +242,8 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
     m_fetchAddress = FetchAddress(in.secondServer ? st.ServerAddress2 : st.ServerAddress);
     const QString root = m_fetchAddress.left(m_fetchAddress.size() - 1);
     m_content = kHead;
-    if (!writeFile()) {
+    // The file is written once, whole, at the end; a folder that is not there fails at once.
+    if (m_path.isEmpty() || !QFileInfo(m_path).absoluteDir().exists() || QFileInfo(m_path).isDir()) {
         stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
         return;
     }
@@ -220,6 +259,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
     bool espacenetNote = false;
     QString logoff;
     bool firstPage = true;
+    QStringList notFetched;
     for (int i = 1; i <= n; ++i) {
         const auto& item = numbers[size_t(i - 1)];
         if (m_progress) m_progress(QStringLiteral("抄録作成中 %1/%2").arg(i).arg(n));
@@ -241,9 +281,24 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         }
         QString block;
         QString page;
-        if (key.covered && fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + key.key
-                                         + QStringLiteral("/sel.htm-S0001/"),
-                                     page)) {
+        const QString numberText = item.Designation;
+        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + UrlPart(key.key)
+                                                          + QStringLiteral("/sel.htm-S0001/"),
+                                                      numberText, page)
+                                          : Fetch::Skipped;
+        if (fetched == Fetch::Stopped) {
+            notFetched << numberText;
+            QStringList notReached;
+            for (int j = i + 1; j <= n; ++j)
+                notReached << numbers[size_t(j - 1)].Designation;
+            if (m_progress) m_progress(QString());
+            stop(AbEndMessage(notFetched, notReached, false));
+            return;
+        }
+        if (key.covered && fetched == Fetch::Skipped) {
+            notFetched << numberText;
+            block = QStringLiteral("<BR>") + numberText + kAbNotFetchedNote + QStringLiteral("<BR><HR>");
+        } else if (fetched == Fetch::Document) {
             if (firstPage) {
                 firstPage = false;
                 const int s = instr(page, QStringLiteral("<SCRIPT"));
@@ -267,7 +322,9 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
             espacenetNote = espacenetNote || links.espacenetNote;
             block = links.fragment;
         }
-        m_content += uniformLineEnds(block) + kCrLf + kCrLf;
+        block = uniformLineEnds(block);
+        if (!block.endsWith(kCrLf)) block += kCrLf;
+        m_content += block + kCrLf; // one empty line after each block
     }
     if (espacenetNote) m_content += kEspacenetNote + kCrLf + kCrLf;
     m_content += QStringLiteral("</BODY></HTML>") + kCrLf;
@@ -275,13 +332,17 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
         return;
     }
+    if (!notFetched.isEmpty()) {
+        if (m_progress) m_progress(QString());
+        m_s.io.dialogs.inform(AbEndMessage(notFetched, {}, true), st.ProductTitle, platform::Icon::Exclamation);
+    }
     if (in.openAfter) {
         LaunchWebBrowser(m_s, m_path);
         m_s.io.programEnd.end(kAbWindow);
         return;
     }
     if (m_progress) m_progress(QString());
-    m_s.io.dialogs.inform(kAbDoneMessage, st.ProductTitle);
+    if (notFetched.isEmpty()) m_s.io.dialogs.inform(kAbDoneMessage, st.ProductTitle);
     m_s.io.programEnd.end(kAbWindow);
 }
 

@@ -21,8 +21,10 @@ inline const QString kAbNotLoggedIn = QStringLiteral(
     "●下記[ＯＫ]をクリックすると，ID，パスワード入力画面が表示されるので，\n\n"
     "　［了解］をクリックして接続してください。\n\n"
     "　（接続後の画面を［×］で消すと処理の進行状況が分かります。必須ではありません。）");
-// Fetches of one number's page before it is given up and gets the outside links.
-inline constexpr int kAbFetchesPerNumber = 5;
+// Pause before a fetch is tried again, times the number of tries so far.
+inline constexpr int kAbRetryPauseMs = 2000;
+// The block of a number whose page was not fetched.
+inline const QString kAbNotFetchedNote = QStringLiteral("　（公報を取得できませんでした）");
 
 // The values the window takes from the settings file when it loads: a key counts wherever it
 // stands in a line, the value follows it; a later line wins.
@@ -71,7 +73,8 @@ public:
     void run(const AbRunInput& in);
 
 private:
-    bool fetchPage(const QString& url, QString& page);
+    enum class Fetch { Document, Skipped, Stopped };
+    Fetch fetchPage(const QString& url, const QString& number, QString& page);
     void stop(const QString& message);
     bool writeFile();
 
@@ -80,7 +83,11 @@ private:
     QString m_path;
     QString m_content;
     QString m_fetchAddress;
-    int m_nonDocumentReplies = 0;
+    bool m_loginShown = false;
 };
+
+// The end message of a run: the numbers whose pages were not fetched (and those not reached when
+// the run was stopped); the plain completion message when there are none.
+QString AbEndMessage(const QStringList& notFetched, const QStringList& notReached, bool written);
 
 } // namespace tovrin::searchweb

@@ -21,6 +21,12 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
     return {w, h};
 }
 
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched)
+{
+    if (drawingsNotFetched <= 0) return endMessage;
+    return endMessage + QStringLiteral("\n\n★取得できなかった図面：%1件").arg(drawingsNotFetched);
+}
+
 void LaunchWebBrowser(Session& session, const QString& target)
 {
     QString t = target.trimmed();
@@ -49,26 +55,30 @@ bool MorvelDrawingFetcher::checkServerLogin()
 MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, const QString& file, QImage& picture,
                                                          const Options& options)
 {
+    const bool keep = m_s.state.KeepImageFiles != 0;
     picture = QImage();
-    if (!picture.load(file)) {
-        while (true) {
-            if (onBusy) onBusy(true);
-            if (!options.firstUrl.isEmpty()) m_s.io.http.get(options.firstUrl, kDrawingTimeoutMs);
-            const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs);
-            const QByteArray bytes = reply.ok ? reply.body : QByteArray();
-            QFile out(file);
-            const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-            out.close();
-            if (onBusy) onBusy(false);
-            if (!written) return Result::NoPicture;
-            const QString text = platform::cp932::decode(bytes).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-            if (!text.contains(kLoginPageText)) break;
-            if (!checkServerLogin()) return Result::Unreachable;
-        }
-        picture.load(file);
+    if (picture.load(file)) {
+        if (!keep) QFile::remove(file);
+        return Result::Loaded;
     }
-    if (m_s.state.KeepImageFiles == 0 && !(options.keepNonPicture && picture.isNull())) QFile::remove(file);
-    return picture.isNull() ? Result::NoPicture : Result::Loaded;
+    QFile::remove(file); // a file that is no picture is not left behind
+    platform::HttpResponse reply;
+    while (true) {
+        if (onBusy) onBusy(true);
+        if (!options.firstUrl.isEmpty()) m_s.io.http.get(options.firstUrl, kDrawingTimeoutMs);
+        reply = m_s.io.http.get(url, kDrawingTimeoutMs);
+        if (onBusy) onBusy(false);
+        if (!reply.ok) return Result::NoReply;
+        const QString text = platform::cp932::decode(reply.body).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if (!text.contains(kLoginPageText)) break;
+        if (!checkServerLogin()) return Result::Unreachable;
+    }
+    if (reply.status != 200 || !picture.loadFromData(reply.body)) {
+        picture = QImage();
+        return Result::NoPicture;
+    }
+    if (keep) platform::atomicWrite(file, reply.body);
+    return Result::Loaded;
 }
 
 } // namespace tovrin::searchweb

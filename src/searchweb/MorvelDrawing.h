@@ -25,6 +25,15 @@ inline constexpr int kDrawingTimeoutMs = 20000;
 // once and until it fits the box.
 QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm);
 
+// A job's end message, with the count of drawings that could not be fetched when there are any.
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched);
+
+// The message for an input page that cannot be read.
+inline QString WebInputUnreadable(const QString& path)
+{
+    return QStringLiteral("★エラー･･･ファイルを読み込めません：") + path;
+}
+
 // Browser start on a target; an address without a scheme (and not a local path) gets "http://".
 void LaunchWebBrowser(Session& session, const QString& target);
 
@@ -36,13 +45,15 @@ public:
     // Called while a request runs (shows or hides "図面データ読込み中").
     std::function<void(bool)> onBusy;
 
-    enum class Result { Loaded, NoPicture, Unreachable };
+    // NoPicture: the server answered with something that is no picture (an error status, a page);
+    // NoReply: no answer (refused, timed out); Unreachable: the login was given up.
+    enum class Result { Loaded, NoPicture, NoReply, Unreachable };
     struct Options {
-        QString firstUrl;           // requested before each request of `url`; its reply is not used
-        bool keepNonPicture = false; // a reply that is no picture stays in its file
+        QString firstUrl; // requested before each request of `url`; its reply is not used
     };
-    // The picture of `file`, downloaded from `url` into `file` when it does not load. The file is
-    // deleted after loading unless KeepImageFiles is set.
+    // The picture of `file`, downloaded from `url` when the file does not load. Only a reply with
+    // status 200 that decodes as a picture is kept (written whole to `file`, and deleted after
+    // loading unless KeepImageFiles is set); anything else leaves no file.
     Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
     Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }
     int loginPromptCount() const { return m_loginPrompts; }

@@ -76,11 +76,21 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
             if (p > 0 && (best == 0 || p < best)) {
                 best = p;
                 winner = &kw;
-                if (kw.length) L = kw.length;
+                L = kw.length ? kw.length : 2;
             }
         }
         if (!winner) return;
         const int s = best;
+        if (winner->text == QLatin1String("WO")) {
+            // "WO" inside a word ("NETWORK") is no designation: a digit must follow.
+            int at = s + 2;
+            while (isBlank(mid(w, at, 1)) || mid(w, at, 1) == QLatin1String("/") || mid(w, at, 1) == QStringLiteral("／")) ++at;
+            const QString c = mid(w, at, 1);
+            if (!(c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9'))) {
+                k = s + 1;
+                continue;
+            }
+        }
         if (winner->kind == QStringLiteral("特許") || winner->kind == QStringLiteral("実用新案")) {
             int at = s + int(winner->text.size());
             while (isBlank(mid(w, at, 1))) ++at;
@@ -226,7 +236,7 @@ PatentNumberParts SplitPatentNumber(const PatentNumberItem& item)
         r.Serial = r.NumberPart.mid(dash + 1);
         return r;
     }
-    const int slash = int(d.indexOf(QLatin1Char('/')));
+    const int slash = int(d.lastIndexOf(QLatin1Char('/'))); // "WO/92/22643": the year is before the last "/"
     if (slash >= 0) {
         r.YearText = d.mid(qMax(0, slash - 2), qMin(2, slash));
         r.Serial = d.mid(slash + 1);

@@ -2,6 +2,7 @@
 
 #include "jobrunner/JobRoutines.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
@@ -107,7 +108,13 @@ void WebFullPrintJob::run()
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
     const auto text = platform::readTextFile(st.InputFileName);
-    const QStringList lines = text ? SplitPageLines(*text) : QStringList();
+    if (!text) {
+        m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        if (p.inDocument()) p.abort();
+        endJob(false);
+        return;
+    }
+    const QStringList lines = SplitPageLines(*text);
     st.ItemCount = CountMorvelRecords(lines);
     p.setFontName(kMincho);
     m_s.io.windows.hide(QStringLiteral("KEISIKI"));
@@ -269,13 +276,15 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
         QImage picture;
         const auto result = m_fetcher.fetch(addresses.drawing, platform::joinPath(r.DrawingFile, name), picture,
-                                            {addresses.first, true});
+                                            {addresses.first});
         if (m_s.io.programEnd.ended()) return false;
         if (result == MorvelDrawingFetcher::Result::Unreachable) {
             p.abort();
-            jobrunner::EndJob(m_s, {kWeb1EndMessage, kWeb1Window, false, false});
+            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched), kWeb1Window, false, false});
             return false;
         }
+        // A reply that is no picture ends the document's drawings; no reply at all is a failure.
+        if (result == MorvelDrawingFetcher::Result::NoReply) ++m_drawingsNotFetched;
         if (result != MorvelDrawingFetcher::Result::Loaded) return true;
         const QSizeF size = m_drawingNo <= 3 ? FitWebDrawing(picture.size(), 100, 80) : FitWebDrawing(picture.size(), 70, 60);
         double w = size.width(), h = size.height();
@@ -332,7 +341,7 @@ void WebFullPrintJob::endJob(bool tidy)
         m_view.beep();
         m_view.setFrameVisible(false);
     }
-    jobrunner::EndJob(m_s, {kWeb1EndMessage, kWeb1Window, false, false});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched), kWeb1Window, false, false});
 }
 
 } // namespace tovrin::searchweb

@@ -54,6 +54,7 @@ private:
     WebFullJobView& m_view;
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
+    int m_drawingsNotFetched = 0;
     QStringList m_attach;
     MorvelRecord m_rec;
     int m_blockLine = 0;

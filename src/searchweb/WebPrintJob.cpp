@@ -12,6 +12,8 @@
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
 #include "searchweb/AbstractText.h"
+#include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/ParsePatentNumber.h"
 #include "searchweb/TextPos.h"
 #include "shared/VbText.h"
 
@@ -37,16 +39,29 @@ QString WebHeaderLine(const shared::SharedState& s)
 
 QString WebFooterDate(const QDate& date) { return date.toString(QStringLiteral("MM-dd-yyyy")); }
 
+QString WebListDocumentKey(const MorvelRecord& r)
+{
+    if (!r.DrawingKey.isEmpty()) return r.DrawingKey;
+    const auto items = ParsePatentNumber(r.NumberText);
+    if (items.empty()) return {};
+    const auto parts = SplitPatentNumber(items.front());
+    if (!parts.ok()) return {};
+    return ChooseDocumentKey(items.front().Designation, parts).key;
+}
+
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
 {
     const auto esc = [html](const QString& t) { return html ? jobrunner::escapeHtmlText(t) : t; };
+    const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
+                            + UrlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
     title.replace(QLatin1Char(';'), QStringLiteral("；"));
     title.replace(QStringLiteral("  "), QStringLiteral("　"));
     title = (title + QString(22, QChar(0x3000))).left(22);
     QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
-                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"http://") + serverAddress
-                  + QStringLiteral("/pat_www/document?/sel.htm-REF02022\">") + esc(r.NumberText);
+                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"")
+                  + (html ? jobrunner::escapeHtmlText(address).replace(QLatin1Char('"'), QStringLiteral("&quot;")) : address)
+                  + QStringLiteral("\">") + esc(r.NumberText);
     if (html) row += QStringLiteral("</A>");
     return row + QLatin1Char(' ');
 }
@@ -120,9 +135,15 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    // An unreadable page is handled as an empty one.
     const auto text = platform::readTextFile(st.InputFileName);
-    const QStringList lines = text ? SplitPageLines(*text) : QStringList();
+    if (!text) {
+        // Nothing is printed from a page that cannot be read.
+        m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        if (p.inDocument()) p.abort();
+        finish(false);
+        return;
+    }
+    const QStringList lines = SplitPageLines(*text);
     st.ItemCount = CountMorvelRecords(lines);
     if (!lines.isEmpty()) st.LineBuf = lines.last();
 
@@ -314,7 +335,10 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
     QImage picture;
     const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
     if (result == MorvelDrawingFetcher::Result::Unreachable) return false;
-    if (result != MorvelDrawingFetcher::Result::Loaded) return true;
+    if (result != MorvelDrawingFetcher::Result::Loaded) {
+        ++m_drawingsNotFetched;
+        return true;
+    }
     const QSizeF size = FitWebDrawing(picture.size(), 72, 71);
     const double x = 128 + (75 - size.width()) / 2;
     const double y = 22 + 92.0 * (m_recordSlot - 1) + (75 - size.height()) / 2;
@@ -350,7 +374,7 @@ void WebPrintJob::startList()
     m_listPath = platform::joinPath(st.DataFolder, QFileInfo(st.OutputFileName).fileName());
     m_listOpen = true;
     if (m_code == QLatin1String("8"))
-        m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>")
+        m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
                     << QStringLiteral("<TITLE>") + jobrunner::kListTitle + QStringLiteral("</TITLE>")
                     << QStringLiteral("</HEAD>") << QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >")
                     << QStringLiteral("<FONT SIZE=3>") << QStringLiteral("<TT>");
@@ -430,7 +454,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {kWeb3EndMessage, kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

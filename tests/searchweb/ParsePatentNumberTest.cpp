@@ -71,10 +71,16 @@ TEST(ParsePatentNumber, ListsCommasAndOrdinaryText)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Designation, QStringLiteral("特開平5-123"));
 
-    // A Latin word holding "wo" is taken, and fails at the split.
-    items = ParsePatentNumber(QStringLiteral("network"));
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(SplitPatentNumber(items[0]).error, kSplitNoYear);
+    // "WO" is a designation only with a digit after it (blanks and "/" between are allowed).
+    EXPECT_TRUE(ParsePatentNumber(QStringLiteral("network")).empty());
+    items = ParsePatentNumber(QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].Designation, QStringLiteral("特開平8-1357"));
+    for (const QString& wo : {QStringLiteral("WO 92/22643"), QStringLiteral("ＷＯ／92/22643"), QStringLiteral("wo92/22643")}) {
+        items = ParsePatentNumber(wo);
+        ASSERT_EQ(items.size(), 1u) << wo.toStdString();
+        EXPECT_EQ(SplitPatentNumber(items[0]).Serial, QStringLiteral("22643"));
+    }
 
     // 実用新案, a blank and 第: the number end search starts at 第.
     items = ParsePatentNumber(QStringLiteral("実用新案 第12345号"));

@@ -11,6 +11,7 @@
 #include "shared/ui/ScriptControl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -147,4 +148,23 @@ TEST_F(PatentWebTools, TranslatorLocationPanel)
     t.dialogs.queue(S("Cancel"));
     c<QPushButton>("Command1")->click();
     EXPECT_TRUE(test::readLines(dir.file(S("prog/QZsrk.INF"))).contains(S("PatTranser=") + folder + S("/patej4")));
+}
+
+TEST_F(PatentWebTools, CancelDuringTheCountdownEndsTheProgram)
+{
+    test::LoopbackServer server;
+    server.on("/netacgi/nph-Parser", {200, "<HTML>Maximum number of users exceeded</HTML>"});
+    t.http.hostMap().insert(S("patft.uspto.gov"), server.hostPort());
+    c<QAbstractButton>("Option3")->click();
+    auto* button = c<QPushButton>("Command12");
+    t.events.onPump = [&] {
+        if (button->text().contains(S("待機中 15秒"))) c<QPushButton>("Command2")->click();
+    };
+    t.dialogs.queue({S("text:1"), S("Yes")});
+    button->click();
+    t.events.onPump = nullptr;
+    EXPECT_TRUE(t.programEnd.ended());
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
+    EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512.htm")));
 }

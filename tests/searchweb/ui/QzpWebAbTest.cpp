@@ -73,6 +73,9 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     EXPECT_TRUE(text->contains(QStringLiteral("http://pw.test/cgi?JP04000567A")));
     EXPECT_TRUE(text->contains(QStringLiteral("　　 1/3　　<A HREF=\"http://morvel.test/pat_www/logoff\">")));
     EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">")));
+    EXPECT_EQ(text->count(QStringLiteral("<HR>\r\n\r\n")), 3); // one empty line after each block
+    EXPECT_FALSE(text->contains(QStringLiteral("<HR>\r\n\r\n\r\n")));
     EXPECT_EQ(server.requests.size(), 2);
     const auto flags = shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb="));
     EXPECT_EQ(flags.value_or(QString()), QStringLiteral("10"));
@@ -97,4 +100,127 @@ TEST(QzpWebAb, SplitFailureStopsWithMessage)
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_EQ(shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb=")).value_or(QString()),
               QStringLiteral("00"));
+}
+
+namespace {
+struct AbRun {
+    test::TestSession ts;
+    test::TempDir dir;
+    QString output;
+
+    AbRun(const QString& hostPort, const QString& numbers)
+    {
+        searchweb::ui::registerWindows(ts.windows);
+        ts.http.hostMap().insert(QStringLiteral("morvel.test"), hostPort);
+        auto& st = ts.state();
+        st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        st.DataFolder = dir.mkdir(QStringLiteral("data"));
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                       {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"), QStringLiteral("QzpWebAb=10")});
+        ts.clipboard.setText(numbers);
+        output = st.DataFolder + QStringLiteral("/SA260105.htm");
+    }
+    void run()
+    {
+        ts.windows.show(QStringLiteral("QzpWebAb"));
+        auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+        w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    }
+};
+
+QString closedPort()
+{
+    test::LoopbackServer gone;
+    return gone.hostPort();
+}
+} // namespace
+
+TEST(QzpWebAb, UnreachableServerNamesTheNumbersNotFetched)
+{
+    const QString numbers = QStringLiteral("特開平5-123\r\n特開平6-1");
+    {
+        SCOPED_TRACE("both skipped");
+        AbRun r(closedPort(), numbers);
+        r.ts.dialogs.queue({QStringLiteral("Ignore"), QStringLiteral("Ignore"), QStringLiteral("OK")});
+        r.run();
+        const QStringList m = r.ts.dialogs.messages();
+        ASSERT_EQ(m.size(), 3);
+        EXPECT_TRUE(m[0].contains(QStringLiteral("サーバに接続できません")));
+        EXPECT_TRUE(m[0].contains(QStringLiteral("特開平5-123")));
+        EXPECT_TRUE(m[2].contains(QStringLiteral("特開平5-123")));
+        EXPECT_TRUE(m[2].contains(QStringLiteral("特開平6-1")));
+        EXPECT_FALSE(m.contains(QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")));
+        const auto text = platform::readTextFile(r.output);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_FALSE(text->contains(QStringLiteral("Espacenet収録なし")));
+        EXPECT_EQ(text->count(QStringLiteral("公報を取得できませんでした")), 2);
+        EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+    }
+    {
+        SCOPED_TRACE("stopped at the first");
+        AbRun r(closedPort(), numbers);
+        r.ts.dialogs.queue({QStringLiteral("Abort"), QStringLiteral("OK")});
+        r.run();
+        const QStringList m = r.ts.dialogs.messages();
+        ASSERT_EQ(m.size(), 2);
+        EXPECT_TRUE(m[1].contains(QStringLiteral("特開平5-123")));
+        EXPECT_TRUE(m[1].contains(QStringLiteral("特開平6-1")));
+        EXPECT_FALSE(QFile::exists(r.output)); // no half-written file
+        EXPECT_TRUE(r.ts.programEnd.ended());
+    }
+}
+
+TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
+{
+    test::LoopbackServer server;
+    const QByteArray path = "/pat_www/document?AA93000123/sel.htm-S0001/";
+    server.queue(path, {200, platform::cp932::encode(QStringLiteral("<HTML><TITLE>特許検索ＷＷＷ（ログイン）</TITLE></HTML>"))});
+    server.queue(path, {503, "busy"});
+    server.on(path, {200, documentPage(QStringLiteral("特開平5-123"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平5-123"));
+    const QDateTime start = r.ts.clock.now();
+    r.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("Retry"), QStringLiteral("Retry"), QStringLiteral("OK")});
+    r.run();
+    const QStringList m = r.ts.dialogs.messages();
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("サーバに未接続です。")));
+    EXPECT_TRUE(m[1].contains(QStringLiteral("ログインしていません")));
+    EXPECT_TRUE(m[2].contains(QStringLiteral("HTTP 503")));
+    EXPECT_EQ(m[3], QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n"));
+    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_GE(start.msecsTo(r.ts.clock.now()), 2000 + 4000); // paced, longer each time
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 1/1　　")));
+}
+
+TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
+{
+    test::LoopbackServer server;
+    server.on("/pat_www/document?AA95002468/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平7-2468"))});
+    server.on("/pat_www/document?AA96001357/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平8-1357"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357\r\n特許公開49-123\r\n特許公告50-7"));
+    r.ts.dialogs.queue(QStringLiteral("OK"));
+    r.run();
+    EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+    EXPECT_EQ(server.requests.size(), 2);
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 2/4　　")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公開49-123　<A HREF=")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公告50-7")));
+    EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+}
+
+TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
+{
+    test::LoopbackServer server;
+    server.on("/pat_www/document?AA93000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-1"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平5-1#23"));
+    r.ts.dialogs.queue({QStringLiteral("Ignore"), QStringLiteral("OK")});
+    r.run();
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].path, QByteArray("/pat_www/document?AA93001%2323/sel.htm-S0001/"));
+    EXPECT_TRUE(r.ts.dialogs.messages().value(0).contains(QStringLiteral("HTTP 404")));
 }

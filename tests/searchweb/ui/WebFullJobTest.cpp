@@ -79,7 +79,7 @@ TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
     EXPECT_EQ(paths.value(5), QStringLiteral("/pat_www/image?AA01000001/000005.gif"));
     EXPECT_EQ(paths.size(), 6);
     EXPECT_FALSE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001/000003.gif")));
-    EXPECT_TRUE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001/000005.gif"))); // not a picture: kept
+    EXPECT_FALSE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001/000005.gif"))); // not a picture: not kept
 
     int pictures = 0, ends = 0;
     double headerY = -1, counterY = -1;

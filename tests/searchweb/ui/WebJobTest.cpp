@@ -159,7 +159,10 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
 {
     const QString page = record(1, QStringLiteral("AA01000001")) + record(2, {});
     {
-        WebJob job(QStringLiteral("8"), page);
+        // A title with a character reference, a number without a drawing key.
+        QString third = record(3, {}).replace(QStringLiteral("特開2001-000003"), QStringLiteral("特開2003-000101"));
+        third.replace(QStringLiteral("<B>装置3</B>"), QStringLiteral("<B>給紙&amp;排紙</B>"));
+        WebJob job(QStringLiteral("8"), page + third);
         job.server.on("/pat_www/image", {200, png(20, 20), "image/png"});
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
@@ -167,10 +170,14 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
         ASSERT_TRUE(text.has_value());
         const QStringList lines = text->split(QStringLiteral("\r\n"));
         EXPECT_EQ(lines.value(0), QStringLiteral("<HTML>"));
-        EXPECT_EQ(lines.value(4), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
+        EXPECT_EQ(lines.value(2), QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"));
+        EXPECT_EQ(lines.value(5), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
         EXPECT_TRUE(text->contains(
             QStringLiteral("001 装置1") + QString(19, QChar(0x3000))
-                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?AA01000001/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+        EXPECT_TRUE(text->contains(QStringLiteral("003 給紙&amp;排紙")));
+        EXPECT_FALSE(text->contains(QStringLiteral("&amp;amp;")));
+        EXPECT_TRUE(text->contains(QStringLiteral("\"http://morvel.test/pat_www/document?AA03000101/sel.htm-REF02022\">特開2003-000101</A>")));
         EXPECT_TRUE(text->contains(QStringLiteral("<B>装置1</B>；(分野，要約，手段なし)")));
         EXPECT_FALSE(text->contains(QStringLiteral("<B>装置2</B>"))); // no drawing, no note
         EXPECT_TRUE(text->contains(QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")));
@@ -238,4 +245,54 @@ TEST(QzpWeb3, AbortEndsAtOnce)
     EXPECT_TRUE(job.ts.programEnd.ended());
     EXPECT_EQ(job.ts.dialogs.messages(), QStringList{QStringLiteral("中止しますか？")});
     EXPECT_TRUE(job.ts.dialogs.allAnswered());
+}
+
+TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
+{
+    const QString page = record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002"))
+                         + record(3, QStringLiteral("AA01000003"));
+    struct Case {
+        const char* name;
+        bool refused;
+        QString endMessage;
+    };
+    for (const Case& c : {Case{"404 and a page", false, QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：2件")},
+                          Case{"refused", true, QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：3件")}}) {
+        SCOPED_TRACE(c.name);
+        WebJob job(QStringLiteral("1"), page);
+        const QString src = job.ts.state().SourceFolder;
+        job.dir.write(QStringLiteral("src/AA01000001.gif"), QByteArray()); // a 0-byte file of an earlier run
+        job.ts.state().KeepImageFiles = 1;
+        job.server.on("/pat_www/image?AA01000001/KeyImg.gif*OFFLINE", {404, "<HTML>Not Found</HTML>"});
+        job.server.on("/pat_www/image?AA01000002/KeyImg.gif*OFFLINE", {200, "<HTML>no picture</HTML>"});
+        job.server.on("/pat_www/image?AA01000003/KeyImg.gif*OFFLINE", {200, png(20, 20), "image/png"});
+        if (c.refused) {
+            quint16 closed = 0;
+            {
+                test::LoopbackServer gone;
+                closed = gone.port();
+            }
+            job.ts.http.hostMap().insert(kHost, QStringLiteral("127.0.0.1:%1").arg(closed));
+        }
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_EQ(job.ts.dialogs.messages(), QStringList{c.endMessage});
+        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000002.gif")));
+        EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000003.gif")), !c.refused); // kept as asked
+        EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000003")));
+    }
+}
+
+TEST(QzpWeb3, MissingInputPageIsNamedAndNothingPrinted)
+{
+    WebJob job(QStringLiteral("1"), record(1, {}));
+    job.ts.state().InputFileName = job.dir.path() + QStringLiteral("/src/gone.htm");
+    job.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    job.run();
+    const QStringList m = job.ts.dialogs.messages();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_TRUE(m.first().contains(QStringLiteral("/src/gone.htm")));
+    EXPECT_TRUE(job.ts.printer.ops().empty());
+    EXPECT_TRUE(job.ts.programEnd.ended());
 }
