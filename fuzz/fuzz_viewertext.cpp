@@ -10,6 +10,7 @@
 #include "viewer/ServerPage.h"
 #include "viewer/TextSteps.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace tovrin;
@@ -73,11 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype mark = batchprint::FindHitMark(text, 0);
         if (mark >= text.size()) std::abort();
         fuzz::touch(batchprint::MarkedSpan(text, text.size() / 3, 2 * text.size() / 3));
-        // Fitting lines: every step takes at least one character, so at most text.size() lines.
+        // Fitting the lines of a block (a block holds a few dozen): each takes `width` characters.
         QString rest = stripped;
-        for (qsizetype steps = 0; !rest.isEmpty(); ++steps) {
-            if (steps > stripped.size()) std::abort();
+        for (int steps = 0; steps < 64 && !rest.isEmpty(); ++steps) {
+            const qsizetype before = rest.size();
             rest = batchprint::FitLineWidth(rest, width).rest;
+            if (rest.size() != std::max<qsizetype>(0, before - width)) std::abort();
         }
         fuzz::touch(batchprint::ShortenCompanyName(layout, text));
         fuzz::touch(batchprint::ShortDateForm(text));

@@ -246,25 +246,38 @@ bool HasOutputChoice(const LinkChoices& c) { return c[1] || c[2]; }
 
 QString PrepareLinkText(const QString& source, bool anchors)
 {
-    QString text = NarrowUpper(source);
-    for (;;) {
-        while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
-        const int u = text.indexOf(QLatin1String("USP"));
-        if (u < 0) break;
-        text.replace(u, 3, QLatin1String("US"));
+    // Runs of blanks become one; "USP" becomes "US" (also where a removed "P" forms a new one).
+    // One pass: a character is left out where the output so far calls for it.
+    const QString narrow = NarrowUpper(source);
+    QString text;
+    text.reserve(narrow.size());
+    for (const QChar c : narrow) {
+        if (c == u' ' && text.endsWith(u' ')) continue;
+        if (c == u'P' && text.endsWith(QLatin1String("US"))) continue;
+        text += c;
     }
     if (anchors) {
-        int pos = 0;
-        for (;;) {
-            const int f = text.indexOf(kCrLf, pos);
+        // "<BR>" before each line end; the character after a line end is passed over when
+        // looking for the next one, and a text that ends right after a line end gets none at its end.
+        QString out;
+        out.reserve(text.size() + text.size() / 4 + 8);
+        qsizetype done = 0;
+        for (qsizetype pos = 0;;) {
+            const qsizetype f = text.indexOf(kCrLf, pos);
             if (f < 0) {
-                text += QStringLiteral("<BR>") + kCrLf;
+                out += QStringView(text).mid(done);
+                out += QStringLiteral("<BR>") + kCrLf;
+                done = text.size();
                 break;
             }
-            text.insert(f, QLatin1String("<BR>"));
-            pos = f + 7;
+            out += QStringView(text).mid(done, f - done);
+            out += QLatin1String("<BR>");
+            done = f;
+            pos = f + 3;
             if (pos + 1 >= text.size()) break;
         }
+        out += QStringView(text).mid(done);
+        text = out;
     }
     return text;
 }

@@ -211,3 +211,15 @@ TEST(ExamProgress, InstructionPageRecords)
     EXPECT_TRUE(page.endsWith(QStringLiteral("ください。<BR>\r\n\r\n</A></font><BR><BR>\r\n")));
     EXPECT_TRUE(InquiryPageUrl().endsWith(QStringLiteral("/RS1/html/n_input.htm")));
 }
+
+// Blanks and "USP" are folded in one pass (a long pasted list used to take quadratic time); a
+// removed "P" that forms a new "USP" goes too; line ends get "<BR>".
+TEST(NumberLinks, PrepareLinkTextFoldsInOnePass)
+{
+    EXPECT_EQ(PrepareLinkText(QStringLiteral("usp  5,123   USPP"), false), QStringLiteral("US 5,123 US"));
+    EXPECT_EQ(PrepareLinkText(QStringLiteral("A\r\nBCD"), true), QStringLiteral("A<BR>\r\nBCD<BR>\r\n"));
+    const QString many = QStringLiteral("USP 5,123,456  ").repeated(100000);
+    const QString out = PrepareLinkText(many, false);
+    EXPECT_EQ(out.count(QStringLiteral("US 5,123,456 ")), 100000);
+    EXPECT_FALSE(out.contains(QStringLiteral("USP")));
+}
