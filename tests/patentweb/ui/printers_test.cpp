@@ -9,11 +9,11 @@
 #include "support/TestSession.h"
 #include "support/WhenShown.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -25,17 +25,7 @@ using tovrin::test::WhenShown;
 
 namespace {
 
-QByteArray pngBytes(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int x = 0; x < w; ++x) img.setPixel(x, x * h / w, qRgb(0, 0, 0));
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return out;
-}
+QByteArray pngBytes(int w, int h) { return test::ClipPng(w, h); }
 
 struct PrinterFixture {
     test::TempDir dir;
@@ -148,7 +138,8 @@ TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
     // KeepImageFiles 0: both files are gone.
     EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
     EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
-    // The P report: seven empty lines after the last page, in a document of its own.
+    // The P report: seven empty lines (and the empty drawing log) in a document of its own.
+    EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 2u);
     EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::End);
 }
 
@@ -285,4 +276,51 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     ClipDownloader two(*f.ts.session, kClips2, view2);
     EXPECT_FALSE(two.fetch(r, 5));
     EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+}
+
+namespace {
+// A job view that presses "中止" (answered Yes) when the progress line reaches `at`.
+struct AbortingView : PatWebJobView {
+    test::TestSession& ts;
+    QString at;
+    PatWebPrintJob* job = nullptr;
+    bool pressed = false;
+    AbortingView(test::TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString& text) override
+    {
+        if (pressed || !text.contains(at)) return;
+        pressed = true;
+        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
+        job->abortClicked();
+    }
+    void setFrameVisible(bool) override {}
+    void setStatus(const QString&) override {}
+    void hideStatus() override {}
+    void showFailure(const QString&, int, int) override {}
+    void hideFailure() override {}
+    void showDrawing(const QImage&) override {}
+};
+} // namespace
+
+TEST(PatWeb3, AbortFinishesTheRecordThenEjectsThePage)
+{
+    PrinterFixture f;
+    auto records = test::NumberedPatentWebRecords(5);
+    for (auto& r : records) r.clip.clear();
+    f.page(records);
+    f.ts.dialogs.queue({QStringLiteral("text:Y")});
+    AbortingView view(f.ts, QStringLiteral(" 2 / 5 "));
+    PatWebPrintJob job(*f.ts.session, patWeb3Spec(), view);
+    view.job = &job;
+    job.run();
+    ASSERT_TRUE(view.pressed);
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    // Record 2 was finished; no third record, no footer on the ejected page.
+    EXPECT_TRUE(f.text(QStringLiteral(" 2 / 5 ")));
+    EXPECT_FALSE(f.text(QStringLiteral(" 3 / 5 ")));
+    EXPECT_FALSE(f.text(QStringLiteral("- 1 -")));
+    EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 1u);
+    EXPECT_TRUE(f.ts.dialogs.transcript.back().text.startsWith(QStringLiteral("終了 (PatWeb3)")));
 }
