@@ -66,6 +66,18 @@ QtHttp::QtHttp(HostMap map, EventLog* log)
 
 QtHttp::~QtHttp() = default;
 
+QtHttp::QtHttp(const QtHttp& other) : QtHttp(other.m_map, other.m_log) {}
+
+QtHttp& QtHttp::operator=(const QtHttp& other)
+{
+    if (this != &other) {
+        m_map = other.m_map;
+        m_log = other.m_log;
+        m_nam = std::make_unique<QNetworkAccessManager>();
+    }
+    return *this;
+}
+
 void QtHttp::addCookie(const QNetworkCookie& cookie, const QUrl& url)
 {
     QNetworkCookieJar* jar = m_nam->cookieJar();

@@ -54,6 +54,9 @@ class QtHttp : public Http {
 public:
     explicit QtHttp(HostMap map = {}, EventLog* log = nullptr);
     ~QtHttp() override;
+    // A copy is a new run: same host map and log, a network manager (and cookie jar) of its own.
+    QtHttp(const QtHttp& other);
+    QtHttp& operator=(const QtHttp& other);
     void addCookie(const QNetworkCookie& cookie, const QUrl& url) override;
     HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) override;
     HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
