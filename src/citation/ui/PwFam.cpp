@@ -117,6 +117,7 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
     placeMm(child<QLabel>(m_frame1, QStringLiteral("Label6"), QStringLiteral("フォルダ")), 8, 11, 30, 6);
     m_dir1 = child<shared::ui::FolderList>(m_frame1, QStringLiteral("Dir1"));
     placeMm(m_dir1, 3, 18, 51, 56);
+    m_dir1->setBackground(Qt::white);
     placeMm(child<QLabel>(m_frame1, QStringLiteral("Label5"), QStringLiteral("ファイル")), 58, 12, 30, 6);
     m_file1 = child<shared::ui::FileList>(m_frame1, QStringLiteral("File1"));
     placeMm(m_file1, 56, 18, 42, 43);
