@@ -1,6 +1,9 @@
 #include "citation/FamilyReport.h"
 
+#include "citation/FamilyMatcher.h"
+
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tovrin::citation {
 
@@ -115,20 +118,44 @@ QString pageText(const QString& text)
     return s;
 }
 
-FamilyComparison::FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous)
+FamilyComparison::FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous,
+                                   const QStringList& patents)
     : m_current(current), m_previous(previous)
 {
+    std::vector<const QString*> texts;
+    std::vector<Place> places;
     const int groups = std::min(current.groupCount, int(current.groups.size()));
     for (int g = 0; g < groups; ++g) {
         const QStringList& members = current.groups[size_t(g)].members;
         for (int m = 0; m < std::min<int>(kSearchedMembers, int(members.size())); ++m) {
             if (members[m].isEmpty()) break;
-            m_members.add(members[m]);
-            m_places.push_back({g, m});
+            texts.push_back(&members[m]);
+            places.push_back({g, m});
         }
     }
+    QStringList needles;
+    QSet<QString> seen;
+    for (const QString& p : patents)
+        if (!p.isEmpty() && !seen.contains(p)) {
+            seen.insert(p);
+            needles << p;
+        }
+    const std::vector<int> first = FamilyMatcher(needles).firstContaining(texts);
+    QStringList keys;
+    for (int i = 0; i < int(needles.size()); ++i) {
+        if (first[size_t(i)] < 0) continue;
+        const Place place = places[size_t(first[size_t(i)])];
+        m_found.insert(needles[i], place);
+        keys << current.groups[size_t(place.group)].members[0];
+    }
+    keys.removeDuplicates();
+
+    std::vector<const QString*> previousTexts;
     const int previousGroups = std::min(previous.groupCount, int(previous.keys.size()) - 1);
-    for (int k = 1; k <= previousGroups; ++k) m_previousKeys.add(previous.keys[size_t(k)]);
+    for (int k = 1; k <= previousGroups; ++k) previousTexts.push_back(&previous.keys[size_t(k)]);
+    const std::vector<int> previousFirst = FamilyMatcher(keys).firstContaining(previousTexts);
+    for (int i = 0; i < int(keys.size()); ++i)
+        if (previousFirst[size_t(i)] >= 0) m_previousOf.insert(keys[i], previousFirst[size_t(i)] + 1);
 }
 
 FamilyCase FamilyComparison::compare(const LedgerLine& line) const
@@ -137,14 +164,14 @@ FamilyCase FamilyComparison::compare(const LedgerLine& line) const
     c.ledger = line;
     c.patent = normalisePatentNumber(line.patent);
     // An empty number would be held by every member: it matches nothing.
-    const int at = c.patent.isEmpty() ? -1 : m_members.firstContaining(c.patent);
-    if (at < 0) return c;
-    const Place place = m_places[size_t(at)];
+    const auto found = m_found.constFind(c.patent);
+    if (c.patent.isEmpty() || found == m_found.constEnd()) return c;
+    const Place place = *found;
     const FamilyGroup& group = m_current.groups[size_t(place.group)];
 
-    const int previousAt = m_previousKeys.firstContaining(group.members[0]);
-    c.firstReport = previousAt < 0;
-    const QString* previousText = c.firstReport ? nullptr : &m_previousKeys.text(previousAt);
+    const int previousGroup = m_previousOf.value(group.members[0], -1);
+    c.firstReport = previousGroup < 0;
+    const QString* previousText = c.firstReport ? nullptr : &m_previous.keys[size_t(previousGroup)];
 
     c.deemed = place.member > 0;
     const int last = std::min<int>(kMaxFamilyMembers, int(group.members.size()));

@@ -1,6 +1,7 @@
 #pragma once
-#include "citation/FamilyIndex.h"
 #include "citation/FamilyPage.h"
+
+#include <QHash>
 
 #include <QDate>
 #include <QString>
@@ -69,10 +70,14 @@ struct FamilyCase {
     int newMembers = 0;
 };
 
-// This month's and last month's families, indexed for the ledger's look-ups.
+// This month's and last month's families compared for the ledger's patents. Every patent is
+// looked for in one pass over the member texts (members 1 to 200 of groups 1 to G, the first
+// text that contains the number wins), and every found family's member 1 in one pass over last
+// month's groups 1 to M.
 class FamilyComparison {
 public:
-    FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous);
+    // `patents`: the normalised numbers of the ledger lines.
+    FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous, const QStringList& patents);
     FamilyCase compare(const LedgerLine& line) const;
 
 private:
@@ -82,9 +87,8 @@ private:
     };
     const CurrentFamilies& m_current;
     const PreviousFamilies& m_previous;
-    FamilyIndex m_members;     // members 1 to 200 of groups 1 to G, in search order
-    std::vector<Place> m_places;
-    FamilyIndex m_previousKeys; // last month's groups 1 to M
+    QHash<QString, Place> m_found;      // patent number → its member
+    QHash<QString, int> m_previousOf;   // member 1's key → last month's group (1 to M)
 };
 
 // The report page of a case, one line an entry (an empty entry is the empty line after a line).

@@ -154,17 +154,22 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const PreviousFamilies previous =
         fields.previousDataFile.isEmpty() ? PreviousFamilies{} : reader.readPrevious(fields.previousDataFile);
 
-    const FamilyComparison comparison(current, previous);
+    std::vector<LedgerLine> ledgerLines;
+    QStringList patents;
+    for (const QString& line : checked->ledger)
+        if (auto ledger = parseLedgerLine(line)) {
+            patents << normalisePatentNumber(ledger->patent);
+            ledgerLines.push_back(std::move(*ledger));
+        }
+    const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
     int ledgerCount = 0;
     int notFound = 0;
     const QDate today = io.clock.today();
-    for (const QString& line : checked->ledger) {
-        const auto ledger = parseLedgerLine(line);
-        if (!ledger) continue;
+    for (const LedgerLine& ledger : ledgerLines) {
         ++ledgerCount;
-        const FamilyCase c = comparison.compare(*ledger);
+        const FamilyCase c = comparison.compare(ledger);
         const QString column = ledgerColumn(c.ledger.number);
         switch (c.outcome) {
         case FamilyOutcome::NotFound:
@@ -180,7 +185,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
-            if (platform::atomicWrite(path, platform::encodeLines(lines))) {
+            if (platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {
                 unwritten << path;
@@ -190,7 +195,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
         }
         }
     }
-    if (!platform::atomicWrite(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
+    if (!platform::atomicWriteNoWait(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
+    // The reports and the log reach the disk before the run says it is done.
+    if (!platform::syncFileSystem(folder)) unwritten << folder;
 
     view.hideProgress();
     if (!unwritten.isEmpty())
