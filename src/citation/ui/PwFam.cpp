@@ -1,6 +1,5 @@
 #include "citation/ui/PwFam.h"
 
-#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/Paths.h"
@@ -27,22 +26,6 @@ const QString kBrowse = QStringLiteral("参照");
 constexpr double kFrameLeft = 30;
 constexpr double kFrameTops[3] = {28, 44, 60};
 
-QFont mappedFont(const QString& name, double pt, bool bold = false)
-{
-    QFont f(platform::substituteFont(name));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
-void fill(QWidget* w, const QColor& c)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-}
-
 template <class W, class... Args>
 W* child(QWidget* parent, const QString& name, Args&&... args)
 {
@@ -57,10 +40,10 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
 {
     setWindowTitle(kFamilyWindow);
     setFixedSize(shared::ui::mmToPx(171), shared::ui::mmToPx(150));
-    setFont(mappedFont(kGothic, 10.8));
+    setFont(shared::ui::windowFont(kGothic, 10.8));
 
     auto* label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("ファミリー特許監視／ファイル選択"));
-    label1->setFont(mappedFont(kGothic, 18, true));
+    label1->setFont(shared::ui::windowFont(kGothic, 18, true));
     label1->setStyleSheet(QStringLiteral("color: white; background: #0000ff;"));
     label1->setAlignment(Qt::AlignCenter);
     placeMm(label1, 33, 2, 115, 7);
@@ -83,7 +66,7 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
         auto* label = make<QLabel>(QLatin1String(r.label), r.caption);
         placeMm(label, 6, r.labelTop, r.labelWidth, r.labelHeight);
         if (i == 0) {
-            label->setFont(mappedFont(kGothic, 11.4, true));
+            label->setFont(shared::ui::windowFont(kGothic, 11.4, true));
             label->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
         }
         m_text[i] = make<QLineEdit>(QStringLiteral("Text%1").arg(i + 1));
@@ -111,7 +94,7 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
 
     // The file-selection frame of the "参照" buttons.
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("ファイル設定"));
-    fill(m_frame1, QColor(0xE0, 0xE0, 0xE0));
+    shared::ui::fillBackground(m_frame1, QColor(0xE0, 0xE0, 0xE0));
     placeMm(m_frame1, kFrameLeft, kFrameTops[0], 138, 101);
     m_frame1->hide();
     placeMm(child<QLabel>(m_frame1, QStringLiteral("Label6"), QStringLiteral("フォルダ")), 8, 11, 30, 6);
@@ -148,12 +131,12 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
 
     // The progress frame of the run.
     m_frame2 = make<QGroupBox>(QStringLiteral("Frame2"), QStringLiteral("ファミリー特許監視処理"));
-    fill(m_frame2, QColor(0xFF, 0xFF, 0xC0));
+    shared::ui::fillBackground(m_frame2, QColor(0xFF, 0xFF, 0xC0));
     placeMm(m_frame2, 30, 30, 69, 50);
     m_frame2->hide();
     m_text5 = child<QLineEdit>(m_frame2, QStringLiteral("Text5"));
     m_text5->setReadOnly(true);
-    m_text5->setFont(mappedFont(kGothic, 15.6, true));
+    m_text5->setFont(shared::ui::windowFont(kGothic, 15.6, true));
     placeMm(m_text5, 4, 22, 61, 11);
 }
 
