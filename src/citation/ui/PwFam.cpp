@@ -191,6 +191,7 @@ void PwFam::run()
 {
     if (m_running) return;
     m_running = true;
+    session().io.windows.hide(QStringLiteral("QZAB2"));
     const FamilyFields f{m_text[0]->text(), m_text[1]->text(), m_text[2]->text(), m_text[3]->text()};
     const FamilyRunEnd end = runFamilyMonitoring(session(), *this, f);
     m_running = false;
