@@ -1,5 +1,8 @@
 #include "searchweb/AbstractText.h"
 
+#include <QHash>
+#include <QUrl>
+
 #include "platform/Printer.h"
 #include "searchweb/TextPos.h"
 
@@ -39,8 +42,48 @@ QString StripTitleTags(QString title)
     title.remove(QStringLiteral("<B>"));
     title.remove(QStringLiteral("</B>"));
     title.remove(QStringLiteral("</NOBR>"));
-    return title;
+    return DecodeHtmlEntities(title);
 }
+
+QString DecodeHtmlEntities(const QString& text)
+{
+    static const QHash<QString, QChar> named = {
+        {QStringLiteral("amp"), QLatin1Char('&')},  {QStringLiteral("lt"), QLatin1Char('<')},
+        {QStringLiteral("gt"), QLatin1Char('>')},   {QStringLiteral("quot"), QLatin1Char('"')},
+        {QStringLiteral("apos"), QLatin1Char('\'')}, {QStringLiteral("nbsp"), QChar(0xA0)},
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const qsizetype semi = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semi < 0 || semi - i > 10) {
+            out += c;
+            continue;
+        }
+        const QString name = text.mid(i + 1, semi - i - 1);
+        char32_t code = 0;
+        bool ok = false;
+        if (name.startsWith(QLatin1Char('#'))) {
+            const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
+            const uint v = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            ok = ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF);
+            code = v;
+        } else if (named.contains(name)) {
+            code = named.value(name).unicode();
+            ok = true;
+        }
+        if (!ok) {
+            out += c;
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i = semi;
+    }
+    return out;
+}
+
+QString UrlPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 QString ReduceDependentClaims(const QString& input)
 {

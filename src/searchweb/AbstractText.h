@@ -15,8 +15,19 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims = fal
 // Every dependent claim from claim 2 on replaced by "【請" number "】(従)".
 QString ReduceDependentClaims(const QString& text);
 
-// Removes every "<B>", "</B>" and "</NOBR>".
+inline const QString kShiftJisMeta =
+    QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">");
+
+// Removes every "<B>", "</B>" and "</NOBR>" and decodes the page's character references once.
 QString StripTitleTags(QString title);
+
+// Character references ("&amp;", "&lt;", "&#38;", "&#x26;", …) replaced by their characters, in
+// one pass: "&amp;amp;" becomes "&amp;". Unknown names stay as they are.
+QString DecodeHtmlEntities(const QString& text);
+
+// A key or serial as it goes into an address: every character but letters, digits and "-._~"
+// percent-encoded, so "#", "&", "/" or a quote cannot change what is requested.
+QString UrlPart(const QString& text);
 
 // Cuts the next line off `text`: `firstChars` characters unmeasured, then one more at a time
 // while the line is not wider than `maxWidthMm` in the printer's current font.

@@ -8,6 +8,7 @@
 #include "platform/Http.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "searchweb/AbstractText.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
@@ -21,7 +22,7 @@ namespace tovrin::searchweb {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
+const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n") + kShiftJisMeta + QStringLiteral("\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
 const QString kEspacenetNote = QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");
 
 QString uniformLineEnds(QString t)
@@ -281,7 +282,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         QString block;
         QString page;
         const QString numberText = item.Designation;
-        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + key.key
+        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + UrlPart(key.key)
                                                           + QStringLiteral("/sel.htm-S0001/"),
                                                       numberText, page)
                                           : Fetch::Skipped;
@@ -321,7 +322,9 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
             espacenetNote = espacenetNote || links.espacenetNote;
             block = links.fragment;
         }
-        m_content += uniformLineEnds(block) + kCrLf + kCrLf;
+        block = uniformLineEnds(block);
+        if (!block.endsWith(kCrLf)) block += kCrLf;
+        m_content += block + kCrLf; // one empty line after each block
     }
     if (espacenetNote) m_content += kEspacenetNote + kCrLf + kCrLf;
     m_content += QStringLiteral("</BODY></HTML>") + kCrLf;

@@ -1,6 +1,7 @@
 #include "searchweb/OutsideLinks.h"
 
 #include "jobrunner/SectionExtractor.h"
+#include "searchweb/AbstractText.h"
 
 namespace tovrin::searchweb {
 
@@ -34,10 +35,11 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
     // "特許公開"/"特許公告" are publications, as "特開"/"特公": the kind tests read them so.
     const QString kindText = QString(d).replace(QStringLiteral("特許公開"), QStringLiteral("特開"))
                                  .replace(QStringLiteral("特許公告"), QStringLiteral("特公"));
-    const QString& Y = in.yearText;
+    // Year and serial go into addresses: whatever the pasted text held, they cannot change them.
+    const QString Y = UrlPart(in.yearText);
     const int v = value(Y);
     const bool wo = d.contains(QStringLiteral("WO")) || d.contains(QStringLiteral("再表"));
-    QString serial = in.serial;
+    QString serial = UrlPart(in.serial);
     QString espacenet = kNotCovered;
     bool woImage = false;
 
@@ -134,6 +136,14 @@ LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
                       + QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
         break;
     case LinkForm::EspacenetText:
+        if (pnt.startsWith(QLatin1String("JP"))) {
+            const QString& y = rq.twoDigitYear;
+            if (!(rq.linkCode == QLatin1String("AA") && (y >= QLatin1String("47") || y < QLatin1String("05")))) {
+                r.text = QStringLiteral("<BR><BR>") + jobrunner::escapeHtmlText(rq.designation) + kNotCovered
+                         + QString::number(rq.index) + QLatin1Char('/') + QString::number(rq.count);
+                return r;
+            }
+        }
         address = kEspacenetHost + QStringLiteral("/dips/viewer?PN=") + pnt + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         noBlankBeforeTarget = !rq.secondLink;
         break;

@@ -51,6 +51,11 @@ struct LinkFormRequest {
     bool wholeAnchor = true; // the whole anchor …
     bool bareAddress = false; // … or the bare address (wins when both are set)
     bool secondLink = false; // a following link: "&nbsp;&nbsp;" before the anchor
+    // Japanese numbers in the Espacenet text form: the link code, two-digit year and place in
+    // the run decide between the link and the "not held" fragment.
+    QString linkCode;
+    QString twoDigitYear;
+    int index = 0, count = 0;
 };
 struct LinkFormResult {
     bool refused = false; // a Japanese designation the abstract viewer cannot show

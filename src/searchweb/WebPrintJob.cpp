@@ -12,6 +12,8 @@
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
 #include "searchweb/AbstractText.h"
+#include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/ParsePatentNumber.h"
 #include "searchweb/TextPos.h"
 #include "shared/VbText.h"
 
@@ -37,16 +39,29 @@ QString WebHeaderLine(const shared::SharedState& s)
 
 QString WebFooterDate(const QDate& date) { return date.toString(QStringLiteral("MM-dd-yyyy")); }
 
+QString WebListDocumentKey(const MorvelRecord& r)
+{
+    if (!r.DrawingKey.isEmpty()) return r.DrawingKey;
+    const auto items = ParsePatentNumber(r.NumberText);
+    if (items.empty()) return {};
+    const auto parts = SplitPatentNumber(items.front());
+    if (!parts.ok()) return {};
+    return ChooseDocumentKey(items.front().Designation, parts).key;
+}
+
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
 {
     const auto esc = [html](const QString& t) { return html ? jobrunner::escapeHtmlText(t) : t; };
+    const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
+                            + UrlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
     title.replace(QLatin1Char(';'), QStringLiteral("；"));
     title.replace(QStringLiteral("  "), QStringLiteral("　"));
     title = (title + QString(22, QChar(0x3000))).left(22);
     QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
-                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"http://") + serverAddress
-                  + QStringLiteral("/pat_www/document?/sel.htm-REF02022\">") + esc(r.NumberText);
+                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"")
+                  + (html ? jobrunner::escapeHtmlText(address).replace(QLatin1Char('"'), QStringLiteral("&quot;")) : address)
+                  + QStringLiteral("\">") + esc(r.NumberText);
     if (html) row += QStringLiteral("</A>");
     return row + QLatin1Char(' ');
 }
@@ -359,7 +374,7 @@ void WebPrintJob::startList()
     m_listPath = platform::joinPath(st.DataFolder, QFileInfo(st.OutputFileName).fileName());
     m_listOpen = true;
     if (m_code == QLatin1String("8"))
-        m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>")
+        m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
                     << QStringLiteral("<TITLE>") + jobrunner::kListTitle + QStringLiteral("</TITLE>")
                     << QStringLiteral("</HEAD>") << QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >")
                     << QStringLiteral("<FONT SIZE=3>") << QStringLiteral("<TT>");

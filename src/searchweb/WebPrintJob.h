@@ -44,6 +44,9 @@ QString WebFooterDate(const QDate& date);
 void PrintRecordHead(platform::Printer& printer, const MorvelRecord& r, int itemCount, double top, int& blockLine,
                      int titleFirstChars, double titleWidthMm, const std::function<void()>& afterCounter = {});
 // A list row of codes "7" and "8".
+// The document key a list row links to: the drawing's key, else the key of the number text as an
+// abstracts-from-numbers run makes it; empty when there is none.
+QString WebListDocumentKey(const MorvelRecord& r);
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html);
 
 // The job of QzpWeb3 over a saved Morvel result page: three abstract blocks a page with their

@@ -1,3 +1,4 @@
+#include "searchweb/AbstractText.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
@@ -120,4 +121,38 @@ TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
     EXPECT_TRUE(r.text.endsWith(QStringLiteral("DB=EPD\"target=\"_blank\">EP1234567</A>")));
     EXPECT_TRUE(BuildLinkForm({LinkForm::EspacenetJpAbstract, QStringLiteral("JP05000123"), QStringLiteral("特公平5-123"), {},
                                true, false, false}).refused);
+
+    // Japanese numbers in the text form: only code AA of the years Espacenet holds get the link.
+    const struct {
+        const char* code;
+        const char* year;
+        bool linked;
+    } jp[] = {{"AA", "47", true}, {"AA", "04", true}, {"AA", "05", false}, {"AA", "46", false}, {"BB", "50", false}};
+    for (const auto& c : jp) {
+        LinkFormRequest rq{LinkForm::EspacenetText, QStringLiteral("JP04000567"), QStringLiteral("特開平4-567"), {}, true, false, false};
+        rq.linkCode = QString::fromLatin1(c.code);
+        rq.twoDigitYear = QString::fromLatin1(c.year);
+        rq.index = 2;
+        rq.count = 5;
+        r = BuildLinkForm(rq);
+        SCOPED_TRACE(std::string(c.code) + c.year);
+        if (c.linked)
+            EXPECT_EQ(r.text, QStringLiteral("<A HREF=\"") + kEspacenetHost
+                                  + QStringLiteral("/dips/viewer?PN=JP04000567&CY=ep&LG=en&DB=EPD\"target=\"_blank\">特開平4-567</A>"));
+        else
+            EXPECT_EQ(r.text, QStringLiteral("<BR><BR>特開平4-567　Espacenet収録なし　2/5"));
+    }
+}
+
+TEST(AbstractsFromNumbers, EntitiesAndAddressParts)
+{
+    EXPECT_EQ(DecodeHtmlEntities(QStringLiteral("給紙&amp;排紙 &lt;x&gt; &#38; &#x26; &amp;amp; &nosuch; & ;")),
+              QStringLiteral("給紙&排紙 <x> & & &amp; &nosuch; & ;"));
+    EXPECT_EQ(StripTitleTags(QStringLiteral("<B>給紙&amp;排紙</B>")), QStringLiteral("給紙&排紙"));
+    EXPECT_EQ(UrlPart(QStringLiteral("AA93001#23")), QStringLiteral("AA93001%2323"));
+    EXPECT_EQ(UrlPart(QStringLiteral("a\"b&c/d")), QStringLiteral("a%22b%26c%2Fd"));
+    // A serial that holds "#" or a quote cannot end the address or the attribute.
+    const auto r = linksOf(QStringLiteral("特開平4-5\"#6"));
+    EXPECT_FALSE(r.fragment.contains(QStringLiteral("005\"")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("JP04005%22%236A\"")));
 }

@@ -1,10 +1,15 @@
 #include "jobrunner/ui/JobWindowParts.h"
 
+#include "jobrunner/ui/DropClockFrame.h"
+#include "shared/ui/Form.h"
+
 #include "platform/EventPump.h"
 #include "platform/FontMap.h"
 
 #include <QJsonArray>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace tovrin::jobrunner::ui {
 
@@ -67,6 +72,40 @@ void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, 
     box.print(ProgressText(done, total, label));
     if (frame) frame->setVisible(true);
     session.io.events.pump();
+}
+
+AbortFrame MakeAbortFrame(QWidget& window, Session& session, const std::function<void(const QString&)>& writeLine,
+                          const std::function<void()>& onAbort)
+{
+    AbortFrame f;
+    f.frame = new DropClockFrame(session.io.clock, writeLine, &window);
+    f.frame->setObjectName(QStringLiteral("Frame1"));
+    f.frame->setAutoFillBackground(true);
+    QPalette white = f.frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    f.frame->setPalette(white);
+    QFont gothic(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    gothic.setPointSizeF(10.8);
+    f.frame->setFont(gothic);
+    f.frame->hide();
+
+    f.progress = new ProgressBox(f.frame);
+    f.progress->setObjectName(QStringLiteral("Picture3"));
+    f.progress->setAutoFillBackground(true);
+    QPalette cyan = f.progress->palette();
+    cyan.setColor(QPalette::Window, QColor(192, 255, 255));
+    f.progress->setPalette(cyan);
+    shared::ui::Form::placeTwips(f.progress, 612, 252, 3135, 852);
+
+    f.abort = new QPushButton(QStringLiteral("中止"), f.frame);
+    f.abort->setObjectName(QStringLiteral("Command1"));
+    shared::ui::Form::placeTwips(f.abort, 1320, 1188, 2055, 555);
+    QObject::connect(f.abort, &QPushButton::clicked, &window, [onAbort] { onAbort(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, f.abort, [f] {
+        if (f.frame->isVisible()) f.abort->click();
+    });
+    return f;
 }
 
 } // namespace tovrin::jobrunner::ui

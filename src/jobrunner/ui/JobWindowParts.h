@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPushButton;
+
 namespace tovrin::jobrunner::ui {
+
+class DropClockFrame;
 
 // Draws window text line by line from the top left, as a job window prints on itself.
 void paintWindowText(QWidget& widget, const QStringList& lines, int left = 4, int top = 2);
@@ -49,5 +53,16 @@ private:
 // checks `session.io.programEnd.ended()` afterwards and returns when it has ended.
 void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total,
                   const QString& label = kProgressLabel);
+
+// The "中止" frame of a job window: the hidden white `Frame1` (a drop on it prints the time
+// through `writeLine`), the light-cyan progress box `Picture3` and the "中止" button `Command1`,
+// which Escape presses while the frame is shown.
+struct AbortFrame {
+    DropClockFrame* frame = nullptr;
+    ProgressBox* progress = nullptr;
+    QPushButton* abort = nullptr;
+};
+AbortFrame MakeAbortFrame(QWidget& window, Session& session, const std::function<void(const QString&)>& writeLine,
+                          const std::function<void()>& onAbort);
 
 } // namespace tovrin::jobrunner::ui

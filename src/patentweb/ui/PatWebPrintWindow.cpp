@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace tovrin::patentweb::ui {
 
@@ -43,34 +42,13 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
     m_surface->setObjectName(QStringLiteral("Surface"));
     m_surface->setGeometry(rect());
 
-    m_frame1 = new jobrunner::ui::DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setAutoFillBackground(true);
-    QPalette white = m_frame1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_frame1->setPalette(white);
-    placeTwips(m_frame1, three ? 2700 : 2250, three ? 1600 : 1400, 4512, 1992);
-    m_frame1->hide();
-
-    m_picture3 = new jobrunner::ui::ProgressBox(m_frame1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
-    m_picture3->setAutoFillBackground(true);
-    QPalette cyan = m_picture3->palette();
-    cyan.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF));
-    m_picture3->setPalette(cyan);
-    m_picture3->setFont(face(QStringLiteral("ＭＳ ゴシック"), 10.8));
-    placeTwips(m_picture3, 612, 252, 3135, 852);
-
-    m_command1 = new QPushButton(QStringLiteral("中止"), m_frame1);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    placeTwips(m_command1, 1320, 1188, 2055, 555);
-    connect(m_command1, &QPushButton::clicked, this, [this] {
+    const auto frame = jobrunner::ui::MakeAbortFrame(*this, session, [this](const QString& t) { writeLine(t); }, [this] {
         if (m_job) m_job->abortClicked();
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_command1, [this] {
-        if (m_frame1->isVisible()) m_command1->click();
-    });
+    m_frame1 = frame.frame;
+    m_picture3 = frame.progress;
+    m_command1 = frame.abort;
+    placeTwips(m_frame1, three ? 2700 : 2250, three ? 1600 : 1400, 4512, 1992);
 
     m_label1 = make<QLabel>(QStringLiteral("Label1"));
     m_label1->setAutoFillBackground(true);
@@ -80,7 +58,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
     m_label1->setPalette(blue);
     m_label1->setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 10.8, true));
     m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->move(shared::ui::twips(2700), shared::ui::twips(900));
+    m_label1->move(shared::ui::twips(2700), shared::ui::twips(3750));
     m_label1->hide();
 
     m_image2 = make<QLabel>(QStringLiteral("Image2"));

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QShortcut>
 #include <QTimer>
 
 namespace tovrin::searchweb::ui {
@@ -34,31 +33,11 @@ WebJobWindow::WebJobWindow(Session& session, const QString& name, const QString&
     m_surface = new jobrunner::ui::PrintSurface(this);
     m_surface->setObjectName(QStringLiteral("Surface"));
 
-    m_frame1 = new jobrunner::ui::DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setAutoFillBackground(true);
-    QPalette pal = m_frame1->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    m_frame1->setPalette(pal);
-    m_frame1->setFont(gothic(10.8));
-    m_frame1->hide();
-
-    m_picture3 = new jobrunner::ui::ProgressBox(m_frame1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
-    m_picture3->setAutoFillBackground(true);
-    QPalette boxPal = m_picture3->palette();
-    boxPal.setColor(QPalette::Window, QColor(192, 255, 255));
-    m_picture3->setPalette(boxPal);
-    placeTwips(m_picture3, 612, 252, 3135, 852);
-
-    m_command1 = new QPushButton(QStringLiteral("中止"), m_frame1);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    placeTwips(m_command1, 1320, 1188, 2055, 555);
-    connect(m_command1, &QPushButton::clicked, this, &WebJobWindow::abortClicked);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_command1, [this] {
-        if (m_frame1->isVisible()) m_command1->click();
-    });
+    const auto frame = jobrunner::ui::MakeAbortFrame(*this, session, [this](const QString& t) { writeLine(t); },
+                                                     [this] { abortClicked(); });
+    m_frame1 = frame.frame;
+    m_picture3 = frame.progress;
+    m_command1 = frame.abort;
 
     m_label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("図面データ読込み中"));
     placeTwips(m_label1, 2790, 870, 2115, 285);

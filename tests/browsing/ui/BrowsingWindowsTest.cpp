@@ -254,10 +254,14 @@ TEST_F(BrowserFixture, StopReloadAndTheLoadingNotice)
     ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty(); }, 5000));
     EXPECT_FALSE(ends.first());
 
+    ends.clear();
     go("/fast");
-    ASSERT_TRUE(waitUntil([&] { return requestsFor("/fast") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return requestsFor("/fast") == 1 && !ends.isEmpty(); }));
+    ends.clear();
     b->buttonClick(QStringLiteral("Renewal"));
     ASSERT_TRUE(waitUntil([&] { return requestsFor("/fast") == 2; }));
+    // The reload has finished before the download starts: its end would hide the notice.
+    ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty(); }));
 
     // Drawings answer slowly; a page loaded in the meantime hides the notice.
     test::LoopbackServer::Reply slowPng;
@@ -267,13 +271,24 @@ TEST_F(BrowserFixture, StopReloadAndTheLoadingNotice)
     auto* notice = b->findChild<QWidget*>(QStringLiteral("Text3"));
     bool shownBefore = false;
     bool shownAfter = true;
+    bool armed = false, sampled = false;
+    // The notice is looked at just after the page started during the download has loaded,
+    // however long the machine takes for it.
+    QObject::connect(engine, &QWebEngineView::loadFinished, b, [&](bool) {
+        if (!armed || sampled) return;
+        QTimer::singleShot(0, b, [&] {
+            shownAfter = notice->isVisible();
+            sampled = true;
+        });
+    });
     QTimer::singleShot(200, b, [&] {
         shownBefore = notice->isVisible();
+        armed = true;
         go("/fast");
     });
-    QTimer::singleShot(1700, b, [&] { shownAfter = notice->isVisible(); });
     ts.dialogs.queue(QStringLiteral("OK"));
     b->buttonClick(QStringLiteral("ZuRead"));
+    ASSERT_TRUE(waitUntil([&] { return sampled; }));
     EXPECT_EQ(requestsFor("/fast"), 3);
     EXPECT_TRUE(shownBefore);
     EXPECT_FALSE(shownAfter);

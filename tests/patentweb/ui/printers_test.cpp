@@ -148,7 +148,8 @@ TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
     // KeepImageFiles 0: both files are gone.
     EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
     EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
-    // The P report: seven empty lines after the last page, in a document of its own.
+    // The P report: seven empty lines (and the empty drawing log) in a document of its own.
+    EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 2u);
     EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::End);
 }
 

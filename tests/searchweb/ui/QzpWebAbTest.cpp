@@ -73,6 +73,9 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     EXPECT_TRUE(text->contains(QStringLiteral("http://pw.test/cgi?JP04000567A")));
     EXPECT_TRUE(text->contains(QStringLiteral("　　 1/3　　<A HREF=\"http://morvel.test/pat_www/logoff\">")));
     EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+    EXPECT_TRUE(text->contains(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">")));
+    EXPECT_EQ(text->count(QStringLiteral("<HR>\r\n\r\n")), 3); // one empty line after each block
+    EXPECT_FALSE(text->contains(QStringLiteral("<HR>\r\n\r\n\r\n")));
     EXPECT_EQ(server.requests.size(), 2);
     const auto flags = shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb="));
     EXPECT_EQ(flags.value_or(QString()), QStringLiteral("10"));
@@ -208,4 +211,16 @@ TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
     EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公開49-123　<A HREF=")));
     EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>特許公告50-7")));
     EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+}
+
+TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
+{
+    test::LoopbackServer server;
+    server.on("/pat_www/document?AA93000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-1"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平5-1#23"));
+    r.ts.dialogs.queue({QStringLiteral("Ignore"), QStringLiteral("OK")});
+    r.run();
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests[0].path, QByteArray("/pat_www/document?AA93001%2323/sel.htm-S0001/"));
+    EXPECT_TRUE(r.ts.dialogs.messages().value(0).contains(QStringLiteral("HTTP 404")));
 }

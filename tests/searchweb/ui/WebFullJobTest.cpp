@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,36 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
         if (c.figureLimit) EXPECT_EQ(s.PageLimitMode, QStringLiteral("1"));
         EXPECT_TRUE(ts.programEnd.ended());
     }
+}
+
+TEST(QzpWeb1, WaitingAnimationFramesShippedAndShown)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    ts.state().ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    // The nine frames ship with the program (seeded into its folder at start).
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = QStringLiteral("erth%1.jpg").arg(i);
+        QFile shipped(QStringLiteral(":/program/") + name);
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = shipped.readAll();
+        EXPECT_FALSE(QImage::fromData(bytes).isNull());
+        dir.write(QStringLiteral("prog/") + name, bytes);
+    }
+    searchweb::ui::QzpWeb1 w(*ts.session);
+    w.setAnimationRunning(true);
+    auto* image = w.findChild<QLabel*>(QStringLiteral("Image3"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->isHidden());
+    QList<QImage> frames;
+    for (int i = 1; i <= 10; ++i) {
+        w.tick();
+        ASSERT_FALSE(image->pixmap().isNull());
+        frames << image->pixmap().toImage();
+        EXPECT_EQ(w.waitFrame(), i == 9 ? 0 : i % 9);
+    }
+    EXPECT_NE(frames[0], frames[4]); // the picture moves
+    EXPECT_EQ(frames[0], frames[9]); // and comes round again
+    w.setAnimationRunning(false);
+    EXPECT_TRUE(image->isHidden());
 }

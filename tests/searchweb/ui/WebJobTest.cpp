@@ -159,7 +159,10 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
 {
     const QString page = record(1, QStringLiteral("AA01000001")) + record(2, {});
     {
-        WebJob job(QStringLiteral("8"), page);
+        // A title with a character reference, a number without a drawing key.
+        QString third = record(3, {}).replace(QStringLiteral("特開2001-000003"), QStringLiteral("特開2003-000101"));
+        third.replace(QStringLiteral("<B>装置3</B>"), QStringLiteral("<B>給紙&amp;排紙</B>"));
+        WebJob job(QStringLiteral("8"), page + third);
         job.server.on("/pat_www/image", {200, png(20, 20), "image/png"});
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
@@ -167,10 +170,14 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
         ASSERT_TRUE(text.has_value());
         const QStringList lines = text->split(QStringLiteral("\r\n"));
         EXPECT_EQ(lines.value(0), QStringLiteral("<HTML>"));
-        EXPECT_EQ(lines.value(4), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
+        EXPECT_EQ(lines.value(2), QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"));
+        EXPECT_EQ(lines.value(5), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
         EXPECT_TRUE(text->contains(
             QStringLiteral("001 装置1") + QString(19, QChar(0x3000))
-                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?AA01000001/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+        EXPECT_TRUE(text->contains(QStringLiteral("003 給紙&amp;排紙")));
+        EXPECT_FALSE(text->contains(QStringLiteral("&amp;amp;")));
+        EXPECT_TRUE(text->contains(QStringLiteral("\"http://morvel.test/pat_www/document?AA03000101/sel.htm-REF02022\">特開2003-000101</A>")));
         EXPECT_TRUE(text->contains(QStringLiteral("<B>装置1</B>；(分野，要約，手段なし)")));
         EXPECT_FALSE(text->contains(QStringLiteral("<B>装置2</B>"))); // no drawing, no note
         EXPECT_TRUE(text->contains(QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")));
