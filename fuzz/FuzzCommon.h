@@ -3,10 +3,12 @@
 // text and image classes) and a scratch folder.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -66,6 +68,33 @@ inline bool putFile(const QString& path, const QByteArray& content)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return f.write(content) == content.size();
+}
+
+// A scratch sub-folder made once (its files are rewritten by every run).
+inline QString folder(const QString& name)
+{
+    const QString f = scratch() + QLatin1Char('/') + name;
+    QDir().mkpath(f);
+    return f;
+}
+
+// Puts each part in the file of the same index in `folder`; an empty part stands for a
+// missing file. False when a file cannot be written.
+inline bool placeFiles(const QString& folder, const QStringList& names, const QList<QByteArray>& content)
+{
+    for (qsizetype i = 0; i < names.size() && i < content.size(); ++i) {
+        const QString path = folder + QLatin1Char('/') + names[i];
+        if (content[i].isEmpty()) QFile::remove(path);
+        else if (!putFile(path, content[i])) return false;
+    }
+    return true;
+}
+
+// Keeps a result from being optimised away and gives the sanitizers every character to check.
+inline void touch(const QString& s)
+{
+    static volatile char16_t sink;
+    for (QChar c : s) sink = c.unicode();
 }
 
 } // namespace tovrin::fuzz

@@ -11,6 +11,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/Paths.h"
 #include "shared/VbText.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         QString count = s.FolderCounts;
         if (count.endsWith(QLatin1Char(','))) count.chop(1);
         if (s.FolderCounts.isEmpty()) count = shared::numberText(s.ItemCount);
-        l << QString() << s.InputFileName << QString() << QStringLiteral("プリント形式；３件/頁") << QString() << header
+        l << QString() << inputLabel() << QString() << QStringLiteral("プリント形式；３件/頁") << QString() << header
           << QString() << all + count + (sel == 1 ? QStringLiteral(" ") + kPrintMark : QString());
         if (s.FolderCounts.isEmpty()) l << needed << unneeded;
         l << QStringLiteral(" （頁数は約１／３　）") << QString();
@@ -89,6 +90,25 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         break;
     }
     return l;
+}
+
+void BatchPrintJob::inputListStep()
+{
+    auto& s = m_s.state;
+    s.FolderTotal = 1; // the folder in work
+    const auto blank = s.FolderList.indexOf(QLatin1Char(' '));
+    if (blank >= 0 && s.FolderCounts.contains(QLatin1Char(','))) {
+        s.InputFileName = s.FolderList.left(blank);
+        s.FolderList = s.FolderList.mid(blank + 1);
+    }
+    s.CurItemIndex = 0;
+}
+
+QString BatchPrintJob::inputLabel() const
+{
+    // Without an input name the job still prints; the batch folder of its documents names it.
+    const auto& s = m_s.state;
+    return s.InputFileName.isEmpty() ? shared::parentFolder(s.ItemFolders.at(1, 1)) : s.InputFileName;
 }
 
 QString BatchPrintJob::headerText() const
@@ -136,11 +156,14 @@ void BatchPrintJob::run()
     }
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
+    // Three a page takes the first entry of the input list before the summary, which shows it.
+    if (layout == Layout::Three) inputListStep();
     for (const QString& line : summaryLines(m_notNeeded)) m_view.writeLine(line);
 
     const bool three = layout == Layout::Three;
-    const auto answer = io.dialogs.input(three ? kPromptThree : kPromptOther,
-                                         three ? kTitleThree : QStringLiteral("　"), QStringLiteral("Y"));
+    const auto answer = io.dialogs.input(platform::InputBox{three ? kPromptThree : kPromptOther,
+                                                            three ? kTitleThree : QStringLiteral("　"), QStringLiteral("Y"),
+                                                            QPoint(three ? 4500 : 2500, 4500)});
     const bool large = three && answer && (*answer == QLatin1String("2") || *answer == QStringLiteral("２"));
     if (!answer || (*answer != QLatin1String("Y") && !large)) {
         endOfJob(false);
@@ -151,15 +174,6 @@ void BatchPrintJob::run()
     if (three || layout == Layout::Six) m_view.setFrameVisible(true);
 
     const auto sortFile = jobrunner::SortFile::open(s);
-    if (three) {
-        s.FolderTotal = 1;
-        s.CurItemIndex = 0;
-        if (s.InputFileName.isEmpty()) {
-            s.AtLastItem = 1;
-            endOfJob(false);
-            return;
-        }
-    }
 
     BatchBlock block(m_s, layout, m_large);
     int blockIndex = 0;
@@ -169,7 +183,7 @@ void BatchPrintJob::run()
         ++m_taken;
         const int done = m_taken - m_skipped;
         if (three)
-            m_view.showProgress(s.InputFileName + QStringLiteral("　　文字サイズ＝") +
+            m_view.showProgress(inputLabel() + QStringLiteral("　　文字サイズ＝") +
                                 (m_large ? QStringLiteral("大") : QStringLiteral("普通")) + QLatin1Char('\n') +
                                 QStringLiteral("　　プリント処理中  ") + QString::number(done) + QLatin1Char('/') +
                                 QString::number(m_target));
@@ -228,6 +242,10 @@ bool BatchPrintJob::pageStart()
     p.setFontSize(10);
     ++s.PageNo;
     p.printInline(QStringLiteral("　"));
+    if (p.failed()) {
+        printerFailed();
+        return false;
+    }
     p.setFontSize(m_large ? 10 : 9);
     p.moveTo(20, 0);
     p.print(headerText());
@@ -328,6 +346,18 @@ void BatchPrintJob::endOfJob(bool printed)
     m_view.setFrameVisible(false);
     io.dialogs.inform(message, m_s.state.ProductTitle);
     cleanUp();
+    io.programEnd.end(m_spec.name);
+}
+
+void BatchPrintJob::printerFailed()
+{
+    // The printer (or the PDF file) cannot take the job: say which, print nothing more and end
+    // without the end message; the sort file stays for a later run.
+    auto& io = m_s.io;
+    m_view.beep();
+    m_view.setFrameVisible(false);
+    io.dialogs.inform(io.printer.errorText(), m_s.state.ProductTitle, platform::Icon::Exclamation);
+    io.printer.abort();
     io.programEnd.end(m_spec.name);
 }
 

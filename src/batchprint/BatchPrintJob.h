@@ -44,14 +44,20 @@ public:
     QStringList summaryLines(int notNeeded) const;
     // The page header text.
     QString headerText() const;
+    // The input the summary and the progress box name (three a page).
+    QString inputLabel() const;
 
 private:
+    // Three a page: the folder in work is 1, and the first entry of FolderList becomes the
+    // input name when the list holds one and folders were counted.
+    void inputListStep();
     bool pageStart();
     // The page's footer; after the last document the end of the job.
     void pageEnd(bool last);
     void footer();
     void endOfJob(bool printed);
     void missingBibliography();
+    void printerFailed();
     void cleanUp();
     QString today() const;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,14 @@ struct FileChoice {
     bool folderOnly = false;
 };
 
+// An input box placed on the screen.
+struct InputBox {
+    QString prompt;
+    QString title;
+    QString defaultText;
+    std::optional<QPoint> position; // top left, in twips from the screen's top left; none: centred
+};
+
 // Message box, input box and file chooser.
 class Dialogs {
 public:
@@ -39,6 +48,8 @@ public:
     virtual Answer message(const MessageBox& box) = 0;
     // Text typed into an input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // The same at a place on the screen.
+    virtual std::optional<QString> input(const InputBox& box) { return input(box.prompt, box.title, box.defaultText); }
     // Chosen path; nullopt when cancelled.
     virtual std::optional<QString> chooseFile(const FileChoice& choice) = 0;
 

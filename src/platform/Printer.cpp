@@ -95,7 +95,10 @@ bool Printer::ensureOpen()
     m_failed = false;
     m_error.clear();
     m_page = 1;
-    if (!deviceBegin()) fail(QStringLiteral("printer could not be opened"));
+    if (!deviceBegin()) {
+        const QString name = deviceName();
+        fail(name.isEmpty() ? QStringLiteral("プリンタを開けません") : QStringLiteral("プリンタを開けません: ") + name);
+    }
     return !m_failed;
 }
 
@@ -237,10 +240,13 @@ PainterPrinter::~PainterPrinter()
 double PainterPrinter::px(double mm) const { return (mm + kMarginMm) / 25.4 * kDpi; }
 double PainterPrinter::len(double mm) const { return mm / 25.4 * kDpi; }
 
+QString PainterPrinter::deviceName() const { return m_deviceName; }
+
 bool PainterPrinter::deviceBegin()
 {
     m_device = m_factory(paper(), duplex());
     if (!m_device) return false;
+    if (auto* pdf = dynamic_cast<QPdfWriter*>(m_device.get())) m_deviceName = pdf->property("tovrinTarget").toString();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device.get())) {
         m_painter.reset();
@@ -337,6 +343,7 @@ std::unique_ptr<Printer> makePdfPrinter(const QString& path)
         }
         *current = target;
         auto w = std::make_unique<QPdfWriter>(target);
+        w->setProperty("tovrinTarget", target);
         w->setResolution(int(Printer::kDpi));
         w->setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::B5));
         w->setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -109,6 +109,8 @@ public:
     static constexpr double kDpi = 1200.0;
 
 protected:
+    // The printer or file that the output goes to, for messages; empty when unknown.
+    virtual QString deviceName() const { return {}; }
     // Device hooks; positions in mm. begin returns false when the device cannot be opened.
     virtual bool deviceBegin() { return true; }
     virtual void deviceText(double, double, const QString&, const PrintFont&) {}
@@ -149,6 +151,7 @@ public:
     ~PainterPrinter() override;
 
 protected:
+    QString deviceName() const override;
     bool deviceBegin() override;
     void deviceText(double x, double y, const QString& text, const PrintFont& font) override;
     void deviceLine(double x1, double y1, double x2, double y2, const QColor& color) override;
@@ -162,6 +165,7 @@ private:
     double len(double mm) const;
     DeviceFactory m_factory;
     std::unique_ptr<QPagedPaintDevice> m_device;
+    QString m_deviceName; // the file of the last PDF device made, for messages
     std::unique_ptr<QPainter> m_painter;
 };
 

@@ -84,6 +84,12 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return result;
 }
 
+std::optional<QString> ScriptedDialogs::input(const InputBox& box)
+{
+    lastInputPosition = box.position;
+    return input(box.prompt, box.title, box.defaultText);
+}
+
 std::optional<QString> ScriptedDialogs::chooseFile(const FileChoice& choice)
 {
     const auto queued = take();

@@ -30,7 +30,10 @@ public:
 
     Answer message(const MessageBox& box) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const InputBox& box) override;
     std::optional<QString> chooseFile(const FileChoice& choice) override;
+    // Where the last placed input box asked to stand (twips).
+    std::optional<QPoint> lastInputPosition;
 
     struct Prompt {
         QString kind; // "msgbox", "input", "file"

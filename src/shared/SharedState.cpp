@@ -43,7 +43,7 @@ void DocumentTable::clearFolder(int folder)
 #define TOVRIN_TEXT_MEMBERS(X)                                                                                   \
     X(ProgramFolder) X(WindowsFolder) X(VersionText) X(EditionCode) X(ProductTitle) X(DefaultProductTitle)      \
     X(BulletGlyph) X(BrowserPath) X(ServerAddress) X(ServerAddress2) X(DataFolder) X(SourceFolder)               \
-    X(InputFileName) X(FolderCounts) X(LineBuf) X(OutputModeCode) X(HeaderText) X(OutputOrderText)              \
+    X(InputFileName) X(FolderCounts) X(FolderList) X(LineBuf) X(OutputModeCode) X(HeaderText) X(OutputOrderText)              \
     X(FigureSize) X(PageLimitMode) X(TocOrder) X(OutputFileName) X(PatentWebCgiServer) X(AttachFileName)        \
     X(TranslatorPath) X(FamilySetting) X(DocumentKey) X(CurItemFolder) X(JumpAnswer) X(PatentNumberText)        \
     X(PatWebReply) X(PatWebLoginScript) X(LinkSourceText) X(JoinFileName)
@@ -54,7 +54,7 @@ void DocumentTable::clearFolder(int folder)
     X(SortMode) X(PrintSelection) X(AbstractOption) X(InitialViewClaims) X(ClaimScope) X(FigureLimit)           \
     X(UseStructFile) X(DuplexMode) X(KwicWidth) X(ListFileKind) X(ServerChoice) X(KeepImageFiles)               \
     X(OpenAfterCreate) X(WordFormat) X(AttachPreviewShown) X(TranslationFlag) X(OutputFormat) X(CurItemIndex)   \
-    X(AtLastItem) X(PageNo) X(SortCount) X(ViewerCmd) X(ViewMode) X(ViewSub) X(PrintFirst) X(PrintLast)         \
+    X(AtLastItem) X(PageNo) X(EndRequested) X(SortCount) X(ViewerCmd) X(ViewMode) X(ViewSub) X(PrintFirst) X(PrintLast)         \
     X(PrintActive) X(PrintFontMode) X(FigureIndex) X(FigureRedraw) X(AttachViewShown) X(AttachPrint)            \
     X(ClaimReadRange) X(TranslationPending) X(LastWaitSecond) X(MapShown) X(KwTotal) X(KwDone)                 \
     X(MemoWindowOpen) X(MemoWinLeft) X(MemoWinTop) X(MemoWinWidth) X(MemoWinHeight)

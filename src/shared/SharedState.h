@@ -53,6 +53,7 @@ struct SharedState {
     int ItemCount = 0;
     int FolderTotal = 0;
     QString FolderCounts;
+    QString FolderList; // the chosen input paths, each followed by one blank
     qint32 FileCount = 0; // 32-bit: a large folder overflows 16 bits
     std::vector<QString> InputFiles = std::vector<QString>(50001);
     int ReopenWordData = 0;
@@ -96,6 +97,7 @@ struct SharedState {
     int CurItemIndex = 0;
     int AtLastItem = 0;
     int PageNo = 0;
+    int EndRequested = 0; // set by the print windows' hidden "終了確認" button
     QString DocumentKey;
     int SortCount = 0;
 

@@ -325,13 +325,17 @@ void ClaimsPagesJob::summary()
     // The block is appended: the file is replaced by its old contents and the new block.
     QString path = m_dataFileName;
     if (QDir::isRelativePath(path) && !folder.isEmpty()) path = platform::joinPath(folder, path);
-    // An old file that cannot be read is left alone rather than replaced.
-    const std::optional<QByteArray> old = QFile::exists(path) ? platform::readFileBytes(path) : QByteArray();
-    if (old) platform::atomicWrite(path, *old + platform::encodeLines(lines + QStringList{QString(), QString()}));
+    AppendSummaryBlock(path, lines);
 
     if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes)
         printSummary(lines, when);
     closingEnd();
+}
+
+bool AppendSummaryBlock(const QString& path, const QStringList& lines)
+{
+    const std::optional<QByteArray> old = QFile::exists(path) ? platform::readFileBytes(path) : QByteArray();
+    return old && platform::atomicWrite(path, *old + platform::encodeLines(lines + QStringList{QString(), QString()}));
 }
 
 void ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)

@@ -53,6 +53,10 @@ QStringList StatisticsSummaryLines(const StatisticsTotals& t, const QString& dat
                                    const QDateTime& when);
 // Line 1 as printed (one more ideographic space before the parenthesis).
 QString PrintedSummaryHead(const QString& dataFileName, const QDateTime& when);
+// Appends the summary block and two empty lines to the data file by replacing it with its old
+// contents and the block, so that a crash leaves the old or the new file. An old file that
+// cannot be read is left alone (false).
+bool AppendSummaryBlock(const QString& path, const QStringList& lines);
 
 inline const QString kStatisticsTitle = QStringLiteral("統計分析");
 inline const QString kDefaultDataFile = QStringLiteral("QZBNSK2.DAT");

@@ -493,7 +493,7 @@ TEST(BatchHead, RegisteredMarkByWindowAndPath)
 TEST(BatchSections, LongLinesWithManyKeywordsFinishPromptly)
 {
     QString hits;
-    for (int i = 0; i < 20000; ++i) hits += QStringLiteral("あいうえお<H0>語%1</H0>かきくけこ").arg(i);
+    for (int i = 0; i < 100000; ++i) hits += QStringLiteral("あいうえお<H0>語%1</H0>かきくけこ").arg(i);
     const QString blanks = QString(200000, QLatin1Char(' ')) + QStringLiteral("末。");
     for (int scope : {1, 3}) {
         SCOPED_TRACE(scope);
@@ -513,6 +513,61 @@ TEST(BatchSections, LongLinesWithManyKeywordsFinishPromptly)
         EXPECT_TRUE(f.ts.programEnd.ended());
         EXPECT_FALSE(f.texts().empty());
     }
+}
+
+TEST(BatchSections, OnlyHitMarksAreMarkup)
+{
+    const QString line = QStringLiteral("【課題】値は0.1<x<5の範囲とし、a<bとする。");
+    for (const auto layout : {Layout::Three, Layout::Six}) {
+        SCOPED_TRACE(int(layout));
+        BatchFixture f;
+        f.setCode(layout == Layout::Three ? QStringLiteral("12") : QStringLiteral("212"));
+        f.batch({plainDoc(QStringLiteral("AA98000001")).abstract({line})});
+        f.run(layout);
+        QString all;
+        for (const auto& o : f.texts()) all += o.text;
+        EXPECT_TRUE(all.contains(line));
+    }
+    // Keywords in context: a "<" of the text stays text beside a keyword, and a hit without its
+    // end mark shows its text as ordinary text, in the claims, the abstract and the description.
+    BatchFixture f;
+    f.ts.state().ClaimScope = 3;
+    f.ts.state().InitialViewClaims = 3;
+    f.ts.state().KwicWidth = 20;
+    f.batch({plainDoc(QStringLiteral("AA98000001"))
+                 .claims({QStringLiteral("【請求項１】光源と、<H0>拡散板とを備えた照明器具であって、枠を有するもの。")})
+                 .abstract({QStringLiteral("【課題】値は0.1<x<5の範囲とし、<H0>a</H0><bとする。")})
+                 .textFile(QStringLiteral("Dej"), {QStringLiteral("【０００１】本例では<H0>反射板の角度を変えることで光の向きを調整する。")})});
+    f.run(Layout::Three);
+    QString all;
+    for (const auto& o : f.texts()) all += o.text;
+    EXPECT_TRUE(all.contains(QStringLiteral("光源と、拡散板とを備えた照明器具であって、枠を有")));
+    EXPECT_TRUE(all.contains(QStringLiteral("値は0.1<x<5の範囲とし、a<bとする。")));
+    EXPECT_TRUE(all.contains(QStringLiteral("本例では反射板の角度を変えることで光の向きを調整する。")));
+    EXPECT_FALSE(all.contains(QStringLiteral("H0")));
+    EXPECT_TRUE(op(f, QStringLiteral("a")).font.underline);
+    EXPECT_FALSE(op(f, QStringLiteral("<bとする。・・・　")).font.underline);
+}
+
+TEST(BatchHead, HeadStartsPlainAfterAKeywordCutAtTheBlockEnd)
+{
+    BatchFixture f;
+    f.ts.state().ClaimScope = 3;
+    f.ts.state().InitialViewClaims = 2;
+    f.batch({plainDoc(QStringLiteral("AA98000001"))
+                 .claims({QStringLiteral("【請求項１】光源と<H0>") + QString(36 * 25, QChar(u'鍵')) + QStringLiteral("</H0>。")}),
+             plainDoc(QStringLiteral("AA98000002"))});
+    f.run(Layout::Three);
+    EXPECT_TRUE(op(f, QString(36, QChar(u'鍵'))).font.underline); // the block stopped inside the keyword
+    int seen = 0;
+    for (const auto& o : f.texts()) {
+        if (o.y < 96 || o.y > 96 + 18) continue; // the second block's running number, head, holder, class, title
+        SCOPED_TRACE(o.text.toStdString());
+        ++seen;
+        EXPECT_FALSE(o.font.underline);
+        EXPECT_EQ(o.font.name, o.y == 96 + 18 ? QStringLiteral("ＭＳ ゴシック") : QStringLiteral("ＭＳ 明朝"));
+    }
+    EXPECT_EQ(seen, 5);
 }
 
 TEST(BatchJobFooter, ThreeAPageFooterPlaces)

@@ -241,13 +241,48 @@ TEST(BatchJob, StartPromptAndChecks)
         EXPECT_TRUE(f.ts.programEnd.ended());
         EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
     }
-    // The three-a-page prompt and its title.
+    // The three-a-page prompt, its title and its place on the screen.
     BatchFixture f;
     f.batch(docs(1));
     f.run(Layout::Three);
     ASSERT_FALSE(f.ts.dialogs.transcript.empty());
     EXPECT_EQ(f.ts.dialogs.transcript[0].title, QStringLiteral("抄録作成"));
     EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("●大きい文字を希望のときは2を入力してください。")));
+    EXPECT_EQ(f.ts.dialogs.lastInputPosition, QPoint(4500, 4500));
+    BatchFixture two;
+    two.batch(docs(1));
+    two.run(Layout::Two);
+    EXPECT_EQ(two.ts.dialogs.lastInputPosition, QPoint(2500, 4500));
+}
+
+TEST(BatchJob, InputListGivesTheFirstEntry)
+{
+    // The first entry of the list names the job in the summary and the progress box.
+    {
+        BatchFixture f;
+        f.batch(docs(2));
+        f.ts.state().FolderList = QStringLiteral("A B ");
+        f.run(Layout::Three);
+        EXPECT_EQ(f.view.lines.value(1), QStringLiteral("A"));
+        ASSERT_FALSE(f.view.progress.isEmpty());
+        EXPECT_TRUE(f.view.progress[0].startsWith(QStringLiteral("A　　文字サイズ＝普通\n")));
+        EXPECT_EQ(f.ts.state().InputFileName, QStringLiteral("A"));
+        EXPECT_EQ(f.ts.state().FolderList, QStringLiteral("B "));
+        EXPECT_EQ(f.texts(QStringLiteral(" / 2 ")).size(), 2u);
+    }
+    // No input name: the batch folder names the job, which prints all the same.
+    {
+        BatchFixture f;
+        f.batch(docs(2));
+        f.ts.state().InputFileName.clear();
+        f.run(Layout::Three);
+        const QString batch = f.dir.file(QStringLiteral("batch"));
+        EXPECT_EQ(f.view.lines.value(1), batch);
+        ASSERT_FALSE(f.view.progress.isEmpty());
+        EXPECT_TRUE(f.view.progress[0].startsWith(batch + QStringLiteral("　　文字サイズ＝")));
+        EXPECT_EQ(f.texts(QStringLiteral(" / 2 ")).size(), 2u);
+        EXPECT_EQ(f.messages(), QStringList{QStringLiteral(" 終了 (QZAB21-1) ")});
+    }
 }
 
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)

@@ -1,4 +1,7 @@
+#include "browsing/MemoBlock.h"
+#include "browsing/PageFiles.h"
 #include "jobrunner/ListFiles.h"
+#include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
 #include "support/TempDir.h"
@@ -23,6 +26,27 @@ void runAndKill(const QStringList& args, int round, int maxWaitUs = 60000)
     QThread::usleep(QRandomGenerator::global()->bounded(1000, maxWaitUs) + round * 137);
     child.kill();
     child.waitForFinished(5000);
+}
+// A saved page with a heading and a memo block, in FOLDER/p.htm.
+void writePage(const QString& folder)
+{
+    const QStringList lines = {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                               QStringLiteral("<TITLE>JP2001123456A</TITLE>"),
+                               QStringLiteral("<CENTER><B>JP2001123456A</B></CENTER>"),
+                               QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 版A</font><!■><br>"),
+                               QStringLiteral("<B>Abstract:</B> A fictional widget."), QStringLiteral("</BODY></HTML>")};
+    ASSERT_TRUE(platform::writeTextLines(folder + QStringLiteral("/p.htm"), lines));
+}
+
+QString pageText(const QString& folder)
+{
+    return platform::cp932::decode(test::readAll(folder + QStringLiteral("/p.htm")));
+}
+
+// Counts of "版A" and "版B" in a text.
+std::pair<qsizetype, qsizetype> versions(const QString& text)
+{
+    return {text.count(QStringLiteral("版A")), text.count(QStringLiteral("版B"))};
 }
 } // namespace
 
@@ -103,4 +127,85 @@ TEST(KillDuringWrite, ListFileIsCompleteOrAbsent)
         ++complete;
     }
     EXPECT_GT(complete, 0);
+}
+
+TEST(KillDuringWrite, SavedPageKeepsItsMarkAndMemoWhole)
+{
+    test::TempDir dir;
+    const QString folder = dir.path();
+    writePage(folder);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        runAndKill({QStringLiteral("pagemark"), folder}, round);
+        const QStringList lines = platform::cp932::splitLines(pageText(folder));
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines.last(), QStringLiteral("</BODY></HTML>"));
+        EXPECT_LE(lines.join(QString()).count(browsing::kUnneededTest), 1);
+    }
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        runAndKill({QStringLiteral("memo"), folder}, round, 200000);
+        const QString text = pageText(folder);
+        ASSERT_TRUE(text.trimmed().endsWith(QStringLiteral("</BODY></HTML>")));
+        const auto memo = browsing::ExtractMemo(text);
+        ASSERT_TRUE(memo.has_value());
+        const auto [a, b] = versions(*memo);
+        // The first fixture's memo, or one whole saved memo.
+        EXPECT_TRUE((a == 1 && b == 0) || (a == 20000 && b == 0) || (a == 0 && b == 20000)) << a << " " << b;
+    }
+}
+
+TEST(KillDuringWrite, JoinedPageIsCompleteOrAbsent)
+{
+    test::TempDir dir;
+    writePage(dir.path());
+    const QString joined = dir.file(QStringLiteral("joined.htm"));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        runAndKill({QStringLiteral("join"), dir.path()}, round, round == 9 ? 2000000 : 300000);
+        if (!QFile::exists(joined)) continue;
+        const QString text = platform::cp932::decode(test::readAll(joined));
+        EXPECT_EQ(text.count(QStringLiteral("A fictional widget.")), 200);
+        const qsizetype x = text.count(QStringLiteral("結合X")), y = text.count(QStringLiteral("結合Y"));
+        EXPECT_TRUE((x > 0) != (y > 0)) << x << " " << y;
+    }
+    EXPECT_TRUE(QFile::exists(joined));
+}
+
+TEST(KillDuringWrite, WordDataIsCompleteOrAbsent)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("worddata.txt"));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        runAndKill({QStringLiteral("worddata"), dir.path()}, round, round == 9 ? 2000000 : 300000);
+        if (!QFile::exists(path)) continue;
+        const QStringList lines = test::readLines(path);
+        ASSERT_EQ(lines.size(), 5001);
+        EXPECT_EQ(lines.first(), dir.path());
+        const bool allA = lines[1].startsWith(u'A') && lines.last() == QStringLiteral("A語5000,1,00012345,");
+        const bool allB = lines[1].startsWith(u'B') && lines.last() == QStringLiteral("B語5000,1,00012345,");
+        EXPECT_TRUE(allA || allB) << lines.last().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(KillDuringWrite, StatisticsDataFileHoldsWholeBlocks)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("QZBNSK2.DAT"));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        runAndKill({QStringLiteral("summary"), dir.path()}, round);
+        if (!QFile::exists(path)) continue;
+        const QStringList lines = test::readLines(path);
+        // Blocks of 200 lines and two empty ones, each of one version.
+        ASSERT_EQ(lines.size() % 202, 0) << lines.size();
+        for (qsizetype at = 0; at < lines.size(); at += 202) {
+            const QStringList block = lines.mid(at, 200);
+            EXPECT_TRUE(block.count(QStringLiteral("版A")) == 200 || block.count(QStringLiteral("版B")) == 200) << at;
+            EXPECT_TRUE(lines[at + 200].isEmpty() && lines[at + 201].isEmpty());
+        }
+    }
+    EXPECT_TRUE(QFile::exists(path));
 }

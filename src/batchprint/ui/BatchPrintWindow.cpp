@@ -3,6 +3,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ui/DropClockFrame.h"
 #include "platform/FontMap.h"
+#include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -109,7 +110,7 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     auto* end = make<QPushButton>(QLatin1String(g.endName), kEndCaption);
     end->setDefault(true);
     end->hide();
-    if (layout != Layout::Six) connect(end, &QPushButton::clicked, this, [this] { m_endRequested = true; });
+    if (layout != Layout::Six) connect(end, &QPushButton::clicked, this, [this] { this->session().state.EndRequested = 1; });
 
     // Drawing holders: the job loads the converted drawing itself.
     for (const char* name : {"Image1", "Image2"}) {
@@ -131,8 +132,9 @@ void BatchPrintWindow::load()
 
 bool BatchPrintWindow::queryUnload(bool byUser)
 {
-    (void)byUser;
     auto& end = session().io.programEnd;
+    // The close box while the job runs asks as "中止" does; No goes on with the job.
+    if (byUser && m_running && !end.ended() && !abortJob()) return false;
     if (!end.ended()) end.end(formName());
     return !m_running;
 }
@@ -163,10 +165,16 @@ void BatchPrintWindow::paintEvent(QPaintEvent* e)
     jobrunner::ui::paintWindowText(*this, m_surface, 2, 0);
 }
 
-void BatchPrintWindow::abortClicked()
+void BatchPrintWindow::abortClicked() { abortJob(); }
+
+bool BatchPrintWindow::abortJob()
 {
-    // The job loop sees the end after its event pump; nothing more is printed.
-    jobrunner::ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")});
+    // On Yes the print job is dropped (nothing comes out) and the program ends; the job loop
+    // sees the end after its event pump. The sort file stays for a later run.
+    return jobrunner::ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")}, [this] {
+        auto& printer = session().io.printer;
+        if (printer.inDocument()) printer.abort();
+    });
 }
 
 } // namespace tovrin::batchprint::ui

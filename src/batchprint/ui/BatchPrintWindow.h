@@ -24,8 +24,6 @@ public:
 
     const QStringList& surfaceLines() const { return m_surface; }
     QString progressText() const;
-    // Set by the hidden "終了確認" button; nothing reads it.
-    bool endRequested() const { return m_endRequested; }
 
     // BatchJobView
     void writeLine(const QString& text = {}) override;
@@ -38,6 +36,8 @@ protected:
 
 private:
     void abortClicked();
+    // The abort question; true when the job was aborted.
+    bool abortJob();
 
     Layout m_layout;
     QStringList m_surface;
@@ -45,7 +45,6 @@ private:
     QLabel* m_picture3 = nullptr;
     QPushButton* m_abort = nullptr;
     bool m_running = false;
-    bool m_endRequested = false;
 };
 
 } // namespace tovrin::batchprint::ui

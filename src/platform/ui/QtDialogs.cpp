@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -67,6 +68,20 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtDialogs::input(const InputBox& box)
+{
+    if (!box.position) return input(box.prompt, box.title, box.defaultText);
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(box.prompt);
+    dialog.setTextValue(box.defaultText);
+    QPoint at(box.position->x() / 15, box.position->y() / 15); // 15 twips a pixel
+    if (const QScreen* screen = QApplication::primaryScreen()) at += screen->geometry().topLeft();
+    dialog.move(at);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::chooseFile(const FileChoice& choice)

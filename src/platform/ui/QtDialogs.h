@@ -13,6 +13,7 @@ public:
     explicit QtDialogs(EventLog* log = nullptr) : m_log(log) {}
     Answer message(const MessageBox& box) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const InputBox& box) override;
     std::optional<QString> chooseFile(const FileChoice& choice) override;
 
 private:

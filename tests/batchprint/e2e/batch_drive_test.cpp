@@ -20,6 +20,60 @@ using tovrin::test::logEntries;
 
 using tovrin::test::pdfText;
 
+// A drive session over four documents handed to the job runner with an output-mode code of a
+// batch print window, printed to a PDF file.
+struct BatchSession {
+    test::TempDir dir;
+    QStringList script;
+    drive::ScriptRunner::Options options;
+    QString error;
+
+    explicit BatchSession(const char* code)
+    {
+        std::vector<test::DocFolderBuilder> docs;
+        for (int i = 1; i <= 4; ++i)
+            docs.push_back(test::plainDoc(S("AA9800000%1").arg(i), S("紙送り装置その%1").arg(i))
+                               .abstract({S("【要約】"), S("【課題】紙を確実に送る。")})
+                               .field({S("【技術分野】本発明は、画像処理装置に関する。")})
+                               .drawing());
+        const auto folders = test::writeBatch(dir.file(S("data/batch")), docs);
+        script = QStringList{
+            S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
+            S("today 2026-03-09"), S("state ProductTitle TovrinEx"), S("state VersionText V8.342"),
+            S("state BulletGlyph ●"), S("state InputKind 1"), S("state OutputModeCode ") + S(code),
+            S("state OutputOrder 1"), S("state OutputOrderText 番号順"), S("state SortMode 1"),
+            S("state PrintSelection 1"), S("state InputFileName ") + dir.file(S("data/batch")),
+            S("state ItemCount 4"), S("state FolderTotal 1"), S("state FolderCounts 4,")};
+        for (int i = 0; i < 4; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+        options.logPath = dir.file(S("log.jsonl"));
+        options.pdfPath = dir.file(S("batch.pdf"));
+        options.statePath = dir.file(S("state.json"));
+    }
+    bool run(const QStringList& tail)
+    {
+        drive::ScriptRunner runner(options);
+        const bool ok = runner.run(script + tail, S("batch"));
+        error = runner.error();
+        return ok;
+    }
+    QStringList windowsOpened() const
+    {
+        QStringList windows;
+        for (const auto& e : logEntries(options.logPath))
+            if (e.value(S("event")).toString() == S("open")) windows << e.value(S("window")).toString();
+        return windows;
+    }
+    QStringList prompts() const
+    {
+        QStringList prompts;
+        for (const auto& e : logEntries(options.logPath))
+            if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
+        return prompts;
+    }
+    QJsonObject state() const { return QJsonDocument::fromJson(test::readAll(options.statePath)).object(); }
+    bool sortFileKept() const { return QFile::exists(dir.file(S("prog/sortdt.txt"))); }
+};
+
 } // namespace
 
 // Batch data with an output-mode code of a batch print window goes from the job runner's sort
@@ -34,45 +88,82 @@ TEST(BatchDrive, JobRunnerHandsTheSortedDocumentsToEachPrintWindow)
     } cases[] = {{"12", "QZAB21", " 終了 (QZAB21-1) "}, {"22", "QZAB22", "終了 (QZAB22)"}, {"212", "QZAB212", "終了 (QZAB212-1)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        test::TempDir dir;
-        std::vector<test::DocFolderBuilder> docs;
-        for (int i = 1; i <= 4; ++i)
-            docs.push_back(test::plainDoc(S("AA9800000%1").arg(i), S("紙送り装置その%1").arg(i))
-                               .abstract({S("【要約】"), S("【課題】紙を確実に送る。")})
-                               .field({S("【技術分野】本発明は、画像処理装置に関する。")})
-                               .drawing());
-        const auto folders = test::writeBatch(dir.file(S("data/batch")), docs);
-        QStringList script = {
-            S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
-            S("today 2026-03-09"), S("state ProductTitle TovrinEx"), S("state VersionText V8.342"),
-            S("state BulletGlyph ●"), S("state InputKind 1"), S("state OutputModeCode ") + S(c.code),
-            S("state OutputOrder 1"), S("state OutputOrderText 番号順"), S("state SortMode 1"),
-            S("state PrintSelection 1"), S("state InputFileName ") + dir.file(S("data/batch")),
-            S("state ItemCount 4"), S("state FolderTotal 1")};
-        for (int i = 0; i < 4; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
-        script << S("answer text:Y") << S("answer OK") << S("open QZAB2") << S("expect-end");
-        drive::ScriptRunner::Options options;
-        options.logPath = dir.file(S("log.jsonl"));
-        options.pdfPath = dir.file(S("batch.pdf"));
-        drive::ScriptRunner runner(options);
-        const bool ok = runner.run(script, S("batch"));
-        QStringList windows, prompts;
-        for (const auto& e : logEntries(options.logPath)) {
-            if (e.value(S("event")).toString() == S("open")) windows << e.value(S("window")).toString();
-            if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
-        }
-        ASSERT_TRUE(ok) << runner.error().toStdString() << "\n" << windows.join(S(" ")).toStdString() << "\n"
+        BatchSession b(c.code);
+        const bool ok = b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
+        const QStringList windows = b.windowsOpened(), prompts = b.prompts();
+        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << windows.join(S(" ")).toStdString() << "\n"
                         << prompts.join(S(" | ")).toStdString();
         EXPECT_EQ(windows, (QStringList{S("QZAB2"), S(c.window)}));
         EXPECT_EQ(prompts.last(), S(c.end));
         for (const auto& p : prompts) EXPECT_FALSE(p.contains(S("G43"))) << p.toStdString();
-        const QString text = pdfText(options.pdfPath);
+        const QString text = pdfText(b.options.pdfPath);
         for (const char* want : {"紙送り装置その1", "紙送り装置その4", "TovrinEx V8.342 for Morvel", "特開2001-012345"})
             EXPECT_TRUE(text.contains(S(want))) << want << "\n" << text.toStdString();
         EXPECT_LT(text.indexOf(S("紙送り装置その1")), text.indexOf(S("紙送り装置その2")));
         EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-"))));
-        EXPECT_FALSE(QFile::exists(dir.file(S("prog/sortdt.txt"))));
+        EXPECT_FALSE(b.sortFileKept());
         const QByteArray keep = qgetenv("BATCH_PDF_DIR");
-        if (!keep.isEmpty()) QFile::copy(options.pdfPath, QString::fromLocal8Bit(keep) + S("/") + S(c.window) + S(".pdf"));
+        if (!keep.isEmpty()) QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/") + S(c.window) + S(".pdf"));
     }
+}
+
+// "中止" (or QZAB22's close box) pressed after the first block and answered Yes: the print job
+// is dropped, so no PDF comes out, and the sort file stays for a later run.
+TEST(BatchDrive, AbortAfterTheFirstBlockLeavesNoPdfAndKeepsTheSortFile)
+{
+    struct Case {
+        const char* code;
+        const char* watch; // the progress box once the first block is printed
+        const char* text;
+        const char* press;
+    } cases[] = {
+        {"12", "QZAB21.Picture3", "1/4", "click QZAB21.Command1"},
+        {"22", "QZAB22.Picture3", "2 / 4", "click QZAB22.Command2"},
+        {"22", "QZAB22.Picture3", "2 / 4", "close QZAB22"},
+        {"212", "QZAB212.Picture3", "1 / 4", "click QZAB212.Command1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        BatchSession b(c.code);
+        const bool ok = b.run({S("answer text:Y"), S("answer Yes"),
+                               S("on-text %1 \"%2\" %3").arg(S(c.watch), S(c.text), S(c.press)), S("open QZAB2"),
+                               S("expect-end")});
+        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+        const QStringList prompts = b.prompts();
+        EXPECT_EQ(prompts.last(), S("中止しますか？"));
+        for (const auto& p : prompts) EXPECT_FALSE(p.contains(S("終了"))) << p.toStdString();
+        EXPECT_FALSE(QFile::exists(b.options.pdfPath));
+        EXPECT_TRUE(b.sortFileKept());
+    }
+}
+
+// A PDF file that cannot be written: one message naming it, nothing printed, no end message.
+TEST(BatchDrive, UnwritablePdfStopsWithOneMessage)
+{
+    for (const char* code : {"12", "22", "212"}) {
+        SCOPED_TRACE(code);
+        BatchSession b(code);
+        b.options.pdfPath = b.dir.file(S("missing/folder/batch.pdf"));
+        const bool ok = b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
+        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+        const QStringList prompts = b.prompts();
+        ASSERT_EQ(prompts.size(), 2) << prompts.join(S(" | ")).toStdString(); // the start prompt, the failure
+        EXPECT_EQ(prompts[1], S("プリンタを開けません: ") + b.options.pdfPath);
+        EXPECT_FALSE(QFile::exists(b.options.pdfPath));
+    }
+}
+
+// The input list: its first entry names the job in the progress box and leaves the rest.
+TEST(BatchDrive, InputListFirstEntry)
+{
+    BatchSession b("12");
+    const bool ok = b.run({S("state FolderList \"A B \""), S("answer text:Y"), S("answer OK"),
+                           S("on-text QZAB21.Picture3 1/4 dump QZAB21.Picture3"), S("open QZAB2"), S("expect-end")});
+    ASSERT_TRUE(ok) << b.error.toStdString();
+    QString progress;
+    for (const auto& e : logEntries(b.options.logPath))
+        if (e.value(S("control")).toString() == S("QZAB21.Picture3")) progress = e.value(S("caption")).toString();
+    EXPECT_TRUE(progress.contains(S("A　　文字サイズ＝普通"))) << progress.toStdString();
+    EXPECT_EQ(b.state().value(S("FolderList")).toString(), S("B "));
+    EXPECT_EQ(b.state().value(S("InputFileName")).toString(), S("A"));
 }

@@ -51,6 +51,40 @@ TEST(BatchWindow, AbortYesEndsAtOnceAndKeepsTheSortFile)
     EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
 }
 
+TEST(BatchWindow, CloseBoxAsksFirstAndYesDropsThePrint)
+{
+    struct Case {
+        const char* answer;
+        bool aborted;
+    } cases[] = {{"No", false}, {"Yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        WindowFixture f;
+        f.setCode(QStringLiteral("22"));
+        f.ts.dialogs.queue({QStringLiteral("text:Y"), QString::fromLatin1(c.answer), QStringLiteral("OK")});
+        int pages = 0;
+        // After the first block: the close box of the title bar.
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            pages = int(f.texts(QStringLiteral(" / 4 ")).size());
+            if (pages == 0) return;
+            timer.stop();
+            f.ts.windows.form(QStringLiteral("QZAB22"))->close();
+        });
+        timer.start();
+        f.ts.windows.load(QStringLiteral("QZAB22"));
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(f.ts.dialogs.messages().value(0), QStringLiteral("中止しますか？"));
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        const bool dropped = !f.ops().empty() && f.ops().back().kind == platform::PrintOp::Kind::Abort;
+        EXPECT_EQ(dropped, c.aborted);
+        EXPECT_EQ(f.texts(QStringLiteral(" / 4 ")).size(), c.aborted ? 1u : 4u);
+        EXPECT_EQ(QFile::exists(jobrunner::sortFilePath(f.ts.state())), c.aborted);
+        EXPECT_EQ(f.ts.dialogs.messages().contains(QStringLiteral("終了 (QZAB22)")), !c.aborted);
+    }
+}
+
 TEST(BatchWindow, AbortNoGoesOnToTheEnd)
 {
     WindowFixture f;

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -286,4 +287,51 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     ClipDownloader two(*f.ts.session, kClips2, view2);
     EXPECT_FALSE(two.fetch(r, 5));
     EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+}
+
+namespace {
+// A job view that presses "中止" (answered Yes) when the progress line reaches `at`.
+struct AbortingView : PatWebJobView {
+    test::TestSession& ts;
+    QString at;
+    PatWebPrintJob* job = nullptr;
+    bool pressed = false;
+    AbortingView(test::TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString& text) override
+    {
+        if (pressed || !text.contains(at)) return;
+        pressed = true;
+        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
+        job->abortClicked();
+    }
+    void setFrameVisible(bool) override {}
+    void setStatus(const QString&) override {}
+    void hideStatus() override {}
+    void showFailure(const QString&, int, int) override {}
+    void hideFailure() override {}
+    void showDrawing(const QImage&) override {}
+};
+} // namespace
+
+TEST(PatWeb3, AbortFinishesTheRecordThenEjectsThePage)
+{
+    PrinterFixture f;
+    auto records = test::NumberedPatentWebRecords(5);
+    for (auto& r : records) r.clip.clear();
+    f.page(records);
+    f.ts.dialogs.queue({QStringLiteral("text:Y")});
+    AbortingView view(f.ts, QStringLiteral(" 2 / 5 "));
+    PatWebPrintJob job(*f.ts.session, patWeb3Spec(), view);
+    view.job = &job;
+    job.run();
+    ASSERT_TRUE(view.pressed);
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    // Record 2 was finished; no third record, no footer on the ejected page.
+    EXPECT_TRUE(f.text(QStringLiteral(" 2 / 5 ")));
+    EXPECT_FALSE(f.text(QStringLiteral(" 3 / 5 ")));
+    EXPECT_FALSE(f.text(QStringLiteral("- 1 -")));
+    EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 1u);
+    EXPECT_TRUE(f.ts.dialogs.transcript.back().text.startsWith(QStringLiteral("終了 (PatWeb3)")));
 }
