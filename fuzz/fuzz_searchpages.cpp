@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 3);
 
-    // The result page: every record is cut once, and no more records come out than the page has lines.
+    // The result page.
     MorvelScanSettings settings;
     settings.ServerChoice = opt % 3;
     settings.ServerAddress = QStringLiteral("srv01.example");
@@ -33,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)CountMorvelRecords(lines);
     MorvelRecordScanner scanner(settings);
     scanner.setLines(lines);
+    // Records end at "<HR>" (several may share a line): no more come out than the page has ends.
+    const qsizetype pageChars = in[0].size();
     qsizetype records = 0;
     while (const auto r = scanner.next()) {
-        if (++records > lines.size() + 1) std::abort();
+        if (++records > pageChars / 4 + 1) std::abort();
         fuzz::touch(PrepareAbstractText(r->AbstractText, opt & 8));
         fuzz::touch(StripTitleTags(r->TitleLine));
         fuzz::touch(r->DrawingFile);

@@ -25,6 +25,31 @@ qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
 QString attr(const QString& id) { return jobrunner::escapeHtmlText(id).replace(kQ, QStringLiteral("&quot;")); }
 
 QString counter(int i, int n) { return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral("</FONT>"); }
+// The text without "<B>" and "</B>" (case and width ignored unless exact): each character is
+// appended and a mark the output then ends in is dropped.
+QString withoutBoldMarks(const QString& text, bool exact)
+{
+    static const QString marks[] = {QStringLiteral("<B>"), QStringLiteral("</B>")};
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        out += c;
+        for (const QString& m : marks) {
+            if (out.size() < m.size()) continue;
+            bool ends = true;
+            for (qsizetype k = 0; k < m.size() && ends; ++k) {
+                const QChar o = out[out.size() - m.size() + k];
+                ends = exact ? o == m[k] : foldChar(o) == foldChar(m[k]);
+            }
+            if (ends) {
+                out.chop(m.size());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList SplitPageLines(const QString& text)
@@ -89,16 +114,17 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     QString s = line;
     const int n = int(ids.size());
     const QString& id = ids[i - 1];
-    // Bold marks.
-    for (const QString& mark : {QStringLiteral("<B>"), QStringLiteral("</B>")})
-        for (qsizetype p; (p = textFind(s, mark, 0, exact)) >= 0;) s.remove(p, mark.size());
-    // Keyword.
+    // Bold marks, also those that a removal forms ("<<B>B>"), in one pass.
+    s = withoutBoldMarks(s, exact);
+    // Keyword: every hit left to right, the text after a mark searched on (never the mark itself).
     if (!keyword.isEmpty()) {
         const QString marked = QStringLiteral("<U><B>") + keyword + QStringLiteral("</B></U>");
-        for (qsizetype p = 0; (p = textFind(s, keyword, p, exact)) >= 0;) {
-            s.replace(p, keyword.size(), marked);
-            p += 6 + keyword.size();
-        }
+        const QString hay = exact ? s : fold(s), needle = exact ? keyword : fold(keyword);
+        QString out;
+        qsizetype from = 0;
+        for (qsizetype p; (p = hay.indexOf(needle, from)) >= 0; from = p + keyword.size())
+            out += s.mid(from, p - from) + marked;
+        s = out + s.mid(from);
     }
     // Previous link: an anchor for this document, the counter and a jump to the one before.
     if (qsizetype p = textFind(s, kPrevLink, 0, exact); p >= 0) {

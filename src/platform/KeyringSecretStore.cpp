@@ -36,19 +36,24 @@ QKeychain::Error runJob(QKeychain::Job& job)
 
 class KeyringSecretStore : public SecretStore {
 public:
-    KeyringSecretStore()
+    // The keyring is first asked when a secret is wanted, so that a desktop without one does not
+    // hold up the start of the program.
+    bool available() const override
     {
-        // A read of a key that is not there tells whether a keyring answers at all.
-        QKeychain::ReadPasswordJob probe(kService);
-        probe.setInsecureFallback(false);
-        probe.setKey(QStringLiteral("tovrin-probe"));
-        const auto e = runJob(probe);
-        m_available = e == QKeychain::NoError || e == QKeychain::EntryNotFound;
+        if (!m_probed) {
+            m_probed = true;
+            // A read of a key that is not there tells whether a keyring answers at all.
+            QKeychain::ReadPasswordJob probe(kService);
+            probe.setInsecureFallback(false);
+            probe.setKey(QStringLiteral("tovrin-probe"));
+            const auto e = runJob(probe);
+            m_available = e == QKeychain::NoError || e == QKeychain::EntryNotFound;
+        }
+        return m_available;
     }
-    bool available() const override { return m_available; }
     std::optional<QString> read(const QString& key) override
     {
-        if (!m_available) return std::nullopt;
+        if (!available()) return std::nullopt;
         QKeychain::ReadPasswordJob job(kService);
         job.setInsecureFallback(false);
         job.setKey(key);
@@ -57,7 +62,7 @@ public:
     }
     bool write(const QString& key, const QString& secret) override
     {
-        if (!m_available) return false;
+        if (!available()) return false;
         QKeychain::WritePasswordJob job(kService);
         job.setInsecureFallback(false);
         job.setKey(key);
@@ -66,7 +71,7 @@ public:
     }
     void remove(const QString& key) override
     {
-        if (!m_available) return;
+        if (!available()) return;
         QKeychain::DeletePasswordJob job(kService);
         job.setInsecureFallback(false);
         job.setKey(key);
@@ -74,7 +79,8 @@ public:
     }
 
 private:
-    bool m_available = false;
+    mutable bool m_probed = false;
+    mutable bool m_available = false;
 };
 #endif
 

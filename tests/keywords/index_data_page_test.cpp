@@ -177,6 +177,21 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
 }
 
+// A keyword that the mark itself holds ("B", "U", ">") is marked once a hit: the search goes on
+// after the mark, never into it (it used to mark its own mark for ever). Bold marks that a
+// removal forms go too.
+TEST(HitPage, KeywordInsideTheMarkIsMarkedOnceAndEnds)
+{
+    const QStringList ids{S(u"A")};
+    EXPECT_EQ(RewriteHitLine(S(u"ab"), S(u"ｂ"), ids, 1, false), S(u"a<U><B>ｂ</B></U>"));
+    EXPECT_EQ(RewriteHitLine(S(u"u>u"), S(u">"), ids, 1, false), S(u"u<U><B>></B></U>u"));
+    EXPECT_EQ(RewriteHitLine(S(u"x<<B>B>y</ｂ>"), S(u"zz"), ids, 1, false), S(u"xy"));
+    // A long line of hits stays linear.
+    const QString line = S(u"装置、").repeated(200000);
+    const QString out = RewriteHitLine(line, S(u"装置"), ids, 1, false);
+    EXPECT_EQ(out.count(S(u"<U><B>装置</B></U>")), 200000);
+}
+
 TEST(HitPage, ReadsOnlyPlainFolderIdsAndEscapesThemInAnchors)
 {
     test::TempDir dir;

@@ -2,6 +2,9 @@
 
 #include "platform/FileUtil.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace tovrin::test {
 
 namespace {
@@ -41,6 +44,18 @@ QStringList PatentWebPageLines(const QList<PatentWebPageRecord>& records, int pe
 QByteArray PatentWebPage(const QList<PatentWebPageRecord>& records, int perLine)
 {
     return platform::encodeLines(PatentWebPageLines(records, perLine));
+}
+
+QByteArray ClipPng(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int x = 0; x < width; ++x) img.setPixel(x, x * height / width, qRgb(0, 0, 0));
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return out;
 }
 
 QList<PatentWebPageRecord> NumberedPatentWebRecords(int count)

@@ -26,6 +26,8 @@ struct PatentWebPageRecord {
 QStringList PatentWebPageLines(const QList<PatentWebPageRecord>& records, int perLine = 1);
 // The page in CP932 with CR LF.
 QByteArray PatentWebPage(const QList<PatentWebPageRecord>& records, int perLine = 1);
+// A small PNG clip (white with a black diagonal), as the clip service sends it.
+QByteArray ClipPng(int width, int height);
 // Records US 6000001, US 6000002… with their clips.
 QList<PatentWebPageRecord> NumberedPatentWebRecords(int count);
 

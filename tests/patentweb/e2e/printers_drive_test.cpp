@@ -3,25 +3,10 @@
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
 
-namespace {
-QByteArray png()
-{
-    QImage img(40, 20, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int x = 0; x < 40; ++x) img.setPixel(x, x / 2, qRgb(0, 0, 0));
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return out;
-}
-} // namespace
 
 // From the start window through the options window to the end of PatWeb3, logging in through
 // the login window while the job waits for it.
@@ -31,7 +16,7 @@ TEST(PatWebDrive, StartWindowToTheEndOfPatWeb3WithALogin)
     test::LoopbackServer server;
     server.on("/cgi-bin/getclip?ticket=&patent=US6000001", {200, "NO"});
     server.on("/cgi-bin/getclip?loginname=a%26b&password=k-9", {200, "YES T1"});
-    server.on("/cgi-bin/getclip?ticket=T1&patent=US6000001", {200, png(), "image/png"});
+    server.on("/cgi-bin/getclip?ticket=T1&patent=US6000001", {200, test::ClipPng(40, 20), "image/png"});
     auto records = test::NumberedPatentWebRecords(4);
     for (int i = 0; i < 4; ++i) {
         records[i].number = QStringLiteral("US600000%1").arg(i + 1);

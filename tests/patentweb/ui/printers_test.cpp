@@ -9,7 +9,6 @@
 #include "support/TestSession.h"
 #include "support/WhenShown.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -26,17 +25,7 @@ using tovrin::test::WhenShown;
 
 namespace {
 
-QByteArray pngBytes(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int x = 0; x < w; ++x) img.setPixel(x, x * h / w, qRgb(0, 0, 0));
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return out;
-}
+QByteArray pngBytes(int w, int h) { return test::ClipPng(w, h); }
 
 struct PrinterFixture {
     test::TempDir dir;
