@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
@@ -91,6 +93,34 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, c
         return false;
     }
     return true;
+}
+
+bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
+    tmp.setAutoRemove(true);
+    if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
+        if (error) *error = tmp.errorString();
+        return false;
+    }
+    // Same permissions as a file made by atomicWrite (the temporary file is private).
+    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error) *error = QStringLiteral("rename failed");
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+bool syncFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 QByteArray encodeLines(const QStringList& lines)

@@ -26,6 +26,11 @@ std::optional<QStringList> readTextLines(const QString& path);
 bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                  const QString& tempPath = {});
 
+// As atomicWrite, without waiting for the disk after each file: for a run that writes many
+// files in a row, followed by one syncFileSystem() before it reports them written.
+bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Waits until everything written to the file system that holds `path` is on the disk.
+bool syncFileSystem(const QString& path);
 // CP932 text with every line ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);

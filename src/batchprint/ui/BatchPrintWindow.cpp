@@ -50,14 +50,6 @@ const Geometry& geometryOf(Layout layout)
     return g[int(layout)];
 }
 
-void fill(QWidget* w, const QColor& c)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-}
-
 } // namespace
 
 BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
@@ -67,7 +59,7 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     const auto& g = geometryOf(layout);
     setWindowTitle(spec.caption);
     resize(shared::ui::twips(g.width), shared::ui::twips(g.height));
-    fill(this, Qt::white);
+    shared::ui::fillBackground(this, Qt::white);
     if (g.fontPt > 0) {
         QFont f(platform::substituteFont(QStringLiteral("ＭＳ 明朝")));
         f.setPointSizeF(g.fontPt);
@@ -84,13 +76,13 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     }
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(m_frame1, g.frame[0], g.frame[1], g.frame[2], g.frame[3]);
-    fill(m_frame1, g.frameColor);
+    shared::ui::fillBackground(m_frame1, g.frameColor);
     m_frame1->hide();
 
     m_picture3 = new QLabel(m_frame1);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     placeTwips(m_picture3, g.picture[0], g.picture[1], g.picture[2], g.picture[3]);
-    fill(m_picture3, g.pictureColor);
+    shared::ui::fillBackground(m_picture3, g.pictureColor);
     m_picture3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_abort = new QPushButton(kAbortCaption, m_frame1);

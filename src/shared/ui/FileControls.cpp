@@ -162,6 +162,9 @@ FileList::FileList(QWidget* parent) : QListWidget(parent)
     connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (!m_filling && item) emit fileClicked(item->text());
     });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item) emit fileDoubleClicked(item->text());
+    });
 }
 
 void FileList::setPath(const QString& folder)
@@ -212,6 +215,13 @@ QJsonObject FileList::scriptDump() const
             {QStringLiteral("items"), items},
             {QStringLiteral("pattern"), m_pattern},
             {QStringLiteral("path"), m_path}};
+}
+
+bool FileList::scriptClick(const QString& kind)
+{
+    if (kind != QLatin1String("dblclick") || !currentItem()) return false;
+    emit itemDoubleClicked(currentItem());
+    return true;
 }
 
 // ---- ClickLabel, ClickTextBox

@@ -77,7 +77,8 @@ private:
     QStringList m_subFolders;
 };
 
-// The file list: the names in a folder that match the file-type pattern.
+// The file list: the names in a folder that match the file-type pattern. A click (or `set`)
+// reports the file; a double click (or `dblclick`) reports it once more as double-clicked.
 class FileList : public QListWidget, public shared::ui::ScriptControl {
     Q_OBJECT
 public:
@@ -91,10 +92,12 @@ public:
 
     bool scriptSet(const QString& value) override;
     QJsonObject scriptDump() const override;
+    bool scriptClick(const QString& kind) override;
 
 signals:
     void pathChanged(const QString& path);
     void fileClicked(const QString& name);
+    void fileDoubleClicked(const QString& name);
 
 private:
     QString m_path;

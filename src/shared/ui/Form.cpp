@@ -1,5 +1,6 @@
 #include "shared/ui/Form.h"
 
+#include "platform/FontMap.h"
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,22 @@
 namespace tovrin::shared::ui {
 
 int mmToPx(double mm) { return int(std::lround(mm * 96.0 / 25.4)); }
+
+QFont windowFont(const QString& name, double pt, bool bold)
+{
+    QFont f(platform::substituteFont(name));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+void fillBackground(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
 
 Form::Form(Session& session, const QString& name, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session), m_name(name)

@@ -1,6 +1,8 @@
 #pragma once
 #include "shared/Session.h"
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +11,11 @@ namespace tovrin::shared::ui {
 // Pixels from twips (15 twips = 1 pixel) and from millimetres (96 dpi).
 constexpr int twips(int tw) { return tw / 15; }
 int mmToPx(double mm);
+
+// A window font by its Windows name ("ＭＳ ゴシック"…), mapped to the installed font.
+QFont windowFont(const QString& name, double pt, bool bold = false);
+// Fills a control's background (a frame, a label) with a colour.
+void fillBackground(QWidget* w, const QColor& c);
 
 // Base of every window: a named top-level widget with the load, query-unload and unload
 // events of the program's windows. Controls are children whose object names are the control

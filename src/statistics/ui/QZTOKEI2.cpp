@@ -16,21 +16,7 @@ namespace tovrin::statistics::ui {
 
 namespace {
 
-QFont mappedFont(const QString& name, double pt)
-{
-    QFont f(platform::substituteFont(name));
-    f.setPointSizeF(pt);
-    return f;
-}
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-
-void fill(QWidget* w, const QColor& c)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-}
 
 } // namespace
 
@@ -42,27 +28,27 @@ QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow)
         move(screen->availableGeometry().center() - rect().center());
 
     m_surface = make<jobrunner::ui::PrintSurface>(QStringLiteral("Surface"));
-    m_surface->setFont(mappedFont(QStringLiteral("ＭＳ 明朝"), 10));
+    m_surface->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ 明朝"), 10));
     placeTwips(m_surface, 0, 0, 8364, 5460);
 
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"));
     placeTwips(m_frame1, 960, 1080, 4812, 2532);
-    fill(m_frame1, QColor(0x80, 0xFF, 0x80));
+    shared::ui::fillBackground(m_frame1, QColor(0x80, 0xFF, 0x80));
     m_frame1->hide();
     m_picture3 = new jobrunner::ui::ProgressBox(m_frame1);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     placeTwips(m_picture3, 720, 360, 3372, 972);
-    fill(m_picture3, QColor(0xC0, 0xFF, 0xC0));
-    m_picture3->setFont(mappedFont(kGothic, 9));
+    shared::ui::fillBackground(m_picture3, QColor(0xC0, 0xFF, 0xC0));
+    m_picture3->setFont(shared::ui::windowFont(kGothic, 9));
     // The cancel button of the window; it has no action: only closing the window stops a run.
     m_command1 = new QPushButton(QStringLiteral("中止"), m_frame1);
     m_command1->setObjectName(QStringLiteral("Command1"));
     placeTwips(m_command1, 1800, 1800, 1452, 492);
-    m_command1->setFont(mappedFont(kGothic, 10.8));
+    m_command1->setFont(shared::ui::windowFont(kGothic, 10.8));
 
     m_command7 = make<QPushButton>(QStringLiteral("Command7"), QStringLiteral("終了確認"));
     placeTwips(m_command7, 2520, 3960, 2052, 732);
-    m_command7->setFont(mappedFont(kGothic, 10.8));
+    m_command7->setFont(shared::ui::windowFont(kGothic, 10.8));
     m_command7->setDefault(true);
     m_command7->hide();
 
@@ -72,7 +58,7 @@ QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow)
 
     m_text1 = make<QLineEdit>(QStringLiteral("Text1"));
     placeTwips(m_text1, 4200, 180, 3792, 432);
-    m_text1->setFont(mappedFont(kGothic, 13.8));
+    m_text1->setFont(shared::ui::windowFont(kGothic, 13.8));
     m_text1->hide();
 }
 

@@ -1,0 +1,199 @@
+#include "citation/FamilyPage.h"
+
+#include "platform/FileUtil.h"
+
+#include <QElapsedTimer>
+
+namespace tovrin::citation {
+
+namespace {
+
+const QString kTableStart = QStringLiteral("<table ");
+const QString kGroupHeading = QStringLiteral("&#046;&nbsp;</B></font>");
+const QString kTableEnd = QStringLiteral("</table>");
+const QString kMember = QStringLiteral("border=0></a>");
+const QString kPreviousMember = QStringLiteral("align=top border=0></a>");
+const QString kNbsp = QStringLiteral("&nbsp;");
+const QString kDoubleNbsp = QStringLiteral("&nbsp;&nbsp;");
+const QString kFourNbsp = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+const QString kBoldOpen = QStringLiteral("<B>");
+const QString kBoldClose = QStringLiteral("</B>");
+const QString kSmallBoldOpen = QStringLiteral("<b>");
+const QString kSmallBoldClose = QStringLiteral("</b>");
+const QString kFont = QStringLiteral("<font");
+const QString kFontClose = QStringLiteral("</font>");
+constexpr qint64 kProgressEveryMs = 5000;
+
+bool isBoundary(const QString& line) { return line.contains(kGroupHeading) || line.contains(kTableEnd); }
+
+// Text from `from` up to `end` (exclusive), or to the end of the line when `end` < 0.
+QString upTo(const QString& line, qsizetype from, qsizetype end)
+{
+    return end < 0 ? line.mid(from) : line.mid(from, end - from);
+}
+
+enum class Pending { None, FirstDetail, SecondDetail, LaterDetail };
+
+} // namespace
+
+MemberKey memberKey(const QString& line, qsizetype markerEnd)
+{
+    MemberKey k;
+    const qsizetype n1 = line.indexOf(kNbsp, markerEnd);
+    if (n1 < 0) {
+        k.key = line.mid(markerEnd) + QLatin1Char('_');
+        return k;
+    }
+    const qsizetype n2 = line.indexOf(kNbsp, n1 + 2);
+    k.hasSuffix = n2 >= 0;
+    k.key = line.mid(markerEnd, n1 - markerEnd) + QLatin1Char('_');
+    if (k.hasSuffix) k.key += line.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
+    return k;
+}
+
+CurrentFamilies FamilyPageReader::readCurrent(const QString& path, const Progress& progress)
+{
+    const auto lines = platform::readTextLines(path);
+    return readCurrentLines(lines.value_or(QStringList()), progress);
+}
+
+CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, const Progress& progress)
+{
+    CurrentFamilies out;
+    m_completed = true;
+    int g = 1;
+    int m = 0;
+    Pending pending = Pending::None;
+    QString laterKey; // the key of the later member whose detail line is pending
+    QElapsedTimer sinceProgress;
+    bool first = true;
+
+    auto group = [&](int index) -> FamilyGroup* {
+        if (index < 1 || index > kMaxFamilyGroups) return nullptr;
+        if (int(out.groups.size()) < index) out.groups.resize(index);
+        return &out.groups[index - 1];
+    };
+
+    for (const QString& line : lines) {
+        if (progress && (first || sinceProgress.elapsed() >= kProgressEveryMs)) {
+            first = false;
+            sinceProgress.start();
+            if (!progress()) {
+                m_completed = false;
+                break;
+            }
+        }
+        if (!m_tableSeen && line.contains(kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen) continue;
+
+        if (isBoundary(line)) {
+            // A group without members is not counted; a pending detail line stays pending.
+            if (m > 0) {
+                ++g;
+                m = 0;
+            }
+            continue;
+        }
+
+        if (pending == Pending::FirstDetail) {
+            // Lines up to the first one holding "<B>" are passed over.
+            const qsizetype b = line.indexOf(kBoldOpen);
+            if (b < 0) continue;
+            const qsizetype n1 = line.indexOf(kNbsp, b);
+            if (n1 >= 0) {
+                if (FamilyGroup* grp = group(g)) {
+                    grp->issueDate = line.mid(b + kBoldOpen.size(), n1 - b - kBoldOpen.size());
+                    const qsizetype n2 = line.indexOf(kNbsp, n1 + kNbsp.size());
+                    const qsizetype start = (n2 >= 0 ? n2 : n1) + kNbsp.size();
+                    grp->title = upTo(line, start, line.indexOf(kBoldClose, start));
+                }
+            }
+            pending = Pending::SecondDetail;
+            continue;
+        }
+
+        if (pending == Pending::SecondDetail) {
+            const qsizetype b = line.indexOf(kSmallBoldOpen);
+            if (b < 0) continue;
+            const qsizetype n1 = line.indexOf(kNbsp, b);
+            if (n1 >= 0) {
+                if (FamilyGroup* grp = group(g)) {
+                    grp->info1 = line.mid(b + kSmallBoldOpen.size(), n1 - b - kSmallBoldOpen.size());
+                    const qsizetype run = line.indexOf(kFourNbsp);
+                    if (run >= 0) {
+                        const qsizetype start = run + kFourNbsp.size();
+                        const qsizetype end = line.indexOf(kSmallBoldClose, start);
+                        if (end >= 0) grp->info2 = line.mid(start, end - start);
+                    }
+                }
+            }
+            pending = Pending::None;
+            continue;
+        }
+
+        if (pending == Pending::LaterDetail) {
+            // This line settles the pending member whatever it holds.
+            pending = Pending::None;
+            const qsizetype f = line.indexOf(kFont);
+            const qsizetype gt = f >= 0 ? line.indexOf(QLatin1Char('>'), f) : -1;
+            if (gt >= 0) {
+                const QString date = line.mid(gt + 1, 8);
+                QString title;
+                const qsizetype t = line.indexOf(kDoubleNbsp);
+                if (t >= 0) {
+                    const qsizetype start = t + kDoubleNbsp.size();
+                    title = upTo(line, start, line.indexOf(kFontClose, start));
+                }
+                FamilyGroup* grp = group(g);
+                if (grp && m >= 1 && m <= kMaxFamilyMembers && grp->members.size() == m) {
+                    QString text = laterKey + kNbsp + date;
+                    if (!title.isEmpty()) text += kNbsp + title;
+                    grp->members[m - 1] = text;
+                }
+            }
+            continue;
+        }
+
+        const qsizetype marker = line.indexOf(kMember);
+        if (marker < 0) continue;
+        const MemberKey k = memberKey(line, marker + kMember.size());
+        ++m;
+        if (FamilyGroup* grp = group(g); grp && m <= kMaxFamilyMembers) grp->members << k.key;
+        if (k.hasSuffix) {
+            pending = m == 1 ? Pending::FirstDetail : Pending::LaterDetail;
+            laterKey = k.key;
+        }
+    }
+    out.groupCount = g - 1;
+    return out;
+}
+
+PreviousFamilies FamilyPageReader::readPrevious(const QString& path)
+{
+    const auto lines = platform::readTextLines(path);
+    return readPreviousLines(lines.value_or(QStringList()));
+}
+
+PreviousFamilies FamilyPageReader::readPreviousLines(const QStringList& lines)
+{
+    PreviousFamilies out;
+    out.keys.resize(1);
+    int k = 0;
+    for (const QString& line : lines) {
+        if (!m_tableSeen && line.contains(kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen) continue;
+        if (isBoundary(line)) {
+            // Every boundary opens a new group, with members or not.
+            ++k;
+            if (k <= kMaxFamilyGroups) out.keys.resize(k + 1);
+            continue;
+        }
+        const qsizetype marker = line.indexOf(kPreviousMember);
+        if (marker < 0 || k > kMaxFamilyGroups) continue;
+        out.keys[k] += memberKey(line, marker + kPreviousMember.size()).key + QLatin1Char(',');
+    }
+    out.groupCount = k;
+    return out;
+}
+
+} // namespace tovrin::citation

@@ -1,0 +1,268 @@
+#include "citation/FamilyReport.h"
+
+#include "citation/FamilyMatcher.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tovrin::citation {
+
+namespace {
+
+const QString kNbsp = QStringLiteral("&nbsp;");
+// Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
+constexpr int kSearchedMembers = 200;
+
+QString esc(const QString& s) { return s.toHtmlEscaped(); }
+
+// A member text split at its first two "&nbsp;": key, date, title.
+struct MemberParts {
+    QString key, date, title;
+    int nbspCount = 0;
+};
+MemberParts splitMember(const QString& text)
+{
+    MemberParts p;
+    const qsizetype n1 = text.indexOf(kNbsp);
+    if (n1 < 0) {
+        p.key = text;
+        return p;
+    }
+    p.key = text.left(n1);
+    const qsizetype n2 = text.indexOf(kNbsp, n1 + kNbsp.size());
+    p.nbspCount = n2 < 0 ? 1 : 2;
+    p.date = n2 < 0 ? text.mid(n1 + kNbsp.size()) : text.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
+    if (n2 >= 0) p.title = text.mid(n2 + kNbsp.size());
+    return p;
+}
+
+} // namespace
+
+std::optional<LedgerLine> parseLedgerLine(const QString& line)
+{
+    QStringList fields;
+    QString field;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        field.clear();
+        if (i < n && line[i] == QLatin1Char('"')) {
+            // A quoted field: "" stands for one quote; text after the closing quote up to the
+            // comma is kept as it stands.
+            ++i;
+            while (i < n) {
+                if (line[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+        }
+        const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+        field += comma < 0 ? line.mid(i) : line.mid(i, comma - i);
+        fields << field;
+        if (comma < 0) break;
+        i = comma + 1;
+    }
+    if (fields.size() < 3) return std::nullopt;
+    LedgerLine l;
+    l.number = fields[0];
+    l.patent = fields[1];
+    l.title = fields[2];
+    if (fields.size() > 3) l.note = fields[3];
+    return l;
+}
+
+QString normalisePatentNumber(const QString& number)
+{
+    if (number.startsWith(QLatin1String("EP")) && number.size() != 9)
+        return QStringLiteral("EP") + (QStringLiteral("00000000") + number.mid(2)).right(7);
+    if (number.startsWith(QLatin1String("WO")))
+        return number.left(4) + (QStringLiteral("000000000") + number.mid(4)).right(5);
+    return number;
+}
+
+QString reportFileName(const QString& normalised)
+{
+    QString name = normalised;
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
+    return name + QStringLiteral(".htm");
+}
+
+QString reportFolderOf(const QString& dataFile)
+{
+    const qsizetype slash = dataFile.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = dataFile.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1) return {};
+    return dataFile.left(dot);
+}
+
+QString ledgerColumn(const QString& number)
+{
+    return number.size() >= 3 ? number : QString(3 - number.size(), QLatin1Char(' ')) + number;
+}
+
+QString pageText(const QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    QString s = text;
+    s.remove(tag);
+    // A "<" left without its ">" must not open a tag in the report.
+    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    return s;
+}
+
+FamilyComparison::FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous,
+                                   const QStringList& patents)
+    : m_current(current), m_previous(previous)
+{
+    std::vector<const QString*> texts;
+    std::vector<Place> places;
+    const int groups = std::min(current.groupCount, int(current.groups.size()));
+    for (int g = 0; g < groups; ++g) {
+        const QStringList& members = current.groups[size_t(g)].members;
+        for (int m = 0; m < std::min<int>(kSearchedMembers, int(members.size())); ++m) {
+            if (members[m].isEmpty()) break;
+            texts.push_back(&members[m]);
+            places.push_back({g, m});
+        }
+    }
+    QStringList needles;
+    QSet<QString> seen;
+    for (const QString& p : patents)
+        if (!p.isEmpty() && !seen.contains(p)) {
+            seen.insert(p);
+            needles << p;
+        }
+    const std::vector<int> first = FamilyMatcher(needles).firstContaining(texts);
+    QStringList keys;
+    for (int i = 0; i < int(needles.size()); ++i) {
+        if (first[size_t(i)] < 0) continue;
+        const Place place = places[size_t(first[size_t(i)])];
+        m_found.insert(needles[i], place);
+        keys << current.groups[size_t(place.group)].members[0];
+    }
+    keys.removeDuplicates();
+
+    std::vector<const QString*> previousTexts;
+    const int previousGroups = std::min(previous.groupCount, int(previous.keys.size()) - 1);
+    for (int k = 1; k <= previousGroups; ++k) previousTexts.push_back(&previous.keys[size_t(k)]);
+    const std::vector<int> previousFirst = FamilyMatcher(keys).firstContaining(previousTexts);
+    for (int i = 0; i < int(keys.size()); ++i)
+        if (previousFirst[size_t(i)] >= 0) m_previousOf.insert(keys[i], previousFirst[size_t(i)] + 1);
+}
+
+FamilyCase FamilyComparison::compare(const LedgerLine& line) const
+{
+    FamilyCase c;
+    c.ledger = line;
+    c.patent = normalisePatentNumber(line.patent);
+    // An empty number would be held by every member: it matches nothing.
+    const auto found = m_found.constFind(c.patent);
+    if (c.patent.isEmpty() || found == m_found.constEnd()) return c;
+    const Place place = *found;
+    const FamilyGroup& group = m_current.groups[size_t(place.group)];
+
+    const int previousGroup = m_previousOf.value(group.members[0], -1);
+    c.firstReport = previousGroup < 0;
+    const QString* previousText = c.firstReport ? nullptr : &m_previous.keys[size_t(previousGroup)];
+
+    c.deemed = place.member > 0;
+    const int last = std::min<int>(kMaxFamilyMembers, int(group.members.size()));
+    for (int m = c.deemed ? 0 : 1; m < last; ++m) {
+        const QString& text = group.members[m];
+        if (text.isEmpty()) break;
+        MemberParts parts = splitMember(text);
+        if (parts.key.contains(c.patent)) continue; // the patent's own entries
+        if (m == 0) parts.date = group.issueDate;
+        FamilyRow row{pageText(parts.key), pageText(parts.date), false};
+        if (previousText && !previousText->contains(parts.key)) {
+            row.isNew = true;
+            ++c.newMembers;
+        }
+        c.rows.push_back(row);
+    }
+    if (!c.firstReport && c.newMembers == 0) {
+        c.outcome = FamilyOutcome::NothingNew;
+        return c;
+    }
+    c.outcome = FamilyOutcome::Report;
+
+    c.targetNumber = esc(c.patent);
+    c.targetDate = pageText(group.issueDate);
+    c.targetTitle = pageText(group.title);
+    c.targetInfo1 = pageText(group.info1);
+    c.targetInfo2 = pageText(group.info2);
+    if (c.deemed) {
+        c.deemedWithoutTitle = true;
+        for (int m = 0; m < std::min<int>(kSearchedMembers, int(group.members.size())); ++m) {
+            if (group.members[m].isEmpty()) break;
+            const MemberParts parts = splitMember(group.members[m]);
+            if (parts.nbspCount < 2) continue;
+            const qsizetype underscore = parts.key.indexOf(QLatin1Char('_'));
+            c.targetNumber = pageText(underscore < 0 ? parts.key : parts.key.left(underscore));
+            c.targetDate = pageText(parts.date);
+            c.targetTitle = pageText(parts.title);
+            c.targetInfo2 = QStringLiteral(" ");
+            c.deemedWithoutTitle = false;
+            break;
+        }
+    }
+    return c;
+}
+
+QStringList familyReportLines(const FamilyCase& c, const QString& senderName, const QString& versionText,
+                              const QDate& today)
+{
+    QStringList out;
+    // A line followed by an empty line.
+    auto spaced = [&out](const QString& line) { out << line << QString(); };
+    spaced(QStringLiteral("<html><!--nobanner-->"));
+    spaced(QStringLiteral("<head><title></Title></head>"));
+    spaced(QStringLiteral("<body>"));
+    spaced(QStringLiteral("<table boser=0 width=100%><tr><td><font size=4 face=\"ＭＳ ゴシック\"><b>") +
+           esc(c.ledger.title) + QStringLiteral("</b></font>"));
+    spaced(QStringLiteral("<td align=right> 報告日 ") + today.toString(QStringLiteral("MM-dd-yyyy")));
+    spaced(QStringLiteral("<tr><td><td align=right>") + esc(senderName) + QStringLiteral("</table><br>"));
+    out << QStringLiteral("<center><table border=0><tr><td bgcolor=0000ff><font size=5 color=ffffff><b>"
+                          " Family Patent Watching Report </b></font></table>");
+    spaced(QStringLiteral("<font size=2> Micro Patent/Patent Web + Tovrin") + versionText +
+           QStringLiteral("<td valign=top> <br>"));
+    out << QStringLiteral("<table border=1>");
+    out << QStringLiteral("<tr><td valign=top>対象特許 ") + c.targetNumber + QStringLiteral("<td valign=top>発行日 ") +
+               c.targetDate + QStringLiteral("<td>") + c.targetTitle;
+    out << QStringLiteral("<tr><td colspan=2> No.") + esc(c.ledger.number) + QStringLiteral("　<font size=2>") +
+               esc(c.ledger.note) + QStringLiteral("</font>") + QStringLiteral("<td>") + c.targetInfo1 +
+               QStringLiteral("&nbsp;&nbsp;") + c.targetInfo2 + QStringLiteral("</table><br>");
+    spaced(QStringLiteral("</center>"));
+    if (c.firstReport)
+        out << QStringLiteral("<font size=4><b>") + kFirstReportNotice +
+                   QStringLiteral("今後は，新たなファミリー特許が見つかったときのみ連絡します。</b>");
+    else
+        out << QStringLiteral("<font size=4><b>　今月の監視で朱記／大文字の特許が新たに見つかったので報告します。</b>");
+    out << QStringLiteral("</font><br><br>");
+    out << QStringLiteral("<table border=1 cellspacing=0 cellpadding=2 style='border-collapse:collapse;'>");
+    out << QStringLiteral("<tr><td> <td>ファミリー特許番号<td align=center>発行日");
+    int number = 0;
+    for (const FamilyRow& row : c.rows) {
+        const QString head = QStringLiteral("<tr><td> ") + QString::number(++number);
+        if (row.isNew)
+            out << head + QStringLiteral("<td><font size=5 color=FF0000>") + row.key + QStringLiteral("</font>") +
+                       QStringLiteral("<td><font size=5 color=FF0000>") + row.date + QStringLiteral("</font>");
+        else
+            out << head + QStringLiteral("<td>") + row.key + QStringLiteral("<td>") + row.date;
+    }
+    if (!c.rows.empty()) out << QString();
+    spaced(QStringLiteral("</table>"));
+    if (c.deemed) spaced(kDeemedNote);
+    spaced(QStringLiteral("</body></html>"));
+    return out;
+}
+
+} // namespace tovrin::citation

@@ -1,0 +1,98 @@
+#pragma once
+#include "citation/FamilyPage.h"
+
+#include <QHash>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tovrin::citation {
+
+// One line of the monitoring ledger: ledger number, patent number, title, note (fields 1 to 4;
+// later fields are ignored). Read as CSV: a quoted field may hold commas and doubled quotes.
+struct LedgerLine {
+    QString number;
+    QString patent;
+    QString title;
+    QString note;
+};
+// nullopt for a line with fewer than three fields (fewer than two commas): skipped, not counted.
+std::optional<LedgerLine> parseLedgerLine(const QString& line);
+
+// The patent number as the family pages write it: an EP number not of 9 characters gets its
+// digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them.
+QString normalisePatentNumber(const QString& number);
+
+// The report file name of a normalised number: every character other than letters, digits,
+// "-" and "_" becomes "_", then ".htm".
+QString reportFileName(const QString& normalised);
+
+// The report folder: the data file's path before the last "." of its file name; empty when the
+// file name has no "." (or nothing before it).
+QString reportFolderOf(const QString& dataFile);
+
+// The ledger number right-aligned in three characters, never cut.
+QString ledgerColumn(const QString& number);
+
+// Text taken from a page for a report: its tags dropped, its entities kept.
+QString pageText(const QString& text);
+
+inline const QString kFirstReportNotice =
+    QStringLiteral("※今月はファミリー特許監視の最初の報告ですので，これまでの全ファミリー特許を連絡します。");
+inline const QString kDeemedNote = QStringLiteral("<font size=1 color=cccccc>※処理記録；みなし扱い</font>");
+
+// What a ledger patent gets.
+enum class FamilyOutcome {
+    NotFound,       // not in this month's data
+    NothingNew,     // last month's family holds every member
+    Report,         // a report with new members, or a first report
+};
+
+struct FamilyRow {
+    QString key;
+    QString date;
+    bool isNew = false;
+};
+
+struct FamilyCase {
+    LedgerLine ledger;       // as read
+    QString patent;          // normalised
+    FamilyOutcome outcome = FamilyOutcome::NotFound;
+    bool firstReport = false;
+    bool deemed = false;          // the patent is a later member of its group
+    bool deemedWithoutTitle = false; // …and no member carries a title
+    QString targetNumber, targetDate, targetTitle, targetInfo1, targetInfo2;
+    std::vector<FamilyRow> rows;
+    int newMembers = 0;
+};
+
+// This month's and last month's families compared for the ledger's patents. Every patent is
+// looked for in one pass over the member texts (members 1 to 200 of groups 1 to G, the first
+// text that contains the number wins), and every found family's member 1 in one pass over last
+// month's groups 1 to M.
+class FamilyComparison {
+public:
+    // `patents`: the normalised numbers of the ledger lines.
+    FamilyComparison(const CurrentFamilies& current, const PreviousFamilies& previous, const QStringList& patents);
+    FamilyCase compare(const LedgerLine& line) const;
+
+private:
+    struct Place {
+        int group;  // index into current.groups
+        int member; // 0-based
+    };
+    const CurrentFamilies& m_current;
+    const PreviousFamilies& m_previous;
+    QHash<QString, Place> m_found;      // patent number → its member
+    QHash<QString, int> m_previousOf;   // member 1's key → last month's group (1 to M)
+};
+
+// The report page of a case, one line an entry (an empty entry is the empty line after a line).
+QStringList familyReportLines(const FamilyCase& c, const QString& senderName, const QString& versionText,
+                              const QDate& today);
+
+} // namespace tovrin::citation

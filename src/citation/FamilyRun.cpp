@@ -1,0 +1,213 @@
+#include "citation/FamilyRun.h"
+
+#include "citation/FamilyPage.h"
+#include "citation/FamilyReport.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/ProgramEnd.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tovrin::citation {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoPrevious = QStringLiteral("前回のファイル名がありません。新規処理とみなします。");
+const QString kNoCurrent = QStringLiteral("今回のファイル名がありません。実行できません。");
+const QString kSameNames = QStringLiteral("前回と今回が同じファイル名です。実行できません。");
+const QString kOverwrite = QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。");
+const QString kNoDot =
+    QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。");
+const QString kFolderIsFile = QStringLiteral("報告書のフォルダと同じ名前のファイルがあります。実行できません。");
+const QString kLedgerUnreadable = QStringLiteral("監視台帳ファイルを読めません。実行できません。");
+const QString kInputUnreadable =
+    QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。");
+const QString kSettingNotSaved =
+    QStringLiteral("設定ファイル QZsrk.INF を読めない（または書けない）ので，今回の設定を保存しませんでした。処理は続けます。");
+const QString kCopyFailed = QStringLiteral("今回のデータを保存するファイルを書けません。処理を中止します。");
+const QString kFolderFailed = QStringLiteral("報告書のフォルダを作れません。処理を中止します。");
+const QString kNotWritten = QStringLiteral("次のファイルを書けませんでした。");
+const QString kLogHeader = QStringLiteral("   ファミリー特許監視記録 　フォルダ＝");
+const QString kLogReport = QStringLiteral("◎あり ");
+const QString kLogNothingNew = QStringLiteral("　新規ファミリーなし ");
+const QString kLogNotFound = QStringLiteral("・監視台帳にある特許が今回ﾃﾞｰﾀに無い");
+const QString kLogNotWritten = QStringLiteral("×報告書を書けない ");
+const QString kEnd = QStringLiteral("◆終了◆");
+const QString kPreviousCount = QStringLiteral("前月のデータにある独立した件数＝");
+const QString kCurrentCount = QStringLiteral("今月のデータにある独立した件数＝");
+const QString kLedgerCount = QStringLiteral("監視台帳の件数＝");
+const QString kNotFoundCount = QStringLiteral("台帳の番号のうち見つからない件数＝");
+
+QString notFoundMessage(const FamilyCase& c)
+{
+    return QStringLiteral("エラー；監視台帳にある特許(No.") + c.ledger.number + QLatin1Char(' ') + c.patent +
+           QStringLiteral(")が見つからない(2820)");
+}
+
+QString noTitleMessage(const FamilyCase& c)
+{
+    return QStringLiteral("エラー;みなし処理／題名なし(No.") + c.ledger.number + QLatin1Char(' ') + c.patent +
+           QStringLiteral(")(3572)");
+}
+
+// The log's lines: the header first, then the ledger lines in text order without regard to
+// case (a stable sort keeps equal lines in their order).
+QStringList sortedLog(const QString& header, QStringList lines)
+{
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    lines.prepend(header);
+    return lines;
+}
+
+struct Checked {
+    QString reportFolder;
+    QByteArray page;
+    QStringList ledger;
+};
+
+// The checks before anything is written; nullopt when one stops the run.
+std::optional<Checked> check(Session& session, const FamilyFields& f)
+{
+    auto& dialogs = session.io.dialogs;
+    auto stop = [&dialogs](const QString& text) {
+        dialogs.message({text, {}, Buttons::Ok, Icon::Information, 1});
+        return std::nullopt;
+    };
+    if (f.previousDataFile.isEmpty()) dialogs.message({kNoPrevious, {}, Buttons::Ok, Icon::Exclamation, 1});
+    if (f.currentDataFile.isEmpty()) return stop(kNoCurrent);
+    if (f.currentDataFile == f.previousDataFile) return stop(kSameNames);
+    Checked c;
+    c.reportFolder = reportFolderOf(f.currentDataFile);
+    if (c.reportFolder.isEmpty()) return stop(kNoDot);
+    const QFileInfo folder(c.reportFolder);
+    if (folder.exists() && !folder.isDir()) return stop(kFolderIsFile + kCrLf + c.reportFolder);
+    auto ledger = platform::readTextLines(f.ledgerFile);
+    if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
+    c.ledger = std::move(*ledger);
+    const QString& input = session.state.InputFileName;
+    auto page = QFileInfo(input).isDir() ? std::nullopt : platform::readFileBytes(input);
+    if (!page) return stop(kInputUnreadable + kCrLf + input);
+    c.page = std::move(*page);
+    if (QFileInfo::exists(f.currentDataFile) &&
+        dialogs.message({kOverwrite, {}, Buttons::OkCancel, Icon::Critical, 1}) != Answer::Ok)
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const FamilyFields& fields)
+{
+    auto& s = session.state;
+    auto& io = session.io;
+    s.FamilySetting = fields.joined();
+
+    auto checked = check(session, fields);
+    if (!checked) return FamilyRunEnd::Stopped;
+    const QString& folder = checked->reportFolder;
+
+    view.showProgress(kProcessing);
+    io.events.pump();
+    if (io.programEnd.ended()) return FamilyRunEnd::Cancelled;
+
+    const FamilySaveResult saved = saveFamilySetting(s.ProgramFolder, s.FamilySetting);
+    if (saved == FamilySaveResult::NotRead || saved == FamilySaveResult::NotWritten)
+        io.dialogs.message({kSettingNotSaved, {}, Buttons::Ok, Icon::Exclamation, 1});
+
+    // This month's data is the page as saved; a copy that fails stops the run, so nothing stale
+    // is read in its place.
+    if (!platform::atomicWrite(fields.currentDataFile, checked->page)) {
+        view.hideProgress();
+        io.dialogs.message({kCopyFailed + kCrLf + fields.currentDataFile, {}, Buttons::Ok, Icon::Exclamation, 1});
+        return FamilyRunEnd::Stopped;
+    }
+    if (!QDir().mkpath(folder)) {
+        view.hideProgress();
+        io.dialogs.message({kFolderFailed + kCrLf + folder, {}, Buttons::Ok, Icon::Exclamation, 1});
+        return FamilyRunEnd::Stopped;
+    }
+    const QString logPath = platform::joinPath(folder, kFamilyLogName);
+    const QString header = kLogHeader + logPath + QStringLiteral("  ") + s.ProductTitle + s.VersionText;
+
+    FamilyPageReader reader;
+    const QStringList pageLines = platform::cp932::splitLines(platform::cp932::decode(checked->page));
+    checked->page.clear();
+    const CurrentFamilies current = reader.readCurrentLines(pageLines, [&] {
+        view.showProgress(kProcessing + QLatin1Char(' ') + io.clock.now().time().toString(QStringLiteral("hh:mm:ss")));
+        io.events.pump();
+        return !io.programEnd.ended();
+    });
+    if (!reader.completed() || io.programEnd.ended()) return FamilyRunEnd::Cancelled;
+    const PreviousFamilies previous =
+        fields.previousDataFile.isEmpty() ? PreviousFamilies{} : reader.readPrevious(fields.previousDataFile);
+
+    std::vector<LedgerLine> ledgerLines;
+    QStringList patents;
+    for (const QString& line : checked->ledger)
+        if (auto ledger = parseLedgerLine(line)) {
+            patents << normalisePatentNumber(ledger->patent);
+            ledgerLines.push_back(std::move(*ledger));
+        }
+    const FamilyComparison comparison(current, previous, patents);
+    QStringList log;
+    QStringList unwritten;
+    int ledgerCount = 0;
+    int notFound = 0;
+    const QDate today = io.clock.today();
+    for (const LedgerLine& ledger : ledgerLines) {
+        ++ledgerCount;
+        const FamilyCase c = comparison.compare(ledger);
+        const QString column = ledgerColumn(c.ledger.number);
+        switch (c.outcome) {
+        case FamilyOutcome::NotFound:
+            view.beep();
+            io.dialogs.message({notFoundMessage(c), {}, Buttons::Ok, Icon::None, 1});
+            ++notFound;
+            log << column + kLogNothingNew + kLogNotFound + QLatin1Char(' ') + c.patent;
+            break;
+        case FamilyOutcome::NothingNew:
+            log << column + kLogNothingNew + QLatin1Char(' ') + c.patent;
+            break;
+        case FamilyOutcome::Report: {
+            if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
+            const QString path = platform::joinPath(folder, reportFileName(c.patent));
+            const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
+            if (platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
+                log << column + kLogReport + QLatin1Char(' ') + path;
+            } else {
+                unwritten << path;
+                log << column + kLogNotWritten + QLatin1Char(' ') + path;
+            }
+            break;
+        }
+        }
+    }
+    if (!platform::atomicWriteNoWait(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
+    // The reports and the log reach the disk before the run says it is done.
+    if (!platform::syncFileSystem(folder)) unwritten << folder;
+
+    view.hideProgress();
+    if (!unwritten.isEmpty())
+        io.dialogs.message({kNotWritten + kCrLf + unwritten.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
+    const QString closing = kEnd + kCrLf + kCrLf + kPreviousCount + shared::numberText(previous.groupCount) + kCrLf +
+                            kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
+                            shared::numberText(ledgerCount) + kCrLf + kNotFoundCount +
+                            shared::numberText(notFound) + kCrLf;
+    io.dialogs.message({closing, {}, Buttons::Ok, Icon::None, 1});
+    return FamilyRunEnd::Finished;
+}
+
+} // namespace tovrin::citation

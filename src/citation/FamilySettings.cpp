@@ -1,0 +1,63 @@
+#include "citation/FamilySettings.h"
+
+#include "platform/FileUtil.h"
+#include "shared/SettingsFile.h"
+
+namespace tovrin::citation {
+
+namespace st = shared::settings;
+
+QString FamilyFields::joined() const
+{
+    const QChar comma = QLatin1Char(',');
+    return ledgerFile + comma + previousDataFile + comma + currentDataFile + comma + senderName;
+}
+
+std::optional<QString> familySettingFrom(const QStringList& settingsLines)
+{
+    std::optional<QString> value;
+    // The key is six characters; a line holding it elsewhere still gives the text from its
+    // seventh character on.
+    for (const auto& line : settingsLines)
+        if (line.contains(kFamilyKey)) value = line.mid(kFamilyKey.size());
+    return value;
+}
+
+FamilyFields splitFamilySetting(const QString& value)
+{
+    FamilyFields f;
+    const qsizetype c1 = value.indexOf(QLatin1Char(','));
+    if (c1 < 0) return f;
+    f.ledgerFile = value.left(c1);
+    const qsizetype c2 = value.indexOf(QLatin1Char(','), c1 + 1);
+    if (c2 < 0) return f;
+    f.previousDataFile = value.mid(c1 + 1, c2 - c1 - 1);
+    const qsizetype c3 = value.indexOf(QLatin1Char(','), c2 + 1);
+    if (c3 < 0) {
+        f.currentDataFile = value.mid(c2 + 1);
+        return f;
+    }
+    f.currentDataFile = value.mid(c2 + 1, c3 - c2 - 1);
+    f.senderName = value.mid(c3 + 1);
+    return f;
+}
+
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value)
+{
+    if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
+        const QString path = platform::joinPath(programFolder, st::kFileName);
+        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}), nullptr,
+                                              platform::joinPath(programFolder, kFamilyTempFile));
+        return ok ? FamilySaveResult::Created : FamilySaveResult::NotWritten;
+    }
+    switch (st::rewriteLine(programFolder, kFamilyKey, value, kFamilyTempFile, true)) {
+    case st::RewriteResult::Replaced:
+    case st::RewriteResult::Appended:
+    case st::RewriteResult::Unchanged: return FamilySaveResult::Saved;
+    case st::RewriteResult::NotRead: return FamilySaveResult::NotRead;
+    case st::RewriteResult::NotWritten: return FamilySaveResult::NotWritten;
+    }
+    return FamilySaveResult::NotWritten;
+}
+
+} // namespace tovrin::citation

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovrin::citation {
+
+// The settings line "ファミリー=": the monitoring ledger, last month's data file, this month's
+// data file and the sender name of the family reports, joined by ",".
+inline const QString kFamilyKey = QStringLiteral("ファミリー=");
+// The temporary file of the settings rewrite, in the program folder.
+inline const QString kFamilyTempFile = QStringLiteral("wk2.txt");
+
+struct FamilyFields {
+    QString ledgerFile;
+    QString previousDataFile;
+    QString currentDataFile;
+    QString senderName;
+
+    // The value written after the key: the four fields joined by ",".
+    QString joined() const;
+};
+
+// The value the settings lines give: every line that holds the key anywhere sets it to the line
+// from its seventh character on, so a later line wins; nullopt without such a line.
+std::optional<QString> familySettingFrom(const QStringList& settingsLines);
+
+// The four fields of a value, split at its first three commas: without a comma all are empty;
+// with one only the ledger is kept; with two the third field runs to the end of the value; the
+// sender takes everything after the third comma, commas included.
+FamilyFields splitFamilySetting(const QString& value);
+
+enum class FamilySaveResult { Saved, Created, NotRead, NotWritten };
+
+// Writes key + value into the settings file: every line that holds the key is replaced, the line
+// is appended when none does, the file is replaced atomically through "wk2.txt". A missing
+// settings file becomes a file of that one line; a file that cannot be read is left alone.
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value);
+
+} // namespace tovrin::citation

@@ -1,0 +1,270 @@
+#include "citation/FamilyFixture.h"
+#include "citation/FamilyReport.h"
+#include "citation/FamilyRun.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::citation;
+using test::FamGroup;
+using test::FamMember;
+
+namespace {
+
+struct RecordingView : FamilyRunView {
+    QStringList progress;
+    int hidden = 0;
+    int beeps = 0;
+    void showProgress(const QString& text) override { progress << text; }
+    void hideProgress() override { ++hidden; }
+    void beep() override { ++beeps; }
+};
+
+FamMember m(const char* number, const char* suffix = "A1", const char* date = "19930512", const char* title = "Beam splitter")
+{
+    return {QLatin1String(number), QLatin1String(suffix), QLatin1String(date), QLatin1String(title)};
+}
+
+// This month: four groups; last month: the first three, each lacking one member of this month's.
+const std::vector<FamGroup> kThisMonth = {
+    {m("EP0512345"), m("US5123456", "A", "19940102", "Splitter"), m("JP0612345", "A", "19940301", "Bunri")},
+    {m("US6000001", "B1"), m("EP0700001", "A2", "19990101", "Lens")},
+    {m("JP2001000001", "A"), m("US7000001", "B2", "20020202", "Mirror"), m("EP0800001", "A1", "20030303", "Mirror unit")},
+    {m("../x", "A")},
+};
+const std::vector<FamGroup> kLastMonth = {
+    {m("EP0512345"), m("JP0612345", "A", "19940301", "Bunri")},
+    {m("US6000001", "B1"), m("EP0700001", "A2", "19990101", "Lens")},
+    {m("JP2001000001", "A"), m("US7000001", "B2", "20020202", "Mirror")},
+};
+
+struct FamilyRunFixture : ::testing::Test {
+    test::TempDir dir;
+    test::TestSession ts;
+    RecordingView view;
+    FamilyFields fields;
+
+    FamilyRunFixture()
+    {
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.ProductTitle = QStringLiteral("Tovrin");
+        s.VersionText = QStringLiteral("V8.342");
+        s.InputFileName = dir.writeLines(QStringLiteral("prog/wk.htm"), test::familyPage(kThisMonth));
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+        ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
+        fields.ledgerFile = dir.writeLines(
+            QStringLiteral("fam/daicho.csv"),
+            {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"), QStringLiteral("3,JP999,Missing"),
+             QStringLiteral("4,US7000001,Mirror,memo"), QStringLiteral("5,,Empty,x"),
+             QStringLiteral("6,../x,<b>Beam</b>,\"a, \"\"quoted\"\" note\""), QStringLiteral("7,EP1"),
+             QStringLiteral("1234,EP700001,Lens again")});
+        fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(kLastMonth));
+        fields.currentDataFile = dir.file(QStringLiteral("fam/fam0201.htm"));
+        fields.senderName = QStringLiteral("知財部 <IP>");
+    }
+    QString report(const char* name) const { return dir.file(QStringLiteral("fam/fam0201/") + QLatin1String(name)); }
+    QString text(const QString& path) const { return platform::readTextFile(path).value_or(QString()); }
+    QStringList entries() const
+    {
+        return QDir(dir.file(QStringLiteral("fam"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
+{
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty()) << ts.dialogs.unanswered.join(QLatin1Char('|')).toStdString();
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0], QStringLiteral("エラー；監視台帳にある特許(No.3 JP999)が見つからない(2820)"));
+    EXPECT_EQ(messages[1], QStringLiteral("エラー；監視台帳にある特許(No.5 )が見つからない(2820)"));
+    EXPECT_EQ(messages[2], QStringLiteral("◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
+                                          "監視台帳の件数＝ 7\r\n台帳の番号のうち見つからない件数＝ 2\r\n"));
+    EXPECT_EQ(view.beeps, 2);
+    EXPECT_EQ(view.progress.first(), QStringLiteral("処理中"));
+    EXPECT_EQ(view.progress.value(1), QStringLiteral("処理中 10:00:00"));
+
+    // The setting, and this month's data kept byte for byte.
+    EXPECT_EQ(platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value().last(),
+              QStringLiteral("ファミリー=") + fields.joined());
+    EXPECT_EQ(test::readAll(fields.currentDataFile), test::readAll(ts.state().InputFileName));
+
+    const QString ep = text(report("EP0512345.htm"));
+    EXPECT_TRUE(ep.startsWith(QStringLiteral("<html><!--nobanner-->\r\n\r\n<head><title></Title></head>\r\n\r\n")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<td bgcolor=0000ff><font size=5 color=ffffff><b> Family Patent Watching Report </b>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<td align=right> 報告日 02-03-2026\r\n")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td><td align=right>知財部 &lt;IP&gt;</table><br>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<font size=2> Micro Patent/Patent Web + TovrinV8.342<td valign=top> <br>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td valign=top>対象特許 EP0512345<td valign=top>発行日 19930512<td>Beam splitter\r\n")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td colspan=2> No.1　<font size=2>Note</font><td>Aoba Optics KK&nbsp;&nbsp;G02B 27/10</table><br>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<font size=4><b>　今月の監視で朱記／大文字の特許が新たに見つかったので報告します。</b>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td> 1<td><font size=5 color=FF0000>US5123456_A</font><td><font size=5 color=FF0000>19940102</font>\r\n")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td> 2<td>JP0612345_A<td>19940301\r\n\r\n</table>")));
+    EXPECT_FALSE(ep.contains(kDeemedNote));
+    EXPECT_TRUE(ep.endsWith(QStringLiteral("</body></html>\r\n\r\n")));
+
+    // A later member: a deemed target, member 1 dated by the group, the patent's own row left out.
+    const QString us = text(report("US7000001.htm"));
+    EXPECT_TRUE(us.contains(QStringLiteral("対象特許 US7000001<td valign=top>発行日 20020202<td>Mirror\r\n")));
+    EXPECT_TRUE(us.contains(QStringLiteral("<td>Aoba Optics KK&nbsp;&nbsp; </table><br>")));
+    EXPECT_TRUE(us.contains(QStringLiteral("<tr><td> 1<td>JP2001000001_A<td>19930512\r\n<tr><td> 2<td><font size=5 color=FF0000>EP0800001_A1</font>")));
+    EXPECT_FALSE(us.contains(QStringLiteral("US7000001_B2")));
+    EXPECT_TRUE(us.contains(kDeemedNote + QStringLiteral("\r\n\r\n</body></html>")));
+
+    // A first report: escaped ledger texts, a quoted note, the file kept inside the folder.
+    const QString x = text(report("___x.htm"));
+    EXPECT_TRUE(x.contains(QStringLiteral("<b>&lt;b&gt;Beam&lt;/b&gt;</b></font>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<font size=2>a, &quot;quoted&quot; note</font>")));
+    EXPECT_TRUE(x.contains(kFirstReportNotice));
+    EXPECT_FALSE(x.contains(QStringLiteral("FF0000")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fam/x.htm"))));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("fam/fam0201"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("EP0512345.htm"), QStringLiteral("US7000001.htm"), QStringLiteral("___x.htm"),
+                           QStringLiteral("kiroku.txt")}));
+
+    const QString folder = dir.file(QStringLiteral("fam/fam0201"));
+    EXPECT_EQ(platform::readTextLines(folder + QStringLiteral("/kiroku.txt")).value(),
+              (QStringList{QStringLiteral("   ファミリー特許監視記録 　フォルダ＝") + folder + QStringLiteral("/kiroku.txt  TovrinV8.342"),
+                           QStringLiteral("  1◎あり  ") + folder + QStringLiteral("/EP0512345.htm"),
+                           QStringLiteral("  2　新規ファミリーなし  US6000001"),
+                           QStringLiteral("  3　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い JP999"),
+                           QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/US7000001.htm"),
+                           QStringLiteral("  5　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い "),
+                           QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x.htm"),
+                           QStringLiteral("1234　新規ファミリーなし  EP0700001")}));
+}
+
+TEST_F(FamilyRunFixture, FirstMonthReportsEveryFamilyWithoutRedRows)
+{
+    fields.previousDataFile.clear();
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[0], QStringLiteral("前回のファイル名がありません。新規処理とみなします。"));
+    EXPECT_TRUE(messages[3].contains(QStringLiteral("前月のデータにある独立した件数＝ 0\r\n")));
+    for (const char* name : {"EP0512345.htm", "US6000001.htm", "US7000001.htm", "___x.htm", "EP0700001.htm"}) {
+        SCOPED_TRACE(name);
+        const QString page = text(report(name));
+        EXPECT_TRUE(page.contains(kFirstReportNotice));
+        EXPECT_FALSE(page.contains(QStringLiteral("FF0000")));
+    }
+    EXPECT_TRUE(text(report("EP0700001.htm")).contains(kDeemedNote));
+}
+
+TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
+{
+    const QByteArray settings = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
+    struct Case {
+        const char* name;
+        std::function<void(FamilyFields&, shared::SharedState&)> change;
+        QString message;
+        QStringList answers;
+    };
+    const QString existing = dir.write(QStringLiteral("fam/old.htm"), QByteArrayLiteral("kept"));
+    const std::vector<Case> cases = {
+        {"no current name", [](FamilyFields& f, auto&) { f.currentDataFile.clear(); },
+         QStringLiteral("今回のファイル名がありません。実行できません。"), {QStringLiteral("OK")}},
+        {"same names", [](FamilyFields& f, auto&) { f.currentDataFile = f.previousDataFile; },
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
+        {"a data file name without a dot", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/fam")); },
+         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"), {QStringLiteral("OK")}},
+        {"a dot in the folder name only", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fa.m/fam")); },
+         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"), {QStringLiteral("OK")}},
+        {"an unreadable ledger", [&](FamilyFields& f, auto&) { f.ledgerFile = dir.file(QStringLiteral("fam/none.csv")); },
+         QStringLiteral("監視台帳ファイルを読めません。実行できません。\r\n") + dir.file(QStringLiteral("fam/none.csv")), {QStringLiteral("OK")}},
+        {"an unreadable page", [&](FamilyFields&, shared::SharedState& s) { s.InputFileName = dir.file(QStringLiteral("prog/none.htm")); },
+         QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。\r\n") + dir.file(QStringLiteral("prog/none.htm")),
+         {QStringLiteral("OK")}},
+        {"an existing data file, Cancel", [&](FamilyFields& f, auto&) { f.currentDataFile = existing; },
+         QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。"), {QStringLiteral("Cancel")}},
+    };
+    const QStringList before = entries();
+    const QString input = ts.state().InputFileName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestSession local;
+        local.state() = ts.state();
+        FamilyFields f = fields;
+        c.change(f, local.state());
+        for (const auto& a : c.answers) local.dialogs.queue(a);
+        EXPECT_EQ(runFamilyMonitoring(*local.session, view, f), FamilyRunEnd::Stopped);
+        EXPECT_EQ(local.dialogs.messages().value(0), c.message);
+        EXPECT_EQ(local.dialogs.messages().size(), 1);
+        EXPECT_FALSE(local.programEnd.ended());
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
+        EXPECT_EQ(test::readAll(existing), QByteArrayLiteral("kept"));
+    }
+    (void)input;
+}
+
+TEST_F(FamilyRunFixture, AnUnreadableSettingsFileIsSaidAndTheRunGoesOn)
+{
+    QFile::remove(dir.file(QStringLiteral("prog/QZsrk.INF")));
+    dir.mkdir(QStringLiteral("prog/QZsrk.INF"));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    EXPECT_TRUE(ts.dialogs.messages().value(0).contains(QStringLiteral("今回の設定を保存しませんでした")));
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("prog/QZsrk.INF"))).isDir());
+    EXPECT_TRUE(QFileInfo::exists(report("EP0512345.htm")));
+}
+
+TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)
+{
+    // A folder in the way of the report file.
+    dir.mkdir(QStringLiteral("fam/fam0201/EP0512345.htm"));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[2], QStringLiteral("次のファイルを書けませんでした。\r\n") + report("EP0512345.htm"));
+    EXPECT_TRUE(messages[3].startsWith(QStringLiteral("◆終了◆")));
+    const QStringList log = platform::readTextLines(report("kiroku.txt")).value();
+    EXPECT_FALSE(log[1].contains(QStringLiteral("◎あり")));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("  1×")));
+}
+
+TEST(FamilyNumbers, NormalisingAndNamingNumbers)
+{
+    const std::vector<std::pair<const char*, const char*>> numbers = {
+        {"EP12345", "EP0012345"},     {"EP512345", "EP0512345"},   {"EP0512345", "EP0512345"},
+        {"EP12345678", "EP2345678"},  {"EP", "EP0000000"},         {"WO0112345", "WO0112345"},
+        {"WO01123", "WO0100123"},     {"WO2001012345", "WO2012345"}, {"JP2001123456", "JP2001123456"},
+        {"JP999", "JP999"},           {"ep12345", "ep12345"},
+    };
+    for (const auto& [in, out] : numbers) EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;
+
+    EXPECT_EQ(reportFileName(QStringLiteral("../x")), QStringLiteral("___x.htm"));
+    EXPECT_EQ(reportFileName(QStringLiteral("US-1_2/3")), QStringLiteral("US-1_2_3.htm"));
+    EXPECT_EQ(reportFolderOf(QStringLiteral("/d/fam0201.htm")), QStringLiteral("/d/fam0201"));
+    EXPECT_EQ(reportFolderOf(QStringLiteral("/d/a.b.htm")), QStringLiteral("/d/a.b"));
+    EXPECT_EQ(reportFolderOf(QStringLiteral("/d.x/fam")), QString());
+    EXPECT_EQ(reportFolderOf(QStringLiteral("/d/.htm")), QString());
+    EXPECT_EQ(ledgerColumn(QStringLiteral("1")), QStringLiteral("  1"));
+    EXPECT_EQ(ledgerColumn(QStringLiteral("1234")), QStringLiteral("1234"));
+
+    EXPECT_FALSE(parseLedgerLine(QStringLiteral("7,EP1")).has_value());
+    const auto plain = parseLedgerLine(QStringLiteral("8,EP1,T,N,extra"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->note, QStringLiteral("N"));
+    const auto three = parseLedgerLine(QStringLiteral("9,EP1,T"));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->title, QStringLiteral("T"));
+    EXPECT_TRUE(three->note.isEmpty());
+    const auto quoted = parseLedgerLine(QStringLiteral("\"10\",\"EP1\",\"A, \"\"B\"\"\",\"n\""));
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->patent, QStringLiteral("EP1"));
+    EXPECT_EQ(quoted->title, QStringLiteral("A, \"B\""));
+}
