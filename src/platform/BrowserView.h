@@ -1,4 +1,5 @@
 #pragma once
+#include <QNetworkCookie>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,8 @@ public:
     std::function<void(const QString&)> onNewWindow;
     // Called whenever a navigation ends: loaded (true), or failed or stopped (false).
     std::function<void(bool ok)> onNavigationFinished;
+    // Called for every cookie a page sets (a login): the program's own requests can share it.
+    std::function<void(const QNetworkCookie& cookie)> onCookieAdded;
 };
 
 } // namespace tovrin::platform

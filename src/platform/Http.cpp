@@ -4,6 +4,8 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -57,6 +59,35 @@ QString maskSecrets(const QString& url)
     return out;
 }
 
+QtHttp::QtHttp(HostMap map, EventLog* log)
+    : m_map(std::move(map)), m_log(log), m_nam(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+QtHttp::~QtHttp() = default;
+
+QtHttp::QtHttp(const QtHttp& other) : QtHttp(other.m_map, other.m_log) {}
+
+QtHttp& QtHttp::operator=(const QtHttp& other)
+{
+    if (this != &other) {
+        m_map = other.m_map;
+        m_log = other.m_log;
+        m_nam = std::make_unique<QNetworkAccessManager>();
+    }
+    return *this;
+}
+
+void QtHttp::addCookie(const QNetworkCookie& cookie, const QUrl& url)
+{
+    QNetworkCookieJar* jar = m_nam->cookieJar();
+    if (!jar) return;
+    // The browser view talks to the mapped address: the cookie belongs to where requests go.
+    const QUrl target = mapHost(url, m_map);
+    if (cookie.domain().isEmpty()) jar->setCookiesFromUrl({cookie}, target);
+    else jar->insertCookie(cookie);
+}
+
 HttpResponse QtHttp::get(const QString& url, int timeoutMs)
 {
     return request(QStringLiteral("GET"), url, {}, {}, timeoutMs);
@@ -81,7 +112,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(original.toString())},
                       {QStringLiteral("to"), maskSecrets(target.toString())}});
     }
-    QNetworkAccessManager nam;
+    QNetworkAccessManager& nam = *m_nam;
     QNetworkRequest req(target);
     if (target.host() != original.host()) req.setRawHeader("Host", original.host().toUtf8());
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkCookie;
+
 namespace tovrin::platform {
 
 class EventLog;
@@ -26,6 +31,13 @@ public:
     virtual HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) = 0;
     virtual HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
                               int timeoutMs = kDefaultTimeoutMs) = 0;
+    // A cookie the program's browser view received from `url` (a login): the run's later
+    // requests send it as the server's own cookies.
+    virtual void addCookie(const QNetworkCookie& cookie, const QUrl& url)
+    {
+        (void)cookie;
+        (void)url;
+    }
 };
 
 // host → "127.0.0.1:port"
@@ -37,9 +49,15 @@ QUrl mapHost(const QUrl& url, const HostMap& map);
 // The address as it may be logged or shown: the values of "password=" and "ticket=" are "***".
 QString maskSecrets(const QString& url);
 
+// One network manager, and so one cookie jar, for every request of the run.
 class QtHttp : public Http {
 public:
-    explicit QtHttp(HostMap map = {}, EventLog* log = nullptr) : m_map(std::move(map)), m_log(log) {}
+    explicit QtHttp(HostMap map = {}, EventLog* log = nullptr);
+    ~QtHttp() override;
+    // A copy is a new run: same host map and log, a network manager (and cookie jar) of its own.
+    QtHttp(const QtHttp& other);
+    QtHttp& operator=(const QtHttp& other);
+    void addCookie(const QNetworkCookie& cookie, const QUrl& url) override;
     HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) override;
     HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
                       int timeoutMs = kDefaultTimeoutMs) override;
@@ -50,6 +68,7 @@ private:
                          const QString& contentType, int timeoutMs);
     HostMap m_map;
     EventLog* m_log;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
 };
 
 } // namespace tovrin::platform

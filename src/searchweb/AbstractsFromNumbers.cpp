@@ -213,7 +213,7 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
             if (!m_loginShown) {
                 m_loginShown = true;
                 m_s.io.dialogs.inform(kAbNotLoggedIn, m_s.state.ProductTitle);
-                LaunchWebBrowser(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
+                OpenServerLogin(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
             }
             question = QStringLiteral("★サーバにログインしていません★\n\n") + number
                        + QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");

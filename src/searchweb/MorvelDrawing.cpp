@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
 #include "platform/Http.h"
+#include "platform/Windows.h"
+#include "searchweb/AbstractsFromNumbers.h"
 
 #include <QFile>
 
@@ -27,6 +29,15 @@ QString WebEndMessage(const QString& endMessage, int drawingsNotFetched)
     return endMessage + QStringLiteral("\n\n★取得できなかった図面：%1件").arg(drawingsNotFetched);
 }
 
+void OpenServerLogin(Session& session, const QString& url)
+{
+    auto& windows = session.io.windows;
+    windows.load(kLoginWindow);
+    QObject* w = windows.find(kLoginWindow);
+    if (!w || !QMetaObject::invokeMethod(w, "openLogin", Qt::DirectConnection, Q_ARG(QString, url)))
+        LaunchWebBrowser(session, url);
+}
+
 void LaunchWebBrowser(Session& session, const QString& target)
 {
     QString t = target.trimmed();
@@ -46,7 +57,7 @@ bool MorvelDrawingFetcher::checkServerLogin()
     if (m_loginPrompts == 1) {
         dialogs.inform(kNotConnectedMessage, title);
         const auto& st = m_s.state;
-        LaunchWebBrowser(m_s, (st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress) + QStringLiteral("/pat_www/"));
+        OpenServerLogin(m_s, FetchAddress(st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress) + QStringLiteral("pat_www/"));
     }
     dialogs.inform(kConnectConfirmMessage, title);
     return true;

@@ -34,6 +34,12 @@ inline QString WebInputUnreadable(const QString& path)
     return QStringLiteral("★エラー･･･ファイルを読み込めません：") + path;
 }
 
+// The program's own login window.
+inline const QString kLoginWindow = QStringLiteral("MorvelLogin");
+// The server's login page in the login window (the run's requests share its cookies); returns
+// when the user closes it. Without the window (no user interface), the outside browser.
+void OpenServerLogin(Session& session, const QString& url);
+
 // Browser start on a target; an address without a scheme (and not a local path) gets "http://".
 void LaunchWebBrowser(Session& session, const QString& target);
 

@@ -39,7 +39,9 @@ void LoopbackServer::handle(QTcpSocket* s)
 
     const QByteArray bare = req.path.left(req.path.indexOf('?') < 0 ? req.path.size() : req.path.indexOf('?'));
     Reply reply;
-    if (!m_queued.value(req.path).isEmpty()) reply = m_queued[req.path].takeFirst();
+    const auto answered = responder ? responder(req) : std::nullopt;
+    if (answered) reply = *answered;
+    else if (!m_queued.value(req.path).isEmpty()) reply = m_queued[req.path].takeFirst();
     else if (!m_queued.value(bare).isEmpty()) reply = m_queued[bare].takeFirst();
     else if (m_replies.contains(req.path)) reply = m_replies.value(req.path);
     else if (m_replies.contains(bare)) reply = m_replies.value(bare);
@@ -48,7 +50,7 @@ void LoopbackServer::handle(QTcpSocket* s)
     if (reply.silent) return;
     auto send = [s, reply] {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType +
-                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers + "\r\n" +
                          reply.body;
         s->write(out);
         s->disconnectFromHost();

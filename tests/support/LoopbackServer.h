@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+#include <optional>
+
 namespace tovrin::test {
 
 // A small HTTP server on 127.0.0.1 for tests: fixed replies by path, slow or silent replies,
@@ -19,6 +22,7 @@ public:
         QByteArray contentType = "text/html";
         int delayMs = 0;      // answer after this long
         bool silent = false;  // never answer
+        QByteArray headers;   // further header lines, each ending "\r\n" ("Set-Cookie: …\r\n")
     };
     struct Request {
         QByteArray method;
@@ -38,6 +42,9 @@ public:
     // out in order before the path's fixed reply.
     void queue(const QByteArray& path, const Reply& reply) { m_queued[path].append(reply); }
     QList<Request> requests;
+    // Asked first for every request (a server whose reply depends on the request's headers);
+    // nullopt: the replies set above.
+    std::function<std::optional<Reply>(const Request&)> responder;
 
 private:
     void handle(QTcpSocket* socket);

@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #ifdef TOVRIN_HAVE_WEBENGINE
+#include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -29,6 +31,10 @@ public:
                          [owner](QWebEngineNewWindowRequest& request) {
                              // Nothing is opened here: the caller decides (the request is dropped).
                              if (owner->onNewWindow) owner->onNewWindow(request.requestedUrl().toString());
+                         });
+        QObject::connect(view->page()->profile()->cookieStore(), &QWebEngineCookieStore::cookieAdded, owner,
+                         [owner](const QNetworkCookie& cookie) {
+                             if (owner->onCookieAdded) owner->onCookieAdded(cookie);
                          });
         QObject::connect(view, &QWebEngineView::loadFinished, owner, [owner](bool ok) {
             if (owner->onNavigationFinished) owner->onNavigationFinished(ok);

@@ -1,6 +1,8 @@
 #include "searchweb/ui/Register.h"
 
 #include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/MorvelDrawing.h"
+#include "searchweb/ui/MorvelLogin.h"
 #include "searchweb/ui/QzpWebAb.h"
 #include "searchweb/ui/WebJobWindow.h"
 
@@ -11,6 +13,7 @@ void registerWindows(shared::ui::FormRegistry& registry)
     registry.registerForm(kWeb3Window, [](Session& s) { return new QzpWeb3(s); });
     registry.registerForm(kWeb1Window, [](Session& s) { return new QzpWeb1(s); });
     registry.registerForm(kAbWindow, [](Session& s) { return new QzpWebAb(s); });
+    registry.registerForm(kLoginWindow, [](Session& s) { return new MorvelLogin(s); });
 }
 
 } // namespace tovrin::searchweb::ui

@@ -180,6 +180,12 @@ TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
     server.on(path, {200, documentPage(QStringLiteral("特開平5-123"))});
     AbRun r(server.hostPort(), QStringLiteral("特開平5-123"));
     const QDateTime start = r.ts.clock.now();
+    int loginWindows = 0;
+    r.ts.windows.onShown = [&](const QString& name) {
+        if (name != QStringLiteral("MorvelLogin")) return;
+        ++loginWindows;
+        r.ts.windows.hide(name);
+    };
     r.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("Retry"), QStringLiteral("Retry"), QStringLiteral("OK")});
     r.run();
     const QStringList m = r.ts.dialogs.messages();
@@ -188,7 +194,10 @@ TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
     EXPECT_TRUE(m[1].contains(QStringLiteral("ログインしていません")));
     EXPECT_TRUE(m[2].contains(QStringLiteral("HTTP 503")));
     EXPECT_EQ(m[3], QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n"));
-    EXPECT_EQ(server.requests.size(), 3);
+    int documentRequests = 0;
+    for (const auto& q : server.requests) documentRequests += q.path == path;
+    EXPECT_EQ(documentRequests, 3);
+    EXPECT_EQ(loginWindows, 1);
     EXPECT_GE(start.msecsTo(r.ts.clock.now()), 2000 + 4000); // paced, longer each time
     const auto text = platform::readTextFile(r.output);
     ASSERT_TRUE(text.has_value());

@@ -7,6 +7,10 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/WaitUntil.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <QBuffer>
 #include <QPushButton>
@@ -122,6 +126,12 @@ TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
     WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, {}));
     job.server.on("/pat_www/image",
                   {200, platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
+    int loginWindows = 0;
+    job.ts.windows.onShown = [&](const QString& name) {
+        if (name != QStringLiteral("MorvelLogin")) return;
+        ++loginWindows;
+        job.ts.windows.hide(name); // closed without logging in
+    };
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
                           QStringLiteral("OK"), QStringLiteral("OK")});
     job.run();
@@ -133,10 +143,12 @@ TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
     EXPECT_TRUE(m[2].startsWith(QStringLiteral("★サーバ接続の確認★")));
     EXPECT_EQ(m[3], QStringLiteral("サーバに接続できません。プリントを中止します。"));
     EXPECT_EQ(m[4], QStringLiteral("終了 (QzpWeb3)"));
-    EXPECT_EQ(job.server.requests.size(), 3);
-    ASSERT_FALSE(job.ts.launcher.launches.empty());
-    const auto& l = job.ts.launcher.launches.front();
-    EXPECT_TRUE((l.args + QStringList{l.program}).contains(QStringLiteral("http://morvel.test/pat_www/")));
+    int imageRequests = 0;
+    for (const auto& r : job.server.requests) imageRequests += r.path.startsWith("/pat_www/image");
+    EXPECT_EQ(imageRequests, 3);
+    // The login page opened once, in the program's own window, not in the outside browser.
+    EXPECT_EQ(loginWindows, 1);
+    EXPECT_TRUE(job.ts.launcher.launches.empty());
     EXPECT_TRUE(job.ts.programEnd.ended());
     EXPECT_FALSE(job.texts().contains(QStringLiteral("特開2001-000002"))); // the job ended there
 }
@@ -295,4 +307,52 @@ TEST(QzpWeb3, MissingInputPageIsNamedAndNothingPrinted)
     EXPECT_TRUE(m.first().contains(QStringLiteral("/src/gone.htm")));
     EXPECT_TRUE(job.ts.printer.ops().empty());
     EXPECT_TRUE(job.ts.programEnd.ended());
+}
+
+// A server that answers with its login page until its session cookie comes: the user logs in
+// once in the program's own browser window, and the job's requests carry the cookie after that.
+TEST(QzpWeb3, LoginInTheProgramsBrowserViewServesTheJob)
+{
+    WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
+    const QByteArray picture = png(40, 30);
+    job.server.responder = [picture](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+        if (q.path == "/pat_www/login" && q.method == "POST") {
+            test::LoopbackServer::Reply r{200, "<HTML><BODY>ok</BODY></HTML>"};
+            r.headers = "Set-Cookie: MSESSION=ok; Path=/\r\n";
+            return r;
+        }
+        if (q.headers.value("cookie").contains("MSESSION=ok") && q.path.startsWith("/pat_www/image"))
+            return test::LoopbackServer::Reply{200, picture, "image/png"};
+        return test::LoopbackServer::Reply{
+            200, platform::cp932::encode(QStringLiteral("<HTML><BODY>利用者名称とパスワードを入れて下さい。"
+                                                        "<FORM METHOD=POST ACTION=\"/pat_www/login\"><INPUT NAME=u VALUE=x>"
+                                                        "</FORM></BODY></HTML>"))};
+    };
+    bool loggedIn = false;
+    job.ts.windows.onShown = [&](const QString& name) {
+        if (name != QStringLiteral("MorvelLogin")) return;
+        auto* view = qobject_cast<QWidget*>(job.ts.windows.find(name))->findChild<QWebEngineView*>();
+        ASSERT_NE(view, nullptr);
+        bool loaded = false;
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool) { loaded = true; });
+        ASSERT_TRUE(test::waitUntil([&] { return loaded; }, 20000));
+        loaded = false;
+        view->page()->runJavaScript(QStringLiteral("document.forms[0].submit();"));
+        ASSERT_TRUE(test::waitUntil([&] { return loaded; }, 20000));
+        test::waitUntil([] { return false; }, 500); // the cookie store reports the new cookie
+        loggedIn = true;
+        job.ts.windows.hide(name); // the user closes the window after logging in
+    };
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    job.run();
+
+    EXPECT_TRUE(loggedIn);
+    const QStringList m = job.ts.dialogs.messages();
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("■サーバに未接続■")));
+    EXPECT_TRUE(m[1].startsWith(QStringLiteral("★サーバ接続の確認★")));
+    EXPECT_EQ(m[2], QStringLiteral("終了 (QzpWeb3)"));
+    int pictures = 0;
+    for (const auto& op : job.ts.printer.ops()) pictures += op.kind == platform::PrintOp::Kind::Picture;
+    EXPECT_EQ(pictures, 2);
 }
