@@ -1,5 +1,6 @@
 #include "patentweb/ClaimsDownload.h"
 
+#include "patentweb/PatWebPrintJob.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -239,7 +240,7 @@ void ClaimsDownload::run()
     const QString input = s.InputFileName;
     const auto lines = platform::readTextLines(input);
     if (!lines) {
-        io.dialogs.inform(QStringLiteral("入力ファイルを読めません: ") + input, s.ProductTitle,
+        io.dialogs.inform(kUnreadableInput + input, s.ProductTitle,
                           platform::Icon::Exclamation);
         m_view.showFinal(finalCaption());
         return;
@@ -358,6 +359,11 @@ QString ClaimsDownload::fetchCaption(const QString& number) const
            QLatin1Char(' ') + number + QLatin1Char('\n') + m_note;
 }
 
+void ClaimsDownload::beepThrice()
+{
+    for (int i = 0; i < 3; ++i) m_view.beep();
+}
+
 void ClaimsDownload::giveUp()
 {
     m_retry = 0;
@@ -401,7 +407,7 @@ ClaimsReply ClaimsDownload::request(const QString& number)
                 continue;
             }
             giveUp();
-            for (int i = 0; i < 3; ++i) m_view.beep();
+            beepThrice();
             return {};
         }
         m_retry = 0;
@@ -418,7 +424,7 @@ ClaimsReply ClaimsDownload::request(const QString& number)
         } else if (reply.contains(kNoClaimsReply)) {
             return {};
         }
-        for (int i = 0; i < 3; ++i) m_view.beep();
+        beepThrice();
         return {};
     }
 }

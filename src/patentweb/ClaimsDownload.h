@@ -89,6 +89,7 @@ private:
     ClaimsReply request(const QString& number);
     void countdown(const QString& status);
     void giveUp();
+    void beepThrice(); // a record without claims
     QString fetchCaption(const QString& number) const;
     void toggleMark();
     bool ended() const;

@@ -1,5 +1,6 @@
 #include "patentweb/TranslationHandOff.h"
 
+#include "patentweb/PatWebPrintJob.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -188,7 +189,7 @@ bool TranslationHandOff::run()
     const auto lines = platform::readTextLines(s.InputFileName);
     if (!lines) {
         m_view.hideProgress();
-        io.dialogs.inform(QStringLiteral("入力ファイルを読めません: ") + s.InputFileName, s.ProductTitle,
+        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle,
                           platform::Icon::Exclamation);
         return false;
     }

@@ -83,6 +83,16 @@ TEST_F(HandOffTest, TranslatorThatCannotStart)
     EXPECT_TRUE(t.clipboard.text().contains(S("US5123456B1")));
 }
 
+TEST_F(HandOffTest, UnreadableInputIsNamed)
+{
+    t.state().InputFileName = dir.file(S("gone.htm"));
+    t.dialogs.queue(S("OK"));
+    EXPECT_FALSE(TranslationHandOff(*t.session, view).run());
+    EXPECT_TRUE(t.dialogs.messages().last().endsWith(S("gone.htm")));
+    EXPECT_TRUE(view.hidden);
+    EXPECT_TRUE(t.launcher.launches.empty());
+}
+
 TEST_F(HandOffTest, ClaimsMergedRecordsAndCleaning)
 {
     test::PageRecord field{S("US5123456 B1"), S("Motor"), S("A motor&nbsp;device.<P>It turns.<!-- note <B>x</B> -->")};
