@@ -3,6 +3,8 @@
 #include "keywords/TextCompare.h"
 #include "platform/FileUtil.h"
 
+#include <optional>
+
 namespace tovrin::keywords {
 
 namespace {
@@ -163,28 +165,6 @@ bool DocListHas(const QString& list, const QString& id)
     return false;
 }
 
-bool CountKeyword(shared::SharedState& s, const QString& word, const QString& id)
-{
-    int k = 0;
-    for (int i = 1; i <= s.KwTotal; ++i)
-        if (textEqual(s.KwWord[i], word)) {
-            k = i;
-            break;
-        }
-    if (k == 0) {
-        if (s.KwTotal >= kMaxKeywords) return false;
-        k = ++s.KwTotal;
-        s.KwWord[k] = word;
-        s.KwDocList[k].clear();
-        s.KwDocCount[k] = 0;
-    } else if (DocListHas(s.KwDocList[k], id)) {
-        return true;
-    }
-    s.KwDocList[k] += id + QLatin1Char(',');
-    ++s.KwDocCount[k];
-    return true;
-}
-
 KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_listed(kMaxKeywords + 1)
 {
     for (int i = 1; i <= s.KwTotal; ++i) {
@@ -221,10 +201,9 @@ bool KeywordCounter::count(const QString& word, const QString& id)
 void ExtractDocument(shared::SharedState& s, const QString& pageText, const QString& id, const KeywordRules& rules,
                      const ExtractionHooks& hooks, KeywordCounter* counter)
 {
-    auto countWord = [&](const QString& w) {
-        if (counter) counter->count(w, id);
-        else CountKeyword(s, w, id);
-    };
+    std::optional<KeywordCounter> own; // a single document counted on its own
+    if (!counter) counter = &own.emplace(s);
+    auto countWord = [&](const QString& w) { counter->count(w, id); };
     if (id.isEmpty()) return;
     s.LineBuf = CleanPage(pageText, rules.keepParentheses);
     RemoveListWords(s.LineBuf, rules.unneeded);

@@ -41,11 +41,8 @@ QString CleanPage(const QString& text, bool keepParentheses);
 void RemoveListWords(QString& text, const QStringList& words);
 // Rewrites "ぺージ" (hiragana ぺ) to "ページ" up to the first correct "ページ".
 void FixPageWord(QString& text, const std::function<void()>& pump = {});
-// Counts word w for document id; false when the table is full and w is new.
-bool CountKeyword(shared::SharedState& state, const QString& word, const QString& id);
-
-// The same counting with an index of the table's words and ids, for a whole run. The table
-// must change only through it while it is in use.
+// Counts words per document into the keyword table (each document once per word), with an
+// index of the table's words and ids. The table must change only through it while in use.
 class KeywordCounter {
 public:
     explicit KeywordCounter(shared::SharedState& state);

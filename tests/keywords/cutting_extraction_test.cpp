@@ -231,7 +231,7 @@ TEST_F(Extraction, TableStopsAtItsSizeAndParenthesesFollowTheOption)
     ExtractDocument(s, QStringLiteral("部材（ＬＥＤ）"), QStringLiteral("D1"), rules);
     EXPECT_EQ(table(), QStringList{QStringLiteral("部材=1:D1,")});
     s.KwTotal = kMaxKeywords;
-    EXPECT_FALSE(CountKeyword(s, QStringLiteral("新語"), QStringLiteral("D1")));
+    EXPECT_FALSE(KeywordCounter(s).count(QStringLiteral("新語"), QStringLiteral("D1")));
     EXPECT_EQ(s.KwTotal, kMaxKeywords);
 }
 
