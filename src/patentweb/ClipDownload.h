@@ -32,6 +32,7 @@ struct ClipSpec {
 };
 inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
 inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
+inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
 
 inline constexpr int kClipTimeoutMs = 20000;
 inline constexpr int kMaxFailedReplies = 3;

@@ -1,4 +1,5 @@
 #include "patentweb/PatentWebRecord.h"
+#include "patentweb/ProcessedRecord.h"
 
 #include "platform/Cp932.h"
 #include "searchweb/TextPos.h"
@@ -65,6 +66,12 @@ QString cleanAssignee(QString t)
     }
     return t;
 }
+
+// The issue date's markers and where its value starts.
+const struct {
+    const char16_t* marker;
+    int offset;
+} kDateMarks[] = {{u"Granted</B>", 11}, {u"Published</B>", 14}, {u"Issued</B>", 11}};
 
 // The eight-digit or six-digit date as year.month.day.
 QString issueDateText(const QString& v)
@@ -231,11 +238,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 
     // 6. Issue date.
     r.DateEndPos = 1;
-    const struct {
-        const char16_t* marker;
-        int offset;
-    } dateMarks[] = {{u"Granted</B>", 11}, {u"Published</B>", 14}, {u"Issued</B>", 11}};
-    for (const auto& d : dateMarks) {
+    for (const auto& d : kDateMarks) {
         const int g = instr(buf, QString::fromUtf16(d.marker), k ? k : 1);
         if (g == 0) continue;
         if (const int h = instr(buf, QStringLiteral("</CENTER>"), g)) {
@@ -283,6 +286,138 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
             r.IntlClass = t;
         }
         if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A)) r.Priority = withoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
+            r.DesignatedStates = withoutLeadingBlanks(*v);
+    }
+    return r;
+}
+
+// --- Processed files ---------------------------------------------------------------------------
+
+void NormaliseProcessedRecord(QString& text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QStringLiteral("&#0160;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&#0038;"), QStringLiteral("&"));
+}
+
+namespace {
+// Position of the "</B>" that ends the number text, 0 when there is no number heading.
+int readNumberText(const QString& buf, PatentWebRecord& r)
+{
+    const int h = instr(buf, QStringLiteral("<CENTER><B>"));
+    if (h == 0) return 0;
+    int start = h + 11;
+    // The page browser's mark stands right behind the heading; the number follows "</font>".
+    const qsizetype mark = buf.lastIndexOf(kUnneededMarkEnd);
+    if (mark >= 0) start = int(mark) + 1 + 15;
+    const int e = instr(buf, QStringLiteral("</B>"), start);
+    if (e == 0) return 0;
+    r.NumberText = mid(buf, start, e - start);
+    return e;
+}
+} // namespace
+
+void ReadProcessedNumber(const QString& buf, PatentWebRecord& r)
+{
+    r.ClipName.clear();
+    if (const int g = instr(buf, kClipNamePrefix)) {
+        const int q = instr(buf, QStringLiteral("\""), g + 8);
+        if (q) {
+            QString clip = mid(buf, g + 8, q - g - 8) + QStringLiteral(".png");
+            if (left(clip, 2) < QLatin1String("AA")) clip.prepend(QStringLiteral("US"));
+            r.ClipName = clip;
+        }
+    }
+    r.NumberText.clear();
+    readNumberText(buf, r);
+    r.PatentNo = QString(r.NumberText).remove(QLatin1Char(' '));
+    const qsizetype blank = r.NumberText.indexOf(QLatin1Char(' '));
+    r.NumberHead = blank < 0 ? r.PatentNo : r.NumberText.left(blank);
+}
+
+PatentWebRecord ParseProcessedRecord(QString& buf)
+{
+    PatentWebRecord r;
+    ReadProcessedNumber(buf, r);
+    buf.remove(QStringLiteral("<H>"));
+    buf.remove(QStringLiteral("</H><P>"));
+
+    // Title and assignee follow the number heading.
+    const int numberEnd = readNumberText(buf, r);
+    int titleOpen = 0, titleEnd = 0;
+    if (numberEnd) {
+        titleOpen = instr(buf, QStringLiteral("<B>"), numberEnd);
+        if (titleOpen) titleEnd = instr(buf, QStringLiteral("</B>"), titleOpen + 3);
+        if (titleEnd) r.Title = withoutLeadingBlanks(mid(buf, titleOpen + 3, titleEnd - titleOpen - 3));
+    }
+    if (titleEnd) {
+        if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), titleEnd)) {
+            if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))
+                r.Assignee = cleanAssignee(mid(buf, c1 + 8, c2 - c1 - 8));
+        }
+    }
+
+    // Application number, filing and issue dates, each searched on from the one before.
+    const int from = titleOpen ? titleOpen : 1;
+    int a = instr(buf, QStringLiteral("Application No.: </B>"), from);
+    int valueStart = a + 21;
+    if (a == 0) {
+        a = instr(buf, QStringLiteral("Application No.</B>"), from);
+        valueStart = a + 19;
+    }
+    int comma = 0;
+    if (a == 0) {
+        r.ApplicationNo = kNoApplication;
+        r.FiledDate = kNoApplication;
+    } else if ((comma = instr(buf, QStringLiteral(","), valueStart))) {
+        r.ApplicationNo = withoutLeadingBlanks(mid(buf, valueStart, comma - valueStart));
+        const int f = instr(buf, QStringLiteral("Filed</B>"), comma);
+        const int k = f ? instr(buf, QStringLiteral(","), f + 10) : 0;
+        if (k) {
+            const QString t = mid(buf, f + 10, k - f - 10);
+            r.FiledDate = left(t, 4) + QLatin1Char('.') + mid(t, 5, 2) + QLatin1Char('.') + mid(t, 7, 2);
+        }
+        comma = k;
+    }
+    int dateEnd = 0;
+    if (comma) {
+        for (const auto& d : kDateMarks) {
+            const int g = instr(buf, QString::fromUtf16(d.marker), comma);
+            if (g == 0) continue;
+            if ((dateEnd = instr(buf, QStringLiteral("</CENTER>"), g + d.offset)))
+                r.IssueDate = issueDateText(withoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
+            break;
+        }
+    }
+
+    // Abstract: from its label to the next bold label.
+    for (const QString& start : {QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")})
+        if ((r.AbstractPos = instr(buf, start, dateEnd ? dateEnd : 1))) break;
+    if (const int A = r.AbstractPos) {
+        int E = instr(buf, QStringLiteral("<B>"), A + 4);
+        for (const QString& end : {QStringLiteral("</p>"), QStringLiteral("<P>"), QStringLiteral("</B>")})
+            if (E == 0) E = instr(buf, end, A + 20);
+        r.AbstractBlock = withoutLeadingBlanks(E ? mid(buf, A, E - A) : mid(buf, A));
+    }
+
+    if (const int u = instr(buf, QStringLiteral("EuroPCT:"))) {
+        if (instr(buf, QStringLiteral("EP"), u) || instr(buf, QStringLiteral("WO"), u)) {
+            const int p = instr(buf, QStringLiteral("<P>"), u);
+            if (p >= u + 14) r.EuroPCT = mid(buf, u + 14, p - u - 14);
+        }
+    }
+    if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true)) {
+        QString t = withoutTrailingBlanks(withoutLeadingBlanks(*v));
+        if (t.endsWith(QLatin1Char(';'))) t.chop(1);
+        r.IntlClass = t;
+    }
+    if (const int A = r.AbstractPos) {
+        const QString p = QStringLiteral("<P>");
+        if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A, true)) r.USClass = ReformatUsClasses(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = withoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
             r.DesignatedStates = withoutLeadingBlanks(*v);
     }
