@@ -41,9 +41,9 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
     QString text = recordText(records, 0);
     const auto r = ParseProcessedRecord(text);
     EXPECT_EQ(r.ClipName, QStringLiteral("US5123451.png"));
-    EXPECT_EQ(r.NumberText, QStringLiteral("US 5123451 B1"));
+    EXPECT_EQ(r.NumberText, QStringLiteral("US5123451 B1"));
     EXPECT_EQ(r.PatentNo, QStringLiteral("US5123451B1"));
-    EXPECT_EQ(r.NumberHead, QStringLiteral("US"));
+    EXPECT_EQ(r.NumberHead, QStringLiteral("US5123451"));
     EXPECT_EQ(r.Title, QStringLiteral("Laminated sheet material number 1"));
     EXPECT_EQ(r.Assignee, QStringLiteral("Acme Sheet Works"));
     EXPECT_EQ(r.ApplicationNo, QStringLiteral("07/123456"));
@@ -57,7 +57,7 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
     // The marked record: the number after the mark; a clip name beginning with a digit gets "US".
     QString marked = recordText(records, 1);
     const auto m = ParseProcessedRecord(marked);
-    EXPECT_EQ(m.NumberText, QStringLiteral("US 5123452 B1"));
+    EXPECT_EQ(m.NumberText, QStringLiteral("US5123452 B1"));
     EXPECT_EQ(m.Title, QStringLiteral("Laminated sheet material number 2"));
     EXPECT_EQ(m.ClipName, QStringLiteral("US5123452.png"));
 

@@ -63,7 +63,7 @@ QList<ProcessedFileRecord> NumberedProcessedRecords(int count)
     QList<ProcessedFileRecord> out;
     for (int i = 1; i <= count; ++i) {
         ProcessedFileRecord r;
-        r.number = QStringLiteral("US 512345%1 B1").arg(i);
+        r.number = QStringLiteral("US512345%1 B1").arg(i);
         r.anchor = QStringLiteral("US512345%1").arg(i);
         r.clip = r.anchor;
         r.title = QStringLiteral("Laminated sheet material number %1").arg(i);

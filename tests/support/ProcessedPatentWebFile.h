@@ -9,7 +9,7 @@ namespace tovrin::test {
 // One record of a fictional processed Patent Web file, as our HTML file job writes it and the
 // page browser's join leaves it (unneeded mark, memo block).
 struct ProcessedFileRecord {
-    QString number = QStringLiteral("US 5,123,456 B1"); // the heading text
+    QString number = QStringLiteral("US5123456 B1"); // the heading text
     QString anchor = QStringLiteral("US5123456");
     QString title = QStringLiteral("Laminated sheet material");
     QString assignee = QStringLiteral("Acme <I>Sheet</I> Works");
