@@ -1,6 +1,7 @@
 #include "patentweb/IndividualFiles.h"
 
 #include "patentweb/ClipDownload.h"
+#include "patentweb/ProcessedFile.h"
 
 namespace tovrin::patentweb {
 
@@ -40,7 +41,7 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
 {
     QString r = record;
     // The navigation head ends "</font></b>"; a "</b>" further on is body text and stays.
-    if (r.contains(QStringLiteral("[Next]"))) {
+    if (r.contains(processed::kNextText)) {
         dropThrough(r, QStringLiteral("</font>"));
         qsizetype i = 0;
         while (i < r.size() && r[i] == QLatin1Char(' ')) ++i;
@@ -51,9 +52,9 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     if (const qsizetype p = r.indexOf(QStringLiteral("<P>")); p >= 0) r.replace(p, 3, QStringLiteral("</FONT>") + kCrLf);
     if (const qsizetype c = r.indexOf(QStringLiteral("<CENTER>")); c >= 0)
         r = QStringLiteral("<center>") + r.left(c) + QStringLiteral("</center>") + r.mid(c);
-    if (!r.contains(QStringLiteral("<!■メモ>"))) {
+    if (!r.contains(processed::kMemoStart)) {
         if (const qsizetype a = r.indexOf(QStringLiteral("<B>Abstract:")); a >= 0)
-            r.insert(a, kCrLf + kEmptyMemoBlock + kCrLf);
+            r.insert(a, kCrLf + processed::kMemoOpen + processed::kMemoClose + kCrLf);
     }
 
     QString d = kIndividualFileMarker + kCrLf;

@@ -7,7 +7,6 @@ namespace tovrin::patentweb {
 // named after its number, in a folder that the page browser pages through.
 
 inline const QString kIndividualFileMarker = QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>");
-inline const QString kEmptyMemoBlock = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>");
 inline const QString kKobFolderTitle = QStringLiteral("切離した個別ファイルを入れるフォルダの指定");
 inline const QString kKobFolderPrompt = QStringLiteral(
     "フォルダ名を入力してください。\n\n注１．同一フォルダ内の同じ特許は上書きされます。\n注２．フォルダ名の最後に -KOB を付けてください。\n注３．フォルダ名に漢字やカナを使わないでください。");

@@ -22,70 +22,9 @@ namespace tovrin::patentweb {
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
-const QString kNext = QStringLiteral("[Next]");
-const QString kClosingLine = QStringLiteral("--- End of data arranged by ");
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;
-
-int countNext(const QStringList& lines)
-{
-    int count = 0;
-    for (const QString& line : lines)
-        for (qsizetype at = line.indexOf(kNext); at >= 0; at = line.indexOf(kNext, at + 1)) ++count;
-    return count;
-}
 } // namespace
-
-// Cuts the file into records: each from one "<HR>" to the next (searched from 10 characters
-// on); the last one ends where the closing line begins.
-struct PatWeb3KJob::Cutter {
-    Cutter(const QStringList& l, std::function<void()> pump) : lines(l), onLine(std::move(pump)) {}
-    const QStringList& lines;
-    std::function<void()> onLine;
-    qsizetype nextLine = 0;
-    QString buffer;
-    bool exhausted = false;
-
-    struct Cut {
-        QString text;
-        bool last = false;
-    };
-    bool readLine()
-    {
-        if (nextLine >= lines.size()) {
-            exhausted = true;
-            return false;
-        }
-        buffer += QLatin1Char(' ');
-        buffer += lines[nextLine++];
-        if (onLine) onLine();
-        return true;
-    }
-    std::optional<Cut> next()
-    {
-        for (;;) {
-            const qsizetype first = buffer.indexOf(QStringLiteral("<HR>"));
-            if (first < 0) {
-                if (exhausted || !readLine()) {
-                    buffer.clear();
-                    return std::nullopt;
-                }
-                continue;
-            }
-            const qsizetype second = buffer.indexOf(QStringLiteral("<HR>"), first + 10);
-            if (second < 0) {
-                if (!exhausted && readLine()) continue;
-                QString text = buffer.mid(first);
-                if (const qsizetype close = text.indexOf(kClosingLine); close >= 0) text.truncate(close);
-                buffer.clear();
-                return Cut{text, true};
-            }
-            Cut cut{buffer.mid(first, second - first), false};
-            buffer.remove(0, second);
-            return cut;
-        }
-    }
-};
 
 PatWeb3KJob::PatWeb3KJob(Session& session, PatWebJobView& view)
     : m_s(session), m_view(view), m_clips(session, kClips3K, view)
@@ -105,8 +44,8 @@ void PatWeb3KJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    const auto lines = platform::readTextLines(s.InputFileName);
-    s.ItemCount = lines ? countNext(*lines) : 0;
+    auto lines = platform::readTextLines(s.InputFileName);
+    s.ItemCount = lines ? processed::CountRecords(*lines) : 0;
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
     if (!lines) {
@@ -146,8 +85,9 @@ void PatWeb3KJob::run()
     }
     m_view.setStatus(kLoginBusyCaption);
 
-    Cutter cutter(*lines, [&io] { io.events.pump(); });
-    auto record = cutter.next();
+    processed::Reader reader(std::move(*lines));
+    reader.onLine = [&io] { io.events.pump(); };
+    auto record = reader.next();
     while (record) {
         if (io.programEnd.ended()) return;
         if (print && m_slot == 0) {
@@ -161,14 +101,13 @@ void PatWeb3KJob::run()
         if (io.programEnd.ended()) return;
 
         s.LineBuf = record->text;
-        NormaliseProcessedRecord(s.LineBuf);
         if (print) printRecord(s.LineBuf);
-        else splitRecord(s.LineBuf);
+        else splitRecord(*record);
         if (io.programEnd.ended()) return;
         if (print) ++s.CurItemIndex;
         // Records are read to the end of the file; the "[Next]" count is shown, not obeyed.
         if (record->last) record.reset();
-        else record = cutter.next();
+        else record = reader.next();
         if (io.programEnd.ended()) return;
         if (!record) s.AtLastItem = 1;
         if (!print) continue;
@@ -200,9 +139,9 @@ void PatWeb3KJob::printRecord(QString& text)
     texts.title = r.Title;
     texts.patentNo = r.PatentNo;
     texts.abstractBlock = r.AbstractBlock;
-    if (s.TranslationFlag != 0) texts.translatedTitle = ProcessedTranslatedTitle(text);
+    if (s.TranslationFlag != 0) texts.translatedTitle = processed::ParseRecord(text).translatedTitle;
     if (!texts.translatedTitle.isEmpty()) {
-        const ProcessedTranslation t = TakeProcessedTranslation(text);
+        const auto t = PrintedTranslation(text);
         texts.translatedText = t.text;
         texts.memo = t.memo;
     }
@@ -219,27 +158,24 @@ void PatWeb3KJob::printRecord(QString& text)
     p.line(15, top + 97, p.pageWidth() - 5, top + 97, Qt::black);
 }
 
-void PatWeb3KJob::splitRecord(const QString& text)
+void PatWeb3KJob::splitRecord(const processed::Record& record)
 {
     auto& s = m_s.state;
     ++s.CurItemIndex;
-    PatentWebRecord r;
-    ReadProcessedNumber(text, r);
+    const QString& number = record.number;
     const QString no = QString::number(s.CurItemIndex) + QStringLiteral("件目：");
-    if (r.PatentNo.isEmpty()) {
+    if (number.isEmpty()) {
         m_view.writeLine(no + QStringLiteral("番号がないので個別ファイルを作りませんでした。"));
         return;
     }
-    if (!IsPlainFileName(r.PatentNo)) {
-        m_view.writeLine(no + QStringLiteral("番号「") + r.PatentNo + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。"));
+    if (!IsPlainFileName(number)) {
+        m_view.writeLine(no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。"));
         return;
     }
-    const QString path = platform::joinPath(m_folder, r.PatentNo + QStringLiteral(".htm"));
-    const QString doc = IndividualFileText(text, r.PatentNo, shared::patentWebHost());
+    const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
+    const QString doc = IndividualFileText(record.text, number, shared::patentWebHost());
     if (!platform::atomicWriteNoWait(path, platform::cp932::encode(doc)))
         m_view.writeLine(no + QStringLiteral("書き込めませんでした：") + path);
-    else
-        ++m_written;
 }
 
 void PatWeb3KJob::end(bool clearWindow)

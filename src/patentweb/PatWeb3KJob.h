@@ -1,6 +1,7 @@
 #pragma once
 #include "patentweb/ClipDownload.h"
 #include "patentweb/PatWebPrintJob.h"
+#include "patentweb/ProcessedFile.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -25,18 +26,16 @@ public:
     void abortClicked() override;
 
 private:
-    struct Cutter;
     void pageHeader();
     void pageFooter();
     void printRecord(QString& record);
-    void splitRecord(const QString& record);
+    void splitRecord(const processed::Record& record);
     void end(bool clearWindow);
 
     Session& m_s;
     PatWebJobView& m_view;
     ClipDownloader m_clips;
     QString m_folder;   // the folder of individual files
-    int m_written = 0;  // individual files written
     int m_slot = 0;     // the record's place on the page, 1 to 3
     int m_recordNo = 1; // the record counter printed on the block
 };

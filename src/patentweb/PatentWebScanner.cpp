@@ -292,67 +292,20 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     return r;
 }
 
-// --- Processed files ---------------------------------------------------------------------------
-
-void NormaliseProcessedRecord(QString& text)
-{
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QStringLiteral("&#0160;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&#0038;"), QStringLiteral("&"));
-}
-
-namespace {
-// Position of the "</B>" that ends the number text, 0 when there is no number heading.
-int readNumberText(const QString& buf, PatentWebRecord& r)
-{
-    const int h = instr(buf, QStringLiteral("<CENTER><B>"));
-    if (h == 0) return 0;
-    int start = h + 11;
-    // The page browser's mark stands right behind the heading; the number follows "</font>".
-    const qsizetype mark = buf.lastIndexOf(kUnneededMarkEnd);
-    if (mark >= 0) start = int(mark) + 1 + 15;
-    const int e = instr(buf, QStringLiteral("</B>"), start);
-    if (e == 0) return 0;
-    r.NumberText = mid(buf, start, e - start);
-    return e;
-}
-} // namespace
-
-void ReadProcessedNumber(const QString& buf, PatentWebRecord& r)
-{
-    r.ClipName.clear();
-    if (const int g = instr(buf, kClipNamePrefix)) {
-        const int q = instr(buf, QStringLiteral("\""), g + 8);
-        if (q) {
-            QString clip = mid(buf, g + 8, q - g - 8) + QStringLiteral(".png");
-            if (left(clip, 2) < QLatin1String("AA")) clip.prepend(QStringLiteral("US"));
-            r.ClipName = clip;
-        }
-    }
-    r.NumberText.clear();
-    readNumberText(buf, r);
-    r.PatentNo = QString(r.NumberText).remove(QLatin1Char(' '));
-    const qsizetype blank = r.NumberText.indexOf(QLatin1Char(' '));
-    r.NumberHead = blank < 0 ? r.PatentNo : r.NumberText.left(blank);
-}
-
 PatentWebRecord ParseProcessedRecord(QString& buf)
 {
     PatentWebRecord r;
-    ReadProcessedNumber(buf, r);
     buf.remove(QStringLiteral("<H>"));
     buf.remove(QStringLiteral("</H><P>"));
-
-    // Title and assignee follow the number heading.
-    const int numberEnd = readNumberText(buf, r);
-    int titleOpen = 0, titleEnd = 0;
-    if (numberEnd) {
-        titleOpen = instr(buf, QStringLiteral("<B>"), numberEnd);
-        if (titleOpen) titleEnd = instr(buf, QStringLiteral("</B>"), titleOpen + 3);
-        if (titleEnd) r.Title = withoutLeadingBlanks(mid(buf, titleOpen + 3, titleEnd - titleOpen - 3));
-    }
+    const processed::Record rec = processed::ParseRecord(buf);
+    r.ClipName = ProcessedClipFileName(rec.clipId);
+    r.NumberText = rec.numberText;
+    r.PatentNo = rec.number;
+    r.NumberHead = rec.shortNumber;
+    r.Title = rec.title;
+    // 1-based positions of the title's "<B>" and "</B>", 0 without a title.
+    const int titleOpen = int(rec.titleStart) + 1;
+    const int titleEnd = rec.titleEnd >= 0 ? int(rec.titleEnd) + 1 : 0;
     if (titleEnd) {
         if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), titleEnd)) {
             if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))

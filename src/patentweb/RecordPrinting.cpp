@@ -1,5 +1,7 @@
 #include "patentweb/RecordPrinting.h"
 
+#include "patentweb/ProcessedFile.h"
+
 #include "platform/Printer.h"
 #include "shared/VbText.h"
 
@@ -240,24 +242,12 @@ QString PrintRecordBlock(platform::Printer& p, const BlockSpec& spec, const Pate
     return title;
 }
 
-QString RemoveTags(QString t)
-{
-    for (;;) {
-        const qsizetype lt = t.indexOf(QLatin1Char('<'));
-        if (lt < 0) break;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
-        if (gt < 0) break;
-        t.remove(lt, gt - lt + 1);
-    }
-    return t;
-}
-
 QString EnglishText(const QString& abstractBlock)
 {
     QString t = abstractBlock;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     collapseBlanks(t);
-    t = RemoveTags(t);
+    t = processed::RemoveTags(t);
     qsizetype i = 0;
     while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
     return t.mid(i);

@@ -86,10 +86,6 @@ struct ProcessedTexts {
 // up to line 21. A line 21 with text left ends in "+".
 void PrintProcessedTexts(platform::Printer& printer, const ProcessedTexts& texts, double top, int& recordLine);
 
-// The text without tags: "<" up to the next ">" removed again and again; a "<" without a ">"
-// after it stays with the rest.
-QString RemoveTags(QString text);
-
 // The English text as it is printed: blanks reduced, tags removed (up to a "<" without ">").
 QString EnglishText(const QString& abstractBlock);
 

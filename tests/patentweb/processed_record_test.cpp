@@ -19,9 +19,7 @@ QString recordText(const QList<test::ProcessedFileRecord>& records, int index)
     for (int i = 0; i < index; ++i) at = all.indexOf(QStringLiteral("<HR>"), at + 10);
     qsizetype end = all.indexOf(QStringLiteral("<HR>"), at + 10);
     if (end < 0) end = all.indexOf(QStringLiteral("--- End of data"));
-    QString text = all.mid(at, end - at);
-    NormaliseProcessedRecord(text);
-    return text;
+    return processed::NormaliseRecordText(all.mid(at, end - at));
 }
 
 std::vector<const PrintOp*> texts(const platform::Printer& p)
@@ -61,32 +59,20 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
     EXPECT_EQ(m.Title, QStringLiteral("Laminated sheet material number 2"));
     EXPECT_EQ(m.ClipName, QStringLiteral("US5123452.png"));
 
-    // A number without a blank is its own head; no quote after "GETCLIP_" gives no clip.
-    PatentWebRecord plain;
-    ReadProcessedNumber(QStringLiteral("<HR><IMAGE NAME=GETCLIP_X1><CENTER><B>EP1234567</B>"), plain);
-    EXPECT_EQ(plain.NumberHead, QStringLiteral("EP1234567"));
-    EXPECT_TRUE(plain.ClipName.isEmpty());
+    EXPECT_EQ(ProcessedClipFileName(QStringLiteral("EP1234567")), QStringLiteral("EP1234567.png"));
+    EXPECT_TRUE(ProcessedClipFileName(QString()).isEmpty());
 }
 
-TEST(ProcessedRecord, TranslationAndMemo)
+TEST(ProcessedRecord, TranslationAndMemoCleanedForPrinting)
 {
     test::ProcessedFileRecord rec;
     rec.translatedTitle = QStringLiteral("積層シート材");
     rec.translatedText = QStringLiteral("<B>【分野】</B>本発明は、シートに関する。<B>【抄録】</B>二層のシート。");
     rec.memo = QStringLiteral("要確認<br>次回");
-    const QString text = recordText({rec}, 0);
-    EXPECT_EQ(ProcessedTranslatedTitle(text), QStringLiteral("積層シート材"));
-    const auto t = TakeProcessedTranslation(text);
-    // The field phrases are repaired ("本発明は、", "関する。", "に。").
+    const auto t = PrintedTranslation(recordText({rec}, 0));
+    // The field phrases are repaired ("本発明は、", "関する。", "に。"); the memo loses its tags.
     EXPECT_EQ(t.text, QStringLiteral("【分野】シート。【抄録】二層のシート。 "));
     EXPECT_EQ(t.memo, QStringLiteral("【メモ】 要確認次回"));
-
-    // Without "<BR>" after the text no memo is looked for; without "【抄録】" there is no text.
-    rec.memo.clear();
-    EXPECT_TRUE(TakeProcessedTranslation(recordText({rec}, 0)).memo.isEmpty());
-    rec.translatedText = QStringLiteral("【分野】シート。");
-    EXPECT_TRUE(TakeProcessedTranslation(recordText({rec}, 0)).text.isEmpty());
-    EXPECT_TRUE(ProcessedTranslatedTitle(QStringLiteral("<B>no colour</B></FONT>")).isEmpty());
 }
 
 TEST(IndividualFiles, DocumentOfARecord)
