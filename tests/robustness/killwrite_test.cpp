@@ -337,6 +337,16 @@ TEST(KillDuringWrite, StatisticsDataFileHoldsWholeBlocks)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+TEST(KillDuringWrite, WordListIsWholeOldOrNew)
+{
+    test::TempDir dir;
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("wordlist"), dir.file(QStringLiteral("out")), [](const QString& folder) {
+        QDir().mkpath(folder);
+        QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
+    });
+    EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("list.doc")});
+}
+
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)
 {
     test::TempDir dir;

@@ -5,6 +5,8 @@
 //   tovrin_write_loop marks FOLDER      the document's not-needed mark, "1" and "0" in turn
 //   tovrin_write_loop list FOLDER       a text list of kListDocuments documents into FOLDER/list.TXT,
 //                                       titled "版A" and "版B" in turn
+//   tovrin_write_loop wordlist FOLDER   the same list as a Word document FOLDER/list.doc, from the
+//                                       template FOLDER/QzSrkZ.doc
 //   tovrin_write_loop pagemark FOLDER   FOLDER/p.htm: the not-needed mark set and taken out in turn
 //   tovrin_write_loop memo FOLDER       FOLDER/p.htm: its memo saved as "版A…" and "版B…" in turn
 //   tovrin_write_loop join FOLDER       FOLDER/p.htm joined into FOLDER/joined.htm, headed "結合X"/"結合Y"
@@ -44,6 +46,7 @@
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/RtfWordDocument.h"
 #include "platform/ScriptedDialogs.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/FormRegistry.h"
@@ -106,9 +109,9 @@ struct ChildSession {
 };
 
 // A text list written the way the job runner writes one, with no section files.
-void writeList(Session& session, unsigned round)
+void writeList(Session& session, const QString& code, unsigned round)
 {
-    jobrunner::ListFiles list(session, QStringLiteral("6"), kListDocuments);
+    jobrunner::ListFiles list(session, code, kListDocuments);
     if (!list.open()) return;
     for (int i = 1; i <= kListDocuments; ++i) {
         jobrunner::ListDocument doc;
@@ -194,7 +197,10 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
     } else if (mode == QLatin1String("marks")) {
         viewer::writeNeedMark(target, i % 2 == 0);
     } else if (mode == QLatin1String("list")) {
-        writeList(session, i);
+        writeList(session, QStringLiteral("6"), i);
+    } else if (mode == QLatin1String("wordlist")) {
+        c.services.makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
+        writeList(session, QStringLiteral("5"), i);
     } else if (mode == QLatin1String("pagemark")) {
         // Marked and unmarked in turn, from whichever state a killed run left.
         browsing::RewritePage(target + QStringLiteral("/p.htm"), target, [](const QStringList& lines) {
