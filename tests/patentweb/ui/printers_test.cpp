@@ -3,6 +3,7 @@
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "patentweb/ui/Register.h"
 #include "platform/Cp932.h"
+#include "PrinterFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
@@ -22,59 +23,9 @@ using namespace tovrin::patentweb;
 using platform::PrintOp;
 using tovrin::test::LoopbackServer;
 using tovrin::test::WhenShown;
+using tovrin::test::PrinterFixture;
+using tovrin::test::pngBytes;
 
-namespace {
-
-QByteArray pngBytes(int w, int h) { return test::ClipPng(w, h); }
-
-struct PrinterFixture {
-    test::TempDir dir;
-    test::TestSession ts;
-    LoopbackServer server;
-    QString logPath = dir.file(QStringLiteral("session.jsonl"));
-    double mmPerUnit = 0;
-
-    PrinterFixture()
-    {
-        ts.log.open(logPath);
-        auto& s = ts.state();
-        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
-        s.ProductTitle = QStringLiteral("Tovrin");
-        s.VersionText = QStringLiteral("8.342");
-        ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
-        ui::registerWindows(ts.windows);
-        mmPerUnit = ts.printer.pageHeight() / 286.77;
-    }
-    void page(const QList<test::PatentWebPageRecord>& records, int perLine = 1)
-    {
-        ts.state().InputFileName = dir.write(QStringLiteral("src/pw.htm"), test::PatentWebPage(records, perLine));
-    }
-    void run(const QString& window) { ts.windows.show(window); }
-    std::vector<PrintOp> ops(PrintOp::Kind kind) const
-    {
-        std::vector<PrintOp> out;
-        for (const auto& op : ts.printer.ops())
-            if (op.kind == kind) out.push_back(op);
-        return out;
-    }
-    const PrintOp* text(const QString& part) const
-    {
-        for (const auto& op : ts.printer.ops())
-            if (op.kind == PrintOp::Kind::Text && op.text.contains(part)) return &op;
-        return nullptr;
-    }
-    int count(const QString& part) const
-    {
-        int n = 0;
-        for (const auto& op : ts.printer.ops()) n += op.kind == PrintOp::Kind::Text && op.text.contains(part);
-        return n;
-    }
-    double units(double mm) const { return mm / mmPerUnit; }
-};
-
-} // namespace
 
 TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
 {
