@@ -196,8 +196,9 @@ TEST(PatWeb1, TranslationMergedFromJpnTxt)
     EXPECT_LT(english->y, title->y);
     EXPECT_LT(title->y, field->y);
     // The second record is not in JPN.txt: its English text only.
+    EXPECT_EQ(field->page, 1);
     EXPECT_EQ(f.count(S("【分野】")), 1);
-    EXPECT_EQ(f.text(S("A sheet of two layers"))->page, 1);
+    EXPECT_EQ(f.count(S("adhesive film")), 2);
 
     // "T": the translated title, no translated text.
     PrinterFixture g;

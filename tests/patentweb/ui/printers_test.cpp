@@ -227,6 +227,13 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     ClipDownloader two(*f.ts.session, kClips2, view2);
     EXPECT_FALSE(two.fetch(r, 5));
     EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+    // One record a page: the number with its sign place and the refused replies.
+    RecordingClipView view1;
+    ClipDownloader one(*f.ts.session, kClips1, view1);
+    EXPECT_FALSE(one.fetch(r, 5));
+    EXPECT_EQ(view1.failures, QStringList{QStringLiteral(" 5件目の図が読み込めないので図なしでプリントしました。 (code="
+                                                         "<html>busy</html><html>busy</html><html>busy</html>)")});
+    EXPECT_EQ(view1.places.last(), QPoint(1764, 4248));
 }
 
 namespace {
