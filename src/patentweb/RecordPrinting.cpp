@@ -22,13 +22,23 @@ void font(platform::Printer& p, const QString& name, double size, bool bold)
     p.setBold(bold);
 }
 
-// Cuts at the last blank (it and all after it go); false when there is none.
+// Cuts at the last blank (it and all after it go); a text without a blank loses its last
+// character instead. False when nothing is left to cut.
 bool cutAtLastBlank(QString& t)
 {
     const qsizetype i = t.lastIndexOf(QLatin1Char(' '));
-    if (i < 0) return false;
-    t.truncate(i);
+    if (i >= 0) t.truncate(i);
+    else if (!t.isEmpty()) t.chop(1);
+    else return false;
     return true;
+}
+
+// Cuts `t` back while `tooWide` holds.
+template <typename TooWide>
+void cutBackWhile(QString& t, TooWide tooWide)
+{
+    while (tooWide() && cutAtLastBlank(t)) {
+    }
 }
 
 void collapseBlanks(QString& t)
@@ -266,7 +276,11 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     if (!r.EuroPCT.isEmpty()) rest += QStringLiteral(" EuroPCT;") + r.EuroPCT;
     rest += QLatin1Char(' ') + r.ApplicationNo + QStringLiteral(" (") + r.FiledDate + QStringLiteral(") ");
     if (!r.Priority.isEmpty()) rest += QStringLiteral(" 優先;") + r.Priority;
-    while (p.textWidth(rest) >= 160 && cutAtLastBlank(rest)) rest += QLatin1Char('+');
+    while (p.textWidth(rest) >= 160) {
+        if (rest.endsWith(QLatin1Char('+'))) rest.chop(1); // the mark of the pass before
+        if (!cutAtLastBlank(rest)) break;
+        rest += QLatin1Char('+');
+    }
     p.moveTo(w + spec.restOffset, numberY);
     p.print(rest);
 
@@ -304,24 +318,17 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     QString intl = r.IntlClass;
     const auto W = [&p](const QString& t) { return p.textWidth(t); };
     if (W(us + intl) >= 166) {
+        const auto together = [&] { return W(us + intl) >= 166; };
         if (W(us) <= 83) {
-            do {
-                if (!cutAtLastBlank(intl)) break;
-            } while (W(us + intl) >= 166);
+            cutBackWhile(intl, together);
             intl += QStringLiteral(" +");
         } else if (W(intl) <= 83) {
-            do {
-                if (!cutAtLastBlank(us)) break;
-            } while (W(us + intl) >= 166);
+            cutBackWhile(us, together);
             us += QStringLiteral(" +");
         } else {
-            do {
-                if (!cutAtLastBlank(intl)) break;
-            } while (W(intl) >= 83);
+            cutBackWhile(intl, [&] { return W(intl) >= 83; });
             intl += QStringLiteral(" +");
-            do {
-                if (!cutAtLastBlank(us)) break;
-            } while (W(us) >= 83);
+            cutBackWhile(us, [&] { return W(us) >= 83; });
             us += QStringLiteral(" +");
         }
     }

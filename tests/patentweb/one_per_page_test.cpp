@@ -203,3 +203,34 @@ TEST(OnePerPage, RecordEndsAtTheNextRecordToo)
     PatentWebScanner plain(page);
     EXPECT_TRUE(plain.next()->text.contains(S("two")));
 }
+
+TEST(OnePerPage, BlockTextsWithoutBlanksAreCutByCharacters)
+{
+    platform::RecordingPrinter p;
+    PatentWebRecord r;
+    r.NumberText = S("US6000001 B1");
+    r.IssueDate = S("2001.01.05");
+    r.ApplicationNo = QString(120, QLatin1Char('X'));
+    r.FiledDate = S("1999.03.12");
+    r.USClass = QString(60, QLatin1Char('1'));
+    r.IntlClass = QString(60, QLatin1Char('H'));
+    int line = 0;
+    PrintRecordBlockAt(p, kBlock2, r, 1, 1, 12, line);
+    const auto lines = texts(p);
+    const auto rest = std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("(2001.01.05)")); });
+    ASSERT_NE(rest, lines.end());
+    EXPECT_EQ(rest->text, S("(2001.01.05)  +")); // whole words go while there are blanks
+    const auto classes = std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("1111")); });
+    ASSERT_NE(classes, lines.end());
+    EXPECT_TRUE(classes->text.contains(S(" +  <HHH")));
+    EXPECT_TRUE(classes->text.endsWith(S(" +>")));
+    EXPECT_NEAR(classes->y, 12 + 5 + 4 * 3, 1e-9);
+    platform::RecordingPrinter century;
+    century.setFontName(S("Century"));
+    century.setFontSize(10);
+    // Both halves were wider than 83 mm: each is cut until it is narrower.
+    const QStringList halves = classes->text.split(S(" +  <"));
+    ASSERT_EQ(halves.size(), 2);
+    EXPECT_LT(century.textWidth(halves[0]), 83);
+    EXPECT_LT(century.textWidth(halves[1].chopped(3)), 83);
+}
