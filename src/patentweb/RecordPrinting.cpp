@@ -46,6 +46,26 @@ void collapseBlanks(QString& t)
     while (t.contains(QStringLiteral("  "))) t.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
+// Removes every tag that begins with `start`, through the first ">" after it; a tag without its
+// ">" ends the removal.
+void removeTags(QString& t, const QString& start)
+{
+    for (;;) {
+        const qsizetype lt = t.indexOf(start);
+        if (lt < 0) return;
+        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
+        if (gt < 0) return;
+        t.remove(lt, gt - lt + 1);
+    }
+}
+
+QString withoutLeadingBlanks(const QString& t)
+{
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    return t.mid(i);
+}
+
 // A text is finished when nothing, a single blank or a control character is left.
 bool finished(const QString& rest)
 {
@@ -348,16 +368,8 @@ QString EnglishText(const QString& abstractBlock)
     QString t = abstractBlock;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     collapseBlanks(t);
-    for (;;) {
-        const qsizetype lt = t.indexOf(QLatin1Char('<'));
-        if (lt < 0) break;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
-        if (gt < 0) break;
-        t.remove(lt, gt - lt + 1);
-    }
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    return t.mid(i);
+    removeTags(t, QStringLiteral("<"));
+    return withoutLeadingBlanks(t);
 }
 
 void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTexts& in, int& recordLine, int& textColumn)
@@ -465,16 +477,8 @@ QString CleanEnglishText(QString t)
     for (const QString& tag : {QStringLiteral("</p>"), QStringLiteral("<p>"), QStringLiteral("<P>"), QStringLiteral("<B>"),
                                QStringLiteral("</B>"), QStringLiteral("<b>"), QStringLiteral("</b>")})
         t.remove(tag);
-    for (;;) {
-        const qsizetype lt = t.indexOf(QStringLiteral("<p "));
-        if (lt < 0) break;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
-        if (gt < 0) break;
-        t.remove(lt, gt - lt + 1);
-    }
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    return t.mid(i);
+    removeTags(t, QStringLiteral("<p "));
+    return withoutLeadingBlanks(t);
 }
 
 bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& title,
