@@ -387,7 +387,10 @@ void PatWebPrintJob::abortClicked()
     auto& io = m_s.io;
     const QStringList windows{QStringLiteral("QZAB2"), m_spec.name, QStringLiteral("FileSel")};
     if (!m_spec.abortFinishesRecord) {
-        jobrunner::ConfirmAbort(m_s, windows);
+        // Nothing more comes out: the pages printed so far are dropped with the print job.
+        jobrunner::ConfirmAbort(m_s, windows, [&io] {
+            if (io.printer.inDocument()) io.printer.abort();
+        });
         return;
     }
     const auto answer = io.dialogs.message(

@@ -1,5 +1,6 @@
 #pragma once
 // A Patent Web printer window run on a recording printer, with a loopback clip service.
+#include "patentweb/PatWebPrintJob.h"
 #include "patentweb/ui/Register.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
@@ -57,6 +58,30 @@ struct PrinterFixture {
         return n;
     }
     double units(double mm) const { return mm / mmPerUnit; }
+};
+
+// A job view that presses "中止" (answered Yes) when the progress line reaches `at`.
+struct AbortingView : patentweb::PatWebJobView {
+    TestSession& ts;
+    QString at;
+    patentweb::PatWebPrintJob* job = nullptr;
+    bool pressed = false;
+    AbortingView(TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString& text) override
+    {
+        if (pressed || !text.contains(at)) return;
+        pressed = true;
+        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
+        job->abortClicked();
+    }
+    void setFrameVisible(bool) override {}
+    void setStatus(const QString&) override {}
+    void hideStatus() override {}
+    void showFailure(const QString&, int, int) override {}
+    void hideFailure() override {}
+    void showDrawing(const QImage&) override {}
 };
 
 } // namespace tovrin::test

@@ -258,3 +258,22 @@ TEST(PatWeb1, ClaimsMergedRecordInTwoColumns)
     EXPECT_DOUBLE_EQ(heading->x, 20);
     EXPECT_TRUE(g.text(S("2. The sheet of claim 1.")));
 }
+
+TEST(PatWeb1, AbortEndsAtOnceAndDropsThePrintJob)
+{
+    PrinterFixture f;
+    f.page(recordsWithoutClips(3));
+    f.ts.dialogs.queue({S("text:Y")});
+    test::AbortingView view(f.ts, S(" 2 / 3"));
+    patentweb::PatWebPrintJob job(*f.ts.session, patentweb::patWeb1Spec(), view);
+    view.job = &job;
+    job.run();
+    ASSERT_TRUE(view.pressed);
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    // Page 1 was printed, then dropped with the job; record 2 was never printed.
+    EXPECT_TRUE(f.text(S(" 1 / 3 ")));
+    EXPECT_FALSE(f.text(S(" 2 / 3 ")));
+    EXPECT_EQ(f.ops(PrintOp::Kind::Abort).size(), 1u);
+    EXPECT_TRUE(f.ops(PrintOp::Kind::End).empty());
+    EXPECT_FALSE(f.ts.dialogs.messages().contains(S("終了 (PatWeb1)")));
+}

@@ -25,6 +25,7 @@ using tovrin::test::LoopbackServer;
 using tovrin::test::WhenShown;
 using tovrin::test::PrinterFixture;
 using tovrin::test::pngBytes;
+using tovrin::test::AbortingView;
 
 
 TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
@@ -236,31 +237,6 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     EXPECT_EQ(view1.places.last(), QPoint(1764, 4248));
 }
 
-namespace {
-// A job view that presses "中止" (answered Yes) when the progress line reaches `at`.
-struct AbortingView : PatWebJobView {
-    test::TestSession& ts;
-    QString at;
-    PatWebPrintJob* job = nullptr;
-    bool pressed = false;
-    AbortingView(test::TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString& text) override
-    {
-        if (pressed || !text.contains(at)) return;
-        pressed = true;
-        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
-        job->abortClicked();
-    }
-    void setFrameVisible(bool) override {}
-    void setStatus(const QString&) override {}
-    void hideStatus() override {}
-    void showFailure(const QString&, int, int) override {}
-    void hideFailure() override {}
-    void showDrawing(const QImage&) override {}
-};
-} // namespace
 
 TEST(PatWeb3, AbortFinishesTheRecordThenEjectsThePage)
 {
