@@ -172,6 +172,11 @@ QString CleanTranslatedAbstract(QString text)
 {
     replaceFirst(text, QStringLiteral("フィールド："), kFieldMark);
     replaceFirst(text, QStringLiteral("分野："), kFieldMark);
+    return RepairFieldPhrases(std::move(text), PhraseTable::Printers);
+}
+
+QString RepairFieldPhrases(QString text, PhraseTable table)
+{
     struct Phrase {
         const char16_t* text;
         int removed;
@@ -192,7 +197,8 @@ QString CleanTranslatedAbstract(QString text)
         if (z == 0) z = int(text.size());
         bool taken = false;
         for (int i = 0; i < count && !taken; ++i) {
-            const QString phrase = QString::fromUtf16(phrases[i].text);
+            QString phrase = QString::fromUtf16(phrases[i].text);
+            if (table == PhraseTable::HtmlFile && phrase == QStringLiteral("関係する。")) phrase = QStringLiteral("に関する。");
             const int p = instr(text, phrase);
             if (p == 0) continue;
             if (phrases[i].removed == -1) {

@@ -32,5 +32,10 @@ QString TranslatedTitle(const QString& translationText, const QString& numberHea
 std::optional<QString> TranslatedAbstract(const QString& translationText, const QString& numberHead);
 // The field marker and the stock-phrase clean-up on a translated abstract.
 QString CleanTranslatedAbstract(QString text);
+// The stock-phrase clean-up of the technical field: passes that each remove one listed phrase
+// found no later than the end of the field section ("【分野】" to the next "【"), at most ten,
+// then one pass that only rewrites. The HTML file's table takes "に関する。" for "関係する。".
+enum class PhraseTable { Printers, HtmlFile };
+QString RepairFieldPhrases(QString text, PhraseTable table);
 
 } // namespace tovrin::patentweb
