@@ -5,14 +5,18 @@
 #include "patentweb/Translation.h"
 #include "shared/Session.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tovrin::patentweb {
 
-// The Patent Web abstract printers PatWeb3 (three records a page, code "14") and PatWeb2 (two a
-// page, code "2"): one job skeleton, each window's values in a PatWebWindowSpec, the window
-// behind PatWebJobView so that the job runs without a screen.
+// The Patent Web abstract printers PatWeb3 (three records a page, code "14"), PatWeb2 (two a
+// page, code "2") and PatWeb1 (one record a page with attachment lines, code "41"): one job
+// skeleton, each window's values in a PatWebWindowSpec, the window behind PatWebJobView so that
+// the job runs without a screen.
 
 // The window text, the progress box and the "中止" frame of a Patent Web job window.
 class PatWebSurfaceView {
@@ -45,9 +49,14 @@ struct PatWebWindowSpec {
     ClipSpec clips;
     VerbRepair verbRepair;
     double drawingTop;          // three a page: the box top below the slot top
+    // One record a page: the page begins with the attachment lines and the header under them,
+    // the texts run in the page's two columns, the prompt stands at this place (twips).
+    bool onePerPage = false;
+    std::optional<QPoint> promptPlace = {};
 };
 const PatWebWindowSpec& patWeb3Spec();
 const PatWebWindowSpec& patWeb2Spec();
+const PatWebWindowSpec& patWeb1Spec();
 
 inline constexpr double kScaleHeight = 286.77;
 inline const QString kLoginBusyCaption = QStringLiteral("PatentWebにログイン中");
@@ -72,6 +81,7 @@ private:
     void footer();
     // Prints the record in work; false when the program has ended meanwhile.
     bool printRecord(QString& lineBuf);
+    bool printPage(QString& lineBuf);
     void endOfProgram(bool aborted);
 
     Session& m_s;
@@ -79,6 +89,7 @@ private:
     PatWebJobView& m_view;
     ClipDownloader m_clips;
     QString m_translation;
+    QStringList m_attachment;
     bool m_titleOnly = false;
     bool m_abortRequested = false;
     bool m_running = false;
