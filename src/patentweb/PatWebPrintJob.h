@@ -18,14 +18,18 @@ namespace tovrin::patentweb {
 // skeleton, each window's values in a PatWebWindowSpec, the window behind PatWebJobView so that
 // the job runs without a screen.
 
-class PatWebJobView : public ClipView {
+// The window text, the progress box and the "中止" frame of a Patent Web job window.
+class PatWebSurfaceView {
 public:
+    virtual ~PatWebSurfaceView() = default;
     virtual void clearSurface() = 0;
     virtual void writeLine(const QString& text = {}) = 0;
     // The progress box: cleared, an empty line, then the text.
     virtual void showProgress(const QString& text) = 0;
     virtual void setFrameVisible(bool visible) = 0;
 };
+
+class PatWebJobView : public PatWebSurfaceView, public ClipView {};
 
 struct PatWebWindowSpec {
     QString name;

@@ -1,6 +1,7 @@
 #include "patentweb/ui/Register.h"
 
 #include "patentweb/PatentWebLogin.h"
+#include "patentweb/ui/PatWebFWindow.h"
 #include "patentweb/ui/PatWebIdPasswd.h"
 #include "patentweb/ui/PatWebPrintWindow.h"
 
@@ -12,6 +13,7 @@ void registerWindows(shared::ui::FormRegistry& registry)
     registry.registerForm(patWeb3Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb3Spec()); });
     registry.registerForm(patWeb2Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb2Spec()); });
     registry.registerForm(patWeb1Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb1Spec()); });
+    registry.registerForm(kHtmlFileWindow, [](Session& s) { return new PatWebFWindow(s); });
 }
 
 } // namespace tovrin::patentweb::ui
