@@ -5,23 +5,31 @@
 #include "patentweb/Translation.h"
 #include "shared/Session.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tovrin::patentweb {
 
-// The Patent Web abstract printers PatWeb3 (three records a page, code "14") and PatWeb2 (two a
-// page, code "2"): one job skeleton, each window's values in a PatWebWindowSpec, the window
-// behind PatWebJobView so that the job runs without a screen.
+// The Patent Web abstract printers PatWeb3 (three records a page, code "14"), PatWeb2 (two a
+// page, code "2") and PatWeb1 (one record a page with attachment lines, code "41"): one job
+// skeleton, each window's values in a PatWebWindowSpec, the window behind PatWebJobView so that
+// the job runs without a screen.
 
-class PatWebJobView : public ClipView {
+// The window text, the progress box and the "中止" frame of a Patent Web job window.
+class PatWebSurfaceView {
 public:
+    virtual ~PatWebSurfaceView() = default;
     virtual void clearSurface() = 0;
     virtual void writeLine(const QString& text = {}) = 0;
     // The progress box: cleared, an empty line, then the text.
     virtual void showProgress(const QString& text) = 0;
     virtual void setFrameVisible(bool visible) = 0;
 };
+
+class PatWebJobView : public PatWebSurfaceView, public ClipView {};
 
 // A job that a Patent Web job window runs in its load event.
 class PatWebJob {
@@ -51,9 +59,14 @@ struct PatWebWindowSpec {
     ClipSpec clips;
     VerbRepair verbRepair;
     double drawingTop;          // three a page: the box top below the slot top
+    // One record a page: the page begins with the attachment lines and the header under them,
+    // the texts run in the page's two columns, the prompt stands at this place (twips).
+    bool onePerPage = false;
+    std::optional<QPoint> promptPlace = {};
 };
 const PatWebWindowSpec& patWeb3Spec();
 const PatWebWindowSpec& patWeb2Spec();
+const PatWebWindowSpec& patWeb1Spec();
 
 inline constexpr double kScaleHeight = 286.77;
 inline const QString kLoginBusyCaption = QStringLiteral("PatentWebにログイン中");
@@ -82,6 +95,7 @@ private:
     void footer();
     // Prints the record in work; false when the program has ended meanwhile.
     bool printRecord(QString& lineBuf);
+    bool printPage(QString& lineBuf);
     void endOfProgram(bool aborted);
 
     Session& m_s;
@@ -89,6 +103,7 @@ private:
     PatWebJobView& m_view;
     ClipDownloader m_clips;
     QString m_translation;
+    QStringList m_attachment;
     bool m_titleOnly = false;
     bool m_abortRequested = false;
     bool m_running = false;

@@ -33,13 +33,19 @@ struct PatentWebRecord {
 
 // Each window's scanner: the three-a-page printer turns four code-page characters into the
 // letters they stand for and takes GIF clips too; the two-a-page printer takes PNG clips only,
-// none whose name begins with "link", and makes the two variant names.
+// none whose name begins with "link", and makes the two variant names. The one-a-page printer
+// looks for every clip extension after "/clips/", starts the field block at "<B>Field:" (with its
+// colon) and ends a record at the next "<B>Record " as well as at "<HR>".
 struct ScannerSpec {
     bool umlautCharacters = true;
     bool pngClipsOnly = false;
+    bool clipsFromTheirMark = false;
+    bool fieldWithColon = false;
+    bool endAtNextRecord = false;
 };
 inline constexpr ScannerSpec kScanner3{true, false};
 inline constexpr ScannerSpec kScanner2{false, true};
+inline constexpr ScannerSpec kScanner1{false, false, true, true, true};
 
 inline const QString kRecordMark = QStringLiteral("<B>Record ");
 inline const QString kNoApplication = QStringLiteral("･･･");
@@ -55,6 +61,8 @@ public:
     explicit PatentWebScanner(QStringList lines) : m_lines(std::move(lines)) {}
     // Called after every line read (the job lets events run there).
     std::function<void()> onLine;
+    // A record also ends where the next one begins.
+    bool endAtNextRecord = false;
     struct Cut {
         QString text;
         bool last = false; // no record follows

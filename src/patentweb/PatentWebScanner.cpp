@@ -129,7 +129,11 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
             readLine();
             continue;
         }
-        const int p2 = instr(m_pending, QStringLiteral("<HR>"), p1 + 10);
+        int p2 = instr(m_pending, QStringLiteral("<HR>"), p1 + 10);
+        if (endAtNextRecord) {
+            const int nextRecord = instr(m_pending, kRecordMark, p1 + 10);
+            if (nextRecord != 0 && (p2 == 0 || nextRecord < p2)) p2 = nextRecord;
+        }
         if (p2 == 0) {
             if (!m_exhausted) {
                 readLine();
@@ -180,7 +184,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     if (const int c = instr(buf, QStringLiteral("/clips/"))) {
         int e = instr(buf, QStringLiteral(".png"), c);
         if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".GIF"), c);
-        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".gif"));
+        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".gif"), spec.clipsFromTheirMark ? c : 1);
         if (e) {
             const int s = int(buf.lastIndexOf(QLatin1Char('/'), e - 1)) + 1;
             r.ClipName = mid(buf, s + 1, e - s + 3);
@@ -253,8 +257,8 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     buf.remove(QStringLiteral("</H><P>"));
 
     // 8. Field and abstract block.
-    for (const QString& start : {QStringLiteral("<B>Field"), QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"),
-                                 QStringLiteral("act: </B>")}) {
+    const QString fieldMark = spec.fieldWithColon ? QStringLiteral("<B>Field:") : QStringLiteral("<B>Field");
+    for (const QString& start : {fieldMark, QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")}) {
         if ((r.AbstractPos = instr(buf, start, r.DateEndPos))) break;
     }
     if (const int A = r.AbstractPos) {

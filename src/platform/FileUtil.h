@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tovrin::platform {
@@ -20,6 +21,10 @@ std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
 
+// The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in
+// blocks so that a large file is never held whole; stops when `line` returns false. False when
+// the file cannot be read.
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line);
 // Replaces `path` atomically: the bytes go to a temporary file in the same folder, which is
 // flushed and renamed over the old file. On any failure the old file stays as it was.
 // `tempPath`, when given, names the temporary file; it is removed on failure.
