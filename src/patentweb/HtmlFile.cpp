@@ -64,9 +64,9 @@ QString headerLink(const QString& address, const QString& caption)
 }
 
 // The translated title and abstract of the record's own entry.
-QString entryPart(const QString& buffer, const QString& number, const QString& open, const QString& close)
+QString entryPart(const TranslationIndex& index, const QString& number, const QString& open, const QString& close)
 {
-    const auto entry = TranslationEntry(buffer, number);
+    const auto entry = index.entry(number);
     if (!entry) return {};
     const qsizetype a = entry->indexOf(open);
     if (a < 0) return {};
@@ -306,7 +306,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const qsizetype t = t1 >= 0 ? text.indexOf(processed::kNumberHeading, t1 + 10) : -1;
         const qsizetype u = t >= 0 ? text.indexOf(QStringLiteral("</B>"), t + 12) : -1;
         if (u >= 0) {
-            const QString title = entryPart(c.translationBuffer, number, QStringLiteral("TI："), QStringLiteral("AB："));
+            const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
             text = text.left(t) + QStringLiteral("<center>") + kColourFont + title +
                    QStringLiteral("</FONT><FONT SIZE=3></center>") + processed::kTitleOpen + text.mid(t, u + 4 - t) +
                    processed::kTitleClose + text.mid(u + 4);
@@ -321,7 +321,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         }
         // 5, 6. The translated abstract before the heading.
         const QString ab =
-            renderTranslatedAbstract(entryPart(c.translationBuffer, number, QStringLiteral("AB："), QStringLiteral("ED：")));
+            renderTranslatedAbstract(entryPart(c.translations, number, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
         qsizetype at = text.indexOf(QStringLiteral("Abstract: </B> <P>"));
         if (at >= 0) text.remove(at + 14, 4);
@@ -462,13 +462,23 @@ Contents ContentsSection(QString piece)
         out.targets << target;
         a = piece.indexOf(QStringLiteral("<A HREF="), q + 40);
     }
-    const QString indent = QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
-    for (qsizetype b = piece.indexOf(QStringLiteral("<B>"), t + 50); b >= 0; b = piece.indexOf(QStringLiteral("<B>"), b + 50))
-        piece.insert(b, indent);
-    t = piece.indexOf(heading);
-    for (qsizetype b = piece.indexOf(QStringLiteral("</B>"), t + 50); b >= 0; b = piece.indexOf(QStringLiteral("</B>"), b + 50))
-        piece.insert(b + 4, QStringLiteral("<br>"));
-    out.line = std::move(piece);
+    // An indent before every "<B>" and a break after every "</B>" of the list, each search going
+    // on 50 characters after the place where the last insertion began (built in one pass each).
+    const auto insertAll = [](const QString& text, qsizetype from, const QString& mark, const QString& inserted,
+                              qsizetype offset, qsizetype step) {
+        QString built;
+        built.reserve(text.size() + text.size() / 8);
+        qsizetype copied = 0;
+        for (qsizetype b = text.indexOf(mark, from); b >= 0; b = text.indexOf(mark, b + step)) {
+            built += QStringView(text).mid(copied, b + offset - copied);
+            built += inserted;
+            copied = b + offset;
+        }
+        built += QStringView(text).mid(copied);
+        return built;
+    };
+    piece = insertAll(piece, t + 50, QStringLiteral("<B>"), QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"), 0, 10);
+    out.line = insertAll(piece, t + 50, QStringLiteral("</B>"), QStringLiteral("<br>"), 4, 46);
     return out;
 }
 

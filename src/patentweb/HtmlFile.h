@@ -1,4 +1,6 @@
 #pragma once
+#include "patentweb/Translation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,7 @@ struct RecordContext {
     QString next;              // the [Next] element
     int count = 0;             // records of the page
     bool translation = false;  // TranslationFlag
-    QString translationBuffer;
+    TranslationIndex translations; // JPN.txt as read by BuildTranslationBuffer
     QString cgiServer;         // normalised
     bool hasAnchor = true;     // the piece carried its own "<A NAME="
 };

@@ -99,7 +99,7 @@ void HtmlFileJob::run()
         if (io.programEnd.ended()) return;
         const QString jpn = platform::findFileNoCase(s.SourceFolder, kTranslationFile);
         if (!jpn.isEmpty())
-            if (const auto lines = platform::readTextLines(jpn)) context.translationBuffer = hf::BuildTranslationBuffer(*lines);
+            if (const auto lines = platform::readTextLines(jpn)) context.translations = TranslationIndex(hf::BuildTranslationBuffer(*lines));
         m_view.setFrameVisible(false);
     }
 

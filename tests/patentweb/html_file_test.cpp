@@ -151,6 +151,10 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("function runGetClips()")));
     EXPECT_EQ(all.count(QStringLiteral("[Next]")), 3);
+    // The contents line: every listed title indented and followed by a break, the links kept.
+    EXPECT_EQ(all.count(QStringLiteral("Inc  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<B>")), 3);
+    EXPECT_TRUE(all.contains(QStringLiteral("<B>Sensor housing</B><br>   3. <A HREF=\"#DE19912345A1\">")));
+    EXPECT_FALSE(all.contains(QStringLiteral("logo.gif")));
     EXPECT_TRUE(all.contains(QStringLiteral("<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A></font></b><font size=3>")));
     EXPECT_TRUE(all.contains(QStringLiteral("<B>3/3<FONT SIZE=4> <A HREF=\"#US20030012345A1\">[Back]</A> [Next]</font></b>")));
     EXPECT_TRUE(all.contains(QStringLiteral("Align = \"left\" NAME=\"GETCLIP_US5123456\"")));
@@ -275,4 +279,15 @@ TEST(PatWebF, RefusedUnwritableAndAbortedRunsLeaveTheEarlierFile)
         EXPECT_TRUE(j.t.launcher.launches.empty());
         EXPECT_FALSE(j.messages().contains(patentweb::kHtmlFileEnd));
     }
+}
+
+TEST(TranslationIndex, FindsTheEntryTheLinearLookupFinds)
+{
+    const QString text = QStringLiteral("US51234567 B1TI：x\n  US5123456 B1TI：a\nUS5123456B2TI：b\nUS 6000001TI：c\n");
+    const patentweb::TranslationIndex index(text);
+    for (const char* head : {"US5123456", "US51234567", "US512345", "US 6000001", "US", "JP1", ""}) {
+        SCOPED_TRACE(head);
+        EXPECT_EQ(index.entry(QString::fromUtf8(head)), patentweb::TranslationEntry(text, QString::fromUtf8(head)));
+    }
+    EXPECT_EQ(index.entry(QStringLiteral("US5123456")), QStringLiteral("  US5123456 B1TI：a"));
 }
