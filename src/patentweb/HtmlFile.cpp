@@ -1,5 +1,6 @@
 #include "patentweb/HtmlFile.h"
 
+#include "patentweb/ClaimsDownload.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/Translation.h"
 #include "shared/ServiceHosts.h"
@@ -378,7 +379,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     const qsizetype end = text.indexOf(QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
     text += TrailingBreaks(text.size());
-    return text;
+    return RemoveActiveParts(std::move(text));
 }
 
 // ---- Frame of a record piece
@@ -394,6 +395,14 @@ QString RemoveScriptBlocks(QString text)
         text.remove(script);
         if (text.size() == before) return text;
     }
+}
+
+QString RemoveActiveParts(QString text)
+{
+    static const QRegularExpression risky(QStringLiteral("<\\s*/?\\s*(script|iframe)\\b|[\\s/\"']on[a-z0-9_:.-]*\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!risky.match(text).hasMatch()) return text;
+    return removeActiveContent(std::move(text));
 }
 
 FramedPiece FramePiece(QString piece)
@@ -443,7 +452,7 @@ Contents ContentsSection(QString piece)
     out.targets << QString();
     piece.remove(QLatin1Char('\n'));
     piece.remove(QLatin1Char('\r'));
-    piece = RemoveScriptBlocks(std::move(piece));
+    piece = RemoveActiveParts(std::move(piece));
     const qsizetype img = piece.indexOf(QStringLiteral("<IMG "));
     if (img >= 0) {
         const qsizetype e = piece.indexOf(QLatin1Char('>'), img);

@@ -55,6 +55,8 @@ struct FramedPiece {
 FramedPiece FramePiece(QString piece);
 // Every script block, whatever its spelling; an unclosed one to the end of the text.
 QString RemoveScriptBlocks(QString text);
+// Script blocks, frames and on…= attributes: what a rendered piece may not carry into the file.
+QString RemoveActiveParts(QString text);
 
 // --- Piece 1 ---------------------------------------------------------------------------------------------
 struct Contents {

@@ -131,6 +131,10 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Granted</B> 2001<P><B>US.Class:</B> 318<P>x"));
     EXPECT_TRUE(f.text.contains(QStringLiteral("2001<P><B>US.Class:</B> 318<P>x")));
     EXPECT_EQ(hf::RemoveScriptBlocks(QStringLiteral("a<SCRIPT>x</script >b<script>c")), QStringLiteral("ab"));
+    EXPECT_EQ(hf::RemoveActiveParts(QStringLiteral("<B onclick=\"x()\">a</B><IFRAME src=y>")), QStringLiteral("<B>a</B>"));
+    number = QStringLiteral("US5123456B1");
+    r = hf::RenderRecord(QStringLiteral("<a href=# onClick=\"go()\">PDF</a>x<IMG onerror=\"z()\" SRC=\"/c.png\">"), number, c);
+    EXPECT_TRUE(r.startsWith(QStringLiteral("x<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\">"))) << r.toStdString();
 }
 
 TEST(PatWebF, ProcessedFileOfThreeRecords)
@@ -290,4 +294,13 @@ TEST(TranslationIndex, FindsTheEntryTheLinearLookupFinds)
         EXPECT_EQ(index.entry(QString::fromUtf8(head)), patentweb::TranslationEntry(text, QString::fromUtf8(head)));
     }
     EXPECT_EQ(index.entry(QStringLiteral("US5123456")), QStringLiteral("  US5123456 B1TI：a"));
+}
+
+TEST(HtmlFileTranslation, LeadInLinesBreaksAndEntries)
+{
+    const QString t = hf::BuildTranslationBuffer(
+        {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："), QStringLiteral("モータとセンサ。残り"),
+         QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."), QStringLiteral("ED："), QStringLiteral("US2 B1"),
+         QStringLiteral("本装置は、以下を包含する：")});
+    EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1"));
 }
