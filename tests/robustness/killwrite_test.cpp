@@ -2,6 +2,7 @@
 #include "citation/FamilyFixture.h"
 #include "browsing/PageFiles.h"
 #include "jobrunner/ListFiles.h"
+#include "patentweb/HtmlFilePages.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
@@ -345,6 +346,25 @@ TEST(KillDuringWrite, WordListIsWholeOldOrNew)
         QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
     });
     EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("list.doc")});
+}
+
+TEST(KillDuringWrite, ProcessedPatentWebFileIsWholeOldOrNew)
+{
+    test::TempDir dir;
+    QList<test::FullRecord> records;
+    for (int i = 0; i < 100; ++i)
+        records.push_back({QStringLiteral("US%1 B1").arg(5100000 + i), QStringLiteral("Motor %1").arg(i),
+                           QStringLiteral("A motor is controlled. ").repeated(20)});
+    const auto setUp = [&](const QString&) {
+        dir.writeLines(QStringLiteral("run/data/PWA.htm"), test::fullRecordPage(records));
+        QList<test::FullRecord> changed = records;
+        changed[50].title = QStringLiteral("Changed motor");
+        dir.writeLines(QStringLiteral("run/data/PWB.htm"), test::fullRecordPage(changed));
+        QFile::copy(QStringLiteral(":/program/qzsjava.htm"), dir.file(QStringLiteral("run/qzsjava.htm")));
+    };
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
+    EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("data/PW-out.htm")});
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(), QStringLiteral("<BR></BODY></HTML>"));
 }
 
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)

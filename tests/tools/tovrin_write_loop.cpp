@@ -21,6 +21,8 @@
 //                                       wkB.htm against the ledger FOLDER/fam/daicho.csv and last
 //                                       month's FOLDER/fam/prev.htm: FOLDER/fam/cur.htm, the reports
 //                                       and kiroku.txt in FOLDER/fam/cur/, the settings line in FOLDER
+//   tovrin_write_loop patwebf FOLDER    the Patent Web HTML file job over the saved page
+//                                       FOLDER/data/PWA.htm or PWB.htm: FOLDER/data/PW-out.htm
 //
 // The kill point comes from the environment, so a test needs no timing:
 //   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
@@ -36,6 +38,7 @@
 #include "citation/FamilyRun.h"
 #include "jobrunner/ListFiles.h"
 #include "keywords/WordData.h"
+#include "patentweb/HtmlFileJob.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -179,6 +182,27 @@ void familyRun(ChildSession& c, const QString& folder, const QString& version)
     citation::runFamilyMonitoring(c.session, view, fields);
 }
 
+struct NoSurfaceView : patentweb::PatWebSurfaceView {
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString&) override {}
+    void setFrameVisible(bool) override {}
+};
+
+void processedPatentWebFile(ChildSession& c, const QString& folder, const QString& version)
+{
+    auto& s = c.session.state;
+    s.ProgramFolder = folder;
+    s.SourceFolder = folder + QStringLiteral("/data");
+    s.InputFileName = s.SourceFolder + QStringLiteral("/PW") + version + QStringLiteral(".htm");
+    s.OutputFileName = QStringLiteral("PW-out.htm");
+    s.HeaderText = QStringLiteral("Team ") + version;
+    s.ProductTitle = QStringLiteral("Tovrin");
+    c.dialogs.queue(QStringLiteral("text:Y"));
+    NoSurfaceView view;
+    patentweb::HtmlFileJob(c.session, view).run();
+}
+
 void writeRound(const QString& mode, const QString& target, unsigned i)
 {
     ChildSession c;
@@ -235,6 +259,8 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         citationReport(session, target, version);
     } else if (mode == QLatin1String("family")) {
         familyRun(c, target, version);
+    } else if (mode == QLatin1String("patwebf")) {
+        processedPatentWebFile(c, target, version);
     } else {
         const QByteArray body((i % 2) ? 200000 : 100000, (i % 2) ? 'B' : 'A');
         platform::atomicWrite(target, body);
