@@ -1,6 +1,6 @@
 #include "browsing/MemoBlock.h"
-#include "citation/FamilyFixture.h"
 #include "browsing/PageFiles.h"
+#include "citation/FamilyFixture.h"
 #include "jobrunner/ListFiles.h"
 #include "patentweb/HtmlFilePages.h"
 #include "platform/Cp932.h"
@@ -25,7 +25,7 @@ using namespace tovrin;
 
 namespace {
 // The writer child's run: its count of writes to regular files when it ended by itself, or
-// nullopt when it was killed.
+// nullopt when it killed itself at the chosen write (any other end is a failure).
 std::optional<long> runChild(const QStringList& args, const QString& envName, long envValue)
 {
     QProcess child;
@@ -38,12 +38,16 @@ std::optional<long> runChild(const QStringList& args, const QString& envName, lo
         ADD_FAILURE() << "writer child did not end: " << args.join(u' ').toStdString();
         child.kill();
         child.waitForFinished(5000);
+        return 0;
+    }
+    const QByteArray err = child.readAllStandardError();
+    if (child.exitStatus() == QProcess::CrashExit) {
+        EXPECT_TRUE(err.contains("killed at the chosen write")) << "writer child crashed: " << err.toStdString();
         return std::nullopt;
     }
-    if (child.exitStatus() == QProcess::CrashExit) return std::nullopt;
     const QByteArray out = child.readAllStandardOutput();
     const qsizetype at = out.indexOf("writes ");
-    EXPECT_GE(at, 0) << out.toStdString();
+    EXPECT_TRUE(child.exitCode() == 0 && at >= 0) << out.toStdString() << err.toStdString();
     return at < 0 ? 0 : out.mid(at + 7).trimmed().toLong();
 }
 

@@ -26,7 +26,7 @@
 //
 // The kill point comes from the environment, so a test needs no timing:
 //   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
-//                            writing the first half of that write's bytes;
+//                            writing the first half of that write's bytes (and saying so on stderr);
 //   TOVRIN_WRITE_ROUNDS=N    the child writes N whole rounds, prints "writes W" (its count of
 //                            writes to regular files) and exits.
 // Without either it runs until it is killed from outside.
@@ -85,6 +85,8 @@ extern "C" ssize_t write(int fd, const void* buf, size_t n)
 {
     if (fd > 2 && isRegularFile(fd) && ++g_fileWrites == g_killAt) {
         if (n > 1) ::syscall(SYS_write, fd, buf, n / 2);
+        static const char said[] = "killed at the chosen write\n";
+        ::syscall(SYS_write, 2, said, sizeof said - 1);
         ::kill(::getpid(), SIGKILL);
     }
     return ::syscall(SYS_write, fd, buf, n);
