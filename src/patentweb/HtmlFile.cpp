@@ -1,5 +1,6 @@
 #include "patentweb/HtmlFile.h"
 
+#include "patentweb/ClaimsDownload.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/Translation.h"
 #include "shared/ServiceHosts.h"
@@ -64,9 +65,9 @@ QString headerLink(const QString& address, const QString& caption)
 }
 
 // The translated title and abstract of the record's own entry.
-QString entryPart(const QString& buffer, const QString& number, const QString& open, const QString& close)
+QString entryPart(const TranslationIndex& index, const QString& number, const QString& open, const QString& close)
 {
-    const auto entry = TranslationEntry(buffer, number);
+    const auto entry = index.entry(number);
     if (!entry) return {};
     const qsizetype a = entry->indexOf(open);
     if (a < 0) return {};
@@ -306,7 +307,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const qsizetype t = t1 >= 0 ? text.indexOf(processed::kNumberHeading, t1 + 10) : -1;
         const qsizetype u = t >= 0 ? text.indexOf(QStringLiteral("</B>"), t + 12) : -1;
         if (u >= 0) {
-            const QString title = entryPart(c.translationBuffer, number, QStringLiteral("TI："), QStringLiteral("AB："));
+            const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
             text = text.left(t) + QStringLiteral("<center>") + kColourFont + title +
                    QStringLiteral("</FONT><FONT SIZE=3></center>") + processed::kTitleOpen + text.mid(t, u + 4 - t) +
                    processed::kTitleClose + text.mid(u + 4);
@@ -321,7 +322,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         }
         // 5, 6. The translated abstract before the heading.
         const QString ab =
-            renderTranslatedAbstract(entryPart(c.translationBuffer, number, QStringLiteral("AB："), QStringLiteral("ED：")));
+            renderTranslatedAbstract(entryPart(c.translations, number, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
         qsizetype at = text.indexOf(QStringLiteral("Abstract: </B> <P>"));
         if (at >= 0) text.remove(at + 14, 4);
@@ -378,7 +379,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     const qsizetype end = text.indexOf(QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
     text += TrailingBreaks(text.size());
-    return text;
+    return RemoveActiveParts(std::move(text));
 }
 
 // ---- Frame of a record piece
@@ -394,6 +395,14 @@ QString RemoveScriptBlocks(QString text)
         text.remove(script);
         if (text.size() == before) return text;
     }
+}
+
+QString RemoveActiveParts(QString text)
+{
+    static const QRegularExpression risky(QStringLiteral("<\\s*/?\\s*(script|iframe)\\b|[\\s/\"']on[a-z0-9_:.-]*\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!risky.match(text).hasMatch()) return text;
+    return removeActiveContent(std::move(text));
 }
 
 FramedPiece FramePiece(QString piece)
@@ -443,7 +452,7 @@ Contents ContentsSection(QString piece)
     out.targets << QString();
     piece.remove(QLatin1Char('\n'));
     piece.remove(QLatin1Char('\r'));
-    piece = RemoveScriptBlocks(std::move(piece));
+    piece = RemoveActiveParts(std::move(piece));
     const qsizetype img = piece.indexOf(QStringLiteral("<IMG "));
     if (img >= 0) {
         const qsizetype e = piece.indexOf(QLatin1Char('>'), img);
@@ -462,13 +471,23 @@ Contents ContentsSection(QString piece)
         out.targets << target;
         a = piece.indexOf(QStringLiteral("<A HREF="), q + 40);
     }
-    const QString indent = QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
-    for (qsizetype b = piece.indexOf(QStringLiteral("<B>"), t + 50); b >= 0; b = piece.indexOf(QStringLiteral("<B>"), b + 50))
-        piece.insert(b, indent);
-    t = piece.indexOf(heading);
-    for (qsizetype b = piece.indexOf(QStringLiteral("</B>"), t + 50); b >= 0; b = piece.indexOf(QStringLiteral("</B>"), b + 50))
-        piece.insert(b + 4, QStringLiteral("<br>"));
-    out.line = std::move(piece);
+    // An indent before every "<B>" and a break after every "</B>" of the list, each search going
+    // on 50 characters after the place where the last insertion began (built in one pass each).
+    const auto insertAll = [](const QString& text, qsizetype from, const QString& mark, const QString& inserted,
+                              qsizetype offset, qsizetype step) {
+        QString built;
+        built.reserve(text.size() + text.size() / 8);
+        qsizetype copied = 0;
+        for (qsizetype b = text.indexOf(mark, from); b >= 0; b = text.indexOf(mark, b + step)) {
+            built += QStringView(text).mid(copied, b + offset - copied);
+            built += inserted;
+            copied = b + offset;
+        }
+        built += QStringView(text).mid(copied);
+        return built;
+    };
+    piece = insertAll(piece, t + 50, QStringLiteral("<B>"), QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"), 0, 10);
+    out.line = insertAll(piece, t + 50, QStringLiteral("</B>"), QStringLiteral("<br>"), 4, 46);
     return out;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "patentweb/Translation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,7 @@ struct RecordContext {
     QString next;              // the [Next] element
     int count = 0;             // records of the page
     bool translation = false;  // TranslationFlag
-    QString translationBuffer;
+    TranslationIndex translations; // JPN.txt as read by BuildTranslationBuffer
     QString cgiServer;         // normalised
     bool hasAnchor = true;     // the piece carried its own "<A NAME="
 };
@@ -53,6 +55,8 @@ struct FramedPiece {
 FramedPiece FramePiece(QString piece);
 // Every script block, whatever its spelling; an unclosed one to the end of the text.
 QString RemoveScriptBlocks(QString text);
+// Script blocks, frames and on…= attributes: what a rendered piece may not carry into the file.
+QString RemoveActiveParts(QString text);
 
 // --- Piece 1 ---------------------------------------------------------------------------------------------
 struct Contents {

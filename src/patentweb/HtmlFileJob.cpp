@@ -13,6 +13,7 @@
 #include "platform/Windows.h"
 #include "shared/VbText.h"
 
+#include <QFile>
 #include <QPoint>
 
 #include <cmath>
@@ -21,6 +22,26 @@ namespace tovrin::patentweb {
 
 namespace hf = htmlfile;
 namespace pf = processed;
+
+namespace {
+// Every "<B>Record " of the page, counted in its bytes: the mark begins with "<", which in CP932
+// is never part of a two-byte character, so a byte match is a character match.
+bool countRecordMarks(const QString& path, int& count)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray mark = kRecordMark.toLatin1();
+    QByteArray carry;
+    for (;;) {
+        const QByteArray block = f.read(1 << 20);
+        if (block.isEmpty()) break;
+        const QByteArray text = carry + block;
+        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) ++count;
+        carry = text.right(mark.size() - 1);
+    }
+    return f.error() == QFileDevice::NoError;
+}
+} // namespace
 
 struct HtmlFileJob::Run {
     pf::Writer writer;
@@ -58,10 +79,7 @@ void HtmlFileJob::run()
 
     // Counting pass.
     int count = 0;
-    const bool readable = platform::forEachTextLine(s.InputFileName, [&count](const QString& line) {
-        for (qsizetype at = line.indexOf(kRecordMark); at >= 0; at = line.indexOf(kRecordMark, at + 1)) ++count;
-        return true;
-    });
+    const bool readable = countRecordMarks(s.InputFileName, count);
     s.ItemCount = count;
     if (!readable) {
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
@@ -99,7 +117,7 @@ void HtmlFileJob::run()
         if (io.programEnd.ended()) return;
         const QString jpn = platform::findFileNoCase(s.SourceFolder, kTranslationFile);
         if (!jpn.isEmpty())
-            if (const auto lines = platform::readTextLines(jpn)) context.translationBuffer = hf::BuildTranslationBuffer(*lines);
+            if (const auto lines = platform::readTextLines(jpn)) context.translations = TranslationIndex(hf::BuildTranslationBuffer(*lines));
         m_view.setFrameVisible(false);
     }
 

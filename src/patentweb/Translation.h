@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -25,6 +26,17 @@ QString ReadTranslation(const QString& sourceFolder, VerbRepair repair);
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not
 // followed by a digit; none for an empty number.
 std::optional<QString> TranslationEntry(const QString& translationText, const QString& numberHead);
+// The same lookup over an index built once: for a run that looks up every record.
+class TranslationIndex {
+public:
+    TranslationIndex() = default;
+    explicit TranslationIndex(const QString& translationText);
+    std::optional<QString> entry(const QString& numberHead) const;
+
+private:
+    QStringList m_entries;
+    QHash<QString, qsizetype> m_first; // letters-and-digits head → first entry holding it
+};
 // The translated title: between "TI：" and "AB：" of the record's entry; empty for none.
 QString TranslatedTitle(const QString& translationText, const QString& numberHead);
 // The translated abstract: between "AB：" and "ED：" (or "ED:") of the entry, with the field

@@ -131,6 +131,10 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Granted</B> 2001<P><B>US.Class:</B> 318<P>x"));
     EXPECT_TRUE(f.text.contains(QStringLiteral("2001<P><B>US.Class:</B> 318<P>x")));
     EXPECT_EQ(hf::RemoveScriptBlocks(QStringLiteral("a<SCRIPT>x</script >b<script>c")), QStringLiteral("ab"));
+    EXPECT_EQ(hf::RemoveActiveParts(QStringLiteral("<B onclick=\"x()\">a</B><IFRAME src=y>")), QStringLiteral("<B>a</B>"));
+    number = QStringLiteral("US5123456B1");
+    r = hf::RenderRecord(QStringLiteral("<a href=# onClick=\"go()\">PDF</a>x<IMG onerror=\"z()\" SRC=\"/c.png\">"), number, c);
+    EXPECT_TRUE(r.startsWith(QStringLiteral("x<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\">"))) << r.toStdString();
 }
 
 TEST(PatWebF, ProcessedFileOfThreeRecords)
@@ -151,6 +155,10 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("function runGetClips()")));
     EXPECT_EQ(all.count(QStringLiteral("[Next]")), 3);
+    // The contents line: every listed title indented and followed by a break, the links kept.
+    EXPECT_EQ(all.count(QStringLiteral("Inc  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<B>")), 3);
+    EXPECT_TRUE(all.contains(QStringLiteral("<B>Sensor housing</B><br>   3. <A HREF=\"#DE19912345A1\">")));
+    EXPECT_FALSE(all.contains(QStringLiteral("logo.gif")));
     EXPECT_TRUE(all.contains(QStringLiteral("<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A></font></b><font size=3>")));
     EXPECT_TRUE(all.contains(QStringLiteral("<B>3/3<FONT SIZE=4> <A HREF=\"#US20030012345A1\">[Back]</A> [Next]</font></b>")));
     EXPECT_TRUE(all.contains(QStringLiteral("Align = \"left\" NAME=\"GETCLIP_US5123456\"")));
@@ -275,4 +283,24 @@ TEST(PatWebF, RefusedUnwritableAndAbortedRunsLeaveTheEarlierFile)
         EXPECT_TRUE(j.t.launcher.launches.empty());
         EXPECT_FALSE(j.messages().contains(patentweb::kHtmlFileEnd));
     }
+}
+
+TEST(TranslationIndex, FindsTheEntryTheLinearLookupFinds)
+{
+    const QString text = QStringLiteral("US51234567 B1TI：x\n  US5123456 B1TI：a\nUS5123456B2TI：b\nUS 6000001TI：c\n");
+    const patentweb::TranslationIndex index(text);
+    for (const char* head : {"US5123456", "US51234567", "US512345", "US 6000001", "US", "JP1", ""}) {
+        SCOPED_TRACE(head);
+        EXPECT_EQ(index.entry(QString::fromUtf8(head)), patentweb::TranslationEntry(text, QString::fromUtf8(head)));
+    }
+    EXPECT_EQ(index.entry(QStringLiteral("US5123456")), QStringLiteral("  US5123456 B1TI：a"));
+}
+
+TEST(HtmlFileTranslation, LeadInLinesBreaksAndEntries)
+{
+    const QString t = hf::BuildTranslationBuffer(
+        {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："), QStringLiteral("モータとセンサ。残り"),
+         QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."), QStringLiteral("ED："), QStringLiteral("US2 B1"),
+         QStringLiteral("本装置は、以下を包含する：")});
+    EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1"));
 }

@@ -1,7 +1,8 @@
 #include "browsing/MemoBlock.h"
-#include "citation/FamilyFixture.h"
 #include "browsing/PageFiles.h"
+#include "citation/FamilyFixture.h"
 #include "jobrunner/ListFiles.h"
+#include "patentweb/HtmlFilePages.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
@@ -24,7 +25,7 @@ using namespace tovrin;
 
 namespace {
 // The writer child's run: its count of writes to regular files when it ended by itself, or
-// nullopt when it was killed.
+// nullopt when it killed itself at the chosen write (any other end is a failure).
 std::optional<long> runChild(const QStringList& args, const QString& envName, long envValue)
 {
     QProcess child;
@@ -37,12 +38,16 @@ std::optional<long> runChild(const QStringList& args, const QString& envName, lo
         ADD_FAILURE() << "writer child did not end: " << args.join(u' ').toStdString();
         child.kill();
         child.waitForFinished(5000);
+        return 0;
+    }
+    const QByteArray err = child.readAllStandardError();
+    if (child.exitStatus() == QProcess::CrashExit) {
+        EXPECT_TRUE(err.contains("killed at the chosen write")) << "writer child crashed: " << err.toStdString();
         return std::nullopt;
     }
-    if (child.exitStatus() == QProcess::CrashExit) return std::nullopt;
     const QByteArray out = child.readAllStandardOutput();
     const qsizetype at = out.indexOf("writes ");
-    EXPECT_GE(at, 0) << out.toStdString();
+    EXPECT_TRUE(child.exitCode() == 0 && at >= 0) << out.toStdString() << err.toStdString();
     return at < 0 ? 0 : out.mid(at + 7).trimmed().toLong();
 }
 
@@ -345,6 +350,25 @@ TEST(KillDuringWrite, WordListIsWholeOldOrNew)
         QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
     });
     EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("list.doc")});
+}
+
+TEST(KillDuringWrite, ProcessedPatentWebFileIsWholeOldOrNew)
+{
+    test::TempDir dir;
+    QList<test::FullRecord> records;
+    for (int i = 0; i < 100; ++i)
+        records.push_back({QStringLiteral("US%1 B1").arg(5100000 + i), QStringLiteral("Motor %1").arg(i),
+                           QStringLiteral("A motor is controlled. ").repeated(20)});
+    const auto setUp = [&](const QString&) {
+        dir.writeLines(QStringLiteral("run/data/PWA.htm"), test::fullRecordPage(records));
+        QList<test::FullRecord> changed = records;
+        changed[50].title = QStringLiteral("Changed motor");
+        dir.writeLines(QStringLiteral("run/data/PWB.htm"), test::fullRecordPage(changed));
+        QFile::copy(QStringLiteral(":/program/qzsjava.htm"), dir.file(QStringLiteral("run/qzsjava.htm")));
+    };
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
+    EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("data/PW-out.htm")});
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(), QStringLiteral("<BR></BODY></HTML>"));
 }
 
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)

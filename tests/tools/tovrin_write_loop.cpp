@@ -21,10 +21,12 @@
 //                                       wkB.htm against the ledger FOLDER/fam/daicho.csv and last
 //                                       month's FOLDER/fam/prev.htm: FOLDER/fam/cur.htm, the reports
 //                                       and kiroku.txt in FOLDER/fam/cur/, the settings line in FOLDER
+//   tovrin_write_loop patwebf FOLDER    the Patent Web HTML file job over the saved page
+//                                       FOLDER/data/PWA.htm or PWB.htm: FOLDER/data/PW-out.htm
 //
 // The kill point comes from the environment, so a test needs no timing:
 //   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
-//                            writing the first half of that write's bytes;
+//                            writing the first half of that write's bytes (and saying so on stderr);
 //   TOVRIN_WRITE_ROUNDS=N    the child writes N whole rounds, prints "writes W" (its count of
 //                            writes to regular files) and exits.
 // Without either it runs until it is killed from outside.
@@ -36,6 +38,7 @@
 #include "citation/FamilyRun.h"
 #include "jobrunner/ListFiles.h"
 #include "keywords/WordData.h"
+#include "patentweb/HtmlFileJob.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -82,6 +85,8 @@ extern "C" ssize_t write(int fd, const void* buf, size_t n)
 {
     if (fd > 2 && isRegularFile(fd) && ++g_fileWrites == g_killAt) {
         if (n > 1) ::syscall(SYS_write, fd, buf, n / 2);
+        static const char said[] = "killed at the chosen write\n";
+        ::syscall(SYS_write, 2, said, sizeof said - 1);
         ::kill(::getpid(), SIGKILL);
     }
     return ::syscall(SYS_write, fd, buf, n);
@@ -179,6 +184,27 @@ void familyRun(ChildSession& c, const QString& folder, const QString& version)
     citation::runFamilyMonitoring(c.session, view, fields);
 }
 
+struct NoSurfaceView : patentweb::PatWebSurfaceView {
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString&) override {}
+    void setFrameVisible(bool) override {}
+};
+
+void processedPatentWebFile(ChildSession& c, const QString& folder, const QString& version)
+{
+    auto& s = c.session.state;
+    s.ProgramFolder = folder;
+    s.SourceFolder = folder + QStringLiteral("/data");
+    s.InputFileName = s.SourceFolder + QStringLiteral("/PW") + version + QStringLiteral(".htm");
+    s.OutputFileName = QStringLiteral("PW-out.htm");
+    s.HeaderText = QStringLiteral("Team ") + version;
+    s.ProductTitle = QStringLiteral("Tovrin");
+    c.dialogs.queue(QStringLiteral("text:Y"));
+    NoSurfaceView view;
+    patentweb::HtmlFileJob(c.session, view).run();
+}
+
 void writeRound(const QString& mode, const QString& target, unsigned i)
 {
     ChildSession c;
@@ -235,6 +261,8 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         citationReport(session, target, version);
     } else if (mode == QLatin1String("family")) {
         familyRun(c, target, version);
+    } else if (mode == QLatin1String("patwebf")) {
+        processedPatentWebFile(c, target, version);
     } else {
         const QByteArray body((i % 2) ? 200000 : 100000, (i % 2) ? 'B' : 'A');
         platform::atomicWrite(target, body);
