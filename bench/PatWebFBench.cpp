@@ -6,6 +6,7 @@
 //                                             of the processed file into individual files (PatWeb3K
 //                                             "8") with its time and the peak memory after it, then
 //                                             the page's in-process read and CP932 decode (best of 3)
+#include "QuietJobView.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
@@ -26,13 +27,6 @@
 using namespace tovrin;
 
 namespace {
-
-struct QuietView : patentweb::PatWebSurfaceView {
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString&) override {}
-    void setFrameVisible(bool) override {}
-};
 
 double peakMb()
 {
@@ -62,19 +56,6 @@ int generate(const QString& folder, int count)
                : 1;
 }
 
-// The job window without a screen, for the split.
-struct QuietJobView : patentweb::PatWebJobView {
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString&) override {}
-    void setFrameVisible(bool) override {}
-    void setStatus(const QString&) override {}
-    void hideStatus() override {}
-    void showFailure(const QString&, int, int) override {}
-    void hideFailure() override {}
-    void showDrawing(const QImage&) override {}
-};
-
 // The split of the processed file into individual files (PatWeb3K, code "8"), timed; none when
 // it did not write a file for every record.
 std::optional<double> splitBench(const QString& processedFile, const QString& folder, int records)
@@ -85,7 +66,7 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
     s.SourceFolder = QFileInfo(processedFile).absolutePath();
     s.OutputModeCode = QStringLiteral("8");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder});
-    QuietJobView view;
+    bench::QuietJobView view;
     patentweb::PatWeb3KJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
@@ -112,7 +93,7 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    QuietView view;
+    bench::QuietJobView view;
     patentweb::HtmlFileJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
