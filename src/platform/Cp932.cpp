@@ -70,19 +70,26 @@ QString decode(const QByteArray& bytes)
 
 QByteArray encode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size() * 2);
+    // At most two bytes a character, written in place.
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* p = out.data();
     for (const QChar ch : text) {
-        const int code = encodeChar(ch.unicode());
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+            continue;
+        }
+        const int code = encodeChar(u);
         if (code < 0) {
-            out.append('?');
+            *p++ = '?';
         } else if (code > 0xFF) {
-            out.append(char(code >> 8));
-            out.append(char(code & 0xFF));
+            *p++ = char(code >> 8);
+            *p++ = char(code & 0xFF);
         } else {
-            out.append(char(code));
+            *p++ = char(code);
         }
     }
+    out.truncate(p - out.constData());
     return out;
 }
 
