@@ -129,11 +129,7 @@ QString DocumentId(const QString& folderPath)
 QString ReadPageText(const QString& folderPath)
 {
     // All lines joined without separators: the file's text without its line ends.
-    auto text = platform::readTextFile(platform::joinPath(folderPath, kPageFile));
-    if (!text) {
-        const QString file = platform::findFileNoCase(folderPath, kPageFile);
-        if (!file.isEmpty()) text = platform::readTextFile(file);
-    }
+    auto text = platform::readTextFileNoCase(folderPath, kPageFile);
     if (!text) return {};
     text->removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
     return *text;

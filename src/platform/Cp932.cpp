@@ -70,26 +70,19 @@ QString decode(const QByteArray& bytes)
 
 QByteArray encode(const QString& text)
 {
-    // At most two bytes a character, written in place.
-    QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char* p = out.data();
+    QByteArray out;
+    out.reserve(text.size() * 2);
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            *p++ = char(u);
-            continue;
-        }
-        const int code = encodeChar(u);
+        const int code = encodeChar(ch.unicode());
         if (code < 0) {
-            *p++ = '?';
+            out.append('?');
         } else if (code > 0xFF) {
-            *p++ = char(code >> 8);
-            *p++ = char(code & 0xFF);
+            out.append(char(code >> 8));
+            out.append(char(code & 0xFF));
         } else {
-            *p++ = char(code);
+            out.append(char(code));
         }
     }
-    out.truncate(p - out.constData());
     return out;
 }
 
