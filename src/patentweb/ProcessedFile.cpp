@@ -227,14 +227,20 @@ Record ParseRecord(QString text)
 
 bool Reader::readLine()
 {
-    if (m_nextLine >= m_lines.size()) {
+    std::optional<QString> line;
+    if (m_source) {
+        line = m_source();
+    } else if (m_nextLine < m_lines.size()) {
+        line = std::move(m_lines[m_nextLine]);
+        m_lines[m_nextLine].clear(); // the buffer holds it now
+        ++m_nextLine;
+    }
+    if (!line) {
         m_exhausted = true;
         return false;
     }
     m_buffer += QLatin1Char(' ');
-    m_buffer += m_lines[m_nextLine];
-    m_lines[m_nextLine].clear(); // the buffer holds it now
-    ++m_nextLine;
+    m_buffer += *line;
     if (onLine) onLine();
     return true;
 }
