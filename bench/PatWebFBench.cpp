@@ -103,7 +103,11 @@ int compare(const QString& folder)
     const QString out = job.outputPath();
     if (!QFileInfo(out).isFile()) return 1;
     int records = 0;
-    if (const auto lines = platform::readTextLines(out)) records = patentweb::processed::CountRecords(*lines);
+    // Counted line by line, so that the peak after the split is the job's and the split's own.
+    platform::forEachTextLine(out, [&records](const QString& line) {
+        records += patentweb::processed::CountRecords(QStringList{line});
+        return true;
+    });
 
     const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")), records);
     const double splitPeak = peakMb();
