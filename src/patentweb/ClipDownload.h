@@ -37,6 +37,7 @@ struct ClipSpec {
 inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
 inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
 inline const ClipSpec kClips1{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
+inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
 
 inline constexpr int kMaxFailedReplies = 3;
 inline constexpr int kMaxLogins = 3;

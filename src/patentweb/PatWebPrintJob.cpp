@@ -94,15 +94,10 @@ PatWebPrintJob::PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, P
 {
 }
 
-void PatWebPrintJob::pageStart()
+void PrintPatWebPageHeader(Session& session)
 {
-    auto& p = m_s.io.printer;
-    auto& s = m_s.state;
-    if (m_spec.onePerPage) {
-        // The header follows the record's attachment lines.
-        ++s.PageNo;
-        return;
-    }
+    auto& p = session.io.printer;
+    auto& s = session.state;
     jobrunner::PageHeader head;
     head.productTitle = s.ProductTitle;
     head.versionText = s.VersionText;
@@ -116,10 +111,10 @@ void PatWebPrintJob::pageStart()
     p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
 }
 
-void PatWebPrintJob::footer()
+void PrintPatWebPageFooter(Session& session)
 {
-    auto& p = m_s.io.printer;
-    auto& s = m_s.state;
+    auto& p = session.io.printer;
+    auto& s = session.state;
     const double y = kScaleHeight - 3;
     p.setFontName(kMincho);
     p.moveTo(5, y);
@@ -129,13 +124,25 @@ void PatWebPrintJob::footer()
     p.moveTo(20, y);
     p.setFontName(kMincho);
     p.setFontSize(8);
-    p.print(m_s.io.clock.now().date().toString(QStringLiteral("MM-dd-yyyy")));
+    p.print(session.io.clock.now().date().toString(QStringLiteral("MM-dd-yyyy")));
     p.setFontName(kMincho);
     p.setFontSize(8);
     p.moveTo(98, y);
     p.print(QLatin1Char('-') + shared::printedNumber(s.PageNo) + QLatin1Char('-'));
     p.setFontSize(10);
 }
+
+void PatWebPrintJob::pageStart()
+{
+    if (m_spec.onePerPage) {
+        // The header follows the record's attachment lines.
+        ++m_s.state.PageNo;
+        return;
+    }
+    PrintPatWebPageHeader(m_s);
+}
+
+void PatWebPrintJob::footer() { PrintPatWebPageFooter(m_s); }
 
 bool PatWebPrintJob::printRecord(QString& lineBuf)
 {

@@ -31,6 +31,16 @@ public:
 
 class PatWebJobView : public virtual PatWebSurfaceView, public ClipView {};
 
+// A job that a Patent Web job window runs in its load event.
+class PatWebJob {
+public:
+    virtual ~PatWebJob() = default;
+    // The whole job; the program has ended when it returns.
+    virtual void run() = 0;
+    // The "中止" button.
+    virtual void abortClicked() = 0;
+};
+
 struct PatWebWindowSpec {
     QString name;
     QString summaryLine;
@@ -66,13 +76,17 @@ inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理�
 inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
 inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
 
-class PatWebPrintJob {
+// The page head of the Patent Web printers: the head line at (30, 0), then "ＭＳ 明朝" 9, PageNo
+// raised and a rule at 4 mm. The foot: the product title in 1.5 pt, a rule at 281 mm, the date
+// and "- N -" 3 mm above the bottom; the size is then 10.
+void PrintPatWebPageHeader(Session& session);
+void PrintPatWebPageFooter(Session& session);
+
+class PatWebPrintJob : public PatWebJob {
 public:
     PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, PatWebJobView& view);
-    // The whole job, from the load event; the program has ended when it returns.
-    void run();
-    // The "中止" button.
-    void abortClicked();
+    void run() override;
+    void abortClicked() override;
     const QString& drawingLog() const { return m_clips.drawingLog(); }
     int clipRequests() const { return m_clips.requests(); }
 

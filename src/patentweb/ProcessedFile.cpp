@@ -193,7 +193,10 @@ Record ParseRecord(QString text)
     r.shortNumber = blank >= 0 ? r.numberText.left(blank) : r.numberText;
     if (numberEnd >= 0) {
         const qsizetype b = text.indexOf(QStringLiteral("<B>"), numberEnd);
-        if (b >= 0) r.title = withoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd));
+        if (b >= 0) {
+            r.title = withoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
+            if (r.titleEnd >= 0) r.titleStart = b;
+        }
     }
     const qsizetype g = text.indexOf(kClipPrefix);
     if (g >= 0) r.clipId = cutBetween(text, g + kClipPrefix.size(), kQ);

@@ -78,6 +78,8 @@ struct Record {
     QString number;          // numberText without blanks
     QString shortNumber;     // numberText up to its first blank; the whole number without one
     QString title;           // the bold text after the number heading
+    qsizetype titleStart = -1; // the title's "<B>" in text; -1 without a title
+    qsizetype titleEnd = -1;   // the "</B>" that ends it
     QString clipId;          // after "GETCLIP_" up to the quote; empty without a quote
     QString translatedTitle; // the first "#800000" font's text
     bool unneeded = false;   // marked by the page browser

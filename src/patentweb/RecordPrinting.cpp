@@ -97,9 +97,8 @@ qsizetype fittingLength(const platform::Printer& p, const QString& word, double 
 // One widening step: blanks are inserted at each `pattern` from `from` on, left to right, until
 // the line is wider than `limit`; true once it is.
 bool widenStep(const platform::Printer& p, QString& line, double limit, const QString& pattern, bool after,
-               qsizetype advance)
+               qsizetype advance, qsizetype pos = 1)
 {
-    qsizetype pos = 1;
     while (p.textWidth(line) <= limit) {
         const qsizetype q = line.indexOf(pattern, pos);
         if (q < 0) return false;
@@ -163,7 +162,8 @@ bool titleBreak(QChar c) { return c.unicode() > 0x3000 || c == QLatin1Char(' ');
 bool textBreak(QChar c) { return c.unicode() > 0x3000 || c < QLatin1Char('A'); }
 
 // The next Japanese line of `rest`.
-QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract)
+// `bothHeads`: a "【抄録" is tried when the line before a "【請求" is too wide.
+QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract, bool bothHeads = false)
 {
     if (abstract) {
         for (const QString& head : {QStringLiteral("【請求"), QStringLiteral("【抄録")}) {
@@ -174,7 +174,7 @@ QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& 
                     rest.remove(0, q);
                     return line;
                 }
-                break;
+                if (!bothHeads) break;
             }
         }
     }
@@ -600,6 +600,147 @@ void PrintPageTexts(platform::Printer& p, const TextSpec& spec, const PageColumn
     if (in.translation) PrintTranslatedTitle(p, spec, in.translatedTitle, area);
     if (in.translatedText && PrintTranslatedText(p, spec, columns, *in.translatedText, area) == TextEnd::NoRoom) return;
     PrintEnglishText(p, spec, columns, in.englishBlock, area);
+}
+
+} // namespace tovrin::patentweb
+
+namespace tovrin::patentweb {
+
+namespace {
+
+bool onlyBlanks(const QString& t)
+{
+    for (const QChar c : t)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+// A word wider than the whole column: the part that fits goes on the line, the rest back.
+void cutWordAtWidth(const platform::Printer& p, QString& line, QString& rest, const QString& word, double width)
+{
+    const qsizetype n = fittingLength(p, word, width);
+    line = word.left(n);
+    rest.prepend(word.mid(n));
+}
+
+} // namespace
+
+void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double top, int& n)
+{
+    const TextSpec& spec = kTexts3;
+    const double column = spec.titleWidth; // 110 mm for the title and the abstract
+    int overflow = 0;
+
+    // Title: runs past line 19 once onto line 1 (the abstract then moves right); a second time
+    // ends the record's texts.
+    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
+    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    QString rest = in.title;
+    collapseBlanks(rest);
+    rest += QLatin1Char(' ');
+    for (;;) {
+        if (++n > spec.titleWrap) {
+            n = 1;
+            if (overflow == 1) return;
+            overflow = 1;
+        }
+        QString line;
+        bool full = false;
+        while (!onlyBlanks(rest)) {
+            const QString word = takeWord(rest, QStringLiteral(" "));
+            if (p.textWidth(line + word) <= column) {
+                line += word;
+                continue;
+            }
+            if (line.isEmpty()) {
+                cutWordAtWidth(p, line, rest, word, column);
+                break;
+            }
+            rest.prepend(word);
+            full = true;
+            break;
+        }
+        if (full && !widenStep(p, line, column, QStringLiteral(" "), false, 2))
+            widenStep(p, line, column, QStringLiteral("  "), false, 3);
+        p.moveTo(spec.left, top + 5 + 4.1 * n);
+        p.print(line);
+        if (onlyBlanks(rest)) break;
+    }
+
+    // Translated title, text and memo.
+    if (!in.translatedTitle.isEmpty()) {
+        font(p, kGothic, 10, false);
+        QString jt = in.translatedTitle;
+        while (!jt.isEmpty()) {
+            const QString line = japaneseLine(p, spec, jt, false);
+            ++n;
+            p.moveTo(spec.left, top + 5.2 + 4.1 * n);
+            p.print(line);
+        }
+        font(p, kMincho, 10, false);
+        QString text = in.translatedText;
+        bool memoLeft = !in.memo.isEmpty();
+        while (n < spec.lastLine) {
+            const QString line = japaneseLine(p, spec, text, true, true);
+            ++n;
+            p.moveTo(spec.left, top + 5.2 + 4.1 * n);
+            p.print(n == spec.lastLine ? line + QLatin1Char('+') : line);
+            if (!text.isEmpty()) continue;
+            if (!memoLeft) break;
+            // The memo starts on a line of its own.
+            text = in.memo;
+            memoLeft = false;
+            font(p, kMincho, 10, false);
+        }
+    }
+
+    // Abstract.
+    font(p, kCentury, 9.5, false);
+    rest = EnglishText(in.abstractBlock);
+    const double x = spec.left + 90.0 * overflow;
+    for (;;) {
+        if (++n > spec.lastLine) return;
+        QString line;
+        double allowance = 0;
+        while (!onlyBlanks(rest)) {
+            const QString word = takeWord(rest, QStringLiteral(" "));
+            const double with = p.textWidth(line + word);
+            if (with <= column) {
+                line += word;
+                continue;
+            }
+            if (with <= spec.englishKeepWidth) {
+                line += word;
+                break;
+            }
+            rest.prepend(word);
+            const double lineWidth = p.textWidth(line);
+            const bool digit = word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9');
+            if (lineWidth < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider && !digit) {
+                const int k = lineWidth < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
+                line += word.left(k) + QLatin1Char('-');
+                rest.remove(0, std::min<qsizetype>(k, word.size()));
+                allowance = 2;
+            } else if (line.isEmpty()) {
+                rest.remove(0, word.size());
+                cutWordAtWidth(p, line, rest, word, column);
+            }
+            break;
+        }
+        const bool last = onlyBlanks(rest);
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        const double limit = column + allowance;
+        // The line with the last word keeps its blanks (only runs of blanks are widened).
+        const bool done = !last && (widenStep(p, line, limit, QStringLiteral(";"), true, 3, 0) ||
+                                    widenStep(p, line, limit, QStringLiteral(":"), true, 3, 0) ||
+                                    widenStep(p, line, limit, QStringLiteral(" "), false, 2));
+        if (!done && !widenStep(p, line, limit, QStringLiteral("  "), false, 3))
+            widenStep(p, line, limit, QStringLiteral("   "), false, 4);
+        if (n == spec.lastLine && !last) line += QLatin1Char('+');
+        p.moveTo(x, top + 5 + 4.1 * n);
+        p.print(line);
+        if (last) return;
+    }
 }
 
 } // namespace tovrin::patentweb

@@ -80,6 +80,21 @@ struct RecordTexts {
 void PrintRecordTexts(platform::Printer& printer, const TextSpec& spec, const RecordTexts& texts, int& recordLine,
                       int& textColumn);
 
+// --- The three-a-page print of processed files ---------------------------------------------------
+struct ProcessedTexts {
+    QString title;
+    QString patentNo;        // a "US" in it makes the title with a translation 9.5 pt
+    QString abstractBlock;   // from the abstract label, tags included
+    QString translatedTitle; // empty: nothing of the translation is printed
+    QString translatedText;  // tags removed, phrases repaired
+    QString memo;            // the page browser's memo, printed after the translated text
+};
+// Prints the texts of the block at `top` from line `recordLine` + 1 on, in the 110 mm column
+// from x 17: the title (past line 19 it goes on at line 1 and the abstract moves to x 107; a
+// second time ends the texts), the translated title, text and memo up to line 21, the abstract
+// up to line 21. A line 21 with text left ends in "+".
+void PrintProcessedTexts(platform::Printer& printer, const ProcessedTexts& texts, double top, int& recordLine);
+
 // The English text as it is printed: blanks reduced, tags removed (up to a "<" without ">").
 QString EnglishText(const QString& abstractBlock);
 

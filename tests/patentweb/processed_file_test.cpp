@@ -78,6 +78,7 @@ TEST(ProcessedFile, WrittenInCp932WithCrLfAndReadBackRecordByRecord)
     EXPECT_EQ(r1.number, QStringLiteral("US5123456B1"));
     EXPECT_EQ(r1.shortNumber, QStringLiteral("US5123456"));
     EXPECT_EQ(r1.title, QStringLiteral("Motor control"));
+    EXPECT_EQ(r1.text.mid(r1.titleStart, r1.titleEnd - r1.titleStart + 4), QStringLiteral("<B>Motor control</B>"));
     EXPECT_EQ(r1.translatedTitle, QStringLiteral("モータ制御装置"));
     EXPECT_EQ(r1.clipId, QStringLiteral("US5123456"));
     EXPECT_FALSE(r1.unneeded);
