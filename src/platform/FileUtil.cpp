@@ -26,6 +26,13 @@ QString findFileNoCase(const QString& folder, const QString& name)
     return {};
 }
 
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name)
+{
+    if (auto text = readTextFile(joinPath(folder, name))) return text;
+    const QString file = findFileNoCase(folder, name);
+    return file.isEmpty() ? std::nullopt : readTextFile(file);
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty()) return name;

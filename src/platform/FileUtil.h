@@ -11,6 +11,10 @@ namespace tovrin::platform {
 // Path of the file named `name` in `folder`, matched without regard to case; the exact
 // spelling wins when several match. Empty when there is none.
 QString findFileNoCase(const QString& folder, const QString& name);
+// The whole CP932 file named `name` in `folder`, decoded: the exact spelling is read first
+// (no look at the folder when it is there), else the one findFileNoCase finds. nullopt when
+// there is none or it cannot be read.
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name);
 
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
