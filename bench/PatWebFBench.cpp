@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 using namespace tovrin;
@@ -80,6 +81,8 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
     return ms;
 }
 
+double cpuMsSince(std::clock_t start) { return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC; }
+
 int compare(const QString& folder)
 {
     const QString page = platform::joinPath(folder, QStringLiteral("pw.htm"));
@@ -97,8 +100,10 @@ int compare(const QString& folder)
     patentweb::HtmlFileJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
+    const std::clock_t c0 = std::clock();
     job.run();
     const double runMs = double(t.elapsed());
+    const double runCpuMs = cpuMsSince(c0);
     const double peak = peakMb();
     const QString out = job.outputPath();
     if (!QFileInfo(out).isFile()) return 1;
@@ -113,16 +118,22 @@ int compare(const QString& folder)
     const double splitPeak = peakMb();
 
     qint64 readMs = -1;
+    double readCpuMs = -1;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer r;
         r.start();
+        const std::clock_t rc = std::clock();
         const auto lines = platform::readTextLines(page);
         if (!lines) return 1;
         readMs = readMs < 0 ? r.elapsed() : std::min(readMs, r.elapsed());
+        readCpuMs = readCpuMs < 0 ? cpuMsSince(rc) : std::min(readCpuMs, cpuMsSince(rc));
     }
     std::printf("records %d written %d page_bytes %lld read_ms %lld patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
                 s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(readMs), runMs,
                 readMs > 0 ? runMs / double(readMs) : 0.0, peak);
+    // Processor time: steadier than wall time on a shared machine.
+    std::printf(" patwebf_cpu_ms %.0f read_cpu_ms %.0f cpu_ratio_to_read %.2f", runCpuMs, readCpuMs,
+                readCpuMs > 0 ? runCpuMs / readCpuMs : 0.0);
     if (splitMs)
         std::printf(" split_ms %.0f split_ratio_to_read %.2f split_peak_mb %.0f", *splitMs,
                     readMs > 0 ? *splitMs / double(readMs) : 0.0, splitPeak);
