@@ -10,6 +10,8 @@
 //   BM_MapScale/0, /1   "<" and ">" on that map
 // Each reports its peak resident memory so far (peak_rss_MB) and, for the window's work, the
 // longest time between two event pumps (max_gap_ms: how long the window stood unresponsive).
+#include "AnalysisBench.h"
+
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/ui/QzpWebView.h"
@@ -27,10 +29,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -42,34 +42,13 @@ namespace {
 
 constexpr int kDefaultCount = 9000;
 
-struct Pages {
-    QString folder;
-    std::vector<QString> folders;
-    std::unique_ptr<QTemporaryDir> generated;
-    QTemporaryDir work; // program and data folders
-};
-
-Pages& pages()
+const bench::AnalysisBatch& pages()
 {
-    static Pages p;
-    if (!p.folders.empty()) return p;
-    p.folder = qEnvironmentVariable("TOVRIN_BENCH_PAGES");
-    if (p.folder.isEmpty()) {
-        p.generated = std::make_unique<QTemporaryDir>();
-        p.folder = p.generated->path();
-        test::writeKeywordPages(p.folder, kDefaultCount);
-    }
-    for (const QString& name : QDir(p.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        p.folders.push_back(p.folder + QLatin1Char('/') + name);
+    static const bench::AnalysisBatch p("TOVRIN_BENCH_PAGES", [](const QString& folder) { test::writeKeywordPages(folder, kDefaultCount); });
     return p;
 }
 
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using bench::peakRssMb;
 
 // The longest stretch without an event pump while it is running (from start() to stop()).
 class PumpWatch {
@@ -105,19 +84,10 @@ private:
     bool m_on = false;
 };
 
-// A session with the batch recorded as the start window records one chosen folder.
 std::unique_ptr<test::TestSession> batchSession()
 {
-    auto ts = std::make_unique<test::TestSession>();
+    auto ts = bench::analysisSession(pages());
     keywords::ui::registerWindows(ts->windows);
-    auto& s = ts->state();
-    const Pages& p = pages();
-    test::recordBatch(s, p.folder, p.folders);
-    s.ProgramFolder = p.work.path() + QStringLiteral("/program");
-    s.DataFolder = p.work.path() + QStringLiteral("/data");
-    QDir().mkpath(s.ProgramFolder);
-    QDir().mkpath(s.DataFolder);
-    s.ProductTitle = QStringLiteral("TovrinEx");
     return ts;
 }
 
