@@ -6,7 +6,7 @@
 //                                             of the processed file into individual files (PatWeb3K
 //                                             "8") with its time and the peak memory after it, then
 //                                             the page's in-process read and CP932 decode (best of 3)
-#include "QuietJobView.h"
+#include "support/QuietJobView.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
@@ -67,7 +67,7 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
     s.SourceFolder = QFileInfo(processedFile).absolutePath();
     s.OutputModeCode = QStringLiteral("8");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder});
-    bench::QuietJobView view;
+    test::QuietJobView view;
     patentweb::PatWeb3KJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
@@ -96,7 +96,7 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    bench::QuietJobView view;
+    test::QuietJobView view;
     patentweb::HtmlFileJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
