@@ -18,14 +18,7 @@ QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 using Random = test::SplitMix;
 
-QString wide(qint64 n, int width = 0)
-{
-    QString s = QString::number(n);
-    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
-    for (auto& c : s)
-        if (c.isDigit()) c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+QString wide(qint64 n, int width = 0) { return test::fullWidthNumber(n, width); }
 
 QString digits(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
 

@@ -39,14 +39,7 @@ private:
     std::vector<double> m_cumulative;
 };
 
-QString wide(qint64 n, int width = 0)
-{
-    QString s = QString::number(n);
-    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
-    for (auto& c : s)
-        if (c.isDigit()) c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+QString wide(qint64 n, int width = 0) { return test::fullWidthNumber(n, width); }
 
 // First-level kanji (Shift-JIS 889F to 9872), without those the word cutter treats apart (the
 // markers 的, 用, 型 and the trimmed 及, 又, 若, 等, 後, 中, 毎, 該, 各).
