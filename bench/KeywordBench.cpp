@@ -3,7 +3,8 @@
 // The keyword analysis over the sel.htm pages of the folders under $TOVRIN_BENCH_PAGES (as
 // tovrin-bench-gen-analysis pages writes them; without it 9,000 are generated in a temporary
 // folder first), against reading and decoding the same pages inside the process:
-//   BM_ReadPages        every sel.htm read whole and decoded from CP932 (the yardstick)
+//   BM_ReadPages        every sel.htm read whole as the program reads files and decoded from
+//                       CP932 (the yardstick)
 //   BM_KeywordCounting  the counting step alone: every page cleaned, cut and counted
 //   BM_KeywordRun       "処理実行" in the keyword window: counting, sort, trees, save, layout
 //   BM_KeywordMap       "マップ" in count order (30 keywords ticked): the map window drawn
@@ -18,6 +19,7 @@
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
 #include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
@@ -25,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -107,11 +108,10 @@ void BM_ReadPages(benchmark::State& st)
         qint64 chars = 0;
         bytes = 0;
         for (const auto& f : folders) {
-            QFile file(f + QStringLiteral("/sel.htm"));
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QByteArray b = file.readAll();
-            bytes += b.size();
-            chars += platform::cp932::decode(b).size();
+            const auto b = platform::readFileBytes(f + QStringLiteral("/sel.htm"));
+            if (!b) continue;
+            bytes += b->size();
+            chars += platform::cp932::decode(*b).size();
         }
         benchmark::DoNotOptimize(chars);
     }

@@ -5,7 +5,8 @@
 // temporary folder first), each run in its window from the first question to the end, with the
 // not-needed documents left out (PrintSelection 2), against reading the files it reads inside
 // the process:
-//   BM_ReadFiles/0   every check.txt and bij read whole (what the inventor and IPC tables read)
+//   BM_ReadFiles/0   every check.txt and bij read whole as the program reads files (what the
+//                    inventor and IPC tables read)
 //   BM_ReadFiles/1   every check.txt, bij and CLJ (what the claims, pages and title totals read)
 //   BM_InventorTable inventors of every document by year, ordered by total, to a CSV file
 //   BM_IpcTable      first IPC by year, in IPC order, to a CSV file
@@ -13,6 +14,7 @@
 // Each reports its peak resident memory so far (peak_rss_MB).
 #include "AnalysisBench.h"
 
+#include "platform/FileUtil.h"
 #include "statistics/YearTable.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"
@@ -63,10 +65,8 @@ void BM_ReadFiles(benchmark::State& st)
     for (auto _ : st) {
         bytes = 0;
         for (const auto& f : all)
-            for (const QString& name : names) {
-                QFile file(f + name);
-                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-            }
+            for (const QString& name : names)
+                if (const auto b = platform::readFileBytes(f + name)) bytes += b->size();
         benchmark::DoNotOptimize(bytes);
     }
     st.counters["docs"] = double(all.size());
