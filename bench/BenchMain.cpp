@@ -10,6 +10,8 @@
 #include "app/AppSetup.h"
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/QZAB2.h"
+#include "platform/Clock.h"
+#include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
@@ -99,8 +101,23 @@ QString workFolder(const QString& name)
     return path;
 }
 
+// The bytes of a file read whole by the program's own routine; 0 when it cannot be read.
+qint64 readWhole(const QString& path) { return platform::readFileBytes(path).value_or(QByteArray()).size(); }
+
 // The baseline inside the process: every bij read whole, nothing done with it.
 void BM_ReadBij(benchmark::State& st)
+{
+    const auto& folders = documents().folders;
+    for (auto _ : st) {
+        qint64 bytes = 0;
+        for (const auto& f : folders) bytes += readWhole(f + QStringLiteral("/bij"));
+        benchmark::DoNotOptimize(bytes);
+    }
+    finish(st, int(folders.size()));
+}
+
+// The same through QFile, for comparison.
+void BM_ReadBijQFile(benchmark::State& st)
 {
     const auto& folders = documents().folders;
     for (auto _ : st) {
@@ -123,10 +140,7 @@ void BM_ReadListFiles(benchmark::State& st)
     for (auto _ : st) {
         qint64 bytes = 0;
         for (const auto& f : folders)
-            for (const auto& name : names) {
-                QFile file(f + name);
-                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-            }
+            for (const auto& name : names) bytes += readWhole(f + name);
         benchmark::DoNotOptimize(bytes);
     }
     finish(st, int(folders.size()));
@@ -187,16 +201,18 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
         std::unique_ptr<platform::Printer> pdf;
         const QString pdfPath = workFolder(QStringLiteral("job") + code) + QStringLiteral("/BENCH.pdf");
         if (printed) {
-            // The same fakes, but a printer that draws to a PDF file.
             QFile::remove(pdfPath);
             pdf = platform::makePdfPrinter(pdfPath);
-            auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, *pdf, ts->http, ts->launcher,
-                                                                ts->clock, ts->events, ts->programEnd, ts->windows, ts->log,
-                                                                ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
-            ts->session = std::make_unique<Session>(*services);
-            ts->services = std::move(services);
-            ts->windows.setSession(ts->session.get());
         }
+        // The same fakes, but the system clock, as a user's run has (the progress is then shown
+        // once a time slice), and for a printed code a printer that draws to a PDF file.
+        static platform::SystemClock systemClock;
+        auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, pdf ? *pdf : ts->printer, ts->http,
+                                                            ts->launcher, systemClock, ts->events, ts->programEnd, ts->windows, ts->log,
+                                                            ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
+        ts->session = std::make_unique<Session>(*services);
+        ts->services = std::move(services);
+        ts->windows.setSession(ts->session.get());
         batchSession(*ts, program, limit);
         auto& s = ts->state();
         s.OutputModeCode = code;
@@ -236,10 +252,7 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
     }
 }
 
-// Code "6" (text list) over every document.
-void BM_FullJob(benchmark::State& st) { runJob(st, QStringLiteral("6"), QStringLiteral("BENCH.TXT"), 0); }
-
-// Code "7" (field list, text) and "8" (HTML list) over every document.
+// Code "6" (text list), "7" (field list, text) and "8" (HTML list) over every document.
 void BM_ListJob(benchmark::State& st)
 {
     const int code = int(st.range(0));
@@ -250,6 +263,7 @@ void BM_ListJob(benchmark::State& st)
 void BM_PrintJob(benchmark::State& st) { runJob(st, QStringLiteral("1"), QString(), int(st.range(0))); }
 
 BENCHMARK(BM_ReadBij)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBijQFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadListFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SortPass)
     ->ArgNames({"order", "layout"})
@@ -257,8 +271,7 @@ BENCHMARK(BM_SortPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FetchSortedDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ListJob)->ArgName("code")->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ListJob)->ArgName("code")->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -43,7 +43,7 @@ const QHash<QChar, QString>& narrowTable()
 }
 
 // The text behind the first occurrence of `tag` in `line`.
-QString restAfter(const QString& line, const QString& tag)
+QString restAfter(const QString& line, QStringView tag)
 {
     const int p = line.indexOf(tag);
     return p < 0 ? QString() : line.mid(p + tag.size());
@@ -110,6 +110,7 @@ QString ToHalfWidth(const QString& text)
 
 QString StripHeadingTags(const QString& text)
 {
+    if (!text.contains(QLatin1Char('<'))) return text;
     QString out = text;
     out.remove(kStartHeading);
     out.remove(kEndHeading);
@@ -131,8 +132,8 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
     bool inIpcBlock = false;
     int ftermState = 0;
 
-    auto has = [](const QString& line, const char16_t* tag) { return line.contains(QString::fromUtf16(tag)); };
-    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QString::fromUtf16(tag)); };
+    auto has = [](const QString& line, const char16_t* tag) { return line.contains(QStringView(tag)); };
+    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QStringView(tag)); };
 
     for (const QString& raw : lines) {
         const QString line = StripHeadingTags(raw);

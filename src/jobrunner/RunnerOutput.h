@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/JobRoutines.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -12,8 +13,14 @@ namespace tovrin::jobrunner {
 class RunnerOutput {
 public:
     virtual ~RunnerOutput() = default;
-    // Before the first document; false stops the job (the output has said why).
+    // Before the first document; false stops the job (the output has said why). The first form
+    // reads the documents' not-needed marks itself; the second takes those the runner read.
     virtual bool begin() = 0;
+    virtual bool begin(const NotNeededMarks& marks)
+    {
+        (void)marks;
+        return begin();
+    }
     // One document of the loop: its document folder. The shared state's cursor
     // (CurItemIndex, AtLastItem, PageNo) is current.
     virtual void document(const QString& folder) = 0;

@@ -29,6 +29,8 @@ struct SortKeys {
 // The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
 // (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
 SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
+// The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
+SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 // The record text of a document: order field + number key + "," + folder + ",".
 QString RecordText(const SortKeys& keys, const QString& folder);
 // The places of an ascending order of n records: element r-1 is the index (0-based, into the
@@ -55,16 +57,19 @@ class SortFile {
 public:
     // Opens the sort file of the program folder; a missing file reads as having no records.
     static SortFile open(const shared::SharedState& state);
-    static SortFile fromRecords(QStringList records);
+    static SortFile fromRecords(const QStringList& records);
     bool exists() const { return m_exists; }
-    int recordCount() const { return int(m_records.size()); }
+    int recordCount() const { return int(m_lines.size()); }
     // Record r (1-based); empty past the end.
     QString record(int r) const;
     // The folder of record r; empty past the end or when the record names none.
     QString folder(int r) const { return FolderOfRecord(record(r)); }
 
 private:
-    QStringList m_records;
+    void indexLines();
+
+    QByteArray m_bytes; // UTF-8, decoded a record at a time
+    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each record
     bool m_exists = false;
 };
 

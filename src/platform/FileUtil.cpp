@@ -9,7 +9,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
@@ -42,11 +44,46 @@ QString joinPath(const QString& folder, const QString& name)
 
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
+    // which cost a third of QFile's for the many small files of a batch.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError) return std::nullopt;
+        return data;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // One byte more than the size: a regular file that returns fewer bytes is at its end.
+    QByteArray data(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += n;
+        if (S_ISREG(st.st_mode) && got < data.size()) break;
+    }
+    ::close(fd);
+    data.truncate(got);
     return data;
+}
+
+bool pathExists(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return QFileInfo::exists(path);
+    return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 std::optional<QString> readTextFile(const QString& path)

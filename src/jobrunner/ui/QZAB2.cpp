@@ -13,7 +13,6 @@
 #include "shared/VbText.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -261,7 +260,8 @@ void QZAB2::runOwnOutput()
 
     io.windows.show(kName);
     raise();
-    const int notNeeded = CountNeededDocuments(s);
+    const NotNeededMarks marks = NotNeededMarks::read(s);
+    const int notNeeded = marks.count();
     if (printing) io.printer.setFontName(kMincho);
     s.CurItemIndex = 0;
     if (!CheckFolderNumbers(s)) {
@@ -286,7 +286,7 @@ void QZAB2::runOwnOutput()
     }
 
     if (m_makeOutput) m_output = m_makeOutput(session(), code);
-    if (m_output && !m_output->begin()) {
+    if (m_output && !m_output->begin(marks)) {
         const QString why = m_output->errorText();
         m_output.reset();
         endWithMessage(why.isEmpty() ? kOutputFailed : why);
@@ -294,6 +294,7 @@ void QZAB2::runOwnOutput()
     }
 
     m_jobRunning = true;
+    ProgressSlice slice(io.clock);
     int taken = 0;
     int skipped = 0;
     s.AtLastItem = 0;
@@ -306,14 +307,14 @@ void QZAB2::runOwnOutput()
             stopForMissingBibliography();
             return;
         }
-        if (!SelectionTakes(s.PrintSelection, folder)) {
+        if (!marks.takes(s.PrintSelection, folder)) {
             ++skipped;
         } else {
-            if (!QFileInfo::exists(platform::joinPath(folder, QStringLiteral("bij")))) {
+            if (!platform::pathExists(platform::joinPath(folder, QStringLiteral("bij")))) {
                 stopForMissingBibliography();
                 return;
             }
-            ShowProgress(session(), *m_progress, m_frame, taken - skipped, toDo);
+            ShowProgress(session(), *m_progress, m_frame, taken - skipped, toDo, kProgressLabel, &slice);
             if (ended()) return; // "中止" was answered Yes
             const bool last = s.CurItemIndex + 1 - skipped >= toDo || s.CurItemIndex + 1 >= sortFile.recordCount();
             s.AtLastItem = last ? 1 : 0;
