@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -131,19 +132,22 @@ void BM_ReadBijQFile(benchmark::State& st)
     finish(st, int(folders.size()));
 }
 
-// The same inside the process for every file the list jobs read: bij, check.txt, field, abj, means.
-void BM_ReadListFiles(benchmark::State& st)
+// Every file the list jobs read (bij, check.txt, field, abj, means) read whole; the bytes read.
+qint64 readListFiles()
 {
-    const auto& folders = documents().folders;
     const QString names[] = {QStringLiteral("/bij"), QStringLiteral("/check.txt"), QStringLiteral("/field"),
                              QStringLiteral("/abj"), QStringLiteral("/means")};
-    for (auto _ : st) {
-        qint64 bytes = 0;
-        for (const auto& f : folders)
-            for (const auto& name : names) bytes += readWhole(f + name);
-        benchmark::DoNotOptimize(bytes);
-    }
-    finish(st, int(folders.size()));
+    qint64 bytes = 0;
+    for (const auto& f : documents().folders)
+        for (const auto& name : names) bytes += readWhole(f + name);
+    return bytes;
+}
+
+// The same inside the process for every file the list jobs read.
+void BM_ReadListFiles(benchmark::State& st)
+{
+    for (auto _ : st) benchmark::DoNotOptimize(readListFiles());
+    finish(st, int(documents().folders.size()));
 }
 
 void BM_SortPass(benchmark::State& st)
@@ -189,12 +193,22 @@ void BM_FetchSortedDocument(benchmark::State& st)
 // One whole runner job for an output-mode code over the first `limit` documents (0: all):
 // start question answered "Y", sort, document loop with progress, output, end message. A list
 // code writes `listFile`; a printed code prints to a real PDF file. Reports the pages printed.
-void runJob(benchmark::State& st, const QString& code, const QString& listFile, int limit)
+// With `pairedRead`, every file the job reads is also read inside the process just before each
+// run, untimed, and the time of that read reported as read_ms (the yardstick of the same run).
+void runJob(benchmark::State& st, const QString& code, const QString& listFile, int limit, bool pairedRead = false)
 {
     int docs = 0, pages = 0;
+    double readMs = 0;
     const bool printed = listFile.isEmpty();
     for (auto _ : st) {
         st.PauseTiming();
+        if (pairedRead) {
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(readListFiles());
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            readMs = readMs > 0 ? std::min(readMs, ms) : ms;
+        }
         const QString program = workFolder(QStringLiteral("job%1/program").arg(code));
         app::prepareProgramFolder(program);
         auto ts = std::make_unique<test::TestSession>();
@@ -246,6 +260,7 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
         st.ResumeTiming();
     }
     finish(st, docs);
+    if (pairedRead) st.counters["read_ms"] = readMs;
     if (printed) {
         st.counters["pages"] = pages;
         st.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(st.iterations()), benchmark::Counter::kIsRate);
@@ -256,7 +271,7 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
 void BM_ListJob(benchmark::State& st)
 {
     const int code = int(st.range(0));
-    runJob(st, QString::number(code), code == 8 ? QStringLiteral("BENCH.HTM") : QStringLiteral("BENCH.TXT"), 0);
+    runJob(st, QString::number(code), code == 8 ? QStringLiteral("BENCH.HTM") : QStringLiteral("BENCH.TXT"), 0, true);
 }
 
 // Code "1" (three abstracts a page) printing the first 1,000 documents to a PDF file.

@@ -57,15 +57,17 @@ NotNeededMarks NotNeededMarks::read(const shared::SharedState& state)
 {
     NotNeededMarks marks;
     marks.m_table.reserve(std::max(0, state.ItemCount));
-    for (int i = 1; i <= state.ItemCount; ++i) {
-        const QString folder = state.ItemFolders.at(1, i);
-        marks.m_table.insert(folder);
-        if (IsNotNeeded(folder)) {
-            ++marks.m_count;
-            marks.m_notNeeded.insert(folder);
-        }
-    }
+    for (int i = 1; i <= state.ItemCount; ++i) marks.add(state.ItemFolders.at(1, i));
     return marks;
+}
+
+void NotNeededMarks::add(const QString& documentFolder)
+{
+    m_table.insert(documentFolder);
+    if (IsNotNeeded(documentFolder)) {
+        ++m_count;
+        m_notNeeded.insert(documentFolder);
+    }
 }
 
 bool NotNeededMarks::isNotNeeded(const QString& documentFolder) const

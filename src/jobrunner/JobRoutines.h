@@ -32,6 +32,9 @@ bool SelectionTakes(int printSelection, bool notNeeded);
 class NotNeededMarks {
 public:
     static NotNeededMarks read(const shared::SharedState& state);
+    // Reads the mark of one more document of the table (a pass over the documents that reads
+    // their folders anyway collects the marks with this).
+    void add(const QString& documentFolder);
     // Documents of the table marked not needed.
     int count() const { return m_count; }
     // As IsNotNeeded; a folder that is not in the table has its mark file read.

@@ -260,7 +260,7 @@ QString FolderOfRecord(const QString& record)
     return record.mid(first + 1, last - first - 1);
 }
 
-SortResult RunSortPass(Session& session, const SortProgress& progress)
+SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore* keep, NotNeededMarks* marks)
 {
     auto& s = session.state;
     auto show = [&](int percent) {
@@ -281,11 +281,16 @@ SortResult RunSortPass(Session& session, const SortProgress& progress)
         for (; j <= s.ItemCount; ++j) {
             const QString folder = s.ItemFolders.at(f, j);
             if (folder.isEmpty()) break;
+            if (marks && f == 1) marks->add(folder);
             if (j % 100 == 0) show(5 + int(qint64(j) * 50 / s.ItemCount));
             const int index = offset + j;
             if (index > count || index > kMaxKeyEntries) continue; // takes no part in the order
-            keys[size_t(index)] = RecordText(SortKeysFromBij(readBij(folder), s.OutputOrder), folder);
+            const QByteArray bij = readBij(folder);
+            if (keep && !bij.isEmpty()) keep->keep(folder, bij);
+            keys[size_t(index)] = RecordText(SortKeysFromBij(bij, s.OutputOrder), folder);
         }
+        if (marks && f == 1)
+            for (int k = j; k <= s.ItemCount; ++k) marks->add(s.ItemFolders.at(1, k));
         offset += j - 1;
     }
 

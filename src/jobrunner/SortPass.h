@@ -1,4 +1,6 @@
 #pragma once
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -50,7 +52,10 @@ struct SortResult {
 
 // Sorts the documents of the document table by OutputOrder and SortMode and writes the sort
 // file. Sets SortCount (= ItemCount) and FolderTotal. Pumps events after each progress line.
-SortResult RunSortPass(Session& session, const SortProgress& progress = {});
+// For the document loop that follows, the bij files read go into `keep` and the not-needed
+// marks of folder 1's documents (read beside each bij) into `marks`, when given.
+SortResult RunSortPass(Session& session, const SortProgress& progress = {}, BijStore* keep = nullptr,
+                       NotNeededMarks* marks = nullptr);
 
 // The records of the sort file, read once for the document loop.
 class SortFile {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
@@ -45,7 +44,7 @@ QString joinPath(const QString& folder, const QString& name)
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
     // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
-    // which cost a third of QFile's for the many small files of a batch.
+    // which are much lighter than QFile's for the many small files of a batch.
     if (path.startsWith(QLatin1Char(':'))) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -55,28 +54,22 @@ std::optional<QByteArray> readFileBytes(const QString& path)
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One byte more than the size: a regular file that returns fewer bytes is at its end.
-    QByteArray data(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
+    // Read to the end without asking the size first (a folder fails here, as with QFile); a
+    // small file takes one read and one allocation of its own size.
+    QByteArray data;
+    char chunk[16384];
     for (;;) {
-        if (got == data.size()) data.resize(data.size() * 2 + 4096);
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        got += n;
-        if (S_ISREG(st.st_mode) && got < data.size()) break;
+        if (data.isEmpty()) data = QByteArray(chunk, qsizetype(n));
+        else data.append(chunk, qsizetype(n));
     }
     ::close(fd);
-    data.truncate(got);
     return data;
 }
 
