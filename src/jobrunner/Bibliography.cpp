@@ -138,8 +138,8 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
     // line, and each such tag compared there (the same answer as searching the whole line).
     QVarLengthArray<qsizetype, 8> closes;
     QString line;
-    auto has = [&](const char16_t* tag) {
-        const QStringView t(tag);
+    auto has = [&](const auto& tag) {
+        const QStringView t(tag); // a literal's length known without counting
         if (!t.endsWith(QChar(0x3011))) return line.contains(t);
         for (const qsizetype p : closes)
             if (p + 1 >= t.size() && QStringView(line).mid(p + 1 - t.size(), t.size()) == t) return true;
@@ -237,23 +237,22 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
 
 void BijStore::keep(const QString& documentFolder, const QByteArray& bytes)
 {
-    if (m_arena.size() + bytes.size() > m_budget || m_index.contains(documentFolder)) return;
-    if (m_arena.capacity() == 0) m_arena.reserve(m_budget);
-    m_index.insert(documentFolder, {m_arena.size(), bytes.size()});
-    m_arena.append(bytes);
+    if (m_used + bytes.size() > m_budget || m_kept.contains(documentFolder)) return;
+    m_kept.insert(documentFolder, bytes);
+    m_used += bytes.size();
 }
 
 std::optional<QByteArray> BijStore::bytes(const QString& documentFolder) const
 {
-    const auto it = m_index.constFind(documentFolder);
-    if (it == m_index.constEnd()) return std::nullopt;
-    return m_arena.mid(it->first, it->second);
+    const auto it = m_kept.constFind(documentFolder);
+    if (it == m_kept.constEnd()) return std::nullopt;
+    return *it;
 }
 
 void BijStore::clear()
 {
-    m_arena = QByteArray();
-    m_index = {};
+    m_kept = {};
+    m_used = 0;
 }
 
 std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept)

@@ -49,18 +49,18 @@ BibliographicRecord ParseBibliography(const QStringList& lines,
 // to a budget so that the document loop that follows need not read them again.
 class BijStore {
 public:
-    static constexpr qsizetype kDefaultBudget = 24 * 1024 * 1024;
+    static constexpr qsizetype kDefaultBudget = 32 * 1024 * 1024;
     explicit BijStore(qsizetype budget = kDefaultBudget) : m_budget(budget) {}
     // Keeps the bytes while the budget allows.
     void keep(const QString& documentFolder, const QByteArray& bytes);
-    bool holds(const QString& documentFolder) const { return m_index.contains(documentFolder); }
+    bool holds(const QString& documentFolder) const { return m_kept.contains(documentFolder); }
     std::optional<QByteArray> bytes(const QString& documentFolder) const;
     void clear();
 
 private:
     qsizetype m_budget;
-    QByteArray m_arena;
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_index;
+    qsizetype m_used = 0;
+    QHash<QString, QByteArray> m_kept; // shares the bytes as read, without a copy
 };
 
 // Reads `bij` of the document folder; nullopt when the file cannot be opened. With a store, the

@@ -466,14 +466,9 @@ QString sectionFileName(SectionFile file)
 SectionLoader folderSectionLoader(const QString& folder)
 {
     return [folder](SectionFile f) -> std::optional<QStringList> {
-        // The exact name first, read at once; the folder is listed only when it is missing.
-        const QString name = sectionFileName(f);
-        const QString exact = platform::joinPath(folder, name);
-        if (auto bytes = platform::readFileBytes(exact)) return platform::cp932::splitLines(platform::cp932::decode(*bytes));
-        if (platform::pathExists(exact)) return std::nullopt;
-        const QString path = platform::findFileNoCase(folder, name);
-        if (path.isEmpty()) return std::nullopt;
-        return platform::readTextLines(path);
+        auto text = platform::readTextFileNoCase(folder, sectionFileName(f));
+        if (!text) return std::nullopt;
+        return platform::cp932::splitLines(*text);
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <string_view>
@@ -303,12 +304,21 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     const auto places = Arrangement(count, s.SortMode, s.OutputOrder);
 
     show(95);
-    QByteArray bytes;
+    // The records in UTF-8, each padded with blanks to the width, written into one buffer
+    // sized for the longest encoding and cut to what was written.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (int i = 1; i <= count; ++i) room += utf8.requiredSpace(keys[size_t(i)].size()) + kSortRecordWidth + 2;
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* out = bytes.data();
     for (int r = 0; r < count; ++r) {
         const QString& text = keys[size_t(order[size_t(places[size_t(r)])])];
-        bytes += text.leftJustified(kSortRecordWidth, QLatin1Char(' ')).toUtf8();
-        bytes += "\r\n";
+        out = utf8.appendToBuffer(out, text);
+        for (qsizetype pad = text.size(); pad < kSortRecordWidth; ++pad) *out++ = ' ';
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    bytes.truncate(out - bytes.constData());
     SortResult result;
     const QString path = sortFilePath(s);
     QFile::remove(path);
