@@ -452,7 +452,9 @@ Contents ContentsSection(QString piece)
     out.targets << QString();
     piece.remove(QLatin1Char('\n'));
     piece.remove(QLatin1Char('\r'));
-    piece = RemoveActiveParts(std::move(piece));
+    // Script blocks first, by one pattern: the tag by tag pass after it is needed only when a
+    // frame or an event attribute is left.
+    piece = RemoveActiveParts(RemoveScriptBlocks(std::move(piece)));
     const qsizetype img = piece.indexOf(QStringLiteral("<IMG "));
     if (img >= 0) {
         const qsizetype e = piece.indexOf(QLatin1Char('>'), img);

@@ -32,13 +32,19 @@ bool countRecordMarks(const QString& path, int& count)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray mark = kRecordMark.toLatin1();
-    QByteArray carry;
+    QByteArray block;
+    block.resize(1 << 20);
+    QByteArray edge; // the last block's tail and this block's head: a mark across the boundary
     for (;;) {
-        const QByteArray block = f.read(1 << 20);
-        if (block.isEmpty()) break;
-        const QByteArray text = carry + block;
-        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) ++count;
-        carry = text.right(mark.size() - 1);
+        const qint64 n = f.read(block.data(), block.size());
+        if (n <= 0) break;
+        const QByteArrayView view(block.constData(), n);
+        if (!edge.isEmpty()) {
+            edge.append(view.first(std::min<qsizetype>(n, mark.size() - 1)));
+            if (edge.indexOf(mark) >= 0) ++count;
+        }
+        for (qsizetype at = view.indexOf(mark); at >= 0; at = view.indexOf(mark, at + 1)) ++count;
+        edge = view.last(std::min<qsizetype>(n, mark.size() - 1)).toByteArray();
     }
     return f.error() == QFileDevice::NoError;
 }
@@ -162,6 +168,7 @@ void HtmlFileJob::run()
     QStringList targets;
     QString number;
     const QDateTime t0 = io.clock.now();
+    int minutes = 0;
     const auto target = [&targets](int i) { return i >= 0 && i < targets.size() ? targets[i] : QString(); };
     const auto handle = [&](const QString& text) {
         ++piece;
@@ -188,9 +195,12 @@ void HtmlFileJob::run()
             closing = true;
             return;
         }
-        // Progress with the time still needed.
-        const double perPiece = double(t0.msecsTo(io.clock.now())) / 1000.0 / (piece - 1);
-        const int minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
+        // Progress with the time still needed, estimated afresh every 16 records (the clock's
+        // local time costs a time zone lookup).
+        if ((piece - 2) % 16 == 0) {
+            const double perPiece = double(t0.msecsTo(io.clock.now())) / 1000.0 / (piece - 1);
+            minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
+        }
         const int done = std::min(piece - 1, s.ItemCount);
         m_view.setFrameVisible(false);
         m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) + QStringLiteral("分\r\n\r\n")

@@ -3,6 +3,8 @@
 #include "platform/FileUtil.h"
 #include "searchweb/TextPos.h"
 
+#include <vector>
+
 namespace tovrin::patentweb {
 
 using searchweb::instr;
@@ -233,33 +235,54 @@ QString RepairFieldPhrases(QString text, PhraseTable table)
         {u"。、", -2},
     };
     const int count = int(std::size(phrases));
+    // The phrases as strings once; the file job looks for "に関する。" where the printers look
+    // for "関係する。".
+    static const auto texts = [](bool htmlFile) {
+        std::vector<QString> t;
+        for (const auto& p : phrases) {
+            QString phrase = QString::fromUtf16(p.text);
+            if (htmlFile && phrase == QStringLiteral("関係する。")) phrase = QStringLiteral("に関する。");
+            t.push_back(phrase);
+        }
+        return t;
+    };
+    static const std::vector<QString> printerPhrases = texts(false);
+    static const std::vector<QString> htmlFilePhrases = texts(true);
+    const std::vector<QString>& list = table == PhraseTable::HtmlFile ? htmlFilePhrases : printerPhrases;
     for (int pass = 1; pass <= 11; ++pass) {
         const int k = instr(text, kFieldMark);
         if (k == 0) break;
         int z = instr(text, QStringLiteral("【"), k + 1);
         if (z == 0) z = int(text.size());
         bool taken = false;
+        bool changed = false;
         for (int i = 0; i < count && !taken; ++i) {
-            QString phrase = QString::fromUtf16(phrases[i].text);
-            if (table == PhraseTable::HtmlFile && phrase == QStringLiteral("関係する。")) phrase = QStringLiteral("に関する。");
+            const QString& phrase = list[size_t(i)];
             const int p = instr(text, phrase);
             if (p == 0) continue;
             if (phrases[i].removed == -1) {
                 // "に関する " becomes "に関し、" wherever it stands; taken only within the field.
                 text.replace(p, phrase.size() - 1, QStringLiteral("関し、"));
+                changed = true;
                 if (p <= z) taken = true;
                 else ++i; // the next phrase ("に。") is not tried in this pass
                 continue;
             }
             if (phrases[i].removed == -2) {
                 text.replace(p - 1, phrase.size(), QStringLiteral("。"));
+                changed = true;
                 taken = true;
                 continue;
             }
             if (p > z) continue;
             taken = true;
-            if (pass < 11) text.remove(p - 1, phrases[i].removed);
+            if (pass < 11) {
+                text.remove(p - 1, phrases[i].removed);
+                changed = true;
+            }
         }
+        // A pass that changed nothing leaves every later pass the same.
+        if (!changed) break;
         if (pass == 11) break;
     }
     return text;
