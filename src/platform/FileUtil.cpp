@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
@@ -66,8 +67,15 @@ std::optional<QByteArray> readFileBytes(const QString& path)
             return std::nullopt;
         }
         if (n == 0) break;
-        if (data.isEmpty()) data = QByteArray(chunk, qsizetype(n));
-        else data.append(chunk, qsizetype(n));
+        if (data.isEmpty()) {
+            data = QByteArray(chunk, qsizetype(n));
+            // A file larger than one chunk gets its whole size at once: growing step by step
+            // would touch fresh memory several times its size.
+            struct stat st {};
+            if (n == ssize_t(sizeof chunk) && ::fstat(fd, &st) == 0 && st.st_size > n) data.reserve(qsizetype(st.st_size) + 1);
+        } else {
+            data.append(chunk, qsizetype(n));
+        }
     }
     ::close(fd);
     return data;
@@ -88,9 +96,22 @@ std::optional<QString> readTextFile(const QString& path)
 
 std::optional<QStringList> readTextLines(const QString& path)
 {
-    auto text = readTextFile(path);
-    if (!text) return std::nullopt;
-    return cp932::splitLines(*text);
+    // Each line decoded from the bytes on its own: CR and LF are never part of a double-byte
+    // code, so the lines are those of the decoded text, without holding that text whole.
+    const auto bytes = readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    QStringList lines;
+    const char* data = bytes->constData();
+    const qsizetype n = bytes->size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        lines.append(cp932::decode(QByteArray::fromRawData(data + start, i - start)));
+        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(cp932::decode(QByteArray::fromRawData(data + start, n - start)));
+    return lines;
 }
 
 TextLineReader::TextLineReader() = default;
@@ -129,14 +150,17 @@ std::optional<QString> TextLineReader::next()
         }
         qsizetype i = m_pos;
         while (i < m_block.size() && m_block[i] != '\n' && m_block[i] != '\r') ++i;
-        pending.append(m_block.constData() + m_pos, i - m_pos);
         if (i == m_block.size()) {
+            pending.append(m_block.constData() + m_pos, i - m_pos);
             m_pos = i;
             continue;
         }
+        // A line within the block is decoded where it lies.
+        const QByteArray line = pending.isEmpty() ? QByteArray::fromRawData(m_block.constData() + m_pos, i - m_pos)
+                                                  : pending.append(m_block.constData() + m_pos, i - m_pos);
         m_afterCr = m_block[i] == '\r';
         m_pos = i + 1;
-        return cp932::decode(pending);
+        return cp932::decode(line);
     }
     if (m_failed || pending.isEmpty()) return std::nullopt;
     return cp932::decode(pending);
