@@ -390,10 +390,12 @@ QString RemoveScriptBlocks(QString text)
     static const QRegularExpression script(QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
+    // Removing one block can join the text around it into another; none is left once the
+    // text holds no "script".
     for (;;) {
         const qsizetype before = text.size();
         text.remove(script);
-        if (text.size() == before) return text;
+        if (text.size() == before || !text.contains(QLatin1String("script"), Qt::CaseInsensitive)) return text;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace tovrin::patentweb::processed {
 
 namespace {
@@ -122,15 +124,29 @@ void Writer::lines(const QStringList& lines)
 
 void Writer::text(const QString& text)
 {
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != QLatin1Char('\n')) continue;
-        const qsizetype end = i > start && text[i - 1] == QLatin1Char('\r') ? i - 1 : i;
-        line(text.mid(start, end - start));
-        start = i + 1;
+    if (!m_file || m_failed) return;
+    // Encoded once; CR and LF are single bytes of their own in CP932, so the lines are ended on
+    // the bytes: every LF gets its CR, and the text its final CR LF.
+    const QByteArray encoded = platform::cp932::encode(text);
+    QByteArray bytes;
+    bytes.reserve(encoded.size() + encoded.size() / 16 + 2);
+    const char* data = encoded.constData();
+    const qsizetype n = encoded.size();
+    qsizetype copied = 0;
+    for (const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(n))); lf;
+         lf = static_cast<const char*>(std::memchr(lf + 1, '\n', size_t(data + n - lf - 1)))) {
+        const qsizetype i = lf - data;
+        if (i > 0 && data[i - 1] == '\r') continue;
+        bytes.append(data + copied, i - copied);
+        bytes.append('\r');
+        copied = i;
     }
-    line(text.mid(start));
+    bytes.append(data + copied, n - copied);
+    bytes.append("\r\n", 2);
+    if (m_file->write(bytes) != bytes.size()) {
+        m_failed = true;
+        m_error = m_file->errorString();
+    }
 }
 
 bool Writer::commit()
