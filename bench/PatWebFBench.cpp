@@ -5,7 +5,9 @@
 //                                             its time and the peak memory so far, then the split
 //                                             of the processed file into individual files (PatWeb3K
 //                                             "8") with its time and the peak memory after it, then
-//                                             the page's in-process read and CP932 decode (best of 3)
+//                                             the page's in-process read and CP932 decode, line by
+//                                             line as the job reads it (the yardstick) and whole
+//                                             into a list of lines, best of 3 each
 #include "support/QuietJobView.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 using namespace tovrin;
@@ -117,26 +120,49 @@ int compare(const QString& folder)
     const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")), records);
     const double splitPeak = peakMb();
 
-    qint64 readMs = -1;
+    // The yardstick: the page read as the job reads it, line by line and decoded (best of 3);
+    // steady, as it holds one line at a time. The whole read into a list of lines is shown beside
+    // it: it touches fresh memory of several times the page's size, which on a machine with
+    // costly page faults makes it swing from run to run.
+    const auto best = [](const std::function<bool()>& read, double& ms, double& cpuMs) {
+        ms = cpuMs = -1;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer r;
+            r.start();
+            const std::clock_t rc = std::clock();
+            if (!read()) return false;
+            const double wall = double(r.elapsed());
+            ms = ms < 0 ? wall : std::min(ms, wall);
+            cpuMs = cpuMs < 0 ? cpuMsSince(rc) : std::min(cpuMs, cpuMsSince(rc));
+        }
+        return true;
+    };
+    double readMs = -1;
     double readCpuMs = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer r;
-        r.start();
-        const std::clock_t rc = std::clock();
-        const auto lines = platform::readTextLines(page);
-        if (!lines) return 1;
-        readMs = readMs < 0 ? r.elapsed() : std::min(readMs, r.elapsed());
-        readCpuMs = readCpuMs < 0 ? cpuMsSince(rc) : std::min(readCpuMs, cpuMsSince(rc));
-    }
-    std::printf("records %d written %d page_bytes %lld read_ms %lld patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
-                s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(readMs), runMs,
-                readMs > 0 ? runMs / double(readMs) : 0.0, peak);
+    const bool lineRead = best(
+        [&page] {
+            qsizetype chars = 0;
+            return platform::forEachTextLine(page, [&chars](const QString& line) {
+                chars += line.size();
+                return true;
+            });
+        },
+        readMs, readCpuMs);
+    double wholeMs = -1;
+    double wholeCpuMs = -1;
+    const bool wholeRead = best([&page] { return platform::readTextLines(page).has_value(); }, wholeMs, wholeCpuMs);
+    if (!lineRead || !wholeRead) return 1;
+    std::printf("records %d written %d page_bytes %lld read_ms %.0f patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
+                s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), readMs, runMs,
+                readMs > 0 ? runMs / readMs : 0.0, peak);
     // Processor time: steadier than wall time on a shared machine.
     std::printf(" patwebf_cpu_ms %.0f read_cpu_ms %.0f cpu_ratio_to_read %.2f", runCpuMs, readCpuMs,
                 readCpuMs > 0 ? runCpuMs / readCpuMs : 0.0);
     if (splitMs)
         std::printf(" split_ms %.0f split_ratio_to_read %.2f split_peak_mb %.0f", *splitMs,
-                    readMs > 0 ? *splitMs / double(readMs) : 0.0, splitPeak);
+                    readMs > 0 ? *splitMs / readMs : 0.0, splitPeak);
+    std::printf(" whole_read_ms %.0f whole_read_cpu_ms %.0f patwebf_ratio_to_whole_read %.2f", wholeMs, wholeCpuMs,
+                wholeMs > 0 ? runMs / wholeMs : 0.0);
     std::printf("\n");
     return records == s.ItemCount && splitMs ? 0 : 1;
 }

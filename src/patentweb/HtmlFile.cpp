@@ -21,6 +21,13 @@ const QString kColourFont = processed::kTranslationColour;
 
 QString esc(const QString& s) { return s.toHtmlEscaped(); }
 
+// Every `what` replaced; a text without one is only searched (replace() builds a matcher
+// first, which costs more than the search on a record's text).
+void replaceAll(QString& text, const QString& what, const QString& by)
+{
+    if (text.contains(what)) text.replace(what, by);
+}
+
 void replaceFirst(QString& text, const QString& what, const QString& by)
 {
     const qsizetype at = text.indexOf(what);
@@ -93,7 +100,7 @@ QString renderTranslatedAbstract(QString ab)
         ab.replace(at, f - at, QStringLiteral("</FONT><BR>"));
     }
     for (;;) {
-        ab.replace(QStringLiteral("</P><P>"), QStringLiteral("<BR>"));
+        replaceAll(ab, QStringLiteral("</P><P>"), QStringLiteral("<BR>"));
         qsizetype at = ab.indexOf(QStringLiteral("<P>"));
         if (at >= 0) {
             ab.remove(at, 3);
@@ -327,9 +334,9 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         qsizetype at = text.indexOf(QStringLiteral("Abstract: </B> <P>"));
         if (at >= 0) text.remove(at + 14, 4);
         else if ((at = text.indexOf(QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
-        text.replace(QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
-        text.remove(QStringLiteral("</p><P>"));
-        text.replace(QStringLiteral("</center><P>"), QStringLiteral("</center>"));
+        replaceAll(text, QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
+        replaceAll(text, QStringLiteral("</p><P>"), QString());
+        replaceAll(text, QStringLiteral("</center><P>"), QStringLiteral("</center>"));
         // 7. Bold headings.
         for (const char* head : {"【分野】", "【抄録】", "【請求の範囲】"}) {
             const QString hd = QString::fromUtf8(head);
@@ -371,10 +378,10 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         truncateAt(text, QStringLiteral("Examiner(s):"));
     }
     // 13. Paragraphs.
-    text.replace(QStringLiteral("<P><BR>"), QStringLiteral("<BR>"));
-    text.replace(QStringLiteral("<P> <BR>"), QStringLiteral("<BR>"));
-    text.replace(QStringLiteral("<P> \r\n<BR>"), QStringLiteral("<BR>"));
-    text.replace(QStringLiteral("<P> <B>PCT "), QStringLiteral("<br> <B>PCT "));
+    replaceAll(text, QStringLiteral("<P><BR>"), QStringLiteral("<BR>"));
+    replaceAll(text, QStringLiteral("<P> <BR>"), QStringLiteral("<BR>"));
+    replaceAll(text, QStringLiteral("<P> \r\n<BR>"), QStringLiteral("<BR>"));
+    replaceAll(text, QStringLiteral("<P> <B>PCT "), QStringLiteral("<br> <B>PCT "));
     // 14, 15. Page end and trailing breaks.
     const qsizetype end = text.indexOf(QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
@@ -411,7 +418,7 @@ FramedPiece FramePiece(QString piece)
 {
     FramedPiece out;
     piece.prepend(kCrLf + processed::kRecordFrameStart);
-    piece.remove(QStringLiteral(".sub."));
+    replaceAll(piece, QStringLiteral(".sub."), QString());
     piece = RemoveScriptBlocks(std::move(piece));
     const qsizetype a = piece.indexOf(QStringLiteral("<A NAME="));
     if (a >= 0) {

@@ -18,8 +18,9 @@ QStringList pulled(const QString& path)
 }
 } // namespace
 
-// Line by line, the file gives the lines that reading it whole gives: every line end form, an
-// empty line, a CR LF split across the reader's blocks, a last line without its end.
+// Line by line, and whole, the file gives the lines of its decoded text: every line end form, an
+// empty line, a CR LF split across the reader's blocks, a last line without its end, a lead byte
+// cut off by a line end.
 TEST(TextLineReader, SameLinesAsTheWholeFile)
 {
     test::TempDir dir;
@@ -32,12 +33,14 @@ TEST(TextLineReader, SameLinesAsTheWholeFile)
         {"empty lines", QByteArray("\r\n\r\n\n\ra")},
         {"CR LF across blocks", longLine + "\r\ny\r\n"},
         {"CR at a block end", longLine + "\rz"},
+        {"lead byte before a line end", QByteArray("a\x93\r\n\x93\nb\x93")},
         {"nothing", QByteArray()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.write(QStringLiteral("t.txt"), c.bytes);
         const QStringList whole = platform::readTextLines(path).value();
+        EXPECT_EQ(whole, platform::cp932::splitLines(platform::cp932::decode(c.bytes)));
         EXPECT_EQ(pulled(path), whole);
         QStringList pushed;
         EXPECT_TRUE(platform::forEachTextLine(path, [&pushed](const QString& l) {
