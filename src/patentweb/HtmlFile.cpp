@@ -179,6 +179,22 @@ void nameFirstImage(QString& text, const QString& number)
     text.insert(s + 1, QStringLiteral("Align = ") + kQ + QStringLiteral("left") + kQ + QLatin1Char(' '));
 }
 
+// True when the text holds "script" in any case: the ASCII letters compared directly (a search
+// without case is much slower), Qt's own search only for a text with a long s, which folds to "s".
+bool mayHoldScript(QStringView text)
+{
+    static const char16_t word[] = u"script";
+    const qsizetype n = text.size();
+    const char16_t* t = text.utf16();
+    for (qsizetype i = 0; i + 6 <= n; ++i) {
+        if ((t[i] | 0x20) != u's') continue;
+        qsizetype k = 1;
+        while (k < 6 && (t[i + k] | 0x20) == word[k]) ++k;
+        if (k == 6) return true;
+    }
+    return text.contains(QChar(0x017F)) && text.contains(QLatin1String("script"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // ---- Links
@@ -393,7 +409,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
 
 QString RemoveScriptBlocks(QString text)
 {
-    if (!text.contains(QLatin1String("script"), Qt::CaseInsensitive)) return text;
+    if (!mayHoldScript(text)) return text;
     static const QRegularExpression script(QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -402,7 +418,7 @@ QString RemoveScriptBlocks(QString text)
     for (;;) {
         const qsizetype before = text.size();
         text.remove(script);
-        if (text.size() == before || !text.contains(QLatin1String("script"), Qt::CaseInsensitive)) return text;
+        if (text.size() == before || !mayHoldScript(text)) return text;
     }
 }
 
