@@ -67,6 +67,10 @@ private:
     QStringList m_lines;
     qsizetype m_nextLine = 0;
     QString m_pending;
+    qsizetype m_head = 0;        // where the text not yet cut starts in m_pending
+    qsizetype m_markScanned = 0; // no record mark starts between the head and here
+    qsizetype m_hrFrom = 0;      // no "<HR>" starts from m_hrFrom to m_hrScanned (-1: unknown)
+    qsizetype m_hrScanned = -1;
     bool m_exhausted = false;
     bool m_deliveredLast = false;
 };

@@ -1,5 +1,6 @@
 #include "patentweb/RecordPrinting.h"
 
+#include "patentweb/TextRuns.h"
 #include "platform/Printer.h"
 #include "shared/VbText.h"
 
@@ -245,13 +246,7 @@ QString EnglishText(const QString& abstractBlock)
     QString t = abstractBlock;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     collapseBlanks(t);
-    for (;;) {
-        const qsizetype lt = t.indexOf(QLatin1Char('<'));
-        if (lt < 0) break;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
-        if (gt < 0) break;
-        t.remove(lt, gt - lt + 1);
-    }
+    RemoveRuns(t, QStringLiteral("<"), QStringLiteral(">"));
     qsizetype i = 0;
     while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
     return t.mid(i);
