@@ -1,6 +1,7 @@
 #include "browsing/JoinPages.h"
 
 #include "browsing/PageFiles.h"
+#include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/VbText.h"
@@ -11,7 +12,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kQ = QStringLiteral("\"");
-const QString kScriptFile = QStringLiteral("qzsjava.htm");
+namespace processed = patentweb::processed;
+const QString& kScriptFile = processed::kScriptPage;
 // The notice line by which the options window knows Patent Web output.
 const QString kNoticeLine = QStringLiteral("<font size=2>Patent Web / MicroPatent</font><BR>");
 
@@ -63,8 +65,8 @@ QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
     }
 
     if (!o.keepMemos) {
-        const QString start = QStringLiteral("<!■メモ>");
-        const QString end = QStringLiteral("<!■>");
+        const QString& start = processed::kMemoStart;
+        const QString& end = processed::kMemoEnd;
         int ms = -1;
         int me = -1;
         if (!st.inMemo) {
@@ -115,14 +117,11 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     const QString header = headerText.toHtmlEscaped();
     QString out;
     out += QStringLiteral("<HTML><HEAD>") + kCrLf;
-    out += QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ + QStringLiteral(" content=") +
-           kQ + QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ + QStringLiteral("Shift_JIS") + kQ +
-           QStringLiteral(">") + kCrLf;
-    out += QStringLiteral("<!Tovrin>") + kCrLf;
+    out += processed::MetaLine() + kCrLf;
+    out += processed::kMarker + kCrLf;
     out += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
     out += QStringLiteral("</HEAD>") + kCrLf;
-    out += QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
-           QStringLiteral("runGetClips()") + kQ + QStringLiteral(">") + kCrLf;
+    out += processed::BodyLine() + kCrLf;
     out += kCrLf;
     for (const auto& l : script) out += l + kCrLf;
     out += QStringLiteral("　<Font Size =4>") + header + QStringLiteral("</FONT><BR>") + kCrLf;
@@ -195,15 +194,12 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
             if (!drop) body += kCrLf + line;
         }
         if (dropped) continue;
-        out += QStringLiteral("<HR>") + kCrLf;
+        out += processed::kRecordSeparator + kCrLf;
         out += QStringLiteral("  <A NAME=") + kQ + tocAt(k) + kQ + QStringLiteral("></A>") + QStringLiteral("<B>") +
                shared::numberText(k) + QStringLiteral("/") + QString::number(count) + QStringLiteral(" <FONT SIZE=4>");
-        out += k == 1 ? QStringLiteral("[Back]")
-                      : QStringLiteral("<A HREF=") + kQ + QStringLiteral("#") + tocAt(k - 1) + kQ + QStringLiteral(">[Back]</A>");
+        out += processed::NavElement(k == 1 ? QString() : tocAt(k - 1), processed::kBackText);
         out += QChar(0x3000);
-        out += k == count ? QStringLiteral("[Next]")
-                          : QStringLiteral("<A HREF=") + kQ + QStringLiteral("#") + tocAt(k + 1) + kQ +
-                                QStringLiteral(">[Next]</A>");
+        out += processed::NavElement(k == count ? QString() : tocAt(k + 1), processed::kNextText);
         out += QStringLiteral(" </font></B>") + body + kCrLf + kCrLf;
     }
     return platform::cp932::encode(out);

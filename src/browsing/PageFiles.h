@@ -1,4 +1,6 @@
 #pragma once
+#include "patentweb/ProcessedFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +11,8 @@
 namespace tovrin::browsing {
 
 // The red "not needed" mark put into a page's heading, and the text by which a page counts as marked.
-inline const QString kUnneededMark = QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>");
-inline const QString kUnneededTest = QStringLiteral("<B>■不要■</B>");
+using patentweb::processed::kUnneededMark;
+using patentweb::processed::kUnneededTest;
 // Working files in the folder of the pages.
 inline const QString kViewFolder = QStringLiteral("dt");
 inline const QString kViewFile = QStringLiteral("work.htm");

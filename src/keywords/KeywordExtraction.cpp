@@ -3,6 +3,7 @@
 #include "keywords/TextCompare.h"
 #include "platform/FileUtil.h"
 
+#include <array>
 #include <optional>
 
 namespace tovrin::keywords {
@@ -12,42 +13,62 @@ const QString kUnneededMarker = QStringLiteral("/不要語/");
 const QString kSpace = QStringLiteral("　");
 const QString kPageFile = QStringLiteral("sel.htm");
 
-// Removes "open … close" spans from the first open mark on while a close mark follows it.
-// The marks are single characters, so one pass over a folded copy does what repeating the
-// search from the start would.
-void removeSpans(QString& text, QChar open, QChar close)
-{
-    const QString f = fold(text);
-    const QChar fo = foldChar(open), fc = foldChar(close);
-    QString out;
-    qsizetype i = 0;
-    for (;;) {
-        const qsizetype a = f.indexOf(fo, i);
-        const qsizetype b = a < 0 ? -1 : f.indexOf(fc, a + 1);
-        if (b < 0) break;
-        out += QStringView(text).mid(i, a - i);
-        i = b + 1;
-    }
-    if (i == 0) return;
-    out += QStringView(text).mid(i);
-    text = out;
-}
+// The text and its folded copy, changed together: folding maps each character to one, so a
+// search in the folded copy gives positions in the text, and one fold serves every step.
+struct FoldedText {
+    QString text, folded;
+    explicit FoldedText(QString t) : text(std::move(t)), folded(fold(text)) {}
 
-// Replaces every occurrence of word, left to right, by one full-width space.
-void replaceAll(QString& text, const QString& word)
-{
-    const QString f = fold(text), w = fold(word);
-    QString out;
-    qsizetype i = 0;
-    for (qsizetype p; (p = f.indexOf(w, i)) >= 0;) {
-        out += QStringView(text).mid(i, p - i);
-        out += kSpace;
-        i = p + w.size();
+    // Keeps [i, a) of both, from the last kept end `i` to `a`.
+    void keep(QString& outText, QString& outFolded, qsizetype i, qsizetype a) const
+    {
+        outText += QStringView(text).mid(i, a - i);
+        outFolded += QStringView(folded).mid(i, a - i);
     }
-    if (i == 0) return;
-    out += QStringView(text).mid(i);
-    text = out;
-}
+    void take(QString& outText, QString& outFolded, qsizetype i)
+    {
+        if (i == 0) return;
+        keep(outText, outFolded, i, text.size());
+        text = std::move(outText);
+        folded = std::move(outFolded);
+    }
+
+    // Removes "open … close" spans from the first open mark on while a close mark follows it.
+    // The marks are single characters, so one pass does what repeating the search from the
+    // start would.
+    void removeSpans(QChar open, QChar close)
+    {
+        const QChar fo = foldChar(open), fc = foldChar(close);
+        QString out, outFolded;
+        qsizetype i = 0;
+        for (;;) {
+            const qsizetype a = folded.indexOf(fo, i);
+            const qsizetype b = a < 0 ? -1 : folded.indexOf(fc, a + 1);
+            if (b < 0) break;
+            keep(out, outFolded, i, a);
+            i = b + 1;
+        }
+        take(out, outFolded, i);
+    }
+
+    // Replaces every occurrence of the folded word, left to right, by `with`; false when there is none.
+    bool replaceAll(const QString& foldedWord, QStringView with)
+    {
+        qsizetype p = folded.indexOf(foldedWord);
+        if (p < 0) return false;
+        const QString foldedWith = fold(with);
+        QString out, outFolded;
+        qsizetype i = 0;
+        for (; p >= 0; p = folded.indexOf(foldedWord, i)) {
+            keep(out, outFolded, i, p);
+            out += with;
+            outFolded += foldedWith;
+            i = p + foldedWord.size();
+        }
+        take(out, outFolded, i);
+        return true;
+    }
+};
 } // namespace
 
 QString NormaliseWordList(const QString& text)
@@ -107,50 +128,94 @@ QString DocumentId(const QString& folderPath)
 
 QString ReadPageText(const QString& folderPath)
 {
-    const QString file = platform::findFileNoCase(folderPath, kPageFile);
-    if (file.isEmpty()) return {};
-    const auto lines = platform::readTextLines(file);
-    return lines ? lines->join(QString()) : QString();
+    // All lines joined without separators: the file's text without its line ends.
+    auto text = platform::readTextFileNoCase(folderPath, kPageFile);
+    if (!text) return {};
+    text->removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return *text;
 }
+
+namespace {
+
+void cleanPage(FoldedText& t, bool keepParentheses)
+{
+    const qsizetype b = t.folded.indexOf(QLatin1String("<b>"));
+    if (b >= 0) {
+        t.text.remove(0, b + 3);
+        t.folded.remove(0, b + 3);
+    }
+    // "<BR>" may close up into a new "<BR>" ("<B<BR>R>"), which goes too.
+    while (t.replaceAll(QStringLiteral("<br>"), {})) {
+    }
+    t.removeSpans(QChar(u'<'), QChar(u'>'));
+    t.removeSpans(QChar(u'【'), QChar(u'】'));
+    if (!keepParentheses) t.removeSpans(QChar(u'（'), QChar(u'）'));
+}
+
+void removeListWords(FoldedText& t, const QStringList& words)
+{
+    std::vector<QString> folded;
+    folded.reserve(size_t(words.size()));
+    bool blank = false;
+    std::array<quint64, 4> firsts{}; // first characters of the words, by their low 8 bits
+    for (const QString& w : words) {
+        folded.push_back(fold(w));
+        const QString& f = folded.back();
+        blank |= f.contains(QLatin1Char(' '));
+        if (!f.isEmpty()) firsts[(f[0].unicode() & 0xFF) >> 6] |= quint64(1) << (f[0].unicode() & 63);
+    }
+    // Replacing puts a blank in the text and takes characters out, so a word without a blank
+    // occurs after the replacements only where it occurred before them: one pass over the text
+    // tells which words are worth searching for.
+    std::vector<bool> occurs(folded.size(), blank);
+    if (!blank) {
+        const QStringView text(t.folded);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (!(firsts[(c & 0xFF) >> 6] >> (c & 63) & 1)) continue;
+            for (size_t k = 0; k < folded.size(); ++k)
+                if (!occurs[k] && !folded[k].isEmpty() && folded[k][0] == text[i] && text.mid(i).startsWith(folded[k])) occurs[k] = true;
+        }
+    }
+    for (size_t k = 0; k < folded.size(); ++k)
+        if (occurs[k] && !folded[k].isEmpty()) t.replaceAll(folded[k], kSpace);
+}
+
+const QString kWrongPage = QStringLiteral("ぺージ");
+const QString kRightPage = QStringLiteral("ページ");
+
+void fixPageWord(FoldedText& t, const std::function<void()>& pump)
+{
+    // The rewrite leaves the folded text as it was.
+    const QString w = fold(kWrongPage);
+    for (qsizetype p = 0; (p = t.folded.indexOf(w, p)) >= 0; p += 3) {
+        if (t.text[p] == QChar(u'ペ')) return;
+        t.text.replace(p, 3, kRightPage);
+        if (pump) pump();
+    }
+}
+
+} // namespace
 
 QString CleanPage(const QString& text, bool keepParentheses)
 {
-    QString s = text;
-    const qsizetype b = textFind(s, QStringLiteral("<B>"));
-    if (b >= 0) s.remove(0, b + 3);
-    // "<BR>" may close up into a new "<BR>" ("<B<BR>R>"), which goes too.
-    while (textFind(s, QStringLiteral("<BR>")) >= 0) {
-        const QString f = fold(s);
-        QString out;
-        qsizetype i = 0;
-        for (qsizetype p; (p = f.indexOf(QLatin1String("<br>"), i)) >= 0; i = p + 4) out += QStringView(s).mid(i, p - i);
-        out += QStringView(s).mid(i);
-        s = out;
-    }
-    removeSpans(s, QChar(u'<'), QChar(u'>'));
-    removeSpans(s, QChar(u'【'), QChar(u'】'));
-    if (!keepParentheses) removeSpans(s, QChar(u'（'), QChar(u'）'));
-    return s;
+    FoldedText t(text);
+    cleanPage(t, keepParentheses);
+    return t.text;
 }
 
 void RemoveListWords(QString& text, const QStringList& words)
 {
-    for (const QString& w : words) {
-        if (!w.isEmpty()) replaceAll(text, w);
-    }
+    FoldedText t(text);
+    removeListWords(t, words);
+    text = std::move(t.text);
 }
 
 void FixPageWord(QString& text, const std::function<void()>& pump)
 {
-    static const QString kWrong = QStringLiteral("ぺージ");
-    static const QString kRight = QStringLiteral("ページ");
-    // The rewrite leaves the folded text as it was, so one folded copy serves every search.
-    const QString f = fold(text), w = fold(kWrong);
-    for (qsizetype p = 0; (p = f.indexOf(w, p)) >= 0; p += 3) {
-        if (text[p] == QChar(u'ペ')) return;
-        text.replace(p, 3, kRight);
-        if (pump) pump();
-    }
+    FoldedText t(text);
+    fixPageWord(t, pump);
+    text = std::move(t.text);
 }
 
 QString LeftOutMessage(int leftOut)
@@ -165,36 +230,53 @@ bool DocListHas(const QString& list, const QString& id)
     return false;
 }
 
-KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_listed(kMaxKeywords + 1)
+KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_lastListed(kMaxKeywords + 1, 0)
 {
     for (int i = 1; i <= s.KwTotal; ++i) {
         m_index.insert(fold(s.KwWord[i]), i);
         for (const QStringView id : QStringView(s.KwDocList[i]).split(QLatin1Char(',')))
-            if (!id.isEmpty()) m_listed[i].insert(fold(id));
+            if (!id.isEmpty()) m_lastListed[i] = std::max(m_lastListed[i], idNumber(fold(id)));
     }
+}
+
+int KeywordCounter::idNumber(const QString& foldedId)
+{
+    auto it = m_ids.constFind(foldedId);
+    if (it == m_ids.constEnd()) it = m_ids.insert(foldedId, int(m_ids.size()) + 1);
+    return it.value();
 }
 
 bool KeywordCounter::count(const QString& word, const QString& id)
 {
     auto& s = m_state;
-    const QString key = fold(word);
-    int k = m_index.value(key);
+    m_key.resize(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) m_key[i] = foldChar(word[i]);
+    int k = m_index.value(m_key);
     if (k == 0) {
         if (s.KwTotal >= kMaxKeywords) {
-            m_leftOut.insert(key);
+            m_leftOut.insert(m_key);
             return false;
         }
         k = ++s.KwTotal;
         s.KwWord[k] = word;
         s.KwDocList[k].clear();
         s.KwDocCount[k] = 0;
-        m_index.insert(key, k);
+        m_lastListed[k] = 0;
+        m_index.insert(m_key, k);
     }
-    const QString fid = fold(id);
-    if (m_listed[k].contains(fid)) return true;
-    m_listed[k].insert(fid);
-    s.KwDocList[k] += id + QLatin1Char(',');
+    if (m_idNumber == 0 || (id.constData() != m_id.constData() && id != m_id)) {
+        m_id = id;
+        m_idNumber = idNumber(fold(id));
+    }
+    // Ids are numbered as first met and a run takes one document after the other, so an id is
+    // listed when it is the highest of the list and not listed when it is higher; only an id met
+    // before (a list read back, a name given twice) looks the list through.
+    const int last = m_lastListed[k];
+    if (m_idNumber == last || (m_idNumber < last && DocListHas(s.KwDocList[k], id))) return true;
+    s.KwDocList[k] += id;
+    s.KwDocList[k] += QLatin1Char(',');
     ++s.KwDocCount[k];
+    m_lastListed[k] = std::max(last, m_idNumber);
     return true;
 }
 
@@ -205,18 +287,21 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
     if (!counter) counter = &own.emplace(s);
     auto countWord = [&](const QString& w) { counter->count(w, id); };
     if (id.isEmpty()) return;
-    s.LineBuf = CleanPage(pageText, rules.keepParentheses);
-    RemoveListWords(s.LineBuf, rules.unneeded);
-    RemoveListWords(s.LineBuf, rules.grammar);
-    FixPageWord(s.LineBuf, hooks.pump);
-    QString folded = fold(s.LineBuf);
+    // One folded copy of the page serves every search of the cleaning and the lists.
+    FoldedText t(pageText);
+    cleanPage(t, rules.keepParentheses);
+    removeListWords(t, rules.unneeded);
+    removeListWords(t, rules.grammar);
+    s.LineBuf = t.text; // the page in hand while events run
+    fixPageWord(t, hooks.pump);
     for (const QString& w : rules.designated) {
-        const qsizetype p = w.isEmpty() ? -1 : folded.indexOf(fold(w));
+        const qsizetype p = w.isEmpty() ? -1 : t.folded.indexOf(fold(w));
         if (p < 0) continue;
-        s.LineBuf.replace(p, w.size(), kSpace);
-        folded.replace(p, w.size(), QLatin1Char(' '));
+        t.text.replace(p, w.size(), kSpace);
+        t.folded.replace(p, w.size(), QLatin1Char(' '));
         countWord(w);
     }
+    s.LineBuf = t.text;
     if (rules.designatedOnly) return;
     if (hooks.onPageStart) hooks.onPageStart(s.LineBuf.size());
     const QString text = s.LineBuf;

@@ -52,10 +52,16 @@ public:
     int leftOut() const { return int(m_leftOut.size()); }
 
 private:
+    int idNumber(const QString& foldedId);
+
     shared::SharedState& m_state;
-    QHash<QString, int> m_index;           // folded word → entry
-    std::vector<QSet<QString>> m_listed;   // folded ids per entry
-    QSet<QString> m_leftOut;               // folded words past the table's size
+    QHash<QString, int> m_index;   // folded word → entry
+    QHash<QString, int> m_ids;     // folded id → its number, in the order first met
+    std::vector<int> m_lastListed; // per entry: the highest id number in its list
+    QSet<QString> m_leftOut;       // folded words past the table's size
+    QString m_id;                  // the id in hand and its number
+    int m_idNumber = 0;
+    QString m_key;                 // buffer of the folded word
 };
 // What the user is told when words were left out of a full keyword table.
 QString LeftOutMessage(int leftOut);

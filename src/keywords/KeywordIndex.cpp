@@ -3,6 +3,8 @@
 #include "keywords/TextCompare.h"
 #include "platform/Cp932.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
@@ -43,17 +45,26 @@ void SortKeywords(shared::SharedState& s, const std::function<void(int)>& onStep
 std::vector<int> KeywordParents(const shared::SharedState& s, const std::function<void(int)>& onStep)
 {
     std::vector<int> parents(s.KwTotal + 1, 0);
+    // The parent is the nearest earlier keyword that is a prefix: of the keywords equal to one
+    // of the prefixes of keyword i (its whole self included), the one with the highest index below i.
+    QHash<QString, std::vector<int>> byText; // folded keyword → its indexes, rising
     std::vector<QString> folded(s.KwTotal + 1);
-    for (int i = 1; i <= s.KwTotal; ++i) folded[i] = fold(s.KwWord[i]);
+    for (int i = 1; i <= s.KwTotal; ++i) {
+        folded[i] = fold(s.KwWord[i]);
+        byText[folded[i]].push_back(i);
+    }
     for (int i = 2; i <= s.KwTotal; ++i) {
         if (onStep) onStep(i);
-        for (int k = i - 1; k >= 1; --k) {
-            if (folded[i].startsWith(folded[k])) {
-                parents[i] = k;
-                break;
-            }
-            if (k == 1 && folded[1].size() <= 1) parents[i] = 1;
+        int parent = 0;
+        for (qsizetype len = 0; len <= folded[i].size(); ++len) {
+            const auto it = byText.constFind(QStringView(folded[i]).left(len).toString());
+            if (it == byText.constEnd()) continue;
+            const auto below = std::lower_bound(it->begin(), it->end(), i);
+            if (below != it->begin()) parent = std::max(parent, *(below - 1));
         }
+        // Keyword 1 of at most one character is the parent of any keyword that has no other.
+        if (parent == 0 && folded[1].size() <= 1) parent = 1;
+        parents[i] = parent;
     }
     return parents;
 }

@@ -3,46 +3,73 @@
 #include "keywords/KeywordExtraction.h"
 #include "keywords/TextCompare.h"
 
-#include <QSet>
+#include <QHash>
 
+#include <bit>
 #include <cmath>
 
 namespace tovrin::keywords {
 
 namespace {
-// The ids of a comma-ended list, folded as the keyword window compares them (the text after
-// the last comma is no id), and the same as a set.
-struct IdList {
-    std::vector<QString> ids;
-    QSet<QString> set;
-    explicit IdList(const QString& list)
+// Each list's ids as numbers, folded as the keyword window compares them (the text after the
+// last comma is no id), and as a set of bits over the numbers.
+struct NumberedLists {
+    std::vector<std::vector<int>> ids;
+    std::vector<std::vector<quint64>> bits;
+    std::vector<bool> repeats; // a list that names an id twice counts it twice
+
+    explicit NumberedLists(const std::vector<QString>& lists)
     {
-        const auto parts = QStringView(list).split(QLatin1Char(','));
-        for (qsizetype k = 0; k + 1 < parts.size(); ++k)
-            if (!parts[k].isEmpty()) ids.push_back(fold(parts[k].toString()));
-        set = QSet<QString>(ids.begin(), ids.end());
+        QHash<QString, int> numbers;
+        for (const QString& list : lists) {
+            auto& out = ids.emplace_back();
+            const auto parts = QStringView(list).split(QLatin1Char(','));
+            for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
+                if (parts[k].isEmpty()) continue;
+                const QString id = fold(parts[k]);
+                auto it = numbers.constFind(id);
+                if (it == numbers.constEnd()) it = numbers.insert(id, int(numbers.size()));
+                out.push_back(it.value());
+            }
+        }
+        const size_t words = (size_t(numbers.size()) + 63) / 64;
+        for (const auto& list : ids) {
+            auto& set = bits.emplace_back(words, 0);
+            bool twice = false;
+            for (int id : list) {
+                quint64& word = set[size_t(id) / 64];
+                const quint64 bit = quint64(1) << (id % 64);
+                twice |= (word & bit) != 0;
+                word |= bit;
+            }
+            repeats.push_back(twice);
+        }
     }
-    int sharedWith(const IdList& other) const
+
+    // Ids of list a found in list b, each occurrence in a counted.
+    int shared(size_t a, size_t b) const
     {
-        int shared = 0;
-        for (const QString& id : ids) shared += other.set.contains(id);
-        return shared;
+        int n = 0;
+        if (!repeats[a]) {
+            for (size_t w = 0; w < bits[a].size(); ++w) n += std::popcount(bits[a][w] & bits[b][w]);
+            return n;
+        }
+        for (int id : ids[a]) n += int(bits[b][size_t(id) / 64] >> (id % 64) & 1);
+        return n;
     }
 };
 } // namespace
 
-int SharedDocuments(const QString& a, const QString& b) { return IdList(a).sharedWith(IdList(b)); }
+int SharedDocuments(const QString& a, const QString& b) { return PairCounts({a, b}).front(); }
 
 std::vector<int> PairCounts(const std::vector<QString>& lists)
 {
-    // Each list is split and hashed once; a pair then costs the length of its first list.
-    std::vector<IdList> split;
-    split.reserve(lists.size());
-    for (const QString& l : lists) split.emplace_back(l);
+    // Each list is split and numbered once; a pair then costs a pass over two sets of bits.
+    const NumberedLists numbered(lists);
     std::vector<int> counts;
-    const int n = int(lists.size());
-    for (int a = 0; a < n - 1; ++a)
-        for (int b = a + 1; b < n; ++b) counts.push_back(split[size_t(a)].sharedWith(split[size_t(b)]));
+    const size_t n = lists.size();
+    for (size_t a = 0; a + 1 < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) counts.push_back(numbered.shared(a, b));
     return counts;
 }
 

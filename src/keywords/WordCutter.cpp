@@ -81,7 +81,7 @@ void CutWords(const QString& text, const CutOptions& o, const std::function<void
             if (!word.isEmpty() && word.front() == QChar(u'ー')) drop = true;
             if (!drop && !word.isEmpty()) onWord(word);
         }
-        word.clear();
+        word.resize(0); // keeps the buffer for the next word
         prev = k;
         if (carry) word = c;
     };
@@ -99,9 +99,9 @@ void CutWords(const QString& text, const CutOptions& o, const std::function<void
             prev = k;
         } else if (k == prev) {
             if (isWordClass(k)) word += c;
-            else word.clear();
+            else word.resize(0);
         } else if (!isWordClass(k) && !isWordClass(prev)) {
-            word.clear();
+            word.resize(0);
             prev = k;
         } else if (!isWordClass(prev)) {
             word += c;

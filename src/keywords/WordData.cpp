@@ -1,6 +1,7 @@
 #include "keywords/WordData.h"
 
 #include "keywords/KeywordExtraction.h"
+#include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/VbText.h"
 
@@ -9,10 +10,21 @@ namespace tovrin::keywords {
 bool SaveWordData(const shared::SharedState& s)
 {
     if (s.ReopenWordData == 1) return true;
-    QStringList lines{s.SourceFolder};
-    for (int n = 1; n <= s.KwTotal; ++n)
-        lines << s.KwWord[n] + QLatin1Char(',') + QString::number(s.KwDocCount[n]) + QLatin1Char(',') + s.KwDocList[n];
-    return platform::writeTextLines(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)), lines);
+    // Line by line as writeTextLines would encode them, without joining the long lines first.
+    qsizetype size = s.SourceFolder.size() + 2;
+    for (int n = 1; n <= s.KwTotal; ++n) size += 2 * s.KwWord[n].size() + s.KwDocList[n].size() + 16;
+    QByteArray out;
+    out.reserve(size);
+    out += platform::cp932::encode(s.SourceFolder) + "\r\n";
+    for (int n = 1; n <= s.KwTotal; ++n) {
+        out += platform::cp932::encode(s.KwWord[n]);
+        out += ',';
+        out += QByteArray::number(s.KwDocCount[n]);
+        out += ',';
+        out += platform::cp932::encode(s.KwDocList[n]);
+        out += "\r\n";
+    }
+    return platform::atomicWrite(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)), out);
 }
 
 LoadResult LoadWordData(shared::SharedState& s, int* leftOut)

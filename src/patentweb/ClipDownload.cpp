@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "shared/ServiceHosts.h"
+#include "shared/VbText.h"
 
 #include <QFile>
 #include <QUrl>
@@ -74,7 +75,7 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     QElapsedTimer t;
     t.start();
     ++m_requests;
-    const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), kClipTimeoutMs);
+    const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs);
     m_split[2] = wholeSeconds(m_sequence.elapsed());
     if (m_spec.switchHostForm && t.elapsed() > kSlowMs) m_hostChoice = portForm ? 99 : 0;
     if (!r.ok) return {};
@@ -103,8 +104,9 @@ void ClipDownloader::reportFailure(const QByteArray& body)
 void ClipDownloader::giveUp(int recordNo)
 {
     QString text = kGiveUpText + QStringLiteral(" (code=");
-    if (m_spec.numberedGiveUp) text = QString::number(recordNo) + kGiveUpNumbered + text;
-    else text += m_report.left(300);
+    if (!m_spec.numberedGiveUp) text += m_report.left(300);
+    else if (!m_spec.numberedGiveUpWithCode) text = QString::number(recordNo) + kGiveUpNumbered + text;
+    else text = shared::numberText(recordNo) + kGiveUpNumbered + text + m_report.left(300);
     text += QLatin1Char(')');
     m_view.showFailure(text, m_spec.giveUpLeft, m_spec.giveUpTop);
     m_report.clear();

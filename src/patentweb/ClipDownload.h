@@ -29,11 +29,16 @@ struct ClipSpec {
     bool numberedGiveUp;      // the give-up message begins with the record number + "件目の"
     int giveUpLeft, giveUpTop; // where the give-up message is shown (twips)
     QString loginStatusEnding; // end of the status caption during a login
+    int timeoutMs = 20000;     // a clip request's time-out
+    // A numbered give-up message names the refused replies too, the number with its sign place
+    // (" 5件目の…"); without, "5件目の…" with an empty code.
+    bool numberedGiveUpWithCode = false;
 };
 inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
 inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
+inline const ClipSpec kClips1{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
+inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
 
-inline constexpr int kClipTimeoutMs = 20000;
 inline constexpr int kMaxFailedReplies = 3;
 inline constexpr int kMaxLogins = 3;
 inline constexpr int kMaxBusyRepeats = 10;

@@ -1,6 +1,7 @@
 #include "patentweb/PatWebPrintJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "patentweb/OnePerPage.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -64,15 +65,39 @@ const PatWebWindowSpec& patWeb2Spec()
     return spec;
 }
 
+const PatWebWindowSpec& patWeb1Spec()
+{
+    static const PatWebWindowSpec spec{QStringLiteral("PatWeb1"),
+                                       QStringLiteral("対象 ＝ Patent Web出力，処理 ＝ 1 件／頁"),
+                                       1,
+                                       false,
+                                       0,
+                                       0,
+                                       false,
+                                       true,
+                                       false,
+                                       QStringLiteral("終了 (PatWeb1)"),
+                                       false,
+                                       kScanner1,
+                                       kBlock2,
+                                       kTexts1,
+                                       kClips1,
+                                       VerbRepair::TrailingList,
+                                       0,
+                                       true,
+                                       QPoint(2500, 4500)};
+    return spec;
+}
+
 PatWebPrintJob::PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, PatWebJobView& view)
     : m_s(session), m_spec(spec), m_view(view), m_clips(session, spec.clips, view, &session.io.printer)
 {
 }
 
-void PatWebPrintJob::pageStart()
+void PrintPatWebPageHeader(Session& session)
 {
-    auto& p = m_s.io.printer;
-    auto& s = m_s.state;
+    auto& p = session.io.printer;
+    auto& s = session.state;
     jobrunner::PageHeader head;
     head.productTitle = s.ProductTitle;
     head.versionText = s.VersionText;
@@ -86,10 +111,10 @@ void PatWebPrintJob::pageStart()
     p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
 }
 
-void PatWebPrintJob::footer()
+void PrintPatWebPageFooter(Session& session)
 {
-    auto& p = m_s.io.printer;
-    auto& s = m_s.state;
+    auto& p = session.io.printer;
+    auto& s = session.state;
     const double y = kScaleHeight - 3;
     p.setFontName(kMincho);
     p.moveTo(5, y);
@@ -99,13 +124,25 @@ void PatWebPrintJob::footer()
     p.moveTo(20, y);
     p.setFontName(kMincho);
     p.setFontSize(8);
-    p.print(m_s.io.clock.now().date().toString(QStringLiteral("MM-dd-yyyy")));
+    p.print(session.io.clock.now().date().toString(QStringLiteral("MM-dd-yyyy")));
     p.setFontName(kMincho);
     p.setFontSize(8);
     p.moveTo(98, y);
     p.print(QLatin1Char('-') + shared::printedNumber(s.PageNo) + QLatin1Char('-'));
     p.setFontSize(10);
 }
+
+void PatWebPrintJob::pageStart()
+{
+    if (m_spec.onePerPage) {
+        // The header follows the record's attachment lines.
+        ++m_s.state.PageNo;
+        return;
+    }
+    PrintPatWebPageHeader(m_s);
+}
+
+void PatWebPrintJob::footer() { PrintPatWebPageFooter(m_s); }
 
 bool PatWebPrintJob::printRecord(QString& lineBuf)
 {
@@ -162,6 +199,63 @@ bool PatWebPrintJob::printRecord(QString& lineBuf)
     return true;
 }
 
+bool PatWebPrintJob::printPage(QString& lineBuf)
+{
+    auto& p = m_s.io.printer;
+    auto& s = m_s.state;
+    const PatentWebRecord r = ParsePatentWebRecord(lineBuf, m_spec.scanner);
+
+    // The attachment lines; their font commands hold for the header too.
+    p.setFontName(kMincho);
+    p.setFontSize(10);
+    for (const QString& line : std::as_const(m_attachment)) {
+        const AttachmentStep step = attachmentStep(line);
+        if (step.text) {
+            p.setCurrentX(20);
+            p.print(*step.text);
+        }
+        if (step.fontSize) p.setFontSize(*step.fontSize);
+        if (step.fontName) p.setFontName(*step.fontName);
+    }
+    PageArea area;
+    area.top = p.currentY();
+
+    jobrunner::PageHeader head;
+    head.orderText = claimsMark(s.ClaimReadRange);
+    head.productTitle = s.ProductTitle;
+    head.versionText = s.VersionText;
+    head.sourceText = kHeaderSource;
+    head.headerText = s.HeaderText;
+    p.moveTo(30, area.top);
+    p.print(head.headLine());
+    p.setFontSize(9);
+    p.setFontName(kMincho);
+    p.line(17, area.top + 4, p.pageWidth() - 5, area.top + 4, Qt::black);
+
+    const QString title = PrintRecordBlockAt(p, m_spec.block, r, m_recordNo, s.ItemCount, area.top, area.line);
+    const auto drawing = m_clips.fetch(r, m_recordNo);
+    if (m_s.io.programEnd.ended()) return false;
+
+    PageTexts texts;
+    texts.title = title;
+    texts.patentNo = r.PatentNo;
+    texts.englishBlock = r.AbstractBlock;
+    texts.translation = s.TranslationFlag != 0;
+    if (texts.translation) {
+        texts.translatedTitle = TranslatedTitle(m_translation, r.NumberHead);
+        if (!m_titleOnly) texts.translatedText = TranslatedAbstract(m_translation, r.NumberHead);
+    }
+    PrintPageTexts(p, m_spec.texts, kColumns1, texts, area);
+
+    if (drawing) {
+        const QSizeF size = drawing->size;
+        const DrawingPlace place = drawingPlace(size.width(), area.top, area.column, area.line);
+        p.picture(drawing->picture, place.x, place.y, size.width(), size.height());
+        m_clips.drawingPrinted();
+    }
+    return true;
+}
+
 void PatWebPrintJob::run()
 {
     auto& s = m_s.state;
@@ -177,6 +271,7 @@ void PatWebPrintJob::run()
     }
     p.setBold(false);
     p.setFontName(kMincho);
+    if (m_spec.onePerPage) m_attachment = readAttachmentLines(s.ProgramFolder, s.AttachFileName);
 
     // Count.
     const auto lines = platform::readTextLines(s.InputFileName);
@@ -194,7 +289,8 @@ void PatWebPrintJob::run()
     m_view.writeLine(QStringLiteral("ファイル名称＝") + s.InputFileName);
     m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
 
-    const auto answer = io.dialogs.input(kPatWebConfirmPrompt, QStringLiteral("　"), QStringLiteral("Y"));
+    const auto answer =
+        io.dialogs.input(platform::InputBox{kPatWebConfirmPrompt, QStringLiteral("　"), QStringLiteral("Y"), m_spec.promptPlace});
     const QString a = answer.value_or(QString());
     if (a == QLatin1String("T") || a == QLatin1String("t")) m_titleOnly = true;
     else if (a != QLatin1String("Y")) {
@@ -205,6 +301,7 @@ void PatWebPrintJob::run()
 
     PatentWebScanner scanner(*lines);
     scanner.onLine = [&io] { io.events.pump(); };
+    scanner.endAtNextRecord = m_spec.scanner.endAtNextRecord;
     m_view.setStatus(kLoginBusyCaption);
 
     bool aborted = false;
@@ -228,11 +325,11 @@ void PatWebPrintJob::run()
             m_view.setFrameVisible(true);
             io.events.pump();
             if (io.programEnd.ended()) return;
-            if (!printRecord(s.LineBuf)) return;
+            if (!(m_spec.onePerPage ? printPage(s.LineBuf) : printRecord(s.LineBuf))) return;
 
             // After the record.
             const double slotHeight = m_spec.block.slotHeight;
-            if (m_spec.ruleAfterEveryRecord || m_recordSlot == 1) {
+            if (!m_spec.onePerPage && (m_spec.ruleAfterEveryRecord || m_recordSlot == 1)) {
                 const double y = slotHeight * m_recordSlot + m_spec.ruleOffset;
                 p.line(m_spec.ruleLeft, y, p.pageWidth() - 5, y, Qt::black);
             }
@@ -297,7 +394,10 @@ void PatWebPrintJob::abortClicked()
     auto& io = m_s.io;
     const QStringList windows{QStringLiteral("QZAB2"), m_spec.name, QStringLiteral("FileSel")};
     if (!m_spec.abortFinishesRecord) {
-        jobrunner::ConfirmAbort(m_s, windows);
+        // Nothing more comes out: the pages printed so far are dropped with the print job.
+        jobrunner::ConfirmAbort(m_s, windows, [&io] {
+            if (io.printer.inDocument()) io.printer.abort();
+        });
         return;
     }
     const auto answer = io.dialogs.message(

@@ -5,22 +5,40 @@
 #include "patentweb/Translation.h"
 #include "shared/Session.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tovrin::patentweb {
 
-// The Patent Web abstract printers PatWeb3 (three records a page, code "14") and PatWeb2 (two a
-// page, code "2"): one job skeleton, each window's values in a PatWebWindowSpec, the window
-// behind PatWebJobView so that the job runs without a screen.
+// The Patent Web abstract printers PatWeb3 (three records a page, code "14"), PatWeb2 (two a
+// page, code "2") and PatWeb1 (one record a page with attachment lines, code "41"): one job
+// skeleton, each window's values in a PatWebWindowSpec, the window behind PatWebJobView so that
+// the job runs without a screen.
 
-class PatWebJobView : public ClipView {
+// The window text, the progress box and the "中止" frame of a Patent Web job window.
+class PatWebSurfaceView {
 public:
+    virtual ~PatWebSurfaceView() = default;
     virtual void clearSurface() = 0;
     virtual void writeLine(const QString& text = {}) = 0;
     // The progress box: cleared, an empty line, then the text.
     virtual void showProgress(const QString& text) = 0;
     virtual void setFrameVisible(bool visible) = 0;
+};
+
+class PatWebJobView : public PatWebSurfaceView, public ClipView {};
+
+// A job that a Patent Web job window runs in its load event.
+class PatWebJob {
+public:
+    virtual ~PatWebJob() = default;
+    // The whole job; the program has ended when it returns.
+    virtual void run() = 0;
+    // The "中止" button.
+    virtual void abortClicked() = 0;
 };
 
 struct PatWebWindowSpec {
@@ -41,9 +59,14 @@ struct PatWebWindowSpec {
     ClipSpec clips;
     VerbRepair verbRepair;
     double drawingTop;          // three a page: the box top below the slot top
+    // One record a page: the page begins with the attachment lines and the header under them,
+    // the texts run in the page's two columns, the prompt stands at this place (twips).
+    bool onePerPage = false;
+    std::optional<QPoint> promptPlace = {};
 };
 const PatWebWindowSpec& patWeb3Spec();
 const PatWebWindowSpec& patWeb2Spec();
+const PatWebWindowSpec& patWeb1Spec();
 
 inline constexpr double kScaleHeight = 286.77;
 inline const QString kLoginBusyCaption = QStringLiteral("PatentWebにログイン中");
@@ -53,13 +76,17 @@ inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理�
 inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
 inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
 
-class PatWebPrintJob {
+// The page head of the Patent Web printers: the head line at (30, 0), then "ＭＳ 明朝" 9, PageNo
+// raised and a rule at 4 mm. The foot: the product title in 1.5 pt, a rule at 281 mm, the date
+// and "- N -" 3 mm above the bottom; the size is then 10.
+void PrintPatWebPageHeader(Session& session);
+void PrintPatWebPageFooter(Session& session);
+
+class PatWebPrintJob : public PatWebJob {
 public:
     PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, PatWebJobView& view);
-    // The whole job, from the load event; the program has ended when it returns.
-    void run();
-    // The "中止" button.
-    void abortClicked();
+    void run() override;
+    void abortClicked() override;
     const QString& drawingLog() const { return m_clips.drawingLog(); }
     int clipRequests() const { return m_clips.requests(); }
 
@@ -68,6 +95,7 @@ private:
     void footer();
     // Prints the record in work; false when the program has ended meanwhile.
     bool printRecord(QString& lineBuf);
+    bool printPage(QString& lineBuf);
     void endOfProgram(bool aborted);
 
     Session& m_s;
@@ -75,6 +103,7 @@ private:
     PatWebJobView& m_view;
     ClipDownloader m_clips;
     QString m_translation;
+    QStringList m_attachment;
     bool m_titleOnly = false;
     bool m_abortRequested = false;
     bool m_running = false;

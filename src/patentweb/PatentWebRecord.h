@@ -33,13 +33,19 @@ struct PatentWebRecord {
 
 // Each window's scanner: the three-a-page printer turns four code-page characters into the
 // letters they stand for and takes GIF clips too; the two-a-page printer takes PNG clips only,
-// none whose name begins with "link", and makes the two variant names.
+// none whose name begins with "link", and makes the two variant names. The one-a-page printer
+// looks for every clip extension after "/clips/", starts the field block at "<B>Field:" (with its
+// colon) and ends a record at the next "<B>Record " as well as at "<HR>".
 struct ScannerSpec {
     bool umlautCharacters = true;
     bool pngClipsOnly = false;
+    bool clipsFromTheirMark = false;
+    bool fieldWithColon = false;
+    bool endAtNextRecord = false;
 };
 inline constexpr ScannerSpec kScanner3{true, false};
 inline constexpr ScannerSpec kScanner2{false, true};
+inline constexpr ScannerSpec kScanner1{false, false, true, true, true};
 
 inline const QString kRecordMark = QStringLiteral("<B>Record ");
 inline const QString kNoApplication = QStringLiteral("･･･");
@@ -55,6 +61,8 @@ public:
     explicit PatentWebScanner(QStringList lines) : m_lines(std::move(lines)) {}
     // Called after every line read (the job lets events run there).
     std::function<void()> onLine;
+    // A record also ends where the next one begins.
+    bool endAtNextRecord = false;
     struct Cut {
         QString text;
         bool last = false; // no record follows
@@ -69,8 +77,11 @@ private:
     QString m_pending;
     qsizetype m_head = 0;        // where the text not yet cut starts in m_pending
     qsizetype m_markScanned = 0; // no record mark starts between the head and here
-    qsizetype m_hrFrom = 0;      // no "<HR>" starts from m_hrFrom to m_hrScanned (-1: unknown)
-    qsizetype m_hrScanned = -1;
+    // Where the record in hand may end is searched from m_endFrom (-1: no record in hand); no
+    // "<HR>" starts before m_hrScanned, no next record before m_nextScanned.
+    qsizetype m_endFrom = -1;
+    qsizetype m_hrScanned = 0;
+    qsizetype m_nextScanned = 0;
     bool m_exhausted = false;
     bool m_deliveredLast = false;
 };

@@ -1,4 +1,5 @@
 #include "patentweb/PatentWebRecord.h"
+#include "patentweb/ProcessedRecord.h"
 
 #include "platform/Cp932.h"
 #include "searchweb/TextPos.h"
@@ -75,6 +76,12 @@ QString cleanAssignee(const QString& t)
     return out;
 }
 
+// The issue date's markers and where its value starts.
+const struct {
+    const char16_t* marker;
+    int offset;
+} kDateMarks[] = {{u"Granted</B>", 11}, {u"Published</B>", 14}, {u"Issued</B>", 11}};
+
 // The eight-digit or six-digit date as year.month.day.
 QString issueDateText(const QString& v)
 {
@@ -117,9 +124,10 @@ bool PatentWebScanner::readLine()
     if (m_head > 0 && m_head * 2 > m_pending.size()) {
         m_pending.remove(0, m_head);
         m_markScanned -= m_head;
-        if (m_hrScanned >= 0) {
-            m_hrFrom -= m_head;
+        if (m_endFrom >= 0) {
+            m_endFrom -= m_head;
             m_hrScanned -= m_head;
+            m_nextScanned -= m_head;
         }
         m_head = 0;
     }
@@ -148,13 +156,16 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
             continue;
         }
         m_markScanned = p1;
-        const qsizetype hrFrom = p1 + 10;
-        const bool known = m_hrScanned >= 0 && m_hrFrom <= hrFrom;
-        const qsizetype p2 = m_pending.indexOf(kHr, known ? std::max(hrFrom, m_hrScanned) : hrFrom);
+        if (m_endFrom != p1 + 10) m_endFrom = m_hrScanned = m_nextScanned = p1 + 10;
+        qsizetype p2 = m_pending.indexOf(kHr, m_hrScanned);
+        if (endAtNextRecord) {
+            const qsizetype nextRecord = m_pending.indexOf(kRecordMark, m_nextScanned);
+            if (nextRecord >= 0 && (p2 < 0 || nextRecord < p2)) p2 = nextRecord;
+        }
         if (p2 < 0) {
             if (!m_exhausted) {
-                m_hrFrom = known ? m_hrFrom : hrFrom;
-                m_hrScanned = std::max(m_hrFrom, m_pending.size() - kHr.size() + 1);
+                m_hrScanned = std::max(m_endFrom, m_pending.size() - kHr.size() + 1);
+                m_nextScanned = std::max(m_endFrom, m_pending.size() - kRecordMark.size() + 1);
                 readLine();
                 continue;
             }
@@ -162,11 +173,12 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
             Cut cut{m_pending.mid(p1), true};
             m_pending.clear();
             m_head = m_markScanned = 0;
+            m_endFrom = -1;
             return cut;
         }
         Cut cut{m_pending.mid(p1, p2 - p1), false};
         m_head = m_markScanned = p2;
-        m_hrScanned = -1;
+        m_endFrom = -1;
         return cut;
     }
 }
@@ -205,7 +217,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     if (const int c = instr(buf, QStringLiteral("/clips/"))) {
         int e = instr(buf, QStringLiteral(".png"), c);
         if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".GIF"), c);
-        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".gif"));
+        if (e == 0 && !spec.pngClipsOnly) e = instr(buf, QStringLiteral(".gif"), spec.clipsFromTheirMark ? c : 1);
         if (e) {
             const int s = int(buf.lastIndexOf(QLatin1Char('/'), e - 1)) + 1;
             r.ClipName = mid(buf, s + 1, e - s + 3);
@@ -263,11 +275,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 
     // 6. Issue date.
     r.DateEndPos = 1;
-    const struct {
-        const char16_t* marker;
-        int offset;
-    } dateMarks[] = {{u"Granted</B>", 11}, {u"Published</B>", 14}, {u"Issued</B>", 11}};
-    for (const auto& d : dateMarks) {
+    for (const auto& d : kDateMarks) {
         const int g = instr(buf, QString::fromUtf16(d.marker), k ? k : 1);
         if (g == 0) continue;
         if (const int h = instr(buf, QStringLiteral("</CENTER>"), g)) {
@@ -282,8 +290,8 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     buf.remove(QStringLiteral("</H><P>"));
 
     // 8. Field and abstract block.
-    for (const QString& start : {QStringLiteral("<B>Field"), QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"),
-                                 QStringLiteral("act: </B>")}) {
+    const QString fieldMark = spec.fieldWithColon ? QStringLiteral("<B>Field:") : QStringLiteral("<B>Field");
+    for (const QString& start : {fieldMark, QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")}) {
         if ((r.AbstractPos = instr(buf, start, r.DateEndPos))) break;
     }
     if (const int A = r.AbstractPos) {
@@ -315,6 +323,91 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
             r.IntlClass = t;
         }
         if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A)) r.Priority = withoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
+            r.DesignatedStates = withoutLeadingBlanks(*v);
+    }
+    return r;
+}
+
+PatentWebRecord ParseProcessedRecord(QString& buf)
+{
+    PatentWebRecord r;
+    buf.remove(QStringLiteral("<H>"));
+    buf.remove(QStringLiteral("</H><P>"));
+    const processed::Record rec = processed::ParseRecord(buf);
+    r.ClipName = ProcessedClipFileName(rec.clipId);
+    r.NumberText = rec.numberText;
+    r.PatentNo = rec.number;
+    r.NumberHead = rec.shortNumber;
+    r.Title = rec.title;
+    // 1-based positions of the title's "<B>" and "</B>", 0 without a title.
+    const int titleOpen = int(rec.titleStart) + 1;
+    const int titleEnd = rec.titleEnd >= 0 ? int(rec.titleEnd) + 1 : 0;
+    if (titleEnd) {
+        if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), titleEnd)) {
+            if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))
+                r.Assignee = cleanAssignee(mid(buf, c1 + 8, c2 - c1 - 8));
+        }
+    }
+
+    // Application number, filing and issue dates, each searched on from the one before.
+    const int from = titleOpen ? titleOpen : 1;
+    int a = instr(buf, QStringLiteral("Application No.: </B>"), from);
+    int valueStart = a + 21;
+    if (a == 0) {
+        a = instr(buf, QStringLiteral("Application No.</B>"), from);
+        valueStart = a + 19;
+    }
+    int comma = 0;
+    if (a == 0) {
+        r.ApplicationNo = kNoApplication;
+        r.FiledDate = kNoApplication;
+    } else if ((comma = instr(buf, QStringLiteral(","), valueStart))) {
+        r.ApplicationNo = withoutLeadingBlanks(mid(buf, valueStart, comma - valueStart));
+        const int f = instr(buf, QStringLiteral("Filed</B>"), comma);
+        const int k = f ? instr(buf, QStringLiteral(","), f + 10) : 0;
+        if (k) {
+            const QString t = mid(buf, f + 10, k - f - 10);
+            r.FiledDate = left(t, 4) + QLatin1Char('.') + mid(t, 5, 2) + QLatin1Char('.') + mid(t, 7, 2);
+        }
+        comma = k;
+    }
+    int dateEnd = 0;
+    if (comma) {
+        for (const auto& d : kDateMarks) {
+            const int g = instr(buf, QString::fromUtf16(d.marker), comma);
+            if (g == 0) continue;
+            if ((dateEnd = instr(buf, QStringLiteral("</CENTER>"), g + d.offset)))
+                r.IssueDate = issueDateText(withoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
+            break;
+        }
+    }
+
+    // Abstract: from its label to the next bold label.
+    for (const QString& start : {QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")})
+        if ((r.AbstractPos = instr(buf, start, dateEnd ? dateEnd : 1))) break;
+    if (const int A = r.AbstractPos) {
+        int E = instr(buf, QStringLiteral("<B>"), A + 4);
+        for (const QString& end : {QStringLiteral("</p>"), QStringLiteral("<P>"), QStringLiteral("</B>")})
+            if (E == 0) E = instr(buf, end, A + 20);
+        r.AbstractBlock = withoutLeadingBlanks(E ? mid(buf, A, E - A) : mid(buf, A));
+    }
+
+    if (const int u = instr(buf, QStringLiteral("EuroPCT:"))) {
+        if (instr(buf, QStringLiteral("EP"), u) || instr(buf, QStringLiteral("WO"), u)) {
+            const int p = instr(buf, QStringLiteral("<P>"), u);
+            if (p >= u + 14) r.EuroPCT = mid(buf, u + 14, p - u - 14);
+        }
+    }
+    if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true)) {
+        QString t = withoutTrailingBlanks(withoutLeadingBlanks(*v));
+        if (t.endsWith(QLatin1Char(';'))) t.chop(1);
+        r.IntlClass = t;
+    }
+    if (const int A = r.AbstractPos) {
+        const QString p = QStringLiteral("<P>");
+        if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A, true)) r.USClass = ReformatUsClasses(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = withoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
             r.DesignatedStates = withoutLeadingBlanks(*v);
     }

@@ -23,18 +23,39 @@ void font(platform::Printer& p, const QString& name, double size, bool bold)
     p.setBold(bold);
 }
 
-// Cuts at the last blank (it and all after it go); false when there is none.
+// Cuts at the last blank (it and all after it go); a text without a blank loses its last
+// character instead. False when nothing is left to cut.
 bool cutAtLastBlank(QString& t)
 {
     const qsizetype i = t.lastIndexOf(QLatin1Char(' '));
-    if (i < 0) return false;
-    t.truncate(i);
+    if (i >= 0) t.truncate(i);
+    else if (!t.isEmpty()) t.chop(1);
+    else return false;
     return true;
+}
+
+// Cuts `t` back while `tooWide` holds.
+template <typename TooWide>
+void cutBackWhile(QString& t, TooWide tooWide)
+{
+    while (tooWide() && cutAtLastBlank(t)) {
+    }
 }
 
 void collapseBlanks(QString& t)
 {
     while (t.contains(QStringLiteral("  "))) t.replace(QStringLiteral("  "), QStringLiteral(" "));
+}
+
+// Removes every tag that begins with `start`, through the first ">" after it; a tag without its
+// ">" ends the removal.
+void removeTags(QString& t, const QString& start) { RemoveRuns(t, start, QStringLiteral(">")); }
+
+QString withoutLeadingBlanks(const QString& t)
+{
+    qsizetype i = 0;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    return t.mid(i);
 }
 
 // A text is finished when nothing, a single blank or a control character is left.
@@ -68,9 +89,8 @@ qsizetype fittingLength(const platform::Printer& p, const QString& word, double 
 // One widening step: blanks are inserted at each `pattern` from `from` on, left to right, until
 // the line is wider than `limit`; true once it is.
 bool widenStep(const platform::Printer& p, QString& line, double limit, const QString& pattern, bool after,
-               qsizetype advance)
+               qsizetype advance, qsizetype pos = 1)
 {
-    qsizetype pos = 1;
     while (p.textWidth(line) <= limit) {
         const qsizetype q = line.indexOf(pattern, pos);
         if (q < 0) return false;
@@ -102,8 +122,40 @@ struct Placement {
     }
 };
 
+// A Japanese line: `chunk` characters, then more while it is no wider than `width`; a line that
+// became wider gives characters back until the break lies where `allows` lets it (the line cut at
+// the width when nowhere does).
+template <typename Allows>
+QString fitJapanese(const platform::Printer& p, int chunk, double width, QString& rest, Allows allows)
+{
+    QString line = rest.left(chunk);
+    rest.remove(0, line.size());
+    while (p.textWidth(line) <= width && !rest.isEmpty()) {
+        line += rest[0];
+        rest.remove(0, 1);
+    }
+    if (p.textWidth(line) <= width || rest.isEmpty()) return line;
+    const QString whole = line;
+    while (!line.isEmpty() && !allows(line.back()) && !allows(rest[0])) {
+        rest.prepend(line.back());
+        line.chop(1);
+    }
+    if (line.isEmpty()) {
+        // No place allows a break: the line is cut at the width.
+        const qsizetype n = fittingLength(p, whole, width);
+        line = whole.left(n);
+        rest.remove(0, n);
+    }
+    return line;
+}
+
+// A title breaks between Japanese characters and at blanks; a text also at ASCII signs and digits.
+bool titleBreak(QChar c) { return c.unicode() > 0x3000 || c == QLatin1Char(' '); }
+bool textBreak(QChar c) { return c.unicode() > 0x3000 || c < QLatin1Char('A'); }
+
 // The next Japanese line of `rest`.
-QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract)
+// `bothHeads`: a "【抄録" is tried when the line before a "【請求" is too wide.
+QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract, bool bothHeads = false)
 {
     if (abstract) {
         for (const QString& head : {QStringLiteral("【請求"), QStringLiteral("【抄録")}) {
@@ -114,32 +166,92 @@ QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& 
                     rest.remove(0, q);
                     return line;
                 }
-                break;
+                if (!bothHeads) break;
             }
         }
     }
-    QString line = rest.left(spec.japaneseChunk);
-    rest.remove(0, line.size());
-    while (p.textWidth(line) <= spec.japaneseWidth && !rest.isEmpty()) {
-        line += rest[0];
-        rest.remove(0, 1);
+    return abstract ? fitJapanese(p, spec.japaneseChunk, spec.japaneseWidth, rest, textBreak)
+                    : fitJapanese(p, spec.japaneseChunk, spec.japaneseWidth, rest, titleBreak);
+}
+
+// The next title line of `rest`: whole words while the line fits the title width; a full line is
+// widened at its blanks, the last line (`last`) stays as it is; a word wider than the line is cut
+// at the width.
+QString titleLine(const platform::Printer& p, const TextSpec& spec, QString& rest, int& emptyTakes, bool& last)
+{
+    QString line;
+    for (;;) {
+        const QString word = takeWord(rest, QStringLiteral(" "));
+        line += word;
+        if (rest.isEmpty() && ++emptyTakes >= 2) {
+            last = true;
+            return line;
+        }
+        if (p.textWidth(line) <= spec.titleWidth) continue;
+        line.chop(word.size());
+        emptyTakes = 0;
+        if (line.isEmpty()) {
+            const qsizetype n = fittingLength(p, word, spec.titleWidth);
+            rest.prepend(word.mid(n));
+            return word.left(n);
+        }
+        rest.prepend(word);
+        widen(p, line, spec.titleWidth, false);
+        return line;
     }
-    if (p.textWidth(line) <= spec.japaneseWidth || rest.isEmpty()) return line;
-    const auto allows = [abstract](QChar c) {
-        return c.unicode() > 0x3000 || (abstract ? c < QLatin1Char('A') : c == QLatin1Char(' '));
-    };
-    const QString whole = line;
-    while (!line.isEmpty() && !allows(line.back()) && !allows(rest[0])) {
-        rest.prepend(line.back());
-        line.chop(1);
+}
+
+// The next English line of `rest`: words while the line fits; a full line is cut before a
+// section word or at a "<BR>" (`plain`: printed as it stands), else the last word goes back or is
+// hyphenated and the line is widened. The last line of the text is plain too.
+struct EnglishLine {
+    QString text;
+    bool plain = false;
+};
+EnglishLine englishLine(const platform::Printer& p, const TextSpec& spec, QString& rest, int& emptyTakes)
+{
+    QString line;
+    for (;;) {
+        const QString word = takeWord(rest, spec.wordEnds);
+        if (rest.isEmpty() && ++emptyTakes >= 2) return {line + word, true};
+        line += word;
+        if (p.textWidth(line) <= spec.englishWidth) continue;
+        emptyTakes = 0;
+        qsizetype cut = -1;
+        for (const QString& section : spec.sectionCuts) {
+            if ((cut = line.indexOf(section)) >= 0) break;
+        }
+        if (cut >= 0) {
+            rest.prepend(line.mid(cut + 1));
+            line.truncate(cut + 1);
+            return {line, true};
+        }
+        if (const qsizetype br = line.indexOf(QStringLiteral("<BR>")); br >= 0) {
+            rest.prepend(line.mid(br + 4));
+            line.truncate(br);
+            return {line, true};
+        }
+        double allowance = 0;
+        if (p.textWidth(line) > spec.englishKeepWidth) {
+            line.chop(word.size());
+            rest.prepend(word);
+            if (p.textWidth(line) < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider &&
+                !(word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9'))) {
+                const int n = p.textWidth(line) < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
+                line += word.left(n) + QLatin1Char('-');
+                rest.remove(0, std::min<qsizetype>(n, word.size()));
+                allowance = 2;
+            } else if (line.isEmpty()) {
+                // A word wider than the whole line is cut at the width.
+                const qsizetype n = fittingLength(p, word, spec.englishWidth);
+                rest.remove(0, n);
+                return {word.left(n), true};
+            }
+        }
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        widen(p, line, spec.englishWidth + allowance, true);
+        return {line, false};
     }
-    if (line.isEmpty()) {
-        // No place allows a break: the line is cut at the width.
-        const qsizetype n = fittingLength(p, whole, spec.japaneseWidth);
-        line = whole.left(n);
-        rest.remove(0, n);
-    }
-    return line;
 }
 
 } // namespace
@@ -147,7 +259,12 @@ QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& 
 QString PrintRecordBlock(platform::Printer& p, const BlockSpec& spec, const PatentWebRecord& r, int recordNo,
                          int itemCount, int slot, int& recordLine)
 {
-    const double top = (slot - 1) * spec.slotHeight;
+    return PrintRecordBlockAt(p, spec, r, recordNo, itemCount, (slot - 1) * spec.slotHeight, recordLine);
+}
+
+QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const PatentWebRecord& r, int recordNo,
+                           int itemCount, double top, int& recordLine)
+{
     // Counter line.
     p.setFontSize(6);
     p.setFontName(kMincho);
@@ -171,7 +288,11 @@ QString PrintRecordBlock(platform::Printer& p, const BlockSpec& spec, const Pate
     if (!r.EuroPCT.isEmpty()) rest += QStringLiteral(" EuroPCT;") + r.EuroPCT;
     rest += QLatin1Char(' ') + r.ApplicationNo + QStringLiteral(" (") + r.FiledDate + QStringLiteral(") ");
     if (!r.Priority.isEmpty()) rest += QStringLiteral(" 優先;") + r.Priority;
-    while (p.textWidth(rest) >= 160 && cutAtLastBlank(rest)) rest += QLatin1Char('+');
+    while (p.textWidth(rest) >= 160) {
+        if (rest.endsWith(QLatin1Char('+'))) rest.chop(1); // the mark of the pass before
+        if (!cutAtLastBlank(rest)) break;
+        rest += QLatin1Char('+');
+    }
     p.moveTo(w + spec.restOffset, numberY);
     p.print(rest);
 
@@ -209,24 +330,17 @@ QString PrintRecordBlock(platform::Printer& p, const BlockSpec& spec, const Pate
     QString intl = r.IntlClass;
     const auto W = [&p](const QString& t) { return p.textWidth(t); };
     if (W(us + intl) >= 166) {
+        const auto together = [&] { return W(us + intl) >= 166; };
         if (W(us) <= 83) {
-            do {
-                if (!cutAtLastBlank(intl)) break;
-            } while (W(us + intl) >= 166);
+            cutBackWhile(intl, together);
             intl += QStringLiteral(" +");
         } else if (W(intl) <= 83) {
-            do {
-                if (!cutAtLastBlank(us)) break;
-            } while (W(us + intl) >= 166);
+            cutBackWhile(us, together);
             us += QStringLiteral(" +");
         } else {
-            do {
-                if (!cutAtLastBlank(intl)) break;
-            } while (W(intl) >= 83);
+            cutBackWhile(intl, [&] { return W(intl) >= 83; });
             intl += QStringLiteral(" +");
-            do {
-                if (!cutAtLastBlank(us)) break;
-            } while (W(us) >= 83);
+            cutBackWhile(us, [&] { return W(us) >= 83; });
             us += QStringLiteral(" +");
         }
     }
@@ -246,10 +360,8 @@ QString EnglishText(const QString& abstractBlock)
     QString t = abstractBlock;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     collapseBlanks(t);
-    RemoveRuns(t, QStringLiteral("<"), QStringLiteral(">"));
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    return t.mid(i);
+    removeTags(t, QStringLiteral("<"));
+    return withoutLeadingBlanks(t);
 }
 
 void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTexts& in, int& recordLine, int& textColumn)
@@ -272,30 +384,8 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
             --recordLine; // the title ends at the wrap
             break;
         }
-        QString line;
         bool last = false;
-        for (;;) {
-            const QString word = takeWord(rest, QStringLiteral(" "));
-            if (rest.isEmpty() && ++emptyTakes >= 2) {
-                last = true;
-                break;
-            }
-            line += word;
-            if (p.textWidth(line) <= spec.titleWidth) continue;
-            line.chop(word.size());
-            if (line.isEmpty()) {
-                // A word wider than the line is cut at the width.
-                const qsizetype n = fittingLength(p, word, spec.titleWidth);
-                line = word.left(n);
-                rest.prepend(word.mid(n));
-                emptyTakes = 0;
-                break;
-            }
-            rest.prepend(word);
-            emptyTakes = 0;
-            widen(p, line, spec.titleWidth, false);
-            break;
-        }
+        const QString line = titleLine(p, spec, rest, emptyTakes, last);
         p.moveTo(spec.left, place.y(recordLine, false));
         p.print(line);
         if (last || finished(rest)) break;
@@ -347,61 +437,301 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
             textColumn = 1;
             recordLine = 4;
         }
-        QString line;
-        bool plain = false; // the last line, or one cut at a section: printed as it stands
-        for (;;) {
-            const QString word = takeWord(rest, spec.wordEnds);
-            if (rest.isEmpty() && ++emptyTakes >= 2) {
-                plain = true;
-                break;
-            }
-            line += word;
-            if (p.textWidth(line) <= spec.englishWidth) continue;
-            emptyTakes = 0;
-            qsizetype cut = -1;
-            for (const QString& section : {QStringLiteral(" Abstract:"), QStringLiteral(" Claims:"), QStringLiteral(" Claim:")}) {
-                if ((cut = line.indexOf(section)) >= 0) break;
-            }
-            if (cut >= 0) {
-                rest.prepend(line.mid(cut + 1));
-                line.truncate(cut + 1);
-                plain = true;
-                break;
-            }
-            if (const qsizetype br = line.indexOf(QStringLiteral("<BR>")); br >= 0) {
-                rest.prepend(line.mid(br + 4));
-                line.truncate(br);
-                plain = true;
-                break;
-            }
-            double allowance = 0;
-            if (p.textWidth(line) > spec.englishKeepWidth) {
-                line.chop(word.size());
-                rest.prepend(word);
-                if (p.textWidth(line) < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider &&
-                    !(word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9'))) {
-                    const int n = p.textWidth(line) < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
-                    line += word.left(n) + QLatin1Char('-');
-                    rest.remove(0, std::min<qsizetype>(n, word.size()));
-                    allowance = 2;
-                } else if (line.isEmpty()) {
-                    // A word wider than the whole line is cut at the width.
-                    const qsizetype n = fittingLength(p, word, spec.englishWidth);
-                    line = word.left(n);
-                    rest.remove(0, n);
-                    plain = true;
-                    break;
-                }
-            }
-            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-            widen(p, line, spec.englishWidth + allowance, true);
-            break;
-        }
+        QString line = englishLine(p, spec, rest, emptyTakes).text;
         if (plusDue(!finished(rest))) line += QLatin1Char('+');
         p.moveTo(spec.left + 90.0 * textColumn, place.y(recordLine, false));
         p.print(line);
         if (spec.secondColumn && line.endsWith(QLatin1Char('+'))) return;
         if (finished(rest)) return;
+    }
+}
+
+// --- One record a page -----------------------------------------------------------------------------
+
+QString CleanEnglishText(QString t)
+{
+    if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
+    collapseBlanks(t);
+    t += QStringLiteral("  ");
+    // The claims heading starts a line; the claims download's "Claim(s):" counts as "Claims:".
+    for (const QString& heading : {QStringLiteral("Claims:"), QStringLiteral("Claim(s):"), QStringLiteral("Claim:")}) {
+        if (const qsizetype at = t.indexOf(heading); at >= 0) {
+            t.insert(at, QStringLiteral("<BR>"));
+            break;
+        }
+    }
+    // … and the first claim follows it on that line.
+    for (const QString& heading :
+         {QStringLiteral("Claims:</B> <BR>"), QStringLiteral("Claim(s):</B> <BR>"), QStringLiteral("Claim:</B> <BR>")}) {
+        if (const qsizetype at = t.indexOf(heading); at >= 0) t.remove(at + heading.size() - 4, 4);
+    }
+    t.remove(QStringLiteral(".sub."));
+    for (const QString& tag : {QStringLiteral("</p>"), QStringLiteral("<p>"), QStringLiteral("<P>"), QStringLiteral("<B>"),
+                               QStringLiteral("</B>"), QStringLiteral("<b>"), QStringLiteral("</b>")})
+        t.remove(tag);
+    removeTags(t, QStringLiteral("<p "));
+    return withoutLeadingBlanks(t);
+}
+
+bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& title,
+                    bool translation, const QString& patentNo, PageArea& area)
+{
+    if (translation) font(p, kPMincho, patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    else font(p, kCentury, 10, true);
+    QString rest = title + QLatin1Char(' ');
+    int emptyTakes = 0;
+    for (;;) {
+        ++area.line;
+        if (area.line > spec.titleWrap) {
+            if (area.column != 0) return false;
+            area.column = 1;
+            area.line = columns.rightFirstLine;
+        }
+        bool last = false;
+        const QString line = titleLine(p, spec, rest, emptyTakes, last);
+        p.moveTo(area.x(spec), area.top + 5 + 4.1 * area.line);
+        p.print(line);
+        if (last || finished(rest)) return true;
+    }
+}
+
+void PrintTranslatedTitle(platform::Printer& p, const TextSpec& spec, const QString& title, PageArea& area)
+{
+    font(p, kGothic, 10, false);
+    QString rest = title;
+    do {
+        const QString line = fitJapanese(p, spec.japaneseChunk, spec.japaneseWidth, rest, titleBreak);
+        ++area.line;
+        p.moveTo(area.x(spec), area.top + 5.2 + 4.1 * area.line);
+        p.print(line);
+    } while (!rest.isEmpty());
+}
+
+QString TranslatedTextLine(const platform::Printer& p, const TextSpec& spec, QString& rest)
+{
+    const int chunk = spec.japaneseChunk;
+    const auto take = [&rest](qsizetype n) {
+        const QString line = rest.left(n);
+        rest.remove(0, n);
+        return line;
+    };
+    // A heading from the second character on starts the next line.
+    for (const QString& head : {QStringLiteral("【抄録】"), QStringLiteral("【請求の範囲】")}) {
+        const qsizetype at = rest.indexOf(head, 1);
+        if (at >= 1 && at < chunk) return take(at);
+    }
+    // A line ends with a colon …
+    if (const qsizetype at = rest.indexOf(QStringLiteral("：")); at >= 0 && at + 1 < chunk) return take(at + 1);
+    // … or with the "、" before a claim element's enumerator ("、(B)" is looked for before "、(A)").
+    static const char16_t* const enumerators[] = {u"、A)",  u"、B)",  u"、C)",  u"、D)",  u"、E)",  u"、F)", u"、G)",
+                                                  u"、H)",  u"、I)",  u"、(B)", u"、(A)", u"、(C)", u"、(D)", u"、(E)",
+                                                  u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
+    for (const char16_t* e : enumerators) {
+        const qsizetype at = rest.indexOf(QString::fromUtf16(e));
+        if (at >= 0 && at + 1 < chunk) return take(at + 1);
+    }
+    return fitJapanese(p, chunk, spec.japaneseWidth, rest, textBreak);
+}
+
+TextEnd PrintTranslatedText(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& text,
+                            PageArea& area)
+{
+    font(p, kMincho, 10, false);
+    const double limit = columns.leftLimit(area.top);
+    QString rest = text;
+    do {
+        QString line = TranslatedTextLine(p, spec, rest);
+        ++area.line;
+        p.moveTo(area.x(spec), area.top + 5.2 + 4.1 * area.line);
+        if (area.line > limit) {
+            // The column is full: what is left is dropped, marked when there is any.
+            if (!rest.isEmpty()) line += QLatin1Char('+');
+            p.print(line);
+            if (area.column != 0) return TextEnd::NoRoom;
+            area.column = 1;
+            area.line = columns.rightFirstLine;
+            return TextEnd::ColumnFull;
+        }
+        p.print(line);
+    } while (!rest.isEmpty());
+    return TextEnd::UsedUp;
+}
+
+void PrintEnglishText(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& englishBlock,
+                      PageArea& area)
+{
+    font(p, kCentury, 9.5, false);
+    const double leftLimit = columns.leftLimit(area.top);
+    const double rightLimit = columns.rightLimit(area.top);
+    QString rest = CleanEnglishText(englishBlock);
+    int emptyTakes = 0;
+    for (;;) {
+        ++area.line;
+        if (area.line > leftLimit) {
+            if (area.column != 0) return;
+            area.column = 1;
+            area.line = columns.rightFirstLine;
+        }
+        QString line = englishLine(p, spec, rest, emptyTakes).text;
+        if (const qsizetype br = line.indexOf(QStringLiteral("<BR>")); br >= 0) {
+            rest.prepend(line.mid(br + 4));
+            line.truncate(br);
+        }
+        const bool full = area.column == 1 && area.line > rightLimit;
+        if (full && !finished(rest)) line += QLatin1Char('+');
+        p.moveTo(area.x(spec), area.top + 5 + 4.1 * area.line);
+        p.print(line);
+        if (full || finished(rest)) return;
+    }
+}
+
+void PrintPageTexts(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const PageTexts& in,
+                    PageArea& area)
+{
+    if (!PrintPageTitle(p, spec, columns, in.title, in.translation, in.patentNo, area)) return;
+    if (in.translation) PrintTranslatedTitle(p, spec, in.translatedTitle, area);
+    if (in.translatedText && PrintTranslatedText(p, spec, columns, *in.translatedText, area) == TextEnd::NoRoom) return;
+    PrintEnglishText(p, spec, columns, in.englishBlock, area);
+}
+
+} // namespace tovrin::patentweb
+
+namespace tovrin::patentweb {
+
+namespace {
+
+bool onlyBlanks(const QString& t)
+{
+    for (const QChar c : t)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+// A word wider than the whole column: the part that fits goes on the line, the rest back.
+void cutWordAtWidth(const platform::Printer& p, QString& line, QString& rest, const QString& word, double width)
+{
+    const qsizetype n = fittingLength(p, word, width);
+    line = word.left(n);
+    rest.prepend(word.mid(n));
+}
+
+} // namespace
+
+void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double top, int& n)
+{
+    const TextSpec& spec = kTexts3;
+    const double column = spec.titleWidth; // 110 mm for the title and the abstract
+    int overflow = 0;
+
+    // Title: runs past line 19 once onto line 1 (the abstract then moves right); a second time
+    // ends the record's texts.
+    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
+    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    QString rest = in.title;
+    collapseBlanks(rest);
+    rest += QLatin1Char(' ');
+    for (;;) {
+        if (++n > spec.titleWrap) {
+            n = 1;
+            if (overflow == 1) return;
+            overflow = 1;
+        }
+        QString line;
+        bool full = false;
+        while (!onlyBlanks(rest)) {
+            const QString word = takeWord(rest, QStringLiteral(" "));
+            if (p.textWidth(line + word) <= column) {
+                line += word;
+                continue;
+            }
+            if (line.isEmpty()) {
+                cutWordAtWidth(p, line, rest, word, column);
+                break;
+            }
+            rest.prepend(word);
+            full = true;
+            break;
+        }
+        if (full && !widenStep(p, line, column, QStringLiteral(" "), false, 2))
+            widenStep(p, line, column, QStringLiteral("  "), false, 3);
+        p.moveTo(spec.left, top + 5 + 4.1 * n);
+        p.print(line);
+        if (onlyBlanks(rest)) break;
+    }
+
+    // Translated title, text and memo.
+    if (!in.translatedTitle.isEmpty()) {
+        font(p, kGothic, 10, false);
+        QString jt = in.translatedTitle;
+        while (!jt.isEmpty()) {
+            const QString line = japaneseLine(p, spec, jt, false);
+            ++n;
+            p.moveTo(spec.left, top + 5.2 + 4.1 * n);
+            p.print(line);
+        }
+        font(p, kMincho, 10, false);
+        QString text = in.translatedText;
+        bool memoLeft = !in.memo.isEmpty();
+        while (n < spec.lastLine) {
+            const QString line = japaneseLine(p, spec, text, true, true);
+            ++n;
+            p.moveTo(spec.left, top + 5.2 + 4.1 * n);
+            p.print(n == spec.lastLine ? line + QLatin1Char('+') : line);
+            if (!text.isEmpty()) continue;
+            if (!memoLeft) break;
+            // The memo starts on a line of its own.
+            text = in.memo;
+            memoLeft = false;
+            font(p, kMincho, 10, false);
+        }
+    }
+
+    // Abstract.
+    font(p, kCentury, 9.5, false);
+    rest = EnglishText(in.abstractBlock);
+    const double x = spec.left + 90.0 * overflow;
+    for (;;) {
+        if (++n > spec.lastLine) return;
+        QString line;
+        double allowance = 0;
+        while (!onlyBlanks(rest)) {
+            const QString word = takeWord(rest, QStringLiteral(" "));
+            const double with = p.textWidth(line + word);
+            if (with <= column) {
+                line += word;
+                continue;
+            }
+            if (with <= spec.englishKeepWidth) {
+                line += word;
+                break;
+            }
+            rest.prepend(word);
+            const double lineWidth = p.textWidth(line);
+            const bool digit = word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9');
+            if (lineWidth < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider && !digit) {
+                const int k = lineWidth < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
+                line += word.left(k) + QLatin1Char('-');
+                rest.remove(0, std::min<qsizetype>(k, word.size()));
+                allowance = 2;
+            } else if (line.isEmpty()) {
+                rest.remove(0, word.size());
+                cutWordAtWidth(p, line, rest, word, column);
+            }
+            break;
+        }
+        const bool last = onlyBlanks(rest);
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        const double limit = column + allowance;
+        // The line with the last word keeps its blanks (only runs of blanks are widened).
+        const bool done = !last && (widenStep(p, line, limit, QStringLiteral(";"), true, 3, 0) ||
+                                    widenStep(p, line, limit, QStringLiteral(":"), true, 3, 0) ||
+                                    widenStep(p, line, limit, QStringLiteral(" "), false, 2));
+        if (!done && !widenStep(p, line, limit, QStringLiteral("  "), false, 3))
+            widenStep(p, line, limit, QStringLiteral("   "), false, 4);
+        if (n == spec.lastLine && !last) line += QLatin1Char('+');
+        p.moveTo(x, top + 5 + 4.1 * n);
+        p.print(line);
+        if (last) return;
     }
 }
 

@@ -131,18 +131,61 @@ QString ReadTranslation(const QString& sourceFolder, VerbRepair repair)
     return lines ? BuildTranslationText(*lines, repair) : QString();
 }
 
+namespace {
+// The letters then the digits that begin a number ("US5123456" of "US5123456 B1"); empty when
+// the text does not begin so.
+QStringView numberHeadOf(QStringView entry, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < entry.size() && entry[i].isLetter() && entry[i].unicode() < 128) ++i;
+    const qsizetype letters = i;
+    while (i < entry.size() && entry[i].isDigit()) ++i;
+    if (letters == from || i == letters) return {};
+    return entry.mid(from, i - from);
+}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000) || c == QLatin1Char('\t'); }
+// The first entry that begins, after blanks, with the number not followed by a digit.
+std::optional<QString> firstEntry(const QStringList& entries, const QString& numberHead)
+{
+    for (const QString& e : entries) {
+        qsizetype i = 0;
+        while (i < e.size() && isBlank(e[i])) ++i;
+        if (!QStringView(e).mid(i).startsWith(numberHead)) continue;
+        const qsizetype after = i + numberHead.size();
+        if (after < e.size() && e[after].isDigit()) continue;
+        return e;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+TranslationIndex::TranslationIndex(const QString& text) : m_entries(text.split(QLatin1Char('\n')))
+{
+    for (qsizetype n = 0; n < m_entries.size(); ++n) {
+        const QString& e = m_entries[n];
+        qsizetype i = 0;
+        while (i < e.size() && isBlank(e[i])) ++i;
+        const QStringView head = numberHeadOf(e, i);
+        if (!head.isEmpty() && !m_first.contains(head.toString())) m_first.insert(head.toString(), n);
+    }
+}
+
+std::optional<QString> TranslationIndex::entry(const QString& numberHead) const
+{
+    if (numberHead.isEmpty()) return std::nullopt;
+    if (numberHeadOf(numberHead, 0).size() == numberHead.size()) {
+        // A head of letters and digits is found only in an entry whose own head it is.
+        const auto it = m_first.constFind(numberHead);
+        if (it == m_first.constEnd()) return std::nullopt;
+        return m_entries[*it];
+    }
+    return firstEntry(m_entries, numberHead);
+}
+
 std::optional<QString> TranslationEntry(const QString& text, const QString& numberHead)
 {
     if (numberHead.isEmpty()) return std::nullopt;
-    for (const QString& entry : text.split(QLatin1Char('\n'))) {
-        qsizetype i = 0;
-        while (i < entry.size() && (entry[i] == QLatin1Char(' ') || entry[i] == QChar(0x3000) || entry[i] == QLatin1Char('\t'))) ++i;
-        if (!entry.mid(i).startsWith(numberHead)) continue;
-        const qsizetype after = i + numberHead.size();
-        if (after < entry.size() && entry[after].isDigit()) continue;
-        return entry;
-    }
-    return std::nullopt;
+    return firstEntry(text.split(QLatin1Char('\n')), numberHead);
 }
 
 QString TranslatedTitle(const QString& text, const QString& numberHead)
@@ -172,6 +215,11 @@ QString CleanTranslatedAbstract(QString text)
 {
     replaceFirst(text, QStringLiteral("フィールド："), kFieldMark);
     replaceFirst(text, QStringLiteral("分野："), kFieldMark);
+    return RepairFieldPhrases(std::move(text), PhraseTable::Printers);
+}
+
+QString RepairFieldPhrases(QString text, PhraseTable table)
+{
     struct Phrase {
         const char16_t* text;
         int removed;
@@ -192,7 +240,8 @@ QString CleanTranslatedAbstract(QString text)
         if (z == 0) z = int(text.size());
         bool taken = false;
         for (int i = 0; i < count && !taken; ++i) {
-            const QString phrase = QString::fromUtf16(phrases[i].text);
+            QString phrase = QString::fromUtf16(phrases[i].text);
+            if (table == PhraseTable::HtmlFile && phrase == QStringLiteral("関係する。")) phrase = QStringLiteral("に関する。");
             const int p = instr(text, phrase);
             if (p == 0) continue;
             if (phrases[i].removed == -1) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -25,6 +26,17 @@ QString ReadTranslation(const QString& sourceFolder, VerbRepair repair);
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not
 // followed by a digit; none for an empty number.
 std::optional<QString> TranslationEntry(const QString& translationText, const QString& numberHead);
+// The same lookup over an index built once: for a run that looks up every record.
+class TranslationIndex {
+public:
+    TranslationIndex() = default;
+    explicit TranslationIndex(const QString& translationText);
+    std::optional<QString> entry(const QString& numberHead) const;
+
+private:
+    QStringList m_entries;
+    QHash<QString, qsizetype> m_first; // letters-and-digits head → first entry holding it
+};
 // The translated title: between "TI：" and "AB：" of the record's entry; empty for none.
 QString TranslatedTitle(const QString& translationText, const QString& numberHead);
 // The translated abstract: between "AB：" and "ED：" (or "ED:") of the entry, with the field
@@ -32,5 +44,10 @@ QString TranslatedTitle(const QString& translationText, const QString& numberHea
 std::optional<QString> TranslatedAbstract(const QString& translationText, const QString& numberHead);
 // The field marker and the stock-phrase clean-up on a translated abstract.
 QString CleanTranslatedAbstract(QString text);
+// The stock-phrase clean-up of the technical field: passes that each remove one listed phrase
+// found no later than the end of the field section ("【分野】" to the next "【"), at most ten,
+// then one pass that only rewrites. The HTML file's table takes "に関する。" for "関係する。".
+enum class PhraseTable { Printers, HtmlFile };
+QString RepairFieldPhrases(QString text, PhraseTable table);
 
 } // namespace tovrin::patentweb

@@ -26,6 +26,13 @@ QString findFileNoCase(const QString& folder, const QString& name)
     return {};
 }
 
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name)
+{
+    if (auto text = readTextFile(joinPath(folder, name))) return text;
+    const QString file = findFileNoCase(folder, name);
+    return file.isEmpty() ? std::nullopt : readTextFile(file);
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty()) return name;
@@ -54,6 +61,38 @@ std::optional<QStringList> readTextLines(const QString& path)
     auto text = readTextFile(path);
     if (!text) return std::nullopt;
     return cp932::splitLines(*text);
+}
+
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray pending;
+    bool afterCr = false; // a CR ended the last line: an LF right after it ends nothing
+    for (;;) {
+        const QByteArray block = f.read(1 << 20);
+        if (block.isEmpty()) break;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            const char c = block[i];
+            if (c != '\n' && c != '\r') continue;
+            if (c == '\n' && afterCr && i == start) {
+                afterCr = false;
+                start = i + 1;
+                continue;
+            }
+            pending.append(block.constData() + start, i - start);
+            if (!line(cp932::decode(pending))) return true;
+            pending.clear();
+            afterCr = c == '\r';
+            start = i + 1;
+        }
+        if (start < block.size()) afterCr = false;
+        pending.append(block.constData() + start, block.size() - start);
+    }
+    if (f.error() != QFileDevice::NoError) return false;
+    if (!pending.isEmpty()) line(cp932::decode(pending));
+    return true;
 }
 
 bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, const QString& tempPath)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tovrin::platform {
@@ -10,6 +11,10 @@ namespace tovrin::platform {
 // Path of the file named `name` in `folder`, matched without regard to case; the exact
 // spelling wins when several match. Empty when there is none.
 QString findFileNoCase(const QString& folder, const QString& name);
+// The whole CP932 file named `name` in `folder`, decoded: the exact spelling is read first
+// (no look at the folder when it is there), else the one findFileNoCase finds. nullopt when
+// there is none or it cannot be read.
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name);
 
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
@@ -20,6 +25,10 @@ std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
 
+// The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in
+// blocks so that a large file is never held whole; stops when `line` returns false. False when
+// the file cannot be read.
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line);
 // Replaces `path` atomically: the bytes go to a temporary file in the same folder, which is
 // flushed and renamed over the old file. On any failure the old file stays as it was.
 // `tempPath`, when given, names the temporary file; it is removed on failure.

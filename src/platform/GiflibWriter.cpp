@@ -1,6 +1,7 @@
 #include "GiflibWriter.h"
 
-#include <QFile>
+#include "FileUtil.h"
+
 #include <QHash>
 #include <QPainter>
 
@@ -52,7 +53,14 @@ bool indexed(const QImage& source, QImage& out, QList<QRgb>& palette)
     return !out.isNull() && !palette.isEmpty();
 }
 
-bool writeGif(const QImage& pixels, const QList<QRgb>& palette, const QString& path)
+// giflib's output function: appends to the QByteArray in the file's user data.
+int appendBytes(GifFileType* gif, const GifByteType* data, int count)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), count);
+    return count;
+}
+
+bool encodeGif(const QImage& pixels, const QList<QRgb>& palette, QByteArray& out)
 {
     int bits = 1;
     while ((1 << bits) < palette.size()) ++bits;
@@ -63,8 +71,7 @@ bool writeGif(const QImage& pixels, const QList<QRgb>& palette, const QString& p
         map->Colors[i] = GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
     int error = 0;
-    const QByteArray name = QFile::encodeName(path);
-    GifFileType* gif = EGifOpenFileName(name.constData(), false, &error);
+    GifFileType* gif = EGifOpen(&out, appendBytes, &error);
     if (!gif) {
         GifFreeMapObject(map);
         return false;
@@ -90,18 +97,8 @@ bool GiflibWriter::write(const QImage& image, const QString& path)
     QImage pixels;
     QList<QRgb> palette;
     if (!indexed(image, pixels, palette)) return false;
-    const QString temp = path + QStringLiteral(".part");
-    QFile::remove(temp);
-    if (!writeGif(pixels, palette, temp)) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    QByteArray bytes;
+    return encodeGif(pixels, palette, bytes) && atomicWrite(path, bytes);
 }
 
 } // namespace tovrin::platform

@@ -3,7 +3,7 @@
 #include "FileUtil.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -52,10 +52,9 @@ bool RtfWordDocument::open(const QString& templatePath, const QString& outputPat
     if (!bytes || !bytes->startsWith("{\\rtf")) return false;
     const qsizetype close = bytes->lastIndexOf('}');
     if (close < 0) return false;
-    // The copy stands at the output path from now on, as Word's would.
-    QFile::remove(outputPath);
-    if (!QFile::copy(templatePath, outputPath)) return false;
-    QFile::setPermissions(outputPath, QFile::permissions(outputPath) | QFileDevice::WriteOwner);
+    // The output is replaced only when the document is saved; here it must merely be possible.
+    const QFileInfo output(outputPath);
+    if (output.isDir() || !QFileInfo(output.absolutePath()).isWritable()) return false;
     m_head = bytes->left(close);
     if (!m_head.endsWith('\n')) m_head += '\n';
     m_outputPath = outputPath;
@@ -119,7 +118,6 @@ bool RtfWordDocument::saveAndClose()
 
 void RtfWordDocument::discard()
 {
-    if (!m_outputPath.isEmpty() && m_open) QFile::remove(m_outputPath);
     m_open = false;
     m_body.clear();
 }

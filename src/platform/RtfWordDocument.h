@@ -5,10 +5,10 @@
 
 namespace tovrin::platform {
 
-// The Word document as RTF, which Word and LibreOffice open: the template (an RTF file) is
-// copied to the output path, and what is typed goes in before the template's closing brace.
-// Text is written as \uN escapes, pictures as PNG (\pngblip) fitted to the A4 text width.
-// The copy is replaced atomically when saved.
+// The Word document as RTF, which Word and LibreOffice open: what is typed goes in before the
+// template's (an RTF file's) closing brace. Text is written as \uN escapes, pictures as PNG
+// (\pngblip) fitted to the A4 text width. The document is kept in memory and replaces the
+// output file atomically when saved, so a cancelled or killed run leaves the old file as it was.
 class RtfWordDocument : public WordDocument {
 public:
     bool open(const QString& templatePath, const QString& outputPath) override;

@@ -4,12 +4,13 @@
 
 namespace tovrin::platform {
 
-// Word by automation: a copy of the template at the output path, typed into paragraph by
-// paragraph, with pictures and page breaks, then saved and closed.
+// Word by automation: a document made from a template, typed into paragraph by paragraph, with
+// pictures and page breaks, then saved and closed.
 class WordDocument {
 public:
     virtual ~WordDocument() = default;
-    // Copies `templatePath` to `outputPath` and opens the copy; false when it cannot.
+    // Starts a document from `templatePath` that will be saved as `outputPath`; false when the
+    // template cannot be read or the output cannot be written. The output is not touched yet.
     virtual bool open(const QString& templatePath, const QString& outputPath) = 0;
     // Types text at the end of the document, in the current paragraph.
     virtual void typeText(const QString& text) = 0;
@@ -19,7 +20,7 @@ public:
     virtual void insertPageBreak() = 0;
     // Writes the document; false when it could not be written.
     virtual bool saveAndClose() = 0;
-    // Closes without saving; the output file is removed.
+    // Closes without saving; the output file stays as it was.
     virtual void discard() = 0;
 };
 

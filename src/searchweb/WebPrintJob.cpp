@@ -17,7 +17,6 @@
 #include "searchweb/TextPos.h"
 #include "shared/VbText.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tovrin::searchweb {
@@ -357,16 +356,12 @@ void WebPrintJob::startList()
             m_listProblem = kWordTemplateMissing + platform::joinPath(st.DataFolder, jobrunner::kWordTemplate);
             return;
         }
-        // The document is typed into in place: its copy serves as the template.
-        const QString copy = path + QStringLiteral(".bak");
-        QFile::remove(copy);
+        // The document is typed into in place: it serves as its own template.
         m_word = m_s.io.makeWordDocument();
-        if (!QFile::copy(path, copy) || !m_word->open(copy, path)) {
+        if (!m_word->open(path, path)) {
             m_word.reset();
-            if (QFile::exists(copy) && !QFile::exists(path)) QFile::rename(copy, path);
             m_listProblem = jobrunner::kWordCreateError + path;
         }
-        QFile::remove(copy);
         m_listPath = path;
         return;
     }

@@ -222,7 +222,34 @@ TEST_F(Extraction, FirstFormWinsAndIdsMatchWhole)
     KeywordCounter more(s);
     more.count(QStringLiteral("光源"), QStringLiteral("1234"));
     more.count(QStringLiteral("光源"), QStringLiteral("77"));
+    more.count(QStringLiteral("光源"), QStringLiteral("1234")); // an id met before, listed: nothing changes
+    more.count(QStringLiteral("ｌｅｄ"), QStringLiteral("77"));
+    more.count(QStringLiteral("ＬＥＤ"), QStringLiteral("91234"));
     EXPECT_EQ(s.KwDocList[2], QStringLiteral("91234,1234,77,"));
+    EXPECT_EQ(s.KwDocList[1], QStringLiteral("91234,1234,77,"));
+    EXPECT_EQ(s.KwDocCount[1], 3);
+}
+
+TEST(ListWords, GoWordByWordInListOrder)
+{
+    // Each word in turn replaces all its occurrences in what the words before it left.
+    const struct {
+        const char16_t* text;
+        QStringList words;
+        const char16_t* result;
+    } cases[] = {
+        {u"製造方法の説明", {QStringLiteral("方法")}, u"製造　の説明"},
+        {u"ABCD", {QStringLiteral("BC"), QStringLiteral("AB"), QStringLiteral("CD")}, u"A　D"},
+        {u"ABCABC", {QStringLiteral("AB"), QStringLiteral("BC")}, u"　C　C"},
+        {u"DATAとｄａｔａとデータ", {QStringLiteral("data"), QStringLiteral("でーた")}, u"　と　と　"},
+        {u"XAYB", {QStringLiteral("Y"), QStringLiteral("A　B")}, u"X　"}, // a blank the first one put
+        {u"方法", {QString(), QStringLiteral("無い")}, u"方法"},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf16(c.text);
+        RemoveListWords(text, c.words);
+        EXPECT_EQ(text, QString::fromUtf16(c.result)) << c.words.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(Extraction, TableStopsAtItsSizeAndParenthesesFollowTheOption)

@@ -254,6 +254,11 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
     EXPECT_EQ(SharedDocuments(S(u"1234,555,"), S(u"91234,555,")), 1);
     const auto pairs = PairCounts({S(u"a,b,"), S(u"b,"), S(u"a,b,c,")});
     EXPECT_EQ(pairs, (std::vector<int>{1, 2, 1}));
+    // Ids compare as the keyword window compares texts; an id named twice counts twice; the
+    // text after the last comma is no id.
+    EXPECT_EQ(PairCounts({S(u"AA01,ｂ,c,d"), S(u"aa01,B,d,"), S(u"x,x,aa01,"), S(u"")}),
+              (std::vector<int>{2, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(SharedDocuments(S(u"x,x,y,"), S(u"y,x,")), 3);
     EXPECT_EQ(PairMax({1, 5, 9}, 2), 1);
     EXPECT_EQ(PairMax({1, 5, 9}, 3), 5);
 }

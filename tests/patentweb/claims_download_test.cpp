@@ -165,6 +165,13 @@ TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
     const qsizetype claims = out.indexOf(S("<B>Claim(s):</B>"), abstract);
     EXPECT_LT(claims, out.indexOf(S("<B>US.Class:</B>"), abstract));
     EXPECT_FALSE(out.contains(S("Field:")));
+    // The European record is not asked for; it gets the marker with empty claims.
+    for (const auto& r : server.requests) EXPECT_FALSE(r.path.contains("1234567")) << r.path.toStdString();
+    const qsizetype ep = out.indexOf(S("<B>EP1234567 A2</B>"));
+    ASSERT_GE(ep, 0);
+    EXPECT_EQ(out.indexOf(S("<B>Claim(s):</B>\n<BR><BR>\n<B>US.Class:</B>"), ep),
+              out.indexOf(S("<B>Claim(s):</B>"), ep));
+    EXPECT_GE(out.indexOf(S("<B>Claim(s):</B>\n<BR><BR>\n<B>US.Class:</B>"), ep), 0);
 
     EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512C.htm")));
     EXPECT_EQ(t.state().ClaimReadRange, 2);
@@ -236,7 +243,8 @@ TEST_F(ClaimsDownloadTest, EndlessBusyAndFailedRequestsGiveTheRecordUp)
 TEST_F(ClaimsDownloadTest, PageWithClaimsIsRefused)
 {
     QStringList lines = test::savedPage(test::threeRecords());
-    lines.insert(lines.indexOf(S("<B>Record 2 of 3</B>")) + 1, S("<B>Claim:</B> 1. A motor."));
+    // Any "<B>Claim…" counts, even the mark alone.
+    lines.insert(lines.indexOf(S("<B>Record 2 of 3</B>")) + 1, S("<B>Claim"));
     page(lines);
     run("2");
     EXPECT_TRUE(t.dialogs.messages().contains(kClaimsAlreadyThere));

@@ -138,7 +138,7 @@ TEST(WordDocument, EscapesTextForRtf)
     }
 }
 
-TEST(WordDocument, CopyOfTemplateGetsParagraphsPicturesAndBreaks)
+TEST(WordDocument, TemplateGetsParagraphsPicturesAndBreaks)
 {
     TempDir dir;
     const QByteArray templateBytes = readAll(kTemplate);
@@ -153,7 +153,7 @@ TEST(WordDocument, CopyOfTemplateGetsParagraphsPicturesAndBreaks)
 
     RtfWordDocument doc;
     ASSERT_TRUE(doc.open(kTemplate, out));
-    EXPECT_TRUE(QFile::exists(out)); // the copy is there from the start
+    EXPECT_FALSE(QFile::exists(out)); // written only when saved
     doc.typeText(QString::fromUtf16(u"特開平10-123456 {東西電機}"));
     doc.insertParagraph();
     doc.typeText(QString::fromUtf16(u"●【分野】紙送り装置。"));
@@ -207,18 +207,23 @@ TEST(WordDocument, LargePictureIsFittedToTheTextArea)
     EXPECT_TRUE(rtf.contains("\\picwgoal9638")) << "170 mm"; // 170 mm = 9638 twips
 }
 
-TEST(WordDocument, OpenFailsWithoutUsableTemplateAndDiscardRemovesTheCopy)
+TEST(WordDocument, OutputIsTouchedOnlyWhenSaved)
 {
     TempDir dir;
     const QString out = dir.file(QStringLiteral("x.doc"));
     RtfWordDocument doc;
     EXPECT_FALSE(doc.open(dir.file(QStringLiteral("missing.doc")), out));
     EXPECT_FALSE(doc.open(dir.write(QStringLiteral("plain.doc"), "not rtf"), out));
+    EXPECT_FALSE(doc.open(kTemplate, dir.mkdir(QStringLiteral("folder.doc"))));
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_FALSE(doc.saveAndClose());
 
+    // A discarded document leaves the old file as it was, also while it is being typed.
+    dir.write(QStringLiteral("x.doc"), "{\\rtf1 old}");
     ASSERT_TRUE(doc.open(kTemplate, out));
     doc.typeText(QStringLiteral("half"));
+    EXPECT_EQ(readAll(out), QByteArray("{\\rtf1 old}"));
     doc.discard();
-    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(readAll(out), QByteArray("{\\rtf1 old}"));
+    EXPECT_FALSE(doc.saveAndClose());
 }

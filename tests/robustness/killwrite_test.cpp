@@ -1,32 +1,156 @@
 #include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
+#include "citation/FamilyFixture.h"
 #include "jobrunner/ListFiles.h"
+#include "patentweb/HtmlFilePages.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
+#include "support/CitingPageBuilder.h"
 #include "support/TempDir.h"
 #include "viewer/Marks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 
 using namespace tovrin;
 
 namespace {
-// Starts the writer child, lets it write for a random while (up to maxWaitUs), kills it.
-void runAndKill(const QStringList& args, int round, int maxWaitUs = 60000)
+// The writer child's run: its count of writes to regular files when it ended by itself, or
+// nullopt when it killed itself at the chosen write (any other end is a failure).
+std::optional<long> runChild(const QStringList& args, const QString& envName, long envValue)
 {
     QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(envName, QString::number(envValue));
+    child.setProcessEnvironment(env);
     child.start(QStringLiteral(TOVRIN_TEST_TOOLS "/tovrin_write_loop"), args);
-    ASSERT_TRUE(child.waitForStarted(5000));
-    ASSERT_TRUE(child.waitForReadyRead(5000));
-    QThread::usleep(QRandomGenerator::global()->bounded(1000, maxWaitUs) + round * 137);
-    child.kill();
-    child.waitForFinished(5000);
+    EXPECT_TRUE(child.waitForStarted(5000));
+    if (!child.waitForFinished(60000)) {
+        ADD_FAILURE() << "writer child did not end: " << args.join(u' ').toStdString();
+        child.kill();
+        child.waitForFinished(5000);
+        return 0;
+    }
+    const QByteArray err = child.readAllStandardError();
+    if (child.exitStatus() == QProcess::CrashExit) {
+        EXPECT_TRUE(err.contains("killed at the chosen write")) << "writer child crashed: " << err.toStdString();
+        return std::nullopt;
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    const qsizetype at = out.indexOf("writes ");
+    EXPECT_TRUE(child.exitCode() == 0 && at >= 0) << out.toStdString() << err.toStdString();
+    return at < 0 ? 0 : out.mid(at + 7).trimmed().toLong();
 }
+
+// Lets the child write `rounds` whole rounds; returns its count of file writes.
+long writeRounds(const QStringList& args, int rounds)
+{
+    const auto writes = runChild(args, QStringLiteral("TOVRIN_WRITE_ROUNDS"), rounds);
+    EXPECT_TRUE(writes.has_value()) << "writer child killed";
+    return writes.value_or(0);
+}
+
+// The child kills itself half-way through its `point`-th file write.
+void killAtWrite(const QStringList& args, long point)
+{
+    const auto writes = runChild(args, QStringLiteral("TOVRIN_KILL_AT_WRITE"), point);
+    EXPECT_FALSE(writes.has_value()) << "not killed at write " << point;
+}
+
+// Kill points over `writes` file writes: every one when they are few, else `most` spread evenly
+// from the first to the last.
+std::vector<long> killPoints(long writes, long most = 14)
+{
+    std::vector<long> points;
+    if (writes <= most) {
+        for (long k = 1; k <= writes; ++k) points.push_back(k);
+        return points;
+    }
+    for (long k = 0; k < most; ++k) points.push_back(1 + k * (writes - 1) / (most - 1));
+    return points;
+}
+
+// Two rounds of the child in the test's folder, then a kill at each point over them.
+std::vector<long> killPointsOf(const QStringList& args, long most = 14)
+{
+    return killPoints(writeRounds(args, 2), most);
+}
+
+// Every file under a folder, by its path inside it.
+using Snapshot = std::map<QString, QByteArray>;
+Snapshot snapshot(const QString& folder)
+{
+    Snapshot files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = test::readAll(path);
+    }
+    return files;
+}
+
+// Runs the writer child over the fixture that `setUp` makes in `folder` and kills it at each
+// point of two rounds. The files a whole first round and a whole second round leave are the
+// versions; after each kill every such file is one of its versions byte for byte, or absent
+// while it has never been seen whole (a replace never removes the old file). Returns the versions.
+std::vector<Snapshot> expectWholeAfterEachKill(const QString& mode, const QString& folder,
+                                               const std::function<void(const QString&)>& setUp, long most = 40)
+{
+    const QStringList args{mode, folder};
+    std::vector<Snapshot> versions;
+    long writes = 0;
+    for (int rounds = 1; rounds <= 2; ++rounds) {
+        QDir(folder).removeRecursively();
+        setUp(folder);
+        writes = writeRounds(args, rounds);
+        versions.push_back(snapshot(folder));
+    }
+    QDir(folder).removeRecursively();
+    setUp(folder);
+    std::set<QString> names;
+    for (const auto& v : versions)
+        for (const auto& entry : v) names.insert(entry.first);
+    std::set<QString> seen;
+    for (const long point : killPoints(writes, most)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
+        for (const QString& name : names) {
+            const auto now = platform::readFileBytes(platform::joinPath(folder, name));
+            if (!now) {
+                EXPECT_FALSE(seen.count(name)) << name.toStdString() << " removed";
+                continue;
+            }
+            seen.insert(name);
+            const bool whole = std::any_of(versions.begin(), versions.end(), [&](const Snapshot& v) {
+                const auto it = v.find(name);
+                return it != v.end() && it->second == *now;
+            });
+            EXPECT_TRUE(whole) << name.toStdString() << " is neither version (" << now->size() << " bytes)";
+        }
+    }
+    return versions;
+}
+
+// Names of the files that differ between the two versions.
+QStringList changedFiles(const std::vector<Snapshot>& versions)
+{
+    QStringList names;
+    for (const auto& [name, bytes] : versions.back()) {
+        const auto it = versions.front().find(name);
+        if (it == versions.front().end() || it->second != bytes) names << name;
+    }
+    return names;
+}
+
 // A saved page with a heading and a memo block, in FOLDER/p.htm.
 void writePage(const QString& folder)
 {
@@ -54,9 +178,10 @@ TEST(KillDuringWrite, SettingsFileIsAlwaysWholeOldOrNew)
 {
     test::TempDir dir;
     shared::settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
-    for (int round = 0; round < 25; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("settings"), dir.path()}, round);
+    const QStringList args{QStringLiteral("settings"), dir.path()};
+    for (const long point : killPointsOf(args)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         const auto values = shared::settings::read(dir.path());
         ASSERT_TRUE(values.has_value());
         const QStringList lines = values->lines();
@@ -76,9 +201,10 @@ TEST(KillDuringWrite, ReplacedFileIsAlwaysWholeOldOrNew)
 {
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("check.txt"));
-    for (int round = 0; round < 25; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("file"), path}, round);
+    const QStringList args{QStringLiteral("file"), path};
+    for (const long point : killPoints(6)) { // before, in and after the first whole writes
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         const QByteArray body = test::readAll(path);
         if (body.isEmpty()) {
             EXPECT_FALSE(QFile::exists(path)); // only before the first complete write
@@ -97,9 +223,10 @@ TEST(KillDuringWrite, NotNeededMarkIsAlwaysOneOrZero)
     test::TempDir dir;
     const QString folder = dir.mkdir(QStringLiteral("00012345"));
     ASSERT_TRUE(viewer::writeNeedMark(folder, false));
-    for (int round = 0; round < 25; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("marks"), folder}, round);
+    const QStringList args{QStringLiteral("marks"), folder};
+    for (const long point : killPointsOf(args)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         const QByteArray body = test::readAll(dir.file(QStringLiteral("00012345/check.txt")));
         EXPECT_TRUE(body == "1\r\n" || body == "0\r\n") << body.toStdString();
         EXPECT_EQ(viewer::isNotNeeded(folder), body == "1\r\n");
@@ -112,10 +239,10 @@ TEST(KillDuringWrite, ListFileIsCompleteOrAbsent)
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("list.TXT"));
     int complete = 0;
-    for (int round = 0; round < 12; ++round) {
-        SCOPED_TRACE(round);
-        // The last round waits long enough for whole lists to be written.
-        runAndKill({QStringLiteral("list"), dir.path()}, round, round == 11 ? 3000000 : 400000);
+    const QStringList args{QStringLiteral("list"), dir.path()};
+    for (const long point : killPoints(writeRounds(args, 1) * 2)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         if (!QFile::exists(path)) continue; // no list finished yet
         const QStringList lines = test::readLines(path);
         ASSERT_GE(lines.size(), 3);
@@ -134,17 +261,19 @@ TEST(KillDuringWrite, SavedPageKeepsItsMarkAndMemoWhole)
     test::TempDir dir;
     const QString folder = dir.path();
     writePage(folder);
-    for (int round = 0; round < 15; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("pagemark"), folder}, round);
+    const QStringList marks{QStringLiteral("pagemark"), folder};
+    for (const long point : killPointsOf(marks)) {
+        SCOPED_TRACE(point);
+        killAtWrite(marks, point);
         const QStringList lines = platform::cp932::splitLines(pageText(folder));
         ASSERT_EQ(lines.size(), 6);
         EXPECT_EQ(lines.last(), QStringLiteral("</BODY></HTML>"));
         EXPECT_LE(lines.join(QString()).count(browsing::kUnneededTest), 1);
     }
-    for (int round = 0; round < 15; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("memo"), folder}, round, 200000);
+    const QStringList memos{QStringLiteral("memo"), folder};
+    for (const long point : killPointsOf(memos)) {
+        SCOPED_TRACE(point);
+        killAtWrite(memos, point);
         const QString text = pageText(folder);
         ASSERT_TRUE(text.trimmed().endsWith(QStringLiteral("</BODY></HTML>")));
         const auto memo = browsing::ExtractMemo(text);
@@ -160,9 +289,10 @@ TEST(KillDuringWrite, JoinedPageIsCompleteOrAbsent)
     test::TempDir dir;
     writePage(dir.path());
     const QString joined = dir.file(QStringLiteral("joined.htm"));
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("join"), dir.path()}, round, round == 9 ? 2000000 : 300000);
+    const QStringList args{QStringLiteral("join"), dir.path()};
+    for (const long point : killPoints(4)) { // into the first, whole first, into the second…
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         if (!QFile::exists(joined)) continue;
         const QString text = platform::cp932::decode(test::readAll(joined));
         EXPECT_EQ(text.count(QStringLiteral("A fictional widget.")), 200);
@@ -176,9 +306,10 @@ TEST(KillDuringWrite, WordDataIsCompleteOrAbsent)
 {
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("worddata.txt"));
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("worddata"), dir.path()}, round, round == 9 ? 2000000 : 300000);
+    const QStringList args{QStringLiteral("worddata"), dir.path()};
+    for (const long point : killPoints(4)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         if (!QFile::exists(path)) continue;
         const QStringList lines = test::readLines(path);
         ASSERT_EQ(lines.size(), 5001);
@@ -194,9 +325,10 @@ TEST(KillDuringWrite, StatisticsDataFileHoldsWholeBlocks)
 {
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("QZBNSK2.DAT"));
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
-        runAndKill({QStringLiteral("summary"), dir.path()}, round);
+    const QStringList args{QStringLiteral("summary"), dir.path()};
+    for (const long point : killPoints(6)) {
+        SCOPED_TRACE(point);
+        killAtWrite(args, point);
         if (!QFile::exists(path)) continue;
         const QStringList lines = test::readLines(path);
         // Blocks of 200 lines and two empty ones, each of one version.
@@ -208,4 +340,99 @@ TEST(KillDuringWrite, StatisticsDataFileHoldsWholeBlocks)
         }
     }
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(KillDuringWrite, WordListIsWholeOldOrNew)
+{
+    test::TempDir dir;
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("wordlist"), dir.file(QStringLiteral("out")), [](const QString& folder) {
+        QDir().mkpath(folder);
+        QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
+    });
+    EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("list.doc")});
+}
+
+TEST(KillDuringWrite, ProcessedPatentWebFileIsWholeOldOrNew)
+{
+    test::TempDir dir;
+    QList<test::FullRecord> records;
+    for (int i = 0; i < 100; ++i)
+        records.push_back({QStringLiteral("US%1 B1").arg(5100000 + i), QStringLiteral("Motor %1").arg(i),
+                           QStringLiteral("A motor is controlled. ").repeated(20)});
+    const auto setUp = [&](const QString&) {
+        dir.writeLines(QStringLiteral("run/data/PWA.htm"), test::fullRecordPage(records));
+        QList<test::FullRecord> changed = records;
+        changed[50].title = QStringLiteral("Changed motor");
+        dir.writeLines(QStringLiteral("run/data/PWB.htm"), test::fullRecordPage(changed));
+        QFile::copy(QStringLiteral(":/program/qzsjava.htm"), dir.file(QStringLiteral("run/qzsjava.htm")));
+    };
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
+    EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("data/PW-out.htm")});
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(), QStringLiteral("<BR></BODY></HTML>"));
+}
+
+TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)
+{
+    test::TempDir dir;
+    const auto versions =
+        expectWholeAfterEachKill(QStringLiteral("counts"), dir.file(QStringLiteral("out")), [](const QString& folder) { QDir().mkpath(folder); });
+    EXPECT_EQ(changedFiles(versions), (QStringList{QStringLiteral("CT-K.csv"), QStringLiteral("CT-KS.csv")}));
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("out/CT-KS.csv"))).size(), 2003);
+}
+
+TEST(KillDuringWrite, CitationReportAndItsCountFilesAreWholeOldOrNew)
+{
+    test::TempDir dir;
+    const auto setUp = [&](const QString& folder) {
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        for (const int version : {0, 1}) {
+            test::SavedPageSpec spec;
+            spec.cited = {QStringLiteral("US4000001")};
+            spec.citing = test::GeneratedCiting(400 + version, 60 + version);
+            dir.writeLines(version ? QStringLiteral("run/pageB.htm") : QStringLiteral("run/pageA.htm"), test::SavedCitingPage(spec));
+        }
+    };
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("citation"), dir.file(QStringLiteral("run")), setUp);
+    const QStringList changed = changedFiles(versions);
+    EXPECT_TRUE(changed.contains(QStringLiteral("data/CT.htm"))) << changed.join(u' ').toStdString();
+    for (const char* name : {"data/CT-K.csv", "data/CT-KS.csv", "data/citprint.htm"})
+        EXPECT_TRUE(versions.back().count(QLatin1String(name))) << name;
+    EXPECT_TRUE(test::readLines(dir.file(QStringLiteral("run/data/CT.htm"))).last().endsWith(QStringLiteral("</body></html>")));
+}
+
+TEST(KillDuringWrite, FamilyDataCopyReportsAndLogAreWholeOldOrNew)
+{
+    using test::FamGroup;
+    // Six families, of which last month the odd ones lacked their last member; this month's
+    // page "B" has one more member in the second family. One ledger patent is in neither.
+    std::vector<FamGroup> thisMonth, lastMonth;
+    QStringList ledger;
+    for (int g = 0; g < 6; ++g) {
+        FamGroup group;
+        for (int k = 0; k < 4; ++k)
+            group.push_back({QStringLiteral("US%1").arg(7000000 + 10 * g + k), QStringLiteral("B2"),
+                             QStringLiteral("2002020%1").arg(k + 1), QStringLiteral("Mirror %1").arg(k)});
+        thisMonth.push_back(group);
+        lastMonth.emplace_back(group.begin(), group.end() - (g % 2));
+        ledger << QStringLiteral("%1,US%2,Title %1,note").arg(g + 1).arg(7000000 + 10 * g);
+    }
+    ledger << QStringLiteral("7,JP999,Missing,");
+    std::vector<FamGroup> thisMonthB = thisMonth;
+    thisMonthB[1].push_back({QStringLiteral("EP0900001"), QStringLiteral("A1"), QStringLiteral("20040404"), QStringLiteral("Mirror EP")});
+
+    test::TempDir dir;
+    const auto setUp = [&](const QString&) {
+        dir.writeLines(QStringLiteral("run/wkA.htm"), test::familyPage(thisMonth));
+        dir.writeLines(QStringLiteral("run/wkB.htm"), test::familyPage(thisMonthB));
+        dir.writeLines(QStringLiteral("run/fam/prev.htm"), test::familyPage(lastMonth));
+        dir.writeLines(QStringLiteral("run/fam/daicho.csv"), ledger);
+    };
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("family"), dir.file(QStringLiteral("run")), setUp);
+    // This month's data file, the reports of the odd families (new members) and the log.
+    const QStringList changed = changedFiles(versions);
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("fam/cur.htm"), QStringLiteral("fam/cur/US7000010.htm"),
+                                    QStringLiteral("fam/cur/US7000030.htm"), QStringLiteral("fam/cur/US7000050.htm"),
+                                    QStringLiteral("fam/cur/kiroku.txt")}))
+        << changed.join(u' ').toStdString();
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/fam/cur/kiroku.txt"))).size(), 8);
 }

@@ -1,20 +1,44 @@
-// Child process of the kill-during-write tests: rewrites one file again and again with
-// alternating contents until it is killed.
+// Child process of the kill-during-write tests: rewrites its files again and again with
+// alternating contents ("A" in even rounds, "B" in odd ones).
 //   tovrin_write_loop settings FOLDER   the options file, then a one-line rewrite, in turn
 //   tovrin_write_loop file PATH         an atomic replace of PATH with "A…" / "B…" contents
 //   tovrin_write_loop marks FOLDER      the document's not-needed mark, "1" and "0" in turn
 //   tovrin_write_loop list FOLDER       a text list of kListDocuments documents into FOLDER/list.TXT,
 //                                       titled "版A" and "版B" in turn
+//   tovrin_write_loop wordlist FOLDER   the same list as a Word document FOLDER/list.doc, from the
+//                                       template FOLDER/QzSrkZ.doc
 //   tovrin_write_loop pagemark FOLDER   FOLDER/p.htm: the not-needed mark set and taken out in turn
 //   tovrin_write_loop memo FOLDER       FOLDER/p.htm: its memo saved as "版A…" and "版B…" in turn
 //   tovrin_write_loop join FOLDER       FOLDER/p.htm joined into FOLDER/joined.htm, headed "結合X"/"結合Y"
 //   tovrin_write_loop worddata FOLDER   FOLDER/worddata.txt of kWordDataWords keywords "A…"/"B…"
 //   tovrin_write_loop summary FOLDER    a statistics summary block appended to FOLDER/QZBNSK2.DAT
+//   tovrin_write_loop counts FOLDER     both citation count files FOLDER/CT-K.csv and CT-KS.csv of
+//                                       kCountRows rows, the counts of "B" rounds one higher
+//   tovrin_write_loop citation FOLDER   the citation analysis of the saved page FOLDER/pageA.htm or
+//                                       pageB.htm as an HTML report: FOLDER/data/CT.htm, its count
+//                                       files and citprint.htm
+//   tovrin_write_loop family FOLDER     the family monitoring run of this month's page FOLDER/wkA.htm or
+//                                       wkB.htm against the ledger FOLDER/fam/daicho.csv and last
+//                                       month's FOLDER/fam/prev.htm: FOLDER/fam/cur.htm, the reports
+//                                       and kiroku.txt in FOLDER/fam/cur/, the settings line in FOLDER
+//   tovrin_write_loop patwebf FOLDER    the Patent Web HTML file job over the saved page
+//                                       FOLDER/data/PWA.htm or PWB.htm: FOLDER/data/PW-out.htm
+//
+// The kill point comes from the environment, so a test needs no timing:
+//   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
+//                            writing the first half of that write's bytes (and saying so on stderr);
+//   TOVRIN_WRITE_ROUNDS=N    the child writes N whole rounds, prints "writes W" (its count of
+//                            writes to regular files) and exits.
+// Without either it runs until it is killed from outside.
 #include "browsing/JoinPages.h"
 #include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
+#include "citation/CitationRun.h"
+#include "citation/CountFiles.h"
+#include "citation/FamilyRun.h"
 #include "jobrunner/ListFiles.h"
 #include "keywords/WordData.h"
+#include "patentweb/HtmlFileJob.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -25,6 +49,7 @@
 #include "platform/Launcher.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/RtfWordDocument.h"
 #include "platform/ScriptedDialogs.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/FormRegistry.h"
@@ -35,17 +60,63 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace tovrin;
 
 namespace {
+long g_fileWrites = 0;
+long g_killAt = 0; // 0: no kill point
+
+bool isRegularFile(int fd)
+{
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+// Every write of the program and of Qt goes through here (the executable's definition takes the
+// place of the C library's): writes to regular files are counted, and the chosen one is cut.
+extern "C" ssize_t write(int fd, const void* buf, size_t n)
+{
+    if (fd > 2 && isRegularFile(fd) && ++g_fileWrites == g_killAt) {
+        if (n > 1) ::syscall(SYS_write, fd, buf, n / 2);
+        static const char said[] = "killed at the chosen write\n";
+        ::syscall(SYS_write, 2, said, sizeof said - 1);
+        ::kill(::getpid(), SIGKILL);
+    }
+    return ::syscall(SYS_write, fd, buf, n);
+}
+
+namespace {
 constexpr int kListDocuments = 3000;
 constexpr int kWordDataWords = 5000;
+constexpr int kCountRows = 2000;
+
+// A fresh set of fakes for each round: runs that end the program end only their round.
+struct ChildSession {
+    platform::EventLog log;
+    platform::ScriptedDialogs dialogs{&log};
+    platform::MemoryClipboard clipboard;
+    platform::RecordingPrinter printer;
+    platform::QtHttp http;
+    platform::RecordingLauncher launcher{&log};
+    platform::FixedClock clock;
+    platform::QtEventPump events;
+    platform::RecordingProgramEnd programEnd{&log};
+    shared::ui::FormRegistry windows{&log};
+    Services services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log, {}, nullptr, nullptr};
+    Session session{services};
+};
 
 // A text list written the way the job runner writes one, with no section files.
-void writeList(Session& session, unsigned round)
+void writeList(Session& session, const QString& code, unsigned round)
 {
-    jobrunner::ListFiles list(session, QStringLiteral("6"), kListDocuments);
+    jobrunner::ListFiles list(session, code, kListDocuments);
     if (!list.open()) return;
     for (int i = 1; i <= kListDocuments; ++i) {
         jobrunner::ListDocument doc;
@@ -58,6 +129,145 @@ void writeList(Session& session, unsigned round)
     }
     list.close();
 }
+
+struct NoCitationView : citation::CitationView {
+    void showFetchProgress(int, int, const QString&) override {}
+    void hideFetchProgress() override {}
+    void showReadingProgress(bool) override {}
+    void showOwnerProgress() override {}
+    void hideRunControls() override {}
+    void login() override {}
+    void showQuestion(const QString&, const QString&, int) override {}
+    void hideQuestion() override {}
+    void showChart(const std::vector<citation::ChartOp>&) override {}
+    void hideWindow() override {}
+};
+
+struct NoFamilyView : citation::FamilyRunView {
+    void showProgress(const QString&) override {}
+    void hideProgress() override {}
+    void beep() override {}
+};
+
+void citationReport(Session& session, const QString& folder, const QString& version)
+{
+    session.state.DataFolder = folder + QStringLiteral("/data");
+    session.state.ProgramFolder = folder;
+    session.state.VersionText = version;
+    session.state.InputFileName = folder + QStringLiteral("/page") + version + QStringLiteral(".htm");
+    NoCitationView view;
+    citation::LoadResult load;
+    load.firstTarget = QStringLiteral("US5123456");
+    citation::CitationRun run(session, view, load);
+    citation::RunOptions options;
+    options.fullText = true;
+    options.html = true;
+    options.reportName = QStringLiteral("CT.htm");
+    auto state = run.start(options);
+    while (state == citation::CitationRun::State::Waiting) state = run.answer(citation::OwnerMerger::Different);
+}
+
+void familyRun(ChildSession& c, const QString& folder, const QString& version)
+{
+    auto& s = c.session.state;
+    s.ProgramFolder = folder;
+    s.ProductTitle = QStringLiteral("Tovrin");
+    s.VersionText = version;
+    s.InputFileName = folder + QStringLiteral("/wk") + version + QStringLiteral(".htm");
+    citation::FamilyFields fields;
+    fields.ledgerFile = folder + QStringLiteral("/fam/daicho.csv");
+    fields.previousDataFile = folder + QStringLiteral("/fam/prev.htm");
+    fields.currentDataFile = folder + QStringLiteral("/fam/cur.htm");
+    fields.senderName = QStringLiteral("知財部");
+    c.dialogs.queue(QStringLiteral("OK")); // replace this month's data file
+    NoFamilyView view;
+    citation::runFamilyMonitoring(c.session, view, fields);
+}
+
+struct NoSurfaceView : patentweb::PatWebSurfaceView {
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString&) override {}
+    void setFrameVisible(bool) override {}
+};
+
+void processedPatentWebFile(ChildSession& c, const QString& folder, const QString& version)
+{
+    auto& s = c.session.state;
+    s.ProgramFolder = folder;
+    s.SourceFolder = folder + QStringLiteral("/data");
+    s.InputFileName = s.SourceFolder + QStringLiteral("/PW") + version + QStringLiteral(".htm");
+    s.OutputFileName = QStringLiteral("PW-out.htm");
+    s.HeaderText = QStringLiteral("Team ") + version;
+    s.ProductTitle = QStringLiteral("Tovrin");
+    c.dialogs.queue(QStringLiteral("text:Y"));
+    NoSurfaceView view;
+    patentweb::HtmlFileJob(c.session, view).run();
+}
+
+void writeRound(const QString& mode, const QString& target, unsigned i)
+{
+    ChildSession c;
+    Session& session = c.session;
+    session.state.DataFolder = target;
+    session.state.ProgramFolder = target;
+    session.state.OutputFileName = QStringLiteral("list.TXT");
+    const QString version = (i % 2) ? QStringLiteral("B") : QStringLiteral("A");
+
+    if (mode == QLatin1String("settings")) {
+        shared::settings::OptionLines o;
+        o.header = QStringLiteral("見出し") + version;
+        shared::settings::writeOptions(target, o);
+        shared::settings::rewriteLine(target, QStringLiteral("HyperLink="), (i % 2) ? QStringLiteral("11111111") : QStringLiteral("00000000"),
+                                      QStringLiteral("wk.inf"), true);
+    } else if (mode == QLatin1String("marks")) {
+        viewer::writeNeedMark(target, i % 2 == 0);
+    } else if (mode == QLatin1String("list")) {
+        writeList(session, QStringLiteral("6"), i);
+    } else if (mode == QLatin1String("wordlist")) {
+        c.services.makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
+        writeList(session, QStringLiteral("5"), i);
+    } else if (mode == QLatin1String("pagemark")) {
+        // Marked and unmarked in turn, from whichever state a killed run left.
+        browsing::RewritePage(target + QStringLiteral("/p.htm"), target, [](const QStringList& lines) {
+            return browsing::IsMarkedPage(lines) ? browsing::WithoutUnneededMark(lines) : browsing::WithUnneededMark(lines);
+        });
+    } else if (mode == QLatin1String("memo")) {
+        const QString page = platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));
+        const QString memo = QString(QStringLiteral("版") + version).repeated(20000);
+        if (const auto withMemo = browsing::PageWithMemo(page, browsing::MemoForPage(memo)))
+            platform::atomicWrite(target + QStringLiteral("/p.htm"), platform::cp932::encode(*withMemo + QStringLiteral("\r\n")));
+    } else if (mode == QLatin1String("join")) {
+        browsing::JoinPages(std::vector<QString>(200, target + QStringLiteral("/p.htm")), target + QStringLiteral("/joined.htm"),
+                            target, (i % 2) ? QStringLiteral("結合Y") : QStringLiteral("結合X"), {});
+    } else if (mode == QLatin1String("worddata")) {
+        session.state.SourceFolder = target;
+        session.state.KwTotal = kWordDataWords;
+        for (int n = 1; n <= kWordDataWords; ++n) {
+            session.state.KwWord[size_t(n)] = QStringLiteral("%1語%2").arg(version).arg(n);
+            session.state.KwDocCount[size_t(n)] = 1;
+            session.state.KwDocList[size_t(n)] = QStringLiteral("00012345,");
+        }
+        keywords::SaveWordData(session.state);
+    } else if (mode == QLatin1String("summary")) {
+        statistics::AppendSummaryBlock(target + QStringLiteral("/QZBNSK2.DAT"), QStringList(200, QStringLiteral("版") + version));
+    } else if (mode == QLatin1String("counts")) {
+        std::vector<QString> rows;
+        for (int n = 0; n < kCountRows; ++n)
+            rows.push_back(citation::CountRow(QStringLiteral("US%1").arg(5000000 + n), QStringLiteral(" %1").arg(n % 50 + int(i % 2))));
+        citation::WriteCountFiles(target + QStringLiteral("/CT-K.csv"), target + QStringLiteral("/CT-KS.csv"), rows,
+                                  QDate(2026, 3, 9), nullptr);
+    } else if (mode == QLatin1String("citation")) {
+        citationReport(session, target, version);
+    } else if (mode == QLatin1String("family")) {
+        familyRun(c, target, version);
+    } else if (mode == QLatin1String("patwebf")) {
+        processedPatentWebFile(c, target, version);
+    } else {
+        const QByteArray body((i % 2) ? 200000 : 100000, (i % 2) ? 'B' : 'A');
+        platform::atomicWrite(target, body);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,64 +276,12 @@ int main(int argc, char** argv)
     if (argc < 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString target = QString::fromLocal8Bit(argv[2]);
-
-    platform::EventLog log;
-    platform::ScriptedDialogs dialogs{&log};
-    platform::MemoryClipboard clipboard;
-    platform::RecordingPrinter printer;
-    platform::QtHttp http;
-    platform::RecordingLauncher launcher{&log};
-    platform::FixedClock clock;
-    platform::QtEventPump events;
-    platform::RecordingProgramEnd programEnd{&log};
-    shared::ui::FormRegistry windows{&log};
-    Services services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log, {}, nullptr, nullptr};
-    Session session(services);
-    session.state.DataFolder = target;
-    session.state.ProgramFolder = target;
-    session.state.OutputFileName = QStringLiteral("list.TXT");
+    g_killAt = std::atol(std::getenv("TOVRIN_KILL_AT_WRITE") ? std::getenv("TOVRIN_KILL_AT_WRITE") : "0");
+    const long rounds = std::atol(std::getenv("TOVRIN_WRITE_ROUNDS") ? std::getenv("TOVRIN_WRITE_ROUNDS") : "0");
 
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (unsigned i = 0;; ++i) {
-        if (mode == QLatin1String("settings")) {
-            shared::settings::OptionLines o;
-            o.header = (i % 2) ? QStringLiteral("見出しB") : QStringLiteral("見出しA");
-            shared::settings::writeOptions(target, o);
-            shared::settings::rewriteLine(target, QStringLiteral("HyperLink="), (i % 2) ? QStringLiteral("11111111") : QStringLiteral("00000000"),
-                                          QStringLiteral("wk.inf"), true);
-        } else if (mode == QLatin1String("marks")) {
-            viewer::writeNeedMark(target, i % 2 == 0);
-        } else if (mode == QLatin1String("list")) {
-            writeList(session, i);
-        } else if (mode == QLatin1String("pagemark")) {
-            // Marked and unmarked in turn, from whichever state a killed run left.
-            browsing::RewritePage(target + QStringLiteral("/p.htm"), target, [](const QStringList& lines) {
-                return browsing::IsMarkedPage(lines) ? browsing::WithoutUnneededMark(lines) : browsing::WithUnneededMark(lines);
-            });
-        } else if (mode == QLatin1String("memo")) {
-            const QString page = platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));
-            const QString memo = QString((i % 2) ? QStringLiteral("版B") : QStringLiteral("版A")).repeated(20000);
-            if (const auto withMemo = browsing::PageWithMemo(page, browsing::MemoForPage(memo)))
-                platform::atomicWrite(target + QStringLiteral("/p.htm"), platform::cp932::encode(*withMemo + QStringLiteral("\r\n")));
-        } else if (mode == QLatin1String("join")) {
-            browsing::JoinPages(std::vector<QString>(200, target + QStringLiteral("/p.htm")), target + QStringLiteral("/joined.htm"),
-                                target, (i % 2) ? QStringLiteral("結合Y") : QStringLiteral("結合X"), {});
-        } else if (mode == QLatin1String("worddata")) {
-            session.state.SourceFolder = target;
-            session.state.KwTotal = kWordDataWords;
-            for (int n = 1; n <= kWordDataWords; ++n) {
-                session.state.KwWord[size_t(n)] = QStringLiteral("%1語%2").arg(QChar((i % 2) ? u'B' : u'A')).arg(n);
-                session.state.KwDocCount[size_t(n)] = 1;
-                session.state.KwDocList[size_t(n)] = QStringLiteral("00012345,");
-            }
-            keywords::SaveWordData(session.state);
-        } else if (mode == QLatin1String("summary")) {
-            statistics::AppendSummaryBlock(target + QStringLiteral("/QZBNSK2.DAT"),
-                                           QStringList(200, (i % 2) ? QStringLiteral("版B") : QStringLiteral("版A")));
-        } else {
-            const QByteArray body((i % 2) ? 200000 : 100000, (i % 2) ? 'B' : 'A');
-            platform::atomicWrite(target, body);
-        }
-    }
+    for (unsigned i = 0; rounds <= 0 || i < unsigned(rounds); ++i) writeRound(mode, target, i);
+    std::printf("writes %ld\n", g_fileWrites);
+    return 0;
 }

@@ -352,6 +352,15 @@ void QzpWebWDbun::stepSlot(int delta)
     readSlotFile(true);
 }
 
+bool QzpWebWDbun::sliceDue()
+{
+    // Progress is shown and events run once a time slice, not at every document, character or
+    // keyword: repainting was a large part of a run's time.
+    if (m_slice.isValid() && m_slice.elapsed() < kProgressSliceMs) return false;
+    m_slice.start();
+    return true;
+}
+
 bool QzpWebWDbun::pump()
 {
     QPointer<QzpWebWDbun> self(this);
@@ -403,37 +412,35 @@ void QzpWebWDbun::runAnalysis()
 
         bool stopped = false;
         int doc = 0, docs = 0;
-        // Progress is shown and events run once a time slice, not on every document or every
-        // few characters: repainting was a large part of a run's time.
-        QElapsedTimer slice;
-        slice.start();
-        auto due = [&slice] {
-            if (slice.elapsed() < kProgressSliceMs) return false;
-            slice.restart();
-            return true;
+        qsizetype pageLength = 0, pagePos = 0;
+        // The document and the character in hand, shown once a time slice whichever hook sees it due.
+        auto show = [&] {
+            if (stopped) return;
+            m_progress1->setRange(1, std::max(1, docs));
+            m_progress1->setValue(doc);
+            m_label2->setText(QStringLiteral(" %1/%2").arg(doc).arg(docs));
+            if (pageLength > 0) {
+                m_progress2->setRange(0, int(pageLength));
+                m_progress2->setValue(int(pagePos));
+                moveTw(m_progress2, 2400 + 3400 * doc / std::max(1, docs), 1800);
+                m_progress2->show();
+            }
+            stopped = !pump();
         };
         ExtractionHooks hooks;
         hooks.onDocument = [&](int d, int total) {
             doc = d;
             docs = total;
-            if (d > 1 && d < total && !due()) return;
-            m_progress1->setRange(1, std::max(1, total));
-            m_progress1->setValue(d);
-            m_label2->setText(QStringLiteral(" %1/%2").arg(d).arg(total));
-            if (!stopped && !pump()) stopped = true;
+            pageLength = pagePos = 0;
+            if (d == 1 || d == total || sliceDue()) show();
         };
         hooks.pump = [&] {
-            if (!stopped && due() && !pump()) stopped = true;
+            if (sliceDue()) show();
         };
-        hooks.onPageStart = [&](qsizetype length) {
-            m_progress2->setRange(0, int(length));
-            moveTw(m_progress2, 2400 + 3400 * doc / std::max(1, docs), 1800);
-            m_progress2->show();
-        };
+        hooks.onPageStart = [&](qsizetype length) { pageLength = length; };
         hooks.onChar = [&](qsizetype pos) {
-            if (pos % kPumpEvery || !due()) return;
-            m_progress2->setValue(int(pos));
-            if (!stopped && !pump()) stopped = true;
+            pagePos = pos;
+            if (pos % kPumpEvery == 0 && sliceDue()) show();
         };
         // Closing the window during the run ends the program; the loops stop at once.
         KeywordCounter counter(s);
@@ -448,7 +455,13 @@ void QzpWebWDbun::runAnalysis()
         if (counter.leftOut() > 0) session().io.dialogs.inform(LeftOutMessage(counter.leftOut()), s.ProductTitle);
         m_label1->setText(kSortPhase);
         m_progress1->setRange(1, std::max(1, s.KwTotal));
-        SortKeywords(s, [&](int i) { m_progress1->setValue(i); });
+        SortKeywords(s, [&](int i) {
+            if (!stopped && sliceDue()) {
+                m_progress1->setValue(i);
+                stopped = !pump();
+            }
+        });
+        if (stopped) return;
     }
     if (!pump()) return;
     fillIndexTree();
@@ -475,11 +488,11 @@ void QzpWebWDbun::fillIndexTree()
     auto& nodes1 = m_tree1->nodes();
     nodes1.assign(s.KwTotal + 1, nullptr);
     for (int i = 1; i <= s.KwTotal; ++i) {
-        if (i >= 2) {
+        if (i >= 2 && (i == 2 || i == s.KwTotal || sliceDue())) {
             m_progress1->setValue(i);
             m_label2->setText(QStringLiteral(" %1/%2").arg(i).arg(s.KwTotal));
             m_label2->show();
-            if (i % 64 == 0 && !pump()) return;
+            if (!pump()) return;
         }
         auto* item = parents[i] > 0 ? new QTreeWidgetItem(nodes1[parents[i]]) : new QTreeWidgetItem(m_tree1);
         item->setText(0, NodeText(s.KwWord[i], s.KwDocCount[i]));
@@ -493,12 +506,20 @@ void QzpWebWDbun::fillIndexTree()
 void QzpWebWDbun::fillCountTree()
 {
     auto& s = session().state;
-    BuildCountOrder(s, [&](int r) { m_progress1->setValue(r); });
+    bool stopped = false;
+    BuildCountOrder(s, [&](int r) {
+        if (!stopped && sliceDue()) {
+            m_progress1->setValue(r);
+            stopped = !pump();
+        }
+    });
+    if (stopped) return;
     QSignalBlocker block(m_tree2);
     m_tree2->clear();
     auto& nodes2 = m_tree2->nodes();
     nodes2.assign(s.KwTotal + 1, nullptr);
     for (int r = 1; r <= s.KwTotal; ++r) {
+        if (sliceDue() && !pump()) return;
         auto* item = new QTreeWidgetItem(m_tree2);
         item->setText(0, NodeText(s.KwRankWord[r], RankKeyCount(s.KwRankKey[r])));
         item->setData(0, Qt::UserRole, QStringLiteral("r%1").arg(r));

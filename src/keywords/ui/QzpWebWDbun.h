@@ -3,6 +3,7 @@
 #include "keywords/WindowLayout.h"
 #include "shared/ui/Form.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <array>
@@ -89,6 +90,8 @@ private:
     void showAnalysisResult();
     void applyLayout();
     bool pump();
+    // True once a time slice since it last was.
+    bool sliceDue();
     int windowWidthTw() const;
     int windowHeightTw() const;
 
@@ -108,6 +111,7 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QString m_slotFilePath;
     PaneLayout m_layout;
+    QElapsedTimer m_slice;
     bool m_building = false;
     bool m_running = false;
 };

@@ -22,18 +22,29 @@ QFont face(const QString& name, double pt, bool bold = false)
     f.setBold(bold);
     return f;
 }
-bool isThreeAPage(const PatWebWindowSpec& spec) { return spec.recordsPerPage == 3; }
+PatWebWindowLayout layoutFor(const PatWebWindowSpec& spec)
+{
+    if (spec.recordsPerPage == 3) return {9960, 6240, 2700, 1600, 4512, 2700, 3750, 7900, 3300, 1416, 1644, false, true};
+    return {9012, 5616, 2250, 1400, 4512, 2700, 3750, 7000, 3300, 1740, 1884, true, false};
+}
 } // namespace
 
 PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& spec)
-    : Form(session, spec.name), m_spec(spec)
+    : PatWebPrintWindow(session, spec.name, layoutFor(spec), [&spec](Session& s, PatWebJobView& view) {
+          return std::make_unique<PatWebPrintJob>(s, spec, view);
+      })
 {
-    const bool three = isThreeAPage(spec);
-    setWindowTitle(spec.name);
-    resize(shared::ui::twips(three ? 9960 : 9012), shared::ui::twips(three ? 6240 : 5616));
+}
+
+PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, const PatWebWindowLayout& layout,
+                                     const JobFactory& job)
+    : Form(session, name)
+{
+    setWindowTitle(name);
+    resize(shared::ui::twips(layout.width), shared::ui::twips(layout.height));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, three ? QApplication::palette().color(QPalette::Window) : QColor(Qt::white));
+    pal.setColor(QPalette::Window, layout.whiteBackground ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
     pal.setColor(QPalette::WindowText, Qt::blue);
     setPalette(pal);
     setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 11.4));
@@ -48,7 +59,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
     m_frame1 = frame.frame;
     m_picture3 = frame.progress;
     m_command1 = frame.abort;
-    placeTwips(m_frame1, three ? 2700 : 2250, three ? 1600 : 1400, 4512, 1992);
+    placeTwips(m_frame1, layout.frameLeft, layout.frameTop, layout.frameWidth, 1992);
 
     m_label1 = make<QLabel>(QStringLiteral("Label1"));
     m_label1->setAutoFillBackground(true);
@@ -58,19 +69,19 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
     m_label1->setPalette(blue);
     m_label1->setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 10.8, true));
     m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->move(shared::ui::twips(2700), shared::ui::twips(3750));
+    m_label1->move(shared::ui::twips(layout.labelLeft), shared::ui::twips(layout.labelTop));
     m_label1->hide();
 
     m_image2 = make<QLabel>(QStringLiteral("Image2"));
     m_image2->setScaledContents(true);
     m_image2->setFrameShape(QFrame::Box);
-    placeTwips(m_image2, three ? 7900 : 7000, 3300, three ? 1416 : 1740, three ? 1644 : 1884);
+    placeTwips(m_image2, layout.imageLeft, layout.imageTop, layout.imageWidth, layout.imageHeight);
     m_image2->hide();
 
     m_text2 = make<QPlainTextEdit>(QStringLiteral("Text2"));
     m_text2->setReadOnly(true);
     m_text2->setFont(face(QStringLiteral("ＭＳ 明朝"), 12));
-    if (three) {
+    if (layout.redFailureText) {
         QPalette red = m_text2->palette();
         red.setColor(QPalette::Text, Qt::red);
         m_text2->setPalette(red);
@@ -78,7 +89,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
     m_text2->resize(shared::ui::twips(6000), shared::ui::twips(1500));
     m_text2->hide();
 
-    m_job = std::make_unique<PatWebPrintJob>(session, spec, *this);
+    m_job = job(session, *this);
 }
 
 PatWebPrintWindow::~PatWebPrintWindow() = default;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,13 +19,25 @@ class ProgressBox;
 
 namespace tovrin::patentweb::ui {
 
-// PatWeb3 and PatWeb2: the job summary on the window, `Frame1` with the progress box
-// `Picture3` and "中止", the status label `Label1`, the drawing preview `Image2` and the failure
-// box `Text2`. The whole job runs in the load event.
+// Where a Patent Web job window puts its controls (twips).
+struct PatWebWindowLayout {
+    int width, height;
+    int frameLeft, frameTop, frameWidth;
+    int labelLeft, labelTop;
+    int imageLeft, imageTop, imageWidth, imageHeight;
+    bool whiteBackground;
+    bool redFailureText;
+};
+
+// The Patent Web job windows (PatWeb3, PatWeb2, PatWeb3K): the job summary on the window,
+// `Frame1` with the progress box `Picture3` and "中止", the status label `Label1`, the drawing
+// preview `Image2` and the failure box `Text2`. The whole job runs in the load event.
 class PatWebPrintWindow : public shared::ui::Form, public PatWebJobView {
     Q_OBJECT
 public:
+    using JobFactory = std::function<std::unique_ptr<PatWebJob>(Session&, PatWebJobView&)>;
     PatWebPrintWindow(Session& session, const PatWebWindowSpec& spec);
+    PatWebPrintWindow(Session& session, const QString& name, const PatWebWindowLayout& layout, const JobFactory& job);
     ~PatWebPrintWindow() override;
     void load() override;
     bool queryUnload(bool byUser) override;
@@ -45,8 +58,7 @@ public:
     void showDrawing(const QImage& picture) override;
 
 private:
-    const PatWebWindowSpec& m_spec;
-    std::unique_ptr<PatWebPrintJob> m_job;
+    std::unique_ptr<PatWebJob> m_job;
     bool m_running = false;
     jobrunner::ui::PrintSurface* m_surface = nullptr;
     jobrunner::ui::DropClockFrame* m_frame1 = nullptr;

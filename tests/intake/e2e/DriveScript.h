@@ -64,8 +64,10 @@ inline QList<QJsonObject> DriveResult::dialogs() const
 }
 
 // Runs a script of tests/data (a path relative to it) after replacing each "${NAME}" by its
-// value; the log and the state go to files in `workFolder`.
-inline DriveResult runDriveScript(const QString& relativePath, const QHash<QString, QString>& vars, const QString& workFolder)
+// value; the log and the state go to files in `workFolder`, the printed pages to `pdfPath` when
+// one is given.
+inline DriveResult runDriveScript(const QString& relativePath, const QHash<QString, QString>& vars, const QString& workFolder,
+                                  const QString& pdfPath = {})
 {
     DriveResult r;
     QString text = QString::fromUtf8(readAll(QStringLiteral(TOVRIN_TEST_DATA "/") + relativePath));
@@ -73,6 +75,7 @@ inline DriveResult runDriveScript(const QString& relativePath, const QHash<QStri
     drive::ScriptRunner::Options options;
     options.logPath = workFolder + QStringLiteral("/drive-log.jsonl");
     options.statePath = workFolder + QStringLiteral("/drive-state.json");
+    options.pdfPath = pdfPath;
     QFile::remove(options.logPath);
     QFile::remove(options.statePath);
     const QString cwd = QDir::currentPath();

@@ -169,7 +169,9 @@ TEST_F(OptionsWindow, PatentWebPageShowsItsControls)
     // The clip-loading page is seeded from the program's own copy, never fetched.
     const auto page = platform::readTextFile(platform::joinPath(prog, S("qzsjava.htm")));
     ASSERT_TRUE(page.has_value());
-    EXPECT_FALSE(page->contains(S("<script"), Qt::CaseInsensitive));
+    // Its only script is the program's own clip loader, which loads nothing from elsewhere.
+    EXPECT_TRUE(page->contains(S("function runGetClips()")));
+    EXPECT_FALSE(page->contains(S("<script src"), Qt::CaseInsensitive));
 
     // "ﾌｧｲﾙ作成" on Patent Web input.
     click("Option5");

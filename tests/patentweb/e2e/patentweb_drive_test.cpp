@@ -15,9 +15,10 @@ struct PatentWebDrive : ::testing::Test {
     test::TempDir dir;
     test::LoopbackServer server;
     QHash<QString, QString> vars{{S("TMP"), dir.path()}, {S("HOST"), server.hostPort()}};
+    QString pdf = dir.file(S("out.pdf"));
     test::DriveResult run(const char* script)
     {
-        return test::runDriveScript(S("patentweb/drive/") + QLatin1String(script), vars, dir.path());
+        return test::runDriveScript(S("patentweb/drive/") + QLatin1String(script), vars, dir.path(), pdf);
     }
 };
 
@@ -54,4 +55,13 @@ TEST_F(PatentWebDrive, ClaimsDownloadTranslationAndSettings)
     // "設定" saved the translator's answer.
     EXPECT_TRUE(test::readLines(dir.file(S("data/JPN.txt"))).contains(S("AB：本装置は、モータを含む。")));
     EXPECT_TRUE(r.openedWindows().contains(S("PatWeb1")));
+
+    // PatWeb1 printed the claims-merged page, one record a page, with the translation.
+    const auto ends = r.dialogs();
+    ASSERT_FALSE(ends.isEmpty());
+    EXPECT_EQ(ends.last().value(S("text")).toString(), S("終了 (PatWeb1)"));
+    const QString text = test::pdfText(pdf);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
+    for (const char* part : {"(全ｸ)", "- 3 -", "Brake unit", "Claim(s): 1. A motor.", "モータ制御装置", "本装置は、モータを含む。"})
+        EXPECT_TRUE(text.contains(S(part))) << part;
 }

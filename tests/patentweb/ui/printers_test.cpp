@@ -3,6 +3,7 @@
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "patentweb/ui/Register.h"
 #include "platform/Cp932.h"
+#include "PrinterFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
@@ -22,59 +23,10 @@ using namespace tovrin::patentweb;
 using platform::PrintOp;
 using tovrin::test::LoopbackServer;
 using tovrin::test::WhenShown;
+using tovrin::test::PrinterFixture;
+using tovrin::test::pngBytes;
+using tovrin::test::AbortingView;
 
-namespace {
-
-QByteArray pngBytes(int w, int h) { return test::ClipPng(w, h); }
-
-struct PrinterFixture {
-    test::TempDir dir;
-    test::TestSession ts;
-    LoopbackServer server;
-    QString logPath = dir.file(QStringLiteral("session.jsonl"));
-    double mmPerUnit = 0;
-
-    PrinterFixture()
-    {
-        ts.log.open(logPath);
-        auto& s = ts.state();
-        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
-        s.ProductTitle = QStringLiteral("Tovrin");
-        s.VersionText = QStringLiteral("8.342");
-        ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
-        ui::registerWindows(ts.windows);
-        mmPerUnit = ts.printer.pageHeight() / 286.77;
-    }
-    void page(const QList<test::PatentWebPageRecord>& records, int perLine = 1)
-    {
-        ts.state().InputFileName = dir.write(QStringLiteral("src/pw.htm"), test::PatentWebPage(records, perLine));
-    }
-    void run(const QString& window) { ts.windows.show(window); }
-    std::vector<PrintOp> ops(PrintOp::Kind kind) const
-    {
-        std::vector<PrintOp> out;
-        for (const auto& op : ts.printer.ops())
-            if (op.kind == kind) out.push_back(op);
-        return out;
-    }
-    const PrintOp* text(const QString& part) const
-    {
-        for (const auto& op : ts.printer.ops())
-            if (op.kind == PrintOp::Kind::Text && op.text.contains(part)) return &op;
-        return nullptr;
-    }
-    int count(const QString& part) const
-    {
-        int n = 0;
-        for (const auto& op : ts.printer.ops()) n += op.kind == PrintOp::Kind::Text && op.text.contains(part);
-        return n;
-    }
-    double units(double mm) const { return mm / mmPerUnit; }
-};
-
-} // namespace
 
 TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
 {
@@ -276,33 +228,15 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     ClipDownloader two(*f.ts.session, kClips2, view2);
     EXPECT_FALSE(two.fetch(r, 5));
     EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+    // One record a page: the number with its sign place and the refused replies.
+    RecordingClipView view1;
+    ClipDownloader one(*f.ts.session, kClips1, view1);
+    EXPECT_FALSE(one.fetch(r, 5));
+    EXPECT_EQ(view1.failures, QStringList{QStringLiteral(" 5件目の図が読み込めないので図なしでプリントしました。 (code="
+                                                         "<html>busy</html><html>busy</html><html>busy</html>)")});
+    EXPECT_EQ(view1.places.last(), QPoint(1764, 4248));
 }
 
-namespace {
-// A job view that presses "中止" (answered Yes) when the progress line reaches `at`.
-struct AbortingView : PatWebJobView {
-    test::TestSession& ts;
-    QString at;
-    PatWebPrintJob* job = nullptr;
-    bool pressed = false;
-    AbortingView(test::TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString& text) override
-    {
-        if (pressed || !text.contains(at)) return;
-        pressed = true;
-        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
-        job->abortClicked();
-    }
-    void setFrameVisible(bool) override {}
-    void setStatus(const QString&) override {}
-    void hideStatus() override {}
-    void showFailure(const QString&, int, int) override {}
-    void hideFailure() override {}
-    void showDrawing(const QImage&) override {}
-};
-} // namespace
 
 TEST(PatWeb3, AbortFinishesTheRecordThenEjectsThePage)
 {

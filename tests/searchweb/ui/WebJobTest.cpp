@@ -1,6 +1,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
+#include "platform/RtfWordDocument.h"
 #include "platform/Windows.h"
 #include "searchweb/ui/Register.h"
 #include "searchweb/ui/WebJobWindow.h"
@@ -13,6 +14,7 @@
 #include <QWebEngineView>
 
 #include <QBuffer>
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
@@ -151,6 +153,25 @@ TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
     EXPECT_TRUE(job.ts.launcher.launches.empty());
     EXPECT_TRUE(job.ts.programEnd.ended());
     EXPECT_FALSE(job.texts().contains(QStringLiteral("特開2001-000002"))); // the job ended there
+}
+
+TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheDocument)
+{
+    WebJob job(QStringLiteral("5"), record(1, QStringLiteral("AA01000001")) + record(2, {}));
+    job.ts.services->makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
+    const QByteArray earlier("{\\rtf1 earlier list\\par\n}\n");
+    const QString doc = job.dir.write(QStringLiteral("data/QzSrkZ.doc"), earlier);
+    job.server.on("/pat_www/image",
+                  {200, platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
+    job.ts.windows.onShown = [&](const QString& name) {
+        if (name == QStringLiteral("MorvelLogin")) job.ts.windows.hide(name);
+    };
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
+                          QStringLiteral("OK"), QStringLiteral("OK")});
+    job.run();
+    EXPECT_TRUE(job.ts.dialogs.messages().contains(QStringLiteral("サーバに接続できません。プリントを中止します。")));
+    EXPECT_EQ(test::readAll(doc), earlier);
+    EXPECT_EQ(QDir(job.dir.file(QStringLiteral("data"))).entryList(QDir::Files), QStringList{QStringLiteral("QzSrkZ.doc")});
 }
 
 TEST(QzpWeb3, RefusedPromptPrintsNothing)

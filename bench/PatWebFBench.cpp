@@ -1,0 +1,125 @@
+// PatWebF over a generated saved Patent Web full-record page, against reading the page.
+//
+//   tovrin-bench-patwebf gen FOLDER RECORDS   writes FOLDER/pw.htm (CP932, CR LF) and FOLDER/JPN.txt
+//   tovrin-bench-patwebf compare FOLDER       the PatWebF job (processed file, translation on) with
+//                                             its time and the peak memory so far, then the split
+//                                             of the processed file (splitBench), then the page's
+//                                             in-process read and CP932 decode (best of 3)
+#include "patentweb/HtmlFileJob.h"
+#include "patentweb/ProcessedFile.h"
+#include "patentweb/HtmlFilePages.h" // the tests' page builder
+#include "platform/FileUtil.h"
+#include "support/TestSession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <optional>
+
+using namespace tovrin;
+
+namespace {
+
+struct QuietView : patentweb::PatWebSurfaceView {
+    void clearSurface() override {}
+    void writeLine(const QString&) override {}
+    void showProgress(const QString&) override {}
+    void setFrameVisible(bool) override {}
+};
+
+double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+int generate(const QString& folder, int count)
+{
+    QList<test::FullRecord> records;
+    QString abstract;
+    for (int i = 0; i < 8; ++i)
+        abstract += QStringLiteral("A motor control device has a rotor, a stator and a sensor that reports the rotor's angle. ");
+    QStringList jpn;
+    for (int i = 0; i < count; ++i) {
+        const QString number = QStringLiteral("US%1 B1").arg(5000000 + i);
+        records.append({number, QStringLiteral("Motor control device number %1").arg(i + 1), abstract});
+        if (i % 2 == 0)
+            jpn << number << QStringLiteral("TI：モータ制御装置")
+                << QStringLiteral("AB：フィールド：本発明は、モータに関する。このモータ制御装置は回転速度を精密に制御する。")
+                << QStringLiteral("【抄録】ロータとステータとセンサを有するモータ制御装置。") << QStringLiteral("ED：");
+    }
+    return platform::writeTextLines(platform::joinPath(folder, QStringLiteral("pw.htm")), test::fullRecordPage(records)) &&
+                   platform::writeTextLines(platform::joinPath(folder, QStringLiteral("JPN.txt")), jpn)
+               ? 0
+               : 1;
+}
+
+// The split of the processed file into individual files, timed: the hook for the processed-file
+// job's bench. Returns the time in ms, or none while the split is not measured here.
+std::optional<double> splitBench(const QString& processedFile, const QString& folder)
+{
+    (void)processedFile;
+    (void)folder;
+    return std::nullopt;
+}
+
+int compare(const QString& folder)
+{
+    const QString page = platform::joinPath(folder, QStringLiteral("pw.htm"));
+    test::TestSession ts;
+    auto& s = ts.state();
+    s.InputFileName = page;
+    s.SourceFolder = folder;
+    s.ProgramFolder = folder;
+    s.OutputFileName = QStringLiteral("pw-F.htm");
+    s.TranslationFlag = 1;
+    s.ProductTitle = QStringLiteral("Tovrin");
+    s.VersionText = QStringLiteral("V8.342");
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    QuietView view;
+    patentweb::HtmlFileJob job(*ts.session, view);
+    QElapsedTimer t;
+    t.start();
+    job.run();
+    const double runMs = double(t.elapsed());
+    const double peak = peakMb();
+    const QString out = job.outputPath();
+    if (!QFileInfo(out).isFile()) return 1;
+    int records = 0;
+    if (const auto lines = platform::readTextLines(out)) records = patentweb::processed::CountRecords(*lines);
+
+    const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")));
+
+    qint64 readMs = -1;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer r;
+        r.start();
+        const auto lines = platform::readTextLines(page);
+        if (!lines) return 1;
+        readMs = readMs < 0 ? r.elapsed() : std::min(readMs, r.elapsed());
+    }
+    std::printf("records %d written %d page_bytes %lld read_ms %lld patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
+                s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(readMs), runMs,
+                readMs > 0 ? runMs / double(readMs) : 0.0, peak);
+    if (splitMs) std::printf(" split_ms %.0f split_ratio_to_read %.2f", *splitMs, readMs > 0 ? *splitMs / double(readMs) : 0.0);
+    std::printf("\n");
+    return records == s.ItemCount ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());
+    if (args.size() >= 3 && args[1] == QLatin1String("compare")) return compare(args[2]);
+    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER\n");
+    return 2;
+}

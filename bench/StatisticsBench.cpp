@@ -1,0 +1,166 @@
+// tovrin-bench-statistics [benchmark options]
+//
+// The statistics over the document folders under $TOVRIN_BENCH_STATISTICS (as
+// tovrin-bench-gen-analysis statistics writes them; without it 50,000 are generated in a
+// temporary folder first), each run in its window from the first question to the end, with the
+// not-needed documents left out (PrintSelection 2), against reading the files it reads inside
+// the process:
+//   BM_ReadFiles/0   every check.txt and bij read whole (what the inventor and IPC tables read)
+//   BM_ReadFiles/1   every check.txt, bij and CLJ (what the claims, pages and title totals read)
+//   BM_InventorTable inventors of every document by year, ordered by total, to a CSV file
+//   BM_IpcTable      first IPC by year, in IPC order, to a CSV file
+//   BM_ClaimsPages   totals of pages, title lengths and claims, appended to the data file
+// Each reports its peak resident memory so far (peak_rss_MB).
+#include "statistics/YearTable.h"
+#include "statistics/ui/QZTOKEI2.h"
+#include "statistics/ui/Register.h"
+#include "support/AnalysisBatch.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TestSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+using namespace tovrin;
+
+namespace {
+
+constexpr int kDefaultCount = 50000;
+
+struct Folders {
+    QString folder;
+    std::vector<QString> folders;
+    std::unique_ptr<QTemporaryDir> generated;
+    QTemporaryDir work; // program and data folders
+};
+
+Folders& folders()
+{
+    static Folders f;
+    if (!f.folders.empty()) return f;
+    f.folder = qEnvironmentVariable("TOVRIN_BENCH_STATISTICS");
+    if (f.folder.isEmpty()) {
+        f.generated = std::make_unique<QTemporaryDir>();
+        f.folder = f.generated->path();
+        test::writeStatisticsFolders(f.folder, kDefaultCount);
+    }
+    for (const QString& name : QDir(f.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        f.folders.push_back(f.folder + QLatin1Char('/') + name);
+    return f;
+}
+
+double peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+std::unique_ptr<test::TestSession> batchSession()
+{
+    auto ts = std::make_unique<test::TestSession>();
+    statistics::ui::registerWindows(ts->windows);
+    auto& s = ts->state();
+    const Folders& f = folders();
+    test::recordBatch(s, f.folder, f.folders);
+    s.ProgramFolder = f.work.path() + QStringLiteral("/program");
+    s.DataFolder = f.work.path() + QStringLiteral("/data");
+    QDir().mkpath(s.ProgramFolder);
+    QDir().mkpath(s.DataFolder);
+    s.InputFileName = f.folder + QLatin1Char('/');
+    s.ProductTitle = QStringLiteral("TovrinEx");
+    s.HeaderText = QStringLiteral("ベンチマーク");
+    s.PrintSelection = 2;
+    return ts;
+}
+
+void BM_ReadFiles(benchmark::State& st)
+{
+    QStringList names{QStringLiteral("/check.txt"), QStringLiteral("/bij")};
+    if (st.range(0) == 1) names << QStringLiteral("/CLJ");
+    const auto& all = folders().folders;
+    qint64 bytes = 0;
+    for (auto _ : st) {
+        bytes = 0;
+        for (const auto& f : all)
+            for (const QString& name : names) {
+                QFile file(f + name);
+                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+            }
+        benchmark::DoNotOptimize(bytes);
+    }
+    st.counters["docs"] = double(all.size());
+    st.counters["bytes"] = double(bytes);
+    st.counters["peak_rss_MB"] = peakRssMb();
+}
+
+// Runs the window with the given answers; fails the benchmark when one was left unanswered or
+// the run did not end with the expected file.
+void runWindow(benchmark::State& st, const QString& window, const QStringList& answers, const QString& output)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto ts = batchSession();
+        for (const QString& a : answers) ts->dialogs.queue(a);
+        QFile::remove(output);
+        st.ResumeTiming();
+        ts->windows.show(window);
+        st.PauseTiming();
+        if (!ts->dialogs.unanswered.isEmpty() || !ts->programEnd.ended() || !QFile::exists(output))
+            st.SkipWithError(qPrintable(QStringLiteral("the run did not finish: ") + ts->dialogs.unanswered.join(QLatin1Char('|'))));
+        ts.reset();
+        st.ResumeTiming();
+    }
+    st.counters["docs"] = double(folders().folders.size());
+    st.counters["peak_rss_MB"] = peakRssMb();
+}
+
+const QString kOk = QStringLiteral("OK");
+const QString kY = QStringLiteral("text:Y");
+
+void BM_InventorTable(benchmark::State& st)
+{
+    const QString out = folders().work.path() + QStringLiteral("/data/inventors.csv");
+    runWindow(st, statistics::kInventorAnalysisWindow,
+              {kOk, QStringLiteral("text:1"), kOk, QStringLiteral("text:2"), kOk, QStringLiteral("text:2"), kY,
+               QStringLiteral("text:1"), kY, QStringLiteral("text:inventors.csv"), kY},
+              out);
+}
+
+void BM_IpcTable(benchmark::State& st)
+{
+    const QString out = folders().work.path() + QStringLiteral("/data/ipc.csv");
+    runWindow(st, statistics::kInventorAnalysisWindow,
+              {kOk, QStringLiteral("text:2"), kOk, kOk, QStringLiteral("text:3"), kY, QStringLiteral("text:ipc.csv"), kY}, out);
+}
+
+void BM_ClaimsPages(benchmark::State& st)
+{
+    const QString out = folders().work.path() + QStringLiteral("/program/QZBNSK2.DAT");
+    runWindow(st, statistics::ui::kClaimsStatisticsWindow,
+              {kY, QStringLiteral("text:ベンチマーク"), QStringLiteral("text:QZBNSK2.DAT"), kY, QStringLiteral("text:N"), kOk}, out);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InventorTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IpcTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ClaimsPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,594 @@
+#include "patentweb/HtmlFile.h"
+
+#include "patentweb/ClaimsDownload.h"
+#include "patentweb/ProcessedFile.h"
+#include "patentweb/Translation.h"
+#include "shared/ServiceHosts.h"
+#include "shared/VbText.h"
+
+#include <QRegularExpression>
+
+namespace tovrin::patentweb::htmlfile {
+
+namespace {
+
+const QString kQ = QStringLiteral("\"");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBrCrLf = QStringLiteral("<BR>\r\n");
+const QString kTarget = QStringLiteral("\" target=\"_blank\"");
+const QString kFieldMark = QStringLiteral("【分野】");
+const QString kColourFont = processed::kTranslationColour;
+
+QString esc(const QString& s) { return s.toHtmlEscaped(); }
+
+void replaceFirst(QString& text, const QString& what, const QString& by)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0) text.replace(at, what.size(), by);
+}
+
+void insertBeforeFirst(QString& text, const QString& what, const QString& inserted)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0) text.insert(at, inserted);
+}
+
+void truncateAt(QString& text, const QString& what)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0) text.truncate(at);
+}
+
+QString usptoPatentQuery(const QString& s)
+{
+    return QStringLiteral("http://") + shared::usptoFullTextHost() + QStringLiteral("/netacgi/") +
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
+           QStringLiteral("&r=1&f=G&l=50&s1='") + s + QStringLiteral("'.WKU.&OS=PN/") + s + QStringLiteral("&RS=PN/") + s;
+}
+
+QString usptoPublishedQuery(const QString& s)
+{
+    return QStringLiteral("http://") + shared::usptoPublishedHost() + QStringLiteral("/netacgi/") +
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
+           QStringLiteral("&r=1&f=G&l=50&s1='") + s + QStringLiteral("'.PGNR.&OS=DN/") + s + QStringLiteral("&RS=DN/") + s;
+}
+
+QString espacenet(const QString& path, const QString& n)
+{
+    return QStringLiteral("http://") + shared::espacenetHost() + path + QStringLiteral("?PN=") + n +
+           QStringLiteral("&CY=ep&LG=en&DB=EPD");
+}
+
+QString headerLink(const QString& address, const QString& caption)
+{
+    return QStringLiteral("&nbsp;&nbsp;<A HREF=") + kQ + address + kTarget + QLatin1Char('>') + caption + QStringLiteral("</A> ");
+}
+
+// The translated title and abstract of the record's own entry.
+QString entryPart(const TranslationIndex& index, const QString& number, const QString& open, const QString& close)
+{
+    const auto entry = index.entry(number);
+    if (!entry) return {};
+    const qsizetype a = entry->indexOf(open);
+    if (a < 0) return {};
+    const qsizetype b = entry->indexOf(close, a + open.size());
+    if (b < 0) return {};
+    return entry->mid(a + open.size(), b - a - open.size());
+}
+
+QString renderTranslatedAbstract(QString ab)
+{
+    replaceFirst(ab, QStringLiteral("フィールド："), kFieldMark);
+    replaceFirst(ab, QStringLiteral("分野："), kFieldMark);
+    insertBeforeFirst(ab, QStringLiteral("【抄録】"), kBrCrLf);
+    static const QString ends[] = {QStringLiteral("</FONT> <P>"), QStringLiteral("</FONT><P>"), QStringLiteral("</FONT> </P><P>"),
+                                   QStringLiteral("</FONT>  </P><P>"), QStringLiteral("</FONT></P><P>")};
+    for (;;) {
+        qsizetype at = -1;
+        for (const auto& e : ends)
+            if ((at = ab.indexOf(e)) >= 0) break;
+        if (at < 0) break;
+        qsizetype f = ab.indexOf(QStringLiteral("<FONT "), at);
+        if (f < 0) f = ab.size();
+        ab.replace(at, f - at, QStringLiteral("</FONT><BR>"));
+    }
+    for (;;) {
+        ab.replace(QStringLiteral("</P><P>"), QStringLiteral("<BR>"));
+        qsizetype at = ab.indexOf(QStringLiteral("<P>"));
+        if (at >= 0) {
+            ab.remove(at, 3);
+            continue;
+        }
+        at = ab.indexOf(QStringLiteral("</P>"));
+        if (at < 0) break;
+        ab.remove(at, 4);
+    }
+    while (ab.contains(QStringLiteral("<p>")) || ab.contains(QStringLiteral("</p>"))) {
+        ab.remove(QStringLiteral("<p>"));
+        ab.remove(QStringLiteral("</p>"));
+    }
+    ab += QStringLiteral("</FONT><FONT SIZE=3>");
+    {
+        const QString a = QStringLiteral("アブストラクト：</FONT><BR>");
+        const qsizetype at = ab.indexOf(a);
+        if (at >= 0) ab.remove(at + a.size() - 4, 4);
+    }
+    while (ab.contains(QStringLiteral("<<"))) ab.replace(QStringLiteral("<<"), QStringLiteral("<"));
+    insertBeforeFirst(ab, QStringLiteral("【請求の範囲】"), kBrCrLf);
+    {
+        const qsizetype at = ab.indexOf(QStringLiteral("範囲】<BR>"));
+        if (at >= 0) ab.remove(at + 3, 4);
+    }
+    for (qsizetype at = ab.indexOf(QChar(0xFF1A)); at >= 0; at = ab.indexOf(QChar(0xFF1A), at + 1 + kBrCrLf.size()))
+        ab.insert(at + 1, kBrCrLf);
+    static const char16_t* items[] = {u"、A)", u"、B)", u"、C)", u"、D)", u"、E)", u"、F)", u"、G)", u"、H)", u"、I)",
+                                      u"、(A)", u"、(B)", u"、(C)", u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
+    for (const auto* m : items) {
+        const qsizetype at = ab.indexOf(QString::fromUtf16(m));
+        if (at >= 0) ab.insert(at + 1, kBrCrLf);
+    }
+    return ab;
+}
+
+// Removes field sentences of at most 15 characters (with their "。").
+void removeShortFieldSentences(QString& text)
+{
+    for (;;) {
+        const qsizetype f = text.indexOf(kFieldMark);
+        if (f < 0) return;
+        const qsizetype e = text.indexOf(QStringLiteral("【"), f + 4);
+        if (e < 0) return;
+        qsizetype s = f + 7;
+        bool removed = false;
+        for (;;) {
+            const qsizetype p = text.indexOf(QStringLiteral("。"), s + 1);
+            if (p < 0 || p > e) break;
+            if (p - s > 15) {
+                s = p;
+                continue;
+            }
+            text.remove(s + 1, p - s);
+            removed = true;
+            break;
+        }
+        if (!removed) return;
+    }
+}
+
+// The first image loses its address and is named after the record.
+void nameFirstImage(QString& text, const QString& number)
+{
+    const qsizetype s = text.indexOf(QStringLiteral(" SRC="));
+    if (s < 0) return;
+    const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), s);
+    qsizetype x = -1;
+    for (const char* ext : {".png", ".GIF", ".gif"})
+        if ((x = text.indexOf(QLatin1String(ext), s)) >= 0) break;
+    // An address without one of the extensions inside its own tag keeps the image as it is.
+    if (x < 0 || (tagEnd >= 0 && x > tagEnd)) return;
+    QString name = QStringLiteral("NAME=") + kQ + processed::kClipPrefix + esc(number);
+    if (x + 4 >= text.size() || text[x + 4] != QLatin1Char('"')) name += kQ; // an unquoted address
+    text.replace(s + 1, x + 4 - (s + 1), name);
+    text.insert(s + 1, QStringLiteral("Align = ") + kQ + QStringLiteral("left") + kQ + QLatin1Char(' '));
+}
+
+} // namespace
+
+// ---- Links
+
+QString NormaliseCgiServer(const QString& server)
+{
+    if (server.isEmpty()) return server;
+    QString s = server;
+    if (!s.startsWith(QLatin1String("http://"))) s.prepend(QStringLiteral("http://"));
+    if (!s.endsWith(QLatin1Char('='))) s += QLatin1Char('=');
+    return s;
+}
+
+QString TrimKindCode(const QString& number)
+{
+    for (qsizetype i = 5; i < number.size(); ++i)
+        if (number[i] >= QLatin1Char('A')) return number.left(i);
+    return number;
+}
+
+QString RecordNumber(const QString& anchorName)
+{
+    QString n = TrimKindCode(anchorName);
+    if (n.startsWith(QLatin1String("JP")) && n.size() < 10) n = n.left(4) + n.mid(4).rightJustified(6, QLatin1Char('0'));
+    return n;
+}
+
+QString FullTextLink(const QString& number)
+{
+    const QString n = esc(number);
+    const QString prefix = number.left(2);
+    if (prefix == QLatin1String("US"))
+        return number.size() > 12 ? headerLink(usptoPublishedQuery(esc(number.mid(2))), QStringLiteral("[Full/Text]"))
+                                  : headerLink(usptoPatentQuery(esc(number.mid(2))), QStringLiteral("[Full/Text]"));
+    if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
+        return headerLink(espacenet(QStringLiteral("/dips/viewer"), n), QStringLiteral("[Full/Text]"));
+    if (prefix == QLatin1String("DE")) return headerLink(espacenet(QStringLiteral("/espacenet/viewer"), n), QStringLiteral("[Full/EPO]"));
+    return QStringLiteral("&nbsp;&nbsp;[Full/Text] ");
+}
+
+QString ImageLink(const QString& cgiServer, const QString& number)
+{
+    if (cgiServer.isEmpty()) return QStringLiteral("&nbsp;&nbsp;[Full/Image]");
+    return QStringLiteral("&nbsp;&nbsp;<A Href=") + kQ + esc(cgiServer) + esc(number) + kTarget +
+           QStringLiteral(">[Full/Image]</A></FONT>");
+}
+
+QString TableFullTextCell(const QString& anchorName)
+{
+    const QString n = TrimKindCode(anchorName);
+    const QString prefix = anchorName.left(2);
+    if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
+        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(QStringLiteral("/dips/viewer"), esc(n)) + kTarget +
+               QStringLiteral(">FT</A></font> ");
+    if (n.size() >= 11)
+        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(esc(n.mid(2))) + kTarget +
+               QStringLiteral(">FT</A></font> ");
+    return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(esc(n.mid(2))) + kTarget + QStringLiteral(">FT</A></font>");
+}
+
+// ---- Translation
+
+QString BuildTranslationBuffer(const QStringList& lines)
+{
+    QString out;
+    QString held;
+    for (QString s : lines) {
+        replaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
+        if (s.endsWith(QStringLiteral("以下を含む：")) || s.endsWith(QStringLiteral("以下を包含する："))) {
+            held = s;
+            continue;
+        }
+        if (!held.isEmpty()) {
+            const qsizetype c = s.indexOf(QStringLiteral("。"));
+            if (c >= 0) {
+                if (c + 1 > 100) {
+                    s = held + s;
+                } else {
+                    const QString h = held.left(held.size() - 1);
+                    const qsizetype n = h.indexOf(QStringLiteral("以下を"));
+                    s = h.left(n) + s.left(c) + QStringLiteral("を") + h.mid(n + 3) + s.mid(c);
+                }
+                held.clear();
+            }
+        }
+        if (s.contains(QStringLiteral("ED:"))) s += QLatin1Char('\n');
+        if (s.contains(QStringLiteral("ED："))) s += QLatin1Char('\n');
+        const qsizetype dot = s.indexOf(QLatin1Char('.'));
+        if (dot >= 0 && dot == s.size() - 1 && dot <= 2) s += QStringLiteral("<BR>");
+        out += s;
+    }
+    return out;
+}
+
+// ---- One record
+
+QString TrailingBreaks(qsizetype n)
+{
+    static const QString breaks[] = {QStringLiteral("<BR><BR><br><br><br><BR><BR><BR><BR>"),
+                                     QStringLiteral("<BR><BR><br><br><BR><BR><BR><BR>"),
+                                     QStringLiteral("<BR><BR><br><br><BR><BR><BR>"),
+                                     QStringLiteral("<BR><BR><br><br><BR><BR>"),
+                                     QStringLiteral("<BR><BR><br><br><BR>"),
+                                     QStringLiteral("<BR><BR><br><br>"),
+                                     QStringLiteral("<BR><BR><br>"),
+                                     QStringLiteral("<BR><BR>"),
+                                     QStringLiteral("<BR>")};
+    static const int limits[] = {1500, 1610, 1720, 1830, 1940, 2050, 2160, 2270, 2380};
+    for (int i = 0; i < 9; ++i)
+        if (double(n) < limits[i] * 1.3) return breaks[i];
+    return {};
+}
+
+QString RenderRecord(QString text, QString& number, const RecordContext& c)
+{
+    // 1. Number and links.
+    number = RecordNumber(number);
+    const QString links = FullTextLink(number) + ImageLink(c.cgiServer, number);
+
+    // 2. Header line.
+    const qsizetype h = text.indexOf(QStringLiteral("<B>Record "));
+    if (h >= 0) {
+        const qsizetype gt = text.indexOf(QLatin1Char('>'), h + 6);
+        if (gt >= 0 && gt - h - 13 >= 0) {
+            const QString position = text.mid(h + 10, gt - h - 13);
+            text = text.left(h) + processed::HeaderLine(position, c.count, c.back, c.next, links) + text.mid(gt + 9);
+        }
+    }
+
+    if (c.translation) {
+        // 3. Translated title above the title line, the title between its marks.
+        const qsizetype t1 = text.indexOf(processed::kNumberHeading);
+        const qsizetype t = t1 >= 0 ? text.indexOf(processed::kNumberHeading, t1 + 10) : -1;
+        const qsizetype u = t >= 0 ? text.indexOf(QStringLiteral("</B>"), t + 12) : -1;
+        if (u >= 0) {
+            const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
+            text = text.left(t) + QStringLiteral("<center>") + kColourFont + title +
+                   QStringLiteral("</FONT><FONT SIZE=3></center>") + processed::kTitleOpen + text.mid(t, u + 4 - t) +
+                   processed::kTitleClose + text.mid(u + 4);
+        }
+        // 4. The heading of field and abstract.
+        qsizetype k = -1;
+        for (const char* head : {"<B>Field:", "<B>Abstract: </B>", "<B>Abstract:", "Abstract: </B>"})
+            if ((k = text.indexOf(QLatin1String(head))) >= 0) break;
+        if (k < 0) {
+            k = text.indexOf(QStringLiteral("<B>Abstr act:"));
+            if (k >= 0) text.remove(k + 8, 1);
+        }
+        // 5, 6. The translated abstract before the heading.
+        const QString ab =
+            renderTranslatedAbstract(entryPart(c.translations, number, QStringLiteral("AB："), QStringLiteral("ED：")));
+        if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
+        qsizetype at = text.indexOf(QStringLiteral("Abstract: </B> <P>"));
+        if (at >= 0) text.remove(at + 14, 4);
+        else if ((at = text.indexOf(QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
+        text.replace(QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
+        text.remove(QStringLiteral("</p><P>"));
+        text.replace(QStringLiteral("</center><P>"), QStringLiteral("</center>"));
+        // 7. Bold headings.
+        for (const char* head : {"【分野】", "【抄録】", "【請求の範囲】"}) {
+            const QString hd = QString::fromUtf8(head);
+            replaceFirst(text, hd, QStringLiteral("<B>") + hd + QStringLiteral("</B>"));
+        }
+        // 8. Phrase repairs, inside the field section only.
+        const qsizetype f = text.indexOf(kFieldMark);
+        if (f >= 0) {
+            qsizetype z = text.indexOf(QStringLiteral("【"), f + 1);
+            if (z < 0) z = text.size();
+            text = text.left(f) + RepairFieldPhrases(text.mid(f, z - f), PhraseTable::HtmlFile) + text.mid(z);
+        }
+    }
+
+    // 9. Short field sentences.
+    removeShortFieldSentences(text);
+    // 10. The drawing, named for the page's script.
+    if (c.hasAnchor) nameFirstImage(text, number);
+    // 11. Bibliographic blocks.
+    for (const char* b : {"<P> <B>Int'l Class", "<P> <B>Priority:", "<P> <B>Designated States:"}) {
+        const qsizetype at = text.indexOf(QLatin1String(b));
+        if (at >= 0) text.replace(at, 4, QStringLiteral("<br>"));
+    }
+    for (;;) {
+        const qsizetype a = text.indexOf(QStringLiteral("<a href=# onClick="));
+        if (a < 0) break;
+        const qsizetype e = text.indexOf(QStringLiteral("</a>"), a);
+        if (e < 0) break;
+        text.remove(a, e + 4 - a);
+    }
+    // 12. Tail cuts.
+    {
+        qsizetype at = -1;
+        for (const char* m : {"<P> <P><B>US Patents Cited", "<P><B>Patent", "Citations:", "<P><B>Other Reference",
+                              "<P><B>Foreign References"})
+            if ((at = text.indexOf(QLatin1String(m))) >= 0) break;
+        if (at >= 0) text.truncate(at);
+        truncateAt(text, QStringLiteral("Agent(s):"));
+        truncateAt(text, QStringLiteral("Examiner(s):"));
+    }
+    // 13. Paragraphs.
+    text.replace(QStringLiteral("<P><BR>"), QStringLiteral("<BR>"));
+    text.replace(QStringLiteral("<P> <BR>"), QStringLiteral("<BR>"));
+    text.replace(QStringLiteral("<P> \r\n<BR>"), QStringLiteral("<BR>"));
+    text.replace(QStringLiteral("<P> <B>PCT "), QStringLiteral("<br> <B>PCT "));
+    // 14, 15. Page end and trailing breaks.
+    const qsizetype end = text.indexOf(QStringLiteral("</BODY></HTML>"));
+    if (end >= 0) text.remove(end, 14);
+    text += TrailingBreaks(text.size());
+    return RemoveActiveParts(std::move(text));
+}
+
+// ---- Frame of a record piece
+
+QString RemoveScriptBlocks(QString text)
+{
+    if (!text.contains(QLatin1String("script"), Qt::CaseInsensitive)) return text;
+    static const QRegularExpression script(QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    for (;;) {
+        const qsizetype before = text.size();
+        text.remove(script);
+        if (text.size() == before) return text;
+    }
+}
+
+QString RemoveActiveParts(QString text)
+{
+    static const QRegularExpression risky(QStringLiteral("<\\s*/?\\s*(script|iframe)\\b|[\\s/\"']on[a-z0-9_:.-]*\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!risky.match(text).hasMatch()) return text;
+    return removeActiveContent(std::move(text));
+}
+
+FramedPiece FramePiece(QString piece)
+{
+    FramedPiece out;
+    piece.prepend(kCrLf + processed::kRecordFrameStart);
+    piece.remove(QStringLiteral(".sub."));
+    piece = RemoveScriptBlocks(std::move(piece));
+    const qsizetype a = piece.indexOf(QStringLiteral("<A NAME="));
+    if (a >= 0) {
+        out.hasAnchor = true;
+        const qsizetype g = piece.indexOf(QLatin1Char('>'), a);
+        if (g >= 0 && g - 1 - (a + 9) >= 0) out.anchorName = piece.mid(a + 9, g - 1 - (a + 9));
+        // The class blocks move into the centred issue line; without one they stay where they are.
+        QString moved = piece;
+        QString blocks;
+        for (const char* mark : {"<B>US.Class", "<B>Int'l Class"}) {
+            const qsizetype b = moved.indexOf(QLatin1String(mark));
+            const qsizetype p = b >= 0 ? moved.indexOf(QStringLiteral("<P>"), b) : -1;
+            if (p < 0) continue;
+            blocks += moved.mid(b, p - b);
+            moved.remove(b, p + 3 - b);
+        }
+        qsizetype at = moved.indexOf(QStringLiteral("<B>Issued"));
+        qsizetype p = at >= 0 ? moved.indexOf(QStringLiteral("<P>"), at) : -1;
+        if (p < 0) {
+            at = moved.indexOf(QStringLiteral("Published</B>"));
+            p = at >= 0 ? moved.indexOf(QStringLiteral("<P>"), at) : -1;
+        }
+        if (p >= 0) {
+            moved.replace(p, 3, QStringLiteral("<center>") + blocks + QStringLiteral("</center><P>"));
+            piece = moved;
+        }
+    }
+    const qsizetype link = piece.indexOf(QStringLiteral("<A HREF="));
+    const qsizetype rec = piece.indexOf(QStringLiteral("<B>Record "));
+    if (link >= 0 && rec >= 0 && link < rec) piece.remove(link, rec - link);
+    out.text = std::move(piece);
+    return out;
+}
+
+// ---- Piece 1
+
+Contents ContentsSection(QString piece)
+{
+    Contents out;
+    out.targets << QString();
+    piece.remove(QLatin1Char('\n'));
+    piece.remove(QLatin1Char('\r'));
+    piece = RemoveActiveParts(std::move(piece));
+    const qsizetype img = piece.indexOf(QStringLiteral("<IMG "));
+    if (img >= 0) {
+        const qsizetype e = piece.indexOf(QLatin1Char('>'), img);
+        if (e >= 0) piece.remove(img, e + 1 - img);
+    }
+    const QString heading = QStringLiteral("Table of Contents");
+    qsizetype t = piece.indexOf(heading);
+    if (t < 0) return out;
+    out.found = true;
+    for (qsizetype a = piece.indexOf(QStringLiteral("<A HREF="), t + 10); a >= 0;) {
+        const qsizetype q = piece.indexOf(QLatin1Char('>'), a);
+        if (q < 0) break;
+        QString target = piece.mid(a + 8, q - a - 8);
+        target.remove(QLatin1Char('"'));
+        target.remove(QLatin1Char('#'));
+        out.targets << target;
+        a = piece.indexOf(QStringLiteral("<A HREF="), q + 40);
+    }
+    // An indent before every "<B>" and a break after every "</B>" of the list, each search going
+    // on 50 characters after the place where the last insertion began (built in one pass each).
+    const auto insertAll = [](const QString& text, qsizetype from, const QString& mark, const QString& inserted,
+                              qsizetype offset, qsizetype step) {
+        QString built;
+        built.reserve(text.size() + text.size() / 8);
+        qsizetype copied = 0;
+        for (qsizetype b = text.indexOf(mark, from); b >= 0; b = text.indexOf(mark, b + step)) {
+            built += QStringView(text).mid(copied, b + offset - copied);
+            built += inserted;
+            copied = b + offset;
+        }
+        built += QStringView(text).mid(copied);
+        return built;
+    };
+    piece = insertAll(piece, t + 50, QStringLiteral("<B>"), QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"), 0, 10);
+    out.line = insertAll(piece, t + 50, QStringLiteral("</B>"), QStringLiteral("<br>"), 4, 46);
+    return out;
+}
+
+QStringList TableHeadLines()
+{
+    QStringList l{QStringLiteral("<table border=") + kQ + QStringLiteral("1") + kQ + QStringLiteral(">"), QStringLiteral("<TR>"),
+                  QStringLiteral("<td width=") + kQ + QStringLiteral("3%") + kQ + QStringLiteral(">")};
+    for (const char* w : {"8%", "2%", "40%", "20%", "5%", "5%", "10%"})
+        l << QStringLiteral("<td width=") + kQ + QLatin1String(w) + kQ + QStringLiteral(" VALIGN=TOP>");
+    l << QStringLiteral("<tr><td>　<td>特許番号<td><font size=") + kQ + QStringLiteral("1") + kQ +
+             QStringLiteral(">全文</font><td>題名<td>出願人<td>発行日<td>担当<td>コメント");
+    return l;
+}
+
+QStringList TableRows(const QString& piece, const QString& cgiServer)
+{
+    QStringList out;
+    const qsizetype pre = piece.indexOf(QStringLiteral("<PRE>"));
+    if (pre < 0) return out;
+    const qsizetype preEnd = piece.indexOf(QStringLiteral("</PRE>"), pre + 10);
+    QString block = preEnd >= 0 ? piece.mid(pre + 5, preEnd - pre - 5) : piece.mid(pre + 5);
+    const QString top = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(">");
+    const QString topLeft = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(" ALIGN=") + kQ +
+                            QStringLiteral("left") + kQ + QStringLiteral(">");
+    for (;;) {
+        const qsizetype dot = block.indexOf(QStringLiteral(". "));
+        const QString number = (QStringLiteral("   ") + shared::numberText(shared::leniantNumber(dot >= 0 ? block.left(dot) : QString()))).right(3);
+        QString cell2;
+        QString cell3;
+        const qsizetype a = block.indexOf(QStringLiteral("<A HREF="));
+        const qsizetype ae = a >= 0 ? block.indexOf(QStringLiteral("</A>"), a) : -1;
+        const qsizetype endA = block.indexOf(QStringLiteral("</A>"));
+        if (ae >= 0) {
+            const QString element = block.mid(a, ae + 4 - a);
+            const qsizetype hash = element.indexOf(QLatin1Char('#'));
+            const qsizetype gt = hash >= 0 ? element.indexOf(QLatin1Char('>'), hash) : -1;
+            if (element.size() >= 20 && gt >= 0 && gt - 1 - (hash + 1) >= 0) {
+                const QString anchor = element.mid(hash + 1, gt - 1 - (hash + 1));
+                cell2 = cgiServer.isEmpty() ? esc(anchor)
+                                            : element.left(hash) + esc(cgiServer) + esc(anchor) + kTarget + QLatin1Char('>') +
+                                                  esc(anchor) + QStringLiteral("</A>");
+                cell3 = TableFullTextCell(anchor);
+            }
+        }
+        QString date;
+        QString applicant;
+        if (endA >= 0) {
+            date = block.mid(endA + 14, 8);
+            const qsizetype dbl = block.indexOf(QStringLiteral("  "), endA + 27);
+            if (dbl >= 0 && dbl > endA + 25) applicant = block.mid(endA + 25, dbl - endA - 25);
+        }
+        const qsizetype b = block.indexOf(QStringLiteral("<B>"));
+        if (b < 0) break;
+        const qsizetype be = block.indexOf(QStringLiteral("</B>"), b + 5);
+        if (be < 0) break;
+        const QString title = block.mid(b + 3, be - b - 3);
+        block = block.mid(be + 4);
+        out << QStringLiteral("<tr>") + topLeft << number + top + cell2 << topLeft + cell3 + QStringLiteral("</A>")
+            << top + title + QStringLiteral("<td VALIGN=TOP>") + applicant << top + date
+            << top + QStringLiteral("　") + top + QStringLiteral("　");
+    }
+    return out;
+}
+
+// ---- Cutting the page
+
+QString PieceCutter::cleanPiece(QString piece) const
+{
+    const qsizetype html = piece.indexOf(QStringLiteral("<HTML>"));
+    const qsizetype copy = piece.indexOf(QStringLiteral("<font size=-1>&copy;"));
+    if (html >= 0 && copy > html) piece.remove(html, copy - html);
+    return piece;
+}
+
+void PieceCutter::addLine(const QString& line, std::vector<QString>& done)
+{
+    if (m_inCitations) {
+        if (!line.contains(QStringLiteral("Applications:")) && !line.contains(processed::kRecordSeparator)) return;
+        m_inCitations = false;
+    }
+    if (line.contains(QStringLiteral("Citations:"))) m_inCitations = true;
+    m_work += QLatin1Char(' ');
+    m_work += line;
+    for (;;) {
+        const qsizetype hr = m_work.indexOf(processed::kRecordSeparator, std::max<qsizetype>(9, m_searched));
+        if (hr < 0) {
+            m_searched = std::max<qsizetype>(0, m_work.size() - processed::kRecordSeparator.size() + 1);
+            return;
+        }
+        done.push_back(cleanPiece(m_work.left(hr)));
+        m_work.remove(0, hr);
+        m_searched = 0;
+    }
+}
+
+QString PieceCutter::finish()
+{
+    QString rest = cleanPiece(std::move(m_work));
+    m_work.clear();
+    m_searched = 0;
+    return rest;
+}
+
+} // namespace tovrin::patentweb::htmlfile

@@ -1,0 +1,243 @@
+#include "patentweb/HtmlFileJob.h"
+
+#include "intake/LaunchBrowser.h"
+#include "jobrunner/JobRoutines.h"
+#include "patentweb/HtmlFile.h"
+#include "patentweb/ProcessedFile.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Launcher.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/VbText.h"
+
+#include <QFile>
+#include <QPoint>
+
+#include <cmath>
+
+namespace tovrin::patentweb {
+
+namespace hf = htmlfile;
+namespace pf = processed;
+
+namespace {
+// Every "<B>Record " of the page, counted in its bytes: the mark begins with "<", which in CP932
+// is never part of a two-byte character, so a byte match is a character match.
+bool countRecordMarks(const QString& path, int& count)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray mark = kRecordMark.toLatin1();
+    QByteArray carry;
+    for (;;) {
+        const QByteArray block = f.read(1 << 20);
+        if (block.isEmpty()) break;
+        const QByteArray text = carry + block;
+        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) ++count;
+        carry = text.right(mark.size() - 1);
+    }
+    return f.error() == QFileDevice::NoError;
+}
+} // namespace
+
+struct HtmlFileJob::Run {
+    pf::Writer writer;
+};
+
+HtmlFileJob::HtmlFileJob(Session& session, PatWebSurfaceView& view) : m_s(session), m_view(view) {}
+HtmlFileJob::~HtmlFileJob() = default;
+
+QString HtmlFileJob::outputPath() const { return platform::joinPath(m_s.state.SourceFolder, m_s.state.OutputFileName); }
+
+void HtmlFileJob::abortClicked()
+{
+    jobrunner::ConfirmAbort(m_s, {QStringLiteral("QZAB2"), kHtmlFileWindow, QStringLiteral("FileSel")}, [this] {
+        // The output in progress goes; an earlier file of the name stays.
+        if (m_run) m_run->writer.discard();
+    });
+}
+
+void HtmlFileJob::end()
+{
+    auto& io = m_s.io;
+    io.dialogs.inform(kHtmlFileEnd, m_s.state.ProductTitle);
+    m_view.setFrameVisible(false);
+    io.events.pump();
+    if (!io.programEnd.ended()) io.programEnd.end(kHtmlFileEnd);
+    io.windows.unload(kHtmlFileWindow);
+}
+
+void HtmlFileJob::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    m_view.clearSurface();
+    s.PatentWebCgiServer = hf::NormaliseCgiServer(s.PatentWebCgiServer);
+
+    // Counting pass.
+    int count = 0;
+    const bool readable = countRecordMarks(s.InputFileName, count);
+    s.ItemCount = count;
+    if (!readable) {
+        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        end();
+        return;
+    }
+    const bool table = s.ListFileKind == 2;
+    const QString path = outputPath();
+    m_view.writeLine();
+    m_view.writeLine(QStringLiteral("●処理 ＝ ファイル作成") + (table ? QStringLiteral("（番号・題名）") : QStringLiteral("抄録・代表図")));
+    m_view.writeLine();
+    m_view.writeLine(QStringLiteral("対象のファイル名称＝") + s.InputFileName);
+    m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
+    m_view.writeLine(QStringLiteral("保存するファイル名称＝") + path);
+
+    platform::InputBox box{kHtmlFilePrompt, QStringLiteral("　"), QStringLiteral("Y"), QPoint(2500, 4500)};
+    const QString answer = io.dialogs.input(box).value_or(QString());
+    if (io.programEnd.ended()) return;
+    if (answer != QLatin1String("Y") && answer != QLatin1String("y")) {
+        end();
+        return;
+    }
+    io.windows.hide(QStringLiteral("KEISIKI"));
+    io.windows.hide(QStringLiteral("QZAB2"));
+
+    // The translation, read once.
+    hf::RecordContext context;
+    context.translation = s.TranslationFlag != 0;
+    context.count = s.ItemCount;
+    context.cgiServer = s.PatentWebCgiServer;
+    if (context.translation) {
+        m_view.setFrameVisible(true);
+        m_view.showProgress(QStringLiteral("翻訳データ読み込み中"));
+        io.events.pump();
+        if (io.programEnd.ended()) return;
+        const QString jpn = platform::findFileNoCase(s.SourceFolder, kTranslationFile);
+        if (!jpn.isEmpty())
+            if (const auto lines = platform::readTextLines(jpn)) context.translations = TranslationIndex(hf::BuildTranslationBuffer(*lines));
+        m_view.setFrameVisible(false);
+    }
+
+    Run run;
+    m_run = &run;
+    struct Release {
+        Run*& r;
+        ~Release() { r = nullptr; }
+    } release{m_run};
+    pf::Writer& w = run.writer;
+    if (!w.open(path)) {
+        io.dialogs.inform(kHtmlFileNotWritten + path + QStringLiteral("\n") + w.errorString(), s.ProductTitle,
+                          platform::Icon::Exclamation);
+        end();
+        return;
+    }
+    w.lines(pf::HeadLines(s.HeaderText));
+    if (table) {
+        w.lines(hf::TableHeadLines());
+    } else {
+        const QString script = platform::findFileNoCase(s.ProgramFolder, pf::kScriptPage);
+        if (!script.isEmpty())
+            if (const auto lines = platform::readTextLines(script)) w.lines(*lines);
+    }
+    m_view.showProgress(QStringLiteral("　　準備中"));
+    m_view.setFrameVisible(true);
+
+    // The pieces, one after another as the page is read: piece 1 before the first "<HR>", then
+    // the records.
+    int piece = 0;
+    int k = 0;
+    bool closing = false; // the processed file ends with the closing line
+    bool stop = false;
+    bool ended = false;
+    QStringList targets;
+    QString number;
+    const QDateTime t0 = io.clock.now();
+    const auto target = [&targets](int i) { return i >= 0 && i < targets.size() ? targets[i] : QString(); };
+    const auto handle = [&](const QString& text) {
+        ++piece;
+        if (text.isEmpty()) {
+            stop = true;
+            return;
+        }
+        if (piece == 1) {
+            if (table) {
+                w.lines(hf::TableRows(text, s.PatentWebCgiServer));
+                w.line(QStringLiteral("</table>"));
+                w.line(pf::kLastLine);
+                stop = true;
+                return;
+            }
+            hf::Contents contents = hf::ContentsSection(text);
+            if (!contents.found) {
+                w.line(pf::kLastLine);
+                stop = true;
+                return;
+            }
+            w.line(contents.line);
+            targets = std::move(contents.targets);
+            closing = true;
+            return;
+        }
+        // Progress with the time still needed.
+        const double perPiece = double(t0.msecsTo(io.clock.now())) / 1000.0 / (piece - 1);
+        const int minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
+        const int done = std::min(piece - 1, s.ItemCount);
+        m_view.setFrameVisible(false);
+        m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) + QStringLiteral("分\r\n\r\n")
+                                         : QString()) +
+                            QStringLiteral("　　  ") + shared::numberText(done) + QStringLiteral("件 /") +
+                            shared::numberText(s.ItemCount) + QStringLiteral("件"));
+        m_view.setFrameVisible(true);
+        io.events.pump();
+        if (io.programEnd.ended()) {
+            ended = true;
+            stop = true;
+            return;
+        }
+        hf::FramedPiece framed = hf::FramePiece(text);
+        if (framed.hasAnchor) {
+            ++k;
+            number = framed.anchorName;
+        }
+        context.hasAnchor = framed.hasAnchor;
+        context.next = pf::NavElement(target(k + 1).toHtmlEscaped(), pf::kNextText);
+        context.back = pf::NavElement(target(k - 1).toHtmlEscaped(), pf::kBackText);
+        w.text(hf::RenderRecord(std::move(framed.text), number, context));
+        s.PatentNumberText = number;
+    };
+
+    hf::PieceCutter cutter;
+    std::vector<QString> pieces;
+    const bool read = platform::forEachTextLine(s.InputFileName, [&](const QString& line) {
+        cutter.addLine(line, pieces);
+        for (auto& p : pieces) {
+            handle(p);
+            if (stop) break;
+        }
+        pieces.clear();
+        return !stop;
+    });
+    if (ended || io.programEnd.ended()) return; // "中止": the writer is dropped, an earlier file stays
+    if (!stop) handle(cutter.finish());
+    if (ended || io.programEnd.ended()) return;
+    if (closing) {
+        w.line(QString());
+        w.line(pf::ClosingLine(s.ProductTitle, s.VersionText));
+        w.line(pf::kLastLine);
+    }
+    bool written = read && w.commit();
+    if (!read) {
+        w.discard();
+        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+    } else if (!written) {
+        io.dialogs.inform(kHtmlFileNotWritten + path + QStringLiteral("\n") + w.errorString(), s.ProductTitle,
+                          platform::Icon::Exclamation);
+    }
+    if (written && s.OpenAfterCreate != 0) intake::launchBrowser(io.launcher, s.BrowserPath, path);
+    end();
+}
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,205 @@
+#include "patentweb/PatWeb3KJob.h"
+
+#include "jobrunner/JobRoutines.h"
+#include "patentweb/IndividualFiles.h"
+#include "patentweb/ProcessedRecord.h"
+#include "patentweb/RecordPrinting.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileUtil.h"
+#include "platform/Printer.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Windows.h"
+#include "shared/ServiceHosts.h"
+#include "shared/VbText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tovrin::patentweb {
+
+namespace {
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+constexpr double kSlotHeight = 92;
+constexpr double kBox = 75;
+} // namespace
+
+PatWeb3KJob::PatWeb3KJob(Session& session, PatWebJobView& view)
+    : m_s(session), m_view(view), m_clips(session, kClips3K, view)
+{
+}
+
+void PatWeb3KJob::run()
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    auto& p = io.printer;
+    const bool print = s.OutputModeCode == QLatin1String("14");
+    m_view.clearSurface();
+    p.setScaleHeight(kScaleHeight);
+    m_view.writeLine();
+    m_view.writeLine();
+    p.setBold(false);
+    p.setFontName(kMincho);
+
+    auto lines = platform::readTextLines(s.InputFileName);
+    s.ItemCount = lines ? processed::CountRecords(*lines) : 0;
+    io.windows.hide(QStringLiteral("KEISIKI"));
+    io.windows.hide(QStringLiteral("QZAB2"));
+    if (!lines) {
+        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        end(false);
+        return;
+    }
+    m_view.writeLine();
+    m_view.writeLine(kPatWeb3KHead + (print ? kPatWeb3KPrint : kPatWeb3KSplit));
+    m_view.writeLine();
+    m_view.writeLine(QStringLiteral("ファイル名称＝") + s.InputFileName);
+    m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
+
+    // Only "Y" starts the run.
+    const auto answer = io.dialogs.input({kPatWeb3KPrompt, QStringLiteral("　"), QStringLiteral("Y"), QPoint(2500, 4000)});
+    if (answer.value_or(QString()) != QLatin1String("Y")) {
+        end(false);
+        return;
+    }
+    if (!print) {
+        const auto folder =
+            io.dialogs.input({kKobFolderPrompt, kKobFolderTitle, DefaultKobFolder(s.InputFileName), QPoint(2200, 4500)});
+        if (!folder || folder->isEmpty()) {
+            // Cancel ends the program without the end message.
+            io.events.pump();
+            io.programEnd.end(kPatWeb3K + QStringLiteral(": no folder"));
+            io.windows.unload(kPatWeb3K);
+            return;
+        }
+        m_folder = *folder;
+        QDir().mkpath(m_folder);
+        if (!QFileInfo(m_folder).isDir()) {
+            io.dialogs.inform(kKobFolderFailed + m_folder, s.ProductTitle, platform::Icon::Exclamation);
+            end(false);
+            return;
+        }
+    }
+    m_view.setStatus(kLoginBusyCaption);
+
+    processed::Reader reader(std::move(*lines));
+    reader.onLine = [&io] { io.events.pump(); };
+    auto record = reader.next();
+    while (record) {
+        if (io.programEnd.ended()) return;
+        if (print && m_slot == 0) {
+            PrintPatWebPageHeader(m_s);
+            m_slot = 1;
+        }
+        m_view.setFrameVisible(false);
+        m_view.showProgress(jobrunner::ProgressText(s.CurItemIndex + 1, s.ItemCount));
+        m_view.setFrameVisible(true);
+        io.events.pump();
+        if (io.programEnd.ended()) return;
+
+        s.LineBuf = record->text;
+        if (print) printRecord(s.LineBuf);
+        else splitRecord(*record);
+        if (io.programEnd.ended()) return;
+        if (print) ++s.CurItemIndex;
+        // Records are read to the end of the file; the "[Next]" count is shown, not obeyed.
+        if (record->last) record.reset();
+        else record = reader.next();
+        if (io.programEnd.ended()) return;
+        if (!record) s.AtLastItem = 1;
+        if (!print) continue;
+        ++m_recordNo;
+        if (!record || m_slot == 3) {
+            PrintPatWebPageFooter(m_s);
+            m_slot = 0;
+            if (record) p.newPage();
+        } else {
+            ++m_slot;
+        }
+    }
+    s.AtLastItem = 1;
+    if (!print) platform::syncFileSystem(m_folder);
+    m_view.hideStatus();
+    end(print);
+}
+
+void PatWeb3KJob::printRecord(QString& text)
+{
+    auto& s = m_s.state;
+    auto& p = m_s.io.printer;
+    const PatentWebRecord r = ParseProcessedRecord(text);
+    const double top = kSlotHeight * (m_slot - 1);
+    int line = 0;
+    PrintRecordBlock(p, kBlock3, r, m_recordNo, s.ItemCount, m_slot, line);
+
+    ProcessedTexts texts;
+    texts.title = r.Title;
+    texts.patentNo = r.PatentNo;
+    texts.abstractBlock = r.AbstractBlock;
+    if (s.TranslationFlag != 0) texts.translatedTitle = processed::ParseRecord(text).translatedTitle;
+    if (!texts.translatedTitle.isEmpty()) {
+        const auto t = PrintedTranslation(text);
+        texts.translatedText = t.text;
+        texts.memo = t.memo;
+    }
+    PrintProcessedTexts(p, texts, top, line);
+
+    const auto drawing = m_clips.fetch(r, m_recordNo);
+    if (m_s.io.programEnd.ended()) return;
+    if (drawing) {
+        const double w = drawing->size.width();
+        const double h = drawing->size.height();
+        p.picture(drawing->picture, 128 + (kBox - w) / 2, top + 20 + (kBox - h) / 2, w, h);
+        m_clips.drawingPrinted();
+    }
+    p.line(15, top + 97, p.pageWidth() - 5, top + 97, Qt::black);
+}
+
+void PatWeb3KJob::splitRecord(const processed::Record& record)
+{
+    auto& s = m_s.state;
+    ++s.CurItemIndex;
+    const QString& number = record.number;
+    const QString no = QString::number(s.CurItemIndex) + QStringLiteral("件目：");
+    if (number.isEmpty()) {
+        m_view.writeLine(no + QStringLiteral("番号がないので個別ファイルを作りませんでした。"));
+        return;
+    }
+    if (!IsPlainFileName(number)) {
+        m_view.writeLine(no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。"));
+        return;
+    }
+    const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
+    const QString doc = IndividualFileText(record.text, number, shared::patentWebHost());
+    if (!platform::atomicWriteNoWait(path, platform::cp932::encode(doc)))
+        m_view.writeLine(no + QStringLiteral("書き込めませんでした：") + path);
+}
+
+void PatWeb3KJob::end(bool clearWindow)
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    auto& p = io.printer;
+    if (clearWindow) m_view.clearSurface();
+    if (p.inDocument() && !p.endDoc())
+        io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+    io.dialogs.inform(kPatWeb3KEnd, s.ProductTitle);
+    m_view.setFrameVisible(false);
+    io.events.pump();
+    if (!io.programEnd.ended()) io.programEnd.end(kPatWeb3KEnd);
+    io.windows.unload(kPatWeb3K);
+}
+
+void PatWeb3KJob::abortClicked()
+{
+    auto& p = m_s.io.printer;
+    // Ends the program unless the answer is No; a print run in progress is dropped.
+    jobrunner::ConfirmAbort(m_s, {}, [&p] {
+        if (p.inDocument()) p.abort();
+    });
+}
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,43 @@
+#pragma once
+#include "patentweb/ClipDownload.h"
+#include "patentweb/PatWebPrintJob.h"
+#include "patentweb/ProcessedFile.h"
+#include "shared/Session.h"
+
+#include <QString>
+
+namespace tovrin::patentweb {
+
+// PatWeb3K: reads a processed Patent Web file back record by record and prints it three
+// records a page (code "14") or splits it into individual files for the page browser (code "8").
+
+inline const QString kPatWeb3K = QStringLiteral("PatWeb3K");
+inline const QString kPatWeb3KEnd = QStringLiteral("終了 (PatWeb3K)");
+inline const QString kPatWeb3KHead = QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・");
+inline const QString kPatWeb3KPrint = QStringLiteral(" ３件／頁プリント■");
+inline const QString kPatWeb3KSplit = QStringLiteral("データファイルの切離し■");
+inline const QString kPatWeb3KPrompt = QStringLiteral("処理を実行して良いですか？\n\n");
+inline const QString kKobFolderFailed = QStringLiteral("個別ファイルのフォルダを作成できません：");
+
+class PatWeb3KJob : public PatWebJob {
+public:
+    PatWeb3KJob(Session& session, PatWebJobView& view);
+    void run() override;
+    void abortClicked() override;
+
+private:
+    void pageHeader();
+    void pageFooter();
+    void printRecord(QString& record);
+    void splitRecord(const processed::Record& record);
+    void end(bool clearWindow);
+
+    Session& m_s;
+    PatWebJobView& m_view;
+    ClipDownloader m_clips;
+    QString m_folder;   // the folder of individual files
+    int m_slot = 0;     // the record's place on the page, 1 to 3
+    int m_recordNo = 1; // the record counter printed on the block
+};
+
+} // namespace tovrin::patentweb

@@ -1,0 +1,328 @@
+#include "patentweb/ProcessedFile.h"
+
+#include "patentweb/Translation.h"
+#include "platform/Cp932.h"
+
+#include <QSaveFile>
+
+namespace tovrin::patentweb::processed {
+
+namespace {
+const QString kQ = QStringLiteral("\"");
+const QString kBoldEnd = QStringLiteral("</B>");
+const QString kUnneededWord = QStringLiteral("■不要■</B>");
+const QString kMemoColour = QStringLiteral("=#dd0099>");
+const QString kMemoWord = QStringLiteral("【メモ】 ");
+
+// The text between `from` and the next `close`; empty when either is missing.
+QString cutBetween(const QString& text, qsizetype from, const QString& close, qsizetype* end = nullptr)
+{
+    if (end) *end = -1;
+    if (from < 0 || from > text.size()) return {};
+    const qsizetype e = text.indexOf(close, from);
+    if (e < 0) return {};
+    if (end) *end = e;
+    return text.mid(from, e - from);
+}
+
+QString withoutLeadingBlanks(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+    return s.mid(i);
+}
+} // namespace
+
+QString MetaLine()
+{
+    return QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ + QStringLiteral(" content=") + kQ +
+           QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ + QStringLiteral("Shift_JIS") + kQ +
+           QStringLiteral(">");
+}
+
+QString BodyLine()
+{
+    return QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
+           QStringLiteral("runGetClips()") + kQ + QStringLiteral(">");
+}
+
+QStringList HeadLines(const QString& headerText)
+{
+    const QString header = headerText.toHtmlEscaped();
+    return {QStringLiteral("<HTML>"),
+            QStringLiteral("<HEAD>"),
+            MetaLine(),
+            kMarker,
+            QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>"),
+            QStringLiteral("</HEAD>"),
+            BodyLine(),
+            QStringLiteral("<!--<font>MicroPatent</font>-->"),
+            QStringLiteral("<Font face=") + kQ + QStringLiteral("Arial") + kQ + QStringLiteral(" Size =4>"),
+            QStringLiteral("&nbsp;&nbsp;") + header + QStringLiteral("</Font><br>"),
+            QStringLiteral("<FONT SIZE=3>"),
+            QStringLiteral("<TT>")};
+}
+
+QString ClosingLine(const QString& productTitle, const QString& versionText)
+{
+    return kClosingStart + productTitle + QLatin1Char(' ') + versionText + QStringLiteral(" ---");
+}
+
+QString NavElement(const QString& target, const QString& caption)
+{
+    if (target.isEmpty()) return caption;
+    return QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + target + kQ + QLatin1Char('>') + caption + QStringLiteral("</A>");
+}
+
+QString HeaderLine(const QString& position, int count, const QString& back, const QString& next, const QString& links)
+{
+    return QStringLiteral("<B>") + position + QLatin1Char('/') + QString::number(count) + QStringLiteral("<FONT SIZE=4> ") +
+           back + QLatin1Char(' ') + next + QStringLiteral("</font></b><font size=3>") + links;
+}
+
+// ---- Writer
+
+Writer::Writer() = default;
+Writer::~Writer() { discard(); }
+
+bool Writer::open(const QString& path)
+{
+    discard();
+    m_failed = false;
+    m_error.clear();
+    m_file = std::make_unique<QSaveFile>(path);
+    // Never write into the target itself: a file that cannot be replaced is a failure.
+    m_file->setDirectWriteFallback(false);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Writer::isOpen() const { return m_file != nullptr; }
+
+void Writer::line(const QString& text)
+{
+    if (!m_file || m_failed) return;
+    QByteArray bytes = platform::cp932::encode(text);
+    bytes += "\r\n";
+    if (m_file->write(bytes) != bytes.size()) {
+        m_failed = true;
+        m_error = m_file->errorString();
+    }
+}
+
+void Writer::lines(const QStringList& lines)
+{
+    for (const auto& l : lines) line(l);
+}
+
+void Writer::text(const QString& text)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != QLatin1Char('\n')) continue;
+        const qsizetype end = i > start && text[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+        line(text.mid(start, end - start));
+        start = i + 1;
+    }
+    line(text.mid(start));
+}
+
+bool Writer::commit()
+{
+    if (!m_file) return false;
+    bool ok = !m_failed;
+    if (ok) {
+        ok = m_file->commit();
+        if (!ok) m_error = m_file->errorString();
+    } else {
+        m_file->cancelWriting();
+        m_file->commit();
+    }
+    m_file.reset();
+    return ok;
+}
+
+void Writer::discard()
+{
+    if (!m_file) return;
+    m_file->cancelWriting();
+    m_file->commit(); // removes the temporary file, leaves the target
+    m_file.reset();
+}
+
+// ---- Reader
+
+int CountRecords(const QStringList& lines)
+{
+    int n = 0;
+    for (const auto& l : lines) {
+        qsizetype at = 0;
+        while ((at = l.indexOf(kNextText, at)) >= 0) {
+            ++n;
+            ++at;
+        }
+    }
+    return n;
+}
+
+QString NormaliseRecordText(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QStringLiteral("&#0160;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&#0038;"), QStringLiteral("&"));
+    return text;
+}
+
+Record ParseRecord(QString text)
+{
+    Record r;
+    r.unneeded = text.contains(kUnneededTest);
+    qsizetype numberEnd = -1;
+    const qsizetype h = text.indexOf(kNumberHeading);
+    if (h >= 0) {
+        qsizetype from = h + kNumberHeading.size();
+        if (r.unneeded) from = text.lastIndexOf(kUnneededWord) + 15;
+        r.numberText = cutBetween(text, from, kBoldEnd, &numberEnd);
+    }
+    r.number = QString(r.numberText).remove(QLatin1Char(' '));
+    const qsizetype blank = r.numberText.indexOf(QLatin1Char(' '));
+    r.shortNumber = blank >= 0 ? r.numberText.left(blank) : r.numberText;
+    if (numberEnd >= 0) {
+        const qsizetype b = text.indexOf(QStringLiteral("<B>"), numberEnd);
+        if (b >= 0) {
+            r.title = withoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
+            if (r.titleEnd >= 0) r.titleStart = b;
+        }
+    }
+    const qsizetype g = text.indexOf(kClipPrefix);
+    if (g >= 0) r.clipId = cutBetween(text, g + kClipPrefix.size(), kQ);
+    const qsizetype f = text.indexOf(QStringLiteral("<FONT COLOR="));
+    if (f >= 0) {
+        const qsizetype e = text.indexOf(QStringLiteral("</FONT>"), f);
+        if (e >= f + 22) r.translatedTitle = text.mid(f + 22, e - f - 22);
+    }
+    const qsizetype m = text.indexOf(kMemoStart);
+    if (m >= 0) {
+        r.hasMemoBlock = true;
+        const qsizetype blockEnd = text.indexOf(kMemoEnd, m);
+        qsizetype c = text.indexOf(kMemoColour, m);
+        if (c >= 0 && (blockEnd < 0 || c < blockEnd)) {
+            c += kMemoColour.size();
+            if (QStringView(text).mid(c).startsWith(kMemoWord)) c += kMemoWord.size();
+            qsizetype e = text.indexOf(QStringLiteral("</font>"), c);
+            if (e < 0 || (blockEnd >= 0 && e > blockEnd)) e = blockEnd;
+            if (e >= c) r.memo = text.mid(c, e - c);
+        }
+    }
+    r.text = std::move(text);
+    return r;
+}
+
+bool Reader::readLine()
+{
+    if (m_nextLine >= m_lines.size()) {
+        m_exhausted = true;
+        return false;
+    }
+    m_buffer += QLatin1Char(' ');
+    m_buffer += m_lines[m_nextLine];
+    m_lines[m_nextLine].clear(); // the buffer holds it now
+    ++m_nextLine;
+    if (onLine) onLine();
+    return true;
+}
+
+std::optional<Record> Reader::next()
+{
+    if (m_done) return std::nullopt;
+    for (;;) {
+        const qsizetype first = m_buffer.indexOf(kRecordSeparator);
+        if (first < 0) {
+            // No record has begun: what was read belongs to none.
+            m_buffer.clear();
+            m_searched = 0;
+            if (!readLine()) {
+                m_done = true;
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (first > 0) {
+            m_buffer.remove(0, first);
+            m_searched = std::max<qsizetype>(0, m_searched - first);
+        }
+        const qsizetype second = m_buffer.indexOf(kRecordSeparator, std::max<qsizetype>(10, m_searched));
+        qsizetype closing = m_buffer.indexOf(kClosingStart, std::max<qsizetype>(1, m_searched));
+        if (closing >= 0 && second >= 0 && closing > second) closing = -1;
+        QString text;
+        bool last = false;
+        if (closing >= 0) {
+            text = m_buffer.left(closing);
+            m_buffer.clear();
+            last = true;
+        } else if (second >= 0) {
+            text = m_buffer.left(second);
+            m_buffer.remove(0, second);
+            m_searched = 0;
+        } else {
+            m_searched = std::max<qsizetype>(0, m_buffer.size() - kClosingStart.size());
+            if (readLine()) continue;
+            text = m_buffer;
+            m_buffer.clear();
+            last = true;
+        }
+        if (last) m_done = true;
+        Record r = ParseRecord(NormaliseRecordText(std::move(text)));
+        r.last = last;
+        return r;
+    }
+}
+
+// ---- Translation of a processed record
+
+QString RemoveTags(QString text)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype a = text.indexOf(QLatin1Char('<'), from);
+        if (a < 0) break;
+        const qsizetype b = text.indexOf(QLatin1Char('>'), a);
+        if (b < 0) break;
+        text.remove(a, b - a + 1);
+        from = a;
+    }
+    return text;
+}
+
+ProcessedTranslation TakeProcessedTranslation(const QString& r)
+{
+    ProcessedTranslation out;
+    const qsizetype f = r.indexOf(QStringLiteral("【分野】"));
+    const qsizetype b = r.indexOf(QStringLiteral("【抄録】"));
+    if (b < 0) return out;
+    const qsizetype start = f >= 0 && f < b ? f : b;
+    qsizetype end = r.indexOf(kMemoEnd, start);
+    if (end < 0) end = r.indexOf(QStringLiteral("</FONT>"), start);
+    if (end < 0) end = r.indexOf(QStringLiteral("<B>Abstract:"), start);
+    if (end < 0) return out;
+    QString text = r.mid(start, end - start);
+    const qsizetype br = text.indexOf(QStringLiteral("<BR>"));
+    if (br >= 0) {
+        text.replace(br, 4, QStringLiteral("\r\n"));
+        const qsizetype c = text.indexOf(kMemoColour);
+        if (c >= 0) out.memo = text.mid(c + kMemoColour.size());
+        const qsizetype m = text.indexOf(kMemoStart);
+        if (m >= 0) text.truncate(m);
+    }
+    out.text = RepairFieldPhrases(RemoveTags(std::move(text)), PhraseTable::Printers);
+    return out;
+}
+
+} // namespace tovrin::patentweb::processed

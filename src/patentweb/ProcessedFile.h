@@ -1,0 +1,129 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSaveFile;
+
+namespace tovrin::patentweb::processed {
+
+// The processed Patent Web file: one HTML file of a saved page's records, written by the HTML
+// file job and by the page browser's join, read back by the processed-file job. Its marks are
+// defined here once, for the writers and the readers.
+
+inline const QString kMarker = QStringLiteral("<!Tovrin>");
+inline const QString kRecordSeparator = QStringLiteral("<HR>");
+inline const QString kNextText = QStringLiteral("[Next]");
+inline const QString kBackText = QStringLiteral("[Back]");
+inline const QString kClosingStart = QStringLiteral("--- End of data arranged by ");
+inline const QString kLastLine = QStringLiteral("<BR></BODY></HTML>");
+inline const QString kClipPrefix = QStringLiteral("GETCLIP_");
+inline const QString kTitleOpen = QStringLiteral("<!TITL>");
+inline const QString kTitleClose = QStringLiteral("<!/TITL>");
+// Closes whatever the record before left open; starts every record line of the file.
+inline const QString kRecordFrameStart = QStringLiteral("</B></B></I></I></FONT><FONT SIZE=3></CENTER>");
+// The page browser's marks carried by joined files.
+inline const QString kUnneededMark = QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>");
+inline const QString kUnneededTest = QStringLiteral("<B>■不要■</B>");
+inline const QString kMemoStart = QStringLiteral("<!■メモ>");
+inline const QString kMemoEnd = QStringLiteral("<!■>");
+inline const QString kMemoOpen = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ");
+inline const QString kMemoClose = QStringLiteral("</font><!■><br>");
+inline const QString kNumberHeading = QStringLiteral("<CENTER><B>");
+inline const QString kTranslationColour = QStringLiteral("<FONT COLOR=\"#800000\">");
+inline const QString kScriptPage = QStringLiteral("qzsjava.htm");
+
+// Head pieces.
+QString MetaLine();
+QString BodyLine();
+// The twelve head lines; the header text is the user's and is written escaped.
+QStringList HeadLines(const QString& headerText);
+QString ClosingLine(const QString& productTitle, const QString& versionText);
+
+// A [Back]/[Next] element: a link to "#" + target, or the caption as plain text without one.
+QString NavElement(const QString& target, const QString& caption);
+// The record's header line: "<B>" position "/" count, the two elements and the links.
+QString HeaderLine(const QString& position, int count, const QString& back, const QString& next, const QString& links);
+
+// Writes a processed file line by line in CP932 with CR LF into a temporary file beside the
+// target, which replaces the target only at commit(); a writer destroyed without commit() leaves
+// an earlier file untouched.
+class Writer {
+public:
+    Writer();
+    ~Writer();
+    bool open(const QString& path);
+    bool isOpen() const;
+    void line(const QString& text);
+    void lines(const QStringList& lines);
+    // A text written as lines, broken at every CR LF and every lone LF.
+    void text(const QString& text);
+    bool commit();
+    void discard();
+    QString errorString() const { return m_error; }
+
+private:
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_error;
+    bool m_failed = false;
+};
+
+// One record as read back.
+struct Record {
+    QString text;            // from its "<HR>", lines joined with a blank, blank and ampersand entities as characters
+    QString numberText;      // the number heading's bold text (after the unneeded mark), blanks kept
+    QString number;          // numberText without blanks
+    QString shortNumber;     // numberText up to its first blank; the whole number without one
+    QString title;           // the bold text after the number heading
+    qsizetype titleStart = -1; // the title's "<B>" in text; -1 without a title
+    qsizetype titleEnd = -1;   // the "</B>" that ends it
+    QString clipId;          // after "GETCLIP_" up to the quote; empty without a quote
+    QString translatedTitle; // the first "#800000" font's text
+    bool unneeded = false;   // marked by the page browser
+    bool hasMemoBlock = false;
+    QString memo;            // the memo's own text, as the memo editor left it
+    bool last = false;       // no record follows
+};
+
+// The record count shown to the user: every "[Next]" of every line.
+int CountRecords(const QStringList& lines);
+
+// The fields of one record text (already normalised).
+Record ParseRecord(QString text);
+// Line breaks, "&#0160;" and "&nbsp;" as blanks, "&#0038;" as "&".
+QString NormaliseRecordText(QString text);
+
+// Cuts a processed file into records: from one "<HR>" to the next "<HR>" found from 10
+// characters after it; the last record ends at the closing line. Text before the first
+// "<HR>" belongs to no record.
+class Reader {
+public:
+    explicit Reader(QStringList lines) : m_lines(std::move(lines)) {}
+    std::function<void()> onLine; // after every line read
+    std::optional<Record> next();
+
+private:
+    bool readLine();
+    QStringList m_lines;
+    qsizetype m_nextLine = 0;
+    QString m_buffer;
+    qsizetype m_searched = 0; // the buffer holds no separator in [first+10, m_searched)
+    bool m_exhausted = false;
+    bool m_done = false;
+};
+
+// The translated text and the memo text of a processed record, as the processed-file printer
+// prints them: from "【分野】" (or "【抄録】") to the block's end, tags removed, phrases repaired;
+// the memo as cut, tags still in it.
+struct ProcessedTranslation {
+    QString text;
+    QString memo;
+};
+ProcessedTranslation TakeProcessedTranslation(const QString& recordText);
+// Every "<" … ">" removed; stops at a "<" without a ">" after it.
+QString RemoveTags(QString text);
+
+} // namespace tovrin::patentweb::processed

@@ -1,0 +1,226 @@
+#include "patentweb/IndividualFiles.h"
+#include "patentweb/ProcessedRecord.h"
+#include "patentweb/RecordPrinting.h"
+#include "platform/Printer.h"
+#include "support/ProcessedPatentWebFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+using platform::PrintOp;
+
+namespace {
+// The normalised text of record `index` (from 0) of a fixture file.
+QString recordText(const QList<test::ProcessedFileRecord>& records, int index)
+{
+    const QString all = test::ProcessedFileLines(records).join(QLatin1Char(' '));
+    qsizetype at = all.indexOf(QStringLiteral("<HR>"));
+    for (int i = 0; i < index; ++i) at = all.indexOf(QStringLiteral("<HR>"), at + 10);
+    qsizetype end = all.indexOf(QStringLiteral("<HR>"), at + 10);
+    if (end < 0) end = all.indexOf(QStringLiteral("--- End of data"));
+    return processed::NormaliseRecordText(all.mid(at, end - at));
+}
+
+std::vector<const PrintOp*> texts(const platform::Printer& p)
+{
+    std::vector<const PrintOp*> out;
+    for (const auto& op : p.ops())
+        if (op.kind == PrintOp::Kind::Text && !op.text.isEmpty()) out.push_back(&op);
+    return out;
+}
+} // namespace
+
+TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
+{
+    auto records = test::NumberedProcessedRecords(2);
+    records[1].unneeded = true;
+    records[1].clip = QStringLiteral("5123452");
+    QString text = recordText(records, 0);
+    const auto r = ParseProcessedRecord(text);
+    EXPECT_EQ(r.ClipName, QStringLiteral("US5123451.png"));
+    EXPECT_EQ(r.NumberText, QStringLiteral("US5123451 B1"));
+    EXPECT_EQ(r.PatentNo, QStringLiteral("US5123451B1"));
+    EXPECT_EQ(r.NumberHead, QStringLiteral("US5123451"));
+    EXPECT_EQ(r.Title, QStringLiteral("Laminated sheet material number 1"));
+    EXPECT_EQ(r.Assignee, QStringLiteral("Acme Sheet Works"));
+    EXPECT_EQ(r.ApplicationNo, QStringLiteral("07/123456"));
+    EXPECT_EQ(r.FiledDate, QStringLiteral("1999.03.12"));
+    EXPECT_EQ(r.IssueDate, QStringLiteral("2001.01.05"));
+    EXPECT_TRUE(r.AbstractBlock.startsWith(QStringLiteral("<B>Abstract:</B> A sheet of two layers")));
+    EXPECT_FALSE(r.AbstractBlock.contains(QStringLiteral("US.Class")));
+    EXPECT_EQ(r.USClass, QStringLiteral("428/212 428/213 "));
+    EXPECT_EQ(r.IntlClass, QStringLiteral("B32B 27/00"));
+
+    // The marked record: the number after the mark; a clip name beginning with a digit gets "US".
+    QString marked = recordText(records, 1);
+    const auto m = ParseProcessedRecord(marked);
+    EXPECT_EQ(m.NumberText, QStringLiteral("US5123452 B1"));
+    EXPECT_EQ(m.Title, QStringLiteral("Laminated sheet material number 2"));
+    EXPECT_EQ(m.ClipName, QStringLiteral("US5123452.png"));
+
+    EXPECT_EQ(ProcessedClipFileName(QStringLiteral("EP1234567")), QStringLiteral("EP1234567.png"));
+    EXPECT_TRUE(ProcessedClipFileName(QString()).isEmpty());
+}
+
+TEST(ProcessedRecord, TranslationAndMemoCleanedForPrinting)
+{
+    test::ProcessedFileRecord rec;
+    rec.translatedTitle = QStringLiteral("積層シート材");
+    rec.translatedText = QStringLiteral("<B>【分野】</B>本発明は、シートに関する。<B>【抄録】</B>二層のシート。");
+    rec.memo = QStringLiteral("要確認<br>次回");
+    const auto t = PrintedTranslation(recordText({rec}, 0));
+    // The field phrases are repaired ("本発明は、", "関する。", "に。"); the memo loses its tags.
+    EXPECT_EQ(t.text, QStringLiteral("【分野】シート。【抄録】二層のシート。 "));
+    EXPECT_EQ(t.memo, QStringLiteral("【メモ】 要確認次回"));
+}
+
+TEST(IndividualFiles, DocumentOfARecord)
+{
+    test::ProcessedFileRecord rec;
+    rec.unneeded = true;
+    const QString text = recordText({rec}, 0);
+    const QString doc = IndividualFileText(text, QStringLiteral("US5123456B1"), QStringLiteral("pw.example.com"));
+    const QStringList lines = doc.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"));
+    EXPECT_EQ(lines[1], QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"));
+    EXPECT_EQ(lines[2], QStringLiteral("<TITLE>US5123456B1</TITLE>"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("<BODY>")));
+    EXPECT_TRUE(doc.endsWith(QStringLiteral("</BODY></HTML>\r\n\r\n")));
+    // The navigation head is gone; the mark, one memo block and the clip request stay.
+    EXPECT_FALSE(doc.contains(QStringLiteral("[Next]")));
+    EXPECT_FALSE(doc.contains(QStringLiteral("[Back]")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("<B>■不要■</B>")));
+    EXPECT_EQ(doc.count(QStringLiteral("<!■メモ>")), 1);
+    EXPECT_TRUE(doc.contains(QStringLiteral("\r\n<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>\r\n<B>Abstract:")));
+    EXPECT_TRUE(doc.contains(QStringLiteral(
+        "<IMAGE width=120 height=90 Align=\"left\" src=\"http://pw.example.com:80/cgi-bin/getclip?ticket=&patent=US5123456B1\">")))
+        << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("\r\n<A HREF=\"http://example.com/US5123456\">")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("\r\n<CENTER><B>")));
+
+    // A memo block of the join is kept and no second one is added.
+    rec.memo = QStringLiteral("要確認");
+    const QString withMemo = IndividualFileText(recordText({rec}, 0), QStringLiteral("US5123456B1"), QStringLiteral("h"));
+    EXPECT_EQ(withMemo.count(QStringLiteral("<!■メモ>")), 1);
+    EXPECT_TRUE(withMemo.contains(QStringLiteral("【メモ】 要確認")));
+    // Width and height are the image tag's own, not another tag's.
+    rec.imageAttributes = QStringLiteral("Border=0");
+    const QString noSize = IndividualFileText(recordText({rec}, 0) + QStringLiteral("<TABLE width=90%>"), QStringLiteral("N1"),
+                                              QStringLiteral("h"));
+    EXPECT_TRUE(noSize.contains(QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
+}
+
+TEST(IndividualFiles, FolderAndFileNames)
+{
+    EXPECT_EQ(DefaultKobFolder(QStringLiteral("/d/result.htm")), QStringLiteral("/d/result-KOB"));
+    EXPECT_EQ(DefaultKobFolder(QStringLiteral("/d.x/result")), QStringLiteral("/d.x/result-KOB"));
+    for (const char* ok : {"US5123456B1", "JP10-123_A.1"}) EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"../x", "a/b", ".hidden", "", "US 1", "特許1"}) EXPECT_FALSE(IsPlainFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
+{
+    platform::Printer p;
+    p.setScaleHeight(286.77);
+    ProcessedTexts t;
+    t.abstractBlock = QStringLiteral("<B>Abstract:</B> Short text.");
+    QStringList words;
+    for (int i = 0; i < 160; ++i) words << QStringLiteral("Sheet%1").arg(i);
+    t.title = words.join(QLatin1Char(' '));
+    int n = 3;
+    PrintProcessedTexts(p, t, 92, n);
+    // Once past line 19 the title goes on at line 1; the abstract stands at x 107.
+    const auto ops = texts(p);
+    ASSERT_FALSE(ops.empty());
+    const PrintOp* abstract = ops.back();
+    EXPECT_TRUE(abstract->text.startsWith(QStringLiteral("Abstract:")));
+    EXPECT_DOUBLE_EQ(abstract->x, 107);
+    EXPECT_EQ(ops.front()->font.name, QStringLiteral("Century"));
+    EXPECT_TRUE(ops.front()->font.bold);
+
+    // A title of more than two block heights ends the record's texts: no abstract.
+    platform::Printer q;
+    for (int i = 160; i < 400; ++i) words << QStringLiteral("Sheet%1").arg(i);
+    t.title = words.join(QLatin1Char(' '));
+    n = 3;
+    PrintProcessedTexts(q, t, 0, n);
+    for (const auto* op : texts(q)) EXPECT_FALSE(op->text.contains(QStringLiteral("Abstract"))) << op->text.toStdString();
+}
+
+TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
+{
+    platform::Printer p;
+    ProcessedTexts t;
+    // A title word wider than the column is cut at its width; the line after it is printed.
+    t.title = QString(80, QLatin1Char('W')) + QStringLiteral(" end");
+    QStringList words;
+    for (int i = 0; i < 400; ++i) words << QStringLiteral("word%1").arg(i);
+    t.abstractBlock = QStringLiteral("<B>Abstract:</B> ") + words.join(QLatin1Char(' '));
+    int n = 2;
+    PrintProcessedTexts(p, t, 0, n);
+    const auto ops = texts(p);
+    ASSERT_GE(ops.size(), 3u);
+    p.setFont(ops[0]->font);
+    EXPECT_LE(p.textWidth(ops[0]->text), 110.0);
+    EXPECT_TRUE(ops[0]->text.startsWith(QStringLiteral("WWW")));
+    EXPECT_EQ(n, 22);
+    // Full abstract lines are widened just past 110 mm; line 21 ends in "+".
+    const auto first = std::find_if(ops.begin(), ops.end(), [](const PrintOp* op) { return op->font.size == 9.5; });
+    ASSERT_NE(first, ops.end());
+    const PrintOp* full = *first;
+    EXPECT_TRUE(full->text.startsWith(QStringLiteral("Abstract:  "))) << full->text.toStdString();
+    p.setFont(full->font);
+    EXPECT_GT(p.textWidth(full->text), 110.0);
+    EXPECT_TRUE(full->text.contains(QStringLiteral("  ")));
+    EXPECT_TRUE(ops.back()->text.endsWith(QLatin1Char('+')));
+    EXPECT_NEAR(ops.back()->y, 5 + 4.1 * 21, 1e-9);
+
+    // A long word after a short line is hyphenated after 8 characters.
+    platform::Printer h;
+    t.title = QStringLiteral("T");
+    t.abstractBlock = QStringLiteral("Short Polytetrafluoroethylene Polytetrafluoroethylenecopolymerisation");
+    n = 0;
+    PrintProcessedTexts(h, t, 0, n);
+    const auto hops = texts(h);
+    ASSERT_EQ(hops.size(), 3u);
+    h.setFont(hops[1]->font);
+    ASSERT_LT(h.textWidth(QStringLiteral("Short Polytetrafluoroethylene")), 94);
+    EXPECT_TRUE(hops[1]->text.endsWith(QStringLiteral(" Polytetr-"))) << hops[1]->text.toStdString();
+    EXPECT_EQ(hops[2]->text, QStringLiteral("afluoroethylenecopolymerisation"));
+    // A word beginning with a digit is not hyphenated.
+    platform::Printer d;
+    t.abstractBlock = QStringLiteral("Short 1234567890123456789012345678901234567890123456789012345678901234567890");
+    n = 0;
+    PrintProcessedTexts(d, t, 0, n);
+    EXPECT_EQ(texts(d)[1]->text, QStringLiteral("Short"));
+}
+
+TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
+{
+    platform::Printer p;
+    ProcessedTexts t;
+    t.title = QStringLiteral("Laminated sheet");
+    t.patentNo = QStringLiteral("US5123456B1");
+    t.translatedTitle = QStringLiteral("積層シート");
+    t.translatedText = QStringLiteral("【抄録】二層のシート。");
+    t.memo = QStringLiteral("【メモ】 要確認");
+    t.abstractBlock = QStringLiteral("Abstract: Two layers.");
+    int n = 2;
+    PrintProcessedTexts(p, t, 0, n);
+    const auto ops = texts(p);
+    ASSERT_EQ(ops.size(), 5u);
+    EXPECT_EQ(ops[0]->font.name, QStringLiteral("ＭＳ Ｐ明朝"));
+    EXPECT_DOUBLE_EQ(ops[0]->font.size, 9.5);
+    EXPECT_EQ(ops[1]->text, QStringLiteral("積層シート"));
+    EXPECT_EQ(ops[1]->font.name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(ops[2]->text, QStringLiteral("【抄録】二層のシート。"));
+    EXPECT_EQ(ops[3]->text, QStringLiteral("【メモ】 要確認"));
+    for (const auto* op : {ops[2], ops[3]}) {
+        EXPECT_EQ(op->font.name, QStringLiteral("ＭＳ 明朝"));
+        EXPECT_DOUBLE_EQ(op->font.size, 10);
+        EXPECT_FALSE(op->font.bold);
+    }
+    EXPECT_NEAR(ops[3]->y, 5.2 + 4.1 * 6, 1e-9);
+    EXPECT_EQ(ops[4]->text, QStringLiteral("Abstract: Two layers."));
+}
