@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString folder = fuzz::folder(QStringLiteral("patentweb"));
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 5);
-    const ScannerSpec& spec = opt & 1 ? kScanner2 : kScanner3;
-    const VerbRepair repair = opt & 2 ? VerbRepair::TrailingList : VerbRepair::LoneVerb;
-    const int range = 1 + (opt >> 2) % 4;
+    const ScannerSpec& spec = (opt & 3) == 0 ? kScanner3 : (opt & 3) == 1 ? kScanner2 : kScanner1;
+    const VerbRepair repair = opt & 4 ? VerbRepair::TrailingList : VerbRepair::LoneVerb;
+    const int range = 1 + (opt >> 3) % 4;
 
     if (!fuzz::placeFiles(folder, {kTranslationFile}, {in[1]})) return 0;
     const QString translation = ReadTranslation(folder, repair);
@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in[0]));
     const int count = CountPatentWebRecords(lines);
     PatentWebScanner scanner(lines);
+    scanner.endAtNextRecord = spec.endAtNextRecord;
     int cuts = 0;
     std::optional<PatentWebRecord> withClip;
     while (const auto cut = scanner.next()) {
