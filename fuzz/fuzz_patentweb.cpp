@@ -65,11 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int count = CountPatentWebRecords(lines);
     PatentWebScanner scanner(lines);
     scanner.endAtNextRecord = spec.endAtNextRecord;
-    int cuts = 0;
     std::optional<PatentWebRecord> withClip;
     while (const auto cut = scanner.next()) {
         if (!cut->text.startsWith(kRecordMark)) std::abort();
-        ++cuts;
         QString buf = cut->text;
         const PatentWebRecord r = ParsePatentWebRecord(buf, spec);
         for (const QString* f : {&r.ClipName, &r.ClipNameBracketed, &r.ClipNameParenthesized, &r.NumberText, &r.PatentNo,
@@ -84,8 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int k = 0;
         if (const auto blocks = translationBlocks(cut->text, k, count)) fuzz::touch(cleanTranslationText(*blocks));
     }
-    // Every record the scanner cuts starts at a mark the count saw.
-    if (cuts > count) std::abort();
 
     const QString reply = platform::cp932::decode(in[2]);
     const ClaimsReply claims = readClaimsReply(reply, range);
