@@ -15,6 +15,7 @@
 #include "shared/Session.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 namespace tovrin::fuzz {
 
@@ -54,7 +55,33 @@ public:
     QObject* find(const QString&) const override { return nullptr; }
 };
 
+// Made once, as the shared state is large (its document table alone is half a million texts);
+// `get()` puts back what the readers use before each input.
 struct FuzzSession {
+    static FuzzSession& get()
+    {
+        static FuzzSession s;
+        s.reset();
+        return s;
+    }
+    void reset()
+    {
+        dialogs.transcript.clear();
+        dialogs.unanswered.clear();
+        clock.set(QDateTime(QDate(2026, 1, 5), QTime(9, 0, 0)));
+        http.body.clear();
+        http.requests = 0;
+        auto& st = session.state;
+        st.SourceFolder.clear();
+        st.KeepImageFiles = 0;
+        st.PatentNumberText.clear();
+        st.PatWebReply.clear();
+        st.PatWebLoginScript.clear();
+        st.ClaimReadRange = 0;
+        st.TranslationPending = 0;
+        st.LastWaitSecond = 0;
+    }
+
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};
     platform::MemoryClipboard clipboard;

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::touch(claims.claims);
     fuzz::touch(claims.fieldBlock);
     {
-        fuzz::FuzzSession fs;
+        fuzz::FuzzSession& fs = fuzz::FuzzSession::get();
         fs.http.body = in[2];
         QuietClaimsView view;
         ClaimsDownload download(fs.session, view);
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (withClip) {
         static const QString clips = fuzz::folder(QStringLiteral("clips"));
-        fuzz::FuzzSession fs;
+        fuzz::FuzzSession& fs = fuzz::FuzzSession::get();
         fs.http.body = in[4];
         fs.session.state.SourceFolder = clips;
         fs.session.state.KeepImageFiles = 0;
@@ -117,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)IsRefusal(login);
     (void)IsLoginFailure(login);
     fuzz::touch(TicketAfterReply(login, QStringLiteral("1234")));
+    // Nothing a reader does ends the program (the session is kept for the next input).
+    if (fuzz::FuzzSession::get().programEnd.ended()) std::abort();
     return 0;
 }

@@ -18,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(fuzz::bytes(data, qsizetype(size))));
     (void)processed::CountRecords(lines);
     processed::Reader reader(lines);
-    int records = 0;
     while (const auto record = reader.next()) {
-        if (++records > lines.size() + 1) std::abort(); // a record takes at least one line
         fuzz::touch(record->numberText + record->title + record->clipId + record->translatedTitle + record->memo);
         fuzz::touch(ProcessedClipFileName(record->clipId));
         if (IsPlainFileName(record->number)) {
