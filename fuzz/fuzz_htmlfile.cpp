@@ -4,6 +4,8 @@
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
 
+#include <QRegularExpression>
+
 #include <cstdlib>
 
 using namespace tovrin;
@@ -68,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         context.back = pf::NavElement(target(k - 1).toHtmlEscaped(), pf::kBackText);
         const QString rendered = hf::RenderRecord(std::move(framed.text), number, context);
         // What a record carries into the file has no script left.
-        if (rendered.contains(QLatin1String("<script"), Qt::CaseInsensitive)) std::abort();
+        static const QRegularExpression script(QStringLiteral("<\\s*script\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (script.match(rendered).hasMatch()) std::abort();
         out << rendered.split(QStringLiteral("\r\n"));
     };
 
