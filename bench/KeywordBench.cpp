@@ -292,5 +292,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    doneRun().ts.reset(); // its windows go before the application
     return 0;
 }

@@ -5,6 +5,7 @@
 //                                            PatWeb3 job printing every record to a PDF file: its
 //                                            time, pages a second, the ratio to the read and the
 //                                            peak memory
+#include "QuietJobView.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
@@ -25,19 +26,6 @@
 using namespace tovrin;
 
 namespace {
-
-struct QuietView : patentweb::PatWebJobView {
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString&) override {}
-    void setFrameVisible(bool) override {}
-    void setStatus(const QString&) override {}
-    void hideStatus() override {}
-    void showFailure(const QString&, int, int) override { ++failures; }
-    void hideFailure() override {}
-    void showDrawing(const QImage&) override {}
-    int failures = 0;
-};
 
 double peakMb()
 {
@@ -94,7 +82,7 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-    QuietView view;
+    bench::QuietJobView view;
     patentweb::PatWebPrintJob job(session, patentweb::patWeb3Spec(), view);
     QElapsedTimer t;
     t.start();

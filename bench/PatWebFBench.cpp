@@ -3,33 +3,31 @@
 //   tovrin-bench-patwebf gen FOLDER RECORDS   writes FOLDER/pw.htm (CP932, CR LF) and FOLDER/JPN.txt
 //   tovrin-bench-patwebf compare FOLDER       the PatWebF job (processed file, translation on) with
 //                                             its time and the peak memory so far, then the split
-//                                             of the processed file (splitBench), then the page's
-//                                             in-process read and CP932 decode (best of 3)
+//                                             of the processed file into individual files (PatWeb3K
+//                                             "8") with its time and the peak memory after it, then
+//                                             the page's in-process read and CP932 decode (best of 3)
+#include "QuietJobView.h"
 #include "patentweb/HtmlFileJob.h"
+#include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/HtmlFilePages.h" // the tests' page builder
 #include "platform/FileUtil.h"
 #include "support/TestSession.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 using namespace tovrin;
 
 namespace {
-
-struct QuietView : patentweb::PatWebSurfaceView {
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString&) override {}
-    void setFrameVisible(bool) override {}
-};
 
 double peakMb()
 {
@@ -59,14 +57,31 @@ int generate(const QString& folder, int count)
                : 1;
 }
 
-// The split of the processed file into individual files, timed: the hook for the processed-file
-// job's bench. Returns the time in ms, or none while the split is not measured here.
-std::optional<double> splitBench(const QString& processedFile, const QString& folder)
+// The split of the processed file into individual files (PatWeb3K, code "8"), timed; none when
+// it did not write a file for every record.
+std::optional<double> splitBench(const QString& processedFile, const QString& folder, int records)
 {
-    (void)processedFile;
-    (void)folder;
-    return std::nullopt;
+    test::TestSession ts;
+    auto& s = ts.state();
+    s.InputFileName = processedFile;
+    s.SourceFolder = QFileInfo(processedFile).absolutePath();
+    s.OutputModeCode = QStringLiteral("8");
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder});
+    bench::QuietJobView view;
+    patentweb::PatWeb3KJob job(*ts.session, view);
+    QElapsedTimer t;
+    t.start();
+    job.run();
+    const double ms = double(t.elapsed());
+    const qsizetype written = QDir(folder).entryList(QDir::Files).size();
+    if (written != records) {
+        std::fprintf(stderr, "split wrote %lld files for %d records\n", static_cast<long long>(written), records);
+        return std::nullopt;
+    }
+    return ms;
 }
+
+double cpuMsSince(std::clock_t start) { return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC; }
 
 int compare(const QString& folder)
 {
@@ -81,34 +96,45 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    QuietView view;
+    bench::QuietJobView view;
     patentweb::HtmlFileJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
+    const std::clock_t c0 = std::clock();
     job.run();
     const double runMs = double(t.elapsed());
+    const double runCpuMs = cpuMsSince(c0);
     const double peak = peakMb();
     const QString out = job.outputPath();
     if (!QFileInfo(out).isFile()) return 1;
     int records = 0;
     if (const auto lines = platform::readTextLines(out)) records = patentweb::processed::CountRecords(*lines);
 
-    const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")));
+    const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")), records);
+    const double splitPeak = peakMb();
 
     qint64 readMs = -1;
+    double readCpuMs = -1;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer r;
         r.start();
+        const std::clock_t rc = std::clock();
         const auto lines = platform::readTextLines(page);
         if (!lines) return 1;
         readMs = readMs < 0 ? r.elapsed() : std::min(readMs, r.elapsed());
+        readCpuMs = readCpuMs < 0 ? cpuMsSince(rc) : std::min(readCpuMs, cpuMsSince(rc));
     }
     std::printf("records %d written %d page_bytes %lld read_ms %lld patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
                 s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(readMs), runMs,
                 readMs > 0 ? runMs / double(readMs) : 0.0, peak);
-    if (splitMs) std::printf(" split_ms %.0f split_ratio_to_read %.2f", *splitMs, readMs > 0 ? *splitMs / double(readMs) : 0.0);
+    // Processor time: steadier than wall time on a shared machine.
+    std::printf(" patwebf_cpu_ms %.0f read_cpu_ms %.0f cpu_ratio_to_read %.2f", runCpuMs, readCpuMs,
+                readCpuMs > 0 ? runCpuMs / readCpuMs : 0.0);
+    if (splitMs)
+        std::printf(" split_ms %.0f split_ratio_to_read %.2f split_peak_mb %.0f", *splitMs,
+                    readMs > 0 ? *splitMs / double(readMs) : 0.0, splitPeak);
     std::printf("\n");
-    return records == s.ItemCount ? 0 : 1;
+    return records == s.ItemCount && splitMs ? 0 : 1;
 }
 
 } // namespace

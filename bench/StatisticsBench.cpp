@@ -11,6 +11,7 @@
 //   BM_IpcTable      first IPC by year, in IPC order, to a CSV file
 //   BM_ClaimsPages   totals of pages, title lengths and claims, appended to the data file
 // Each reports its peak resident memory so far (peak_rss_MB).
+#include "platform/Clock.h"
 #include "statistics/YearTable.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"
@@ -66,6 +67,14 @@ double peakRssMb()
 std::unique_ptr<test::TestSession> batchSession()
 {
     auto ts = std::make_unique<test::TestSession>();
+    // The same fakes, but the system clock, as a user's run has (the progress is then shown
+    // once a time slice).
+    static platform::SystemClock systemClock;
+    ts->services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, ts->printer, ts->http, ts->launcher, systemClock,
+                                                       ts->events, ts->programEnd, ts->windows, ts->log, {}, &ts->drawingConverter,
+                                                       &ts->gifWriter, &ts->secrets});
+    ts->session = std::make_unique<Session>(*ts->services);
+    ts->windows.setSession(ts->session.get());
     statistics::ui::registerWindows(ts->windows);
     auto& s = ts->state();
     const Folders& f = folders();

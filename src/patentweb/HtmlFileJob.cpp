@@ -14,6 +14,7 @@
 #include "shared/VbText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPoint>
 
 #include <cmath>
@@ -104,6 +105,12 @@ void HtmlFileJob::run()
     }
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(s.InputFileName).canonicalFilePath()) {
+        // The page would be replaced by its own processed file.
+        io.dialogs.inform(kHtmlFileIsInput + path, s.ProductTitle, platform::Icon::Exclamation);
+        end();
+        return;
+    }
 
     // The translation, read once.
     hf::RecordContext context;

@@ -10,6 +10,7 @@ inline const QString kHtmlFileWindow = QStringLiteral("PatWebF");
 inline const QString kHtmlFileEnd = QStringLiteral("終了 (PatWebF)");
 inline const QString kHtmlFilePrompt = QStringLiteral("処理を実行して良いですか？\n\n");
 inline const QString kHtmlFileNotWritten = QStringLiteral("ファイルを書き込めません：");
+inline const QString kHtmlFileIsInput = QStringLiteral("入力ファイルと同じ名前には書き込めません：");
 
 // PatWebF: a saved Patent Web page becomes one processed HTML file (abstracts with links and
 // named drawings) or a number-and-title table, in SourceFolder under OutputFileName. The file is

@@ -83,7 +83,9 @@ void PatWeb3KJob::run()
             return;
         }
     }
-    m_view.setStatus(kLoginBusyCaption);
+    // The login caption only where a drawing may need a login (the split fetches nothing; the
+    // caption would also cover the lines naming records without a file).
+    if (print) m_view.setStatus(kLoginBusyCaption);
 
     processed::Reader reader(std::move(*lines));
     reader.onLine = [&io] { io.events.pump(); };

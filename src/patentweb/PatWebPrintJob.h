@@ -29,7 +29,7 @@ public:
     virtual void setFrameVisible(bool visible) = 0;
 };
 
-class PatWebJobView : public PatWebSurfaceView, public ClipView {};
+class PatWebJobView : public virtual PatWebSurfaceView, public ClipView {};
 
 // A job that a Patent Web job window runs in its load event.
 class PatWebJob {

@@ -86,6 +86,8 @@ private:
     bool m_deliveredLast = false;
 };
 
+// Line breaks, "&#0160;" and "&nbsp;" as blanks, "&#0038;" as "&".
+void CleanRecordText(QString& text);
 // Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters)
 // and cuts its fields. `lineBuf` is the record text, cleaned in place.
 PatentWebRecord ParsePatentWebRecord(QString& lineBuf, const ScannerSpec& spec);

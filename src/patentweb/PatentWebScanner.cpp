@@ -199,15 +199,20 @@ QString ReformatUsClasses(const QString& text)
     return out;
 }
 
-PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
+void CleanRecordText(QString& buf)
 {
-    PatentWebRecord r;
-    // 2. Cleaning.
     replaceAll(buf, QStringLiteral("\n"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("\r"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("&#0160;"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("&nbsp;"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("&#0038;"), QStringLiteral("&"));
+}
+
+PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
+{
+    PatentWebRecord r;
+    // 2. Cleaning.
+    CleanRecordText(buf);
     for (const auto& u : umlauts()) {
         if (spec.umlautCharacters && !u.character.isEmpty()) buf.replace(u.character, u.letter);
         buf.replace(u.entity, u.letter);

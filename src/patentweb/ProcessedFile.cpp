@@ -1,5 +1,6 @@
 #include "patentweb/ProcessedFile.h"
 
+#include "patentweb/PatentWebRecord.h"
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
@@ -175,11 +176,7 @@ int CountRecords(const QStringList& lines)
 
 QString NormaliseRecordText(QString text)
 {
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QStringLiteral("&#0160;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&#0038;"), QStringLiteral("&"));
+    CleanRecordText(text); // as the page scanner cleans, without its umlaut letters
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
@@ -95,11 +96,10 @@ QStringList ReadItems(const QStringList& lines)
 
 std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf)
 {
-    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("bij"));
-    const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
-    if (!lines) return std::nullopt;
+    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("bij"));
+    if (!text) return std::nullopt;
     PageAndTitle out = carry;
-    for (const QString& item : ReadItems(*lines)) {
+    for (const QString& item : ReadItems(platform::cp932::splitLines(*text))) {
         lineBuf = item;
         if (const qsizetype p = item.indexOf(kPagesTag); p >= 0) out.pageText = halfWidthPages(item.mid(p + kPagesTag.size()));
         qsizetype t = item.indexOf(kInventionTitleTag);
@@ -146,15 +146,14 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
 
 std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim)
 {
-    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("CLJ"));
-    const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
-    if (!lines) return std::nullopt;
+    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("CLJ"));
+    if (!text) return std::nullopt;
     ClaimCounts counts;
     QString claim;
     bool open = false;
     int headings = 0;
     if (beforeClaim && !beforeClaim()) return counts;
-    for (const QString& line : *lines) {
+    for (const QString& line : platform::cp932::splitLines(*text)) {
         if (line.isEmpty() || line.contains(kNoItems)) {
             claim.clear();
             open = false;
@@ -237,16 +236,20 @@ void ClaimsPagesJob::run()
     }
     m_view.setFrameVisible(true);
     m_totals.itemCount = s.ItemCount;
+    // Progress and events once a time slice: repainting and running events before every
+    // document and claim took most of a run's time.
     auto pump = [this] {
-        m_session.io.events.pump();
+        if (m_view.progressDue()) m_session.io.events.pump();
         return !ended();
     };
     while (s.CurItemIndex < s.ItemCount) {
         const int i = s.CurItemIndex + 1;
         const QString folder = s.ItemFolders.at(1, i);
-        m_view.showProgress(i, s.ItemCount);
-        m_session.io.events.pump();
-        if (ended()) return;
+        if (i == 1 || i == s.ItemCount || m_view.progressDue()) {
+            m_view.showProgress(i, s.ItemCount);
+            m_session.io.events.pump();
+            if (ended()) return;
+        }
         if (jobrunner::SelectionTakes(s.PrintSelection, folder)) {
             // Each document counts only its own page count and title: one without them adds nothing.
             const auto bij = ReadPageAndTitle(folder, PageAndTitle{}, s.LineBuf);

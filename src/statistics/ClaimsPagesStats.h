@@ -73,6 +73,9 @@ public:
     virtual void setFrameVisible(bool visible) = 0;
     virtual void showEndButton() = 0;
     virtual void beep() {}
+    // Whether the progress is to be shown and events run now (the run asks before each
+    // document and each claim text); the window answers once a time slice.
+    virtual bool progressDue() { return true; }
 };
 
 // The whole run of the claims, pages and title statistics; every path ends the program.

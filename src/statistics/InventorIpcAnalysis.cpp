@@ -5,6 +5,7 @@
 
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
@@ -160,10 +161,9 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
         const QString folder = s.ItemFolders.at(1, s.CurItemIndex);
         bool taken = false;
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
-        const QString bij = platform::findFileNoCase(folder, QStringLiteral("bij"));
-        const auto lines = bij.isEmpty() ? std::nullopt : platform::readTextLines(bij);
-        if (!lines) return false;
-        for (const QString& item : ReadItems(*lines)) {
+        const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
+        if (!bij) return false;
+        for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
             s.LineBuf = item;
             bool broken = false;
             if (const auto pub = TakePublicationLine(item, !taken, &broken)) {

@@ -215,6 +215,16 @@ TEST(PatWebF, NumberAndTitleTable)
     EXPECT_TRUE(lines.contains(QStringLiteral("  3<td VALIGN=\"TOP\">DE19912345A1")));
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("</table>"), QStringLiteral("<BR></BODY></HTML>")}));
     EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("[Next]")));
+
+    // An entry without a proper link gets empty number and full-text cells, not the entry's before.
+    const QStringList rows = hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"#US5123456B1\">US5123456 B1</A>          20010105   Acme  "
+                                                          "<B>One</B>  2. <A HREF=x>y</A>          20020202   Beta  <B>Two</B></PRE>"),
+                                           QStringLiteral("http://cgi/img?pn="));
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[1], QStringLiteral("  1<td VALIGN=\"TOP\"><A HREF=\"http://cgi/img?pn=US5123456B1\" target=\"_blank\">US5123456B1</A>"));
+    EXPECT_EQ(rows[7], QStringLiteral("  2<td VALIGN=\"TOP\">"));
+    EXPECT_EQ(rows[8], QStringLiteral("<td VALIGN=\"TOP\" ALIGN=\"left\"></A>"));
+    EXPECT_EQ(rows[10], QStringLiteral("<td VALIGN=\"TOP\">20020202"));
 }
 
 TEST(PatWebF, TranslationMarksAndShortFieldSentences)
@@ -256,6 +266,15 @@ TEST(PatWebF, RefusedUnwritableAndAbortedRunsLeaveTheEarlierFile)
         EXPECT_EQ(j.messages(), QStringList{patentweb::kHtmlFileEnd});
         EXPECT_TRUE(j.t.launcher.launches.empty());
         EXPECT_TRUE(j.t.programEnd.ended());
+    }
+    {
+        // The page itself named as the output: refused, the page kept.
+        Job j(test::fullRecordPage(test::threeFullRecords()));
+        j.t.state().OutputFileName = QStringLiteral("PW.htm");
+        const QByteArray page = test::readAll(j.t.state().InputFileName);
+        j.run();
+        EXPECT_EQ(test::readAll(j.t.state().InputFileName), page);
+        EXPECT_EQ(j.messages().value(0), patentweb::kHtmlFileIsInput + j.dir.file(QStringLiteral("data/PW.htm")));
     }
     {
         Job j(test::fullRecordPage(test::threeFullRecords()));

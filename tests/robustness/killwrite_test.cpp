@@ -7,6 +7,7 @@
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
 #include "support/CitingPageBuilder.h"
+#include "support/ProcessedPatentWebFile.h"
 #include "support/TempDir.h"
 #include "viewer/Marks.h"
 
@@ -369,6 +370,22 @@ TEST(KillDuringWrite, ProcessedPatentWebFileIsWholeOldOrNew)
     const auto versions = expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
     EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("data/PW-out.htm")});
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(), QStringLiteral("<BR></BODY></HTML>"));
+}
+
+TEST(KillDuringWrite, IndividualFilesAreWholeOldOrNew)
+{
+    test::TempDir dir;
+    const auto setUp = [&](const QString&) {
+        auto records = test::NumberedProcessedRecords(6);
+        dir.write(QStringLiteral("run/resultA.htm"), test::ProcessedFile(records));
+        for (auto& r : records) r.memo = QStringLiteral("版B");
+        dir.write(QStringLiteral("run/resultB.htm"), test::ProcessedFile(records));
+    };
+    // Each run ends waiting for the disk: few kill points keep the test short.
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("split"), dir.file(QStringLiteral("run")), setUp, 9);
+    const QStringList changed = changedFiles(versions);
+    EXPECT_EQ(changed.size(), 6) << changed.join(u' ').toStdString();
+    EXPECT_TRUE(changed.contains(QStringLiteral("kob/US5123451B1.htm"))) << changed.join(u' ').toStdString();
 }
 
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)

@@ -23,6 +23,8 @@
 //                                       and kiroku.txt in FOLDER/fam/cur/, the settings line in FOLDER
 //   tovrin_write_loop patwebf FOLDER    the Patent Web HTML file job over the saved page
 //                                       FOLDER/data/PWA.htm or PWB.htm: FOLDER/data/PW-out.htm
+//   tovrin_write_loop split FOLDER      the processed file FOLDER/resultA.htm or resultB.htm split into
+//                                       individual files in FOLDER/kob
 //
 // The kill point comes from the environment, so a test needs no timing:
 //   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
@@ -39,6 +41,7 @@
 #include "jobrunner/ListFiles.h"
 #include "keywords/WordData.h"
 #include "patentweb/HtmlFileJob.h"
+#include "patentweb/PatWeb3KJob.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -184,11 +187,16 @@ void familyRun(ChildSession& c, const QString& folder, const QString& version)
     citation::runFamilyMonitoring(c.session, view, fields);
 }
 
-struct NoSurfaceView : patentweb::PatWebSurfaceView {
+struct NoSurfaceView : patentweb::PatWebJobView {
     void clearSurface() override {}
     void writeLine(const QString&) override {}
     void showProgress(const QString&) override {}
     void setFrameVisible(bool) override {}
+    void setStatus(const QString&) override {}
+    void hideStatus() override {}
+    void showFailure(const QString&, int, int) override {}
+    void hideFailure() override {}
+    void showDrawing(const QImage&) override {}
 };
 
 void processedPatentWebFile(ChildSession& c, const QString& folder, const QString& version)
@@ -203,6 +211,19 @@ void processedPatentWebFile(ChildSession& c, const QString& folder, const QStrin
     c.dialogs.queue(QStringLiteral("text:Y"));
     NoSurfaceView view;
     patentweb::HtmlFileJob(c.session, view).run();
+}
+
+void individualFiles(ChildSession& c, const QString& folder, const QString& version)
+{
+    auto& s = c.session.state;
+    s.ProgramFolder = s.SourceFolder = folder;
+    s.InputFileName = folder + QStringLiteral("/result") + version + QStringLiteral(".htm");
+    s.OutputModeCode = QStringLiteral("8");
+    s.InputKind = 3;
+    s.ProcessedInputFlag = 1;
+    c.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder + QStringLiteral("/kob")});
+    NoSurfaceView view;
+    patentweb::PatWeb3KJob(c.session, view).run();
 }
 
 void writeRound(const QString& mode, const QString& target, unsigned i)
@@ -263,6 +284,8 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         familyRun(c, target, version);
     } else if (mode == QLatin1String("patwebf")) {
         processedPatentWebFile(c, target, version);
+    } else if (mode == QLatin1String("split")) {
+        individualFiles(c, target, version);
     } else {
         const QByteArray body((i % 2) ? 200000 : 100000, (i % 2) ? 'B' : 'A');
         platform::atomicWrite(target, body);

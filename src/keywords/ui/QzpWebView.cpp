@@ -36,28 +36,52 @@ QString scaleText(double v) { return shared::numberText(v); }
 
 // ---- MapSurface
 
-MapSurface::MapSurface(QWidget* parent) : QWidget(parent), m_image(2000, 2000, QImage::Format_RGB32) { clear(); }
+namespace {
+constexpr int kSurfaceSize = 2000; // pixels each way that the surface keeps
+} // namespace
+
+MapSurface::MapSurface(QWidget* parent) : QWidget(parent) {}
 
 void MapSurface::clear()
 {
-    m_image.fill(Qt::white);
+    m_image = QImage(); // all white
     m_lines.clear();
     update();
 }
 
+void MapSurface::cover(const QRect& box)
+{
+    // The image grows to what is drawn (at least the window's size), so that opening a map does
+    // not first fill the whole surface; what lies outside it is white.
+    const QRect want = box.intersected(QRect(0, 0, kSurfaceSize, kSurfaceSize));
+    if (want.isEmpty() || m_image.rect().contains(want)) return;
+    const QSize window = parentWidget() ? parentWidget()->size() : QSize();
+    const int w = std::min(kSurfaceSize, std::max({m_image.width(), want.right() + 1, window.width()}));
+    const int h = std::min(kSurfaceSize, std::max({m_image.height(), want.bottom() + 1, window.height()}));
+    QImage grown(w, h, QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    if (!m_image.isNull()) QPainter(&grown).drawImage(0, 0, m_image);
+    m_image = std::move(grown);
+}
+
 void MapSurface::drawLine(QPointF from, QPointF to, int width, const QColor& color)
 {
-    QPainter p(&m_image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(from / 15.0, to / 15.0);
+    const QLineF line(from / 15.0, to / 15.0);
+    cover(QRectF(line.p1(), line.p2()).normalized().adjusted(-width - 2, -width - 2, width + 2, width + 2).toAlignedRect());
+    if (!m_image.isNull()) {
+        QPainter p(&m_image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(line);
+    }
     m_lines.push_back({from, to, width, color});
     update();
 }
 
-void MapSurface::paintEvent(QPaintEvent*)
+void MapSurface::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    p.fillRect(e->rect(), Qt::white);
     p.drawImage(0, 0, m_image);
 }
 

@@ -34,9 +34,11 @@ public:
     const std::vector<Line>& lines() const { return m_lines; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    void cover(const QRect& box);
+
     QImage m_image;
     std::vector<Line> m_lines;
 };

@@ -38,9 +38,8 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const PatWebWindowSpec& s
 
 PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, const PatWebWindowLayout& layout,
                                      const JobFactory& job)
-    : Form(session, name)
+    : PatWebJobWindow(session, name)
 {
-    setWindowTitle(name);
     resize(shared::ui::twips(layout.width), shared::ui::twips(layout.height));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -49,16 +48,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     setPalette(pal);
     setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 11.4));
 
-    m_surface = new jobrunner::ui::PrintSurface(this);
-    m_surface->setObjectName(QStringLiteral("Surface"));
     m_surface->setGeometry(rect());
-
-    const auto frame = jobrunner::ui::MakeAbortFrame(*this, session, [this](const QString& t) { writeLine(t); }, [this] {
-        if (m_job) m_job->abortClicked();
-    });
-    m_frame1 = frame.frame;
-    m_picture3 = frame.progress;
-    m_command1 = frame.abort;
     placeTwips(m_frame1, layout.frameLeft, layout.frameTop, layout.frameWidth, 1992);
 
     m_label1 = make<QLabel>(QStringLiteral("Label1"));
@@ -93,43 +83,6 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
 }
 
 PatWebPrintWindow::~PatWebPrintWindow() = default;
-
-void PatWebPrintWindow::load()
-{
-    session().io.windows.show(formName());
-    m_running = true;
-    m_job->run();
-    m_running = false;
-}
-
-bool PatWebPrintWindow::queryUnload(bool byUser)
-{
-    (void)byUser;
-    auto& end = session().io.programEnd;
-    if (!end.ended()) end.end(formName());
-    return !m_running;
-}
-
-void PatWebPrintWindow::unloaded()
-{
-    auto& end = session().io.programEnd;
-    if (!end.ended()) end.end(formName());
-}
-
-QStringList PatWebPrintWindow::surfaceLines() const { return m_surface->lines(); }
-QStringList PatWebPrintWindow::progressLines() const { return m_picture3->lines(); }
-
-void PatWebPrintWindow::clearSurface() { m_surface->clear(); }
-void PatWebPrintWindow::writeLine(const QString& text) { m_surface->print(text); }
-
-void PatWebPrintWindow::showProgress(const QString& text)
-{
-    m_picture3->clear();
-    m_picture3->print();
-    m_picture3->print(text);
-}
-
-void PatWebPrintWindow::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
 
 void PatWebPrintWindow::setStatus(const QString& caption)
 {

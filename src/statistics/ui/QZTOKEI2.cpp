@@ -2,6 +2,7 @@
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ui/JobWindowParts.h"
+#include "platform/Clock.h"
 #include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -101,6 +102,16 @@ void QZTOKEI2::showProgress(int done, int total)
     m_picture3->clear();
     m_picture3->print();
     m_picture3->print(jobrunner::ProgressText(done, total));
+}
+
+bool QZTOKEI2::progressDue()
+{
+    // Once a slice of about 50 ms; at every step under a clock that stands still, so that a
+    // scripted session sees each.
+    if (session().io.clock.standsStill()) return true;
+    if (m_slice.isValid() && m_slice.elapsed() < 50) return false;
+    m_slice.start();
+    return true;
 }
 
 void QZTOKEI2::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }

@@ -2,6 +2,8 @@
 #include "shared/ui/Form.h"
 #include "statistics/ClaimsPagesStats.h"
 
+#include <QElapsedTimer>
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,7 @@ public:
     void clearSurface() override;
     void print(const QString& line = {}) override;
     void showProgress(int done, int total) override;
+    bool progressDue() override;
     void setFrameVisible(bool visible) override;
     void showEndButton() override;
     void beep() override;
@@ -48,6 +51,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QLineEdit* m_text1 = nullptr;
     bool m_running = false;
+    QElapsedTimer m_slice;
 };
 
 } // namespace tovrin::statistics::ui

@@ -115,6 +115,41 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
     EXPECT_EQ(child<QStatusBar>(w, S(u"sbStatusBar"))->geometry().bottom(), w->height() - 1);
 }
 
+TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
+{
+    // Twelve pages of 1,000 distinct two-kanji words each: 12,000 words for a table of 9,000.
+    QString kanji;
+    for (int lead : {0x88, 0x89})
+        for (int trail = lead == 0x88 ? 0x9F : 0x40; kanji.size() < 120 && trail <= 0xFC; ++trail) {
+            const char code[2] = {char(lead), char(trail)};
+            const QString c = platform::cp932::decode(QByteArray(code, 2));
+            if (trail != 0x7F && c != S(u"一")) kanji += c;
+        }
+    ASSERT_EQ(kanji.size(), 120);
+    auto& s = ts.state();
+    for (int d = 0; d < 12; ++d) {
+        QStringList words;
+        for (int k = 0; k < 1000; ++k) {
+            const int n = d * 1000 + k;
+            words << QString(kanji[n / 100]) + kanji[n % 100 + 20];
+        }
+        const QString id = QStringLiteral("AB%1").arg(d + 1, 8, 10, QLatin1Char('0'));
+        dir.write(S(u"batch/") + id + S(u"/sel.htm"), page(words.join(S(u"の"))));
+        s.ItemFolders.set(1, d + 1, s.SourceFolder + QLatin1Char('/') + id);
+    }
+    s.ItemCount = 12;
+    auto* w = open();
+    child<QPlainTextEdit>(w, S(u"Text1(2)"))->clear(); // no grammar word takes a piece of one
+    ts.dialogs.queue(S(u"OK"));
+    child<QPushButton>(w, S(u"Command3"))->click();
+    EXPECT_EQ(s.KwDone, 1);
+    EXPECT_EQ(s.KwTotal, 9000);
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。")});
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    EXPECT_EQ(w->nodeCount(1), 9000);
+    EXPECT_EQ(test::readLines(dir.file(S(u"worddata.txt"))).size(), 9001);
+}
+
 TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
 {
     auto* w = open();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -217,4 +218,26 @@ TEST(PatWeb3K, FolderThatCannotBeMadeAndCancel)
         EXPECT_TRUE(f.ts.dialogs.messages().isEmpty());
         EXPECT_FALSE(QDir(f.dir.file(QStringLiteral("src/result-KOB"))).exists());
     }
+}
+
+TEST(PatWeb3K, AbortYesEndsAtOnceAndDropsThePrint)
+{
+    PatWeb3KFixture f(QStringLiteral("14"));
+    f.file(test::NumberedProcessedRecords(4));
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("Yes")});
+    bool clicked = false;
+    f.ts.events.onPump = [&] {
+        auto* w = f.ts.windows.form(kPatWeb3K);
+        if (clicked || !w || f.ts.state().CurItemIndex < 1) return;
+        clicked = true;
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    };
+    f.ts.windows.show(kPatWeb3K);
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(f.ts.dialogs.transcript.back().text, QStringLiteral("中止しますか？"));
+    EXPECT_TRUE(f.ts.dialogs.messages().filter(kPatWeb3KEnd).isEmpty());
+    EXPECT_LT(f.ts.state().CurItemIndex, 4);
+    ASSERT_FALSE(f.ts.printer.ops().empty());
+    EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::Abort);
 }
