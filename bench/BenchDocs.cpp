@@ -1,6 +1,7 @@
 #include "BenchDocs.h"
 
 #include "support/DocFolderBuilder.h"
+#include "support/SplitMix.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,32 +16,9 @@ namespace {
 
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-// splitmix64: the same sequence on every platform.
-class Random {
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % quint64(n)); }
-    template <size_t N> QString pick(const char16_t* const (&pool)[N]) { return U(pool[below(int(N))]); }
+using Random = test::SplitMix;
 
-private:
-    quint64 m_state;
-};
-
-QString wide(qint64 n, int width = 0)
-{
-    QString s = QString::number(n);
-    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
-    for (auto& c : s)
-        if (c.isDigit()) c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+QString wide(qint64 n, int width = 0) { return test::fullWidthNumber(n, width); }
 
 QString digits(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
 

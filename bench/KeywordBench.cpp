@@ -3,19 +3,23 @@
 // The keyword analysis over the sel.htm pages of the folders under $TOVRIN_BENCH_PAGES (as
 // tovrin-bench-gen-analysis pages writes them; without it 9,000 are generated in a temporary
 // folder first), against reading and decoding the same pages inside the process:
-//   BM_ReadPages        every sel.htm read whole and decoded from CP932 (the yardstick)
+//   BM_ReadPages        every sel.htm read whole as the program reads files and decoded from
+//                       CP932 (the yardstick)
 //   BM_KeywordCounting  the counting step alone: every page cleaned, cut and counted
 //   BM_KeywordRun       "処理実行" in the keyword window: counting, sort, trees, save, layout
 //   BM_KeywordMap       "マップ" in count order (30 keywords ticked): the map window drawn
 //   BM_MapScale/0, /1   "<" and ">" on that map
 // Each reports its peak resident memory so far (peak_rss_MB) and, for the window's work, the
 // longest time between two event pumps (max_gap_ms: how long the window stood unresponsive).
+#include "AnalysisBench.h"
+
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
 #include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
@@ -23,14 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -42,34 +43,13 @@ namespace {
 
 constexpr int kDefaultCount = 9000;
 
-struct Pages {
-    QString folder;
-    std::vector<QString> folders;
-    std::unique_ptr<QTemporaryDir> generated;
-    QTemporaryDir work; // program and data folders
-};
-
-Pages& pages()
+const bench::AnalysisBatch& pages()
 {
-    static Pages p;
-    if (!p.folders.empty()) return p;
-    p.folder = qEnvironmentVariable("TOVRIN_BENCH_PAGES");
-    if (p.folder.isEmpty()) {
-        p.generated = std::make_unique<QTemporaryDir>();
-        p.folder = p.generated->path();
-        test::writeKeywordPages(p.folder, kDefaultCount);
-    }
-    for (const QString& name : QDir(p.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        p.folders.push_back(p.folder + QLatin1Char('/') + name);
+    static const bench::AnalysisBatch p("TOVRIN_BENCH_PAGES", [](const QString& folder) { test::writeKeywordPages(folder, kDefaultCount); });
     return p;
 }
 
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using bench::peakRssMb;
 
 // The longest stretch without an event pump while it is running (from start() to stop()).
 class PumpWatch {
@@ -105,19 +85,10 @@ private:
     bool m_on = false;
 };
 
-// A session with the batch recorded as the start window records one chosen folder.
 std::unique_ptr<test::TestSession> batchSession()
 {
-    auto ts = std::make_unique<test::TestSession>();
+    auto ts = bench::analysisSession(pages());
     keywords::ui::registerWindows(ts->windows);
-    auto& s = ts->state();
-    const Pages& p = pages();
-    test::recordBatch(s, p.folder, p.folders);
-    s.ProgramFolder = p.work.path() + QStringLiteral("/program");
-    s.DataFolder = p.work.path() + QStringLiteral("/data");
-    QDir().mkpath(s.ProgramFolder);
-    QDir().mkpath(s.DataFolder);
-    s.ProductTitle = QStringLiteral("TovrinEx");
     return ts;
 }
 
@@ -137,11 +108,10 @@ void BM_ReadPages(benchmark::State& st)
         qint64 chars = 0;
         bytes = 0;
         for (const auto& f : folders) {
-            QFile file(f + QStringLiteral("/sel.htm"));
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QByteArray b = file.readAll();
-            bytes += b.size();
-            chars += platform::cp932::decode(b).size();
+            const auto b = platform::readFileBytes(f + QStringLiteral("/sel.htm"));
+            if (!b) continue;
+            bytes += b->size();
+            chars += platform::cp932::decode(*b).size();
         }
         benchmark::DoNotOptimize(chars);
     }

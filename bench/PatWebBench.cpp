@@ -5,7 +5,7 @@
 //                                            PatWeb3 job printing every record to a PDF file: its
 //                                            time, pages a second, the ratio to the read and the
 //                                            peak memory
-#include "QuietJobView.h"
+#include "support/QuietJobView.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
@@ -82,7 +82,7 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-    bench::QuietJobView view;
+    test::QuietJobView view;
     patentweb::PatWebPrintJob job(session, patentweb::patWeb3Spec(), view);
     QElapsedTimer t;
     t.start();

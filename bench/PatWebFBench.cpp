@@ -6,7 +6,7 @@
 //                                             of the processed file into individual files (PatWeb3K
 //                                             "8") with its time and the peak memory after it, then
 //                                             the page's in-process read and CP932 decode (best of 3)
-#include "QuietJobView.h"
+#include "support/QuietJobView.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
@@ -67,7 +67,7 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
     s.SourceFolder = QFileInfo(processedFile).absolutePath();
     s.OutputModeCode = QStringLiteral("8");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder});
-    bench::QuietJobView view;
+    test::QuietJobView view;
     patentweb::PatWeb3KJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
@@ -96,7 +96,7 @@ int compare(const QString& folder)
     s.ProductTitle = QStringLiteral("Tovrin");
     s.VersionText = QStringLiteral("V8.342");
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    bench::QuietJobView view;
+    test::QuietJobView view;
     patentweb::HtmlFileJob job(*ts.session, view);
     QElapsedTimer t;
     t.start();
@@ -108,7 +108,11 @@ int compare(const QString& folder)
     const QString out = job.outputPath();
     if (!QFileInfo(out).isFile()) return 1;
     int records = 0;
-    if (const auto lines = platform::readTextLines(out)) records = patentweb::processed::CountRecords(*lines);
+    // Counted line by line, so that the peak after the split is the job's and the split's own.
+    platform::forEachTextLine(out, [&records](const QString& line) {
+        records += patentweb::processed::CountRecords(QStringList{line});
+        return true;
+    });
 
     const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")), records);
     const double splitPeak = peakMb();

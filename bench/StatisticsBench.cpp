@@ -5,13 +5,16 @@
 // temporary folder first), each run in its window from the first question to the end, with the
 // not-needed documents left out (PrintSelection 2), against reading the files it reads inside
 // the process:
-//   BM_ReadFiles/0   every check.txt and bij read whole (what the inventor and IPC tables read)
+//   BM_ReadFiles/0   every check.txt and bij read whole as the program reads files (what the
+//                    inventor and IPC tables read)
 //   BM_ReadFiles/1   every check.txt, bij and CLJ (what the claims, pages and title totals read)
 //   BM_InventorTable inventors of every document by year, ordered by total, to a CSV file
 //   BM_IpcTable      first IPC by year, in IPC order, to a CSV file
 //   BM_ClaimsPages   totals of pages, title lengths and claims, appended to the data file
 // Each reports its peak resident memory so far (peak_rss_MB).
-#include "platform/Clock.h"
+#include "AnalysisBench.h"
+
+#include "platform/FileUtil.h"
 #include "statistics/YearTable.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"
@@ -22,10 +25,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -35,56 +36,21 @@ namespace {
 
 constexpr int kDefaultCount = 50000;
 
-struct Folders {
-    QString folder;
-    std::vector<QString> folders;
-    std::unique_ptr<QTemporaryDir> generated;
-    QTemporaryDir work; // program and data folders
-};
-
-Folders& folders()
+const bench::AnalysisBatch& folders()
 {
-    static Folders f;
-    if (!f.folders.empty()) return f;
-    f.folder = qEnvironmentVariable("TOVRIN_BENCH_STATISTICS");
-    if (f.folder.isEmpty()) {
-        f.generated = std::make_unique<QTemporaryDir>();
-        f.folder = f.generated->path();
-        test::writeStatisticsFolders(f.folder, kDefaultCount);
-    }
-    for (const QString& name : QDir(f.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        f.folders.push_back(f.folder + QLatin1Char('/') + name);
+    static const bench::AnalysisBatch f("TOVRIN_BENCH_STATISTICS",
+                                        [](const QString& folder) { test::writeStatisticsFolders(folder, kDefaultCount); });
     return f;
 }
 
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using bench::peakRssMb;
 
 std::unique_ptr<test::TestSession> batchSession()
 {
-    auto ts = std::make_unique<test::TestSession>();
-    // The same fakes, but the system clock, as a user's run has (the progress is then shown
-    // once a time slice).
-    static platform::SystemClock systemClock;
-    ts->services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, ts->printer, ts->http, ts->launcher, systemClock,
-                                                       ts->events, ts->programEnd, ts->windows, ts->log, {}, &ts->drawingConverter,
-                                                       &ts->gifWriter, &ts->secrets});
-    ts->session = std::make_unique<Session>(*ts->services);
-    ts->windows.setSession(ts->session.get());
+    auto ts = bench::analysisSession(folders());
     statistics::ui::registerWindows(ts->windows);
     auto& s = ts->state();
-    const Folders& f = folders();
-    test::recordBatch(s, f.folder, f.folders);
-    s.ProgramFolder = f.work.path() + QStringLiteral("/program");
-    s.DataFolder = f.work.path() + QStringLiteral("/data");
-    QDir().mkpath(s.ProgramFolder);
-    QDir().mkpath(s.DataFolder);
-    s.InputFileName = f.folder + QLatin1Char('/');
-    s.ProductTitle = QStringLiteral("TovrinEx");
+    s.InputFileName = folders().folder + QLatin1Char('/');
     s.HeaderText = QStringLiteral("ベンチマーク");
     s.PrintSelection = 2;
     return ts;
@@ -99,10 +65,8 @@ void BM_ReadFiles(benchmark::State& st)
     for (auto _ : st) {
         bytes = 0;
         for (const auto& f : all)
-            for (const QString& name : names) {
-                QFile file(f + name);
-                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-            }
+            for (const QString& name : names)
+                if (const auto b = platform::readFileBytes(f + name)) bytes += b->size();
         benchmark::DoNotOptimize(bytes);
     }
     st.counters["docs"] = double(all.size());

@@ -44,11 +44,17 @@ void PatWeb3KJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    auto lines = platform::readTextLines(s.InputFileName);
-    s.ItemCount = lines ? processed::CountRecords(*lines) : 0;
+    // Counted and read line by line: the file is never held whole.
+    int count = 0;
+    const bool readable = platform::forEachTextLine(s.InputFileName, [&count](const QString& line) {
+        count += processed::CountRecords(QStringList{line});
+        return true;
+    });
+    s.ItemCount = count;
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
-    if (!lines) {
+    platform::TextLineReader lines;
+    if (!readable || !lines.open(s.InputFileName)) {
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
         end(false);
         return;
@@ -87,7 +93,7 @@ void PatWeb3KJob::run()
     // caption would also cover the lines naming records without a file).
     if (print) m_view.setStatus(kLoginBusyCaption);
 
-    processed::Reader reader(std::move(*lines));
+    processed::Reader reader([&lines] { return lines.next(); });
     reader.onLine = [&io] { io.events.pump(); };
     auto record = reader.next();
     while (record) {

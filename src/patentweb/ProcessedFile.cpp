@@ -227,7 +227,15 @@ Record ParseRecord(QString text)
 
 bool Reader::readLine()
 {
-    if (m_nextLine >= m_lines.size()) {
+    std::optional<QString> line;
+    if (m_source) {
+        line = m_source();
+    } else if (m_nextLine < m_lines.size()) {
+        line = std::move(m_lines[m_nextLine]);
+        m_lines[m_nextLine].clear(); // the buffer holds it now
+        ++m_nextLine;
+    }
+    if (!line) {
         m_exhausted = true;
         return false;
     }
@@ -240,9 +248,7 @@ bool Reader::readLine()
         m_head = 0;
     }
     m_buffer += QLatin1Char(' ');
-    m_buffer += m_lines[m_nextLine];
-    m_lines[m_nextLine].clear(); // the buffer holds it now
-    ++m_nextLine;
+    m_buffer += *line;
     if (onLine) onLine();
     return true;
 }

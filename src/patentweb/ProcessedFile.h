@@ -102,12 +102,15 @@ QString NormaliseRecordText(QString text);
 class Reader {
 public:
     explicit Reader(QStringList lines) : m_lines(std::move(lines)) {}
+    // Lines from `nextLine` (nullopt at the end), so that a large file need not be held whole.
+    explicit Reader(std::function<std::optional<QString>()> nextLine) : m_source(std::move(nextLine)) {}
     std::function<void()> onLine; // after every line read
     std::optional<Record> next();
 
 private:
     bool readLine();
     QStringList m_lines;
+    std::function<std::optional<QString>()> m_source;
     qsizetype m_nextLine = 0;
     QString m_buffer;
     qsizetype m_head = 0;        // where the record in hand (or the text after the last) starts

@@ -63,36 +63,62 @@ std::optional<QStringList> readTextLines(const QString& path)
     return cp932::splitLines(*text);
 }
 
-bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line)
+TextLineReader::TextLineReader() = default;
+TextLineReader::~TextLineReader() = default;
+
+bool TextLineReader::open(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    m_file = std::make_unique<QFile>(path);
+    m_block.clear();
+    m_pos = 0;
+    m_afterCr = m_eof = m_failed = false;
+    return m_file->open(QIODevice::ReadOnly);
+}
+
+std::optional<QString> TextLineReader::next()
+{
+    if (!m_file || !m_file->isOpen()) return std::nullopt;
     QByteArray pending;
-    bool afterCr = false; // a CR ended the last line: an LF right after it ends nothing
     for (;;) {
-        const QByteArray block = f.read(1 << 20);
-        if (block.isEmpty()) break;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < block.size(); ++i) {
-            const char c = block[i];
-            if (c != '\n' && c != '\r') continue;
-            if (c == '\n' && afterCr && i == start) {
-                afterCr = false;
-                start = i + 1;
+        if (m_pos >= m_block.size()) {
+            if (m_eof) break;
+            m_block = m_file->read(1 << 20);
+            m_pos = 0;
+            if (m_block.isEmpty()) {
+                m_eof = true;
+                m_failed = m_file->error() != QFileDevice::NoError;
+                break;
+            }
+        }
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (pending.isEmpty() && m_block[m_pos] == '\n') {
+                ++m_pos;
                 continue;
             }
-            pending.append(block.constData() + start, i - start);
-            if (!line(cp932::decode(pending))) return true;
-            pending.clear();
-            afterCr = c == '\r';
-            start = i + 1;
         }
-        if (start < block.size()) afterCr = false;
-        pending.append(block.constData() + start, block.size() - start);
+        qsizetype i = m_pos;
+        while (i < m_block.size() && m_block[i] != '\n' && m_block[i] != '\r') ++i;
+        pending.append(m_block.constData() + m_pos, i - m_pos);
+        if (i == m_block.size()) {
+            m_pos = i;
+            continue;
+        }
+        m_afterCr = m_block[i] == '\r';
+        m_pos = i + 1;
+        return cp932::decode(pending);
     }
-    if (f.error() != QFileDevice::NoError) return false;
-    if (!pending.isEmpty()) line(cp932::decode(pending));
-    return true;
+    if (m_failed || pending.isEmpty()) return std::nullopt;
+    return cp932::decode(pending);
+}
+
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line)
+{
+    TextLineReader reader;
+    if (!reader.open(path)) return false;
+    while (const auto l = reader.next())
+        if (!line(*l)) return true;
+    return !reader.failed();
 }
 
 bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, const QString& tempPath)

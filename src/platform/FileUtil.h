@@ -4,7 +4,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QFile;
 
 namespace tovrin::platform {
 
@@ -24,6 +27,26 @@ std::optional<QByteArray> readFileBytes(const QString& path);
 std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
+
+// The lines of a CP932 file one at a time (CR LF, LF or CR ends a line), read in blocks so that
+// a large file is never held whole.
+class TextLineReader {
+public:
+    TextLineReader();
+    ~TextLineReader();
+    bool open(const QString& path);
+    // The next line; nullopt at the end of the file or after a read error (failed()).
+    std::optional<QString> next();
+    bool failed() const { return m_failed; }
+
+private:
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_block;
+    qsizetype m_pos = 0;
+    bool m_afterCr = false; // a CR ended the last line: an LF right after it ends nothing
+    bool m_eof = false;
+    bool m_failed = false;
+};
 
 // The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in
 // blocks so that a large file is never held whole; stops when `line` returns false. False when

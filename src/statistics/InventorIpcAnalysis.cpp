@@ -160,7 +160,10 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
     for (s.CurItemIndex = 1; s.CurItemIndex <= s.ItemCount; ++s.CurItemIndex) {
         const QString folder = s.ItemFolders.at(1, s.CurItemIndex);
         bool taken = false;
-        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
+        const bool takes = size_t(s.CurItemIndex) < count.notNeeded.size()
+                               ? jobrunner::SelectionTakes(s.PrintSelection, bool(count.notNeeded[size_t(s.CurItemIndex)]))
+                               : jobrunner::SelectionTakes(s.PrintSelection, folder);
+        if (!takes) continue;
         const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
         if (!bij) return false;
         for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
@@ -274,7 +277,14 @@ void runFolderMode(Session& session, YearAnalysisView& view)
 {
     auto& s = session.state;
     auto& dialogs = session.io.dialogs;
-    const int unneeded = jobrunner::CountNeededDocuments(s);
+    // The marks are read once: for the note and for the counting.
+    FolderCount count;
+    count.notNeeded.assign(size_t(std::max(0, s.ItemCount)) + 1, false);
+    int unneeded = 0;
+    for (int i = 1; i <= s.ItemCount; ++i) {
+        count.notNeeded[size_t(i)] = jobrunner::IsNotNeeded(s.ItemFolders.at(1, i));
+        unneeded += count.notNeeded[size_t(i)];
+    }
 
     view.beep();
     QString note = QStringLiteral("　バッチ転送で受信したデータを直接，統計処理します。\n　\n全データ数 = ") +
@@ -312,7 +322,6 @@ void runFolderMode(Session& session, YearAnalysisView& view)
         return;
     }
 
-    FolderCount count;
     count.analysisFormat = format;
     const bool ipc = format == QLatin1String("2");
     QString scopeText;

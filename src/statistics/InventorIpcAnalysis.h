@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tovrin::statistics {
 
 // The inventor and IPC analysis: over the document folders of a batch (inventors or first IPC
@@ -37,6 +39,9 @@ struct FolderCount {
     QString publicationKind;
     int yearColumn = 0;
     QString publicationText;
+    // Documents 1..ItemCount marked not needed, as the pre-pass read them; empty: each mark is
+    // read when its document comes.
+    std::vector<bool> notNeeded;
 };
 bool CountFolderDocuments(shared::SharedState& state, FolderCount& count, YearTable& table);
 

@@ -229,7 +229,7 @@ TEST(PatWebF, NumberAndTitleTable)
 
 TEST(PatWebF, TranslationMarksAndShortFieldSentences)
 {
-    const QStringList jpn{QStringLiteral("US5123456 B1"), QStringLiteral("TI：モータ制御装置"),
+    const QStringList jpn{QStringLiteral("US5123456 B1"), QStringLiteral("TI：本発明のモータ制御装置"),
                           QStringLiteral("AB：フィールド：本発明は、モータに関する。短い文です。このモータ制御装置は回転速度を精密に制御する。"),
                           QStringLiteral("【抄録】モータを制御する。"), QStringLiteral("ED：")};
     Job j(test::fullRecordPage(test::threeFullRecords()), jpn);
@@ -238,7 +238,8 @@ TEST(PatWebF, TranslationMarksAndShortFieldSentences)
     const QString all = test::readLines(j.out).join(QLatin1Char('\n'));
     EXPECT_EQ(all.count(QStringLiteral("<!TITL><CENTER><B>")), 3);
     EXPECT_EQ(all.count(QStringLiteral("</B><!/TITL>")), 3);
-    EXPECT_TRUE(all.contains(QStringLiteral("<center><FONT COLOR=\"#800000\">モータ制御装置</FONT><FONT SIZE=3></center><!TITL>"
+    // The phrase repairs leave the translated title alone.
+    EXPECT_TRUE(all.contains(QStringLiteral("<center><FONT COLOR=\"#800000\">本発明のモータ制御装置</FONT><FONT SIZE=3></center><!TITL>"
                                             "<CENTER><B>Motor control device</B><!/TITL>")));
     // Records not in the translation: an empty title and an empty "#800000" block.
     EXPECT_TRUE(all.contains(QStringLiteral("<center><FONT COLOR=\"#800000\"></FONT><FONT SIZE=3></center><!TITL><CENTER><B>Sensor housing")));
@@ -252,7 +253,7 @@ TEST(PatWebF, TranslationMarksAndShortFieldSentences)
     pf::Reader reader(test::readLines(j.out));
     const auto r = reader.next();
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->translatedTitle, QStringLiteral("モータ制御装置"));
+    EXPECT_EQ(r->translatedTitle, QStringLiteral("本発明のモータ制御装置"));
     EXPECT_TRUE(pf::TakeProcessedTranslation(r->text).text.contains(QStringLiteral("モータを制御する。")));
 }
 

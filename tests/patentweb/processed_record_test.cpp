@@ -224,3 +224,57 @@ TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
     EXPECT_NEAR(ops[3]->y, 5.2 + 4.1 * 6, 1e-9);
     EXPECT_EQ(ops[4]->text, QStringLiteral("Abstract: Two layers."));
 }
+
+TEST(ProcessedBlock, ClassLineShortening)
+{
+    platform::Printer measure;
+    measure.setFont({QStringLiteral("Century"), 10, false});
+    // Words of `unit` until the text is at least `mm` wide.
+    const auto wide = [&measure](const QString& unit, double mm) {
+        QString t;
+        while (measure.textWidth(t) < mm) t += unit;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        QString us, intl;
+        bool usCut, intlCut;
+    };
+    const QList<Case> cases{
+        {"both wide", wide(QStringLiteral("428/212 "), 90), wide(QStringLiteral("B32B27/00 "), 90), true, true},
+        {"international wide", wide(QStringLiteral("428/212 "), 60), wide(QStringLiteral("B32B27/00 "), 120), false, true},
+        {"US wide", wide(QStringLiteral("428/212 "), 120), wide(QStringLiteral("B32B27/00 "), 60), true, false},
+        {"no blank to cut at", QStringLiteral("428/212 "), wide(QStringLiteral("B32B27/00;"), 170), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Printer p;
+        PatentWebRecord r;
+        r.USClass = c.us;
+        r.IntlClass = c.intl;
+        int line = 0;
+        PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
+        const auto ops = texts(p);
+        const PrintOp* classes = ops.back();
+        const qsizetype open = classes->text.indexOf(QStringLiteral("  <"));
+        ASSERT_GE(open, 0) << classes->text.toStdString();
+        const QString us = classes->text.left(open);
+        const QString intl = classes->text.mid(open + 3).chopped(1);
+        EXPECT_EQ(us.endsWith(QStringLiteral(" +")), c.usCut) << us.toStdString();
+        EXPECT_EQ(intl.endsWith(QStringLiteral(" +")), c.intlCut) << intl.toStdString();
+        measure.setFont(classes->font);
+        if (c.usCut && c.intlCut) {
+            EXPECT_LT(measure.textWidth(us.chopped(2)), 83);
+            EXPECT_LT(measure.textWidth(intl.chopped(2)), 83);
+        } else if (c.intlCut && QString(c.name) != QLatin1String("no blank to cut at")) {
+            EXPECT_LT(measure.textWidth(us + intl.chopped(2)), 166);
+        }
+    }
+    // Only an international class: no angle brackets.
+    platform::Printer p;
+    PatentWebRecord r;
+    r.IntlClass = QStringLiteral("B32B 27/00");
+    int line = 0;
+    PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
+    EXPECT_EQ(texts(p).back()->text, QStringLiteral("B32B 27/00"));
+}

@@ -1,6 +1,7 @@
 #include "AnalysisBatch.h"
 
 #include "DocFolderBuilder.h"
+#include "SplitMix.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 
@@ -17,24 +18,7 @@ namespace {
 
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
-// splitmix64: the same sequence on every platform.
-class Random {
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % quint64(n)); }
-    double unit() { return double(next() >> 11) / double(1ull << 53); }
-    template <size_t N> QString pick(const char16_t* const (&pool)[N]) { return U(pool[below(int(N))]); }
-
-private:
-    quint64 m_state;
-};
+using Random = SplitMix;
 
 // Items ranked k = 0, 1, … drawn with weights 1/(k+3), as words and names fall in real texts.
 class FallingPick {
@@ -55,14 +39,7 @@ private:
     std::vector<double> m_cumulative;
 };
 
-QString wide(qint64 n, int width = 0)
-{
-    QString s = QString::number(n);
-    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
-    for (auto& c : s)
-        if (c.isDigit()) c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+QString wide(qint64 n, int width = 0) { return test::fullWidthNumber(n, width); }
 
 // First-level kanji (Shift-JIS 889F to 9872), without those the word cutter treats apart (the
 // markers 的, 用, 型 and the trimmed 及, 又, 若, 等, 後, 中, 毎, 該, 各).

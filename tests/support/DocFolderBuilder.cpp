@@ -163,6 +163,15 @@ QByteArray DocFolderBuilder::smallTiff()
     return out;
 }
 
+QString fullWidthNumber(qint64 n, int width)
+{
+    QString s = QString::number(n);
+    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
+    for (auto& c : s)
+        if (c.isDigit()) c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
 std::vector<QString> writeBatch(const QString& batchFolder, const std::vector<DocFolderBuilder>& docs)
 {
     std::vector<QString> out;

@@ -71,6 +71,9 @@ private:
     std::map<QString, QByteArray> m_files;
 };
 
+// The number in full-width digits ("１２"), with leading zeros up to `width`.
+QString fullWidthNumber(qint64 n, int width = 0);
+
 // Writes every builder under `batchFolder`; returns the folder paths in the given order.
 std::vector<QString> writeBatch(const QString& batchFolder, const std::vector<DocFolderBuilder>& docs);
 

@@ -57,6 +57,7 @@
 #include "shared/SettingsFile.h"
 #include "shared/ui/FormRegistry.h"
 #include "statistics/ClaimsPagesStats.h"
+#include "support/QuietJobView.h"
 #include "viewer/Marks.h"
 
 #include <QCoreApplication>
@@ -187,18 +188,6 @@ void familyRun(ChildSession& c, const QString& folder, const QString& version)
     citation::runFamilyMonitoring(c.session, view, fields);
 }
 
-struct NoSurfaceView : patentweb::PatWebJobView {
-    void clearSurface() override {}
-    void writeLine(const QString&) override {}
-    void showProgress(const QString&) override {}
-    void setFrameVisible(bool) override {}
-    void setStatus(const QString&) override {}
-    void hideStatus() override {}
-    void showFailure(const QString&, int, int) override {}
-    void hideFailure() override {}
-    void showDrawing(const QImage&) override {}
-};
-
 void processedPatentWebFile(ChildSession& c, const QString& folder, const QString& version)
 {
     auto& s = c.session.state;
@@ -209,7 +198,7 @@ void processedPatentWebFile(ChildSession& c, const QString& folder, const QStrin
     s.HeaderText = QStringLiteral("Team ") + version;
     s.ProductTitle = QStringLiteral("Tovrin");
     c.dialogs.queue(QStringLiteral("text:Y"));
-    NoSurfaceView view;
+    test::QuietJobView view;
     patentweb::HtmlFileJob(c.session, view).run();
 }
 
@@ -222,7 +211,7 @@ void individualFiles(ChildSession& c, const QString& folder, const QString& vers
     s.InputKind = 3;
     s.ProcessedInputFlag = 1;
     c.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + folder + QStringLiteral("/kob")});
-    NoSurfaceView view;
+    test::QuietJobView view;
     patentweb::PatWeb3KJob(c.session, view).run();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "patentweb/PatWebPrintJob.h"
 
-namespace tovrin::bench {
+namespace tovrin::test {
 
 // A Patent Web job window without a screen: shows nothing, counts the drawing failures.
 struct QuietJobView : patentweb::PatWebJobView {
@@ -17,4 +17,4 @@ struct QuietJobView : patentweb::PatWebJobView {
     int failures = 0;
 };
 
-} // namespace tovrin::bench
+} // namespace tovrin::test
