@@ -10,6 +10,8 @@
 #include "app/AppSetup.h"
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/QZAB2.h"
+#include "platform/Clock.h"
+#include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -99,8 +102,23 @@ QString workFolder(const QString& name)
     return path;
 }
 
+// The bytes of a file read whole by the program's own routine; 0 when it cannot be read.
+qint64 readWhole(const QString& path) { return platform::readFileBytes(path).value_or(QByteArray()).size(); }
+
 // The baseline inside the process: every bij read whole, nothing done with it.
 void BM_ReadBij(benchmark::State& st)
+{
+    const auto& folders = documents().folders;
+    for (auto _ : st) {
+        qint64 bytes = 0;
+        for (const auto& f : folders) bytes += readWhole(f + QStringLiteral("/bij"));
+        benchmark::DoNotOptimize(bytes);
+    }
+    finish(st, int(folders.size()));
+}
+
+// The same through QFile, for comparison.
+void BM_ReadBijQFile(benchmark::State& st)
 {
     const auto& folders = documents().folders;
     for (auto _ : st) {
@@ -114,22 +132,22 @@ void BM_ReadBij(benchmark::State& st)
     finish(st, int(folders.size()));
 }
 
-// The same inside the process for every file the list jobs read: bij, check.txt, field, abj, means.
-void BM_ReadListFiles(benchmark::State& st)
+// Every file the list jobs read (bij, check.txt, field, abj, means) read whole; the bytes read.
+qint64 readListFiles()
 {
-    const auto& folders = documents().folders;
     const QString names[] = {QStringLiteral("/bij"), QStringLiteral("/check.txt"), QStringLiteral("/field"),
                              QStringLiteral("/abj"), QStringLiteral("/means")};
-    for (auto _ : st) {
-        qint64 bytes = 0;
-        for (const auto& f : folders)
-            for (const auto& name : names) {
-                QFile file(f + name);
-                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-            }
-        benchmark::DoNotOptimize(bytes);
-    }
-    finish(st, int(folders.size()));
+    qint64 bytes = 0;
+    for (const auto& f : documents().folders)
+        for (const auto& name : names) bytes += readWhole(f + name);
+    return bytes;
+}
+
+// The same inside the process for every file the list jobs read.
+void BM_ReadListFiles(benchmark::State& st)
+{
+    for (auto _ : st) benchmark::DoNotOptimize(readListFiles());
+    finish(st, int(documents().folders.size()));
 }
 
 void BM_SortPass(benchmark::State& st)
@@ -175,28 +193,40 @@ void BM_FetchSortedDocument(benchmark::State& st)
 // One whole runner job for an output-mode code over the first `limit` documents (0: all):
 // start question answered "Y", sort, document loop with progress, output, end message. A list
 // code writes `listFile`; a printed code prints to a real PDF file. Reports the pages printed.
-void runJob(benchmark::State& st, const QString& code, const QString& listFile, int limit)
+// With `pairedRead`, every file the job reads is also read inside the process just before each
+// run, untimed, and the time of that read reported as read_ms (the yardstick of the same run).
+void runJob(benchmark::State& st, const QString& code, const QString& listFile, int limit, bool pairedRead = false)
 {
     int docs = 0, pages = 0;
+    double readMs = 0;
     const bool printed = listFile.isEmpty();
     for (auto _ : st) {
         st.PauseTiming();
+        if (pairedRead) {
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(readListFiles());
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            readMs = readMs > 0 ? std::min(readMs, ms) : ms;
+        }
         const QString program = workFolder(QStringLiteral("job%1/program").arg(code));
         app::prepareProgramFolder(program);
         auto ts = std::make_unique<test::TestSession>();
         std::unique_ptr<platform::Printer> pdf;
         const QString pdfPath = workFolder(QStringLiteral("job") + code) + QStringLiteral("/BENCH.pdf");
         if (printed) {
-            // The same fakes, but a printer that draws to a PDF file.
             QFile::remove(pdfPath);
             pdf = platform::makePdfPrinter(pdfPath);
-            auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, *pdf, ts->http, ts->launcher,
-                                                                ts->clock, ts->events, ts->programEnd, ts->windows, ts->log,
-                                                                ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
-            ts->session = std::make_unique<Session>(*services);
-            ts->services = std::move(services);
-            ts->windows.setSession(ts->session.get());
         }
+        // The same fakes, but the system clock, as a user's run has (the progress is then shown
+        // once a time slice), and for a printed code a printer that draws to a PDF file.
+        static platform::SystemClock systemClock;
+        auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, pdf ? *pdf : ts->printer, ts->http,
+                                                            ts->launcher, systemClock, ts->events, ts->programEnd, ts->windows, ts->log,
+                                                            ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
+        ts->session = std::make_unique<Session>(*services);
+        ts->services = std::move(services);
+        ts->windows.setSession(ts->session.get());
         batchSession(*ts, program, limit);
         auto& s = ts->state();
         s.OutputModeCode = code;
@@ -230,26 +260,25 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
         st.ResumeTiming();
     }
     finish(st, docs);
+    if (pairedRead) st.counters["read_ms"] = readMs;
     if (printed) {
         st.counters["pages"] = pages;
         st.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(st.iterations()), benchmark::Counter::kIsRate);
     }
 }
 
-// Code "6" (text list) over every document.
-void BM_FullJob(benchmark::State& st) { runJob(st, QStringLiteral("6"), QStringLiteral("BENCH.TXT"), 0); }
-
-// Code "7" (field list, text) and "8" (HTML list) over every document.
+// Code "6" (text list), "7" (field list, text) and "8" (HTML list) over every document.
 void BM_ListJob(benchmark::State& st)
 {
     const int code = int(st.range(0));
-    runJob(st, QString::number(code), code == 8 ? QStringLiteral("BENCH.HTM") : QStringLiteral("BENCH.TXT"), 0);
+    runJob(st, QString::number(code), code == 8 ? QStringLiteral("BENCH.HTM") : QStringLiteral("BENCH.TXT"), 0, true);
 }
 
 // Code "1" (three abstracts a page) printing the first 1,000 documents to a PDF file.
 void BM_PrintJob(benchmark::State& st) { runJob(st, QStringLiteral("1"), QString(), int(st.range(0))); }
 
 BENCHMARK(BM_ReadBij)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBijQFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadListFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SortPass)
     ->ArgNames({"order", "layout"})
@@ -257,8 +286,7 @@ BENCHMARK(BM_SortPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FetchSortedDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ListJob)->ArgName("code")->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ListJob)->ArgName("code")->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

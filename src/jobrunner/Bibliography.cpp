@@ -1,8 +1,10 @@
 #include "jobrunner/Bibliography.h"
 
+#include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 namespace tovrin::jobrunner {
 
@@ -43,7 +45,7 @@ const QHash<QChar, QString>& narrowTable()
 }
 
 // The text behind the first occurrence of `tag` in `line`.
-QString restAfter(const QString& line, const QString& tag)
+QString restAfter(const QString& line, QStringView tag)
 {
     const int p = line.indexOf(tag);
     return p < 0 ? QString() : line.mid(p + tag.size());
@@ -110,6 +112,7 @@ QString ToHalfWidth(const QString& text)
 
 QString StripHeadingTags(const QString& text)
 {
+    if (!text.contains(QLatin1Char('<'))) return text;
     QString out = text;
     out.remove(kStartHeading);
     out.remove(kEndHeading);
@@ -131,56 +134,68 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
     bool inIpcBlock = false;
     int ftermState = 0;
 
-    auto has = [](const QString& line, const char16_t* tag) { return line.contains(QString::fromUtf16(tag)); };
-    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QString::fromUtf16(tag)); };
+    // A tag that ends with "】" can only end at one of the line's "】": those are found once a
+    // line, and each such tag compared there (the same answer as searching the whole line).
+    QVarLengthArray<qsizetype, 8> closes;
+    QString line;
+    auto has = [&](const auto& tag) {
+        const QStringView t(tag); // a literal's length known without counting
+        if (!t.endsWith(QChar(0x3011))) return line.contains(t);
+        for (const qsizetype p : closes)
+            if (p + 1 >= t.size() && QStringView(line).mid(p + 1 - t.size(), t.size()) == t) return true;
+        return false;
+    };
+    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QStringView(tag)); };
 
     for (const QString& raw : lines) {
-        const QString line = StripHeadingTags(raw);
-        if (has(line, u"【特許番号】"))
+        line = StripHeadingTags(raw);
+        closes.clear();
+        for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
+        if (has(u"【特許番号】"))
             r.PatentNumber = ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
-        if (has(line, u"【登録番号】")) {
+        if (has(u"【登録番号】")) {
             QString n = ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
             const int go = n.indexOf(QStringLiteral("号"));
             r.PatentNumber = go >= 0 ? n.left(go) : n;
         }
-        if (has(line, u"【登録日】"))
+        if (has(u"【登録日】"))
             r.RegistrationDate = ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
-        if (has(line, u"【発行日】"))
+        if (has(u"【発行日】"))
             r.IssueDate = ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
-        if (has(line, u"【公告番号】")) {
+        if (has(u"【公告番号】")) {
             if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, u"【公告番号】");
             r.ExaminedNumber = ToHalfWidth(rest(line, u"【公告番号】"));
         }
-        if (has(line, u"【公告日】")) r.ExaminedDate = ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
-        if (has(line, u"公開番号】") && !r.TranslationPublished)
+        if (has(u"【公告日】")) r.ExaminedDate = ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
+        if (has(u"公開番号】") && !r.TranslationPublished)
             r.PublicationNumber = ToHalfWidth(rest(line, u"公開番号】"));
-        if (has(line, u"【公表番号】")) {
+        if (has(u"【公表番号】")) {
             r.TranslationPublished = true;
             r.PublicationNumber = ToHalfWidth(rest(line, u"【公表番号】"));
         }
         for (const char16_t* tag : {u"【公開日】", u"【公表日】", u"【発行日】"})
-            if (has(line, tag)) r.PublicationDate = ToHalfWidth(dropParenthesised(rest(line, tag)));
-        if (has(line, u"【出願番号】")) r.ApplicationNumber = ToHalfWidth(rest(line, u"【出願番号】"));
-        if (has(line, u"出願日】")) r.ApplicationDate = ToHalfWidth(reorderApplicationDate(rest(line, u"出願日】")));
-        if (has(line, u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
+            if (has(tag)) r.PublicationDate = ToHalfWidth(dropParenthesised(rest(line, tag)));
+        if (has(u"【出願番号】")) r.ApplicationNumber = ToHalfWidth(rest(line, u"【出願番号】"));
+        if (has(u"出願日】")) r.ApplicationDate = ToHalfWidth(reorderApplicationDate(rest(line, u"出願日】")));
+        if (has(u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
         for (const char16_t* tag : {u"【請求項の数】", u"【発明の数】", u"【考案の数】"})
-            if (has(line, tag)) r.ClaimCount = ToHalfWidth(rest(line, tag));
-        if (has(line, u"【全頁数】")) r.PageCount = ToHalfWidth(rest(line, u"【全頁数】"));
+            if (has(tag)) r.ClaimCount = ToHalfWidth(rest(line, tag));
+        if (has(u"【全頁数】")) r.PageCount = ToHalfWidth(rest(line, u"【全頁数】"));
 
         // Holder blocks: the name stands behind "名称】" on the tag line or a later one.
-        if (has(line, u"【出願人】") || has(line, u"【特許権者】")) applicantPending = true;
-        if (has(line, u"【実用新案権者】")) {
+        if (has(u"【出願人】") || has(u"【特許権者】")) applicantPending = true;
+        if (has(u"【実用新案権者】")) {
             applicantPending = true;
             r.UtilityModelRight = true;
         }
-        if (applicantPending && has(line, u"名称】")) {
+        if (applicantPending && has(u"名称】")) {
             if (!r.Applicants.isEmpty()) r.Applicants += QLatin1Char(';');
             r.Applicants = DropCompanyWord(r.Applicants + rest(line, u"名称】"));
             applicantPending = false;
         }
-        if (has(line, u"【住所")) applicantPending = false;
+        if (has(u"【住所")) applicantPending = false;
 
-        if (has(line, u"【氏名】")) {
+        if (has(u"【氏名】")) {
             if (r.Inventors.isEmpty())
                 r.Inventors = r.UtilityModelRight ? QStringLiteral("　　　考案者　") : QStringLiteral("　　　発明者　");
             else
@@ -188,10 +203,10 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             r.Inventors += rest(line, u"【氏名】");
         }
 
-        if (has(line, u"【国際特許分類")) {
+        if (has(u"【国際特許分類")) {
             inIpcBlock = true;
         } else if (inIpcBlock) {
-            if (has(line, u"【")) {
+            if (has(u"【")) {
                 inIpcBlock = false;
             } else if (!line.trimmed().isEmpty()) {
                 if (!r.IpcText.isEmpty()) r.IpcText += QLatin1Char(';');
@@ -199,10 +214,10 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             }
         }
 
-        if (has(line, u"【発明の名称】")) r.Title = rest(line, u"【発明の名称】");
-        if (has(line, u"【考案の名称】")) r.Title = rest(line, u"【考案の名称】");
+        if (has(u"【発明の名称】")) r.Title = rest(line, u"【発明の名称】");
+        if (has(u"【考案の名称】")) r.Title = rest(line, u"【考案の名称】");
 
-        if (has(line, u"【Ｆターム")) {
+        if (has(u"【Ｆターム")) {
             ftermState = 1;
         } else if (ftermState != 0) {
             if (line.size() < 5) {
@@ -220,12 +235,38 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
     return r;
 }
 
-std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder)
+void BijStore::keep(const QString& documentFolder, const QByteArray& bytes)
+{
+    if (m_used + bytes.size() > m_budget || m_kept.contains(documentFolder)) return;
+    m_kept.insert(documentFolder, bytes);
+    m_used += bytes.size();
+}
+
+std::optional<QByteArray> BijStore::bytes(const QString& documentFolder) const
+{
+    const auto it = m_kept.constFind(documentFolder);
+    if (it == m_kept.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void BijStore::clear()
+{
+    m_kept = {};
+    m_used = 0;
+}
+
+std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept)
 {
     if (documentFolder.isEmpty()) return std::nullopt;
-    const auto lines = platform::readTextLines(platform::joinPath(documentFolder, kBijFile));
-    if (!lines) return std::nullopt;
-    return ParseBibliography(*lines);
+    auto bytes = kept ? kept->bytes(documentFolder) : std::nullopt;
+    if (!bytes) bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile));
+    if (!bytes) return std::nullopt;
+    return ParseBibliography(platform::cp932::splitLines(platform::cp932::decode(*bytes)));
+}
+
+bool HasBibliography(const QString& documentFolder, const BijStore* kept)
+{
+    return (kept && kept->holds(documentFolder)) || platform::pathExists(platform::joinPath(documentFolder, kBijFile));
 }
 
 QString MakeListNumber(const BibliographicRecord& record)

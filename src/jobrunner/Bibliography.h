@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +45,29 @@ enum class ExaminedNumberUse { AlsoPublication, ExaminedOnly };
 // Reads the tag lines of a bij file (already decoded) into a record.
 BibliographicRecord ParseBibliography(const QStringList& lines,
                                       ExaminedNumberUse examined = ExaminedNumberUse::AlsoPublication);
-// Reads `bij` of the document folder; nullopt when the file cannot be opened.
-std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder);
+// The bytes of documents' bij files as one pass over a batch read them (the sort pass), kept up
+// to a budget so that the document loop that follows need not read them again.
+class BijStore {
+public:
+    static constexpr qsizetype kDefaultBudget = 32 * 1024 * 1024;
+    explicit BijStore(qsizetype budget = kDefaultBudget) : m_budget(budget) {}
+    // Keeps the bytes while the budget allows.
+    void keep(const QString& documentFolder, const QByteArray& bytes);
+    bool holds(const QString& documentFolder) const { return m_kept.contains(documentFolder); }
+    std::optional<QByteArray> bytes(const QString& documentFolder) const;
+    void clear();
+
+private:
+    qsizetype m_budget;
+    qsizetype m_used = 0;
+    QHash<QString, QByteArray> m_kept; // shares the bytes as read, without a copy
+};
+
+// Reads `bij` of the document folder; nullopt when the file cannot be opened. With a store, the
+// bytes it holds for the folder are taken instead.
+std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
+// Whether the document folder holds a bij (one the store holds counts).
+bool HasBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
 
 // The number the list files show: PatentNumber, else PublicationNumber padded with blanks to 13
 // characters (cut to 13).

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace tovrin::jobrunner {
 
 namespace {
@@ -51,13 +53,34 @@ bool SelectionTakes(int printSelection, const QString& documentFolder)
     return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, IsNotNeeded(documentFolder));
 }
 
-int CountNeededDocuments(const shared::SharedState& state)
+NotNeededMarks NotNeededMarks::read(const shared::SharedState& state)
 {
-    int notNeeded = 0;
-    for (int i = 1; i <= state.ItemCount; ++i)
-        if (IsNotNeeded(state.ItemFolders.at(1, i))) ++notNeeded;
-    return notNeeded;
+    NotNeededMarks marks;
+    marks.m_table.reserve(std::max(0, state.ItemCount));
+    for (int i = 1; i <= state.ItemCount; ++i) marks.add(state.ItemFolders.at(1, i));
+    return marks;
 }
+
+void NotNeededMarks::add(const QString& documentFolder)
+{
+    m_table.insert(documentFolder);
+    if (IsNotNeeded(documentFolder)) {
+        ++m_count;
+        m_notNeeded.insert(documentFolder);
+    }
+}
+
+bool NotNeededMarks::isNotNeeded(const QString& documentFolder) const
+{
+    return m_table.contains(documentFolder) ? m_notNeeded.contains(documentFolder) : IsNotNeeded(documentFolder);
+}
+
+bool NotNeededMarks::takes(int printSelection, const QString& documentFolder) const
+{
+    return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, isNotNeeded(documentFolder));
+}
+
+int CountNeededDocuments(const shared::SharedState& state) { return NotNeededMarks::read(state).count(); }
 
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
 {

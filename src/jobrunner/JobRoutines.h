@@ -2,6 +2,7 @@
 #include "shared/Session.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,27 @@ bool IsNotNeeded(const QString& documentFolder);
 // 2 all but the not-needed, 3 only the not-needed.
 bool SelectionTakes(int printSelection, const QString& documentFolder);
 bool SelectionTakes(int printSelection, bool notNeeded);
+
+// The not-needed marks of the documents of folder 1 of the document table (1..ItemCount), each
+// mark file read once for a whole job.
+class NotNeededMarks {
+public:
+    static NotNeededMarks read(const shared::SharedState& state);
+    // Reads the mark of one more document of the table (a pass over the documents that reads
+    // their folders anyway collects the marks with this).
+    void add(const QString& documentFolder);
+    // Documents of the table marked not needed.
+    int count() const { return m_count; }
+    // As IsNotNeeded; a folder that is not in the table has its mark file read.
+    bool isNotNeeded(const QString& documentFolder) const;
+    // As SelectionTakes.
+    bool takes(int printSelection, const QString& documentFolder) const;
+
+private:
+    QSet<QString> m_table;
+    QSet<QString> m_notNeeded;
+    int m_count = 0;
+};
 
 // --- Before the run ----------------------------------------------------------------------------
 // Documents of folder 1 of the document table (1..ItemCount) that are marked not needed.

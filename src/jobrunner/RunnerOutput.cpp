@@ -20,10 +20,14 @@ class CountingOutput : public RunnerOutput {
 public:
     explicit CountingOutput(Session& session) : m_session(session) {}
 
-    bool begin() override
+    bool begin() override { return begin(NotNeededMarks::read(m_session.state), nullptr); }
+
+    bool begin(const NotNeededMarks& marks, const BijStore* kept) override
     {
         const auto& s = m_session.state;
-        m_notNeeded = CountNeededDocuments(s);
+        m_marks = marks;
+        m_keptBij = kept;
+        m_notNeeded = marks.count();
         m_total = s.ItemCount - ExcludedTotalFor(s.PrintSelection, s.ItemCount, m_notNeeded);
         return start();
     }
@@ -34,8 +38,8 @@ public:
         // Records taken: the cursor counts those done before this one, dropped ones included.
         ++m_calls;
         m_taken = std::max({m_taken + 1, s.CurItemIndex + 1, m_calls});
-        if (!SelectionTakes(s.PrintSelection, folder)) return;
-        auto record = ReadBibliography(folder);
+        if (!m_marks.takes(s.PrintSelection, folder)) return;
+        auto record = ReadBibliography(folder, m_keptBij);
         if (!record) return; // the runner stops the job at a document without bij
         ++m_kept;
         put(folder, *record);
@@ -48,6 +52,8 @@ protected:
     virtual void put(const QString& folder, const BibliographicRecord& record) = 0;
 
     Session& m_session;
+    NotNeededMarks m_marks;
+    const BijStore* m_keptBij = nullptr;
     int m_notNeeded = 0;
     int m_total = 0;
     int m_calls = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -12,8 +14,16 @@ namespace tovrin::jobrunner {
 class RunnerOutput {
 public:
     virtual ~RunnerOutput() = default;
-    // Before the first document; false stops the job (the output has said why).
+    // Before the first document; false stops the job (the output has said why). The first form
+    // reads the documents' not-needed marks itself; the second takes those the runner read and
+    // the bij files its sort pass kept (null: none; it must outlive the output).
     virtual bool begin() = 0;
+    virtual bool begin(const NotNeededMarks& marks, const BijStore* kept)
+    {
+        (void)marks;
+        (void)kept;
+        return begin();
+    }
     // One document of the loop: its document folder. The shared state's cursor
     // (CurItemIndex, AtLastItem, PageNo) is current.
     virtual void document(const QString& folder) = 0;

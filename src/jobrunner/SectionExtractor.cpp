@@ -1,5 +1,6 @@
 #include "jobrunner/SectionExtractor.h"
 
+#include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 
 namespace tovrin::jobrunner {
@@ -13,9 +14,12 @@ constexpr int kCompactLastLine = 69;
 constexpr int kShortSentence = 10; // a list sentence needs more characters than this
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
+// The same as a search needle, without a copy.
+QStringView V(const char16_t* s) { return QStringView(s); }
 
 QString stripHeadingTags(QString text)
 {
+    if (!text.contains(QLatin1Char('<'))) return text;
     text.remove(QStringLiteral("<H0>"));
     text.remove(QStringLiteral("</H0>"));
     return text;
@@ -35,7 +39,7 @@ Family familyOf(const QString& code)
 QString cutLeadIn(const QString& text, std::initializer_list<const char16_t*> phrases)
 {
     for (const auto* p : phrases) {
-        const QString phrase = S(p);
+        const QStringView phrase(p);
         const qsizetype at = text.indexOf(phrase);
         if (at >= 0) return text.mid(at + phrase.size());
     }
@@ -46,14 +50,14 @@ QString cutLeadIn(const QString& text, std::initializer_list<const char16_t*> ph
 QString cutEnding(const QString& text, std::initializer_list<const char16_t*> phrases)
 {
     for (const auto* p : phrases) {
-        const qsizetype at = text.indexOf(S(p));
+        const qsizetype at = text.indexOf(V(p));
         if (at >= 0) return text.left(at) + S(u"。");
     }
     return text;
 }
 
 // Drops the text up to and including the first `mark`; the text stays whole without one.
-QString dropThrough(const QString& text, const QString& mark)
+QString dropThrough(const QString& text, QStringView mark)
 {
     const qsizetype at = text.indexOf(mark);
     return at >= 0 ? text.mid(at + mark.size()) : text;
@@ -62,14 +66,14 @@ QString dropThrough(const QString& text, const QString& mark)
 // Keeps the text up to and including the first "。" found from `from` on.
 QString cutBehindPeriod(const QString& text, qsizetype from = 0)
 {
-    const qsizetype at = text.indexOf(S(u"。"), std::max<qsizetype>(0, from));
+    const qsizetype at = text.indexOf(V(u"。"), std::max<qsizetype>(0, from));
     return at >= 0 ? text.left(at + 1) : text;
 }
 
 // "【０" at one of the first `n` characters (a paragraph number).
 bool paragraphMarkWithin(const QString& line, int n)
 {
-    const qsizetype at = line.indexOf(S(u"【０"));
+    const qsizetype at = line.indexOf(V(u"【０"));
     return at >= 0 && at < n;
 }
 
@@ -168,7 +172,7 @@ private:
         const auto lines = open(SectionFile::Claims);
         if (!lines) return;
         for (const QString& line : *lines) {
-            if (line.isEmpty() || line.contains(S(kNoSectionNotice)) || line.contains(S(u"請求の範囲】"))) continue;
+            if (line.isEmpty() || line.contains(V(kNoSectionNotice)) || line.contains(V(u"請求の範囲】"))) continue;
             QString rest = line;
             while (!rest.isEmpty()) {
                 if (!advanceRoom()) return;
@@ -201,10 +205,10 @@ private:
         for (QString line : lines) {
             ++lineNo;
             if (line.isEmpty()) continue;
-            if (line.contains(S(kNoSectionNotice))) return false;
-            const qsizetype fieldTag = line.indexOf(S(u"分野】"));
+            if (line.contains(V(kNoSectionNotice))) return false;
+            const qsizetype fieldTag = line.indexOf(V(u"分野】"));
             if (fieldTag >= 0) line = m_in.bulletGlyph + S(u"【分野】") + line.mid(fieldTag + 3);
-            const qsizetype bracket = line.indexOf(S(u"【"), 6);
+            const qsizetype bracket = line.indexOf(V(u"【"), 6);
             if (bracket >= 0) line = line.left(bracket);
             if (paragraphMarkWithin(line, 4)) return false;
             const QString fieldLine = stripHeadingTags(line);
@@ -226,14 +230,14 @@ private:
                 if (++written == 2) return false;
                 break;
             case Family::List78: {
-                QString sentence = dropThrough(fieldLine, S(u"】"));
+                QString sentence = dropThrough(fieldLine, V(u"】"));
                 sentence = cutLeadIn(sentence, {u"発明は，", u"発明は、", u"発明は", u"分野は、", u"分野は", u"において、",
                                                 u"関するものであり、"});
                 sentence = cutEnding(sentence, {u"に関する。", u"に関するものである。", u"に係るものである。"});
                 if (sentence.size() > kShortSentence) m_sentenceFound = 10;
                 else if (lineNo == 1) continue;
                 if (m_table) {
-                    const bool period = sentence.contains(S(u"。"));
+                    const bool period = sentence.contains(V(u"。"));
                     m_result.summaryText += cutBehindPeriod(sentence);
                     if (period) return false;
                     break;
@@ -241,12 +245,12 @@ private:
                 QString text;
                 if (m_sentenceState == 0) {
                     text = titled(sentence);
-                    const qsizetype semi = text.indexOf(S(u"；"));
-                    const qsizetype period = text.indexOf(S(u"。"), semi + 1);
+                    const qsizetype semi = text.indexOf(V(u"；"));
+                    const qsizetype period = text.indexOf(V(u"。"), semi + 1);
                     m_sentenceState = period >= 0 ? int(period) + 1 : 0;
                 } else {
                     text = listText(sentence);
-                    const qsizetype period = text.indexOf(S(u"。"));
+                    const qsizetype period = text.indexOf(V(u"。"));
                     m_sentenceState = period >= 0 ? int(period) + 1 : 0;
                 }
                 write(text);
@@ -283,8 +287,8 @@ private:
     bool abstractLines(const QStringList& lines)
     {
         for (const QString& line : lines) {
-            if (line.contains(S(kNoSectionNotice))) return false;
-            if (line.contains(S(u"【要約】"))) continue;
+            if (line.contains(V(kNoSectionNotice))) return false;
+            if (line.contains(V(u"【要約】"))) continue;
             if (paragraphMarkWithin(line, 4)) continue;
             const QString abstractLine = line;
 
@@ -306,8 +310,8 @@ private:
             case Family::Print3: {
                 QString rest = abstractLine;
                 do {
-                    if (rest.contains(S(u"【目的】"))) rest = m_in.bulletGlyph + rest;
-                    if (rest.contains(S(u"【課題】"))) rest = m_in.bulletGlyph + rest;
+                    if (rest.contains(V(u"【目的】"))) rest = m_in.bulletGlyph + rest;
+                    if (rest.contains(V(u"【課題】"))) rest = m_in.bulletGlyph + rest;
                     if (!advanceRoom()) {
                         cutMark();
                         return true;
@@ -323,13 +327,13 @@ private:
             case Family::List78: {
                 if (abstractLine.size() <= kShortSentence) continue;
                 m_sentenceFound = 10;
-                const QString text = dropThrough(abstractLine, S(u"】"));
+                const QString text = dropThrough(abstractLine, V(u"】"));
                 if (m_table) {
                     m_result.summaryText += cutBehindPeriod(text);
                     return false;
                 }
                 const QString titledText = titled(text);
-                write(cutBehindPeriod(titledText, titledText.indexOf(S(u"；"))));
+                write(cutBehindPeriod(titledText, titledText.indexOf(V(u"；"))));
                 if (m_html) write(QStringLiteral("<BR>"));
                 return false;
             }
@@ -364,19 +368,19 @@ private:
         bool headingNoted = false;
         for (QString line : lines) {
             if (paragraphMarkWithin(line, 9)) line = line.mid(6);
-            const qsizetype heading = line.indexOf(S(u"手段】"));
+            const qsizetype heading = line.indexOf(V(u"手段】"));
             if (heading >= 0) {
                 line = line.mid(heading + 3);
                 headingNoted = true;
             }
-            if (line.contains(S(u"以下の手段"))) continue;
+            if (line.contains(V(u"以下の手段"))) continue;
             line = cutLeadIn(line, {u"上記の目的を達成するために、", u"上記の目的を達成するために",
                                     u"上記課題を解決するための手段として、", u"上記課題を解決するための手段として",
                                     u"上記課題を解決するために、", u"上記課題を解決するために", u"上記課題を解決するため、",
                                     u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、", u"本発明の",
                                     u"発明にあっては、", u"発明にあっては"});
             line = cutEnding(line, {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"});
-            if (line.isEmpty() || line.contains(S(kNoSectionNotice))) continue;
+            if (line.isEmpty() || line.contains(V(kNoSectionNotice))) continue;
             if (headingNoted) {
                 line = m_in.bulletGlyph + S(u"【手段】") + line;
                 headingNoted = false;
@@ -397,7 +401,7 @@ private:
                 break;
             }
             case Family::List56: {
-                const bool period = meansLine.contains(S(u"。"));
+                const bool period = meansLine.contains(V(u"。"));
                 write(cutBehindPeriod(meansLine));
                 if (period) return false;
                 break;
@@ -405,12 +409,12 @@ private:
             case Family::List78: {
                 if (meansLine.size() <= kShortSentence) return true;
                 m_sentenceFound = 10;
-                QString sentence = dropThrough(meansLine, S(u"】"));
-                sentence = dropThrough(sentence, S(u"は、"));
-                sentence = dropThrough(sentence, S(u"するため、"));
-                if (sentence.contains(S(u"次のようにした。"))) sentence = dropThrough(sentence, S(u"次のようにした。"));
-                else sentence = dropThrough(sentence, S(u"以下のとおりである。"));
-                const bool period = sentence.contains(S(u"。"));
+                QString sentence = dropThrough(meansLine, V(u"】"));
+                sentence = dropThrough(sentence, V(u"は、"));
+                sentence = dropThrough(sentence, V(u"するため、"));
+                if (sentence.contains(V(u"次のようにした。"))) sentence = dropThrough(sentence, V(u"次のようにした。"));
+                else sentence = dropThrough(sentence, V(u"以下のとおりである。"));
+                const bool period = sentence.contains(V(u"。"));
                 sentence = cutBehindPeriod(sentence);
                 if (m_table) {
                     // The table's summary column takes the means sentence when nothing filled it.
@@ -462,9 +466,9 @@ QString sectionFileName(SectionFile file)
 SectionLoader folderSectionLoader(const QString& folder)
 {
     return [folder](SectionFile f) -> std::optional<QStringList> {
-        const QString path = platform::findFileNoCase(folder, sectionFileName(f));
-        if (path.isEmpty()) return std::nullopt;
-        return platform::readTextLines(path);
+        auto text = platform::readTextFileNoCase(folder, sectionFileName(f));
+        if (!text) return std::nullopt;
+        return platform::cp932::splitLines(*text);
     };
 }
 

@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <string_view>
 
 namespace tovrin::jobrunner {
 
@@ -92,66 +94,136 @@ QString padField(const QString& s) { return s.left(kOrderFieldWidth).leftJustifi
 // A "," inside a record's fields would move the folder: written as the full-width comma.
 QString noComma(QString s) { return s.replace(QLatin1Char(','), QStringLiteral("，")); }
 
-QStringList readBijLines(const QString& folder)
+QByteArray readBij(const QString& folder)
 {
-    return platform::readTextLines(platform::joinPath(folder, kBijFile)).value_or(QStringList());
+    return platform::readFileBytes(platform::joinPath(folder, kBijFile)).value_or(QByteArray());
 }
 
 } // namespace
 
 QString sortFilePath(const shared::SharedState& state) { return platform::joinPath(state.ProgramFolder, kSortFileName); }
 
-SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
-{
-    SortKeys k;
-    const bool ipcOrder = outputOrder >= 3 && outputOrder <= 6;
-    const bool applicantOrder = outputOrder == 7 || outputOrder == 8;
-    bool ipcArmed = false;
-    bool applicantArmed = false;
-    const int n = std::min<int>(int(bijLines.size()), kMaxBijLines);
-    for (int i = 0; i < n; ++i) {
-        const QString line = StripHeadingTags(bijLines.at(i));
-        if (line.isEmpty()) break;
+namespace {
+
+// Reads the sort keys from a bij's lines one at a time (heading tags already removed).
+class SortKeyReader {
+public:
+    explicit SortKeyReader(int outputOrder)
+        : m_order(outputOrder), m_ipcOrder(outputOrder >= 3 && outputOrder <= 6),
+          m_applicantOrder(outputOrder == 7 || outputOrder == 8)
+    {
+    }
+
+    // False when reading ends at this line.
+    bool feed(const QString& line)
+    {
+        if (line.isEmpty()) return false;
 
         for (const auto& tag : kNumberTags) {
-            if (!line.contains(QString::fromUtf16(tag.tag))) continue;
-            if (k.numberKey.isEmpty() || &tag == &kNumberTags[0]) k.numberKey = buildNumberKey(line, tag);
+            if (!line.contains(QStringView(tag.tag))) continue;
+            if (keys.numberKey.isEmpty() || &tag == &kNumberTags[0]) keys.numberKey = buildNumberKey(line, tag);
             break;
         }
 
-        if (ipcOrder) {
-            if (ipcArmed) {
+        if (m_ipcOrder) {
+            if (m_ipcArmed) {
                 QString ipc = line;
                 const int bracket = ipc.indexOf(QStringLiteral("】"));
                 if (bracket >= 0) ipc = ipc.mid(bracket + 1);
                 ipc = dropLeadingBlanks(ipc);
                 const int slash = ipc.indexOf(QLatin1Char('/'));
-                if (slash < 0) break; // no IPC field; reading ends
-                if (outputOrder >= 5) {
+                if (slash < 0) return false; // no IPC field; reading ends
+                if (m_order >= 5) {
                     ipc = ipc.left(slash + 1);
                 } else {
                     const int blank = ipc.indexOf(QLatin1Char(' '), slash);
                     if (blank >= 0) ipc = ipc.left(blank);
                 }
-                k.orderField = padField(ipc);
-                break;
+                keys.orderField = padField(ipc);
+                return false;
             }
-            if (line.contains(QStringLiteral("【国際特許分類"))) ipcArmed = true;
-        } else if (applicantOrder) {
-            if (applicantArmed && line.contains(QStringLiteral("名称】"))) {
+            if (line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
+        } else if (m_applicantOrder) {
+            if (m_applicantArmed && line.contains(QStringLiteral("名称】"))) {
                 QString name = dropLeadingBlanks(line.mid(line.indexOf(QStringLiteral("名称】")) + 3));
                 for (const char16_t* word : {u"株式会社", u"財団法人", u"有限会社"}) {
-                    const QString w = QString::fromUtf16(word);
+                    const QStringView w(word);
                     if (name.startsWith(w)) name = name.mid(w.size());
                 }
-                k.orderField = padField(name);
-                applicantArmed = false;
+                keys.orderField = padField(name);
+                m_applicantArmed = false;
             } else if (line.contains(QStringLiteral("【出願人】"))) {
-                applicantArmed = true;
+                m_applicantArmed = true;
             }
         }
+        return true;
     }
-    return k;
+
+    // Whether feed() can do anything with a line whose encoded bytes are `line`: every text it
+    // looks for has one encoding in CP932, so a line without those bytes cannot hold it.
+    bool mayUse(std::string_view line) const
+    {
+        if (m_ipcArmed || line.find(kNumberTagEnd) != std::string_view::npos) return true;
+        if (m_ipcOrder) return line.find(kIpcTag) != std::string_view::npos;
+        if (m_applicantOrder)
+            return line.find(kNameTagEnd) != std::string_view::npos || line.find(kApplicantTag) != std::string_view::npos;
+        return false;
+    }
+
+    SortKeys keys;
+
+private:
+    // "番号】", "【国際特許分類", "名称】" and "【出願人】" in CP932.
+    static constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"};
+    static constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"};
+    static constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};
+    static constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};
+
+    int m_order;
+    bool m_ipcOrder;
+    bool m_applicantOrder;
+    bool m_ipcArmed = false;
+    bool m_applicantArmed = false;
+};
+
+bool holdsHeadingTag(std::string_view line)
+{
+    return line.find("<H0>") != std::string_view::npos || line.find("</H0>") != std::string_view::npos;
+}
+
+} // namespace
+
+SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
+{
+    SortKeyReader reader(outputOrder);
+    const int n = std::min<int>(int(bijLines.size()), kMaxBijLines);
+    for (int i = 0; i < n; ++i)
+        if (!reader.feed(StripHeadingTags(bijLines.at(i)))) break;
+    return reader.keys;
+}
+
+SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
+{
+    // The lines as cp932::splitLines gives them after decoding: a CR or LF byte is never the
+    // second byte of a character, so the line ends are the same. Only the lines the reader
+    // can use are decoded.
+    SortKeyReader reader(outputOrder);
+    const std::string_view bytes(bij.constData(), size_t(bij.size()));
+    size_t start = 0;
+    for (int lineNo = 0; lineNo < kMaxBijLines && start < bytes.size(); ++lineNo) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        const std::string_view line = bytes.substr(start, end - start);
+        if (line.empty()) break;
+        if (holdsHeadingTag(line)) {
+            if (!reader.feed(StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size())))))) break;
+        } else if (reader.mayUse(line)) {
+            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))))) break;
+        }
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return reader.keys;
 }
 
 QString RecordText(const SortKeys& keys, const QString& folder)
@@ -189,7 +261,7 @@ QString FolderOfRecord(const QString& record)
     return record.mid(first + 1, last - first - 1);
 }
 
-SortResult RunSortPass(Session& session, const SortProgress& progress)
+SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore* keep, NotNeededMarks* marks)
 {
     auto& s = session.state;
     auto show = [&](int percent) {
@@ -210,11 +282,16 @@ SortResult RunSortPass(Session& session, const SortProgress& progress)
         for (; j <= s.ItemCount; ++j) {
             const QString folder = s.ItemFolders.at(f, j);
             if (folder.isEmpty()) break;
+            if (marks && f == 1) marks->add(folder);
             if (j % 100 == 0) show(5 + int(qint64(j) * 50 / s.ItemCount));
             const int index = offset + j;
             if (index > count || index > kMaxKeyEntries) continue; // takes no part in the order
-            keys[size_t(index)] = RecordText(SortKeysFromLines(readBijLines(folder), s.OutputOrder), folder);
+            const QByteArray bij = readBij(folder);
+            if (keep && !bij.isEmpty()) keep->keep(folder, bij);
+            keys[size_t(index)] = RecordText(SortKeysFromBij(bij, s.OutputOrder), folder);
         }
+        if (marks && f == 1)
+            for (int k = j; k <= s.ItemCount; ++k) marks->add(s.ItemFolders.at(1, k));
         offset += j - 1;
     }
 
@@ -227,12 +304,21 @@ SortResult RunSortPass(Session& session, const SortProgress& progress)
     const auto places = Arrangement(count, s.SortMode, s.OutputOrder);
 
     show(95);
-    QByteArray bytes;
+    // The records in UTF-8, each padded with blanks to the width, written into one buffer
+    // sized for the longest encoding and cut to what was written.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (int i = 1; i <= count; ++i) room += utf8.requiredSpace(keys[size_t(i)].size()) + kSortRecordWidth + 2;
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* out = bytes.data();
     for (int r = 0; r < count; ++r) {
         const QString& text = keys[size_t(order[size_t(places[size_t(r)])])];
-        bytes += text.leftJustified(kSortRecordWidth, QLatin1Char(' ')).toUtf8();
-        bytes += "\r\n";
+        out = utf8.appendToBuffer(out, text);
+        for (qsizetype pad = text.size(); pad < kSortRecordWidth; ++pad) *out++ = ' ';
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    bytes.truncate(out - bytes.constData());
     SortResult result;
     const QString path = sortFilePath(s);
     QFile::remove(path);
@@ -246,28 +332,45 @@ SortResult RunSortPass(Session& session, const SortProgress& progress)
 SortFile SortFile::open(const shared::SharedState& state)
 {
     SortFile f;
-    const auto bytes = platform::readFileBytes(sortFilePath(state));
+    auto bytes = platform::readFileBytes(sortFilePath(state));
     if (!bytes) return f;
     f.m_exists = true;
-    const QString text = QString::fromUtf8(*bytes);
-    f.m_records = text.split(QLatin1Char('\n'));
-    if (!f.m_records.isEmpty() && f.m_records.last().isEmpty()) f.m_records.removeLast();
-    for (auto& r : f.m_records)
-        if (r.endsWith(QLatin1Char('\r'))) r.chop(1);
+    f.m_bytes = std::move(*bytes);
+    f.indexLines();
     return f;
 }
 
-SortFile SortFile::fromRecords(QStringList records)
+SortFile SortFile::fromRecords(const QStringList& records)
 {
     SortFile f;
     f.m_exists = true;
-    f.m_records = std::move(records);
+    for (const auto& r : records) f.m_bytes += r.toUtf8() + '\n';
+    f.indexLines();
     return f;
+}
+
+void SortFile::indexLines()
+{
+    // Records end at "\n" (a byte that is never part of a longer UTF-8 character), a "\r" before
+    // it dropped; a last end of line adds no empty record.
+    const qsizetype n = m_bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = m_bytes.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last) end = n;
+        qsizetype length = end - start;
+        if (length > 0 && m_bytes.at(start + length - 1) == '\r') --length;
+        m_lines.emplace_back(start, length);
+        start = end + 1;
+    }
 }
 
 QString SortFile::record(int r) const
 {
-    return r >= 1 && r <= m_records.size() ? m_records.at(r - 1) : QString();
+    if (r < 1 || r > recordCount()) return {};
+    const auto& [start, length] = m_lines[size_t(r - 1)];
+    return QString::fromUtf8(m_bytes.constData() + start, length);
 }
 
 QString FetchSortedDocument(const shared::SharedState& state, const SortFile& file)

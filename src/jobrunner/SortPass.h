@@ -1,4 +1,6 @@
 #pragma once
+#include "jobrunner/Bibliography.h"
+#include "jobrunner/JobRoutines.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -29,6 +31,8 @@ struct SortKeys {
 // The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
 // (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
 SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
+// The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
+SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 // The record text of a document: order field + number key + "," + folder + ",".
 QString RecordText(const SortKeys& keys, const QString& folder);
 // The places of an ascending order of n records: element r-1 is the index (0-based, into the
@@ -48,23 +52,29 @@ struct SortResult {
 
 // Sorts the documents of the document table by OutputOrder and SortMode and writes the sort
 // file. Sets SortCount (= ItemCount) and FolderTotal. Pumps events after each progress line.
-SortResult RunSortPass(Session& session, const SortProgress& progress = {});
+// For the document loop that follows, the bij files read go into `keep` and the not-needed
+// marks of folder 1's documents (read beside each bij) into `marks`, when given.
+SortResult RunSortPass(Session& session, const SortProgress& progress = {}, BijStore* keep = nullptr,
+                       NotNeededMarks* marks = nullptr);
 
 // The records of the sort file, read once for the document loop.
 class SortFile {
 public:
     // Opens the sort file of the program folder; a missing file reads as having no records.
     static SortFile open(const shared::SharedState& state);
-    static SortFile fromRecords(QStringList records);
+    static SortFile fromRecords(const QStringList& records);
     bool exists() const { return m_exists; }
-    int recordCount() const { return int(m_records.size()); }
+    int recordCount() const { return int(m_lines.size()); }
     // Record r (1-based); empty past the end.
     QString record(int r) const;
     // The folder of record r; empty past the end or when the record names none.
     QString folder(int r) const { return FolderOfRecord(record(r)); }
 
 private:
-    QStringList m_records;
+    void indexLines();
+
+    QByteArray m_bytes; // UTF-8, decoded a record at a time
+    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each record
     bool m_exists = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace tovrin::platform::cp932 {
 
@@ -23,66 +24,84 @@ char16_t decodeSingle(uint8_t b)
     return u'?';
 }
 
-char16_t lookupDouble(uint16_t code)
+// Every double-byte code of a lead byte (0x81-0x9F, 0xE0-0xFC) and any second byte, as a flat
+// table built once from the sorted list: unmapped codes hold kUnmapped.
+int leadIndex(uint8_t b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
+
+const char16_t* doubleTable()
 {
-    const auto* end = kCp932Decode + std::size(kCp932Decode);
-    const auto* it = std::lower_bound(kCp932Decode, end, code,
-                                      [](const uint16_t(&e)[2], uint16_t c) { return e[0] < c; });
-    if (it != end && (*it)[0] == code) return char16_t((*it)[1]);
-    return kUnmapped;
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(60 * 256, kUnmapped);
+        for (const auto& e : kCp932Decode) t[size_t(leadIndex(uint8_t(e[0] >> 8)) * 256 + (e[0] & 0xFF))] = char16_t(e[1]);
+        return t;
+    }();
+    return table.data();
 }
 
-int encodeChar(char16_t c)
+// Every UTF-16 unit to its code (-1: none), built once.
+const int32_t* encodeTable()
 {
-    if (c < 0x80) return c;
-    if (c == 0x0080) return 0x80;
-    if (c == 0xF8F0) return 0xA0;
-    if (c >= 0xF8F1 && c <= 0xF8F3) return 0xFD + (c - 0xF8F1);
-    if (c >= 0xFF61 && c <= 0xFF9F) return 0xA1 + (c - 0xFF61);
-    const auto* end = kCp932Encode + std::size(kCp932Encode);
-    const auto* it = std::lower_bound(kCp932Encode, end, uint16_t(c),
-                                      [](const uint16_t(&e)[2], uint16_t u) { return e[0] < u; });
-    if (it != end && (*it)[0] == c) return (*it)[1];
-    return -1;
+    static const std::vector<int32_t> table = [] {
+        std::vector<int32_t> t(0x10000, -1);
+        for (const auto& e : kCp932Encode) t[e[0]] = e[1];
+        for (int c = 0; c < 0x80; ++c) t[size_t(c)] = c;
+        t[0x0080] = 0x80;
+        t[0xF8F0] = 0xA0;
+        for (int c = 0xF8F1; c <= 0xF8F3; ++c) t[size_t(c)] = 0xFD + (c - 0xF8F1);
+        for (int c = 0xFF61; c <= 0xFF9F; ++c) t[size_t(c)] = 0xA1 + (c - 0xFF61);
+        return t;
+    }();
+    return table.data();
 }
+
+int encodeChar(char16_t c) { return encodeTable()[c]; }
 } // namespace
 
 QString decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    const char16_t* table = doubleTable();
     const auto n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    auto* o = reinterpret_cast<char16_t*>(out.data());
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.constData());
+    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const auto b = uint8_t(bytes[i]);
-        if (isLead(b)) {
-            if (i + 1 < n && isTrail(uint8_t(bytes[i + 1]))) {
-                out.append(QChar(lookupDouble(uint16_t((b << 8) | uint8_t(bytes[i + 1])))));
+        const uint8_t b = in[i];
+        if (b < 0x80) {
+            o[w++] = char16_t(b);
+        } else if (isLead(b)) {
+            if (i + 1 < n && isTrail(in[i + 1])) {
+                o[w++] = table[leadIndex(b) * 256 + in[i + 1]];
                 ++i;
             } else {
-                out.append(QLatin1Char('?'));
+                o[w++] = u'?';
             }
-            continue;
+        } else {
+            o[w++] = decodeSingle(b);
         }
-        out.append(QChar(decodeSingle(b)));
     }
+    out.truncate(w);
     return out;
 }
 
 QByteArray encode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size() * 2);
+    const int32_t* table = encodeTable();
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* o = out.data();
+    qsizetype w = 0;
     for (const QChar ch : text) {
-        const int code = encodeChar(ch.unicode());
+        const int code = table[ch.unicode()];
         if (code < 0) {
-            out.append('?');
+            o[w++] = '?';
         } else if (code > 0xFF) {
-            out.append(char(code >> 8));
-            out.append(char(code & 0xFF));
+            o[w++] = char(code >> 8);
+            o[w++] = char(code & 0xFF);
         } else {
-            out.append(char(code));
+            o[w++] = char(code);
         }
     }
+    out.truncate(w);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,11 +43,40 @@ QString joinPath(const QString& folder, const QString& name)
 
 std::optional<QByteArray> readFileBytes(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
+    // which are much lighter than QFile's for the many small files of a batch.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError) return std::nullopt;
+        return data;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // Read to the end without asking the size first (a folder fails here, as with QFile); a
+    // small file takes one read and one allocation of its own size.
+    QByteArray data;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (data.isEmpty()) data = QByteArray(chunk, qsizetype(n));
+        else data.append(chunk, qsizetype(n));
+    }
+    ::close(fd);
     return data;
+}
+
+bool pathExists(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return QFileInfo::exists(path);
+    return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 std::optional<QString> readTextFile(const QString& path)

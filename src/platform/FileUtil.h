@@ -23,6 +23,8 @@ std::optional<QString> readTextFileNoCase(const QString& folder, const QString& 
 QString joinPath(const QString& folder, const QString& name);
 
 std::optional<QByteArray> readFileBytes(const QString& path);
+// Whether a file or folder is there (as QFileInfo::exists, with one system call).
+bool pathExists(const QString& path);
 // Whole file decoded from CP932; nullopt when it cannot be read.
 std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.

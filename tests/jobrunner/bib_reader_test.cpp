@@ -1,4 +1,5 @@
 #include "jobrunner/Bibliography.h"
+#include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 
@@ -138,4 +139,31 @@ TEST(BibReader, HalfWidthConversion)
 {
     EXPECT_EQ(ToHalfWidth(s(u"ＡＢｃ１２３－／（）　ガパア・ー")), s(u"ABc123-/() ｶﾞﾊﾟｱ･ｰ"));
     EXPECT_EQ(ToHalfWidth(s(u"漢字ひらがな")), s(u"漢字ひらがな"));
+}
+
+// The sort pass's bij bytes are taken while the store holds them; past its budget a document's
+// bij is read from its folder again.
+TEST(BibReader, KeptBijBytesWithinTheBudget)
+{
+    test::TempDir dir;
+    const QString kept = test::DocFolderBuilder(QStringLiteral("AA01000001"))
+                             .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－１"))
+                             .writeTo(dir.path());
+    const QString notKept = test::DocFolderBuilder(QStringLiteral("AA01000002"))
+                                .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－２"))
+                                .writeTo(dir.path());
+    const QByteArray first = platform::cp932::encode(QStringLiteral("【公開番号】特開２００１－９"));
+    BijStore store(first.size() + 4);
+    store.keep(kept, first);
+    store.keep(notKept, platform::cp932::encode(QStringLiteral("【公開番号】特開２００１－８")));
+
+    EXPECT_TRUE(store.holds(kept));
+    EXPECT_FALSE(store.holds(notKept));
+    EXPECT_EQ(ReadBibliography(kept, &store)->PublicationNumber, QStringLiteral("特開2001-9"));
+    EXPECT_EQ(ReadBibliography(notKept, &store)->PublicationNumber, QStringLiteral("特開2001-2"));
+    EXPECT_EQ(ReadBibliography(kept)->PublicationNumber, QStringLiteral("特開2001-1"));
+    EXPECT_TRUE(HasBibliography(notKept, &store));
+    EXPECT_FALSE(HasBibliography(dir.file(QStringLiteral("AA01000003")), &store));
+    store.clear();
+    EXPECT_FALSE(store.holds(kept));
 }

@@ -1,4 +1,5 @@
 #include "jobrunner/SortPass.h"
+#include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -255,4 +256,43 @@ TEST(SortPass, ReuseOfTheLastSortFileIsChecked)
     // Another job's table: a folder of the file is not in it.
     st.ItemFolders.set(1, 3, dir.file(QStringLiteral("other/AA99999999")));
     EXPECT_EQ(CheckReusableSortFile(st), kNoReusableSortFile);
+}
+
+// Keys found on a bij's bytes, decoding only the lines that can hold one, are those of its
+// decoded lines, whatever the bytes: heading tags, other line ends, a lead byte before a line
+// end, a tag's bytes standing one byte off (after the first byte of a character), text that is
+// not CP932.
+TEST(SortPass, KeysFromBytesAreThoseOfTheDecodedLines)
+{
+    const QByteArray number = platform::cp932::encode(s(u"【公開番号】特開２００１－１２３（Ｐ）"));
+    const QByteArray ipcTag = platform::cp932::encode(s(u"【国際特許分類第７版】"));
+    const QByteArray applicant = platform::cp932::encode(s(u"【出願人】"));
+    const QByteArray name = platform::cp932::encode(s(u"【氏名又は名称】株式会社東西電機"));
+    // "番号】" behind the lead byte 0x88: its bytes are there, one byte off, but no such text.
+    const QByteArray offByOne = QByteArray("\x88") + platform::cp932::encode(s(u"番号】")) + "x";
+    const QByteArray cases[] = {
+        number + "\r\n" + ipcTag + "\r\nB41J  2/01  101\r\n" + applicant + "\r\n" + name + "\r\n",
+        "<H0>" + number + "</H0>\n" + ipcTag + "\n  G03G 15/00\n",
+        applicant + "\r" + name + "\r" + number,
+        number + "\x81\r\n" + ipcTag + "\x81\r\nA61B\r\n",
+        offByOne + "\r\n" + number,
+        "\r\n" + number,
+        "<H0></H0>\r\n" + number,
+        platform::cp932::encode(s(u"【特<H0>許番号】特許第３１２３４５６号")) + "\r\n" + number,
+        QByteArray("\xfd\xa0\x80\x82") + "\r\n" + ipcTag + "\r\n" + "\x82\xa0/\r\n",
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(bytes));
+        for (int order = 1; order <= 8; ++order) {
+            const SortKeys fromLines = SortKeysFromLines(lines, order);
+            const SortKeys fromBytes = SortKeysFromBij(bytes, order);
+            EXPECT_EQ(fromBytes.numberKey, fromLines.numberKey) << bytes.toHex().constData() << " order " << order;
+            EXPECT_EQ(fromBytes.orderField, fromLines.orderField) << bytes.toHex().constData() << " order " << order;
+        }
+    }
+    // The cases find something: the comparison is not between empty keys only.
+    EXPECT_FALSE(SortKeysFromBij(cases[0], 3).orderField.isEmpty());
+    EXPECT_FALSE(SortKeysFromBij(cases[0], 7).orderField.isEmpty());
+    EXPECT_FALSE(SortKeysFromBij(cases[1], 1).numberKey.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "jobrunner/ui/DropClockFrame.h"
 #include "shared/ui/Form.h"
 
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/FontMap.h"
 
@@ -67,11 +68,23 @@ void ProgressBox::print(const QString& line)
     setText(m_lines.join(QLatin1Char('\n')));
 }
 
-void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total, const QString& label)
+ProgressSlice::ProgressSlice(const platform::Clock& clock) : m_everyTime(clock.standsStill()) {}
+
+bool ProgressSlice::due()
+{
+    constexpr qint64 kSliceMs = 50;
+    if (m_everyTime) return true;
+    if (m_timer.isValid() && m_timer.elapsed() < kSliceMs) return false;
+    m_timer.start();
+    return true;
+}
+
+void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total, const QString& label,
+                  ProgressSlice* slice)
 {
     box.print(ProgressText(done, total, label));
     if (frame) frame->setVisible(true);
-    session.io.events.pump();
+    if (!slice || slice->due()) session.io.events.pump();
 }
 
 AbortFrame MakeAbortFrame(QWidget& window, Session& session, const std::function<void(const QString&)>& writeLine,

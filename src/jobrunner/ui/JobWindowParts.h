@@ -2,11 +2,16 @@
 #include "jobrunner/JobRoutines.h"
 #include "shared/ui/ScriptControl.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
 class QPushButton;
+
+namespace tovrin::platform {
+class Clock;
+}
 
 namespace tovrin::jobrunner::ui {
 
@@ -48,11 +53,26 @@ private:
     QStringList m_lines;
 };
 
+// When a job's loop lets waiting events run: at the first call, then once a slice of about
+// 50 ms of real time (repainting the progress at every document was a large part of a job's
+// time); at every call under a clock that stands still, so that a scripted session sees every
+// step.
+class ProgressSlice {
+public:
+    explicit ProgressSlice(const platform::Clock& clock);
+    bool due();
+
+private:
+    bool m_everyTime;
+    QElapsedTimer m_timer;
+};
+
 // The progress line of a job: prints ProgressText(done, total, label) in the box, shows the
-// frame that holds it and lets waiting events run (the "中止" button answers here). The caller
-// checks `session.io.programEnd.ended()` afterwards and returns when it has ended.
+// frame that holds it and lets waiting events run (the "中止" button answers here), when `slice`
+// is given only when it is due. The caller checks `session.io.programEnd.ended()` afterwards
+// and returns when it has ended.
 void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total,
-                  const QString& label = kProgressLabel);
+                  const QString& label = kProgressLabel, ProgressSlice* slice = nullptr);
 
 // The "中止" frame of a job window: the hidden white `Frame1` (a drop on it prints the time
 // through `writeLine`), the light-cyan progress box `Picture3` and the "中止" button `Command1`,

@@ -13,7 +13,6 @@
 #include "shared/VbText.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -211,12 +210,23 @@ void QZAB2::dispatchBatch()
     } else {
         windows.hide(kOptionsWindow);
         m_frame->show();
-        const auto result = RunSortPass(session(), [this](const QString& line) {
-            m_progress->clear();
-            m_progress->print();
-            m_progress->print(line);
-        });
-        if (ended()) return;
+        // The runner's own outputs read the documents again in its loop; what the sort pass read
+        // is kept for it (other job windows read for themselves).
+        const bool forLoop = isOwnOutput(s.OutputFormat);
+        m_keptBij.clear();
+        m_marks.reset();
+        const auto result = RunSortPass(
+            session(),
+            [this](const QString& line) {
+                m_progress->clear();
+                m_progress->print();
+                m_progress->print(line);
+            },
+            forLoop ? &m_keptBij : nullptr, forLoop ? &m_marks.emplace() : nullptr);
+        if (ended()) {
+            m_keptBij.clear();
+            return;
+        }
         m_progress->clear();
         m_progress->print();
         m_progress->print();
@@ -261,7 +271,9 @@ void QZAB2::runOwnOutput()
 
     io.windows.show(kName);
     raise();
-    const int notNeeded = CountNeededDocuments(s);
+    const NotNeededMarks marks = m_marks ? *m_marks : NotNeededMarks::read(s);
+    m_marks.reset();
+    const int notNeeded = marks.count();
     if (printing) io.printer.setFontName(kMincho);
     s.CurItemIndex = 0;
     if (!CheckFolderNumbers(s)) {
@@ -286,7 +298,7 @@ void QZAB2::runOwnOutput()
     }
 
     if (m_makeOutput) m_output = m_makeOutput(session(), code);
-    if (m_output && !m_output->begin()) {
+    if (m_output && !m_output->begin(marks, &m_keptBij)) {
         const QString why = m_output->errorText();
         m_output.reset();
         endWithMessage(why.isEmpty() ? kOutputFailed : why);
@@ -294,6 +306,7 @@ void QZAB2::runOwnOutput()
     }
 
     m_jobRunning = true;
+    ProgressSlice slice(io.clock);
     int taken = 0;
     int skipped = 0;
     s.AtLastItem = 0;
@@ -306,14 +319,14 @@ void QZAB2::runOwnOutput()
             stopForMissingBibliography();
             return;
         }
-        if (!SelectionTakes(s.PrintSelection, folder)) {
+        if (!marks.takes(s.PrintSelection, folder)) {
             ++skipped;
         } else {
-            if (!QFileInfo::exists(platform::joinPath(folder, QStringLiteral("bij")))) {
+            if (!HasBibliography(folder, &m_keptBij)) {
                 stopForMissingBibliography();
                 return;
             }
-            ShowProgress(session(), *m_progress, m_frame, taken - skipped, toDo);
+            ShowProgress(session(), *m_progress, m_frame, taken - skipped, toDo, kProgressLabel, &slice);
             if (ended()) return; // "中止" was answered Yes
             const bool last = s.CurItemIndex + 1 - skipped >= toDo || s.CurItemIndex + 1 >= sortFile.recordCount();
             s.AtLastItem = last ? 1 : 0;
@@ -369,6 +382,8 @@ void QZAB2::endJob(const QString& endCode)
 void QZAB2::endWithMessage(const QString& message, bool keepSortFile)
 {
     m_jobRunning = false;
+    m_keptBij.clear();
+    m_marks.reset();
     EndJobSpec spec;
     spec.message = message;
     spec.windowName = kName;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -60,6 +61,9 @@ private:
     QString m_endCode;
     OutputFactory m_makeOutput;
     std::unique_ptr<RunnerOutput> m_output;
+    // What the sort pass read for the document loop: bij files and not-needed marks.
+    BijStore m_keptBij;
+    std::optional<NotNeededMarks> m_marks;
     bool m_jobRunning = false;
 };
 
