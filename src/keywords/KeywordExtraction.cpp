@@ -4,6 +4,7 @@
 #include "platform/FileUtil.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tovrin::keywords {
@@ -152,27 +153,48 @@ void cleanPage(FoldedText& t, bool keepParentheses)
     if (!keepParentheses) t.removeSpans(QChar(u'（'), QChar(u'）'));
 }
 
+// A word list folded, with the first characters of its words (by their low 8 bits).
+struct ListWords {
+    std::vector<QString> folded;
+    bool blank = false; // a word holds a blank
+    std::array<quint64, 4> firsts{};
+
+    explicit ListWords(const QStringList& words)
+    {
+        folded.reserve(size_t(words.size()));
+        for (const QString& w : words) {
+            const QString& f = folded.emplace_back(fold(w));
+            blank |= f.contains(QLatin1Char(' '));
+            if (!f.isEmpty()) firsts[(f[0].unicode() & 0xFF) >> 6] |= quint64(1) << (f[0].unicode() & 63);
+        }
+    }
+    bool mayStart(QChar c) const { return firsts[(c.unicode() & 0xFF) >> 6] >> (c.unicode() & 63) & 1; }
+};
+
+// The lists of a run come back with every document: the last few are kept folded.
+const ListWords& listWords(const QStringList& words)
+{
+    static thread_local std::vector<std::pair<QStringList, std::shared_ptr<const ListWords>>> kept;
+    for (const auto& [list, prepared] : kept)
+        if (list == words) return *prepared;
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.emplace_back(words, std::make_shared<const ListWords>(words));
+    return *kept.back().second;
+}
+
 void removeListWords(FoldedText& t, const QStringList& words)
 {
-    std::vector<QString> folded;
-    folded.reserve(size_t(words.size()));
-    bool blank = false;
-    std::array<quint64, 4> firsts{}; // first characters of the words, by their low 8 bits
-    for (const QString& w : words) {
-        folded.push_back(fold(w));
-        const QString& f = folded.back();
-        blank |= f.contains(QLatin1Char(' '));
-        if (!f.isEmpty()) firsts[(f[0].unicode() & 0xFF) >> 6] |= quint64(1) << (f[0].unicode() & 63);
-    }
+    if (words.isEmpty()) return;
+    const ListWords& list = listWords(words);
+    const auto& folded = list.folded;
     // Replacing puts a blank in the text and takes characters out, so a word without a blank
     // occurs after the replacements only where it occurred before them: one pass over the text
     // tells which words are worth searching for.
-    std::vector<bool> occurs(folded.size(), blank);
-    if (!blank) {
+    std::vector<bool> occurs(folded.size(), list.blank);
+    if (!list.blank) {
         const QStringView text(t.folded);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (!(firsts[(c & 0xFF) >> 6] >> (c & 63) & 1)) continue;
+            if (!list.mayStart(text[i])) continue;
             for (size_t k = 0; k < folded.size(); ++k)
                 if (!occurs[k] && !folded[k].isEmpty() && folded[k][0] == text[i] && text.mid(i).startsWith(folded[k])) occurs[k] = true;
         }
