@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace tovrin::browsing {
 
 using shared::usptoPublishedHost;
@@ -212,6 +215,105 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
     return LinkStatus::Done;
 }
 
+// Blanks at a hyphen go ("4 - 550123" → "4-550123"): every run of blanks that a "-" precedes
+// or follows is taken out.
+QString withoutBlanksAtHyphens(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (text.at(i) != u' ') {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && text.at(j) == u' ') ++j;
+        if (!((i > 0 && text.at(i - 1) == u'-') || (j < n && text.at(j) == u'-'))) out += QStringView(text).mid(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+// The part of the text not yet scanned, kept backwards so that its front can be taken or given
+// back without moving the rest.
+class Unscanned {
+public:
+    explicit Unscanned(const QString& text)
+    {
+        m_rev.reserve(size_t(text.size()));
+        for (qsizetype i = text.size(); i-- > 0;) m_rev.push_back(text.at(i).unicode());
+    }
+    qsizetype size() const { return qsizetype(m_rev.size()); }
+    char16_t at(qsizetype i) const { return m_rev[m_rev.size() - 1 - size_t(i)]; }
+    bool startsWithAt(qsizetype i, QStringView word) const
+    {
+        if (i + word.size() > size()) return false;
+        for (qsizetype k = 0; k < word.size(); ++k)
+            if (at(i + k) != word.at(k).unicode()) return false;
+        return true;
+    }
+    void drop(qsizetype n) { m_rev.resize(m_rev.size() - size_t(n)); }
+    void moveTo(QString& out, qsizetype n)
+    {
+        for (qsizetype k = 0; k < n; ++k) out += QChar(at(k));
+        drop(n);
+    }
+    void giveBack(QStringView s)
+    {
+        for (qsizetype k = s.size(); k-- > 0;) m_rev.push_back(s.at(k).unicode());
+    }
+    QString toString() const
+    {
+        QString s;
+        s.reserve(size());
+        for (qsizetype k = 0; k < size(); ++k) s += QChar(at(k));
+        return s;
+    }
+
+private:
+    std::vector<char16_t> m_rev;
+};
+
+// Puts `mid` between `out` and `rest` and takes out the blanks at a hyphen this makes. Neither
+// side has any before, and the text they were cut from had none; so a run of blanks at the
+// edge of `out` or `rest` has no hyphen on its far side, and only the runs that `mid` holds or
+// touches need looking at.
+void insertFolded(QString& out, Unscanned& rest, const QString& mid)
+{
+    const bool leftBlank = out.endsWith(u' ');
+    const bool leftHyphen = out.endsWith(u'-');
+    const bool rightBlank = rest.size() > 0 && rest.at(0) == u' ';
+    const bool rightHyphen = rest.size() > 0 && rest.at(0) == u'-';
+    const qsizetype n = mid.size();
+    bool dropLeft = n > 0 && leftBlank && mid.at(0) == u'-';
+    bool dropRight = n > 0 && rightBlank && mid.at(n - 1) == u'-';
+    QString kept;
+    kept.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        if (mid.at(i) != u' ') {
+            kept += mid.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && mid.at(j) == u' ') ++j;
+        const bool hyphenBefore = i > 0 ? mid.at(i - 1) == u'-' : leftHyphen;
+        const bool hyphenAfter = j < n ? mid.at(j) == u'-' : rightHyphen;
+        if (hyphenBefore || hyphenAfter) {
+            dropLeft = dropLeft || (i == 0 && leftBlank);
+            dropRight = dropRight || (j == n && rightBlank);
+        } else {
+            kept += QStringView(mid).mid(i, j - i);
+        }
+        i = j;
+    }
+    if (dropLeft)
+        while (out.endsWith(u' ')) out.chop(1);
+    out += kept;
+    if (dropRight)
+        while (rest.size() > 0 && rest.at(0) == u' ') rest.drop(1);
+}
+
 } // namespace
 
 QString HyperLinkValue(const LinkChoices& c)
@@ -288,58 +390,68 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"), QStringLiteral("実開"), QStringLiteral("実公"),
         QStringLiteral("実用新案"), QStringLiteral("実案"), QStringLiteral("US"), QStringLiteral("EP"), QStringLiteral("WO"),
         QStringLiteral("再表"), QStringLiteral("特表"), QStringLiteral("実表")};
-    static const QStringList separators = {QStringLiteral(" "), QStringLiteral(","), QStringLiteral("\r"),
-                                           QStringLiteral("\n"), QStringLiteral("｜"), QStringLiteral("|"),
-                                           QStringLiteral("<BR>")};
+    static const QString kBr = QStringLiteral("<BR>");
+    const auto separatorAt = [](const Unscanned& rest, qsizetype p) {
+        const char16_t ch = rest.at(p);
+        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' ||
+               (ch == u'<' && rest.startsWithAt(p, kBr));
+    };
+    // The text is `out` (scanned and rewritten) followed by `rest`; the search goes on from the
+    // front of `rest`. Each step touches only the number it rewrites, so a long text takes
+    // linear time.
     LinkRun run;
-    QString text = PrepareLinkText(source, c[1]);
-    int scan = 0;
+    QString out;
+    Unscanned rest(withoutBlanksAtHyphens(PrepareLinkText(source, c[1])));
     for (;;) {
-        for (int blanks = 5; blanks >= 1; --blanks) {
-            const QString pattern = QStringLiteral("-") + QString(blanks, QLatin1Char(' '));
-            while (text.contains(pattern)) text.replace(pattern, QLatin1String("-"));
-        }
-        while (text.contains(QLatin1String(" -"))) text.replace(QLatin1String(" -"), QLatin1String("-"));
-
-        int start = -1;
+        // The first keyword from the scan position on.
+        qsizetype start = -1;
         int which = -1;
-        for (int k = 0; k < keywords.size(); ++k) {
-            const int at = text.indexOf(keywords[k], scan);
-            if (at >= 0 && (start < 0 || at < start)) {
-                start = at;
-                which = k;
-            }
+        for (qsizetype p = 0; p < rest.size() && start < 0; ++p) {
+            const char16_t ch = rest.at(p);
+            if (ch != u'特' && ch != u'実' && ch != u'U' && ch != u'E' && ch != u'W' && ch != u'再') continue;
+            for (int k = 0; k < keywords.size(); ++k)
+                if (rest.startsWithAt(p, keywords[k])) {
+                    start = p;
+                    which = k;
+                    break;
+                }
         }
         if (start < 0) break;
         if (which >= 7 && which <= 9) {
-            const QChar next = start + 2 < text.size() ? text.at(start + 2) : QChar();
-            const bool digit = next.unicode() >= u'0' && next.unicode() <= u'9';
-            if (!digit && next != QLatin1Char('R')) {
-                scan = start + 3;
+            const char16_t next = start + 2 < rest.size() ? rest.at(start + 2) : u'\0';
+            const bool digit = next >= u'0' && next <= u'9';
+            if (!digit && next != u'R') {
+                rest.moveTo(out, std::min(start + 3, rest.size()));
                 continue;
             }
         }
-        int end = int(text.size());
-        for (const auto& sep : separators) {
-            const int at = text.indexOf(sep, start + 1);
-            if (at >= 0 && at < end) end = at;
-        }
+        qsizetype end = start + 1;
+        while (end < rest.size() && !separatorAt(rest, end)) ++end;
         NumberState n;
-        for (const QChar ch : text.mid(start, end - start))
-            if (ch.unicode() >= u' ') n.cut += ch;
+        for (qsizetype p = start; p < end; ++p)
+            if (rest.at(p) >= u' ') n.cut += QChar(rest.at(p));
         n.number = n.cut;
         normalise(n);
         QString link;
         const LinkStatus status = makeLink(n, c, servers, &link);
         if (status != LinkStatus::Done) {
             run.status = status;
-            run.text = text;
+            run.text = out + rest.toString();
             return run;
         }
-        text = text.left(start) + link + QStringLiteral(" ") + text.mid(end);
-        scan = start + int(link.size());
+        rest.moveTo(out, start);
+        rest.drop(end - start);
+        // The search goes on right after the link, counted before blanks at hyphens are taken out.
+        const qsizetype scan = out.size() + link.size();
+        insertFolded(out, rest, link + QLatin1Char(' '));
+        if (out.size() > scan) {
+            rest.giveBack(QStringView(out).mid(scan));
+            out.truncate(scan);
+        } else {
+            rest.moveTo(out, std::min(scan - out.size(), rest.size()));
+        }
     }
-    run.text = text;
+    run.text = out + rest.toString();
     return run;
 }
 

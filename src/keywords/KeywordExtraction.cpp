@@ -4,6 +4,7 @@
 #include "platform/FileUtil.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tovrin::keywords {
@@ -152,27 +153,48 @@ void cleanPage(FoldedText& t, bool keepParentheses)
     if (!keepParentheses) t.removeSpans(QChar(u'（'), QChar(u'）'));
 }
 
+// A word list folded, with the first characters of its words (by their low 8 bits).
+struct ListWords {
+    std::vector<QString> folded;
+    bool blank = false; // a word holds a blank
+    std::array<quint64, 4> firsts{};
+
+    explicit ListWords(const QStringList& words)
+    {
+        folded.reserve(size_t(words.size()));
+        for (const QString& w : words) {
+            const QString& f = folded.emplace_back(fold(w));
+            blank |= f.contains(QLatin1Char(' '));
+            if (!f.isEmpty()) firsts[(f[0].unicode() & 0xFF) >> 6] |= quint64(1) << (f[0].unicode() & 63);
+        }
+    }
+    bool mayStart(QChar c) const { return firsts[(c.unicode() & 0xFF) >> 6] >> (c.unicode() & 63) & 1; }
+};
+
+// The lists of a run come back with every document: the last few are kept folded.
+const ListWords& listWords(const QStringList& words)
+{
+    static thread_local std::vector<std::pair<QStringList, std::shared_ptr<const ListWords>>> kept;
+    for (const auto& [list, prepared] : kept)
+        if (list == words) return *prepared;
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.emplace_back(words, std::make_shared<const ListWords>(words));
+    return *kept.back().second;
+}
+
 void removeListWords(FoldedText& t, const QStringList& words)
 {
-    std::vector<QString> folded;
-    folded.reserve(size_t(words.size()));
-    bool blank = false;
-    std::array<quint64, 4> firsts{}; // first characters of the words, by their low 8 bits
-    for (const QString& w : words) {
-        folded.push_back(fold(w));
-        const QString& f = folded.back();
-        blank |= f.contains(QLatin1Char(' '));
-        if (!f.isEmpty()) firsts[(f[0].unicode() & 0xFF) >> 6] |= quint64(1) << (f[0].unicode() & 63);
-    }
+    if (words.isEmpty()) return;
+    const ListWords& list = listWords(words);
+    const auto& folded = list.folded;
     // Replacing puts a blank in the text and takes characters out, so a word without a blank
     // occurs after the replacements only where it occurred before them: one pass over the text
     // tells which words are worth searching for.
-    std::vector<bool> occurs(folded.size(), blank);
-    if (!blank) {
+    std::vector<bool> occurs(folded.size(), list.blank);
+    if (!list.blank) {
         const QStringView text(t.folded);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (!(firsts[(c & 0xFF) >> 6] >> (c & 63) & 1)) continue;
+            if (!list.mayStart(text[i])) continue;
             for (size_t k = 0; k < folded.size(); ++k)
                 if (!occurs[k] && !folded[k].isEmpty() && folded[k][0] == text[i] && text.mid(i).startsWith(folded[k])) occurs[k] = true;
         }
@@ -230,12 +252,50 @@ bool DocListHas(const QString& list, const QString& id)
     return false;
 }
 
-KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_lastListed(kMaxKeywords + 1, 0)
+KeywordCounter::KeywordCounter(shared::SharedState& s)
+    : m_state(s), m_slots(1 << 14), m_folded(kMaxKeywords + 1), m_lastListed(kMaxKeywords + 1, 0)
 {
     for (int i = 1; i <= s.KwTotal; ++i) {
-        m_index.insert(fold(s.KwWord[i]), i);
+        Slot& slot = m_slots[slotOf(s.KwWord[i])];
+        if (slot.entry == 0) ++m_used;
+        slot = {m_hash, i}; // of words equal when folded, the later one is found
+        m_folded[size_t(i)] = m_key;
+        if (2 * m_used > int(m_slots.size())) grow();
         for (const QStringView id : QStringView(s.KwDocList[i]).split(QLatin1Char(',')))
             if (!id.isEmpty()) m_lastListed[i] = std::max(m_lastListed[i], idNumber(fold(id)));
+    }
+}
+
+size_t KeywordCounter::slotOf(const QString& word)
+{
+    // FNV-1a over the folded characters, computed as they are folded.
+    quint64 h = 0xCBF29CE484222325ull;
+    m_key.resize(word.size());
+    QChar* key = m_key.data();
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        key[i] = foldChar(word[i]);
+        h = (h ^ key[i].unicode()) * 0x100000001B3ull;
+    }
+    m_hash = h;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry == 0) return i;
+        const QString& f = m_folded[size_t(slot.entry)];
+        if (slot.hash == h && f.size() == m_key.size() && std::equal(f.cbegin(), f.cend(), m_key.cbegin())) return i;
+    }
+}
+
+void KeywordCounter::grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) continue;
+        size_t i = size_t(slot.hash) & mask;
+        while (m_slots[i].entry != 0) i = (i + 1) & mask;
+        m_slots[i] = slot;
     }
 }
 
@@ -249,9 +309,8 @@ int KeywordCounter::idNumber(const QString& foldedId)
 bool KeywordCounter::count(const QString& word, const QString& id)
 {
     auto& s = m_state;
-    m_key.resize(word.size());
-    for (qsizetype i = 0; i < word.size(); ++i) m_key[i] = foldChar(word[i]);
-    int k = m_index.value(m_key);
+    const size_t at = slotOf(word);
+    int k = m_slots[at].entry;
     if (k == 0) {
         if (s.KwTotal >= kMaxKeywords) {
             m_leftOut.insert(m_key);
@@ -262,7 +321,9 @@ bool KeywordCounter::count(const QString& word, const QString& id)
         s.KwDocList[k].clear();
         s.KwDocCount[k] = 0;
         m_lastListed[k] = 0;
-        m_index.insert(m_key, k);
+        m_folded[size_t(k)] = m_key;
+        m_slots[at] = {m_hash, k};
+        if (2 * ++m_used > int(m_slots.size())) grow();
     }
     if (m_idNumber == 0 || (id.constData() != m_id.constData() && id != m_id)) {
         m_id = id;

@@ -75,6 +75,13 @@ private:
     QStringList m_lines;
     qsizetype m_nextLine = 0;
     QString m_pending;
+    qsizetype m_head = 0;        // where the text not yet cut starts in m_pending
+    qsizetype m_markScanned = 0; // no record mark starts between the head and here
+    // Where the record in hand may end is searched from m_endFrom (-1: no record in hand); no
+    // "<HR>" starts before m_hrScanned, no next record before m_nextScanned.
+    qsizetype m_endFrom = -1;
+    qsizetype m_hrScanned = 0;
+    qsizetype m_nextScanned = 0;
     bool m_exhausted = false;
     bool m_deliveredLast = false;
 };

@@ -4,6 +4,8 @@
 #include "platform/Cp932.h"
 #include "searchweb/TextPos.h"
 
+#include <algorithm>
+
 namespace tovrin::patentweb {
 
 using searchweb::instr;
@@ -50,21 +52,28 @@ const std::vector<Umlaut>& umlauts()
 }
 
 // The assignee text: leading blanks go, then tag after tag ("<" through the first ">" from two
-// characters after it); a "<" without such a ">" ends the cleaning.
-QString cleanAssignee(QString t)
+// characters after it); a "<" without such a ">" ends the cleaning. Blanks that a removed tag
+// leaves at the start go too. One pass: the text kept so far is not searched or moved again.
+QString cleanAssignee(const QString& t)
 {
+    QString out;
+    qsizetype i = 0;
+    const auto skipLeadingBlanks = [&] {
+        if (out.isEmpty())
+            while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    };
+    skipLeadingBlanks();
     for (;;) {
-        if (!t.isEmpty() && t[0] == QLatin1Char(' ')) {
-            t.remove(0, 1);
-            continue;
-        }
-        const int lt = instr(t, QStringLiteral("<"));
-        if (lt == 0) break;
-        const int gt = instr(t, QStringLiteral(">"), lt + 2);
-        if (gt == 0) break;
-        t.remove(lt - 1, gt - lt + 1);
+        const qsizetype lt = t.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) break;
+        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt + 2);
+        if (gt < 0) break;
+        out += QStringView(t).mid(i, lt - i);
+        i = gt + 1;
+        skipLeadingBlanks();
     }
-    return t;
+    out += QStringView(t).mid(i);
+    return out;
 }
 
 // The issue date's markers and where its value starts.
@@ -110,6 +119,18 @@ bool PatentWebScanner::readLine()
         m_exhausted = true;
         return false;
     }
+    // The text before the head is done with: dropped once it is most of the buffer, so that
+    // cutting many records off one long line does not copy the rest at each record.
+    if (m_head > 0 && m_head * 2 > m_pending.size()) {
+        m_pending.remove(0, m_head);
+        m_markScanned -= m_head;
+        if (m_endFrom >= 0) {
+            m_endFrom -= m_head;
+            m_hrScanned -= m_head;
+            m_nextScanned -= m_head;
+        }
+        m_head = 0;
+    }
     m_pending += QLatin1Char(' ');
     m_pending += m_lines[m_nextLine++];
     if (onLine) onLine();
@@ -119,33 +140,45 @@ bool PatentWebScanner::readLine()
 std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
 {
     if (m_deliveredLast) return std::nullopt;
+    // Each search goes on where the last one found nothing, so a record (or a page without
+    // one) spread over many lines is not searched again from its start at each line.
+    static const QString kHr = QStringLiteral("<HR>");
     for (;;) {
-        const int p1 = instr(m_pending, kRecordMark);
-        if (p1 == 0) {
+        const qsizetype p1 = m_pending.indexOf(kRecordMark, std::max(m_head, m_markScanned));
+        if (p1 < 0) {
             if (m_exhausted) {
                 m_pending.clear();
+                m_head = m_markScanned = 0;
                 return std::nullopt;
             }
+            m_markScanned = std::max(m_head, m_pending.size() - kRecordMark.size() + 1);
             readLine();
             continue;
         }
-        int p2 = instr(m_pending, QStringLiteral("<HR>"), p1 + 10);
+        m_markScanned = p1;
+        if (m_endFrom != p1 + 10) m_endFrom = m_hrScanned = m_nextScanned = p1 + 10;
+        qsizetype p2 = m_pending.indexOf(kHr, m_hrScanned);
         if (endAtNextRecord) {
-            const int nextRecord = instr(m_pending, kRecordMark, p1 + 10);
-            if (nextRecord != 0 && (p2 == 0 || nextRecord < p2)) p2 = nextRecord;
+            const qsizetype nextRecord = m_pending.indexOf(kRecordMark, m_nextScanned);
+            if (nextRecord >= 0 && (p2 < 0 || nextRecord < p2)) p2 = nextRecord;
         }
-        if (p2 == 0) {
+        if (p2 < 0) {
             if (!m_exhausted) {
+                m_hrScanned = std::max(m_endFrom, m_pending.size() - kHr.size() + 1);
+                m_nextScanned = std::max(m_endFrom, m_pending.size() - kRecordMark.size() + 1);
                 readLine();
                 continue;
             }
             m_deliveredLast = true;
-            Cut cut{mid(m_pending, p1), true};
+            Cut cut{m_pending.mid(p1), true};
             m_pending.clear();
+            m_head = m_markScanned = 0;
+            m_endFrom = -1;
             return cut;
         }
-        Cut cut{mid(m_pending, p1, p2 - p1), false};
-        m_pending = mid(m_pending, p2);
+        Cut cut{m_pending.mid(p1, p2 - p1), false};
+        m_head = m_markScanned = p2;
+        m_endFrom = -1;
         return cut;
     }
 }

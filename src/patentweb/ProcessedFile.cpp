@@ -1,11 +1,13 @@
 #include "patentweb/ProcessedFile.h"
 
 #include "patentweb/PatentWebRecord.h"
+#include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tovrin::patentweb::processed {
@@ -252,6 +254,14 @@ bool Reader::readLine()
         m_exhausted = true;
         return false;
     }
+    // The records before the head are done with: dropped once they are most of the buffer, so
+    // that cutting many records off one long line does not move the rest at each record.
+    if (m_head > 0 && m_head * 2 > m_buffer.size()) {
+        m_buffer.remove(0, m_head);
+        m_searched = std::max<qsizetype>(0, m_searched - m_head);
+        m_closingFree = std::max<qsizetype>(0, m_closingFree - m_head);
+        m_head = 0;
+    }
     m_buffer += QLatin1Char(' ');
     m_buffer += *line;
     if (onLine) onLine();
@@ -262,39 +272,40 @@ std::optional<Record> Reader::next()
 {
     if (m_done) return std::nullopt;
     for (;;) {
-        const qsizetype first = m_buffer.indexOf(kRecordSeparator);
+        const qsizetype first = m_buffer.indexOf(kRecordSeparator, m_head);
         if (first < 0) {
             // No record has begun: what was read belongs to none.
             m_buffer.clear();
-            m_searched = 0;
+            m_head = m_searched = m_closingFree = 0;
             if (!readLine()) {
                 m_done = true;
                 return std::nullopt;
             }
             continue;
         }
-        if (first > 0) {
-            m_buffer.remove(0, first);
-            m_searched = std::max<qsizetype>(0, m_searched - first);
-        }
-        const qsizetype second = m_buffer.indexOf(kRecordSeparator, std::max<qsizetype>(10, m_searched));
-        qsizetype closing = m_buffer.indexOf(kClosingStart, std::max<qsizetype>(1, m_searched));
+        m_head = first;
+        const qsizetype second = m_buffer.indexOf(kRecordSeparator, std::max(m_head + 10, m_searched));
+        const qsizetype closingFrom = std::max(m_head + 1, m_searched);
+        qsizetype closing = m_buffer.indexOf(kClosingStart, std::max(closingFrom, m_closingFree));
+        m_closingFree = closing >= 0 ? closing : std::max(closingFrom, m_buffer.size() - kClosingStart.size() + 1);
         if (closing >= 0 && second >= 0 && closing > second) closing = -1;
         QString text;
         bool last = false;
         if (closing >= 0) {
-            text = m_buffer.left(closing);
+            text = m_buffer.mid(m_head, closing - m_head);
             m_buffer.clear();
+            m_head = 0;
             last = true;
         } else if (second >= 0) {
-            text = m_buffer.left(second);
-            m_buffer.remove(0, second);
+            text = m_buffer.mid(m_head, second - m_head);
+            m_head = second;
             m_searched = 0;
         } else {
             m_searched = std::max<qsizetype>(0, m_buffer.size() - kClosingStart.size());
             if (readLine()) continue;
-            text = m_buffer;
+            text = m_buffer.mid(m_head);
             m_buffer.clear();
+            m_head = 0;
             last = true;
         }
         if (last) m_done = true;
@@ -308,15 +319,7 @@ std::optional<Record> Reader::next()
 
 QString RemoveTags(QString text)
 {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype a = text.indexOf(QLatin1Char('<'), from);
-        if (a < 0) break;
-        const qsizetype b = text.indexOf(QLatin1Char('>'), a);
-        if (b < 0) break;
-        text.remove(a, b - a + 1);
-        from = a;
-    }
+    RemoveRuns(text, QStringLiteral("<"), QStringLiteral(">"));
     return text;
 }
 

@@ -113,7 +113,9 @@ private:
     std::function<std::optional<QString>()> m_source;
     qsizetype m_nextLine = 0;
     QString m_buffer;
-    qsizetype m_searched = 0; // the buffer holds no separator in [first+10, m_searched)
+    qsizetype m_head = 0;        // where the record in hand (or the text after the last) starts
+    qsizetype m_searched = 0;    // the buffer holds no separator in [m_head+10, m_searched)
+    qsizetype m_closingFree = 0; // no closing line starts from the last search's start to here
     bool m_exhausted = false;
     bool m_done = false;
 };

@@ -1,5 +1,6 @@
 #include "patentweb/RecordPrinting.h"
 
+#include "patentweb/TextRuns.h"
 #include "platform/Printer.h"
 #include "shared/VbText.h"
 
@@ -48,16 +49,7 @@ void collapseBlanks(QString& t)
 
 // Removes every tag that begins with `start`, through the first ">" after it; a tag without its
 // ">" ends the removal.
-void removeTags(QString& t, const QString& start)
-{
-    for (;;) {
-        const qsizetype lt = t.indexOf(start);
-        if (lt < 0) return;
-        const qsizetype gt = t.indexOf(QLatin1Char('>'), lt);
-        if (gt < 0) return;
-        t.remove(lt, gt - lt + 1);
-    }
-}
+void removeTags(QString& t, const QString& start) { RemoveRuns(t, start, QStringLiteral(">")); }
 
 QString withoutLeadingBlanks(const QString& t)
 {

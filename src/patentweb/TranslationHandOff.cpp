@@ -1,12 +1,16 @@
 #include "patentweb/TranslationHandOff.h"
 
 #include "patentweb/PatWebPrintJob.h"
+#include "patentweb/TextRuns.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tovrin::patentweb {
 
@@ -21,17 +25,55 @@ const QString kBoldEnd = QStringLiteral("</B>");
 const QString kPara = QStringLiteral("<P>");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Removes every piece from `open` to the first `close` after it, until an `open` without a `close`.
-void removeRuns(QString& text, const QString& open, const QString& close)
-{
-    for (;;) {
-        const qsizetype a = text.indexOf(open);
-        if (a < 0) return;
-        const qsizetype b = text.indexOf(close, a + open.size());
-        if (b < 0) return;
-        text.remove(a, b + close.size() - a);
+// The next place of a mark at or after a position, remembering what the last search saw. The
+// anchors of one record search forward, so a mark that is far off or missing is not looked for
+// over the rest of the record again at each anchor.
+class MarkFinder {
+public:
+    MarkFinder(const QString& text, QString mark) : m_text(text), m_mark(std::move(mark)) {}
+    qsizetype find(qsizetype from)
+    {
+        if (m_from >= 0 && from >= m_from && (m_at < 0 || from <= m_at)) return m_at;
+        if (m_from >= 0 && from < m_from) {
+            // Only the stretch before the known one needs looking at.
+            const qsizetype upto = std::min(m_text.size(), m_from + m_mark.size() - 1);
+            const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, from);
+            m_from = from;
+            if (q >= 0) m_at = q;
+            return m_at;
+        }
+        m_from = from;
+        m_at = m_text.indexOf(m_mark, from);
+        return m_at;
     }
-}
+    // The character at `at` has been removed from the text.
+    void removed(qsizetype at)
+    {
+        const qsizetype len = m_mark.size();
+        if (m_from < 0) return;
+        if (at < m_from) {
+            --m_from;
+            if (m_at >= 0) --m_at;
+            return;
+        }
+        if (m_at >= 0 && at >= m_at + len) return;
+        if (m_at >= 0 && at >= m_at) {
+            m_from = -1; // the mark found was cut
+            return;
+        }
+        if (m_at >= 0) --m_at;
+        // A mark the removal made starts just before `at`.
+        const qsizetype upto = std::min(m_text.size(), at + len - 1);
+        const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, std::max(m_from, at - len + 1));
+        if (q >= 0 && (m_at < 0 || q < m_at)) m_at = q;
+    }
+
+private:
+    const QString& m_text;
+    QString m_mark;
+    qsizetype m_from = -1; // no mark starts from here up to m_at (-1: nothing known)
+    qsizetype m_at = -1;   // the first from m_from on, -1 for none
+};
 
 QString withBlank(int n) { return QLatin1Char(' ') + QString::number(n); }
 
@@ -42,54 +84,69 @@ std::optional<QString> translationBlocks(QString r, int& k, int total, const std
     QString blocks;
     const qsizetype pre = r.indexOf(kPreEnd);
     qsizetype from = pre < 0 ? 0 : pre + 1;
+    static const char* const starts[] = {"<B>Field:",       "<B>Abstract:",    "Abstract: </B>",
+                                         "Abstr act: </B>", "Abst ract: </B>", "<B>Abst"};
+    static const char* const claimMarks[] = {"<B>Claims:", "<B>Claim:", "<B>1st Claim:"};
+    std::vector<MarkFinder> startFinders, claimFinders;
+    for (const char* m : starts) startFinders.emplace_back(r, QString::fromLatin1(m));
+    for (const char* m : claimMarks) claimFinders.emplace_back(r, QString::fromLatin1(m));
+    MarkFinder anchors(r, kAnchor), nameEnds(r, QStringLiteral(">")), firstCentre(r, kCentreBold),
+        secondCentre(r, kCentreBold), titleEnds(r, kBoldEnd), textEnds(r, kBold), paraEnds(r, kPara),
+        solutions(r, QStringLiteral("SOLUTION:")), constitutions(r, QStringLiteral("CONSTITUTION:")), jpEnds(r, kBold);
+    const auto removeAt = [&](qsizetype at) {
+        r.remove(at, 1);
+        for (auto& f : startFinders) f.removed(at);
+        for (auto& f : claimFinders) f.removed(at);
+        for (MarkFinder* f : {&anchors, &nameEnds, &firstCentre, &secondCentre, &titleEnds, &textEnds, &paraEnds,
+                              &solutions, &constitutions, &jpEnds})
+            f->removed(at);
+    };
     for (;;) {
-        const qsizetype a = r.indexOf(kAnchor, from);
+        const qsizetype a = anchors.find(from);
         if (a < 0) break;
         ++k;
-        const qsizetype nameEnd = r.indexOf(QLatin1Char('>'), a + kAnchor.size());
+        const qsizetype nameEnd = nameEnds.find(a + kAnchor.size());
         QString anchor = nameEnd < 0 ? r.mid(a + kAnchor.size()) : r.mid(a + kAnchor.size(), nameEnd - a - kAnchor.size());
         anchor.remove(QLatin1Char('"'));
 
         // The first centred bold text is the number, the second the title.
-        const qsizetype c1 = r.indexOf(kCentreBold, a);
-        const qsizetype c2 = c1 < 0 ? -1 : r.indexOf(kCentreBold, c1 + 10);
+        const qsizetype c1 = firstCentre.find(a);
+        const qsizetype c2 = c1 < 0 ? -1 : secondCentre.find(c1 + 10);
         QString title;
         if (c2 >= 0) {
-            const qsizetype end = r.indexOf(kBoldEnd, c2);
+            const qsizetype end = titleEnds.find(c2);
             if (end >= c2 + kCentreBold.size()) title = r.mid(c2 + kCentreBold.size(), end - c2 - kCentreBold.size());
         }
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (stopped && stopped()) return std::nullopt;
 
         // The text starts at the field or the abstract; the split spellings are mended first.
-        static const char* const starts[] = {"<B>Field:",       "<B>Abstract:",    "Abstract: </B>",
-                                             "Abstr act: </B>", "Abst ract: </B>", "<B>Abst"};
         const qsizetype searchFrom = c2 < 0 ? 0 : c2;
         qsizetype t = -1;
-        for (const char* m : starts) {
-            t = r.indexOf(QLatin1String(m), searchFrom);
+        for (size_t m = 0; m < std::size(starts); ++m) {
+            t = startFinders[m].find(searchFrom);
             if (t < 0) continue;
-            if (qstrcmp(m, "Abstr act: </B>") == 0) r.remove(t + 5, 1);
-            if (qstrcmp(m, "Abst ract: </B>") == 0) r.remove(t + 4, 1);
+            if (m == 3) removeAt(t + 5);
+            if (m == 4) removeAt(t + 4);
             break;
         }
         QString text;
         qsizetype e = a + kAnchor.size() - 1; // without a text the next search goes on after the anchor
         if (t >= 0) {
             qsizetype u = t;
-            for (const char* m : {"<B>Claims:", "<B>Claim:", "<B>1st Claim:"}) {
-                const qsizetype c = r.indexOf(QLatin1String(m), t + 10);
+            for (auto& f : claimFinders) {
+                const qsizetype c = f.find(t + 10);
                 if (c >= 0) {
                     u = c;
                     break;
                 }
             }
-            e = r.indexOf(kBold, u + 10);
-            if (e < 0) e = r.indexOf(kPara, u + 10);
+            e = textEnds.find(u + 10);
+            if (e < 0) e = paraEnds.find(u + 10);
             if (anchor.startsWith(QLatin1String("JP"))) {
-                qsizetype w = e < 0 ? -1 : r.indexOf(QLatin1String("SOLUTION:"), e);
-                if (w < 0 && e >= 0) w = r.indexOf(QLatin1String("CONSTITUTION:"), e);
-                if (w >= 0) e = r.indexOf(kBold, w);
+                qsizetype w = e < 0 ? -1 : solutions.find(e);
+                if (w < 0 && e >= 0) w = constitutions.find(e);
+                if (w >= 0) e = jpEnds.find(w);
             }
             // The text ends before the tag that ends it, or at the end of the record.
             if (e < 0) {
@@ -105,16 +162,18 @@ std::optional<QString> translationBlocks(QString r, int& k, int total, const std
         blocks += anchor + QStringLiteral(" , -") + withBlank(k) + QLatin1Char('/') + withBlank(total) +
                   QLatin1Char('-') + QLatin1Char('\n') + QStringLiteral(", :TI: ") + title + QLatin1Char('\n') +
                   QStringLiteral("\\|  AB: \\|") + text + kCrLf + QStringLiteral("\\| ED: \\|") + kCrLf + kCrLf;
-        from = e + 1;
+        // A text that ended before its own anchor (its start lay before it) does not bring the
+        // search back to that anchor.
+        from = std::max(e + 1, a + kAnchor.size());
     }
     return blocks;
 }
 
 QString cleanTranslationText(QString text)
 {
-    removeRuns(text, QStringLiteral("<!--"), QStringLiteral("-->"));
+    RemoveRuns(text, QStringLiteral("<!--"), QStringLiteral("-->"));
     text.replace(kPara, kCrLf);
-    removeRuns(text, QStringLiteral("<"), QStringLiteral(">"));
+    RemoveRuns(text, QStringLiteral("<"), QStringLiteral(">"));
     text.replace(QLatin1String("&#0160;"), QLatin1String(" "));
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     return text;

@@ -160,10 +160,8 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
     for (s.CurItemIndex = 1; s.CurItemIndex <= s.ItemCount; ++s.CurItemIndex) {
         const QString folder = s.ItemFolders.at(1, s.CurItemIndex);
         bool taken = false;
-        const bool takes = size_t(s.CurItemIndex) < count.notNeeded.size()
-                               ? jobrunner::SelectionTakes(s.PrintSelection, bool(count.notNeeded[size_t(s.CurItemIndex)]))
-                               : jobrunner::SelectionTakes(s.PrintSelection, folder);
-        if (!takes) continue;
+        if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
+            continue;
         const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
         if (!bij) return false;
         for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
@@ -279,12 +277,8 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     auto& dialogs = session.io.dialogs;
     // The marks are read once: for the note and for the counting.
     FolderCount count;
-    count.notNeeded.assign(size_t(std::max(0, s.ItemCount)) + 1, false);
-    int unneeded = 0;
-    for (int i = 1; i <= s.ItemCount; ++i) {
-        count.notNeeded[size_t(i)] = jobrunner::IsNotNeeded(s.ItemFolders.at(1, i));
-        unneeded += count.notNeeded[size_t(i)];
-    }
+    count.marks = jobrunner::NotNeededMarks::read(s);
+    const int unneeded = count.marks->count();
 
     view.beep();
     QString note = QStringLiteral("　バッチ転送で受信したデータを直接，統計処理します。\n　\n全データ数 = ") +

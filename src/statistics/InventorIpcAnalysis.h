@@ -1,11 +1,12 @@
 #pragma once
+#include "jobrunner/JobRoutines.h"
 #include "shared/Session.h"
 #include "statistics/YearTable.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include <optional>
 
 namespace tovrin::statistics {
 
@@ -39,9 +40,8 @@ struct FolderCount {
     QString publicationKind;
     int yearColumn = 0;
     QString publicationText;
-    // Documents 1..ItemCount marked not needed, as the pre-pass read them; empty: each mark is
-    // read when its document comes.
-    std::vector<bool> notNeeded;
+    // The marks as the pre-pass read them; none: each mark is read when its document comes.
+    std::optional<jobrunner::NotNeededMarks> marks;
 };
 bool CountFolderDocuments(shared::SharedState& state, FolderCount& count, YearTable& table);
 

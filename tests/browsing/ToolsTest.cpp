@@ -223,3 +223,22 @@ TEST(NumberLinks, PrepareLinkTextFoldsInOnePass)
     EXPECT_EQ(out.count(QStringLiteral("US 5,123,456 ")), 100000);
     EXPECT_FALSE(out.contains(QStringLiteral("USP")));
 }
+
+// Numbers are linked in one pass over the text (a long pasted list took quadratic time: each
+// number found rescanned and rebuilt the whole text). Blanks at a hyphen still go where a link
+// makes them, and the search goes on right after each link.
+TEST(NumberLinks, LongListLinkedInOnePass)
+{
+    const LinkRun run =
+        BuildNumberLinks(QStringLiteral("特開平4 - 550123, US5123123\r\n").repeated(20000), pick({2, 3}), kServers);
+    EXPECT_EQ(run.status, LinkStatus::Done);
+    EXPECT_EQ(run.text.count(QStringLiteral("viewer?PN=JP04550123&")), 20000);
+    EXPECT_EQ(run.text.count(usGrant(QStringLiteral("5123123")) + QStringLiteral(" \r\n")), 20000);
+
+    const LinkServers odd{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral(" http://pw/")};
+    const LinkServers plain{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("http://pw/")};
+    EXPECT_EQ(BuildNumberLinks(QStringLiteral("X-特許2512345"), pick({2, 7}), odd).text,
+              QStringLiteral("X-http://pw/JP2512345B2 "));
+    EXPECT_EQ(BuildNumberLinks(QStringLiteral("US5-1-, US6"), pick({2, 7}), plain).text,
+              QStringLiteral("http://pw/US51-, http://pw/US6 "));
+}

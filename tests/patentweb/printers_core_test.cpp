@@ -46,6 +46,39 @@ TEST(PatentWebScanner, CountsAndCutsRecordsTheLastOneWithoutRule)
     EXPECT_TRUE(cutAll({QStringLiteral("<B>Rec"), QStringLiteral("ord 1</B><HR>")}).empty());
 }
 
+// The scanner goes on where its last search ended: a record spread over many lines, a page of
+// many lines without a record and many records on one line are each read in one pass (they took
+// quadratic time), with the same cuts.
+TEST(PatentWebScanner, LongPagesAreCutInOnePass)
+{
+    QStringList lines{QStringLiteral("<HTML>")};
+    for (int i = 0; i < 50000; ++i) lines << QStringLiteral("no record here");
+    lines << QStringLiteral("<B>Record 1 of 3</B> first");
+    for (int i = 0; i < 50000; ++i) lines << QStringLiteral("word");
+    lines << QStringLiteral("<HR>") + QStringLiteral("<B>Record 2 of 3</B> two<HR>").repeated(20000) +
+                 QStringLiteral("<B>Record 3 of 3</B> last");
+    const auto cuts = cutAll(lines);
+    ASSERT_EQ(cuts.size(), 20002u);
+    EXPECT_EQ(cuts[0].text, QStringLiteral("<B>Record 1 of 3</B> first") + QStringLiteral(" word").repeated(50000) +
+                                QStringLiteral(" "));
+    EXPECT_EQ(cuts[1].text, QStringLiteral("<B>Record 2 of 3</B> two"));
+    EXPECT_EQ(cuts[20000].text, QStringLiteral("<B>Record 2 of 3</B> two"));
+    EXPECT_EQ(cuts[20001].text, QStringLiteral("<B>Record 3 of 3</B> last"));
+    EXPECT_TRUE(cuts[20001].last);
+}
+
+// Tags of a long assignee and of the English text go in one pass (one removal at a time took
+// quadratic time); a tag is closed by a ">" from two characters after its "<" in the assignee.
+TEST(PatentWebScanner, ManyTagsAreRemovedInOnePass)
+{
+    QString buf = QStringLiteral("<B>Record 1</B> <B>US 1</B> <B>T</B><CENTER> <I> Acme<>x> ") +
+                  QStringLiteral("<I>Sheet</I>").repeated(50000) + QStringLiteral(" <b</CENTER>");
+    EXPECT_EQ(ParsePatentWebRecord(buf, kScanner3).Assignee,
+              QStringLiteral("Acme ") + QStringLiteral("Sheet").repeated(50000) + QStringLiteral(" <b"));
+    EXPECT_EQ(EnglishText(QStringLiteral("<P>a  <B>b</B>").repeated(50000) + QStringLiteral("<c")),
+              QStringLiteral("a b").repeated(50000) + QStringLiteral("<c "));
+}
+
 TEST(PatentWebScanner, FieldsOfARecord)
 {
     test::PatentWebPageRecord rec;

@@ -145,3 +145,17 @@ TEST(HandOffBlocks, RecordWithoutMarkersGetsEmptyTexts)
     EXPECT_TRUE(two->contains(S("US1 , - 6/ 9-\n, :TI: One\n\\|  AB: \\|Abstract: First.\r\n")));
     EXPECT_TRUE(two->contains(S("US2 , - 7/ 9-\n, :TI: Two\n\\|  AB: \\|Abst ract: Second.")));
 }
+
+// A record whose text starts before its anchor (no title after it) ended before that anchor, and
+// the search went back to it for ever; it goes on after the anchor. Comments and tags of a long
+// record go in one pass.
+TEST(HandOffBlocks, TextBeforeItsAnchorEndsTheSearch)
+{
+    int k = 0;
+    const auto blocks = translationBlocks(S("<B>Abstract: one two three<B>x <A NAME=\"US1\"><CENTER><B>US1</B>"), k, 1);
+    ASSERT_TRUE(blocks);
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(*blocks, S("US1 , - 1/ 1-\n, :TI: \n\\|  AB: \\|Abstract: one two three\r\n\\| ED: \\|\r\n\r\n"));
+    EXPECT_EQ(cleanTranslationText(S("a<!--x-->").repeated(50000) + S("<!<!--y-->--z-->b<P><i>c")),
+              S("a").repeated(50000) + S("b\r\nc"));
+}

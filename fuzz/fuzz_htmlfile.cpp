@@ -1,0 +1,99 @@
+#include "FuzzCommon.h"
+#include "patentweb/HtmlFile.h"
+#include "patentweb/ProcessedFile.h"
+#include "patentweb/Translation.h"
+#include "platform/Cp932.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+using namespace tovrin;
+using namespace tovrin::patentweb;
+namespace hf = tovrin::patentweb::htmlfile;
+namespace pf = tovrin::patentweb::processed;
+
+// A saved Patent Web page as the HTML file job turns it into a processed file: the page cut
+// into pieces line by line, the contents section (or the number table), each record framed and
+// rendered with its translation from JPN.txt and active content removed; the file made is read
+// back by the processed-file reader. Parts: the page, JPN.txt.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::app();
+    if (size < 1) return 0;
+    const uint8_t opt = data[0];
+    const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 2);
+    const bool table = opt & 1;
+
+    hf::RecordContext context;
+    context.translation = opt & 2;
+    context.count = 3;
+    context.cgiServer = hf::NormaliseCgiServer(QStringLiteral("pw.example/cgi-bin/full"));
+    if (context.translation)
+        context.translations = TranslationIndex(hf::BuildTranslationBuffer(platform::cp932::splitLines(platform::cp932::decode(in[1]))));
+
+    QStringList out = pf::HeadLines(QStringLiteral("架空の見出し"));
+    int piece = 0;
+    int k = 0;
+    bool stop = false;
+    QStringList targets;
+    QString number;
+    const auto target = [&targets](int i) { return i >= 0 && i < targets.size() ? targets[i] : QString(); };
+    const auto handle = [&](const QString& text) {
+        ++piece;
+        if (text.isEmpty()) {
+            stop = true;
+            return;
+        }
+        if (piece == 1) {
+            if (table) {
+                out << hf::TableHeadLines() << hf::TableRows(text, context.cgiServer);
+                stop = true;
+                return;
+            }
+            hf::Contents contents = hf::ContentsSection(text);
+            if (!contents.found) {
+                stop = true;
+                return;
+            }
+            out << contents.line;
+            targets = std::move(contents.targets);
+            return;
+        }
+        hf::FramedPiece framed = hf::FramePiece(text);
+        if (framed.hasAnchor) {
+            ++k;
+            number = framed.anchorName;
+        }
+        context.hasAnchor = framed.hasAnchor;
+        context.next = pf::NavElement(target(k + 1).toHtmlEscaped(), pf::kNextText);
+        context.back = pf::NavElement(target(k - 1).toHtmlEscaped(), pf::kBackText);
+        const QString rendered = hf::RenderRecord(std::move(framed.text), number, context);
+        // What a record carries into the file has no script left.
+        static const QRegularExpression script(QStringLiteral("<\\s*script\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (script.match(rendered).hasMatch()) std::abort();
+        out << rendered.split(QStringLiteral("\r\n"));
+    };
+
+    hf::PieceCutter cutter;
+    std::vector<QString> pieces;
+    for (const QString& line : platform::cp932::splitLines(platform::cp932::decode(in[0]))) {
+        cutter.addLine(line, pieces);
+        for (const QString& p : pieces) {
+            handle(p);
+            if (stop) break;
+        }
+        pieces.clear();
+        if (stop) break;
+    }
+    if (!stop) handle(cutter.finish());
+    out << QString() << pf::ClosingLine(QStringLiteral("TovrinEx"), QStringLiteral("V1")) << pf::kLastLine;
+
+    (void)pf::CountRecords(out);
+    pf::Reader reader(out);
+    while (const auto record = reader.next()) {
+        fuzz::touch(record->number + record->title);
+        if (record->last) break;
+    }
+    return 0;
+}
