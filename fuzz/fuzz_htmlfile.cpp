@@ -34,11 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QStringList out = pf::HeadLines(QStringLiteral("架空の見出し"));
     int piece = 0;
-    int k = 0;
     bool stop = false;
-    QStringList targets;
-    QString number;
-    const auto target = [&targets](int i) { return i >= 0 && i < targets.size() ? targets[i] : QString(); };
+    hf::RecordSequence records;
     const auto handle = [&](const QString& text) {
         ++piece;
         if (text.isEmpty()) {
@@ -57,18 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 return;
             }
             out << contents.line;
-            targets = std::move(contents.targets);
+            records.setTargets(std::move(contents.targets));
             return;
         }
-        hf::FramedPiece framed = hf::FramePiece(text);
-        if (framed.hasAnchor) {
-            ++k;
-            number = framed.anchorName;
-        }
-        context.hasAnchor = framed.hasAnchor;
-        context.next = pf::NavElement(target(k + 1).toHtmlEscaped(), pf::kNextText);
-        context.back = pf::NavElement(target(k - 1).toHtmlEscaped(), pf::kBackText);
-        const QString rendered = hf::RenderRecord(std::move(framed.text), number, context);
+        const QString rendered = records.render(text, context);
         // What a record carries into the file has no script left.
         static const QRegularExpression script(QStringLiteral("<\\s*script\\b"), QRegularExpression::CaseInsensitiveOption);
         if (script.match(rendered).hasMatch()) std::abort();

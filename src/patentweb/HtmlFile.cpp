@@ -618,4 +618,17 @@ QString PieceCutter::finish()
     return rest;
 }
 
+QString RecordSequence::render(const QString& piece, RecordContext& context)
+{
+    FramedPiece framed = FramePiece(piece);
+    if (framed.hasAnchor) {
+        ++m_k;
+        m_number = framed.anchorName;
+    }
+    context.hasAnchor = framed.hasAnchor;
+    context.next = processed::NavElement(target(m_k + 1).toHtmlEscaped(), processed::kNextText);
+    context.back = processed::NavElement(target(m_k - 1).toHtmlEscaped(), processed::kBackText);
+    return RenderRecord(std::move(framed.text), m_number, context);
+}
+
 } // namespace tovrin::patentweb::htmlfile

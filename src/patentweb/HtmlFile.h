@@ -53,6 +53,20 @@ struct FramedPiece {
     QString anchorName;
 };
 FramedPiece FramePiece(QString piece);
+// The records of one page in order: each piece framed and rendered with [Back]/[Next] links to
+// its neighbours in the contents section's `targets`; `number` is the last anchor name met.
+class RecordSequence {
+public:
+    void setTargets(QStringList targets) { m_targets = std::move(targets); }
+    QString render(const QString& piece, RecordContext& context);
+    const QString& number() const { return m_number; }
+
+private:
+    QString target(int i) const { return i >= 0 && i < m_targets.size() ? m_targets[i] : QString(); }
+    QStringList m_targets;
+    QString m_number;
+    int m_k = 0;
+};
 // Every script block, whatever its spelling; an unclosed one to the end of the text.
 QString RemoveScriptBlocks(QString text);
 // Script blocks, frames and on…= attributes: what a rendered piece may not carry into the file.

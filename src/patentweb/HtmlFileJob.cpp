@@ -161,15 +161,12 @@ void HtmlFileJob::run()
     // The pieces, one after another as the page is read: piece 1 before the first "<HR>", then
     // the records.
     int piece = 0;
-    int k = 0;
+    hf::RecordSequence records;
     bool closing = false; // the processed file ends with the closing line
     bool stop = false;
     bool ended = false;
-    QStringList targets;
-    QString number;
     const QDateTime t0 = io.clock.now();
     int minutes = 0;
-    const auto target = [&targets](int i) { return i >= 0 && i < targets.size() ? targets[i] : QString(); };
     const auto handle = [&](const QString& text) {
         ++piece;
         if (text.isEmpty()) {
@@ -191,7 +188,7 @@ void HtmlFileJob::run()
                 return;
             }
             w.line(contents.line);
-            targets = std::move(contents.targets);
+            records.setTargets(std::move(contents.targets));
             closing = true;
             return;
         }
@@ -214,16 +211,8 @@ void HtmlFileJob::run()
             stop = true;
             return;
         }
-        hf::FramedPiece framed = hf::FramePiece(text);
-        if (framed.hasAnchor) {
-            ++k;
-            number = framed.anchorName;
-        }
-        context.hasAnchor = framed.hasAnchor;
-        context.next = pf::NavElement(target(k + 1).toHtmlEscaped(), pf::kNextText);
-        context.back = pf::NavElement(target(k - 1).toHtmlEscaped(), pf::kBackText);
-        w.text(hf::RenderRecord(std::move(framed.text), number, context));
-        s.PatentNumberText = number;
+        w.text(records.render(text, context));
+        s.PatentNumberText = records.number();
     };
 
     hf::PieceCutter cutter;
