@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-#include <sys/resource.h>
 
 namespace tovrin::bench {
 
@@ -38,13 +37,6 @@ std::unique_ptr<test::TestSession> analysisSession(const AnalysisBatch& batch)
     QDir().mkpath(s.DataFolder);
     s.ProductTitle = QStringLiteral("TovrinEx");
     return ts;
-}
-
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 } // namespace tovrin::bench

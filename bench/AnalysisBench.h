@@ -1,5 +1,6 @@
 #pragma once
 // What the keyword and statistics benchmarks share: the batch, a session over it, the peak memory.
+#include "PeakMemory.h"
 #include "support/TestSession.h"
 
 #include <QString>
@@ -25,8 +26,5 @@ struct AnalysisBatch {
 // shown once a time slice), the batch recorded as the start window records one chosen folder,
 // program and data folders in the batch's work folder.
 std::unique_ptr<test::TestSession> analysisSession(const AnalysisBatch& batch);
-
-// Peak resident memory of the process so far.
-double peakRssMb();
 
 } // namespace tovrin::bench

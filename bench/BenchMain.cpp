@@ -6,6 +6,7 @@
 // --docs (or TOVRIN_BENCH_DOCS), 2,000 folders are generated in a temporary folder first.
 // Each benchmark reports its peak resident memory so far (peak_rss_MB).
 #include "BenchDocs.h"
+#include "PeakMemory.h"
 
 #include "app/AppSetup.h"
 #include "jobrunner/SortPass.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -51,18 +51,11 @@ Documents& documents()
     return d;
 }
 
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
 void finish(benchmark::State& st, int docs)
 {
     st.SetItemsProcessed(int64_t(st.iterations()) * docs);
     st.counters["docs"] = docs;
-    st.counters["peak_rss_MB"] = peakRssMb();
+    st.counters["peak_rss_MB"] = bench::peakRssMb();
 }
 
 // The batch recorded in a session as the start window does: the first `limit` documents (0: all).

@@ -7,6 +7,7 @@
 //   tovrin-bench-citation compare FILE              the read and decode, and the run, each best
 //                                                   of 3 after a warm-up, in one process
 #include "citation/CitationRun.h"
+#include "PeakMemory.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "support/CitingPageBuilder.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -44,13 +44,6 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
 }
 
 int generate(const QString& file, int entries, int owners)
@@ -126,7 +119,7 @@ int runBench(const QString& file)
 {
     const RunFigures f = runOnce(file);
     std::printf("single_run_ms %.0f cpu_ms %.0f entries %d owners %d questions %d ended %d peak_mb %.1f\n", f.ms, f.cpu,
-                f.entries, f.owners, f.questions, f.ended ? 1 : 0, peakMb());
+                f.entries, f.owners, f.questions, f.ended ? 1 : 0, bench::peakRssMb());
     return f.ended && f.questions == 0 ? 0 : 1;
 }
 

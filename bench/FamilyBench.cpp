@@ -4,6 +4,7 @@
 // last month's, one group in ten with a member new this month) and a ledger of 2,000 patents,
 // against reading the same two pages and the ledger inside the process (BM_FamilyRead).
 #include "citation/FamilyFixture.h"
+#include "PeakMemory.h"
 #include "citation/FamilyRun.h"
 #include "platform/FileUtil.h"
 #include "shared/SharedState.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace tovrin;
 
@@ -57,13 +57,6 @@ Inputs& inputs()
     return in;
 }
 
-double peakRssMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 struct NoView : citation::FamilyRunView {
     void showProgress(const QString&) override {}
     void hideProgress() override {}
@@ -79,7 +72,7 @@ void BM_FamilyRead(benchmark::State& st)
         for (const QString& path : {in.page, in.previous, in.ledger}) lines += platform::readTextLines(path).value().size();
         benchmark::DoNotOptimize(lines);
     }
-    st.counters["peak_rss_MB"] = peakRssMb();
+    st.counters["peak_rss_MB"] = bench::peakRssMb();
 }
 
 // The whole run: checks, setting, data copy, both pages, 2,000 ledger lines, reports and log.
@@ -104,7 +97,7 @@ void BM_FamilyRun(benchmark::State& st)
         st.ResumeTiming();
     }
     st.counters["reports"] = reports;
-    st.counters["peak_rss_MB"] = peakRssMb();
+    st.counters["peak_rss_MB"] = bench::peakRssMb();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //                                            time, pages a second, the ratio to the read and the
 //                                            peak memory
 #include "support/QuietJobView.h"
+#include "PeakMemory.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
@@ -19,20 +20,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 
 using namespace tovrin;
 
 namespace {
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 int generate(const QString& folder, int count)
 {
@@ -91,7 +84,7 @@ int compare(const QString& folder)
     const int pages = s.PageNo;
     std::printf("records %d pages %d requests %d read_ms %lld run_ms %.0f pages_per_s %.1f ratio_to_read %.1f peak_mb %.0f\n",
                 s.ItemCount, pages, job.clipRequests(), static_cast<long long>(readMs), runMs,
-                runMs > 0 ? pages * 1000.0 / runMs : 0.0, readMs > 0 ? runMs / double(readMs) : 0.0, peakMb());
+                runMs > 0 ? pages * 1000.0 / runMs : 0.0, readMs > 0 ? runMs / double(readMs) : 0.0, bench::peakRssMb());
     return job.clipRequests() == 0 && view.failures == 0 ? 0 : 1;
 }
 

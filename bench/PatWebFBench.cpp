@@ -9,6 +9,7 @@
 //                                             line as the job reads it (the yardstick) and whole
 //                                             into a list of lines, best of 3 each
 #include "support/QuietJobView.h"
+#include "PeakMemory.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -31,13 +31,6 @@
 using namespace tovrin;
 
 namespace {
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 int generate(const QString& folder, int count)
 {
@@ -107,7 +100,7 @@ int compare(const QString& folder)
     job.run();
     const double runMs = double(t.elapsed());
     const double runCpuMs = cpuMsSince(c0);
-    const double peak = peakMb();
+    const double peak = bench::peakRssMb();
     const QString out = job.outputPath();
     if (!QFileInfo(out).isFile()) return 1;
     int records = 0;
@@ -118,7 +111,7 @@ int compare(const QString& folder)
     });
 
     const auto splitMs = splitBench(out, platform::joinPath(folder, QStringLiteral("pw-F-KOB")), records);
-    const double splitPeak = peakMb();
+    const double splitPeak = bench::peakRssMb();
 
     // The yardstick: the page read as the job reads it, line by line and decoded (best of 3);
     // steady, as it holds one line at a time. The whole read into a list of lines is shown beside
