@@ -166,7 +166,6 @@ void PatWebIdPasswd::okClicked()
     }
     m_passwordFromFile = false;
     const QString script = s.PatWebLoginScript.isEmpty() ? kClipScript : s.PatWebLoginScript;
-    s.PatWebReply.clear();
     s.PatWebReply = RequestLogin(io.http, LoginUrl(shared::patentWebHost(), script, id, password));
     QApplication::restoreOverrideCursor();
     m_replied = true;
