@@ -11,7 +11,6 @@
 #include "shared/VbText.h"
 
 #include <QFile>
-#include <QUrl>
 
 #include <cmath>
 
@@ -59,9 +58,9 @@ QString GifNameFor(const QString& clipName)
 
 QString ClipUrl(const QString& host, bool portForm, const QString& ticket, const QString& number)
 {
-    const auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
     return QStringLiteral("http://") + host + (portForm ? QStringLiteral(":80") : QString()) +
-           QStringLiteral("/cgi-bin/getclip?ticket=") + enc(ticket) + QStringLiteral("&patent=") + enc(number);
+           QStringLiteral("/cgi-bin/getclip?ticket=") + shared::urlPart(ticket) + QStringLiteral("&patent=") +
+           shared::urlPart(number);
 }
 
 ClipDownloader::ClipDownloader(Session& session, const ClipSpec& spec, ClipView& view, platform::Printer* reportPrinter)

@@ -7,7 +7,6 @@
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
 
-#include <QUrl>
 
 namespace tovrin::patentweb {
 
@@ -50,9 +49,8 @@ QString SecretKey(const QString& id) { return QStringLiteral("patentweb/") + id;
 
 QString LoginUrl(const QString& host, const QString& script, const QString& id, const QString& password)
 {
-    const auto enc = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
     return QStringLiteral("https://") + host + QStringLiteral("/cgi-bin/") + script + QStringLiteral("?loginname=") +
-           enc(id) + QStringLiteral("&password=") + enc(password);
+           shared::urlPart(id) + QStringLiteral("&password=") + shared::urlPart(password);
 }
 
 QString RequestLogin(platform::Http& http, const QString& url)
