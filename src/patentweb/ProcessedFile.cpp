@@ -29,13 +29,6 @@ QString cutBetween(const QString& text, qsizetype from, const QString& close, qs
     if (end) *end = e;
     return text.mid(from, e - from);
 }
-
-QString withoutLeadingBlanks(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
-    return s.mid(i);
-}
 } // namespace
 
 QString MetaLine()
@@ -212,7 +205,7 @@ Record ParseRecord(QString text)
     if (numberEnd >= 0) {
         const qsizetype b = text.indexOf(QStringLiteral("<B>"), numberEnd);
         if (b >= 0) {
-            r.title = withoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
+            r.title = WithoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
             if (r.titleEnd >= 0) r.titleStart = b;
         }
     }
