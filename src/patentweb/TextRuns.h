@@ -15,4 +15,11 @@ inline QString WithoutLeadingBlanks(const QString& text)
     return text.mid(i);
 }
 
+// The first `what` replaced by `by`; a text without one is left as it is.
+inline void ReplaceFirst(QString& text, const QString& what, const QString& by)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0) text.replace(at, what.size(), by);
+}
+
 } // namespace tovrin::patentweb
