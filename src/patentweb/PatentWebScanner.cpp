@@ -328,12 +328,13 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     return r;
 }
 
-PatentWebRecord ParseProcessedRecord(QString& buf)
+PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
 {
     PatentWebRecord r;
     buf.remove(QStringLiteral("<H>"));
     buf.remove(QStringLiteral("</H><P>"));
     const processed::Record rec = processed::ParseRecord(buf);
+    if (translatedTitle) *translatedTitle = rec.translatedTitle;
     r.ClipName = ProcessedClipFileName(rec.clipId);
     r.NumberText = rec.numberText;
     r.PatentNo = rec.number;
