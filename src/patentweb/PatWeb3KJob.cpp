@@ -47,7 +47,7 @@ void PatWeb3KJob::run()
     // Counted and read line by line: the file is never held whole.
     int count = 0;
     const bool readable = platform::forEachTextLine(s.InputFileName, [&count](const QString& line) {
-        count += processed::CountRecords(QStringList{line});
+        count += processed::CountRecordsInLine(line);
         return true;
     });
     s.ItemCount = count;

@@ -169,16 +169,21 @@ void Writer::discard()
 
 // ---- Reader
 
+int CountRecordsInLine(QStringView line)
+{
+    int n = 0;
+    qsizetype at = 0;
+    while ((at = line.indexOf(kNextText, at)) >= 0) {
+        ++n;
+        ++at;
+    }
+    return n;
+}
+
 int CountRecords(const QStringList& lines)
 {
     int n = 0;
-    for (const auto& l : lines) {
-        qsizetype at = 0;
-        while ((at = l.indexOf(kNextText, at)) >= 0) {
-            ++n;
-            ++at;
-        }
-    }
+    for (const auto& l : lines) n += CountRecordsInLine(l);
     return n;
 }
 
