@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "support/CitingPageBuilder.h"
+#include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
@@ -24,20 +25,6 @@
 using namespace tovrin;
 
 namespace {
-
-struct QuietView : citation::CitationView {
-    void showFetchProgress(int, int, const QString&) override {}
-    void hideFetchProgress() override {}
-    void showReadingProgress(bool) override {}
-    void showOwnerProgress() override {}
-    void hideRunControls() override {}
-    void login() override {}
-    void showQuestion(const QString&, const QString&, int) override { questions++; }
-    void hideQuestion() override {}
-    void showChart(const std::vector<citation::ChartOp>&) override {}
-    void hideWindow() override {}
-    int questions = 0;
-};
 
 double cpuMs()
 {
@@ -90,7 +77,7 @@ RunFigures runOnce(const QString& file)
     ts.state().DataFolder = data.path();
     ts.state().ProgramFolder = data.path();
     ts.state().VersionText = QStringLiteral("V8.342");
-    QuietView view;
+    test::QuietCitationView view;
     citation::LoadResult load;
     load.firstTarget = QStringLiteral("US5123456");
     citation::CitationRun run(*ts.session, view, load);

@@ -8,6 +8,7 @@
 #include "citation/FamilyRun.h"
 #include "platform/FileUtil.h"
 #include "shared/SharedState.h"
+#include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
@@ -57,12 +58,6 @@ Inputs& inputs()
     return in;
 }
 
-struct NoView : citation::FamilyRunView {
-    void showProgress(const QString&) override {}
-    void hideProgress() override {}
-    void beep() override {}
-};
-
 // The baseline: both pages and the ledger read into lines, nothing done with them.
 void BM_FamilyRead(benchmark::State& st)
 {
@@ -87,7 +82,7 @@ void BM_FamilyRun(benchmark::State& st)
         test::TestSession ts;
         ts.state().ProgramFolder = in.dir.path();
         ts.state().InputFileName = in.page;
-        NoView view;
+        test::QuietFamilyView view;
         st.ResumeTiming();
         const auto end = citation::runFamilyMonitoring(*ts.session, view,
                                                        {in.ledger, in.previous, in.current, QStringLiteral("Bench")});

@@ -2,6 +2,7 @@
 
 #include "browsing/NarrowText.h"
 #include "shared/ServiceHosts.h"
+#include "shared/SettingsFile.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -338,10 +339,7 @@ LinkChoices ChoicesFromValue(const QString& value)
 
 QString HyperLinkSettingFrom(const QStringList& settingsLines)
 {
-    QString value;
-    for (const auto& line : settingsLines)
-        if (line.contains(kHyperLinkKey)) value = line.mid(kHyperLinkKey.size());
-    return value;
+    return shared::settings::heldValue(settingsLines, kHyperLinkKey).value_or(QString());
 }
 
 bool HasOutputChoice(const LinkChoices& c) { return c[1] || c[2]; }

@@ -164,11 +164,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
-    int ledgerCount = 0;
     int notFound = 0;
     const QDate today = io.clock.today();
     for (const LedgerLine& ledger : ledgerLines) {
-        ++ledgerCount;
         const FamilyCase c = comparison.compare(ledger);
         const QString column = ledgerColumn(c.ledger.number);
         switch (c.outcome) {
@@ -204,7 +202,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
         io.dialogs.message({kNotWritten + kCrLf + unwritten.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
     const QString closing = kEnd + kCrLf + kCrLf + kPreviousCount + shared::numberText(previous.groupCount) + kCrLf +
                             kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
-                            shared::numberText(ledgerCount) + kCrLf + kNotFoundCount +
+                            shared::numberText(int(ledgerLines.size())) + kCrLf + kNotFoundCount +
                             shared::numberText(notFound) + kCrLf;
     io.dialogs.message({closing, {}, Buttons::Ok, Icon::None, 1});
     return FamilyRunEnd::Finished;

@@ -15,12 +15,7 @@ QString FamilyFields::joined() const
 
 std::optional<QString> familySettingFrom(const QStringList& settingsLines)
 {
-    std::optional<QString> value;
-    // The key is six characters; a line holding it elsewhere still gives the text from its
-    // seventh character on.
-    for (const auto& line : settingsLines)
-        if (line.contains(kFamilyKey)) value = line.mid(kFamilyKey.size());
-    return value;
+    return st::heldValue(settingsLines, kFamilyKey);
 }
 
 FamilyFields splitFamilySetting(const QString& value)

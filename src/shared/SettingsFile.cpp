@@ -68,6 +68,14 @@ std::optional<QString> lineValue(const QString& line, const QString& key)
     return line.mid(key.size());
 }
 
+std::optional<QString> heldValue(const QStringList& lines, const QString& key)
+{
+    std::optional<QString> v;
+    for (const auto& line : lines)
+        if (line.contains(key)) v = line.mid(key.size());
+    return v;
+}
+
 std::optional<QString> Values::value(const QString& key) const
 {
     std::optional<QString> v;

@@ -26,6 +26,10 @@ QStringList defaultLines(const QString& browserPath, const QString& dataFolder);
 // it, commas and all; nullopt when the line does not start with the key.
 std::optional<QString> lineValue(const QString& line, const QString& key);
 
+// The looser reading of one key: the last line that holds the key anywhere gives its text from
+// the key's length on (as though the key started the line); nullopt when no line holds it.
+std::optional<QString> heldValue(const QStringList& lines, const QString& key);
+
 // The values a settings file holds. A key is matched at the start of a line and its value is
 // the whole rest of the line; a later line with the same key wins.
 class Values {

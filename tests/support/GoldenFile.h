@@ -1,34 +1,47 @@
 #pragma once
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace tovrin::test {
 
-// Compares `actual` with the stored file tests/data/golden/NAME (UTF-8) and fails the test
-// with the first differing line when they differ. With TOVRIN_UPDATE_GOLDEN=1 in the
-// environment the file is written instead (to be read over and committed). Inline: the test
-// data folder is known to the test executables only.
-inline void expectGolden(const QString& name, const QString& actual)
+// True when the stored outputs are to be rewritten (TOVRIN_UPDATE_GOLDEN=1 in the environment).
+inline bool updatingGolden() { return qEnvironmentVariableIntValue("TOVRIN_UPDATE_GOLDEN") == 1; }
+
+// Compares `actual` byte for byte with the stored file at `path` and fails the test with the
+// first differing line (shown through `decode`) when they differ. When updating, the file is
+// written instead (to be read over and committed).
+inline void expectStoredFile(const QString& path, const QByteArray& actual,
+                             QString (*decode)(const QByteArray&) = [](const QByteArray& b) { return QString::fromUtf8(b); })
 {
-    const QString path = QStringLiteral(TOVRIN_TEST_DATA "/golden/") + name;
-    if (qEnvironmentVariableIntValue("TOVRIN_UPDATE_GOLDEN") == 1) {
+    if (updatingGolden()) {
+        QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(actual.toUtf8());
+        out.write(actual);
         return;
     }
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "no stored outputs " << path.toStdString();
-    const QString stored = QString::fromUtf8(in.readAll());
+    const QByteArray stored = in.readAll();
+    ASSERT_FALSE(stored.isEmpty()) << "no stored outputs " << path.toStdString();
     if (stored == actual) return;
-    const QStringList a = stored.split(QLatin1Char('\n')), b = actual.split(QLatin1Char('\n'));
+    const QList<QByteArray> a = stored.split('\n'), b = actual.split('\n');
     qsizetype i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    ADD_FAILURE() << name.toStdString() << " differs from the stored outputs at line " << i + 1 << ":\n  stored: "
-                  << a.value(i).toStdString() << "\n  now:    " << b.value(i).toStdString();
+    ADD_FAILURE() << QFileInfo(path).fileName().toStdString() << " differs from the stored outputs at line " << i + 1
+                  << ":\n  stored: " << decode(a.value(i)).toStdString() << "\n  now:    " << decode(b.value(i)).toStdString();
+}
+
+// The same for a UTF-8 text stored as tests/data/golden/NAME. Inline: the test data folder is
+// known to the test executables only.
+inline void expectGolden(const QString& name, const QString& actual)
+{
+    expectStoredFile(QStringLiteral(TOVRIN_TEST_DATA "/golden/") + name, actual.toUtf8());
 }
 
 } // namespace tovrin::test

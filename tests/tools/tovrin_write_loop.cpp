@@ -57,6 +57,7 @@
 #include "shared/SettingsFile.h"
 #include "shared/ui/FormRegistry.h"
 #include "statistics/ClaimsPagesStats.h"
+#include "support/QuietCitationViews.h"
 #include "support/QuietJobView.h"
 #include "viewer/Marks.h"
 
@@ -134,32 +135,13 @@ void writeList(Session& session, const QString& code, unsigned round)
     list.close();
 }
 
-struct NoCitationView : citation::CitationView {
-    void showFetchProgress(int, int, const QString&) override {}
-    void hideFetchProgress() override {}
-    void showReadingProgress(bool) override {}
-    void showOwnerProgress() override {}
-    void hideRunControls() override {}
-    void login() override {}
-    void showQuestion(const QString&, const QString&, int) override {}
-    void hideQuestion() override {}
-    void showChart(const std::vector<citation::ChartOp>&) override {}
-    void hideWindow() override {}
-};
-
-struct NoFamilyView : citation::FamilyRunView {
-    void showProgress(const QString&) override {}
-    void hideProgress() override {}
-    void beep() override {}
-};
-
 void citationReport(Session& session, const QString& folder, const QString& version)
 {
     session.state.DataFolder = folder + QStringLiteral("/data");
     session.state.ProgramFolder = folder;
     session.state.VersionText = version;
     session.state.InputFileName = folder + QStringLiteral("/page") + version + QStringLiteral(".htm");
-    NoCitationView view;
+    test::QuietCitationView view;
     citation::LoadResult load;
     load.firstTarget = QStringLiteral("US5123456");
     citation::CitationRun run(session, view, load);
@@ -184,7 +166,7 @@ void familyRun(ChildSession& c, const QString& folder, const QString& version)
     fields.currentDataFile = folder + QStringLiteral("/fam/cur.htm");
     fields.senderName = QStringLiteral("知財部");
     c.dialogs.queue(QStringLiteral("OK")); // replace this month's data file
-    NoFamilyView view;
+    test::QuietFamilyView view;
     citation::runFamilyMonitoring(c.session, view, fields);
 }
 

@@ -14,6 +14,8 @@
 
 namespace tovrin::citation::ui {
 
+using shared::ui::makeChild;
+
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -25,14 +27,6 @@ const QString kBrowse = QStringLiteral("参照");
 // The frame's left edge, and its tops under the three boxes it fills.
 constexpr double kFrameLeft = 30;
 constexpr double kFrameTops[3] = {28, 44, 60};
-
-template <class W, class... Args>
-W* child(QWidget* parent, const QString& name, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 
@@ -97,18 +91,18 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
     shared::ui::fillBackground(m_frame1, QColor(0xE0, 0xE0, 0xE0));
     placeMm(m_frame1, kFrameLeft, kFrameTops[0], 138, 101);
     m_frame1->hide();
-    placeMm(child<QLabel>(m_frame1, QStringLiteral("Label6"), QStringLiteral("フォルダ")), 8, 11, 30, 6);
-    m_dir1 = child<shared::ui::FolderList>(m_frame1, QStringLiteral("Dir1"));
+    placeMm(makeChild<QLabel>(m_frame1, QStringLiteral("Label6"), QStringLiteral("フォルダ")), 8, 11, 30, 6);
+    m_dir1 = makeChild<shared::ui::FolderList>(m_frame1, QStringLiteral("Dir1"));
     placeMm(m_dir1, 3, 18, 51, 56);
     m_dir1->setBackground(Qt::white);
-    placeMm(child<QLabel>(m_frame1, QStringLiteral("Label5"), QStringLiteral("ファイル")), 58, 12, 30, 6);
-    m_file1 = child<shared::ui::FileList>(m_frame1, QStringLiteral("File1"));
+    placeMm(makeChild<QLabel>(m_frame1, QStringLiteral("Label5"), QStringLiteral("ファイル")), 58, 12, 30, 6);
+    m_file1 = makeChild<shared::ui::FileList>(m_frame1, QStringLiteral("File1"));
     placeMm(m_file1, 56, 18, 42, 43);
-    auto* command6 = child<QPushButton>(m_frame1, QStringLiteral("Command6"), QStringLiteral("Ｏ Ｋ"));
+    auto* command6 = makeChild<QPushButton>(m_frame1, QStringLiteral("Command6"), QStringLiteral("Ｏ Ｋ"));
     placeMm(command6, 110, 32, 24, 10);
-    auto* command7 = child<QPushButton>(m_frame1, QStringLiteral("Command7"), QStringLiteral("キャンセル"));
+    auto* command7 = makeChild<QPushButton>(m_frame1, QStringLiteral("Command7"), QStringLiteral("キャンセル"));
     placeMm(command7, 110, 50, 23, 10);
-    m_drive1 = child<shared::ui::DriveList>(m_frame1, QStringLiteral("Drive1"));
+    m_drive1 = makeChild<shared::ui::DriveList>(m_frame1, QStringLiteral("Drive1"));
     placeMm(m_drive1, 3, 77, 45, 6);
 
     connect(m_drive1, &shared::ui::DriveList::driveChosen, this, [this](const QString& root) {
@@ -134,7 +128,7 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
     shared::ui::fillBackground(m_frame2, QColor(0xFF, 0xFF, 0xC0));
     placeMm(m_frame2, 30, 30, 69, 50);
     m_frame2->hide();
-    m_text5 = child<QLineEdit>(m_frame2, QStringLiteral("Text5"));
+    m_text5 = makeChild<QLineEdit>(m_frame2, QStringLiteral("Text5"));
     m_text5->setReadOnly(true);
     m_text5->setFont(shared::ui::windowFont(kGothic, 15.6, true));
     placeMm(m_text5, 4, 22, 61, 11);

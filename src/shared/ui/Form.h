@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 namespace tovrin::shared::ui {
 
 // Pixels from twips (15 twips = 1 pixel) and from millimetres (96 dpi).
@@ -16,6 +18,15 @@ int mmToPx(double mm);
 QFont windowFont(const QString& name, double pt, bool bold = false);
 // Fills a control's background (a frame, a label) with a colour.
 void fillBackground(QWidget* w, const QColor& c);
+
+// A control created on `parent` (a window or a frame in it) with its object name.
+template <class W, class... Args>
+W* makeChild(QWidget* parent, const QString& objectName, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(objectName);
+    return w;
+}
 
 // Base of every window: a named top-level widget with the load, query-unload and unload
 // events of the program's windows. Controls are children whose object names are the control
@@ -44,9 +55,7 @@ protected:
     template <class W, class... Args>
     W* make(const QString& objectName, Args&&... args)
     {
-        auto* w = new W(std::forward<Args>(args)..., this);
-        w->setObjectName(objectName);
-        return w;
+        return makeChild<W>(this, objectName, std::forward<Args>(args)...);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/ProgramEnd.h"
 #include "support/DocFolderBuilder.h"
+#include "support/GoldenFile.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -33,8 +34,6 @@ QByteArray sj(const QString& s) { return platform::cp932::encode(s); }
 
 const QString kGolden = QStringLiteral(TOVRIN_TEST_DATA "/jobrunner/golden");
 const QString kBatchMark = QStringLiteral("{BATCH}");
-
-bool updating() { return qEnvironmentVariableIntValue("TOVRIN_UPDATE_GOLDEN") == 1; }
 
 // Documents that take the readers' rarer paths: heading tags around tags, the other number
 // kinds, F terms, section files spelt in capitals or missing, bytes that are not CP932, other
@@ -169,7 +168,7 @@ protected:
     void SetUp() override
     {
         const QString stored = kGolden + QStringLiteral("/batch");
-        if (updating()) {
+        if (test::updatingGolden()) {
             for (const auto& doc : handMadeDocuments())
                 if (!QDir(stored + QLatin1Char('/') + doc.name()).exists()) doc.writeTo(stored);
         }
@@ -208,26 +207,9 @@ protected:
     }
 
     // Compares `actual` with the stored file `name` (or stores it when updating).
-    void expectSame(const QString& name, const QByteArray& actual)
+    static void expectSame(const QString& name, const QByteArray& actual)
     {
-        const QString path = kGolden + QStringLiteral("/out/") + name;
-        if (updating()) {
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(actual);
-            return;
-        }
-        const QByteArray expected = test::readAll(path);
-        ASSERT_FALSE(expected.isEmpty()) << "no stored output " << qPrintable(path);
-        if (actual == expected) return;
-        const auto a = actual.split('\n');
-        const auto e = expected.split('\n');
-        qsizetype i = 0;
-        while (i < a.size() && i < e.size() && a.at(i) == e.at(i)) ++i;
-        ADD_FAILURE() << qPrintable(name) << " differs at line " << i + 1 << "\n  expected: "
-                      << qPrintable(platform::cp932::decode(e.value(i))) << "\n  actual:   "
-                      << qPrintable(platform::cp932::decode(a.value(i)));
+        test::expectStoredFile(kGolden + QStringLiteral("/out/") + name, actual, platform::cp932::decode);
     }
 
     // The batch folder written as {BATCH}, so that the stored text holds no temporary path.
