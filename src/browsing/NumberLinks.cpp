@@ -5,7 +5,6 @@
 #include "shared/SettingsFile.h"
 
 #include <QStringList>
-#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -83,10 +82,6 @@ void normalise(NumberState& n)
     }
 }
 
-// A part of a number as it goes into a URL: anything but letters, digits and "-._~" is
-// percent-encoded, so a stray "&" or blank cannot end the value or the address.
-QString enc(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); }
-
 QString anchor(const QString& prefix, const QString& url, const QString& attr, const QString& visible)
 {
     return prefix + kQ + url + kQ + attr + kQ + QStringLiteral("_blank") + kQ + QStringLiteral(">") + visible +
@@ -110,16 +105,16 @@ QString usGrantUrl(const QString& n)
 QString espacenetKey(const NumberState& n)
 {
     if (n.year.size() >= 4 && n.year.at(2) == QLatin1Char('0'))
-        return enc(QStringLiteral("JP") + n.year.at(3) + n.number.mid(4));
-    return enc(n.number);
+        return shared::urlPart(QStringLiteral("JP") + n.year.at(3) + n.number.mid(4));
+    return shared::urlPart(n.number);
 }
 
 // The link of one number; status other than Done on failure.
 LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& servers, QString* link)
 {
     const QString& num = n.number;
-    const QString N = enc(num.mid(2));
-    const QString numUrl = enc(num);
+    const QString N = shared::urlPart(num.mid(2));
+    const QString numUrl = shared::urlPart(num);
     const QString esp = QStringLiteral("http://") + espacenetHost();
     QString prefix = QStringLiteral("<A HREF=");
     QString attr = QStringLiteral(" target=");
@@ -205,7 +200,7 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
             yearPart = QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0'));
         }
         const QString server = c[6] ? servers.server2 : servers.server1;
-        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + enc(yearPart + serial) +
+        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + shared::urlPart(yearPart + serial) +
               QStringLiteral("/sel.htm-REF");
     } else {
         return LinkStatus::NotLinkable;

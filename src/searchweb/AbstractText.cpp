@@ -1,7 +1,6 @@
 #include "searchweb/AbstractText.h"
 
 #include <QHash>
-#include <QUrl>
 
 #include "platform/Printer.h"
 #include "searchweb/TextPos.h"
@@ -82,8 +81,6 @@ QString DecodeHtmlEntities(const QString& text)
     }
     return out;
 }
-
-QString UrlPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 QString ReduceDependentClaims(const QString& input)
 {

@@ -25,10 +25,6 @@ QString StripTitleTags(QString title);
 // one pass: "&amp;amp;" becomes "&amp;". Unknown names stay as they are.
 QString DecodeHtmlEntities(const QString& text);
 
-// A key or serial as it goes into an address: every character but letters, digits and "-._~"
-// percent-encoded, so "#", "&", "/" or a quote cannot change what is requested.
-QString UrlPart(const QString& text);
-
 // Cuts the next line off `text`: `firstChars` characters unmeasured, then one more at a time
 // while the line is not wider than `maxWidthMm` in the printer's current font.
 QString FillLineToWidth(platform::Printer& printer, QString& text, int firstChars, double maxWidthMm);

@@ -13,6 +13,7 @@
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "searchweb/TextPos.h"
+#include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
 
 #include <QDir>
@@ -282,7 +283,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         QString block;
         QString page;
         const QString numberText = item.Designation;
-        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + UrlPart(key.key)
+        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + shared::urlPart(key.key)
                                                           + QStringLiteral("/sel.htm-S0001/"),
                                                       numberText, page)
                                           : Fetch::Skipped;

@@ -1,7 +1,7 @@
 #include "searchweb/OutsideLinks.h"
 
 #include "jobrunner/SectionExtractor.h"
-#include "searchweb/AbstractText.h"
+#include "shared/ServiceHosts.h"
 
 namespace tovrin::searchweb {
 
@@ -36,10 +36,10 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
     const QString kindText = QString(d).replace(QStringLiteral("特許公開"), QStringLiteral("特開"))
                                  .replace(QStringLiteral("特許公告"), QStringLiteral("特公"));
     // Year and serial go into addresses: whatever the pasted text held, they cannot change them.
-    const QString Y = UrlPart(in.yearText);
+    const QString Y = shared::urlPart(in.yearText);
     const int v = value(Y);
     const bool wo = d.contains(QStringLiteral("WO")) || d.contains(QStringLiteral("再表"));
-    QString serial = UrlPart(in.serial);
+    QString serial = shared::urlPart(in.serial);
     QString espacenet = kNotCovered;
     bool woImage = false;
 

@@ -15,6 +15,7 @@
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "searchweb/TextPos.h"
+#include "shared/ServiceHosts.h"
 #include "shared/VbText.h"
 
 #include <QFileInfo>
@@ -52,7 +53,7 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
 {
     const auto esc = [html](const QString& t) { return html ? jobrunner::escapeHtmlText(t) : t; };
     const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
-                            + UrlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
+                            + shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
     title.replace(QLatin1Char(';'), QStringLiteral("；"));
     title.replace(QStringLiteral("  "), QStringLiteral("　"));

@@ -1,5 +1,6 @@
 #include "shared/ServiceHosts.h"
 
+#include <QUrl>
 #include <QtGlobal>
 
 namespace tovrin::shared {
@@ -17,5 +18,7 @@ QString usptoFullTextHost() { return hostOr("TOVRIN_USPTO_HOST", "patft.uspto.go
 QString usptoPublishedHost() { return hostOr("TOVRIN_USPTO_APP_HOST", "appft1.uspto.gov"); }
 QString espacenetHost() { return hostOr("TOVRIN_ESPACENET_HOST", "v3.espacenet.com"); }
 QString inquiryPageHost() { return hostOr("TOVRIN_IPDL_HOST", "www.ipdl.inpit.go.jp"); }
+
+QString urlPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 } // namespace tovrin::shared

@@ -11,4 +11,8 @@ QString usptoPublishedHost(); // TOVRIN_USPTO_APP_HOST
 QString espacenetHost();      // TOVRIN_ESPACENET_HOST
 QString inquiryPageHost();    // TOVRIN_IPDL_HOST
 
+// A key, number or serial as it goes into an address: every character but letters, digits and
+// "-._~" percent-encoded, so "#", "&", "/", a blank or a quote cannot change what is requested.
+QString urlPart(const QString& text);
+
 } // namespace tovrin::shared

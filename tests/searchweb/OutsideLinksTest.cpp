@@ -2,6 +2,7 @@
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
+#include "shared/ServiceHosts.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,8 @@ TEST(AbstractsFromNumbers, EntitiesAndAddressParts)
     EXPECT_EQ(DecodeHtmlEntities(QStringLiteral("給紙&amp;排紙 &lt;x&gt; &#38; &#x26; &amp;amp; &nosuch; & ;")),
               QStringLiteral("給紙&排紙 <x> & & &amp; &nosuch; & ;"));
     EXPECT_EQ(StripTitleTags(QStringLiteral("<B>給紙&amp;排紙</B>")), QStringLiteral("給紙&排紙"));
-    EXPECT_EQ(UrlPart(QStringLiteral("AA93001#23")), QStringLiteral("AA93001%2323"));
-    EXPECT_EQ(UrlPart(QStringLiteral("a\"b&c/d")), QStringLiteral("a%22b%26c%2Fd"));
+    EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("AA93001#23")), QStringLiteral("AA93001%2323"));
+    EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("a\"b&c/d")), QStringLiteral("a%22b%26c%2Fd"));
     // A serial that holds "#" or a quote cannot end the address or the attribute.
     const auto r = linksOf(QStringLiteral("特開平4-5\"#6"));
     EXPECT_FALSE(r.fragment.contains(QStringLiteral("005\"")));
