@@ -19,10 +19,10 @@ struct HitPageRequest {
 
 // Lines of a page, ended by CR LF or a lone CR (a lone LF does not end a line).
 QStringList SplitPageLines(const QString& text);
-// A document's sel.htm as lines; nullopt when it cannot be read.
 // A document id names a folder directly under the source folder: no path separator, no "."
 // or "..", no drive prefix.
 bool IsPlainDocumentId(const QString& id);
+// A document's sel.htm as lines; nullopt when it cannot be read or the id is not plain.
 std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id);
 
 // The keyword the page marks, the heading word and the count of a node text.

@@ -5,7 +5,6 @@
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
-#include "platform/FontMap.h"
 
 #include <QJsonArray>
 #include <QPainter>
@@ -93,21 +92,13 @@ AbortFrame MakeAbortFrame(QWidget& window, Session& session, const std::function
     AbortFrame f;
     f.frame = new DropClockFrame(session.io.clock, writeLine, &window);
     f.frame->setObjectName(QStringLiteral("Frame1"));
-    f.frame->setAutoFillBackground(true);
-    QPalette white = f.frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    f.frame->setPalette(white);
-    QFont gothic(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
-    gothic.setPointSizeF(10.8);
-    f.frame->setFont(gothic);
+    shared::ui::fillBackground(f.frame, Qt::white);
+    f.frame->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ ゴシック"), 10.8));
     f.frame->hide();
 
     f.progress = new ProgressBox(f.frame);
     f.progress->setObjectName(QStringLiteral("Picture3"));
-    f.progress->setAutoFillBackground(true);
-    QPalette cyan = f.progress->palette();
-    cyan.setColor(QPalette::Window, QColor(192, 255, 255));
-    f.progress->setPalette(cyan);
+    shared::ui::fillBackground(f.progress, QColor(192, 255, 255));
     shared::ui::Form::placeTwips(f.progress, 612, 252, 3135, 852);
 
     f.abort = new QPushButton(QStringLiteral("中止"), f.frame);

@@ -2,7 +2,6 @@
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ui/JobWindowParts.h"
-#include "platform/Clock.h"
 #include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -21,7 +20,7 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 
 } // namespace
 
-QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow)
+QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow), m_slice(session.io.clock)
 {
     setWindowTitle(kClaimsStatisticsWindow);
     resize(shared::ui::twips(8364), shared::ui::twips(5460));
@@ -104,15 +103,7 @@ void QZTOKEI2::showProgress(int done, int total)
     m_picture3->print(jobrunner::ProgressText(done, total));
 }
 
-bool QZTOKEI2::progressDue()
-{
-    // Once a slice of about 50 ms; at every step under a clock that stands still, so that a
-    // scripted session sees each.
-    if (session().io.clock.standsStill()) return true;
-    if (m_slice.isValid() && m_slice.elapsed() < 50) return false;
-    m_slice.start();
-    return true;
-}
+bool QZTOKEI2::progressDue() { return m_slice.due(); }
 
 void QZTOKEI2::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
 void QZTOKEI2::showEndButton() { m_command7->show(); }

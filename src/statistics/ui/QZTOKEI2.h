@@ -1,8 +1,7 @@
 #pragma once
+#include "jobrunner/ui/JobWindowParts.h"
 #include "shared/ui/Form.h"
 #include "statistics/ClaimsPagesStats.h"
-
-#include <QElapsedTimer>
 
 class QGroupBox;
 class QLineEdit;
@@ -51,7 +50,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QLineEdit* m_text1 = nullptr;
     bool m_running = false;
-    QElapsedTimer m_slice;
+    jobrunner::ui::ProgressSlice m_slice; // when the progress is shown and events run
 };
 
 } // namespace tovrin::statistics::ui
