@@ -134,7 +134,6 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
     m_attempts = 0;
     int logins = 0;
     int busy = 0;
-    if (!plain) m_split[0] = 0;
     QByteArray reply = request(!plain, r.NumberHead);
     for (;;) {
         if (m_s.io.programEnd.ended()) return std::nullopt;

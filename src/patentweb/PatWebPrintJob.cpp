@@ -94,21 +94,30 @@ PatWebPrintJob::PatWebPrintJob(Session& session, const PatWebWindowSpec& spec, P
 {
 }
 
-void PrintPatWebPageHeader(Session& session)
+namespace {
+// The head line at `top` (after `orderText`) and the rule under it.
+void printHeadLine(Session& session, double top, const QString& orderText)
 {
     auto& p = session.io.printer;
-    auto& s = session.state;
+    const auto& s = session.state;
     jobrunner::PageHeader head;
+    head.orderText = orderText;
     head.productTitle = s.ProductTitle;
     head.versionText = s.VersionText;
     head.sourceText = kHeaderSource;
     head.headerText = s.HeaderText;
-    p.moveTo(30, 0);
+    p.moveTo(30, top);
     p.print(head.headLine());
     p.setFontSize(9);
     p.setFontName(kMincho);
-    ++s.PageNo;
-    p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
+    p.line(17, top + 4, p.pageWidth() - 5, top + 4, Qt::black);
+}
+} // namespace
+
+void PrintPatWebPageHeader(Session& session)
+{
+    printHeadLine(session, 0, QString());
+    ++session.state.PageNo;
 }
 
 void PrintPatWebPageFooter(Session& session)
@@ -220,17 +229,7 @@ bool PatWebPrintJob::printPage(QString& lineBuf)
     PageArea area;
     area.top = p.currentY();
 
-    jobrunner::PageHeader head;
-    head.orderText = claimsMark(s.ClaimReadRange);
-    head.productTitle = s.ProductTitle;
-    head.versionText = s.VersionText;
-    head.sourceText = kHeaderSource;
-    head.headerText = s.HeaderText;
-    p.moveTo(30, area.top);
-    p.print(head.headLine());
-    p.setFontSize(9);
-    p.setFontName(kMincho);
-    p.line(17, area.top + 4, p.pageWidth() - 5, area.top + 4, Qt::black);
+    printHeadLine(m_s, area.top, claimsMark(s.ClaimReadRange));
 
     const QString title = PrintRecordBlockAt(p, m_spec.block, r, m_recordNo, s.ItemCount, area.top, area.line);
     const auto drawing = m_clips.fetch(r, m_recordNo);

@@ -2,19 +2,13 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
-#include "platform/FontMap.h"
 
 #include <QPushButton>
 
 namespace tovrin::patentweb::ui {
 
 namespace {
-QFont gothic(double pt)
-{
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
-    f.setPointSizeF(pt);
-    return f;
-}
+QFont gothic(double pt) { return shared::ui::windowFont(QStringLiteral("ＭＳ ゴシック"), pt); }
 } // namespace
 
 PatWebFWindow::PatWebFWindow(Session& session) : PatWebJobWindow(session, kHtmlFileWindow)
@@ -30,8 +24,8 @@ PatWebFWindow::PatWebFWindow(Session& session) : PatWebJobWindow(session, kHtmlF
     placeTwips(m_frame1, 1680, 1050, 4600, 3670);
     m_frame1->setFont(gothic(10.8));
     m_picture3->setFont(gothic(14));
-    m_picture3->setGeometry(shared::ui::twips(612), shared::ui::twips(240), shared::ui::twips(3230), shared::ui::twips(2260));
-    m_command1->setGeometry(shared::ui::twips(1290), shared::ui::twips(2820), shared::ui::twips(2055), shared::ui::twips(555));
+    placeTwips(m_picture3, 612, 240, 3230, 2260);
+    placeTwips(m_command1, 1290, 2820, 2055, 555);
     m_job = std::make_unique<HtmlFileJob>(session, *this);
 }
 

@@ -1,7 +1,6 @@
 #include "patentweb/ui/PatWebIdPasswd.h"
 
 #include "patentweb/PatentWebLogin.h"
-#include "platform/FontMap.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
@@ -21,13 +20,7 @@ const QString kAskMessage = QStringLiteral("ユーザＩＤとパスワード入
 const QString kRefusedMessage = QStringLiteral("ユーザＩＤかパスワードが間違っています。再入力してください。");
 const QString kMaskedPassword = QStringLiteral("********");
 
-QFont pgothic(double pt, bool bold)
-{
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
+QFont pgothic(double pt, bool bold) { return shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), pt, bold); }
 
 // The secret store when it can keep anything, else null.
 platform::SecretStore* secrets(Session& s)
@@ -173,7 +166,6 @@ void PatWebIdPasswd::okClicked()
     }
     m_passwordFromFile = false;
     const QString script = s.PatWebLoginScript.isEmpty() ? kClipScript : s.PatWebLoginScript;
-    s.PatWebReply.clear();
     s.PatWebReply = RequestLogin(io.http, LoginUrl(shared::patentWebHost(), script, id, password));
     QApplication::restoreOverrideCursor();
     m_replied = true;

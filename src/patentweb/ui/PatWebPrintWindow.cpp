@@ -2,7 +2,6 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
-#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -15,13 +14,6 @@
 namespace tovrin::patentweb::ui {
 
 namespace {
-QFont face(const QString& name, double pt, bool bold = false)
-{
-    QFont f(platform::substituteFont(name));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
 PatWebWindowLayout layoutFor(const PatWebWindowSpec& spec)
 {
     if (spec.recordsPerPage == 3) return {9960, 6240, 2700, 1600, 4512, 2700, 3750, 7900, 3300, 1416, 1644, false, true};
@@ -46,7 +38,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     pal.setColor(QPalette::Window, layout.whiteBackground ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
     pal.setColor(QPalette::WindowText, Qt::blue);
     setPalette(pal);
-    setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 11.4));
+    setFont(shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.4));
 
     m_surface->setGeometry(rect());
     placeTwips(m_frame1, layout.frameLeft, layout.frameTop, layout.frameWidth, 1992);
@@ -57,7 +49,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     blue.setColor(QPalette::Window, Qt::blue);
     blue.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
     m_label1->setPalette(blue);
-    m_label1->setFont(face(QStringLiteral("ＭＳ Ｐゴシック"), 10.8, true));
+    m_label1->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.8, true));
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->move(shared::ui::twips(layout.labelLeft), shared::ui::twips(layout.labelTop));
     m_label1->hide();
@@ -70,7 +62,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
 
     m_text2 = make<QPlainTextEdit>(QStringLiteral("Text2"));
     m_text2->setReadOnly(true);
-    m_text2->setFont(face(QStringLiteral("ＭＳ 明朝"), 12));
+    m_text2->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ 明朝"), 12));
     if (layout.redFailureText) {
         QPalette red = m_text2->palette();
         red.setColor(QPalette::Text, Qt::red);
