@@ -106,7 +106,7 @@ int compare(const QString& folder)
     int records = 0;
     // Counted line by line, so that the peak after the split is the job's and the split's own.
     platform::forEachTextLine(out, [&records](const QString& line) {
-        records += patentweb::processed::CountRecords(QStringList{line});
+        records += patentweb::processed::CountRecordsInLine(line);
         return true;
     });
 

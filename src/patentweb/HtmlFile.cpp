@@ -2,6 +2,7 @@
 
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/ProcessedFile.h"
+#include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "shared/ServiceHosts.h"
 #include "shared/VbText.h"
@@ -26,12 +27,6 @@ QString esc(const QString& s) { return s.toHtmlEscaped(); }
 void replaceAll(QString& text, const QString& what, const QString& by)
 {
     if (text.contains(what)) text.replace(what, by);
-}
-
-void replaceFirst(QString& text, const QString& what, const QString& by)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0) text.replace(at, what.size(), by);
 }
 
 void insertBeforeFirst(QString& text, const QString& what, const QString& inserted)
@@ -85,8 +80,8 @@ QString entryPart(const TranslationIndex& index, const QString& number, const QS
 
 QString renderTranslatedAbstract(QString ab)
 {
-    replaceFirst(ab, QStringLiteral("フィールド："), kFieldMark);
-    replaceFirst(ab, QStringLiteral("分野："), kFieldMark);
+    ReplaceFirst(ab, QStringLiteral("フィールド："), kFieldMark);
+    ReplaceFirst(ab, QStringLiteral("分野："), kFieldMark);
     insertBeforeFirst(ab, QStringLiteral("【抄録】"), kBrCrLf);
     static const QString ends[] = {QStringLiteral("</FONT> <P>"), QStringLiteral("</FONT><P>"), QStringLiteral("</FONT> </P><P>"),
                                    QStringLiteral("</FONT>  </P><P>"), QStringLiteral("</FONT></P><P>")};
@@ -262,7 +257,7 @@ QString BuildTranslationBuffer(const QStringList& lines)
     QString out;
     QString held;
     for (QString s : lines) {
-        replaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
+        ReplaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
         if (s.endsWith(QStringLiteral("以下を含む：")) || s.endsWith(QStringLiteral("以下を包含する："))) {
             held = s;
             continue;
@@ -356,7 +351,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         // 7. Bold headings.
         for (const char* head : {"【分野】", "【抄録】", "【請求の範囲】"}) {
             const QString hd = QString::fromUtf8(head);
-            replaceFirst(text, hd, QStringLiteral("<B>") + hd + QStringLiteral("</B>"));
+            ReplaceFirst(text, hd, QStringLiteral("<B>") + hd + QStringLiteral("</B>"));
         }
         // 8. Phrase repairs, inside the field section only.
         const qsizetype f = text.indexOf(kFieldMark);

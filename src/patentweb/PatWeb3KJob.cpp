@@ -47,7 +47,7 @@ void PatWeb3KJob::run()
     // Counted and read line by line: the file is never held whole.
     int count = 0;
     const bool readable = platform::forEachTextLine(s.InputFileName, [&count](const QString& line) {
-        count += processed::CountRecords(QStringList{line});
+        count += processed::CountRecordsInLine(line);
         return true;
     });
     s.ItemCount = count;
@@ -138,7 +138,8 @@ void PatWeb3KJob::printRecord(QString& text)
 {
     auto& s = m_s.state;
     auto& p = m_s.io.printer;
-    const PatentWebRecord r = ParseProcessedRecord(text);
+    QString translatedTitle;
+    const PatentWebRecord r = ParseProcessedRecord(text, &translatedTitle);
     const double top = kSlotHeight * (m_slot - 1);
     int line = 0;
     PrintRecordBlock(p, kBlock3, r, m_recordNo, s.ItemCount, m_slot, line);
@@ -147,7 +148,7 @@ void PatWeb3KJob::printRecord(QString& text)
     texts.title = r.Title;
     texts.patentNo = r.PatentNo;
     texts.abstractBlock = r.AbstractBlock;
-    if (s.TranslationFlag != 0) texts.translatedTitle = processed::ParseRecord(text).translatedTitle;
+    if (s.TranslationFlag != 0) texts.translatedTitle = translatedTitle;
     if (!texts.translatedTitle.isEmpty()) {
         const auto t = PrintedTranslation(text);
         texts.translatedText = t.text;

@@ -1,5 +1,6 @@
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedRecord.h"
+#include "patentweb/TextRuns.h"
 
 #include "platform/Cp932.h"
 #include "searchweb/TextPos.h"
@@ -13,13 +14,6 @@ using searchweb::left;
 using searchweb::mid;
 
 namespace {
-
-QString withoutLeadingBlanks(QString t)
-{
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    return t.mid(i);
-}
 
 QString withoutTrailingBlanks(QString t)
 {
@@ -185,7 +179,7 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
 
 QString ReformatUsClasses(const QString& text)
 {
-    QString t = withoutLeadingBlanks(text);
+    QString t = WithoutLeadingBlanks(text);
     replaceAll(t, QStringLiteral("  "), QStringLiteral(" "));
     t += QLatin1Char(' ');
     QString out;
@@ -246,7 +240,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
         b2 = instr(buf, QStringLiteral("<B>"), b1 + 10);
         if (b2) {
             e2 = instr(buf, QStringLiteral("</B>"), b2 + 1);
-            if (e2) r.Title = withoutLeadingBlanks(mid(buf, b2 + 3, e2 - b2 - 3));
+            if (e2) r.Title = WithoutLeadingBlanks(mid(buf, b2 + 3, e2 - b2 - 3));
         }
     }
     const qsizetype blank = r.NumberText.indexOf(QLatin1Char(' '));
@@ -270,7 +264,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
         r.FiledDate = kNoApplication;
     } else {
         const int m = instr(buf, QStringLiteral(","), a + 1);
-        if (m) r.ApplicationNo = withoutLeadingBlanks(mid(buf, valueStart, m - valueStart));
+        if (m) r.ApplicationNo = WithoutLeadingBlanks(mid(buf, valueStart, m - valueStart));
         if (const int f = instr(buf, QStringLiteral("Filed</B>"), m ? m : 1)) {
             k = instr(buf, QStringLiteral(","), f);
             const QString t = k ? mid(buf, f + 10, k - f - 10) : QString();
@@ -284,7 +278,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
         const int g = instr(buf, QString::fromUtf16(d.marker), k ? k : 1);
         if (g == 0) continue;
         if (const int h = instr(buf, QStringLiteral("</CENTER>"), g)) {
-            r.IssueDate = issueDateText(withoutLeadingBlanks(mid(buf, g + d.offset, h - g - d.offset)));
+            r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, h - g - d.offset)));
             r.DateEndPos = h;
         }
         break;
@@ -304,7 +298,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
                                    QStringLiteral("<DD>"), QStringLiteral("<B>Agent(s):"), QStringLiteral("<B>Examiner(s):"),
                                    QStringLiteral("<HR>")}) {
             if (const int E = instr(buf, end, A + 4)) {
-                r.AbstractBlock = withoutLeadingBlanks(mid(buf, A, E - A));
+                r.AbstractBlock = WithoutLeadingBlanks(mid(buf, A, E - A));
                 break;
             }
         }
@@ -323,23 +317,24 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
         const QString p = QStringLiteral("<P>");
         if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A)) r.USClass = ReformatUsClasses(*v);
         if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, p, A)) {
-            QString t = withoutTrailingBlanks(withoutLeadingBlanks(*v));
+            QString t = withoutTrailingBlanks(WithoutLeadingBlanks(*v));
             if (t.endsWith(QLatin1Char(';'))) t.chop(1);
             r.IntlClass = t;
         }
-        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A)) r.Priority = withoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A)) r.Priority = WithoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
-            r.DesignatedStates = withoutLeadingBlanks(*v);
+            r.DesignatedStates = WithoutLeadingBlanks(*v);
     }
     return r;
 }
 
-PatentWebRecord ParseProcessedRecord(QString& buf)
+PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
 {
     PatentWebRecord r;
     buf.remove(QStringLiteral("<H>"));
     buf.remove(QStringLiteral("</H><P>"));
     const processed::Record rec = processed::ParseRecord(buf);
+    if (translatedTitle) *translatedTitle = rec.translatedTitle;
     r.ClipName = ProcessedClipFileName(rec.clipId);
     r.NumberText = rec.numberText;
     r.PatentNo = rec.number;
@@ -368,7 +363,7 @@ PatentWebRecord ParseProcessedRecord(QString& buf)
         r.ApplicationNo = kNoApplication;
         r.FiledDate = kNoApplication;
     } else if ((comma = instr(buf, QStringLiteral(","), valueStart))) {
-        r.ApplicationNo = withoutLeadingBlanks(mid(buf, valueStart, comma - valueStart));
+        r.ApplicationNo = WithoutLeadingBlanks(mid(buf, valueStart, comma - valueStart));
         const int f = instr(buf, QStringLiteral("Filed</B>"), comma);
         const int k = f ? instr(buf, QStringLiteral(","), f + 10) : 0;
         if (k) {
@@ -383,7 +378,7 @@ PatentWebRecord ParseProcessedRecord(QString& buf)
             const int g = instr(buf, QString::fromUtf16(d.marker), comma);
             if (g == 0) continue;
             if ((dateEnd = instr(buf, QStringLiteral("</CENTER>"), g + d.offset)))
-                r.IssueDate = issueDateText(withoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
+                r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
             break;
         }
     }
@@ -395,7 +390,7 @@ PatentWebRecord ParseProcessedRecord(QString& buf)
         int E = instr(buf, QStringLiteral("<B>"), A + 4);
         for (const QString& end : {QStringLiteral("</p>"), QStringLiteral("<P>"), QStringLiteral("</B>")})
             if (E == 0) E = instr(buf, end, A + 20);
-        r.AbstractBlock = withoutLeadingBlanks(E ? mid(buf, A, E - A) : mid(buf, A));
+        r.AbstractBlock = WithoutLeadingBlanks(E ? mid(buf, A, E - A) : mid(buf, A));
     }
 
     if (const int u = instr(buf, QStringLiteral("EuroPCT:"))) {
@@ -405,16 +400,16 @@ PatentWebRecord ParseProcessedRecord(QString& buf)
         }
     }
     if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true)) {
-        QString t = withoutTrailingBlanks(withoutLeadingBlanks(*v));
+        QString t = withoutTrailingBlanks(WithoutLeadingBlanks(*v));
         if (t.endsWith(QLatin1Char(';'))) t.chop(1);
         r.IntlClass = t;
     }
     if (const int A = r.AbstractPos) {
         const QString p = QStringLiteral("<P>");
         if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A, true)) r.USClass = ReformatUsClasses(*v);
-        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = withoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = WithoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
-            r.DesignatedStates = withoutLeadingBlanks(*v);
+            r.DesignatedStates = WithoutLeadingBlanks(*v);
     }
     return r;
 }

@@ -29,13 +29,6 @@ QString cutBetween(const QString& text, qsizetype from, const QString& close, qs
     if (end) *end = e;
     return text.mid(from, e - from);
 }
-
-QString withoutLeadingBlanks(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
-    return s.mid(i);
-}
 } // namespace
 
 QString MetaLine()
@@ -176,16 +169,21 @@ void Writer::discard()
 
 // ---- Reader
 
+int CountRecordsInLine(QStringView line)
+{
+    int n = 0;
+    qsizetype at = 0;
+    while ((at = line.indexOf(kNextText, at)) >= 0) {
+        ++n;
+        ++at;
+    }
+    return n;
+}
+
 int CountRecords(const QStringList& lines)
 {
     int n = 0;
-    for (const auto& l : lines) {
-        qsizetype at = 0;
-        while ((at = l.indexOf(kNextText, at)) >= 0) {
-            ++n;
-            ++at;
-        }
-    }
+    for (const auto& l : lines) n += CountRecordsInLine(l);
     return n;
 }
 
@@ -212,7 +210,7 @@ Record ParseRecord(QString text)
     if (numberEnd >= 0) {
         const qsizetype b = text.indexOf(QStringLiteral("<B>"), numberEnd);
         if (b >= 0) {
-            r.title = withoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
+            r.title = WithoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
             if (r.titleEnd >= 0) r.titleStart = b;
         }
     }

@@ -90,6 +90,8 @@ struct Record {
 
 // The record count shown to the user: every "[Next]" of every line.
 int CountRecords(const QStringList& lines);
+// The same count in one line.
+int CountRecordsInLine(QStringView line);
 
 // The fields of one record text (already normalised).
 Record ParseRecord(QString text);

@@ -14,8 +14,9 @@ QString ProcessedClipFileName(const QString& clipId);
 
 // Every field of a record to be printed, from its normalised text: "<H>" and "</H><P>" are
 // removed first; the number past the page browser's mark, the title and the clip come from the
-// processed-file reader, the rest is searched on from the title.
-PatentWebRecord ParseProcessedRecord(QString& text);
+// processed-file reader, the rest is searched on from the title. `translatedTitle`, when given,
+// receives the reader's translated title of the same text.
+PatentWebRecord ParseProcessedRecord(QString& text, QString* translatedTitle = nullptr);
 
 // The translated text and the memo of a record, cleaned for printing (no tags, no line ends,
 // the field phrases repaired); both empty when the record has none.

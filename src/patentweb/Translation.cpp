@@ -1,5 +1,6 @@
 #include "patentweb/Translation.h"
 
+#include "patentweb/TextRuns.h"
 #include "platform/FileUtil.h"
 #include "searchweb/TextPos.h"
 
@@ -103,12 +104,6 @@ QString repairAbstractWord(QString line)
     const qsizetype a = line.indexOf(QStringLiteral("アブストラクト"));
     if (a >= 0) line.replace(a, 7, QStringLiteral("抄録"));
     return line;
-}
-
-void replaceFirst(QString& text, const QString& what, const QString& by)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0) text.replace(at, what.size(), by);
 }
 
 } // namespace
@@ -215,8 +210,8 @@ std::optional<QString> TranslatedAbstract(const QString& text, const QString& nu
 
 QString CleanTranslatedAbstract(QString text)
 {
-    replaceFirst(text, QStringLiteral("フィールド："), kFieldMark);
-    replaceFirst(text, QStringLiteral("分野："), kFieldMark);
+    ReplaceFirst(text, QStringLiteral("フィールド："), kFieldMark);
+    ReplaceFirst(text, QStringLiteral("分野："), kFieldMark);
     return RepairFieldPhrases(std::move(text), PhraseTable::Printers);
 }
 
