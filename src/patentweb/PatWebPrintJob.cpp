@@ -173,9 +173,9 @@ bool PatWebPrintJob::printRecord(QString& lineBuf)
         texts.drawingRoom = drawing ? m_spec.block.slotHeight - drawing->size.height() : 146;
     }
     if (s.TranslationFlag != 0) {
-        texts.translatedTitle = TranslatedTitle(m_translation, r.NumberHead);
+        texts.translatedTitle = TranslatedTitle(m_translations, r.NumberHead);
         if (!texts.translatedTitle.isEmpty() && !m_titleOnly)
-            texts.translatedAbstract = TranslatedAbstract(m_translation, r.NumberHead);
+            texts.translatedAbstract = TranslatedAbstract(m_translations, r.NumberHead);
     }
     PrintRecordTexts(p, m_spec.texts, texts, m_recordLine, m_textColumn);
 
@@ -241,8 +241,8 @@ bool PatWebPrintJob::printPage(QString& lineBuf)
     texts.englishBlock = r.AbstractBlock;
     texts.translation = s.TranslationFlag != 0;
     if (texts.translation) {
-        texts.translatedTitle = TranslatedTitle(m_translation, r.NumberHead);
-        if (!m_titleOnly) texts.translatedText = TranslatedAbstract(m_translation, r.NumberHead);
+        texts.translatedTitle = TranslatedTitle(m_translations, r.NumberHead);
+        if (!m_titleOnly) texts.translatedText = TranslatedAbstract(m_translations, r.NumberHead);
     }
     PrintPageTexts(p, m_spec.texts, kColumns1, texts, area);
 
@@ -296,7 +296,7 @@ void PatWebPrintJob::run()
         endOfProgram(false);
         return;
     }
-    if (s.TranslationFlag != 0) m_translation = ReadTranslation(s.SourceFolder, m_spec.verbRepair);
+    if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder, m_spec.verbRepair));
 
     PatentWebScanner scanner(*lines);
     scanner.onLine = [&io] { io.events.pump(); };

@@ -102,7 +102,7 @@ private:
     const PatWebWindowSpec& m_spec;
     PatWebJobView& m_view;
     ClipDownloader m_clips;
-    QString m_translation;
+    TranslationIndex m_translations; // JPN.txt, looked up once a record
     QStringList m_attachment;
     bool m_titleOnly = false;
     bool m_abortRequested = false;

@@ -185,9 +185,9 @@ std::optional<QString> TranslationEntry(const QString& text, const QString& numb
     return firstEntry(text.split(QLatin1Char('\n')), numberHead);
 }
 
-QString TranslatedTitle(const QString& text, const QString& numberHead)
+QString TranslatedTitle(const TranslationIndex& translations, const QString& numberHead)
 {
-    const auto entry = TranslationEntry(text, numberHead);
+    const auto entry = translations.entry(numberHead);
     if (!entry) return {};
     const qsizetype t = entry->indexOf(kTitleMark);
     const qsizetype a = entry->indexOf(kAbstractMark);
@@ -195,9 +195,9 @@ QString TranslatedTitle(const QString& text, const QString& numberHead)
     return entry->mid(t + 3, a - t - 3);
 }
 
-std::optional<QString> TranslatedAbstract(const QString& text, const QString& numberHead)
+std::optional<QString> TranslatedAbstract(const TranslationIndex& translations, const QString& numberHead)
 {
-    const auto entry = TranslationEntry(text, numberHead);
+    const auto entry = translations.entry(numberHead);
     if (!entry) return std::nullopt;
     const qsizetype a = entry->indexOf(kAbstractMark);
     if (a < 0) return std::nullopt;

@@ -38,10 +38,10 @@ private:
     QHash<QString, qsizetype> m_first; // letters-and-digits head → first entry holding it
 };
 // The translated title: between "TI：" and "AB：" of the record's entry; empty for none.
-QString TranslatedTitle(const QString& translationText, const QString& numberHead);
+QString TranslatedTitle(const TranslationIndex& translations, const QString& numberHead);
 // The translated abstract: between "AB：" and "ED：" (or "ED:") of the entry, with the field
 // marked "【分野】" and cleaned of stock phrases; none when the entry lacks either marker.
-std::optional<QString> TranslatedAbstract(const QString& translationText, const QString& numberHead);
+std::optional<QString> TranslatedAbstract(const TranslationIndex& translations, const QString& numberHead);
 // The field marker and the stock-phrase clean-up on a translated abstract.
 QString CleanTranslatedAbstract(QString text);
 // The stock-phrase clean-up of the technical field: passes that each remove one listed phrase

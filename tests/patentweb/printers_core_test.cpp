@@ -202,12 +202,13 @@ TEST(TranslationMerge, RepairsAndLookups)
          QStringLiteral("US6000001 , -2/3-"), QStringLiteral("TI：積層シート"), QStringLiteral("AB：二層のシート。"), QStringLiteral("ED:"),
          QStringLiteral("US60000012 , -3/3-"), QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")},
         VerbRepair::LoneVerb);
+    const TranslationIndex translations(text);
     // The number quoted in another entry and the longer number are not taken.
-    EXPECT_EQ(TranslatedTitle(text, QStringLiteral("US6000001")), QStringLiteral("積層シート"));
-    EXPECT_EQ(TranslatedAbstract(text, QStringLiteral("US6000001")), QStringLiteral("二層のシート。"));
-    EXPECT_EQ(TranslatedTitle(text, QStringLiteral("US60000012")), QStringLiteral("別"));
-    EXPECT_TRUE(TranslatedTitle(text, QString()).isEmpty());
-    EXPECT_FALSE(TranslatedAbstract(text, QStringLiteral("US7")));
+    EXPECT_EQ(TranslatedTitle(translations, QStringLiteral("US6000001")), QStringLiteral("積層シート"));
+    EXPECT_EQ(TranslatedAbstract(translations, QStringLiteral("US6000001")), QStringLiteral("二層のシート。"));
+    EXPECT_EQ(TranslatedTitle(translations, QStringLiteral("US60000012")), QStringLiteral("別"));
+    EXPECT_TRUE(TranslatedTitle(translations, QString()).isEmpty());
+    EXPECT_FALSE(TranslatedAbstract(translations, QStringLiteral("US7")));
 }
 
 TEST(ClipDownload, NamesAndFit)
