@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int range = 1 + (opt >> 3) % 4;
 
     if (!fuzz::placeFiles(folder, {kTranslationFile}, {in[1]})) return 0;
-    const QString translation = ReadTranslation(folder, repair);
+    const TranslationIndex translation(ReadTranslation(folder, repair));
 
     const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in[0]));
     const int count = CountPatentWebRecords(lines);
