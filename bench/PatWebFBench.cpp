@@ -1,6 +1,7 @@
 // PatWebF over a generated saved Patent Web full-record page, against reading the page.
 //
 //   tovrin-bench-patwebf gen FOLDER RECORDS   writes FOLDER/pw.htm (CP932, CR LF) and FOLDER/JPN.txt
+//   tovrin-bench-patwebf job FOLDER [TIMES]  the PatWebF job alone, for a profiler
 //   tovrin-bench-patwebf compare FOLDER       the PatWebF job (processed file, translation on) with
 //                                             its time and the peak memory so far, then the split
 //                                             of the processed file into individual files (PatWeb3K
@@ -15,6 +16,7 @@
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/HtmlFilePages.h" // the tests' page builder
 #include "platform/FileUtil.h"
+#include "platform/Clock.h"
 #include "support/TestSession.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,10 @@
 using namespace tovrin;
 
 namespace {
+
+// The jobs run by the system clock, as a user's run does (the progress is shown and events run
+// once a time slice).
+platform::SystemClock systemClock;
 
 int generate(const QString& folder, int count)
 {
@@ -57,7 +63,7 @@ int generate(const QString& folder, int count)
 // it did not write a file for every record.
 std::optional<double> splitBench(const QString& processedFile, const QString& folder, int records)
 {
-    test::TestSession ts;
+    test::TestSession ts(&systemClock);
     auto& s = ts.state();
     s.InputFileName = processedFile;
     s.SourceFolder = QFileInfo(processedFile).absolutePath();
@@ -79,10 +85,32 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
 
 double cpuMsSince(std::clock_t start) { return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC; }
 
+// The PatWebF job alone, `times` times over (for a profiler).
+int jobOnly(const QString& folder, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        test::TestSession ts(&systemClock);
+        auto& s = ts.state();
+        s.InputFileName = platform::joinPath(folder, QStringLiteral("pw.htm"));
+        s.SourceFolder = folder;
+        s.ProgramFolder = folder;
+        s.OutputFileName = QStringLiteral("pw-F.htm");
+        s.TranslationFlag = 1;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        test::QuietJobView view;
+        patentweb::HtmlFileJob job(*ts.session, view);
+        QElapsedTimer t;
+        t.start();
+        job.run();
+        std::printf("patwebf_ms %lld\n", static_cast<long long>(t.elapsed()));
+    }
+    return 0;
+}
+
 int compare(const QString& folder)
 {
     const QString page = platform::joinPath(folder, QStringLiteral("pw.htm"));
-    test::TestSession ts;
+    test::TestSession ts(&systemClock);
     auto& s = ts.state();
     s.InputFileName = page;
     s.SourceFolder = folder;
@@ -169,6 +197,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());
     if (args.size() >= 3 && args[1] == QLatin1String("compare")) return compare(args[2]);
-    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("job")) return jobOnly(args[2], args.size() >= 4 ? args[3].toInt() : 1);
+    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER | job FOLDER [TIMES]\n");
     return 2;
 }

@@ -5,11 +5,15 @@
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "shared/ServiceHosts.h"
+#include "shared/TextFind.h"
 #include "shared/VbText.h"
 
 #include <QRegularExpression>
 
 namespace tovrin::patentweb::htmlfile {
+
+using shared::find;
+using shared::holds;
 
 namespace {
 
@@ -26,18 +30,18 @@ QString esc(const QString& s) { return s.toHtmlEscaped(); }
 // first, which costs more than the search on a record's text).
 void replaceAll(QString& text, const QString& what, const QString& by)
 {
-    if (text.contains(what)) text.replace(what, by);
+    if (holds(text, what)) text.replace(what, by);
 }
 
 void insertBeforeFirst(QString& text, const QString& what, const QString& inserted)
 {
-    const qsizetype at = text.indexOf(what);
+    const qsizetype at = find(text, what);
     if (at >= 0) text.insert(at, inserted);
 }
 
 void truncateAt(QString& text, const QString& what)
 {
-    const qsizetype at = text.indexOf(what);
+    const qsizetype at = find(text, what);
     if (at >= 0) text.truncate(at);
 }
 
@@ -71,9 +75,9 @@ QString entryPart(const TranslationIndex& index, const QString& number, const QS
 {
     const auto entry = index.entry(number);
     if (!entry) return {};
-    const qsizetype a = entry->indexOf(open);
+    const qsizetype a = find(*entry, open);
     if (a < 0) return {};
-    const qsizetype b = entry->indexOf(close, a + open.size());
+    const qsizetype b = find(*entry, close, a + open.size());
     if (b < 0) return {};
     return entry->mid(a + open.size(), b - a - open.size());
 }
@@ -88,37 +92,37 @@ QString renderTranslatedAbstract(QString ab)
     for (;;) {
         qsizetype at = -1;
         for (const auto& e : ends)
-            if ((at = ab.indexOf(e)) >= 0) break;
+            if ((at = find(ab, e)) >= 0) break;
         if (at < 0) break;
-        qsizetype f = ab.indexOf(QStringLiteral("<FONT "), at);
+        qsizetype f = find(ab, QStringLiteral("<FONT "), at);
         if (f < 0) f = ab.size();
         ab.replace(at, f - at, QStringLiteral("</FONT><BR>"));
     }
     for (;;) {
         replaceAll(ab, QStringLiteral("</P><P>"), QStringLiteral("<BR>"));
-        qsizetype at = ab.indexOf(QStringLiteral("<P>"));
+        qsizetype at = find(ab, QStringLiteral("<P>"));
         if (at >= 0) {
             ab.remove(at, 3);
             continue;
         }
-        at = ab.indexOf(QStringLiteral("</P>"));
+        at = find(ab, QStringLiteral("</P>"));
         if (at < 0) break;
         ab.remove(at, 4);
     }
-    while (ab.contains(QStringLiteral("<p>")) || ab.contains(QStringLiteral("</p>"))) {
+    while (holds(ab, QStringLiteral("<p>")) || holds(ab, QStringLiteral("</p>"))) {
         ab.remove(QStringLiteral("<p>"));
         ab.remove(QStringLiteral("</p>"));
     }
     ab += QStringLiteral("</FONT><FONT SIZE=3>");
     {
         const QString a = QStringLiteral("アブストラクト：</FONT><BR>");
-        const qsizetype at = ab.indexOf(a);
+        const qsizetype at = find(ab, a);
         if (at >= 0) ab.remove(at + a.size() - 4, 4);
     }
-    while (ab.contains(QStringLiteral("<<"))) ab.replace(QStringLiteral("<<"), QStringLiteral("<"));
+    while (holds(ab, QStringLiteral("<<"))) ab.replace(QStringLiteral("<<"), QStringLiteral("<"));
     insertBeforeFirst(ab, QStringLiteral("【請求の範囲】"), kBrCrLf);
     {
-        const qsizetype at = ab.indexOf(QStringLiteral("範囲】<BR>"));
+        const qsizetype at = find(ab, QStringLiteral("範囲】<BR>"));
         if (at >= 0) ab.remove(at + 3, 4);
     }
     for (qsizetype at = ab.indexOf(QChar(0xFF1A)); at >= 0; at = ab.indexOf(QChar(0xFF1A), at + 1 + kBrCrLf.size()))
@@ -126,7 +130,7 @@ QString renderTranslatedAbstract(QString ab)
     static const char16_t* items[] = {u"、A)", u"、B)", u"、C)", u"、D)", u"、E)", u"、F)", u"、G)", u"、H)", u"、I)",
                                       u"、(A)", u"、(B)", u"、(C)", u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
     for (const auto* m : items) {
-        const qsizetype at = ab.indexOf(QString::fromUtf16(m));
+        const qsizetype at = find(ab, QString::fromUtf16(m));
         if (at >= 0) ab.insert(at + 1, kBrCrLf);
     }
     return ab;
@@ -136,14 +140,14 @@ QString renderTranslatedAbstract(QString ab)
 void removeShortFieldSentences(QString& text)
 {
     for (;;) {
-        const qsizetype f = text.indexOf(kFieldMark);
+        const qsizetype f = find(text, kFieldMark);
         if (f < 0) return;
-        const qsizetype e = text.indexOf(QStringLiteral("【"), f + 4);
+        const qsizetype e = find(text, QStringLiteral("【"), f + 4);
         if (e < 0) return;
         qsizetype s = f + 7;
         bool removed = false;
         for (;;) {
-            const qsizetype p = text.indexOf(QStringLiteral("。"), s + 1);
+            const qsizetype p = find(text, QStringLiteral("。"), s + 1);
             if (p < 0 || p > e) break;
             if (p - s > 15) {
                 s = p;
@@ -160,12 +164,12 @@ void removeShortFieldSentences(QString& text)
 // The first image loses its address and is named after the record.
 void nameFirstImage(QString& text, const QString& number)
 {
-    const qsizetype s = text.indexOf(QStringLiteral(" SRC="));
+    const qsizetype s = find(text, QStringLiteral(" SRC="));
     if (s < 0) return;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), s);
     qsizetype x = -1;
-    for (const char* ext : {".png", ".GIF", ".gif"})
-        if ((x = text.indexOf(QLatin1String(ext), s)) >= 0) break;
+    for (const char16_t* ext : {u".png", u".GIF", u".gif"})
+        if ((x = find(text, QStringView(ext), s)) >= 0) break;
     // An address without one of the extensions inside its own tag keeps the image as it is.
     if (x < 0 || (tagEnd >= 0 && x > tagEnd)) return;
     QString name = QStringLiteral("NAME=") + kQ + processed::kClipPrefix + esc(number);
@@ -263,20 +267,20 @@ QString BuildTranslationBuffer(const QStringList& lines)
             continue;
         }
         if (!held.isEmpty()) {
-            const qsizetype c = s.indexOf(QStringLiteral("。"));
+            const qsizetype c = find(s, QStringLiteral("。"));
             if (c >= 0) {
                 if (c + 1 > 100) {
                     s = held + s;
                 } else {
                     const QString h = held.left(held.size() - 1);
-                    const qsizetype n = h.indexOf(QStringLiteral("以下を"));
+                    const qsizetype n = find(h, QStringLiteral("以下を"));
                     s = h.left(n) + s.left(c) + QStringLiteral("を") + h.mid(n + 3) + s.mid(c);
                 }
                 held.clear();
             }
         }
-        if (s.contains(QStringLiteral("ED:"))) s += QLatin1Char('\n');
-        if (s.contains(QStringLiteral("ED："))) s += QLatin1Char('\n');
+        if (holds(s, QStringLiteral("ED:"))) s += QLatin1Char('\n');
+        if (holds(s, QStringLiteral("ED："))) s += QLatin1Char('\n');
         const qsizetype dot = s.indexOf(QLatin1Char('.'));
         if (dot >= 0 && dot == s.size() - 1 && dot <= 2) s += QStringLiteral("<BR>");
         out += s;
@@ -310,7 +314,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     const QString links = FullTextLink(number) + ImageLink(c.cgiServer, number);
 
     // 2. Header line.
-    const qsizetype h = text.indexOf(QStringLiteral("<B>Record "));
+    const qsizetype h = find(text, QStringLiteral("<B>Record "));
     if (h >= 0) {
         const qsizetype gt = text.indexOf(QLatin1Char('>'), h + 6);
         if (gt >= 0 && gt - h - 13 >= 0) {
@@ -321,9 +325,9 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
 
     if (c.translation) {
         // 3. Translated title above the title line, the title between its marks.
-        const qsizetype t1 = text.indexOf(processed::kNumberHeading);
-        const qsizetype t = t1 >= 0 ? text.indexOf(processed::kNumberHeading, t1 + 10) : -1;
-        const qsizetype u = t >= 0 ? text.indexOf(QStringLiteral("</B>"), t + 12) : -1;
+        const qsizetype t1 = find(text, processed::kNumberHeading);
+        const qsizetype t = t1 >= 0 ? find(text, processed::kNumberHeading, t1 + 10) : -1;
+        const qsizetype u = t >= 0 ? find(text, QStringLiteral("</B>"), t + 12) : -1;
         if (u >= 0) {
             const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
             text = text.left(t) + QStringLiteral("<center>") + kColourFont + title +
@@ -332,31 +336,31 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         }
         // 4. The heading of field and abstract.
         qsizetype k = -1;
-        for (const char* head : {"<B>Field:", "<B>Abstract: </B>", "<B>Abstract:", "Abstract: </B>"})
-            if ((k = text.indexOf(QLatin1String(head))) >= 0) break;
+        for (const char16_t* head : {u"<B>Field:", u"<B>Abstract: </B>", u"<B>Abstract:", u"Abstract: </B>"})
+            if ((k = find(text, QStringView(head))) >= 0) break;
         if (k < 0) {
-            k = text.indexOf(QStringLiteral("<B>Abstr act:"));
+            k = find(text, QStringLiteral("<B>Abstr act:"));
             if (k >= 0) text.remove(k + 8, 1);
         }
         // 5, 6. The translated abstract before the heading.
         const QString ab =
             renderTranslatedAbstract(entryPart(c.translations, number, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
-        qsizetype at = text.indexOf(QStringLiteral("Abstract: </B> <P>"));
+        qsizetype at = find(text, QStringLiteral("Abstract: </B> <P>"));
         if (at >= 0) text.remove(at + 14, 4);
-        else if ((at = text.indexOf(QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
+        else if ((at = find(text, QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
         replaceAll(text, QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
         replaceAll(text, QStringLiteral("</p><P>"), QString());
         replaceAll(text, QStringLiteral("</center><P>"), QStringLiteral("</center>"));
         // 7. Bold headings.
-        for (const char* head : {"【分野】", "【抄録】", "【請求の範囲】"}) {
-            const QString hd = QString::fromUtf8(head);
+        for (const char16_t* head : {u"【分野】", u"【抄録】", u"【請求の範囲】"}) {
+            const QString hd = QString::fromUtf16(head);
             ReplaceFirst(text, hd, QStringLiteral("<B>") + hd + QStringLiteral("</B>"));
         }
         // 8. Phrase repairs, inside the field section only.
-        const qsizetype f = text.indexOf(kFieldMark);
+        const qsizetype f = find(text, kFieldMark);
         if (f >= 0) {
-            qsizetype z = text.indexOf(QStringLiteral("【"), f + 1);
+            qsizetype z = find(text, QStringLiteral("【"), f + 1);
             if (z < 0) z = text.size();
             text = text.left(f) + RepairFieldPhrases(text.mid(f, z - f), PhraseTable::HtmlFile) + text.mid(z);
         }
@@ -367,23 +371,23 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     // 10. The drawing, named for the page's script.
     if (c.hasAnchor) nameFirstImage(text, number);
     // 11. Bibliographic blocks.
-    for (const char* b : {"<P> <B>Int'l Class", "<P> <B>Priority:", "<P> <B>Designated States:"}) {
-        const qsizetype at = text.indexOf(QLatin1String(b));
+    for (const char16_t* b : {u"<P> <B>Int'l Class", u"<P> <B>Priority:", u"<P> <B>Designated States:"}) {
+        const qsizetype at = find(text, QStringView(b));
         if (at >= 0) text.replace(at, 4, QStringLiteral("<br>"));
     }
     for (;;) {
-        const qsizetype a = text.indexOf(QStringLiteral("<a href=# onClick="));
+        const qsizetype a = find(text, QStringLiteral("<a href=# onClick="));
         if (a < 0) break;
-        const qsizetype e = text.indexOf(QStringLiteral("</a>"), a);
+        const qsizetype e = find(text, QStringLiteral("</a>"), a);
         if (e < 0) break;
         text.remove(a, e + 4 - a);
     }
     // 12. Tail cuts.
     {
         qsizetype at = -1;
-        for (const char* m : {"<P> <P><B>US Patents Cited", "<P><B>Patent", "Citations:", "<P><B>Other Reference",
-                              "<P><B>Foreign References"})
-            if ((at = text.indexOf(QLatin1String(m))) >= 0) break;
+        for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<P><B>Patent", u"Citations:", u"<P><B>Other Reference",
+                              u"<P><B>Foreign References"})
+            if ((at = find(text, QStringView(m))) >= 0) break;
         if (at >= 0) text.truncate(at);
         truncateAt(text, QStringLiteral("Agent(s):"));
         truncateAt(text, QStringLiteral("Examiner(s):"));
@@ -394,7 +398,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     replaceAll(text, QStringLiteral("<P> \r\n<BR>"), QStringLiteral("<BR>"));
     replaceAll(text, QStringLiteral("<P> <B>PCT "), QStringLiteral("<br> <B>PCT "));
     // 14, 15. Page end and trailing breaks.
-    const qsizetype end = text.indexOf(QStringLiteral("</BODY></HTML>"));
+    const qsizetype end = find(text, QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
     text += TrailingBreaks(text.size());
     return RemoveActiveParts(std::move(text));
@@ -431,7 +435,7 @@ FramedPiece FramePiece(QString piece)
     piece.prepend(kCrLf + processed::kRecordFrameStart);
     replaceAll(piece, QStringLiteral(".sub."), QString());
     piece = RemoveScriptBlocks(std::move(piece));
-    const qsizetype a = piece.indexOf(QStringLiteral("<A NAME="));
+    const qsizetype a = find(piece, QStringLiteral("<A NAME="));
     if (a >= 0) {
         out.hasAnchor = true;
         const qsizetype g = piece.indexOf(QLatin1Char('>'), a);
@@ -439,26 +443,26 @@ FramedPiece FramePiece(QString piece)
         // The class blocks move into the centred issue line; without one they stay where they are.
         QString moved = piece;
         QString blocks;
-        for (const char* mark : {"<B>US.Class", "<B>Int'l Class"}) {
-            const qsizetype b = moved.indexOf(QLatin1String(mark));
-            const qsizetype p = b >= 0 ? moved.indexOf(QStringLiteral("<P>"), b) : -1;
+        for (const char16_t* mark : {u"<B>US.Class", u"<B>Int'l Class"}) {
+            const qsizetype b = find(moved, QStringView(mark));
+            const qsizetype p = b >= 0 ? find(moved, QStringLiteral("<P>"), b) : -1;
             if (p < 0) continue;
             blocks += moved.mid(b, p - b);
             moved.remove(b, p + 3 - b);
         }
-        qsizetype at = moved.indexOf(QStringLiteral("<B>Issued"));
-        qsizetype p = at >= 0 ? moved.indexOf(QStringLiteral("<P>"), at) : -1;
+        qsizetype at = find(moved, QStringLiteral("<B>Issued"));
+        qsizetype p = at >= 0 ? find(moved, QStringLiteral("<P>"), at) : -1;
         if (p < 0) {
-            at = moved.indexOf(QStringLiteral("Published</B>"));
-            p = at >= 0 ? moved.indexOf(QStringLiteral("<P>"), at) : -1;
+            at = find(moved, QStringLiteral("Published</B>"));
+            p = at >= 0 ? find(moved, QStringLiteral("<P>"), at) : -1;
         }
         if (p >= 0) {
             moved.replace(p, 3, QStringLiteral("<center>") + blocks + QStringLiteral("</center><P>"));
             piece = moved;
         }
     }
-    const qsizetype link = piece.indexOf(QStringLiteral("<A HREF="));
-    const qsizetype rec = piece.indexOf(QStringLiteral("<B>Record "));
+    const qsizetype link = find(piece, QStringLiteral("<A HREF="));
+    const qsizetype rec = find(piece, QStringLiteral("<B>Record "));
     if (link >= 0 && rec >= 0 && link < rec) piece.remove(link, rec - link);
     out.text = std::move(piece);
     return out;
@@ -475,23 +479,23 @@ Contents ContentsSection(QString piece)
     // Script blocks first, by one pattern: the tag by tag pass after it is needed only when a
     // frame or an event attribute is left.
     piece = RemoveActiveParts(RemoveScriptBlocks(std::move(piece)));
-    const qsizetype img = piece.indexOf(QStringLiteral("<IMG "));
+    const qsizetype img = find(piece, QStringLiteral("<IMG "));
     if (img >= 0) {
         const qsizetype e = piece.indexOf(QLatin1Char('>'), img);
         if (e >= 0) piece.remove(img, e + 1 - img);
     }
     const QString heading = QStringLiteral("Table of Contents");
-    qsizetype t = piece.indexOf(heading);
+    qsizetype t = find(piece, heading);
     if (t < 0) return out;
     out.found = true;
-    for (qsizetype a = piece.indexOf(QStringLiteral("<A HREF="), t + 10); a >= 0;) {
+    for (qsizetype a = find(piece, QStringLiteral("<A HREF="), t + 10); a >= 0;) {
         const qsizetype q = piece.indexOf(QLatin1Char('>'), a);
         if (q < 0) break;
         QString target = piece.mid(a + 8, q - a - 8);
         target.remove(QLatin1Char('"'));
         target.remove(QLatin1Char('#'));
         out.targets << target;
-        a = piece.indexOf(QStringLiteral("<A HREF="), q + 40);
+        a = find(piece, QStringLiteral("<A HREF="), q + 40);
     }
     // An indent before every "<B>" and a break after every "</B>" of the list, each search going
     // on 50 characters after the place where the last insertion began (built in one pass each).
@@ -500,7 +504,7 @@ Contents ContentsSection(QString piece)
         QString built;
         built.reserve(text.size() + text.size() / 8);
         qsizetype copied = 0;
-        for (qsizetype b = text.indexOf(mark, from); b >= 0; b = text.indexOf(mark, b + step)) {
+        for (qsizetype b = find(text, mark, from); b >= 0; b = find(text, mark, b + step)) {
             built += QStringView(text).mid(copied, b + offset - copied);
             built += inserted;
             copied = b + offset;
@@ -527,21 +531,21 @@ QStringList TableHeadLines()
 QStringList TableRows(const QString& piece, const QString& cgiServer)
 {
     QStringList out;
-    const qsizetype pre = piece.indexOf(QStringLiteral("<PRE>"));
+    const qsizetype pre = find(piece, QStringLiteral("<PRE>"));
     if (pre < 0) return out;
-    const qsizetype preEnd = piece.indexOf(QStringLiteral("</PRE>"), pre + 10);
+    const qsizetype preEnd = find(piece, QStringLiteral("</PRE>"), pre + 10);
     QString block = preEnd >= 0 ? piece.mid(pre + 5, preEnd - pre - 5) : piece.mid(pre + 5);
     const QString top = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(">");
     const QString topLeft = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(" ALIGN=") + kQ +
                             QStringLiteral("left") + kQ + QStringLiteral(">");
     for (;;) {
-        const qsizetype dot = block.indexOf(QStringLiteral(". "));
+        const qsizetype dot = find(block, QStringLiteral(". "));
         const QString number = (QStringLiteral("   ") + shared::numberText(shared::leniantNumber(dot >= 0 ? block.left(dot) : QString()))).right(3);
         QString cell2;
         QString cell3;
-        const qsizetype a = block.indexOf(QStringLiteral("<A HREF="));
-        const qsizetype ae = a >= 0 ? block.indexOf(QStringLiteral("</A>"), a) : -1;
-        const qsizetype endA = block.indexOf(QStringLiteral("</A>"));
+        const qsizetype a = find(block, QStringLiteral("<A HREF="));
+        const qsizetype ae = a >= 0 ? find(block, QStringLiteral("</A>"), a) : -1;
+        const qsizetype endA = find(block, QStringLiteral("</A>"));
         if (ae >= 0) {
             const QString element = block.mid(a, ae + 4 - a);
             const qsizetype hash = element.indexOf(QLatin1Char('#'));
@@ -558,12 +562,12 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
         QString applicant;
         if (endA >= 0) {
             date = block.mid(endA + 14, 8);
-            const qsizetype dbl = block.indexOf(QStringLiteral("  "), endA + 27);
+            const qsizetype dbl = find(block, QStringLiteral("  "), endA + 27);
             if (dbl >= 0 && dbl > endA + 25) applicant = block.mid(endA + 25, dbl - endA - 25);
         }
-        const qsizetype b = block.indexOf(QStringLiteral("<B>"));
+        const qsizetype b = find(block, QStringLiteral("<B>"));
         if (b < 0) break;
-        const qsizetype be = block.indexOf(QStringLiteral("</B>"), b + 5);
+        const qsizetype be = find(block, QStringLiteral("</B>"), b + 5);
         if (be < 0) break;
         const QString title = block.mid(b + 3, be - b - 3);
         block = block.mid(be + 4);
@@ -578,8 +582,8 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
 
 QString PieceCutter::cleanPiece(QString piece) const
 {
-    const qsizetype html = piece.indexOf(QStringLiteral("<HTML>"));
-    const qsizetype copy = piece.indexOf(QStringLiteral("<font size=-1>&copy;"));
+    const qsizetype html = find(piece, QStringLiteral("<HTML>"));
+    const qsizetype copy = find(piece, QStringLiteral("<font size=-1>&copy;"));
     if (html >= 0 && copy > html) piece.remove(html, copy - html);
     return piece;
 }
@@ -587,14 +591,14 @@ QString PieceCutter::cleanPiece(QString piece) const
 void PieceCutter::addLine(const QString& line, std::vector<QString>& done)
 {
     if (m_inCitations) {
-        if (!line.contains(QStringLiteral("Applications:")) && !line.contains(processed::kRecordSeparator)) return;
+        if (!holds(line, QStringLiteral("Applications:")) && !holds(line, processed::kRecordSeparator)) return;
         m_inCitations = false;
     }
-    if (line.contains(QStringLiteral("Citations:"))) m_inCitations = true;
+    if (holds(line, QStringLiteral("Citations:"))) m_inCitations = true;
     m_work += QLatin1Char(' ');
     m_work += line;
     for (;;) {
-        const qsizetype hr = m_work.indexOf(processed::kRecordSeparator, std::max<qsizetype>(9, m_searched));
+        const qsizetype hr = find(m_work, processed::kRecordSeparator, std::max<qsizetype>(9, m_searched));
         if (hr < 0) {
             m_searched = std::max<qsizetype>(0, m_work.size() - processed::kRecordSeparator.size() + 1);
             return;

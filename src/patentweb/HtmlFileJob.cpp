@@ -166,7 +166,7 @@ void HtmlFileJob::run()
     bool stop = false;
     bool ended = false;
     const QDateTime t0 = io.clock.now();
-    int minutes = 0;
+    platform::ProgressSlice slice(io.clock);
     const auto handle = [&](const QString& text) {
         ++piece;
         if (text.isEmpty()) {
@@ -192,24 +192,24 @@ void HtmlFileJob::run()
             closing = true;
             return;
         }
-        // Progress with the time still needed, estimated afresh every 16 records (the clock's
-        // local time costs a time zone lookup).
-        if ((piece - 2) % 16 == 0) {
+        // Progress with the time still needed, shown and events run once a time slice (every
+        // record under a clock that stands still).
+        if (slice.due()) {
             const double perPiece = double(t0.msecsTo(io.clock.now())) / 1000.0 / (piece - 1);
-            minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
-        }
-        const int done = std::min(piece - 1, s.ItemCount);
-        m_view.setFrameVisible(false);
-        m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) + QStringLiteral("分\r\n\r\n")
-                                         : QString()) +
-                            QStringLiteral("　　  ") + shared::numberText(done) + QStringLiteral("件 /") +
-                            shared::numberText(s.ItemCount) + QStringLiteral("件"));
-        m_view.setFrameVisible(true);
-        io.events.pump();
-        if (io.programEnd.ended()) {
-            ended = true;
-            stop = true;
-            return;
+            const int minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
+            const int done = std::min(piece - 1, s.ItemCount);
+            m_view.setFrameVisible(false);
+            m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) + QStringLiteral("分\r\n\r\n")
+                                             : QString()) +
+                                QStringLiteral("　　  ") + shared::numberText(done) + QStringLiteral("件 /") +
+                                shared::numberText(s.ItemCount) + QStringLiteral("件"));
+            m_view.setFrameVisible(true);
+            io.events.pump();
+            if (io.programEnd.ended()) {
+                ended = true;
+                stop = true;
+                return;
+            }
         }
         w.text(records.render(text, context));
         s.PatentNumberText = records.number();

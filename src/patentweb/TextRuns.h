@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/TextFind.h"
+
 #include <QString>
 
 namespace tovrin::patentweb {
@@ -18,7 +20,7 @@ inline QString WithoutLeadingBlanks(const QString& text)
 // The first `what` replaced by `by`; a text without one is left as it is.
 inline void ReplaceFirst(QString& text, const QString& what, const QString& by)
 {
-    const qsizetype at = text.indexOf(what);
+    const qsizetype at = shared::find(text, what);
     if (at >= 0) text.replace(at, what.size(), by);
 }
 

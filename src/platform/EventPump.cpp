@@ -24,6 +24,17 @@ void QtEventPump::wait(int ms)
     }
 }
 
+ProgressSlice::ProgressSlice(const Clock& clock) : m_everyTime(clock.standsStill()) {}
+
+bool ProgressSlice::due()
+{
+    constexpr qint64 kSliceMs = 50;
+    if (m_everyTime) return true;
+    if (m_timer.isValid() && m_timer.elapsed() < kSliceMs) return false;
+    m_timer.start();
+    return true;
+}
+
 void pauseFor(Clock& clock, EventPump& events, int ms)
 {
     if (clock.standsStill()) {

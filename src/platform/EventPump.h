@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 namespace tovrin::platform {
@@ -25,6 +27,20 @@ public:
 private:
     void afterPump();
     bool m_inHook = false;
+};
+
+// When a job's loop lets waiting events run: at the first call, then once a slice of about
+// 50 ms of real time (repainting the progress at every document was a large part of a job's
+// time); at every call under a clock that stands still, so that a scripted session sees every
+// step.
+class ProgressSlice {
+public:
+    explicit ProgressSlice(const Clock& clock);
+    bool due();
+
+private:
+    bool m_everyTime;
+    QElapsedTimer m_timer;
 };
 
 // The one pause of the program's timed waits (spacing of requests, countdowns): lets `ms` of the

@@ -4,10 +4,10 @@
 
 namespace tovrin::test {
 
-TestSession::TestSession()
+TestSession::TestSession(platform::Clock* otherClock)
 {
     services = std::make_unique<Services>(
-        Services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log,
+        Services{dialogs, clipboard, printer, http, launcher, otherClock ? *otherClock : clock, events, programEnd, windows, log,
                  [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
     session = std::make_unique<Session>(*services);
     windows.setSession(session.get());

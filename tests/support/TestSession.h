@@ -24,7 +24,9 @@ namespace tovrin::test {
 // and program end, a fixed clock, and the real window registry (placeholders for every name
 // not registered by the test).
 struct TestSession {
-    TestSession();
+    // `otherClock`: the clock the session runs by instead of the fixed one (the benches give the
+    // system clock, as a user's run has).
+    explicit TestSession(platform::Clock* otherClock = nullptr);
     ~TestSession();
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};

@@ -67,17 +67,6 @@ void ProgressBox::print(const QString& line)
     setText(m_lines.join(QLatin1Char('\n')));
 }
 
-ProgressSlice::ProgressSlice(const platform::Clock& clock) : m_everyTime(clock.standsStill()) {}
-
-bool ProgressSlice::due()
-{
-    constexpr qint64 kSliceMs = 50;
-    if (m_everyTime) return true;
-    if (m_timer.isValid() && m_timer.elapsed() < kSliceMs) return false;
-    m_timer.start();
-    return true;
-}
-
 void ShowProgress(Session& session, ProgressBox& box, QWidget* frame, int done, int total, const QString& label,
                   ProgressSlice* slice)
 {

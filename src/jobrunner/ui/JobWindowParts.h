@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/JobRoutines.h"
+#include "platform/EventPump.h"
 #include "shared/ui/ScriptControl.h"
 
 #include <QElapsedTimer>
@@ -53,19 +54,7 @@ private:
     QStringList m_lines;
 };
 
-// When a job's loop lets waiting events run: at the first call, then once a slice of about
-// 50 ms of real time (repainting the progress at every document was a large part of a job's
-// time); at every call under a clock that stands still, so that a scripted session sees every
-// step.
-class ProgressSlice {
-public:
-    explicit ProgressSlice(const platform::Clock& clock);
-    bool due();
-
-private:
-    bool m_everyTime;
-    QElapsedTimer m_timer;
-};
+using platform::ProgressSlice;
 
 // The progress line of a job: prints ProgressText(done, total, label) in the box, shows the
 // frame that holds it and lets waiting events run (the "中止" button answers here), when `slice`
