@@ -130,7 +130,7 @@ QString renderTranslatedAbstract(QString ab)
     static const char16_t* items[] = {u"、A)", u"、B)", u"、C)", u"、D)", u"、E)", u"、F)", u"、G)", u"、H)", u"、I)",
                                       u"、(A)", u"、(B)", u"、(C)", u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
     for (const auto* m : items) {
-        const qsizetype at = find(ab, QString::fromUtf16(m));
+        const qsizetype at = find(ab, QStringView(m));
         if (at >= 0) ab.insert(at + 1, kBrCrLf);
     }
     return ab;
@@ -319,7 +319,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const qsizetype gt = text.indexOf(QLatin1Char('>'), h + 6);
         if (gt >= 0 && gt - h - 13 >= 0) {
             const QString position = text.mid(h + 10, gt - h - 13);
-            text = text.left(h) + processed::HeaderLine(position, c.count, c.back, c.next, links) + text.mid(gt + 9);
+            text.replace(h, gt + 9 - h, processed::HeaderLine(position, c.count, c.back, c.next, links));
         }
     }
 
@@ -330,9 +330,9 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const qsizetype u = t >= 0 ? find(text, QStringLiteral("</B>"), t + 12) : -1;
         if (u >= 0) {
             const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
-            text = text.left(t) + QStringLiteral("<center>") + kColourFont + title +
-                   QStringLiteral("</FONT><FONT SIZE=3></center>") + processed::kTitleOpen + text.mid(t, u + 4 - t) +
-                   processed::kTitleClose + text.mid(u + 4);
+            text.insert(u + 4, processed::kTitleClose);
+            text.insert(t, QStringLiteral("<center>") + kColourFont + title + QStringLiteral("</FONT><FONT SIZE=3></center>") +
+                               processed::kTitleOpen);
         }
         // 4. The heading of field and abstract.
         qsizetype k = -1;
@@ -353,16 +353,18 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         replaceAll(text, QStringLiteral("</p><P>"), QString());
         replaceAll(text, QStringLiteral("</center><P>"), QStringLiteral("</center>"));
         // 7. Bold headings.
-        for (const char16_t* head : {u"【分野】", u"【抄録】", u"【請求の範囲】"}) {
-            const QString hd = QString::fromUtf16(head);
-            ReplaceFirst(text, hd, QStringLiteral("<B>") + hd + QStringLiteral("</B>"));
+        for (QStringView head : {QStringView(u"【分野】"), QStringView(u"【抄録】"), QStringView(u"【請求の範囲】")}) {
+            const qsizetype at = find(text, head);
+            if (at < 0) continue;
+            text.insert(at + head.size(), QStringLiteral("</B>"));
+            text.insert(at, QStringLiteral("<B>"));
         }
         // 8. Phrase repairs, inside the field section only.
         const qsizetype f = find(text, kFieldMark);
         if (f >= 0) {
             qsizetype z = find(text, QStringLiteral("【"), f + 1);
             if (z < 0) z = text.size();
-            text = text.left(f) + RepairFieldPhrases(text.mid(f, z - f), PhraseTable::HtmlFile) + text.mid(z);
+            text.replace(f, z - f, RepairFieldPhrases(text.mid(f, z - f), PhraseTable::HtmlFile));
         }
     }
 
@@ -497,23 +499,38 @@ Contents ContentsSection(QString piece)
         out.targets << target;
         a = find(piece, QStringLiteral("<A HREF="), q + 40);
     }
-    // An indent before every "<B>" and a break after every "</B>" of the list, each search going
-    // on 50 characters after the place where the last insertion began (built in one pass each).
-    const auto insertAll = [](const QString& text, qsizetype from, const QString& mark, const QString& inserted,
-                              qsizetype offset, qsizetype step) {
-        QString built;
-        built.reserve(text.size() + text.size() / 8);
-        qsizetype copied = 0;
-        for (qsizetype b = find(text, mark, from); b >= 0; b = find(text, mark, b + step)) {
-            built += QStringView(text).mid(copied, b + offset - copied);
-            built += inserted;
-            copied = b + offset;
+    // An indent before every "<B>" of the list, each search going on 10 characters after the last
+    // "<B>"; then, in the indented text, a break after every "</B>", each search going on 46
+    // characters after the last "</B>". Both found first, then built in one pass.
+    const QString indent = QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+    const QString lineBreak = QStringLiteral("<br>");
+    std::vector<qsizetype> indents;
+    for (qsizetype b = find(piece, u"<B>", t + 50); b >= 0; b = find(piece, u"<B>", b + 10)) indents.push_back(b);
+    std::vector<qsizetype> breaks; // after the "</B>", in the places of `piece`
+    {
+        std::size_t before = 0; // indents before the "</B>"
+        qsizetype next = t + 50; // in the places of the indented text
+        for (qsizetype c = find(piece, u"</B>", t + 50); c >= 0; c = find(piece, u"</B>", c + 1)) {
+            while (before < indents.size() && indents[before] < c) ++before;
+            const qsizetype shifted = c + qsizetype(before) * indent.size();
+            if (shifted < next) continue;
+            breaks.push_back(c + 4);
+            next = shifted + 46;
         }
-        built += QStringView(text).mid(copied);
-        return built;
-    };
-    piece = insertAll(piece, t + 50, QStringLiteral("<B>"), QStringLiteral("<br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"), 0, 10);
-    out.line = insertAll(piece, t + 50, QStringLiteral("</B>"), QStringLiteral("<br>"), 4, 46);
+    }
+    out.line.reserve(piece.size() + qsizetype(indents.size()) * indent.size() + qsizetype(breaks.size()) * lineBreak.size());
+    qsizetype copied = 0;
+    std::size_t i = 0;
+    std::size_t k = 0;
+    while (i < indents.size() || k < breaks.size()) {
+        // A break and an indent at one place: the break comes first.
+        const bool isBreak = k < breaks.size() && (i == indents.size() || breaks[k] <= indents[i]);
+        const qsizetype at = isBreak ? breaks[k++] : indents[i++];
+        out.line += QStringView(piece).mid(copied, at - copied);
+        out.line += isBreak ? lineBreak : indent;
+        copied = at;
+    }
+    out.line += QStringView(piece).mid(copied);
     return out;
 }
 
@@ -603,8 +620,14 @@ void PieceCutter::addLine(const QString& line, std::vector<QString>& done)
             m_searched = std::max<qsizetype>(0, m_work.size() - processed::kRecordSeparator.size() + 1);
             return;
         }
-        done.push_back(cleanPiece(m_work.left(hr)));
-        m_work.remove(0, hr);
+        // The piece keeps the buffer; the rest of the line begins the next piece, in a buffer
+        // sized for a piece like this one.
+        QString next;
+        next.reserve(std::min<qsizetype>(hr + hr / 4, 1 << 16));
+        next += QStringView(m_work).mid(hr);
+        m_work.truncate(hr);
+        done.push_back(cleanPiece(std::move(m_work)));
+        m_work = std::move(next);
         m_searched = 0;
     }
 }

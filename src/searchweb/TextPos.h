@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/TextFind.h"
+
 #include <QString>
 
 namespace tovrin::searchweb {
@@ -8,7 +10,7 @@ inline int instr(const QString& text, const QString& needle, int from = 1)
 {
     if (from < 1) from = 1;
     if (from > text.size() + 1) return 0;
-    return int(text.indexOf(needle, from - 1)) + 1;
+    return int(shared::find(text, needle, from - 1)) + 1;
 }
 // `count` characters from position `pos` (1-based); fewer at the end of the text.
 inline QString mid(const QString& text, int pos, int count = -1)
