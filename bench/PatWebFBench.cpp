@@ -8,9 +8,12 @@
 //                                             "8") with its time and the peak memory after it, then
 //                                             the page's in-process read and CP932 decode, line by
 //                                             line as the job reads it (the yardstick) and whole
-//                                             into a list of lines, best of 3 each
+//                                             into a list of lines, and the job's frame without
+//                                             its rendering (the page cut into pieces, written
+//                                             unchanged and committed), best of 3 each
 #include "support/QuietJobView.h"
 #include "PeakMemory.h"
+#include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
@@ -18,6 +21,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Clock.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,7 +176,29 @@ int compare(const QString& folder)
     double wholeMs = -1;
     double wholeCpuMs = -1;
     const bool wholeRead = best([&page] { return platform::readTextLines(page).has_value(); }, wholeMs, wholeCpuMs);
-    if (!lineRead || !wholeRead) return 1;
+    // What the job's frame costs without its rendering: the page read, cut into pieces and each
+    // piece written unchanged through the processed-file writer, committed to disk.
+    double copyMs = -1;
+    double copyCpuMs = -1;
+    const QString copyPath = platform::joinPath(folder, QStringLiteral("pw-copy.htm"));
+    const bool copied = best(
+        [&page, &copyPath] {
+            patentweb::processed::Writer w;
+            if (!w.open(copyPath)) return false;
+            patentweb::htmlfile::PieceCutter cutter;
+            std::vector<QString> pieces;
+            const bool read = platform::forEachTextLine(page, [&](const QString& line) {
+                cutter.addLine(line, pieces);
+                for (const auto& p : pieces) w.text(p);
+                pieces.clear();
+                return true;
+            });
+            w.text(cutter.finish());
+            return read && w.commit();
+        },
+        copyMs, copyCpuMs);
+    QFile::remove(copyPath);
+    if (!lineRead || !wholeRead || !copied) return 1;
     std::printf("records %d written %d page_bytes %lld read_ms %.0f patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
                 s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), readMs, runMs,
                 readMs > 0 ? runMs / readMs : 0.0, peak);
@@ -184,6 +210,7 @@ int compare(const QString& folder)
                     readMs > 0 ? *splitMs / readMs : 0.0, splitPeak);
     std::printf(" whole_read_ms %.0f whole_read_cpu_ms %.0f patwebf_ratio_to_whole_read %.2f", wholeMs, wholeCpuMs,
                 wholeMs > 0 ? runMs / wholeMs : 0.0);
+    std::printf(" copy_ms %.0f copy_ratio_to_read %.2f", copyMs, readMs > 0 ? copyMs / readMs : 0.0);
     std::printf("\n");
     return records == s.ItemCount && splitMs ? 0 : 1;
 }
@@ -192,6 +219,7 @@ int compare(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "AppSetup.h"
 #include "shared/Paths.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@ using namespace tovrin;
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemoryForReuse();
     // The embedded browser shares OpenGL contexts; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

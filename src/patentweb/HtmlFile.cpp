@@ -9,6 +9,7 @@
 #include "shared/VbText.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 namespace tovrin::patentweb::htmlfile {
 
@@ -47,27 +48,27 @@ void truncateAt(QString& text, const QString& what)
 
 QString usptoPatentQuery(const QString& s)
 {
-    return QStringLiteral("http://") + shared::usptoFullTextHost() + QStringLiteral("/netacgi/") +
-           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
-           QStringLiteral("&r=1&f=G&l=50&s1='") + s + QStringLiteral("'.WKU.&OS=PN/") + s + QStringLiteral("&RS=PN/") + s;
+    return QStringLiteral("http://") % shared::usptoFullTextHost() % QStringLiteral("/netacgi/") %
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") %
+           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.WKU.&OS=PN/") % s % QStringLiteral("&RS=PN/") % s;
 }
 
 QString usptoPublishedQuery(const QString& s)
 {
-    return QStringLiteral("http://") + shared::usptoPublishedHost() + QStringLiteral("/netacgi/") +
-           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
-           QStringLiteral("&r=1&f=G&l=50&s1='") + s + QStringLiteral("'.PGNR.&OS=DN/") + s + QStringLiteral("&RS=DN/") + s;
+    return QStringLiteral("http://") % shared::usptoPublishedHost() % QStringLiteral("/netacgi/") %
+           QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") %
+           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.PGNR.&OS=DN/") % s % QStringLiteral("&RS=DN/") % s;
 }
 
 QString espacenet(const QString& path, const QString& n)
 {
-    return QStringLiteral("http://") + shared::espacenetHost() + path + QStringLiteral("?PN=") + n +
+    return QStringLiteral("http://") % shared::espacenetHost() % path % QStringLiteral("?PN=") % n %
            QStringLiteral("&CY=ep&LG=en&DB=EPD");
 }
 
 QString headerLink(const QString& address, const QString& caption)
 {
-    return QStringLiteral("&nbsp;&nbsp;<A HREF=") + kQ + address + kTarget + QLatin1Char('>') + caption + QStringLiteral("</A> ");
+    return QStringLiteral("&nbsp;&nbsp;<A HREF=") % kQ % address % kTarget % QLatin1Char('>') % caption % QStringLiteral("</A> ");
 }
 
 // The translated title and abstract of the record's own entry.
@@ -237,7 +238,7 @@ QString FullTextLink(const QString& number)
 QString ImageLink(const QString& cgiServer, const QString& number)
 {
     if (cgiServer.isEmpty()) return QStringLiteral("&nbsp;&nbsp;[Full/Image]");
-    return QStringLiteral("&nbsp;&nbsp;<A Href=") + kQ + esc(cgiServer) + esc(number) + kTarget +
+    return QStringLiteral("&nbsp;&nbsp;<A Href=") % kQ % esc(cgiServer) % esc(number) % kTarget %
            QStringLiteral(">[Full/Image]</A></FONT>");
 }
 
@@ -246,10 +247,10 @@ QString TableFullTextCell(const QString& anchorName)
     const QString n = TrimKindCode(anchorName);
     const QString prefix = anchorName.left(2);
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
-        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(QStringLiteral("/dips/viewer"), esc(n)) + kTarget +
+        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(QStringLiteral("/dips/viewer"), esc(n)) + kTarget %
                QStringLiteral(">FT</A></font> ");
     if (n.size() >= 11)
-        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(esc(n.mid(2))) + kTarget +
+        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(esc(n.mid(2))) + kTarget %
                QStringLiteral(">FT</A></font> ");
     return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(esc(n.mid(2))) + kTarget + QStringLiteral(">FT</A></font>");
 }

@@ -6,6 +6,7 @@
 #include "platform/Cp932.h"
 
 #include <QSaveFile>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cstring>
@@ -69,13 +70,13 @@ QString ClosingLine(const QString& productTitle, const QString& versionText)
 QString NavElement(const QString& target, const QString& caption)
 {
     if (target.isEmpty()) return caption;
-    return QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + target + kQ + QLatin1Char('>') + caption + QStringLiteral("</A>");
+    return QStringLiteral("<A HREF=") % kQ % QLatin1Char('#') % target % kQ % QLatin1Char('>') % caption % QStringLiteral("</A>");
 }
 
 QString HeaderLine(const QString& position, int count, const QString& back, const QString& next, const QString& links)
 {
-    return QStringLiteral("<B>") + position + QLatin1Char('/') + QString::number(count) + QStringLiteral("<FONT SIZE=4> ") +
-           back + QLatin1Char(' ') + next + QStringLiteral("</font></b><font size=3>") + links;
+    return QStringLiteral("<B>") % position % QLatin1Char('/') % QString::number(count) % QStringLiteral("<FONT SIZE=4> ") %
+           back % QLatin1Char(' ') % next % QStringLiteral("</font></b><font size=3>") % links;
 }
 
 // ---- Writer
