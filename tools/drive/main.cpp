@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemoryForReuse();
+    tovrin::platform::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded browser refuses to start as root with its sandbox (CI runs scripts as root).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
