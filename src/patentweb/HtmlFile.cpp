@@ -257,36 +257,38 @@ QString TableFullTextCell(const QString& anchorName)
 
 // ---- Translation
 
+void TranslationBufferBuilder::add(QString s)
+{
+    ReplaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
+    if (s.endsWith(QStringLiteral("以下を含む：")) || s.endsWith(QStringLiteral("以下を包含する："))) {
+        m_held = s;
+        return;
+    }
+    if (!m_held.isEmpty()) {
+        const qsizetype c = find(s, QStringLiteral("。"));
+        if (c >= 0) {
+            if (c + 1 > 100) {
+                s = m_held + s;
+            } else {
+                const QString h = m_held.left(m_held.size() - 1);
+                const qsizetype n = find(h, QStringLiteral("以下を"));
+                s = h.left(n) + s.left(c) + QStringLiteral("を") + h.mid(n + 3) + s.mid(c);
+            }
+            m_held.clear();
+        }
+    }
+    if (holds(s, QStringLiteral("ED:"))) s += QLatin1Char('\n');
+    if (holds(s, QStringLiteral("ED："))) s += QLatin1Char('\n');
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot == s.size() - 1 && dot <= 2) s += QStringLiteral("<BR>");
+    m_out += s;
+}
+
 QString BuildTranslationBuffer(const QStringList& lines)
 {
-    QString out;
-    QString held;
-    for (QString s : lines) {
-        ReplaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
-        if (s.endsWith(QStringLiteral("以下を含む：")) || s.endsWith(QStringLiteral("以下を包含する："))) {
-            held = s;
-            continue;
-        }
-        if (!held.isEmpty()) {
-            const qsizetype c = find(s, QStringLiteral("。"));
-            if (c >= 0) {
-                if (c + 1 > 100) {
-                    s = held + s;
-                } else {
-                    const QString h = held.left(held.size() - 1);
-                    const qsizetype n = find(h, QStringLiteral("以下を"));
-                    s = h.left(n) + s.left(c) + QStringLiteral("を") + h.mid(n + 3) + s.mid(c);
-                }
-                held.clear();
-            }
-        }
-        if (holds(s, QStringLiteral("ED:"))) s += QLatin1Char('\n');
-        if (holds(s, QStringLiteral("ED："))) s += QLatin1Char('\n');
-        const qsizetype dot = s.indexOf(QLatin1Char('.'));
-        if (dot >= 0 && dot == s.size() - 1 && dot <= 2) s += QStringLiteral("<BR>");
-        out += s;
-    }
-    return out;
+    TranslationBufferBuilder b;
+    for (const QString& s : lines) b.add(s);
+    return b.take();
 }
 
 // ---- One record

@@ -30,6 +30,16 @@ QString TableFullTextCell(const QString& anchorName);
 // JPN.txt read as this job reads it: lead-in lines joined, "ED" lines ended by a line feed, short
 // numbered lines given a break.
 QString BuildTranslationBuffer(const QStringList& lines);
+// The same a line at a time, so that the file need not be held as a list of lines.
+class TranslationBufferBuilder {
+public:
+    void add(QString line);
+    QString take() { return std::move(m_out); }
+
+private:
+    QString m_out;
+    QString m_held;
+};
 
 // --- One record -----------------------------------------------------------------------------------
 struct RecordContext {

@@ -129,8 +129,12 @@ void HtmlFileJob::run()
         io.events.pump();
         if (io.programEnd.ended()) return;
         const QString jpn = platform::findFileNoCase(s.SourceFolder, kTranslationFile);
-        if (!jpn.isEmpty())
-            if (const auto lines = platform::readTextLines(jpn)) context.translations = TranslationIndex(hf::BuildTranslationBuffer(*lines));
+        hf::TranslationBufferBuilder buffer;
+        if (!jpn.isEmpty() && platform::forEachTextLine(jpn, [&buffer](const QString& line) {
+                buffer.add(line);
+                return true;
+            }))
+            context.translations = TranslationIndex(buffer.take());
         m_view.setFrameVisible(false);
     }
 
