@@ -1,3 +1,4 @@
+#include "../tests/patentweb/ScriptPatterns.h"
 #include "FuzzCommon.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/ProcessedFile.h"
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <cstring>
 
 using namespace tovrin;
 using namespace tovrin::patentweb;
@@ -17,10 +19,24 @@ namespace pf = tovrin::patentweb::processed;
 // into pieces line by line, the contents section (or the number table), each record framed and
 // rendered with its translation from JPN.txt and active content removed; the file made is read
 // back by the processed-file reader. Parts: the page, JPN.txt.
+// The script removal and the active-content check agree with the regular expressions they
+// replaced, on the decoded page, each piece and the input's bytes taken as UTF-16 (which reach
+// the lone surrogates and the letters with case partners that CP932 never gives).
+namespace {
+void sameAsPatterns(const QString& text)
+{
+    if (hf::RemoveScriptBlocks(text) != test::patternRemoveScriptBlocks(text)) std::abort();
+    if (hf::HoldsActiveParts(text) != test::patternHoldsActiveParts(text)) std::abort();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::app();
     if (size < 1) return 0;
+    QString units(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(units.data(), data, std::size_t(units.size()) * 2); // the input need not be aligned
+    sameAsPatterns(units);
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 2);
     const bool table = opt & 1;
@@ -37,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool stop = false;
     hf::RecordSequence records;
     const auto handle = [&](const QString& text) {
+        sameAsPatterns(text);
         ++piece;
         if (text.isEmpty()) {
             stop = true;
@@ -64,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out << rendered.split(QStringLiteral("\r\n"));
     };
 
+    const QString page = platform::cp932::decode(in[0]);
+    sameAsPatterns(page);
     hf::PieceCutter cutter;
     std::vector<QString> pieces;
-    for (const QString& line : platform::cp932::splitLines(platform::cp932::decode(in[0]))) {
+    for (const QString& line : platform::cp932::splitLines(page)) {
         cutter.addLine(line, pieces);
         for (const QString& p : pieces) {
             handle(p);

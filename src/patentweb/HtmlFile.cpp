@@ -8,7 +8,6 @@
 #include "shared/TextFind.h"
 #include "shared/VbText.h"
 
-#include <QRegularExpression>
 #include <QStringBuilder>
 
 namespace tovrin::patentweb::htmlfile {
@@ -179,20 +178,110 @@ void nameFirstImage(QString& text, const QString& number)
     text.insert(s + 1, QStringLiteral("Align = ") + kQ + QStringLiteral("left") + kQ + QLatin1Char(' '));
 }
 
-// True when the text holds "script" in any case: the ASCII letters compared directly (a search
-// without case is much slower), Qt's own search only for a text with a long s, which folds to "s".
-bool mayHoldScript(QStringView text)
+// The script and active-content checks below do by hand what case-insensitive regular
+// expressions did, to the same result for every text (tests/patentweb/ScriptPatterns.h keeps the
+// patterns). \s and \w there are ASCII only; a case-insensitive "s" also takes "ſ", a class
+// [a-z] also "ſ" and "K" (findNoCase() and isAttributeChar() match them).
+bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool isWordChar(char16_t c)
 {
-    static const char16_t word[] = u"script";
-    const qsizetype n = text.size();
+    return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_';
+}
+
+// A character of an event attribute's name after "on".
+bool isAttributeChar(char16_t c)
+{
+    return isWordChar(c) || c == u':' || c == u'.' || c == u'-' || c == 0x017F || c == 0x212A;
+}
+
+// Where the blanks that end just before `at` begin, not before `floor`.
+qsizetype blanksBefore(const char16_t* t, qsizetype at, qsizetype floor)
+{
+    while (at > floor && isBlank(t[at - 1])) --at;
+    return at;
+}
+
+bool endsWord(QStringView text, qsizetype end) { return end == text.size() || !isWordChar(text[end].unicode()); }
+
+// The patterns matched nothing at all in a text with a lone surrogate.
+bool validUtf16(QStringView text)
+{
+    return shared::findUnitIn(text, 0xD800, 0xDFFF) < 0 || text.isValidUtf16();
+}
+
+// Where the text first holds "script" in any case, or -1.
+qsizetype firstScript(QStringView text, qsizetype from = 0) { return shared::findNoCase(text, u"script", from); }
+
+// Where the first closing script tag from `from` ends ("<", "/" and "script" with blanks between,
+// then anything up to the next ">"), or -1 when there is none.
+qsizetype closingScriptEnd(QStringView text, qsizetype from)
+{
     const char16_t* t = text.utf16();
-    for (qsizetype i = 0; i + 6 <= n; ++i) {
-        if ((t[i] | 0x20) != u's') continue;
-        qsizetype k = 1;
-        while (k < 6 && (t[i + k] | 0x20) == word[k]) ++k;
-        if (k == 6) return true;
+    for (qsizetype k = from; (k = firstScript(text, k)) >= 0; ++k) {
+        qsizetype at = blanksBefore(t, k, from);
+        if (at == from || t[at - 1] != u'/') continue;
+        at = blanksBefore(t, at - 1, from);
+        if (at == from || t[at - 1] != u'<') continue;
+        // Without a ">" after this one, no later tag closes either.
+        const qsizetype gt = text.indexOf(u'>', k + 6);
+        return gt < 0 ? -1 : gt + 1;
     }
-    return text.contains(QChar(0x017F)) && text.contains(QLatin1String("script"), Qt::CaseInsensitive);
+    return -1;
+}
+
+// One pass from left to right, from the first "script" at `from`: each "<script" that ends a
+// word, with blanks allowed after the "<", is removed up to the end of the first closing tag after
+// it, else to the end of the text (before a final "\n"); the search for the next one begins where
+// a removed block ended.
+void removeScriptBlocksOnce(QString& text, qsizetype from)
+{
+    const QStringView v = text;
+    const char16_t* t = v.utf16();
+    const qsizetype n = v.size();
+    QString kept;
+    bool removed = false;
+    qsizetype copied = 0; // the text before this is in `kept`
+    for (qsizetype k = from; (k = firstScript(v, k)) >= 0;) {
+        const qsizetype at = blanksBefore(t, k, copied);
+        if (at == copied || t[at - 1] != u'<' || !endsWord(v, k + 6)) {
+            ++k;
+            continue;
+        }
+        qsizetype end = closingScriptEnd(v, k + 6);
+        if (end < 0) end = t[n - 1] == u'\n' ? n - 1 : n; // t[k + 5] is the "t"
+        if (!removed) kept.reserve(n);
+        removed = true;
+        kept.append(v.sliced(copied, at - 1 - copied));
+        copied = k = end;
+    }
+    if (!removed) return;
+    kept.append(v.sliced(copied));
+    text = std::move(kept);
+}
+
+// True when the text holds a "<script" or "<iframe" tag, opening or closing, or an "on…="
+// attribute after a blank, "/" or a quote.
+bool holdsActivePart(QStringView text)
+{
+    const char16_t* t = text.utf16();
+    for (const char16_t* word : {u"script", u"iframe"})
+        for (qsizetype k = 0; (k = shared::findNoCase(text, QStringView(word), k)) >= 0; ++k) {
+            if (!endsWord(text, k + 6)) continue;
+            qsizetype at = blanksBefore(t, k, 0);
+            if (at > 0 && t[at - 1] == u'/') at = blanksBefore(t, at - 1, 0);
+            if (at > 0 && t[at - 1] == u'<') return true;
+        }
+    // From each "=" back over blanks and the attribute's name, which must begin with "on".
+    for (qsizetype q = 0; (q = text.indexOf(u'=', q)) >= 0; ++q) {
+        const qsizetype nameEnd = blanksBefore(t, q, 0);
+        qsizetype name = nameEnd;
+        while (name > 0 && isAttributeChar(t[name - 1])) --name;
+        if (nameEnd - name < 2 || name == 0 || (t[name] | 0x20) != u'o' || (t[name + 1] | 0x20) != u'n') continue;
+        const char16_t before = t[name - 1];
+        if (isBlank(before) || before == u'/' || before == u'"' || before == u'\'') return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -413,24 +502,22 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
 
 QString RemoveScriptBlocks(QString text)
 {
-    if (!mayHoldScript(text)) return text;
-    static const QRegularExpression script(QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+    qsizetype first = firstScript(text);
+    if (first < 0 || !validUtf16(text)) return text;
     // Removing one block can join the text around it into another; none is left once the
     // text holds no "script".
     for (;;) {
         const qsizetype before = text.size();
-        text.remove(script);
-        if (text.size() == before || !mayHoldScript(text)) return text;
+        removeScriptBlocksOnce(text, first);
+        if (text.size() == before || (first = firstScript(text)) < 0) return text;
     }
 }
 
+bool HoldsActiveParts(QStringView text) { return holdsActivePart(text) && validUtf16(text); }
+
 QString RemoveActiveParts(QString text)
 {
-    static const QRegularExpression risky(QStringLiteral("<\\s*/?\\s*(script|iframe)\\b|[\\s/\"']on[a-z0-9_:.-]*\\s*="),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (!risky.match(text).hasMatch()) return text;
+    if (!HoldsActiveParts(text)) return text;
     return removeActiveContent(std::move(text));
 }
 

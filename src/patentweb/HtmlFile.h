@@ -81,6 +81,9 @@ private:
 QString RemoveScriptBlocks(QString text);
 // Script blocks, frames and on…= attributes: what a rendered piece may not carry into the file.
 QString RemoveActiveParts(QString text);
+// True when the text holds a script or frame tag or an on…= attribute: the texts that
+// RemoveActiveParts() passes on to the tag by tag removal.
+bool HoldsActiveParts(QStringView text);
 
 // --- Piece 1 ---------------------------------------------------------------------------------------------
 struct Contents {

@@ -11,4 +11,13 @@ qsizetype find(QStringView text, QStringView needle, qsizetype from = 0);
 
 inline bool holds(QStringView text, QStringView needle) { return find(text, needle) >= 0; }
 
+// As find(), but ASCII letters of `needle` match in either case, with the two Unicode case
+// partners of ASCII letters as well ("ſ" U+017F for s, "K" U+212A for k): what a literal matches
+// in a case-insensitive QRegularExpression (PCRE in UTF mode). Other characters match only
+// themselves.
+qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from = 0);
+
+// The first code unit at or after `from` within [lo, hi], or -1.
+qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from = 0);
+
 } // namespace tovrin::shared

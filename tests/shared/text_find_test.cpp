@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 
 using tovrin::shared::find;
+using tovrin::shared::findNoCase;
+using tovrin::shared::findUnitIn;
 
 // Agrees with Qt's own search on texts from a small alphabet (so that partial matches, matches at
 // both ends and at every alignment of the eight-wide steps are common), for every start.
@@ -42,4 +45,55 @@ TEST(TextFind, EdgesOfTheText)
     EXPECT_EQ(find(t, u"<HR>", -4), 16);      // from the end, as Qt counts it
     EXPECT_EQ(find(QString(), u"a"), -1);
     EXPECT_EQ(find(t, u"9"), 9);
+}
+
+// Agrees with a case-insensitive regular expression of the needle, the long s and the Kelvin sign
+// included; "@" and "[" differ from "`" and "{" only by the bit that makes a letter lower case.
+TEST(TextFind, NoCaseAgreesWithCaseInsensitivePattern)
+{
+    QRandomGenerator rng(20261214);
+    const QString alphabet = QStringLiteral("sSkKcC@`[{<\u017F\u212A\u0130\u0131");
+    const QString needles = QStringLiteral("sSkKcC@`[{<");
+    int found = 0;
+    for (int round = 0; round < 600; ++round) {
+        QString text;
+        const int n = int(rng.bounded(0, 70));
+        for (int i = 0; i < n; ++i) text += alphabet[int(rng.bounded(alphabet.size()))];
+        QString needle;
+        const int m = int(rng.bounded(1, 5));
+        for (int i = 0; i < m; ++i) needle += needles[int(rng.bounded(needles.size()))];
+        const QRegularExpression re(QRegularExpression::escape(needle), QRegularExpression::CaseInsensitiveOption);
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            const qsizetype want = re.match(text, from).capturedStart();
+            ASSERT_EQ(findNoCase(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            found += want >= 0;
+        }
+    }
+    EXPECT_GT(found, 1000);
+    EXPECT_EQ(findNoCase(u"<ScRiPt", u"script"), 1);
+    EXPECT_EQ(findNoCase(u"<\u017Fcript", u"SCRIPT"), 1);
+    EXPECT_EQ(findNoCase(u"abc", u"", 3), 3);
+    EXPECT_EQ(findNoCase(u"abc", u"C", -1), 2);
+}
+
+TEST(TextFind, UnitInRange)
+{
+    QRandomGenerator rng(20261215);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int n = int(rng.bounded(0, 80));
+        // Units just outside the range, and now and then one inside it.
+        static const char16_t outside[] = {0xD7FF, 0xE000, 0x0000, 0xFFFF, 0x0041};
+        static const char16_t inside[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF};
+        for (int i = 0; i < n; ++i)
+            text += QChar(rng.bounded(40) == 0 ? inside[rng.bounded(4)] : outside[rng.bounded(5)]);
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            qsizetype want = from;
+            while (want < text.size() && (text[want].unicode() < 0xD800 || text[want].unicode() > 0xDFFF)) ++want;
+            ASSERT_EQ(findUnitIn(text, 0xD800, 0xDFFF, from), want < text.size() ? want : -1) << from;
+        }
+    }
+    EXPECT_EQ(findUnitIn(u"ab\uFFFF", 0xFFFF, 0xFFFF), 2);
+    EXPECT_EQ(findUnitIn(QStringView(u"a\u0000b", 3), 0, 0), 1);
+    EXPECT_EQ(findUnitIn(u"abc", 'c', 'a'), -1);
 }
