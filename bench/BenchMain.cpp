@@ -17,6 +17,7 @@
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -286,6 +287,7 @@ BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QString docs = qEnvironmentVariable("TOVRIN_BENCH_DOCS");
     std::vector<char*> rest;

@@ -13,6 +13,7 @@
 #include "support/CitingPageBuilder.h"
 #include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -140,6 +141,7 @@ int compareBench(const QString& file)
 
 int main(int argc, char** argv)
 {
+    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();

@@ -10,6 +10,7 @@
 #include "shared/SharedState.h"
 #include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,6 +103,7 @@ BENCHMARK(BM_FamilyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

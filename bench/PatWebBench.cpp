@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "support/PatentWebPage.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,6 +93,7 @@ int compare(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

@@ -219,7 +219,7 @@ int compare(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemoryForReuse();
+    platform::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();

@@ -21,6 +21,7 @@
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
+#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,7 @@ BENCHMARK(BM_ClaimsPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char** argv)
 {
+    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
