@@ -11,6 +11,19 @@ namespace tovrin::shared {
 
 namespace {
 
+// The first candidate of a bit mask (two bits a character, from place `i`) that the search's
+// matchesAt() takes, or -1.
+template <typename S>
+inline qsizetype firstCandidate(const S& search, unsigned mask, qsizetype i)
+{
+    while (mask) {
+        const int bit = __builtin_ctz(mask);
+        if (search.matchesAt(i + bit / 2)) return i + bit / 2;
+        mask &= ~(3u << bit);
+    }
+    return -1;
+}
+
 struct Search {
     const char16_t* t;
     const char16_t* p;
@@ -20,16 +33,7 @@ struct Search {
 
     bool matchesAt(qsizetype at) const { return std::memcmp(t + at + 1, p + 1, middleBytes) == 0; }
 
-    // Tests the candidates of a bit mask of two bits a character, from place `i`.
-    qsizetype firstIn(unsigned mask, qsizetype i) const
-    {
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            if (matchesAt(i + bit / 2)) return i + bit / 2;
-            mask &= ~(3u << bit);
-        }
-        return -1;
-    }
+    qsizetype firstIn(unsigned mask, qsizetype i) const { return firstCandidate(*this, mask, i); }
 
     qsizetype scalar(qsizetype i) const
     {
@@ -62,15 +66,8 @@ struct Search {
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
             const unsigned mask =
                 unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last))));
-            if (mask) {
-                // Two bits a character, 32 bits for the 16 places.
-                unsigned rest = mask;
-                while (rest) {
-                    const int bit = __builtin_ctz(rest);
-                    if (matchesAt(i + bit / 2)) return i + bit / 2;
-                    rest &= ~(3u << bit);
-                }
-            }
+            if (mask)
+                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
         }
         return sse2(i);
     }
@@ -116,15 +113,7 @@ struct NoCaseSearch {
         return true;
     }
 
-    qsizetype firstIn(unsigned mask, qsizetype i) const
-    {
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            if (matchesAt(i + bit / 2)) return i + bit / 2;
-            mask &= ~(3u << bit);
-        }
-        return -1;
-    }
+    qsizetype firstIn(unsigned mask, qsizetype i) const { return firstCandidate(*this, mask, i); }
 
     qsizetype scalar(qsizetype i) const
     {
