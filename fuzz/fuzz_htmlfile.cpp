@@ -60,18 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return;
         }
         if (piece == 1) {
-            if (table) {
-                out << hf::TableHeadLines() << hf::TableRows(text, context.cgiServer);
-                stop = true;
-                return;
-            }
-            hf::Contents contents = hf::ContentsSection(text);
-            if (!contents.found) {
-                stop = true;
-                return;
-            }
-            out << contents.line;
-            records.setTargets(std::move(contents.targets));
+            if (table) out << hf::TableHeadLines();
+            const hf::FirstPiece first = hf::TakeFirstPiece(text, table, context.cgiServer, records);
+            out << first.lines;
+            stop = !first.recordsFollow;
             return;
         }
         const QString rendered = records.render(text, context);

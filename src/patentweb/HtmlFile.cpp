@@ -685,6 +685,24 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
     return out;
 }
 
+FirstPiece TakeFirstPiece(const QString& piece, bool table, const QString& cgiServer, RecordSequence& records)
+{
+    FirstPiece out;
+    if (table) {
+        out.lines << TableRows(piece, cgiServer) << QStringLiteral("</table>") << processed::kLastLine;
+        return out;
+    }
+    Contents contents = ContentsSection(piece);
+    if (!contents.found) {
+        out.lines << processed::kLastLine;
+        return out;
+    }
+    out.lines << contents.line;
+    records.setTargets(std::move(contents.targets));
+    out.recordsFollow = true;
+    return out;
+}
+
 // ---- Cutting the page
 
 QString PieceCutter::cleanPiece(QString piece) const

@@ -95,6 +95,14 @@ Contents ContentsSection(QString piece);
 // The table head lines (with the header row) and the rows of the "<PRE>" list.
 QStringList TableHeadLines();
 QStringList TableRows(const QString& piece, const QString& cgiServer);
+// What piece 1 writes into the processed file: with `table` the number-and-title rows closed by
+// "</table>" and the last line; else the contents section, its targets given to `records`, or
+// only the last line when the page has none. `recordsFollow`: the record pieces are to be written.
+struct FirstPiece {
+    QStringList lines;
+    bool recordsFollow = false;
+};
+FirstPiece TakeFirstPiece(const QString& piece, bool table, const QString& cgiServer, RecordSequence& records);
 
 // Cuts a saved page's lines into pieces: piece 1 before the first "<HR>", then one piece per
 // record; line by line so that a whole page is never held.

@@ -178,22 +178,10 @@ void HtmlFileJob::run()
             return;
         }
         if (piece == 1) {
-            if (table) {
-                w.lines(hf::TableRows(text, s.PatentWebCgiServer));
-                w.line(QStringLiteral("</table>"));
-                w.line(pf::kLastLine);
-                stop = true;
-                return;
-            }
-            hf::Contents contents = hf::ContentsSection(text);
-            if (!contents.found) {
-                w.line(pf::kLastLine);
-                stop = true;
-                return;
-            }
-            w.line(contents.line);
-            records.setTargets(std::move(contents.targets));
-            closing = true;
+            const hf::FirstPiece first = hf::TakeFirstPiece(text, table, s.PatentWebCgiServer, records);
+            w.lines(first.lines);
+            closing = first.recordsFollow;
+            stop = !first.recordsFollow;
             return;
         }
         // Progress with the time still needed, shown and events run once a time slice (every
