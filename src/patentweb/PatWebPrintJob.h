@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/JobSurfaceView.h"
 #include "patentweb/ClipDownload.h"
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/RecordPrinting.h"
@@ -19,15 +20,7 @@ namespace tovrin::patentweb {
 // the job runs without a screen.
 
 // The window text, the progress box and the "中止" frame of a Patent Web job window.
-class PatWebSurfaceView {
-public:
-    virtual ~PatWebSurfaceView() = default;
-    virtual void clearSurface() = 0;
-    virtual void writeLine(const QString& text = {}) = 0;
-    // The progress box: cleared, an empty line, then the text.
-    virtual void showProgress(const QString& text) = 0;
-    virtual void setFrameVisible(bool visible) = 0;
-};
+using PatWebSurfaceView = jobrunner::JobSurfaceView;
 
 class PatWebJobView : public virtual PatWebSurfaceView, public ClipView {};
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/JobSurfaceView.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/MorvelRecord.h"
 #include "shared/Session.h"
@@ -17,14 +18,8 @@ class WordDocument;
 namespace tovrin::searchweb {
 
 // What a web-page job shows on its window.
-class WebJobView {
+class WebJobView : public virtual jobrunner::JobSurfaceView {
 public:
-    virtual ~WebJobView() = default;
-    virtual void clearSurface() = 0;
-    virtual void writeLine(const QString& text = {}) = 0;
-    // The progress box: cleared, an empty line, then the text.
-    virtual void showProgress(const QString& text) = 0;
-    virtual void setFrameVisible(bool visible) = 0;
     virtual void setBusyLabelVisible(bool visible) { (void)visible; }
     virtual void beep() {}
 };

@@ -27,18 +27,9 @@ QFont gothic(double pt)
 }
 } // namespace
 
-WebJobWindow::WebJobWindow(Session& session, const QString& name, const QString& caption) : Form(session, name)
+WebJobWindow::WebJobWindow(Session& session, const QString& name, const QString& caption)
+    : JobSurfaceWindow(session, name, caption)
 {
-    setWindowTitle(caption);
-    m_surface = new jobrunner::ui::PrintSurface(this);
-    m_surface->setObjectName(QStringLiteral("Surface"));
-
-    const auto frame = jobrunner::ui::MakeAbortFrame(*this, session, [this](const QString& t) { writeLine(t); },
-                                                     [this] { abortClicked(); });
-    m_frame1 = frame.frame;
-    m_picture3 = frame.progress;
-    m_command1 = frame.abort;
-
     m_label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("図面データ読込み中"));
     placeTwips(m_label1, 2790, 870, 2115, 285);
     m_label1->hide();
@@ -49,26 +40,6 @@ WebJobWindow::WebJobWindow(Session& session, const QString& name, const QString&
     m_command7->hide();
 }
 
-bool WebJobWindow::queryUnload(bool byUser)
-{
-    (void)byUser;
-    auto& end = session().io.programEnd;
-    if (!end.ended()) end.end(formName());
-    return !m_running;
-}
-
-void WebJobWindow::unloaded()
-{
-    auto& end = session().io.programEnd;
-    if (!end.ended()) end.end(formName());
-}
-
-QStringList WebJobWindow::surfaceLines() const { return m_surface->lines(); }
-QStringList WebJobWindow::progressLines() const { return m_picture3->lines(); }
-
-void WebJobWindow::clearSurface() { m_surface->clear(); }
-void WebJobWindow::writeLine(const QString& text) { m_surface->print(text); }
-
 void WebJobWindow::showProgress(const QString& text)
 {
     m_picture3->clear();
@@ -76,14 +47,13 @@ void WebJobWindow::showProgress(const QString& text)
     if (!text.isEmpty()) m_picture3->print(text);
 }
 
-void WebJobWindow::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
 void WebJobWindow::setBusyLabelVisible(bool visible) { m_label1->setVisible(visible); }
 void WebJobWindow::beep() { QApplication::beep(); }
 
 void WebJobWindow::setBusyCaption(const QString& caption) { m_label1->setText(caption); }
 void WebJobWindow::showEndButton() { m_command7->show(); }
 
-void WebJobWindow::abortClicked()
+void WebJobWindow::abortJob()
 {
     jobrunner::ConfirmAbort(session(), {QStringLiteral("QZAB2"), QStringLiteral("FileSel")},
                             [this] { session().io.printer.abort(); });

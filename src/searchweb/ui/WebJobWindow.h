@@ -1,7 +1,7 @@
 #pragma once
 #include "searchweb/WebFullPrintJob.h"
 #include "searchweb/WebPrintJob.h"
-#include "shared/ui/Form.h"
+#include "jobrunner/ui/JobSurfaceWindow.h"
 
 #include <QStringList>
 
@@ -9,44 +9,24 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace tovrin::jobrunner::ui {
-class DropClockFrame;
-class PrintSurface;
-class ProgressBox;
-} // namespace tovrin::jobrunner::ui
-
 namespace tovrin::searchweb::ui {
 
-// The frame of the web-page job windows: the summary surface, `Frame1` with "中止" and the
-// progress box `Picture3`, `Label1` shown while a drawing is fetched, and the hidden `Command7`.
-class WebJobWindow : public shared::ui::Form, public WebFullJobView {
+// The frame of the web-page job windows: the job window frame, `Label1` shown while a drawing is
+// fetched, and the hidden `Command7`.
+class WebJobWindow : public jobrunner::ui::JobSurfaceWindow, public WebFullJobView {
     Q_OBJECT
 public:
     WebJobWindow(Session& session, const QString& name, const QString& caption);
 
-    bool queryUnload(bool byUser) override;
-    void unloaded() override;
-
-    QStringList surfaceLines() const;
-    QStringList progressLines() const;
-
     // WebJobView
-    void clearSurface() override;
-    void writeLine(const QString& text = {}) override;
     void showProgress(const QString& text) override;
-    void setFrameVisible(bool visible) override;
     void setBusyLabelVisible(bool visible) override;
     void beep() override;
     void setBusyCaption(const QString& caption) override;
     void showEndButton() override;
 
 protected:
-    void abortClicked();
-    bool m_running = false;
-    jobrunner::ui::PrintSurface* m_surface = nullptr;
-    jobrunner::ui::DropClockFrame* m_frame1 = nullptr;
-    jobrunner::ui::ProgressBox* m_picture3 = nullptr;
-    QPushButton* m_command1 = nullptr;
+    void abortJob() override;
     QPushButton* m_command7 = nullptr;
     QLabel* m_label1 = nullptr;
 };
