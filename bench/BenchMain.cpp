@@ -17,7 +17,7 @@
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "BenchProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,8 +287,7 @@ BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::startAsTheProgram();
     QString docs = qEnvironmentVariable("TOVRIN_BENCH_DOCS");
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {

@@ -13,7 +13,7 @@
 #include "support/CitingPageBuilder.h"
 #include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "BenchProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,8 +141,7 @@ int compareBench(const QString& file)
 
 int main(int argc, char** argv)
 {
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::startAsTheProgram();
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() == 5 && a[1] == QLatin1String("gen")) return generate(a[2], a[3].toInt(), a[4].toInt());

@@ -10,7 +10,7 @@
 #include "shared/SharedState.h"
 #include "support/QuietCitationViews.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "GoogleBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,13 +101,4 @@ void BM_FamilyRun(benchmark::State& st)
 BENCHMARK(BM_FamilyRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FamilyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tovrin::bench::runGoogleBenchmarks(argc, argv); }

@@ -23,7 +23,7 @@
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "BenchProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -257,8 +257,7 @@ BENCHMARK(BM_MapScale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv)
 {
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::startAsTheProgram();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

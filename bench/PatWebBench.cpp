@@ -14,7 +14,7 @@
 #include "platform/Printer.h"
 #include "support/PatentWebPage.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "BenchProcess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,8 +93,7 @@ int compare(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::startAsTheProgram();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());

@@ -21,7 +21,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Clock.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "BenchProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,8 +219,7 @@ int compare(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::startAsTheProgram();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());

@@ -21,7 +21,7 @@
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"
-#include "platform/Memory.h"
+#include "GoogleBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,13 +129,4 @@ BENCHMARK(BM_InventorTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_IpcTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ClaimsPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    tovrin::platform::keepFreedMemoryForReuse(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tovrin::bench::runGoogleBenchmarks(argc, argv); }
