@@ -93,8 +93,14 @@ void PatWeb3KJob::run()
     // caption would also cover the lines naming records without a file).
     if (print) m_view.setStatus(kLoginBusyCaption);
 
+    // Progress shown and events run once a time slice (at every step under a clock that stands
+    // still), also while a long record is read.
+    platform::ProgressSlice lineSlice(io.clock);
+    platform::ProgressSlice recordSlice(io.clock);
     processed::Reader reader([&lines] { return lines.next(); });
-    reader.onLine = [&io] { io.events.pump(); };
+    reader.onLine = [&io, &lineSlice] {
+        if (lineSlice.due()) io.events.pump();
+    };
     auto record = reader.next();
     while (record) {
         if (io.programEnd.ended()) return;
@@ -102,11 +108,13 @@ void PatWeb3KJob::run()
             PrintPatWebPageHeader(m_s);
             m_slot = 1;
         }
-        m_view.setFrameVisible(false);
-        m_view.showProgress(jobrunner::ProgressText(s.CurItemIndex + 1, s.ItemCount));
-        m_view.setFrameVisible(true);
-        io.events.pump();
-        if (io.programEnd.ended()) return;
+        if (recordSlice.due()) {
+            m_view.setFrameVisible(false);
+            m_view.showProgress(jobrunner::ProgressText(s.CurItemIndex + 1, s.ItemCount));
+            m_view.setFrameVisible(true);
+            io.events.pump();
+            if (io.programEnd.ended()) return;
+        }
 
         s.LineBuf = record->text;
         if (print) printRecord(s.LineBuf);
