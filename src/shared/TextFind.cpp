@@ -61,6 +61,20 @@ struct Search {
     {
         const __m256i first = _mm256_set1_epi16(short(p[0]));
         const __m256i last = _mm256_set1_epi16(short(p[m - 1]));
+        // Two steps at a time; a block with a candidate is looked at step by step.
+        for (; i + 32 <= lastStart + 1; i += 32) {
+            const auto* u = reinterpret_cast<const __m256i*>(t + i);
+            const auto* v = reinterpret_cast<const __m256i*>(t + i + m - 1);
+            const __m256i c0 = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_loadu_si256(u), first),
+                                                _mm256_cmpeq_epi16(_mm256_loadu_si256(v), last));
+            const __m256i c1 = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_loadu_si256(u + 1), first),
+                                                _mm256_cmpeq_epi16(_mm256_loadu_si256(v + 1), last));
+            if (_mm256_testz_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c0, c1))) continue;
+            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c0)))
+                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
+            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c1)))
+                if (const qsizetype at = firstIn(mask, i + 16); at >= 0) return at;
+        }
         for (; i + 16 <= lastStart + 1; i += 16) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
@@ -150,6 +164,17 @@ struct NoCaseSearch {
 
     __attribute__((target("avx2"))) qsizetype avx2(qsizetype i) const
     {
+        for (; i + 32 <= lastStart + 1; i += 32) {
+            const auto* u = reinterpret_cast<const __m256i*>(t + i);
+            const auto* v = reinterpret_cast<const __m256i*>(t + i + m - 1);
+            const __m256i c0 = _mm256_and_si256(lanes256(_mm256_loadu_si256(u), first), lanes256(_mm256_loadu_si256(v), last));
+            const __m256i c1 = _mm256_and_si256(lanes256(_mm256_loadu_si256(u + 1), first), lanes256(_mm256_loadu_si256(v + 1), last));
+            if (_mm256_testz_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c0, c1))) continue;
+            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c0)))
+                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
+            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c1)))
+                if (const qsizetype at = firstIn(mask, i + 16); at >= 0) return at;
+        }
         for (; i + 16 <= lastStart + 1; i += 16) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));

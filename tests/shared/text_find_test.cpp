@@ -19,7 +19,7 @@ TEST(TextFind, AgreesWithQtSearchEverywhere)
     int found = 0;
     for (int round = 0; round < 400; ++round) {
         QString text;
-        const int n = int(rng.bounded(0, 70));
+        const int n = int(rng.bounded(0, 140));
         for (int i = 0; i < n; ++i) text += alphabet[int(rng.bounded(alphabet.size()))];
         QString needle;
         const int m = int(rng.bounded(1, 7));
@@ -57,7 +57,7 @@ TEST(TextFind, NoCaseAgreesWithCaseInsensitivePattern)
     int found = 0;
     for (int round = 0; round < 600; ++round) {
         QString text;
-        const int n = int(rng.bounded(0, 70));
+        const int n = int(rng.bounded(0, 140));
         for (int i = 0; i < n; ++i) text += alphabet[int(rng.bounded(alphabet.size()))];
         QString needle;
         const int m = int(rng.bounded(1, 5));
