@@ -4,12 +4,14 @@
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 
 #include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tovrin::patentweb::processed {
 
@@ -81,6 +83,12 @@ QString HeaderLine(const QString& position, int count, const QString& back, cons
 
 // ---- Writer
 
+namespace {
+// The disk is set writing after every kWritebackBlock bytes, so that the commit has less left to
+// wait for.
+constexpr qint64 kWritebackBlock = 8 << 20;
+} // namespace
+
 Writer::Writer() = default;
 Writer::~Writer() { discard(); }
 
@@ -89,10 +97,12 @@ bool Writer::open(const QString& path)
     discard();
     m_failed = false;
     m_error.clear();
+    m_used = 0;
+    m_written = m_writeback = 0;
     m_file = std::make_unique<QSaveFile>(path);
     // Never write into the target itself: a file that cannot be replaced is a failure.
     m_file->setDirectWriteFallback(false);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_error = m_file->errorString();
         m_file.reset();
         return false;
@@ -102,52 +112,50 @@ bool Writer::open(const QString& path)
 
 bool Writer::isOpen() const { return m_file != nullptr; }
 
-void Writer::line(const QString& text)
+void Writer::put(QStringView text, bool crBeforeLoneLf)
 {
     if (!m_file || m_failed) return;
-    QByteArray bytes = platform::cp932::encode(text);
-    bytes += "\r\n";
-    if (m_file->write(bytes) != bytes.size()) {
+    const qsizetype room = m_used + text.size() * 2 + 2;
+    if (room > m_buffer.size()) m_buffer.resize(std::max(room, kBlock + kBlock / 4));
+    char* o = m_buffer.data() + m_used;
+    const qsizetype n = platform::cp932::encodeInto(text, o, crBeforeLoneLf);
+    o[n] = '\r';
+    o[n + 1] = '\n';
+    m_used += n + 2;
+    if (m_used >= kBlock) flush();
+}
+
+void Writer::flush()
+{
+    if (!m_file || m_failed || m_used == 0) return;
+    const qsizetype n = std::exchange(m_used, 0);
+    if (m_file->write(m_buffer.constData(), n) != n) {
         m_failed = true;
         m_error = m_file->errorString();
+        return;
+    }
+    m_written += n;
+    if (m_written - m_writeback >= kWritebackBlock) {
+        platform::startWriteback(m_file->handle(), m_writeback, m_written - m_writeback);
+        m_writeback = m_written;
     }
 }
+
+void Writer::line(const QString& text) { put(text, false); }
 
 void Writer::lines(const QStringList& lines)
 {
     for (const auto& l : lines) line(l);
 }
 
-void Writer::text(const QString& text)
-{
-    if (!m_file || m_failed) return;
-    // Encoded once; CR and LF are single bytes of their own in CP932, so the lines are ended on
-    // the bytes: every LF gets its CR, and the text its final CR LF.
-    const QByteArray encoded = platform::cp932::encode(text);
-    QByteArray bytes;
-    bytes.reserve(encoded.size() + encoded.size() / 16 + 2);
-    const char* data = encoded.constData();
-    const qsizetype n = encoded.size();
-    qsizetype copied = 0;
-    for (const char* lf = static_cast<const char*>(std::memchr(data, '\n', size_t(n))); lf;
-         lf = static_cast<const char*>(std::memchr(lf + 1, '\n', size_t(data + n - lf - 1)))) {
-        const qsizetype i = lf - data;
-        if (i > 0 && data[i - 1] == '\r') continue;
-        bytes.append(data + copied, i - copied);
-        bytes.append('\r');
-        copied = i;
-    }
-    bytes.append(data + copied, n - copied);
-    bytes.append("\r\n", 2);
-    if (m_file->write(bytes) != bytes.size()) {
-        m_failed = true;
-        m_error = m_file->errorString();
-    }
-}
+// CR and LF are single bytes of their own in CP932: every LF gets its CR, and the text its final
+// CR LF.
+void Writer::text(const QString& text) { put(text, true); }
 
 bool Writer::commit()
 {
     if (!m_file) return false;
+    flush();
     bool ok = !m_failed;
     if (ok) {
         ok = m_file->commit();
@@ -157,11 +165,14 @@ bool Writer::commit()
         m_file->commit();
     }
     m_file.reset();
+    m_buffer = QByteArray();
     return ok;
 }
 
 void Writer::discard()
 {
+    m_used = 0;
+    m_buffer = QByteArray();
     if (!m_file) return;
     m_file->cancelWriting();
     m_file->commit(); // removes the temporary file, leaves the target

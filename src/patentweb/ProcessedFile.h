@@ -50,9 +50,13 @@ QString HeaderLine(const QString& position, int count, const QString& back, cons
 
 // Writes a processed file line by line in CP932 with CR LF into a temporary file beside the
 // target, which replaces the target only at commit(); a writer destroyed without commit() leaves
-// an earlier file untouched.
+// an earlier file untouched. The lines are gathered and written in large blocks; a failed write
+// shows at commit().
 class Writer {
 public:
+    // The gathered bytes are written once they reach this many.
+    static constexpr qsizetype kBlock = 1 << 20;
+
     Writer();
     ~Writer();
     bool open(const QString& path);
@@ -66,7 +70,13 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    void put(QStringView text, bool crBeforeLoneLf);
+    void flush();
     std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_buffer;     // its first m_used bytes wait to be written
+    qsizetype m_used = 0;
+    qint64 m_written = 0;    // bytes handed to the file
+    qint64 m_writeback = 0;  // the disk writeback has been started up to here
     QString m_error;
     bool m_failed = false;
 };

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TOVRIN_CP932_X86 1
+#endif
+
 namespace tovrin::platform::cp932 {
 
 namespace {
@@ -84,24 +89,139 @@ QString decode(const QByteArray& bytes)
     return out;
 }
 
+namespace {
+
+// One character the vector loops leave to the table: anything from 0x80 on, and an LF that is to
+// get its CR.
+template <bool CrBeforeLoneLf>
+inline char* putChar(const char16_t* s, qsizetype i, char* o, const int32_t* table)
+{
+    const char16_t c = s[i];
+    if (c < 0x80) {
+        if (CrBeforeLoneLf && c == u'\n' && (i == 0 || s[i - 1] != u'\r')) *o++ = '\r';
+        *o++ = char(c);
+        return o;
+    }
+    const int code = table[c];
+    if (code < 0) {
+        *o++ = '?';
+    } else if (code > 0xFF) {
+        *o++ = char(code >> 8);
+        *o++ = char(code & 0xFF);
+    } else {
+        *o++ = char(code);
+    }
+    return o;
+}
+
+// Plain ASCII maps to itself: runs of it are packed many characters at a time, the rest goes
+// through the table. No character takes more than two bytes (an LF with its CR included), so
+// a vector store at the write position stays within the 2 * n bytes of room while characters
+// remain for it.
+template <bool CrBeforeLoneLf>
+struct Encoder {
+    const char16_t* s;
+    qsizetype n;
+    const int32_t* table;
+
+    static bool special(char16_t c) { return c >= 0x80 || (CrBeforeLoneLf && c == u'\n'); }
+
+    // From a character the vector loops leave, on to the next that they can take.
+    qsizetype slowRun(qsizetype i, char*& o) const
+    {
+        do o = putChar<CrBeforeLoneLf>(s, i, o, table);
+        while (++i < n && special(s[i]));
+        return i;
+    }
+
+    char* scalar(qsizetype i, char* o) const
+    {
+        for (; i < n; ++i) o = putChar<CrBeforeLoneLf>(s, i, o, table);
+        return o;
+    }
+
+#if TOVRIN_CP932_X86
+    // Lanes of 0xFFFF for the characters packed as they are.
+    static __m128i plain(__m128i v)
+    {
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+        if (!CrBeforeLoneLf) return ascii;
+        return _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\n')), ascii);
+    }
+
+    char* sse2(qsizetype i, char* o) const
+    {
+        while (i + 16 <= n) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+            const unsigned stop = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFFu;
+            if (!stop) {
+                i += 16;
+                o += 16;
+                continue;
+            }
+            const int k = __builtin_ctz(stop);
+            o += k;
+            i = slowRun(i + k, o);
+        }
+        return scalar(i, o);
+    }
+
+    __attribute__((target("avx2"))) static __m256i plain(__m256i v)
+    {
+        const __m256i ascii = _mm256_cmpeq_epi16(_mm256_and_si256(v, _mm256_set1_epi16(short(0xFF80))), _mm256_setzero_si256());
+        if (!CrBeforeLoneLf) return ascii;
+        return _mm256_andnot_si256(_mm256_cmpeq_epi16(v, _mm256_set1_epi16('\n')), ascii);
+    }
+
+    __attribute__((target("avx2"))) char* avx2(qsizetype i, char* o) const
+    {
+        while (i + 32 <= n) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
+            // The packs work per 128-bit half: the permute puts the four quarters in order.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+            const unsigned stop =
+                ~unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(plain(a), plain(b)), 0xD8)));
+            if (!stop) {
+                i += 32;
+                o += 32;
+                continue;
+            }
+            const int k = __builtin_ctz(stop);
+            o += k;
+            i = slowRun(i + k, o);
+        }
+        return sse2(i, o);
+    }
+#endif
+
+    char* run(char* o) const
+    {
+#if TOVRIN_CP932_X86
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        return hasAvx2 ? avx2(0, o) : sse2(0, o);
+#else
+        return scalar(0, o);
+#endif
+    }
+};
+
+} // namespace
+
+qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const int32_t* table = encodeTable();
+    char* end = crBeforeLoneLf ? Encoder<true>{s, text.size(), table}.run(out) : Encoder<false>{s, text.size(), table}.run(out);
+    return end - out;
+}
+
 QByteArray encode(const QString& text)
 {
-    const int32_t* table = encodeTable();
     QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char* o = out.data();
-    qsizetype w = 0;
-    for (const QChar ch : text) {
-        const int code = table[ch.unicode()];
-        if (code < 0) {
-            o[w++] = '?';
-        } else if (code > 0xFF) {
-            o[w++] = char(code >> 8);
-            o[w++] = char(code & 0xFF);
-        } else {
-            o[w++] = char(code);
-        }
-    }
-    out.truncate(w);
+    out.truncate(encodeInto(text, out.data()));
     return out;
 }
 

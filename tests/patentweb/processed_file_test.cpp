@@ -128,12 +128,77 @@ TEST(ProcessedFile, WriterWithoutCommitLeavesTheEarlierFile)
         ASSERT_TRUE(w.open(path));
         w.line(QStringLiteral("new"));
     }
+    {
+        processed::Writer w; // dropped after blocks were written
+        ASSERT_TRUE(w.open(path));
+        w.text(QString(processed::Writer::kBlock * 2, QLatin1Char('n')));
+        w.line(QStringLiteral("new"));
+    }
     EXPECT_EQ(test::readAll(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left
 
     processed::Writer w;
     EXPECT_FALSE(w.open(dir.file(QStringLiteral("missing/out.htm"))));
     EXPECT_FALSE(w.errorString().isEmpty());
+}
+
+TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
+{
+    // What the writer must leave: each text encoded on its own, an LF not after a CR given its CR
+    // (text() only), and CR LF after it, whatever the block the bytes were gathered in.
+    const auto expected = [](const QString& text, bool asText) {
+        QString t;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (asText && text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) t += u'\r';
+            t += text[i];
+        }
+        return platform::cp932::encode(t) + "\r\n";
+    };
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"lone LF", QStringLiteral("a\nb\n")},
+        {"CR LF kept", QStringLiteral("a\r\nb\r\n\r\n")},
+        {"LF first, lone CR", QStringLiteral("\nx\ry\n\r")},
+        {"unencodable", QString::fromUtf16(u"é\U0001F600 ok")},
+        {"half-width kana", QString::fromUtf16(u"ｱｲｳｴｵ ﾃﾞｰﾀ\nモータ")},
+        {"empty", QString()},
+    };
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("out.htm"));
+    processed::Writer w;
+    ASSERT_TRUE(w.open(path));
+    QByteArray want;
+    qsizetype gathered = 0; // written out once they reach a block
+    const auto put = [&](const QString& text, bool asText) {
+        asText ? w.text(text) : w.line(text);
+        const QByteArray bytes = expected(text, asText);
+        want += bytes;
+        gathered += bytes.size();
+        if (gathered >= processed::Writer::kBlock) gathered = 0;
+    };
+    for (const bool asText : {true, false})
+        for (const auto& c : cases) put(c.text, asText);
+    // Lines that end the gathered bytes one before, at and one after a block's end, then a text
+    // larger than a block.
+    for (const qsizetype offBlock : {-1, 0, 1}) {
+        const qsizetype gap = processed::Writer::kBlock - gathered + offBlock - 2;
+        put(QString(gap / 2, QLatin1Char('x')) + QStringLiteral("\n") + QString(gap - gap / 2 - 2, QLatin1Char('y')), true);
+        put(QStringLiteral("ﾃﾞ\n"), true);
+    }
+    put(QString(processed::Writer::kBlock * 3 / 2, QLatin1Char('z')) + QStringLiteral("\nend"), true);
+    for (const auto& c : cases) put(c.text, true);
+    ASSERT_TRUE(w.commit());
+    const QByteArray got = test::readAll(path);
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype at = 0; at < got.size(); at += 4096)
+        ASSERT_EQ(got.mid(at, 4096), want.mid(at, 4096)) << "from byte " << at;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(got.contains(expected(c.text, true)));
+    }
 }
 
 TEST(ProcessedFile, JoinedFileReadsBackAsRecords)

@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
+#include "support/SplitMix.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,46 @@ TEST(Cp932, BadBytesNeverStopTheLine)
     EXPECT_EQ(cp932::encode(QString::fromUtf16(u"a\U0001F600b")), QByteArray("a??b"));
     // Private-use characters from odd single bytes go back to their bytes.
     EXPECT_EQ(cp932::encode(s), QByteArray("a\xA0" "b\xFD" "c\x80" "d", 7));
+}
+
+TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
+{
+    // Plain ASCII is packed many characters at a time: a character that is not plain, at every
+    // place of a block and of the block after it, must come out as it does on its own.
+    const auto oneByOne = [](QStringView text, bool crBeforeLoneLf) {
+        QByteArray out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (crBeforeLoneLf && text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += '\r';
+            out += cp932::encode(QString(text[i]));
+        }
+        return out;
+    };
+    const auto check = [&](const QString& text) {
+        for (const bool crLf : {false, true}) {
+            QByteArray out(text.size() * 2, '\xAA');
+            out.truncate(cp932::encodeInto(text, out.data(), crLf));
+            ASSERT_EQ(out, oneByOne(text, crLf)) << text.toStdString() << " crLf " << crLf;
+        }
+    };
+    // Half-width kana lie above 0x8000, 0x80 and U+F8F0 are single bytes, é and a lone surrogate
+    // have no code ("?"); "\r\n" keeps its single CR.
+    const char16_t* const specials[] = {u"\n", u"\r\n", u"\n\n", u"ｱ", u"特許", u"\u0080", u"\uF8F0", u"é", u"\U0001F600", u"\xD800", u"~\x7F"};
+    for (const char16_t* special : specials) {
+        for (int at = 0; at <= 40; ++at) {
+            for (const int tail : {0, 1, 15, 16, 31, 33}) {
+                check(QString(at, QLatin1Char('a')) + QString::fromUtf16(special) + QString(tail, QLatin1Char('b')));
+            }
+        }
+    }
+    // Mixed runs of every kind, long enough for many blocks.
+    tovrin::test::SplitMix rng(7);
+    QString mixed;
+    for (int i = 0; i < 4000; ++i) {
+        const int k = rng.below(10);
+        mixed += k < 6 ? QString(rng.below(40), QChar(u'a' + k)) : QString::fromUtf16(specials[rng.below(std::size(specials))]);
+    }
+    check(mixed);
+    check(QString());
 }
 
 TEST(Cp932, FileLinesEndInCrLfAndReadBack)
