@@ -24,7 +24,13 @@ const QString kTarget = QStringLiteral("\" target=\"_blank\"");
 const QString kFieldMark = QStringLiteral("【分野】");
 const QString kColourFont = processed::kTranslationColour;
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
+// What QString::toHtmlEscaped() gives; a text with nothing to escape is shared, not copied.
+QString esc(const QString& s)
+{
+    for (const QChar c : s)
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"') return s.toHtmlEscaped();
+    return s;
+}
 
 // Every `what` replaced; a text without one is only searched (replace() builds a matcher
 // first, which costs more than the search on a record's text).
@@ -45,23 +51,23 @@ void truncateAt(QString& text, const QString& what)
     if (at >= 0) text.truncate(at);
 }
 
-QString usptoPatentQuery(const QString& s)
+QString usptoPatentQuery(const LinkHosts& hosts, const QString& s)
 {
-    return QStringLiteral("http://") % shared::usptoFullTextHost() % QStringLiteral("/netacgi/") %
+    return QStringLiteral("http://") % hosts.uspto % QStringLiteral("/netacgi/") %
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") %
            QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.WKU.&OS=PN/") % s % QStringLiteral("&RS=PN/") % s;
 }
 
-QString usptoPublishedQuery(const QString& s)
+QString usptoPublishedQuery(const LinkHosts& hosts, const QString& s)
 {
-    return QStringLiteral("http://") % shared::usptoPublishedHost() % QStringLiteral("/netacgi/") %
+    return QStringLiteral("http://") % hosts.usptoPublished % QStringLiteral("/netacgi/") %
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") %
            QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.PGNR.&OS=DN/") % s % QStringLiteral("&RS=DN/") % s;
 }
 
-QString espacenet(const QString& path, const QString& n)
+QString espacenet(const LinkHosts& hosts, const QString& path, const QString& n)
 {
-    return QStringLiteral("http://") % shared::espacenetHost() % path % QStringLiteral("?PN=") % n %
+    return QStringLiteral("http://") % hosts.espacenet % path % QStringLiteral("?PN=") % n %
            QStringLiteral("&CY=ep&LG=en&DB=EPD");
 }
 
@@ -71,9 +77,8 @@ QString headerLink(const QString& address, const QString& caption)
 }
 
 // The translated title and abstract of the record's own entry.
-QString entryPart(const TranslationIndex& index, const QString& number, const QString& open, const QString& close)
+QString entryPart(const std::optional<QString>& entry, const QString& open, const QString& close)
 {
-    const auto entry = index.entry(number);
     if (!entry) return {};
     const qsizetype a = find(*entry, open);
     if (a < 0) return {};
@@ -250,7 +255,7 @@ void removeScriptBlocksOnce(QString& text, qsizetype from)
         }
         qsizetype end = closingScriptEnd(v, k + 6);
         if (end < 0) end = t[n - 1] == u'\n' ? n - 1 : n; // t[k + 5] is the "t"
-        if (!removed) kept.reserve(n);
+        if (!removed) kept.reserve(text.capacity());
         removed = true;
         kept.append(v.sliced(copied, at - 1 - copied));
         copied = k = end;
@@ -311,16 +316,24 @@ QString RecordNumber(const QString& anchorName)
     return n;
 }
 
-QString FullTextLink(const QString& number)
+LinkHosts LinkHosts::current()
+{
+    return {shared::usptoFullTextHost(), shared::usptoPublishedHost(), shared::espacenetHost()};
+}
+
+QString FullTextLink(const QString& number) { return FullTextLink(number, LinkHosts::current()); }
+
+QString FullTextLink(const QString& number, const LinkHosts& hosts)
 {
     const QString n = esc(number);
-    const QString prefix = number.left(2);
+    const QStringView prefix = QStringView(number).left(2);
     if (prefix == QLatin1String("US"))
-        return number.size() > 12 ? headerLink(usptoPublishedQuery(esc(number.mid(2))), QStringLiteral("[Full/Text]"))
-                                  : headerLink(usptoPatentQuery(esc(number.mid(2))), QStringLiteral("[Full/Text]"));
+        return number.size() > 12 ? headerLink(usptoPublishedQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"))
+                                  : headerLink(usptoPatentQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"));
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
-        return headerLink(espacenet(QStringLiteral("/dips/viewer"), n), QStringLiteral("[Full/Text]"));
-    if (prefix == QLatin1String("DE")) return headerLink(espacenet(QStringLiteral("/espacenet/viewer"), n), QStringLiteral("[Full/EPO]"));
+        return headerLink(espacenet(hosts, QStringLiteral("/dips/viewer"), n), QStringLiteral("[Full/Text]"));
+    if (prefix == QLatin1String("DE"))
+        return headerLink(espacenet(hosts, QStringLiteral("/espacenet/viewer"), n), QStringLiteral("[Full/EPO]"));
     return QStringLiteral("&nbsp;&nbsp;[Full/Text] ");
 }
 
@@ -333,15 +346,16 @@ QString ImageLink(const QString& cgiServer, const QString& number)
 
 QString TableFullTextCell(const QString& anchorName)
 {
+    const LinkHosts hosts = LinkHosts::current();
     const QString n = TrimKindCode(anchorName);
     const QString prefix = anchorName.left(2);
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
-        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(QStringLiteral("/dips/viewer"), esc(n)) + kTarget %
+        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(hosts, QStringLiteral("/dips/viewer"), esc(n)) + kTarget %
                QStringLiteral(">FT</A></font> ");
     if (n.size() >= 11)
-        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(esc(n.mid(2))) + kTarget %
+        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(hosts, esc(n.mid(2))) + kTarget %
                QStringLiteral(">FT</A></font> ");
-    return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(esc(n.mid(2))) + kTarget + QStringLiteral(">FT</A></font>");
+    return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(hosts, esc(n.mid(2))) + kTarget + QStringLiteral(">FT</A></font>");
 }
 
 // ---- Translation
@@ -403,7 +417,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
 {
     // 1. Number and links.
     number = RecordNumber(number);
-    const QString links = FullTextLink(number) + ImageLink(c.cgiServer, number);
+    const QString links = FullTextLink(number, c.hosts) + ImageLink(c.cgiServer, number);
 
     // 2. Header line.
     const qsizetype h = find(text, QStringLiteral("<B>Record "));
@@ -416,12 +430,13 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     }
 
     if (c.translation) {
+        const std::optional<QString> entry = c.translations.entry(number);
         // 3. Translated title above the title line, the title between its marks.
         const qsizetype t1 = find(text, processed::kNumberHeading);
         const qsizetype t = t1 >= 0 ? find(text, processed::kNumberHeading, t1 + 10) : -1;
         const qsizetype u = t >= 0 ? find(text, QStringLiteral("</B>"), t + 12) : -1;
         if (u >= 0) {
-            const QString title = entryPart(c.translations, number, QStringLiteral("TI："), QStringLiteral("AB："));
+            const QString title = entryPart(entry, QStringLiteral("TI："), QStringLiteral("AB："));
             text.insert(u + 4, processed::kTitleClose);
             text.insert(t, QStringLiteral("<center>") + kColourFont + title + QStringLiteral("</FONT><FONT SIZE=3></center>") +
                                processed::kTitleOpen);
@@ -436,7 +451,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         }
         // 5, 6. The translated abstract before the heading.
         const QString ab =
-            renderTranslatedAbstract(entryPart(c.translations, number, QStringLiteral("AB："), QStringLiteral("ED：")));
+            renderTranslatedAbstract(entryPart(entry, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
         qsizetype at = find(text, QStringLiteral("Abstract: </B> <P>"));
         if (at >= 0) text.remove(at + 14, 4);
@@ -524,7 +539,15 @@ QString RemoveActiveParts(QString text)
 FramedPiece FramePiece(QString piece)
 {
     FramedPiece out;
-    piece.prepend(kCrLf + processed::kRecordFrameStart);
+    {
+        // Framed in one buffer with room for what the rendering inserts (header, translation).
+        QString framed;
+        framed.reserve(kCrLf.size() + processed::kRecordFrameStart.size() + piece.size() + 2048);
+        framed += kCrLf;
+        framed += processed::kRecordFrameStart;
+        framed += piece;
+        piece = std::move(framed);
+    }
     replaceAll(piece, QStringLiteral(".sub."), QString());
     piece = RemoveScriptBlocks(std::move(piece));
     const qsizetype a = find(piece, QStringLiteral("<A NAME="));
@@ -532,25 +555,35 @@ FramedPiece FramePiece(QString piece)
         out.hasAnchor = true;
         const qsizetype g = piece.indexOf(QLatin1Char('>'), a);
         if (g >= 0 && g - 1 - (a + 9) >= 0) out.anchorName = piece.mid(a + 9, g - 1 - (a + 9));
-        // The class blocks move into the centred issue line; without one they stay where they are.
-        QString moved = piece;
+        // The class blocks move into the centred issue line; without one they stay where they are
+        // (taken out in place, and put back in reverse order when there is no issue line).
         QString blocks;
+        struct Taken {
+            qsizetype at;    // where it was taken out
+            qsizetype block; // its text in `blocks`
+            qsizetype size;
+        };
+        Taken taken[2];
+        int takenCount = 0;
         for (const char16_t* mark : {u"<B>US.Class", u"<B>Int'l Class"}) {
-            const qsizetype b = find(moved, QStringView(mark));
-            const qsizetype p = b >= 0 ? find(moved, QStringLiteral("<P>"), b) : -1;
+            const qsizetype b = find(piece, QStringView(mark));
+            const qsizetype p = b >= 0 ? find(piece, QStringLiteral("<P>"), b) : -1;
             if (p < 0) continue;
-            blocks += moved.mid(b, p - b);
-            moved.remove(b, p + 3 - b);
+            taken[takenCount++] = {b, blocks.size(), p - b};
+            blocks += QStringView(piece).mid(b, p - b);
+            piece.remove(b, p + 3 - b);
         }
-        qsizetype at = find(moved, QStringLiteral("<B>Issued"));
-        qsizetype p = at >= 0 ? find(moved, QStringLiteral("<P>"), at) : -1;
+        qsizetype at = find(piece, QStringLiteral("<B>Issued"));
+        qsizetype p = at >= 0 ? find(piece, QStringLiteral("<P>"), at) : -1;
         if (p < 0) {
-            at = find(moved, QStringLiteral("Published</B>"));
-            p = at >= 0 ? find(moved, QStringLiteral("<P>"), at) : -1;
+            at = find(piece, QStringLiteral("Published</B>"));
+            p = at >= 0 ? find(piece, QStringLiteral("<P>"), at) : -1;
         }
         if (p >= 0) {
-            moved.replace(p, 3, QStringLiteral("<center>") + blocks + QStringLiteral("</center><P>"));
-            piece = moved;
+            piece.replace(p, 3, QStringLiteral("<center>") % blocks % QStringLiteral("</center><P>"));
+        } else {
+            for (int i = takenCount - 1; i >= 0; --i)
+                piece.insert(taken[i].at, QStringView(blocks).mid(taken[i].block, taken[i].size) % QStringLiteral("<P>"));
         }
     }
     const qsizetype link = find(piece, QStringLiteral("<A HREF="));
@@ -756,8 +789,8 @@ QString RecordSequence::render(const QString& piece, RecordContext& context)
         m_number = framed.anchorName;
     }
     context.hasAnchor = framed.hasAnchor;
-    context.next = processed::NavElement(target(m_k + 1).toHtmlEscaped(), processed::kNextText);
-    context.back = processed::NavElement(target(m_k - 1).toHtmlEscaped(), processed::kBackText);
+    context.next = processed::NavElement(esc(target(m_k + 1)), processed::kNextText);
+    context.back = processed::NavElement(esc(target(m_k - 1)), processed::kBackText);
     return RenderRecord(std::move(framed.text), m_number, context);
 }
 

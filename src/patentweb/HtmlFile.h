@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace tovrin::patentweb::htmlfile {
@@ -19,8 +21,16 @@ QString NormaliseCgiServer(const QString& server);
 QString TrimKindCode(const QString& number);
 // TrimKindCode, then a JP number shorter than 10 characters filled with zeros to 10.
 QString RecordNumber(const QString& anchorName);
+// The outside hosts of the links, read once for a run of records.
+struct LinkHosts {
+    QString uspto;
+    QString usptoPublished;
+    QString espacenet;
+    static LinkHosts current();
+};
 // The header's full-text link for a trimmed number (ends with a blank).
 QString FullTextLink(const QString& number);
+QString FullTextLink(const QString& number, const LinkHosts& hosts);
 // The header's "[Full/Image]" element: a link to the CGI when one is set.
 QString ImageLink(const QString& cgiServer, const QString& number);
 // The table's full-text cell for a row's anchor name.
@@ -50,6 +60,7 @@ struct RecordContext {
     TranslationIndex translations; // JPN.txt as read by BuildTranslationBuffer
     QString cgiServer;         // normalised
     bool hasAnchor = true;     // the piece carried its own "<A NAME="
+    LinkHosts hosts = LinkHosts::current();
 };
 // Renders one record text; `number` is the anchor name and comes back trimmed.
 QString RenderRecord(QString text, QString& number, const RecordContext& context);
