@@ -4,14 +4,10 @@
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
 
-#include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
 
 namespace tovrin::patentweb::processed {
 
@@ -83,62 +79,24 @@ QString HeaderLine(const QString& position, int count, const QString& back, cons
 
 // ---- Writer
 
-namespace {
-// The disk is set writing after every kWritebackBlock bytes, so that the commit has less left to
-// wait for.
-constexpr qint64 kWritebackBlock = 8 << 20;
-} // namespace
-
-Writer::Writer() = default;
-Writer::~Writer() { discard(); }
-
 bool Writer::open(const QString& path)
 {
-    discard();
-    m_failed = false;
-    m_error.clear();
-    m_used = 0;
-    m_written = m_writeback = 0;
-    m_file = std::make_unique<QSaveFile>(path);
-    // Never write into the target itself: a file that cannot be replaced is a failure.
-    m_file->setDirectWriteFallback(false);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        m_error = m_file->errorString();
-        m_file.reset();
-        return false;
-    }
-    return true;
+    m_buffer.resize(0);
+    return m_out.open(path);
 }
-
-bool Writer::isOpen() const { return m_file != nullptr; }
 
 void Writer::put(QStringView text, bool crBeforeLoneLf)
 {
-    if (!m_file || m_failed) return;
-    const qsizetype room = m_used + text.size() * 2 + 2;
-    if (room > m_buffer.size()) m_buffer.resize(std::max(room, kBlock + kBlock / 4));
-    char* o = m_buffer.data() + m_used;
+    if (!m_out.isOpen()) return;
+    if (m_buffer.capacity() < kBlock) m_buffer.reserve(kBlock + kBlock / 4);
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + text.size() * 2 + 2);
+    char* o = m_buffer.data() + used;
     const qsizetype n = platform::cp932::encodeInto(text, o, crBeforeLoneLf);
     o[n] = '\r';
     o[n + 1] = '\n';
-    m_used += n + 2;
-    if (m_used >= kBlock) flush();
-}
-
-void Writer::flush()
-{
-    if (!m_file || m_failed || m_used == 0) return;
-    const qsizetype n = std::exchange(m_used, 0);
-    if (m_file->write(m_buffer.constData(), n) != n) {
-        m_failed = true;
-        m_error = m_file->errorString();
-        return;
-    }
-    m_written += n;
-    if (m_written - m_writeback >= kWritebackBlock) {
-        platform::startWriteback(m_file->handle(), m_writeback, m_written - m_writeback);
-        m_writeback = m_written;
-    }
+    m_buffer.resize(used + n + 2);
+    if (m_buffer.size() >= kBlock) m_out.write(m_buffer);
 }
 
 void Writer::line(const QString& text) { put(text, false); }
@@ -154,29 +112,16 @@ void Writer::text(const QString& text) { put(text, true); }
 
 bool Writer::commit()
 {
-    if (!m_file) return false;
-    flush();
-    bool ok = !m_failed;
-    if (ok) {
-        ok = m_file->commit();
-        if (!ok) m_error = m_file->errorString();
-    } else {
-        m_file->cancelWriting();
-        m_file->commit();
-    }
-    m_file.reset();
+    if (!m_out.isOpen()) return false;
+    m_out.write(m_buffer);
     m_buffer = QByteArray();
-    return ok;
+    return m_out.commit();
 }
 
 void Writer::discard()
 {
-    m_used = 0;
     m_buffer = QByteArray();
-    if (!m_file) return;
-    m_file->cancelWriting();
-    m_file->commit(); // removes the temporary file, leaves the target
-    m_file.reset();
+    m_out.discard();
 }
 
 // ---- Reader

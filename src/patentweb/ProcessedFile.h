@@ -1,12 +1,11 @@
 #pragma once
+#include "platform/SaveFileWriter.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 #include <optional>
-
-class QSaveFile;
 
 namespace tovrin::patentweb::processed {
 
@@ -57,28 +56,20 @@ public:
     // The gathered bytes are written once they reach this many.
     static constexpr qsizetype kBlock = 1 << 20;
 
-    Writer();
-    ~Writer();
     bool open(const QString& path);
-    bool isOpen() const;
+    bool isOpen() const { return m_out.isOpen(); }
     void line(const QString& text);
     void lines(const QStringList& lines);
     // A text written as lines, broken at every CR LF and every lone LF.
     void text(const QString& text);
     bool commit();
     void discard();
-    QString errorString() const { return m_error; }
+    QString errorString() const { return m_out.errorString(); }
 
 private:
     void put(QStringView text, bool crBeforeLoneLf);
-    void flush();
-    std::unique_ptr<QSaveFile> m_file;
-    QByteArray m_buffer;     // its first m_used bytes wait to be written
-    qsizetype m_used = 0;
-    qint64 m_written = 0;    // bytes handed to the file
-    qint64 m_writeback = 0;  // the disk writeback has been started up to here
-    QString m_error;
-    bool m_failed = false;
+    platform::SaveFileWriter m_out;
+    QByteArray m_buffer; // the bytes gathered for the next block
 };
 
 // One record as read back.

@@ -233,17 +233,6 @@ bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* er
     return true;
 }
 
-void startWriteback(int fd, qint64 from, qint64 length)
-{
-#ifdef __linux__
-    if (fd >= 0 && length > 0) ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
-#else
-    (void)fd;
-    (void)from;
-    (void)length;
-#endif
-}
-
 bool syncFileSystem(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

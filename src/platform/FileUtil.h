@@ -63,9 +63,6 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = 
 // As atomicWrite, without waiting for the disk after each file: for a run that writes many
 // files in a row, followed by one syncFileSystem() before it reports them written.
 bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Sets the disk writing `length` bytes from `from` of the open file `fd` without waiting for it,
-// so that a later fsync has less left to wait for; nothing where the system lacks the call.
-void startWriteback(int fd, qint64 from, qint64 length);
 // Waits until everything written to the file system that holds `path` is on the disk.
 bool syncFileSystem(const QString& path);
 // CP932 text with every line ended by CR LF.

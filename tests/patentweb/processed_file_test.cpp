@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -199,6 +202,40 @@ TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(got.contains(expected(c.text, true)));
     }
+}
+
+TEST(ProcessedFile, WriterThatCannotWriteReplacesNothing)
+{
+    test::TempDir dir;
+    const QString path = dir.write(QStringLiteral("out.htm"), "old");
+    // Files of this process may not grow past two blocks for the while: the third block fails.
+    struct Limit {
+        rlimit was{};
+        void (*signal)(int) = nullptr;
+        Limit()
+        {
+            getrlimit(RLIMIT_FSIZE, &was);
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = was;
+            small.rlim_cur = rlim_t(2 * processed::Writer::kBlock + 100);
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~Limit()
+        {
+            setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, signal);
+        }
+    };
+    processed::Writer w;
+    {
+        Limit limit;
+        ASSERT_TRUE(w.open(path));
+        for (int i = 0; i < 5; ++i) w.text(QString(processed::Writer::kBlock, QLatin1Char('x')));
+        EXPECT_FALSE(w.commit());
+    }
+    EXPECT_FALSE(w.errorString().isEmpty());
+    EXPECT_EQ(test::readAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(ProcessedFile, JoinedFileReadsBackAsRecords)
