@@ -40,6 +40,7 @@ struct SaveFileWriter::Output {
     QString error;
     qint64 written = 0;
     qint64 synced = 0;
+    bool syncs = true;
     std::thread thread;
 
     explicit Output(const QString& path) : file(path) {}
@@ -79,11 +80,16 @@ struct SaveFileWriter::Output {
         written += block.size();
     }
 
-    // A failed sync fails the commit: its error may not be reported again to the commit's own.
+    // A file system that cannot sync is written without it, as the commit treats it; any other
+    // failed sync fails the commit, as its error may not be reported again to the commit's own.
     void syncIfDue()
     {
-        if (failed || written - synced < kSyncEvery) return;
+        if (failed || !syncs || written - synced < kSyncEvery) return;
         if (!syncData(file.handle())) {
+            if (errno == EINVAL || errno == ENOTSUP || errno == EROFS) {
+                syncs = false;
+                return;
+            }
             failed = true;
             error = qt_error_string(errno);
             return;
