@@ -9,6 +9,9 @@
 #include "shared/VbText.h"
 
 #include <QStringBuilder>
+#include <QVarLengthArray>
+
+#include <utility>
 
 namespace tovrin::patentweb::htmlfile {
 
@@ -289,6 +292,39 @@ bool holdsActivePart(QStringView text)
     return false;
 }
 
+
+// The places of every "<P>" of a text: a mark that begins with one is looked for there only,
+// instead of through the whole text. Taken again after every change of the text.
+class ParagraphMarks {
+public:
+    static constexpr QStringView kMark = u"<P>";
+
+    explicit ParagraphMarks(const QString& text) { take(text); }
+
+    void take(const QString& text)
+    {
+        m_at.clear();
+        for (qsizetype p = shared::find(text, kMark); p >= 0; p = shared::find(text, kMark, p + kMark.size())) m_at.append(p);
+    }
+
+    // The text was cut to `size`: the marks that no longer fit go.
+    void cut(qsizetype size)
+    {
+        while (!m_at.isEmpty() && m_at.last() + kMark.size() > size) m_at.removeLast();
+    }
+
+    // What shared::find(text, mark) gives for a mark that begins with "<P>".
+    qsizetype find(const QString& text, QStringView mark) const
+    {
+        for (const qsizetype p : m_at)
+            if (QStringView(text).sliced(p).startsWith(mark)) return p;
+        return -1;
+    }
+
+private:
+    QVarLengthArray<qsizetype, 32> m_at;
+};
+
 } // namespace
 
 // ---- Links
@@ -480,9 +516,12 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     // 10. The drawing, named for the page's script.
     if (c.hasAnchor) nameFirstImage(text, number);
     // 11. Bibliographic blocks.
+    ParagraphMarks paragraphs(text);
     for (const char16_t* b : {u"<P> <B>Int'l Class", u"<P> <B>Priority:", u"<P> <B>Designated States:"}) {
-        const qsizetype at = find(text, QStringView(b));
-        if (at >= 0) text.replace(at, 4, QStringLiteral("<br>"));
+        const qsizetype at = paragraphs.find(text, b);
+        if (at < 0) continue;
+        text.replace(at, 4, QStringLiteral("<br>"));
+        paragraphs.take(text);
     }
     for (;;) {
         const qsizetype a = find(text, QStringLiteral("<a href=# onClick="));
@@ -490,22 +529,28 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const qsizetype e = find(text, QStringLiteral("</a>"), a);
         if (e < 0) break;
         text.remove(a, e + 4 - a);
+        paragraphs.take(text);
     }
     // 12. Tail cuts.
     {
         qsizetype at = -1;
         for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<P><B>Patent", u"Citations:", u"<P><B>Other Reference",
-                              u"<P><B>Foreign References"})
-            if ((at = find(text, QStringView(m))) >= 0) break;
+                                  u"<P><B>Foreign References"}) {
+            const QStringView mark(m);
+            if ((at = mark.startsWith(ParagraphMarks::kMark) ? paragraphs.find(text, mark) : find(text, mark)) >= 0) break;
+        }
         if (at >= 0) text.truncate(at);
         truncateAt(text, QStringLiteral("Agent(s):"));
         truncateAt(text, QStringLiteral("Examiner(s):"));
+        paragraphs.cut(text.size());
     }
     // 13. Paragraphs.
-    replaceAll(text, QStringLiteral("<P><BR>"), QStringLiteral("<BR>"));
-    replaceAll(text, QStringLiteral("<P> <BR>"), QStringLiteral("<BR>"));
-    replaceAll(text, QStringLiteral("<P> \r\n<BR>"), QStringLiteral("<BR>"));
-    replaceAll(text, QStringLiteral("<P> <B>PCT "), QStringLiteral("<br> <B>PCT "));
+    for (const auto& [what, by] : {std::pair{u"<P><BR>", u"<BR>"}, std::pair{u"<P> <BR>", u"<BR>"},
+                                   std::pair{u"<P> \r\n<BR>", u"<BR>"}, std::pair{u"<P> <B>PCT ", u"<br> <B>PCT "}}) {
+        if (paragraphs.find(text, what) < 0) continue;
+        text.replace(QStringView(what).toString(), QStringView(by).toString());
+        paragraphs.take(text);
+    }
     // 14, 15. Page end and trailing breaks.
     const qsizetype end = find(text, QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
