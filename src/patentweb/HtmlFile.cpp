@@ -35,11 +35,28 @@ QString esc(const QString& s)
     return s;
 }
 
-// Every `what` replaced; a text without one is only searched (replace() builds a matcher
-// first, which costs more than the search on a record's text).
-void replaceAll(QString& text, const QString& what, const QString& by)
+// Every `what` replaced, as QString::replace(what, by) does: the places are found in the text as
+// it was, from left to right without overlaps. Done here with the fast search, and in place when
+// the sizes match (QString::replace builds a matcher first, which costs more than the search on a
+// record's text).
+void replaceAll(QString& text, QStringView what, QStringView by)
 {
-    if (holds(text, what)) text.replace(what, by);
+    qsizetype at = find(text, what);
+    if (at < 0) return;
+    if (what.size() == by.size()) {
+        for (; at >= 0; at = find(text, what, at + what.size())) text.replace(at, what.size(), by.data(), by.size());
+        return;
+    }
+    QString out;
+    out.reserve(text.size() + 16 * (by.size() - what.size() > 0 ? by.size() - what.size() : 0));
+    qsizetype copied = 0;
+    for (; at >= 0; at = find(text, what, at + what.size())) {
+        out += QStringView(text).sliced(copied, at - copied);
+        out += by;
+        copied = at + what.size();
+    }
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
 }
 
 void insertBeforeFirst(QString& text, const QString& what, const QString& inserted)
@@ -281,7 +298,7 @@ bool holdsActivePart(QStringView text)
             if (at > 0 && t[at - 1] == u'<') return true;
         }
     // From each "=" back over blanks and the attribute's name, which must begin with "on".
-    for (qsizetype q = 0; (q = text.indexOf(u'=', q)) >= 0; ++q) {
+    for (qsizetype q = 0; (q = shared::findUnitIn(text, u'=', u'=', q)) >= 0; ++q) {
         const qsizetype nameEnd = blanksBefore(t, q, 0);
         qsizetype name = nameEnd;
         while (name > 0 && isAttributeChar(t[name - 1])) --name;
@@ -489,11 +506,16 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         const QString ab =
             renderTranslatedAbstract(entryPart(entry, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
-        qsizetype at = find(text, QStringLiteral("Abstract: </B> <P>"));
-        if (at >= 0) text.remove(at + 14, 4);
-        else if ((at = find(text, QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
-        replaceAll(text, QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
-        replaceAll(text, QStringLiteral("</p><P>"), QString());
+        // Marks with a common head are looked for only when the text holds the head.
+        if (holds(text, u"Abstract: </B> <")) {
+            qsizetype at = find(text, QStringLiteral("Abstract: </B> <P>"));
+            if (at >= 0) text.remove(at + 14, 4);
+            else if ((at = find(text, QStringLiteral("Abstract: </B> <p>"))) >= 0) text.remove(at + 14, 4);
+        }
+        if (holds(text, u"</p><")) {
+            replaceAll(text, QStringLiteral("</p><BR>"), QStringLiteral("<BR>"));
+            replaceAll(text, QStringLiteral("</p><P>"), QString());
+        }
         replaceAll(text, QStringLiteral("</center><P>"), QStringLiteral("</center>"));
         // 7. Bold headings.
         for (QStringView head : {QStringView(u"【分野】"), QStringView(u"【抄録】"), QStringView(u"【請求の範囲】")}) {
@@ -786,8 +808,9 @@ FirstPiece TakeFirstPiece(const QString& piece, bool table, const QString& cgiSe
 QString PieceCutter::cleanPiece(QString piece) const
 {
     const qsizetype html = find(piece, QStringLiteral("<HTML>"));
+    if (html < 0) return piece;
     const qsizetype copy = find(piece, QStringLiteral("<font size=-1>&copy;"));
-    if (html >= 0 && copy > html) piece.remove(html, copy - html);
+    if (copy > html) piece.remove(html, copy - html);
     return piece;
 }
 
