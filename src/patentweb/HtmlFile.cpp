@@ -154,6 +154,7 @@ QString renderTranslatedAbstract(QString ab)
         ab.insert(at + 1, kBrCrLf);
     static const char16_t* items[] = {u"、A)", u"、B)", u"、C)", u"、D)", u"、E)", u"、F)", u"、G)", u"、H)", u"、I)",
                                       u"、(A)", u"、(B)", u"、(C)", u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
+    if (ab.indexOf(u')') < 0) return ab; // every item mark ends with one
     for (const auto* m : items) {
         const qsizetype at = find(ab, QStringView(m));
         if (at >= 0) ab.insert(at + 1, kBrCrLf);

@@ -251,13 +251,23 @@ QString RepairFieldPhrases(QString text, PhraseTable table)
         if (z == 0) z = int(text.size());
         bool taken = false;
         bool changed = false;
+        // A phrase whose first character the text lacks is not looked for: a bit for each
+        // character of the text (by its low six bits), taken again after each change.
+        const auto charBits = [&text] {
+            quint64 bits = 0;
+            for (const QChar c : text) bits |= quint64(1) << (c.unicode() & 63);
+            return bits;
+        };
+        quint64 present = charBits();
         for (int i = 0; i < count && !taken; ++i) {
             const QString& phrase = list[size_t(i)];
+            if (!(present >> (phrase.front().unicode() & 63) & 1)) continue;
             const int p = instr(text, phrase);
             if (p == 0) continue;
             if (phrases[i].removed == -1) {
                 // "に関する " becomes "に関し、" wherever it stands; taken only within the field.
                 text.replace(p, phrase.size() - 1, QStringLiteral("関し、"));
+                present = charBits();
                 changed = true;
                 if (p <= z) taken = true;
                 else ++i; // the next phrase ("に。") is not tried in this pass
@@ -265,6 +275,7 @@ QString RepairFieldPhrases(QString text, PhraseTable table)
             }
             if (phrases[i].removed == -2) {
                 text.replace(p - 1, phrase.size(), QStringLiteral("。"));
+                present = charBits();
                 changed = true;
                 taken = true;
                 continue;
