@@ -25,6 +25,10 @@ FamilyMatcher::FamilyMatcher(const QStringList& needles) : m_needles(int(needles
         }
         m_nodes[size_t(node)].ends.push_back(i);
     }
+    // The root's moves by table: most steps of a text end there.
+    m_rootNext.assign(0x10000, 0);
+    for (const auto& [key, to] : m_edges)
+        if ((key >> 16) == 0) m_rootNext[key & 0xFFFF] = to;
     // Fail links breadth first: a node's fail is the longest proper suffix of its text that is
     // also a path from the root.
     std::vector<std::vector<std::pair<char16_t, int>>> children(m_nodes.size());
@@ -57,12 +61,11 @@ int FamilyMatcher::child(int node, char16_t c) const
 
 int FamilyMatcher::step(int node, char16_t c) const
 {
-    while (true) {
+    for (; node != 0; node = m_nodes[size_t(node)].fail) {
         const int next = child(node, c);
         if (next >= 0) return next;
-        if (node == 0) return 0;
-        node = m_nodes[size_t(node)].fail;
     }
+    return m_rootNext[c];
 }
 
 std::vector<int> FamilyMatcher::firstContaining(const std::vector<const QString*>& texts) const

@@ -26,6 +26,7 @@ private:
     };
     std::vector<Node> m_nodes;
     std::unordered_map<quint64, int> m_edges; // node << 16 | character → node
+    std::vector<int> m_rootNext;               // character → the root's next node (the root itself for none)
     int m_needles = 0;
     std::vector<int> m_empty; // needles that are empty
 };

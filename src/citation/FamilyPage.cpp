@@ -1,10 +1,15 @@
 #include "citation/FamilyPage.h"
 
 #include "platform/FileUtil.h"
+#include "shared/TextFind.h"
 
 #include <QElapsedTimer>
+#include <QStringBuilder>
 
 namespace tovrin::citation {
+
+using shared::find;
+using shared::holds;
 
 namespace {
 
@@ -24,7 +29,7 @@ const QString kFont = QStringLiteral("<font");
 const QString kFontClose = QStringLiteral("</font>");
 constexpr qint64 kProgressEveryMs = 5000;
 
-bool isBoundary(const QString& line) { return line.contains(kGroupHeading) || line.contains(kTableEnd); }
+bool isBoundary(const QString& line) { return holds(line, kGroupHeading) || holds(line, kTableEnd); }
 
 // Text from `from` up to `end` (exclusive), or to the end of the line when `end` < 0.
 QString upTo(const QString& line, qsizetype from, qsizetype end)
@@ -39,15 +44,19 @@ enum class Pending { None, FirstDetail, SecondDetail, LaterDetail };
 MemberKey memberKey(const QString& line, qsizetype markerEnd)
 {
     MemberKey k;
-    const qsizetype n1 = line.indexOf(kNbsp, markerEnd);
+    const QStringView v(line);
+    const qsizetype n1 = find(line, kNbsp, markerEnd);
     if (n1 < 0) {
-        k.key = line.mid(markerEnd) + QLatin1Char('_');
+        k.key = v.mid(markerEnd) % QLatin1Char('_');
         return k;
     }
-    const qsizetype n2 = line.indexOf(kNbsp, n1 + 2);
+    const qsizetype n2 = find(line, kNbsp, n1 + 2);
     k.hasSuffix = n2 >= 0;
-    k.key = line.mid(markerEnd, n1 - markerEnd) + QLatin1Char('_');
-    if (k.hasSuffix) k.key += line.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
+    // Built in one allocation.
+    if (k.hasSuffix)
+        k.key = v.mid(markerEnd, n1 - markerEnd) % QLatin1Char('_') % v.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
+    else
+        k.key = v.mid(markerEnd, n1 - markerEnd) % QLatin1Char('_');
     return k;
 }
 
@@ -83,7 +92,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
                 break;
             }
         }
-        if (!m_tableSeen && line.contains(kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen && holds(line, kTableStart)) m_tableSeen = true;
         if (!m_tableSeen) continue;
 
         if (isBoundary(line)) {
@@ -97,15 +106,15 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
 
         if (pending == Pending::FirstDetail) {
             // Lines up to the first one holding "<B>" are passed over.
-            const qsizetype b = line.indexOf(kBoldOpen);
+            const qsizetype b = find(line, kBoldOpen);
             if (b < 0) continue;
-            const qsizetype n1 = line.indexOf(kNbsp, b);
+            const qsizetype n1 = find(line, kNbsp, b);
             if (n1 >= 0) {
                 if (FamilyGroup* grp = group(g)) {
                     grp->issueDate = line.mid(b + kBoldOpen.size(), n1 - b - kBoldOpen.size());
-                    const qsizetype n2 = line.indexOf(kNbsp, n1 + kNbsp.size());
+                    const qsizetype n2 = find(line, kNbsp, n1 + kNbsp.size());
                     const qsizetype start = (n2 >= 0 ? n2 : n1) + kNbsp.size();
-                    grp->title = upTo(line, start, line.indexOf(kBoldClose, start));
+                    grp->title = upTo(line, start, find(line, kBoldClose, start));
                 }
             }
             pending = Pending::SecondDetail;
@@ -113,16 +122,16 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
         }
 
         if (pending == Pending::SecondDetail) {
-            const qsizetype b = line.indexOf(kSmallBoldOpen);
+            const qsizetype b = find(line, kSmallBoldOpen);
             if (b < 0) continue;
-            const qsizetype n1 = line.indexOf(kNbsp, b);
+            const qsizetype n1 = find(line, kNbsp, b);
             if (n1 >= 0) {
                 if (FamilyGroup* grp = group(g)) {
                     grp->info1 = line.mid(b + kSmallBoldOpen.size(), n1 - b - kSmallBoldOpen.size());
-                    const qsizetype run = line.indexOf(kFourNbsp);
+                    const qsizetype run = find(line, kFourNbsp);
                     if (run >= 0) {
                         const qsizetype start = run + kFourNbsp.size();
-                        const qsizetype end = line.indexOf(kSmallBoldClose, start);
+                        const qsizetype end = find(line, kSmallBoldClose, start);
                         if (end >= 0) grp->info2 = line.mid(start, end - start);
                     }
                 }
@@ -134,15 +143,15 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
         if (pending == Pending::LaterDetail) {
             // This line settles the pending member whatever it holds.
             pending = Pending::None;
-            const qsizetype f = line.indexOf(kFont);
+            const qsizetype f = find(line, kFont);
             const qsizetype gt = f >= 0 ? line.indexOf(QLatin1Char('>'), f) : -1;
             if (gt >= 0) {
                 const QString date = line.mid(gt + 1, 8);
                 QString title;
-                const qsizetype t = line.indexOf(kDoubleNbsp);
+                const qsizetype t = find(line, kDoubleNbsp);
                 if (t >= 0) {
                     const qsizetype start = t + kDoubleNbsp.size();
-                    title = upTo(line, start, line.indexOf(kFontClose, start));
+                    title = upTo(line, start, find(line, kFontClose, start));
                 }
                 FamilyGroup* grp = group(g);
                 if (grp && m >= 1 && m <= kMaxFamilyMembers && grp->members.size() == m) {
@@ -154,7 +163,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
             continue;
         }
 
-        const qsizetype marker = line.indexOf(kMember);
+        const qsizetype marker = find(line, kMember);
         if (marker < 0) continue;
         const MemberKey k = memberKey(line, marker + kMember.size());
         ++m;
@@ -180,7 +189,7 @@ PreviousFamilies FamilyPageReader::readPreviousLines(const QStringList& lines)
     out.keys.resize(1);
     int k = 0;
     for (const QString& line : lines) {
-        if (!m_tableSeen && line.contains(kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen && holds(line, kTableStart)) m_tableSeen = true;
         if (!m_tableSeen) continue;
         if (isBoundary(line)) {
             // Every boundary opens a new group, with members or not.
@@ -188,9 +197,11 @@ PreviousFamilies FamilyPageReader::readPreviousLines(const QStringList& lines)
             if (k <= kMaxFamilyGroups) out.keys.resize(k + 1);
             continue;
         }
-        const qsizetype marker = line.indexOf(kPreviousMember);
+        const qsizetype marker = find(line, kPreviousMember);
         if (marker < 0 || k > kMaxFamilyGroups) continue;
-        out.keys[k] += memberKey(line, marker + kPreviousMember.size()).key + QLatin1Char(',');
+        QString& keys = out.keys[k];
+        keys += memberKey(line, marker + kPreviousMember.size()).key;
+        keys += QLatin1Char(',');
     }
     out.groupCount = k;
     return out;

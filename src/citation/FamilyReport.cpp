@@ -1,11 +1,15 @@
 #include "citation/FamilyReport.h"
 
 #include "citation/FamilyMatcher.h"
+#include "shared/TextFind.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 namespace tovrin::citation {
+
+using shared::find;
+using shared::holds;
 
 namespace {
 
@@ -23,13 +27,13 @@ struct MemberParts {
 MemberParts splitMember(const QString& text)
 {
     MemberParts p;
-    const qsizetype n1 = text.indexOf(kNbsp);
+    const qsizetype n1 = find(text, kNbsp);
     if (n1 < 0) {
         p.key = text;
         return p;
     }
     p.key = text.left(n1);
-    const qsizetype n2 = text.indexOf(kNbsp, n1 + kNbsp.size());
+    const qsizetype n2 = find(text, kNbsp, n1 + kNbsp.size());
     p.nbspCount = n2 < 0 ? 1 : 2;
     p.date = n2 < 0 ? text.mid(n1 + kNbsp.size()) : text.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
     if (n2 >= 0) p.title = text.mid(n2 + kNbsp.size());
@@ -110,6 +114,7 @@ QString ledgerColumn(const QString& number)
 
 QString pageText(const QString& text)
 {
+    if (!text.contains(QLatin1Char('<'))) return text; // no tag and nothing to escape
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
     QString s = text;
     s.remove(tag);
@@ -179,10 +184,10 @@ FamilyCase FamilyComparison::compare(const LedgerLine& line) const
         const QString& text = group.members[m];
         if (text.isEmpty()) break;
         MemberParts parts = splitMember(text);
-        if (parts.key.contains(c.patent)) continue; // the patent's own entries
+        if (holds(parts.key, c.patent)) continue; // the patent's own entries
         if (m == 0) parts.date = group.issueDate;
         FamilyRow row{pageText(parts.key), pageText(parts.date), false};
-        if (previousText && !previousText->contains(parts.key)) {
+        if (previousText && !holds(*previousText, parts.key)) {
             row.isNew = true;
             ++c.newMembers;
         }
