@@ -18,6 +18,7 @@
 #include <QPoint>
 
 #include <cmath>
+#include <cstring>
 
 namespace tovrin::patentweb {
 
@@ -43,7 +44,12 @@ bool countRecordMarks(const QString& path, int& count)
             edge.append(view.first(std::min<qsizetype>(n, mark.size() - 1)));
             if (edge.indexOf(mark) >= 0) ++count;
         }
-        for (qsizetype at = view.indexOf(mark); at >= 0; at = view.indexOf(mark, at + 1)) ++count;
+        // memmem: several times faster here than QByteArrayView::indexOf, which sets up its
+        // search again at every call.
+        const char* end = view.data() + view.size();
+        for (const char* at = view.data();
+             (at = static_cast<const char*>(memmem(at, size_t(end - at), mark.constData(), size_t(mark.size())))); ++at)
+            ++count;
         edge = view.last(std::min<qsizetype>(n, mark.size() - 1)).toByteArray();
     }
     return f.error() == QFileDevice::NoError;
