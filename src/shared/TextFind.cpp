@@ -24,6 +24,64 @@ inline qsizetype firstCandidate(const S& search, unsigned mask, qsizetype i)
     return -1;
 }
 
+#if TOVRIN_FIND_X86
+// The vector scans of both searches. A search gives its text `t`, needle size `m`, `lastStart`,
+// matchesAt() and scalar(), and the lanes where a match may begin among 8 places (lanes128(),
+// from the characters at those places and at the places m - 1 on) or 16 (lanes256()).
+template <typename S>
+qsizetype scanSse2(const S& s, qsizetype i)
+{
+    const auto lanes = s.lanes128();
+    for (; i + 8 <= s.lastStart + 1; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.t + i + s.m - 1));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(lanes(a, b))))
+            if (const qsizetype at = firstCandidate(s, mask, i); at >= 0) return at;
+    }
+    return s.scalar(i);
+}
+
+// Two blocks of 16 places a step, both skipped at once when neither holds a candidate; then one
+// block a step, then the SSE2 scan for the rest.
+template <typename S, typename L>
+__attribute__((target("avx2"))) inline __m256i lanesAt(const S& s, const L& lanes, qsizetype k)
+{
+    return lanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.t + k)),
+                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.t + k + s.m - 1)));
+}
+
+template <typename S>
+__attribute__((target("avx2"))) qsizetype scanAvx2(const S& s, qsizetype i)
+{
+    const auto lanes = s.lanes256();
+    for (; i + 32 <= s.lastStart + 1; i += 32) {
+        const __m256i c0 = lanesAt(s, lanes, i);
+        const __m256i c1 = lanesAt(s, lanes, i + 16);
+        if (_mm256_testz_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c0, c1))) continue;
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(c0)))
+            if (const qsizetype found = firstCandidate(s, mask, i); found >= 0) return found;
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(c1)))
+            if (const qsizetype found = firstCandidate(s, mask, i + 16); found >= 0) return found;
+    }
+    for (; i + 16 <= s.lastStart + 1; i += 16)
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(lanesAt(s, lanes, i))))
+            if (const qsizetype found = firstCandidate(s, mask, i); found >= 0) return found;
+    return scanSse2(s, i);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+template <typename S>
+qsizetype scan(const S& s, qsizetype from)
+{
+#if TOVRIN_FIND_X86
+    return kHasAvx2 ? scanAvx2(s, from) : scanSse2(s, from);
+#else
+    return s.scalar(from);
+#endif
+}
+
 struct Search {
     const char16_t* t;
     const char16_t* p;
@@ -33,8 +91,6 @@ struct Search {
 
     bool matchesAt(qsizetype at) const { return std::memcmp(t + at + 1, p + 1, middleBytes) == 0; }
 
-    qsizetype firstIn(unsigned mask, qsizetype i) const { return firstCandidate(*this, mask, i); }
-
     qsizetype scalar(qsizetype i) const
     {
         for (; i <= lastStart; ++i)
@@ -43,54 +99,25 @@ struct Search {
     }
 
 #if TOVRIN_FIND_X86
-    qsizetype sse2(qsizetype i) const
-    {
-        const __m128i first = _mm_set1_epi16(short(p[0]));
-        const __m128i last = _mm_set1_epi16(short(p[m - 1]));
-        for (; i + 8 <= lastStart + 1; i += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
-            if (mask)
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
-        }
-        return scalar(i);
-    }
+    struct Lanes128 {
+        __m128i first, last;
+        __m128i operator()(__m128i a, __m128i b) const { return _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last)); }
+    };
+    Lanes128 lanes128() const { return {_mm_set1_epi16(short(p[0])), _mm_set1_epi16(short(p[m - 1]))}; }
 
-    __attribute__((target("avx2"))) qsizetype avx2(qsizetype i) const
+    struct Lanes256 {
+        __m256i first, last;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i a, __m256i b) const
+        {
+            return _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last));
+        }
+    };
+    __attribute__((target("avx2"))) Lanes256 lanes256() const
     {
-        const __m256i first = _mm256_set1_epi16(short(p[0]));
-        const __m256i last = _mm256_set1_epi16(short(p[m - 1]));
-        // Two steps at a time; a block with a candidate is looked at step by step.
-        for (; i + 32 <= lastStart + 1; i += 32) {
-            const auto* u = reinterpret_cast<const __m256i*>(t + i);
-            const auto* v = reinterpret_cast<const __m256i*>(t + i + m - 1);
-            const __m256i c0 = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_loadu_si256(u), first),
-                                                _mm256_cmpeq_epi16(_mm256_loadu_si256(v), last));
-            const __m256i c1 = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_loadu_si256(u + 1), first),
-                                                _mm256_cmpeq_epi16(_mm256_loadu_si256(v + 1), last));
-            if (_mm256_testz_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c0, c1))) continue;
-            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c0)))
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
-            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c1)))
-                if (const qsizetype at = firstIn(mask, i + 16); at >= 0) return at;
-        }
-        for (; i + 16 <= lastStart + 1; i += 16) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
-            const unsigned mask =
-                unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last))));
-            if (mask)
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
-        }
-        return sse2(i);
+        return {_mm256_set1_epi16(short(p[0])), _mm256_set1_epi16(short(p[m - 1]))};
     }
 #endif
 };
-
-#if TOVRIN_FIND_X86
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-#endif
 
 // A needle character as findNoCase() compares it: `c` matches when (c | orBits) == want or
 // c == other. A letter's lower case is its upper case with 0x20 added, so the bit matches only
@@ -110,8 +137,7 @@ Folded fold(char16_t n)
     return {0x20, lower, lower == u's' ? char16_t(0x017F) : lower == u'k' ? char16_t(0x212A) : lower};
 }
 
-// Search with folded comparisons. It stays apart from Search: one template for both made the
-// exact search, the hot one of the record rendering, measurably slower.
+// Search with folded comparisons.
 struct NoCaseSearch {
     const char16_t* t;
     const char16_t* p;
@@ -127,8 +153,6 @@ struct NoCaseSearch {
         return true;
     }
 
-    qsizetype firstIn(unsigned mask, qsizetype i) const { return firstCandidate(*this, mask, i); }
-
     qsizetype scalar(qsizetype i) const
     {
         for (; i <= lastStart; ++i)
@@ -137,53 +161,38 @@ struct NoCaseSearch {
     }
 
 #if TOVRIN_FIND_X86
-    static __m128i lanes(__m128i v, const Folded& f)
-    {
-        return _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(short(f.orBits))), _mm_set1_epi16(short(f.want))),
-                            _mm_cmpeq_epi16(v, _mm_set1_epi16(short(f.other))));
-    }
-
-    qsizetype sse2(qsizetype i) const
-    {
-        for (; i + 8 <= lastStart + 1; i += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(lanes(a, first), lanes(b, last))));
-            if (mask)
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
+    // A folded character's lanes: its three values broadcast.
+    struct Folded128 {
+        __m128i orBits, want, other;
+        explicit Folded128(const Folded& f)
+            : orBits(_mm_set1_epi16(short(f.orBits))), want(_mm_set1_epi16(short(f.want))), other(_mm_set1_epi16(short(f.other)))
+        {
         }
-        return scalar(i);
-    }
+        __m128i operator()(__m128i v) const { return _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, orBits), want), _mm_cmpeq_epi16(v, other)); }
+    };
+    struct Lanes128 {
+        Folded128 first, last;
+        __m128i operator()(__m128i a, __m128i b) const { return _mm_and_si128(first(a), last(b)); }
+    };
+    Lanes128 lanes128() const { return {Folded128(first), Folded128(last)}; }
 
-    __attribute__((target("avx2"))) static __m256i lanes256(__m256i v, const Folded& f)
-    {
-        return _mm256_or_si256(
-            _mm256_cmpeq_epi16(_mm256_or_si256(v, _mm256_set1_epi16(short(f.orBits))), _mm256_set1_epi16(short(f.want))),
-            _mm256_cmpeq_epi16(v, _mm256_set1_epi16(short(f.other))));
-    }
-
-    __attribute__((target("avx2"))) qsizetype avx2(qsizetype i) const
-    {
-        for (; i + 32 <= lastStart + 1; i += 32) {
-            const auto* u = reinterpret_cast<const __m256i*>(t + i);
-            const auto* v = reinterpret_cast<const __m256i*>(t + i + m - 1);
-            const __m256i c0 = _mm256_and_si256(lanes256(_mm256_loadu_si256(u), first), lanes256(_mm256_loadu_si256(v), last));
-            const __m256i c1 = _mm256_and_si256(lanes256(_mm256_loadu_si256(u + 1), first), lanes256(_mm256_loadu_si256(v + 1), last));
-            if (_mm256_testz_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c0, c1))) continue;
-            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c0)))
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
-            if (const unsigned mask = unsigned(_mm256_movemask_epi8(c1)))
-                if (const qsizetype at = firstIn(mask, i + 16); at >= 0) return at;
+    struct Folded256 {
+        __m256i orBits, want, other;
+        __attribute__((target("avx2"))) explicit Folded256(const Folded& f)
+            : orBits(_mm256_set1_epi16(short(f.orBits))), want(_mm256_set1_epi16(short(f.want))),
+              other(_mm256_set1_epi16(short(f.other)))
+        {
         }
-        for (; i + 16 <= lastStart + 1; i += 16) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
-            const unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(lanes256(a, first), lanes256(b, last))));
-            if (mask)
-                if (const qsizetype at = firstIn(mask, i); at >= 0) return at;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i v) const
+        {
+            return _mm256_or_si256(_mm256_cmpeq_epi16(_mm256_or_si256(v, orBits), want), _mm256_cmpeq_epi16(v, other));
         }
-        return sse2(i);
-    }
+    };
+    struct Lanes256 {
+        Folded256 first, last;
+        __attribute__((target("avx2"))) __m256i operator()(__m256i a, __m256i b) const { return _mm256_and_si256(first(a), last(b)); }
+    };
+    __attribute__((target("avx2"))) Lanes256 lanes256() const { return {Folded256(first), Folded256(last)}; }
 #endif
 };
 
@@ -197,12 +206,7 @@ qsizetype find(QStringView text, QStringView needle, qsizetype from)
     if (m == 0) return from <= n ? from : -1;
     if (m == 1) return text.indexOf(needle.front(), from);
     if (from > n - m) return -1;
-    const Search s{text.utf16(), needle.utf16(), m, n - m, std::size_t(m - 2) * sizeof(char16_t)};
-#if TOVRIN_FIND_X86
-    return kHasAvx2 ? s.avx2(from) : s.sse2(from);
-#else
-    return s.scalar(from);
-#endif
+    return scan(Search{text.utf16(), needle.utf16(), m, n - m, std::size_t(m - 2) * sizeof(char16_t)}, from);
 }
 
 qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
@@ -212,12 +216,8 @@ qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
     if (from < 0) from = std::max<qsizetype>(0, from + n);
     if (m == 0) return from <= n ? from : -1;
     if (from > n - m) return -1;
-    const NoCaseSearch s{text.utf16(), needle.utf16(), m, n - m, fold(needle.front().unicode()), fold(needle.back().unicode())};
-#if TOVRIN_FIND_X86
-    return kHasAvx2 ? s.avx2(from) : s.sse2(from);
-#else
-    return s.scalar(from);
-#endif
+    return scan(NoCaseSearch{text.utf16(), needle.utf16(), m, n - m, fold(needle.front().unicode()), fold(needle.back().unicode())},
+                from);
 }
 
 namespace {
