@@ -10,20 +10,26 @@ using tovrin::shared::find;
 using tovrin::shared::findNoCase;
 using tovrin::shared::findUnitIn;
 
+namespace {
+// A text of `from` to `to` - 1 characters drawn from `alphabet`.
+QString randomText(QRandomGenerator& rng, const QString& alphabet, int from, int to)
+{
+    QString text;
+    for (int i = int(rng.bounded(from, to)); i > 0; --i) text += alphabet[int(rng.bounded(alphabet.size()))];
+    return text;
+}
+} // namespace
+
 // Agrees with Qt's own search on texts from a small alphabet (so that partial matches, matches at
-// both ends and at every alignment of the eight-wide steps are common), for every start.
+// both ends and at every alignment of the vector steps are common), for every start.
 TEST(TextFind, AgreesWithQtSearchEverywhere)
 {
     QRandomGenerator rng(20261213);
     const QString alphabet = QStringLiteral("<>ab【】");
     int found = 0;
     for (int round = 0; round < 400; ++round) {
-        QString text;
-        const int n = int(rng.bounded(0, 140));
-        for (int i = 0; i < n; ++i) text += alphabet[int(rng.bounded(alphabet.size()))];
-        QString needle;
-        const int m = int(rng.bounded(1, 7));
-        for (int i = 0; i < m; ++i) needle += alphabet[int(rng.bounded(alphabet.size()))];
+        const QString text = randomText(rng, alphabet, 0, 140);
+        const QString needle = randomText(rng, alphabet, 1, 7);
         for (qsizetype from = 0; from <= text.size() + 1; ++from) {
             const qsizetype want = QStringView(text).indexOf(needle, from);
             ASSERT_EQ(find(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
@@ -56,12 +62,8 @@ TEST(TextFind, NoCaseAgreesWithCaseInsensitivePattern)
     const QString needles = QStringLiteral("sSkKcC@`[{<");
     int found = 0;
     for (int round = 0; round < 600; ++round) {
-        QString text;
-        const int n = int(rng.bounded(0, 140));
-        for (int i = 0; i < n; ++i) text += alphabet[int(rng.bounded(alphabet.size()))];
-        QString needle;
-        const int m = int(rng.bounded(1, 5));
-        for (int i = 0; i < m; ++i) needle += needles[int(rng.bounded(needles.size()))];
+        const QString text = randomText(rng, alphabet, 0, 140);
+        const QString needle = randomText(rng, needles, 1, 5);
         const QRegularExpression re(QRegularExpression::escape(needle), QRegularExpression::CaseInsensitiveOption);
         for (qsizetype from = 0; from <= text.size(); ++from) {
             const qsizetype want = re.match(text, from).capturedStart();
