@@ -398,9 +398,8 @@ QString ImageLink(const QString& cgiServer, const QString& number)
            QStringLiteral(">[Full/Image]</A></FONT>");
 }
 
-QString TableFullTextCell(const QString& anchorName)
+QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts)
 {
-    const LinkHosts hosts = LinkHosts::current();
     const QString n = TrimKindCode(anchorName);
     const QString prefix = anchorName.left(2);
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
@@ -741,6 +740,7 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
     QStringList out;
     const qsizetype pre = find(piece, QStringLiteral("<PRE>"));
     if (pre < 0) return out;
+    const LinkHosts hosts = LinkHosts::current();
     const qsizetype preEnd = find(piece, QStringLiteral("</PRE>"), pre + 10);
     QString block = preEnd >= 0 ? piece.mid(pre + 5, preEnd - pre - 5) : piece.mid(pre + 5);
     const QString top = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(">");
@@ -763,7 +763,7 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
                 cell2 = cgiServer.isEmpty() ? esc(anchor)
                                             : element.left(hash) + esc(cgiServer) + esc(anchor) + kTarget + QLatin1Char('>') +
                                                   esc(anchor) + QStringLiteral("</A>");
-                cell3 = TableFullTextCell(anchor);
+                cell3 = TableFullTextCell(anchor, hosts);
             }
         }
         QString date;

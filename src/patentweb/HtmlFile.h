@@ -34,7 +34,7 @@ QString FullTextLink(const QString& number, const LinkHosts& hosts);
 // The header's "[Full/Image]" element: a link to the CGI when one is set.
 QString ImageLink(const QString& cgiServer, const QString& number);
 // The table's full-text cell for a row's anchor name.
-QString TableFullTextCell(const QString& anchorName);
+QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts);
 
 // --- Translation ---------------------------------------------------------------------------------
 // JPN.txt read as this job reads it: lead-in lines joined, "ED" lines ended by a line feed, short

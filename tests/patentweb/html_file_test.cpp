@@ -95,11 +95,12 @@ TEST(HtmlFileLinks, FullTextLinksByCountry)
         EXPECT_TRUE(hf::FullTextLink(n).contains(QString::fromUtf8(c.part))) << hf::FullTextLink(n).toStdString();
     }
     EXPECT_EQ(hf::FullTextLink(QStringLiteral("GB2123456")), QStringLiteral("&nbsp;&nbsp;[Full/Text] "));
+    const hf::LinkHosts hosts = hf::LinkHosts::current();
     // The table sends DE to the full-text server and takes 11 characters as a publication.
-    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("DE19912345A1")).contains(QStringLiteral("'.WKU.&OS=PN/19912345")));
-    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US20030012345A1")).contains(QStringLiteral("'.PGNR.")));
-    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US5123456B1")).endsWith(QStringLiteral(">FT</A></font>")));
-    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("JP10123A")).contains(QStringLiteral("PN=JP10123&")));
+    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("DE19912345A1"), hosts).contains(QStringLiteral("'.WKU.&OS=PN/19912345")));
+    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US20030012345A1"), hosts).contains(QStringLiteral("'.PGNR.")));
+    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US5123456B1"), hosts).endsWith(QStringLiteral(">FT</A></font>")));
+    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("JP10123A"), hosts).contains(QStringLiteral("PN=JP10123&")));
     EXPECT_EQ(hf::ImageLink({}, QStringLiteral("US1")), QStringLiteral("&nbsp;&nbsp;[Full/Image]"));
     EXPECT_EQ(hf::NormaliseCgiServer(QStringLiteral("cgi.example/img?pn=")), QStringLiteral("http://cgi.example/img?pn="));
     EXPECT_EQ(hf::NormaliseCgiServer(QStringLiteral("http://c/x")), QStringLiteral("http://c/x="));
