@@ -183,6 +183,12 @@ TEST(ListFiles, ColumnsOfTheListLines)
     r.IssueDate.clear();
     r.PublicationDate = QStringLiteral("2001年12月3日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("2001.12.3"));
+    r.PublicationDate = QStringLiteral("令和3年1月7日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R3.1.7"));
+    r.IssueDate = QStringLiteral("発行令和元年5月9日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R1.5.9"));
+    r.IssueDate = QStringLiteral("発行昭和63年12月1日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("S63.12.1"));
 
     EXPECT_EQ(jobrunner::ApplicantColumn(U(u"東西電機甲;南北工業乙")), U(u"東西電機甲；南北工業乙") + QString(11, QChar(0x3000)));
     EXPECT_EQ(jobrunner::ApplicantColumn(QStringLiteral("AB  CD")), U(u"AB　CD") + QString(17, QChar(0x3000)));
