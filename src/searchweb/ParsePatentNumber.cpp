@@ -238,7 +238,11 @@ PatentNumberParts SplitPatentNumber(const PatentNumberItem& item)
     }
     const int slash = int(d.lastIndexOf(QLatin1Char('/'))); // "WO/92/22643": the year is before the last "/"
     if (slash >= 0) {
-        r.YearText = d.mid(qMax(0, slash - 2), qMin(2, slash));
+        // Two characters before it, or the four digits of a year since 2004 ("WO2005/012345").
+        int digits = 0;
+        while (digits < slash && digits < 5 && d.at(slash - 1 - digits).isDigit()) ++digits;
+        const int width = digits == 4 ? 4 : 2;
+        r.YearText = d.mid(qMax(0, slash - width), qMin(width, slash));
         r.Serial = d.mid(slash + 1);
         return r;
     }
