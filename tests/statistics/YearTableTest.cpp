@@ -1,5 +1,7 @@
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +287,38 @@ TEST(YearTable, ListReaders)
     ListCount tc;
     ASSERT_TRUE(ReadListForCodes(today, tc, todayCodes, buf));
     EXPECT_EQ(todayCodes.rows()[0].count(2021), 1);
+}
+
+// A batch published over 平成 and 令和: every inventor's document in its own year, in a column
+// the file writes.
+TEST(YearTable, ReiwaBatchCountsEachDocumentInItsYear)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    auto& s = ts.state();
+    auto doc = [](const QString& name, const QString& numberTag, const QString& number, const QString& inventor) {
+        return test::DocFolderBuilder(name).tag(numberTag, number).inventor(inventor).title(QStringLiteral("紙送り装置"));
+    };
+    const auto folders = test::writeBatch(
+        dir.path(), {doc(QStringLiteral("AA98000001"), QStringLiteral("公開番号"), QStringLiteral("特開平１０－１"), QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA19000002"), QStringLiteral("公開番号"), QStringLiteral("特開２０１９－２"), QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA21000003"), QStringLiteral("公開番号"), QStringLiteral("特開２０２１－３"), QStringLiteral("川上　花子")),
+                     test::DocFolderBuilder(QStringLiteral("PP07000004"))
+                         .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００４号"))
+                         .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
+                         .inventor(QStringLiteral("川上　花子"))});
+    test::recordBatch(s, dir.path(), folders);
+    s.PrintSelection = 1;
+    FolderCount count;
+    count.analysisFormat = QStringLiteral("1");
+    YearTable table;
+    ASSERT_TRUE(CountFolderDocuments(s, count, table));
+    ASSERT_EQ(table.keyCount(), 2);
+    EXPECT_EQ(table.rows()[0].count(1998), 1);
+    EXPECT_EQ(table.rows()[0].count(2019), 1);
+    EXPECT_EQ(table.rows()[1].count(2021), 1);
+    EXPECT_EQ(table.rows()[1].count(2019), 1);
+    EXPECT_TRUE(table.headingLine().endsWith(QStringLiteral(",H30,R1,R2,R3,合計")));
+    const QStringList lines = table.lines(YearTable::Sort::AsMet);
+    for (const QString& l : lines) EXPECT_TRUE(l.endsWith(QStringLiteral(", 2"))) << l.toStdString();
 }

@@ -57,6 +57,11 @@ TEST(ServerPage, OpensTheFirstServersPageAndTheHelpPage)
     // Started from the number text each time: a second click gives the same page.
     EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("特許2512345")), BrowserStart::Started);
     EXPECT_EQ(ts.launcher.launches[1].args, ts.launcher.launches[0].args);
+    // A WO number of a four-digit year opens its own document, not the Japanese "AA05…".
+    EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("WO2005/012345")), BrowserStart::Started);
+    EXPECT_EQ(ts.launcher.launches.back().args,
+              QStringList{QStringLiteral("http://patserv.example/pat_www/document?OO05012345/sel.htm-*OFFLINE")});
+    ts.launcher.launches.pop_back();
 
     ts.launcher.startResult = false;
     EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("特許2512345")), BrowserStart::NoBrowser);
