@@ -186,7 +186,15 @@ int rewriteMarkedList(QString& w)
         int y = instr(w, QStringLiteral(" 昭"), n);
         if (!(y && y <= n + 8)) {
             y = instr(w, QStringLiteral(" 平"), n);
-            if (!(y && y <= n + 8)) y = instr(w, QStringLiteral(" 200"), n);
+            // Else a western year of this century: " 20" and two more digits ("2001", "2021").
+            if (!(y && y <= n + 8)) {
+                auto twoDigitsAt = [&w](int p) {
+                    const QString d = mid(w, p, 2);
+                    return d.size() == 2 && d.at(0).isDigit() && d.at(1).isDigit();
+                };
+                y = instr(w, QStringLiteral(" 20"), n);
+                while (y && !twoDigitsAt(y + 3)) y = instr(w, QStringLiteral(" 20"), y + 1);
+            }
         }
         if (!y) break;
         const QString keyword = (kind == QStringLiteral("開") || kind == QStringLiteral("公")) ? letter + kind : kind;

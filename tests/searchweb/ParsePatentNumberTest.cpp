@@ -129,6 +129,11 @@ TEST(ParsePatentNumber, MarkedHitList)
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Designation, QStringLiteral("実公平7-77"));
 
+    // Western years of every year of this century.
+    items = ParsePatentNumber(QStringLiteral("(P ) 2022/05/30 x 公開番号 2021-123456 y"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Designation, QStringLiteral("特開2021-123456"));
+
     // A mark without ") " after it is consumed once, not forever.
     items = ParsePatentNumber(QStringLiteral("(P)公開番号 平5-1"));
     ASSERT_EQ(items.size(), 1u);
