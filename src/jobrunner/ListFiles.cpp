@@ -6,7 +6,7 @@
 #include "platform/FileUtil.h"
 #include "platform/WordDocument.h"
 #include "shared/EraDate.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

@@ -9,8 +9,8 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Clock.h"
 #include "shared/EraDate.h"
-#include "shared/VbText.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 #include <QDir>
 
@@ -372,7 +372,7 @@ ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable&
         session.io.dialogs.inform(kWriteError);
         return result;
     }
-    result.opened = OpenInSpreadsheet(session.io.launcher, result.path);
+    result.opened = shared::openInSpreadsheet(session.io.launcher, result.path);
     return result;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
 #include "shared/EraDate.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "statistics/ClaimsPagesStats.h"
 
 #include <QDir>

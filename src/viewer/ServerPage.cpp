@@ -3,7 +3,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Launcher.h"
 #include "shared/EraDate.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "shared/WoNumber.h"
 
 #include <QFileInfo>
