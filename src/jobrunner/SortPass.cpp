@@ -51,9 +51,9 @@ int wideDigitsAt(const QString& text, qsizetype& i, int maxDigits)
     return count == 0 ? -1 : n;
 }
 
-// Era and WO years written as western years, so that numbers of every age sort by their year:
-// the first "平" or "昭" year before "－" ("平１０－" → "１９９８－"), else the WO year before
-// "／", two or four digits ("ＷＯ９８／", "ＷＯ２００５／" → "再公２００５－"); once.
+// Era and WO years written as western years: the first "平" year of 1 to 11 or "昭" year of 61
+// to 64 before "－" ("平１０－" → "１９９８－"), else the WO year before "／", two or four digits
+// ("ＷＯ９８／", "ＷＯ２００５／" → "再公２００５－"); once.
 void westernYearInKey(QString& key)
 {
     for (qsizetype at = 0; at < key.size(); ++at) {
@@ -62,7 +62,8 @@ void westernYearInKey(QString& key)
         const shared::Era era = c == QChar(u'平') ? shared::Era::Heisei : shared::Era::Showa;
         qsizetype i = at + 1;
         const int year = wideDigitsAt(key, i, 3);
-        if (i < key.size() && key.at(i) == QChar(u'－') && shared::eraYearExists(era, year)) {
+        const bool inRange = era == shared::Era::Heisei ? year >= 1 && year <= 11 : year >= 61 && year <= 64;
+        if (i < key.size() && key.at(i) == QChar(u'－') && inRange) {
             key.replace(at, i - at, wideDigits(shared::westernYear(era, year)));
             return;
         }
