@@ -188,7 +188,10 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
         if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
             continue;
         const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
-        if (!bij) return false;
+        if (!bij) {
+            count.failedFolder = folder;
+            return false;
+        }
         for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
             s.LineBuf = item;
             bool broken = false;
@@ -200,7 +203,10 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                 inventorOpen = false;
                 continue;
             }
-            if (broken) return false;
+            if (broken) {
+                count.failedFolder = folder;
+                return false;
+            }
             if (!ipc) {
                 if (item.contains(QStringLiteral("【発明者】"))) inventorOpen = true;
                 if (item.contains(QStringLiteral("【代理人】")) || item.contains(QStringLiteral("【弁理士】"))) inventorOpen = false;
@@ -373,7 +379,8 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     const bool counted = CountFolderDocuments(s, count, table);
     view.setWorking(false);
     if (!counted) {
-        EndWithMessage(session, kBijFailure);
+        // The document that stopped the run is named, so that it can be looked at.
+        EndWithMessage(session, count.failedFolder.isEmpty() ? kBijFailure : kBijFailure + QLatin1Char('\n') + count.failedFolder);
         return;
     }
     if (table.full()) {

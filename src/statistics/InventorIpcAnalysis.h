@@ -42,6 +42,7 @@ struct FolderCount {
     QString publicationText;
     // The marks as the pre-pass read them; none: each mark is read when its document comes.
     std::optional<jobrunner::NotNeededMarks> marks;
+    QString failedFolder; // the document folder the counting stopped at
 };
 bool CountFolderDocuments(shared::SharedState& state, FolderCount& count, YearTable& table);
 

@@ -321,4 +321,15 @@ TEST(YearTable, ReiwaBatchCountsEachDocumentInItsYear)
     EXPECT_TRUE(table.headingLine().endsWith(QStringLiteral(",H30,R1,R2,R3,合計")));
     const QStringList lines = table.lines(YearTable::Sort::AsMet);
     for (const QString& l : lines) EXPECT_TRUE(l.endsWith(QStringLiteral(", 2"))) << l.toStdString();
+    // An issue date without its year stops the run at its document, which is named.
+    const auto broken = test::writeBatch(dir.mkdir(QStringLiteral("broken")),
+                                         {test::DocFolderBuilder(QStringLiteral("PP07000005"))
+                                              .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００５号"))
+                                              .tag(QStringLiteral("発行日"), QStringLiteral("令和年５月９日"))
+                                              .inventor(QStringLiteral("川上　花子"))});
+    test::recordBatch(s, dir.file(QStringLiteral("broken")), broken);
+    FolderCount again;
+    YearTable none;
+    EXPECT_FALSE(CountFolderDocuments(s, again, none));
+    EXPECT_EQ(again.failedFolder, broken[0]);
 }
