@@ -275,7 +275,7 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
     if (order == ApplicantOrder::ByTotal)
         std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
     QStringList lines;
-    for (size_t i = 0; i < all.size() && int(i) < kMaxTableLines; ++i) lines << all[i].text;
+    for (const Line& l : all) lines << l.text;
     return lines;
 }
 

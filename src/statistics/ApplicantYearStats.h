@@ -46,7 +46,6 @@ class ApplicantTable {
 public:
     static constexpr int kFirstFixedYear = 1993;
     static constexpr int kLastFixedYear = 2004;
-    static constexpr int kMaxTableLines = 200;
     static constexpr int kMaxCellCount = 10000;
 
     struct Row {
@@ -79,9 +78,9 @@ public:
     // The two heading lines of the year columns: western years, then era years.
     QStringList headingLines() const;
 
-    // The table lines (the key, the counts of the written years and their total) of every applicant
-    // placed in the given order, then cut to the first 200, so that an applicant met late with
-    // a large total is never left out.
+    // The table lines (the key, the counts of the written years and their total) of every applicant,
+    // in the given order: "全データ" writes them all, "上位" cuts them after placing them, so that
+    // an applicant met late with a large total is never left out.
     QStringList tableLines(ApplicantOrder order) const;
 
 private:

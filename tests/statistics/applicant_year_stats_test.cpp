@@ -252,8 +252,8 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     EXPECT_EQ(file[9], QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16, 合計"));
     EXPECT_EQ(file[10].split(QLatin1Char(',')).size(), 14);
 
-    // 2005 applicants, the one met last with the largest total: every applicant is counted,
-    // the file gets at most 200 lines, and by total the last one met leads.
+    // 2005 applicants, the one met last with the largest total: every applicant is counted and
+    // written, and by total the last one met leads.
     QStringList many = {kHeader};
     for (int i = 0; i < 2005; ++i)
         many << record(QStringLiteral("特開平10-%1").arg(i), QStringLiteral("平成10年1月1日"), {}, {}, {},
@@ -266,11 +266,13 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     EXPECT_EQ(big.recordCount(), 2007);
     EXPECT_EQ(big.applicantCount(), 2005);
     const QStringList byTotal = big.tableLines(ApplicantOrder::ByTotal);
-    ASSERT_EQ(byTotal.size(), 200);
+    ASSERT_EQ(byTotal.size(), 2005);
     EXPECT_TRUE(byTotal[0].startsWith(QStringLiteral("架空2004"))) << byTotal[0].toStdString();
     EXPECT_TRUE(byTotal[0].endsWith(QStringLiteral(", 3")));
     EXPECT_TRUE(byTotal[1].startsWith(QStringLiteral("架空0　"))); // equal totals keep the order met
     EXPECT_TRUE(big.tableLines(ApplicantOrder::AsMet)[0].startsWith(QStringLiteral("架空0　")));
+    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 0).size(), 10 + 2005); // 全データ
+    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 200).size(), 10 + 200); // 上位 200
 }
 
 TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
