@@ -840,7 +840,7 @@ void KEISIKI::setupIndividualFiles()
     Command4->resize(shared::ui::twips(5123), Command4->height());
     setBack(Command4, QColor(221, 192, 221));
     Command4->show();
-    enable({Option1, Option2, Option3, Option4, Option7, Option22}, false);
+    enable({Option1, Option2, Option3, Option4, Option7, Option22, Option28}, false);
     Option5->setEnabled(true);
     Option5->setText(QStringLiteral("ファイル表示"));
     show({Option39, Option40}, false);
@@ -964,8 +964,16 @@ void KEISIKI::loadSavedOptions()
             Text4->setText(v);
             break;
         case SavedKey::Kind:
-            pick(v, {{"3", Option1}, {"2", Option2}, {"1", Option3}, {"4", Option22}, {"41", Option28},
-                     {"5", Option4}, {"6", Option5}, {"8", Option7}});
+            for (const auto& [text, option] : std::initializer_list<std::pair<const char*, QRadioButton*>>{
+                     {"3", Option1}, {"2", Option2}, {"1", Option3}, {"4", Option22}, {"41", Option28},
+                     {"5", Option4}, {"6", Option5}, {"8", Option7}}) {
+                if (v != QLatin1String(text)) continue;
+                // A kind the window greys for this input is never selected: the job could not run
+                // on it. The first kind the window offers stands in for it.
+                QRadioButton* kind = option->isEnabled() ? option : firstOfferedKind();
+                if (kind) select(kind);
+                break;
+            }
             break;
         case SavedKey::Content3: pick(v, {{"1", Option8}, {"2", Option9}, {"3", Option10}, {"4", Option11}}); break;
         case SavedKey::FigureSize:
@@ -1050,6 +1058,22 @@ void KEISIKI::loadSavedOptions()
         case SavedKey::Reserved: break;
         }
     }
+    // A folder of individual files has one job only: without a stored kind it is still that one.
+    if (s.KobFileInput == 1 && !selectedKind()) select(Option5);
+}
+
+QRadioButton* KEISIKI::firstOfferedKind() const
+{
+    for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option5, Option7})
+        if (o->isEnabled()) return o;
+    return nullptr;
+}
+
+QRadioButton* KEISIKI::selectedKind() const
+{
+    for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option28, Option5, Option7})
+        if (o->isChecked()) return o;
+    return nullptr;
 }
 
 void KEISIKI::setDefaultListNames()
