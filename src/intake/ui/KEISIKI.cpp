@@ -963,10 +963,11 @@ void KEISIKI::loadSavedOptions()
             s.HeaderText = v;
             Text4->setText(v);
             break;
-        case SavedKey::Kind:
-            for (const auto& [text, option] : std::initializer_list<std::pair<const char*, QRadioButton*>>{
-                     {"3", Option1}, {"2", Option2}, {"1", Option3}, {"4", Option22}, {"41", Option28},
-                     {"5", Option4}, {"6", Option5}, {"8", Option7}}) {
+        case SavedKey::Kind: {
+            const std::pair<const char*, QRadioButton*> kinds[] = {{"3", Option1},  {"2", Option2},  {"1", Option3},
+                                                                   {"4", Option22}, {"41", Option28}, {"5", Option4},
+                                                                   {"6", Option5},  {"8", Option7}};
+            for (const auto& [text, option] : kinds) {
                 if (v != QLatin1String(text)) continue;
                 // A kind the window greys for this input is never selected: the job could not run
                 // on it. The first kind the window offers stands in for it.
@@ -975,6 +976,7 @@ void KEISIKI::loadSavedOptions()
                 break;
             }
             break;
+        }
         case SavedKey::Content3: pick(v, {{"1", Option8}, {"2", Option9}, {"3", Option10}, {"4", Option11}}); break;
         case SavedKey::FigureSize:
             s.FigureSize = v;
