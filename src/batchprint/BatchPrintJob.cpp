@@ -206,7 +206,7 @@ void BatchPrintJob::run()
         } else {
             const auto record = ReadPrinterBibliography(layout, folder);
             if (!record) {
-                missingBibliography();
+                missingBibliography(folder);
                 return;
             }
             block.print(folder, *record, blockIndex, m_taken - m_skipped, m_target);
@@ -361,14 +361,14 @@ void BatchPrintJob::printerFailed()
     io.programEnd.end(m_spec.name);
 }
 
-void BatchPrintJob::missingBibliography()
+void BatchPrintJob::missingBibliography(const QString& folder)
 {
     auto& io = m_s.io;
     if (m_spec.layout == Layout::Three) {
         m_view.beep();
         m_view.beep();
     }
-    io.dialogs.inform(kBijMissingMessage, m_s.state.ProductTitle);
+    io.dialogs.inform(jobrunner::MissingBibliographyMessage(m_s.state, folder), m_s.state.ProductTitle);
     if (m_spec.layout == Layout::Six) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);
     cleanUp();
     if (m_spec.layout == Layout::Two) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);

@@ -30,7 +30,6 @@ struct BatchWindowSpec {
 };
 const BatchWindowSpec& windowSpec(Layout layout);
 
-inline const QString kBijMissingMessage = QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い");
 inline const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 
 // The whole job of a batch print window, run from its load event: checks, summary, start
@@ -56,7 +55,7 @@ private:
     void pageEnd(bool last);
     void footer();
     void endOfJob(bool printed);
-    void missingBibliography();
+    void missingBibliography(const QString& folder);
     void printerFailed();
     void cleanUp();
     QString today() const;

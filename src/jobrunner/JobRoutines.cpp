@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/SortPass.h"
 
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -207,6 +208,12 @@ void PrintPageFooter(platform::Printer& p, const QDate& date, int pageNo)
     p.setFontSize(8);
     p.moveTo(20, p.pageHeight() - 3);
     p.print(FooterText(date, pageNo));
+}
+
+QString MissingBibliographyMessage(const shared::SharedState& state, const QString& documentFolder)
+{
+    if (!documentFolder.isEmpty()) return kBijMissing + QLatin1Char('\n') + kBijMissingFolder + documentFolder;
+    return kBijMissing + QLatin1Char('\n') + kBijMissingSortFile + platform::joinPath(state.ProgramFolder, kSortFileName);
 }
 
 void EndJob(Session& session, const EndJobSpec& spec)

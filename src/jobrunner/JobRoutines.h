@@ -105,6 +105,11 @@ QString FooterText(const QDate& date, int pageNo);
 // --- End of the job ---------------------------------------------------------------------------------
 inline const QString kRunnerEndPrefix = QStringLiteral("終了 (QZAB2-2) ERC=");
 inline const QString kBijMissing = QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い");
+inline const QString kBijMissingFolder = QStringLiteral("フォルダ： ");
+inline const QString kBijMissingSortFile = QStringLiteral("ソートデータ： ");
+// The message of a job that stops at a document without its bibliographic file: it names the
+// document folder, or the sort file when the sort data gave no folder.
+QString MissingBibliographyMessage(const shared::SharedState& state, const QString& documentFolder);
 
 struct EndJobSpec {
     QString message;          // the end message (OK button, the program's title)

@@ -3,6 +3,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Cp932.h"
+#include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
 #include "platform/WordDocument.h"
 #include "shared/EraDate.h"
@@ -106,10 +107,11 @@ QString ListFiles::logoffLinks() const
 {
     const auto& s = m_session.state;
     QString links;
-    if (s.ServerChoice != 2)
+    // A server without an address gets no link: "http:///…" would lead nowhere.
+    if (s.ServerChoice != 2 && !s.ServerAddress.isEmpty())
         links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress + QStringLiteral("/pat_www/logoff") + Q +
                  QStringLiteral(">Iサーバ</A> ");
-    if (s.ServerChoice != 1)
+    if (s.ServerChoice != 1 && !s.ServerAddress2.isEmpty())
         links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress2 + QStringLiteral("/pat_www/logoff") +
                  Q + QStringLiteral(">Kサーバ</a>");
     return links;
@@ -142,6 +144,14 @@ bool ListFiles::open()
                   QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"), QStringLiteral("<FONT SIZE=3>"), QStringLiteral("<TT>")})
                 writeLine(line);
         }
+    }
+
+    // The links of an HTML list need the address of each server they lead to: the user hears
+    // once that they are left out.
+    if (m_html) {
+        const bool first = s.ServerChoice != 2, second = s.ServerChoice != 1;
+        if ((first && s.ServerAddress.isEmpty()) || (second && s.ServerAddress2.isEmpty()))
+            m_session.io.dialogs.inform(kNoServerAddress, s.ProductTitle, platform::Icon::Exclamation);
     }
 
     // The list header.
@@ -201,17 +211,20 @@ QString ListFiles::numberCell(const QString& listNumber) const
     const QString number = escapeHtmlText(listNumber);
     const bool published = isPublished(listNumber);
     if (s.ServerChoice != 0) {
-        if (!key.isValid()) return number;
         // The chosen server: the second one when only the second is used.
         const QString server = s.ServerChoice == 2 ? s.ServerAddress2 : s.ServerAddress;
+        if (!key.isValid() || server.isEmpty()) return number;
         return (published ? QString() : QStringLiteral(" ")) + documentLink(server, key.key(), published, published) + number +
                QStringLiteral("</A>");
     }
     const QString cell = QStringLiteral(" <td width=") + Q + QStringLiteral("1%") + Q + QLatin1Char('>');
     if (!key.isValid()) return number + cell + cell;
-    return number + cell + QStringLiteral("<font size=2>") + documentLink(s.ServerAddress, key.key(), published, true) +
-           QStringLiteral("I</font></A>") + cell + QStringLiteral("<font size=2>") +
-           documentLink(s.ServerAddress2, key.key(), published, true) + QStringLiteral("K</font></A>");
+    auto link = [&](const QString& server, const QString& label) {
+        return server.isEmpty() ? QString()
+                                : QStringLiteral("<font size=2>") + documentLink(server, key.key(), published, true) + label +
+                                      QStringLiteral("</font></A>");
+    };
+    return number + cell + link(s.ServerAddress, QStringLiteral("I")) + cell + link(s.ServerAddress2, QStringLiteral("K"));
 }
 
 void ListFiles::writeSections(const SectionResult& sections)

@@ -19,6 +19,9 @@ inline const QString kListTitle = QStringLiteral("特許リスト");
 inline const QString kEndOfData = QStringLiteral("--- End of Data ---     ");
 inline const QString kListCreateError = QStringLiteral("★エラー･･･リストファイルを作成できません：");
 inline const QString kListWriteError = QStringLiteral("★エラー･･･リストファイルを書き終えられません：");
+inline const QString kNoServerAddress =
+    QStringLiteral("サーバアドレスが設定されていないため，HTMLリストの特許番号にサーバへのリンクを付けません。\n"
+                   "リンクが必要なら，形式の設定の「Iｻｰﾊﾞ」「Kｻｰﾊﾞ」の欄にアドレスを入れてやり直してください。");
 inline const QString kWordCreateError = QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
 
 // The list file's full path: a bare name goes into DataFolder; code "5" turns ".TXT" into ".doc".

@@ -17,8 +17,10 @@ const QString kHtmlNote = QStringLiteral("　注．番号部分をクリック�
 const QString kEndOfData = QStringLiteral("--- End of Data ---     ");
 const QString kBr = QStringLiteral("<BR>");
 
+// Nothing without an address: "http:///…" would lead nowhere.
 QString logoffLink(const QString& serverAddress)
 {
+    if (serverAddress.isEmpty()) return {};
     return QStringLiteral("　<A HREF=\"http://") + usHtmlEscape(serverAddress) +
            QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>");
 }

@@ -1,5 +1,6 @@
 #include "keywords/KeywordExtraction.h"
 
+#include "jobrunner/JobRoutines.h"
 #include "keywords/TextCompare.h"
 #include "platform/FileUtil.h"
 
@@ -377,6 +378,7 @@ void ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const Ex
         if (hooks.onDocument) hooks.onDocument(d, total);
         const QString folder = s.ItemFolders.at(1, d);
         if (folder.isEmpty()) continue;
+        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
         ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
     }
 }

@@ -97,7 +97,8 @@ struct ExtractionHooks {
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
-// Every document of folder 1 of the document table (entries 1 to ItemCount).
+// Every document of folder 1 of the document table (entries 1 to ItemCount) that PrintSelection
+// takes: with 2 ("不要マークを除いて集計") the documents marked not needed add nothing.
 void ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
 
 } // namespace tovrin::keywords

@@ -13,6 +13,7 @@
 #include "shared/Spreadsheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tovrin::statistics {
 
@@ -320,6 +321,20 @@ QString ApplicantTablePath(shared::SharedState& state, const QString& typedName)
     return path;
 }
 
+QString ApplicantCsvPath(const shared::SharedState& state)
+{
+    QString input = state.InputFileName;
+    if (QDir::isRelativePath(input) && !state.ProgramFolder.isEmpty()) input = platform::joinPath(state.ProgramFolder, input);
+    return input;
+}
+
+bool CheckApplicantInput(Session& session)
+{
+    if (!session.state.InputFileName.isEmpty() && QFileInfo(ApplicantCsvPath(session.state)).isFile()) return true;
+    session.io.dialogs.inform(kChooseCsvDownload, session.state.ProductTitle, platform::Icon::Exclamation);
+    return false;
+}
+
 StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, ApplicantTable& table)
 {
     auto& dialogs = session.io.dialogs;
@@ -347,10 +362,7 @@ StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, 
         platform::Answer::Ok)
         return StartOutcome::Cancelled;
 
-    QString input = session.state.InputFileName;
-    if (QDir::isRelativePath(input) && !session.state.ProgramFolder.isEmpty())
-        input = platform::joinPath(session.state.ProgramFolder, input);
-    if (!table.read(input)) {
+    if (!table.read(ApplicantCsvPath(session.state))) {
         dialogs.inform(kNoDateError);
         session.io.programEnd.end(kNoDateError);
         return StartOutcome::Ended;

@@ -139,6 +139,16 @@ public:
     virtual void beep() {}
 };
 
+// What the user is told when no CSV download was chosen (a batch folder is the input).
+inline const QString kChooseCsvDownload =
+    QStringLiteral("出願人，発行年別件数は，MorvelのCSVダウンロード出力データを分析します。\n"
+                   "CSVファイルが選ばれていません（選ばれているのはフォルダです）。\n"
+                   "開始画面でCSVダウンロードのファイルを選んでください。");
+// The CSV download the applicant analysis reads: InputFileName, relative ones in the program folder.
+QString ApplicantCsvPath(const shared::SharedState& state);
+// False, after telling the user to choose the CSV download, when the input is not a file.
+bool CheckApplicantInput(Session& session);
+
 enum class StartOutcome { Cancelled, Ended, Ready };
 // The questions and the reading of the applicant analysis (the menu's first button). Ready: the
 // table is read and the result frame may be shown. Ended: no date in the file; the program has ended.

@@ -1,5 +1,6 @@
 #include "viewer/ViewerLoop.h"
 
+#include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -24,7 +25,6 @@ const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kNotPatentNumber = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
 const QString kEndQuestion = QStringLiteral("終わっていいですか？");
-const QString kNoBibliography = QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い");
 const QString kDeleteTitle = QStringLiteral("表示･プリント");
 const QString kNoLaterBookmark = QStringLiteral("これより後に栞を付けた特許はありません。");
 const QString kPrintTitle = QStringLiteral("表示･プリント");
@@ -648,7 +648,8 @@ void ViewerLoop::endNormal()
 
 void ViewerLoop::endAfterMissingBibliography()
 {
-    m_session.io.dialogs.message({kNoBibliography, m_session.state.DefaultProductTitle, platform::Buttons::Ok,
+    m_session.io.dialogs.message({jobrunner::MissingBibliographyMessage(m_session.state, m_read.folder),
+                                  m_session.state.DefaultProductTitle, platform::Buttons::Ok,
                                   platform::Icon::None, 1});
     if (m_sortFile) m_sortFile->file.reset();
     deleteWorkFiles();

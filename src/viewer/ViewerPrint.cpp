@@ -123,6 +123,14 @@ QStringList structDrawingNames(const QStringList& lines)
     return names;
 }
 
+QStringList numberedDrawingNames(const DrawingFiles& drawings)
+{
+    QStringList names;
+    for (int n = drawings.firstNumber; n < drawings.firstNumber + drawings.count; ++n)
+        names << QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return names;
+}
+
 QString structDrawingFile(const QString& name)
 {
     return QStringLiteral("000") + (QStringLiteral("000") + name.mid(1)).right(3);
@@ -511,6 +519,9 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
         const QString path = platform::findFileNoCase(d.folder, QStringLiteral("Struct"));
         const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
         if (lines) m_st.drawingNames = structDrawingNames(*lines);
+        // Without a drawing list (no structure file in the batch, or one without a drawings
+        // section) the document's drawings are printed in their numbered order.
+        if (m_st.drawingNames.isEmpty()) m_st.drawingNames = numberedDrawingNames(d.drawings);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "shared/Session.h"
 #include "viewer/DocumentHeading.h"
+#include "viewer/ViewerDrawing.h"
 
 #include <QImage>
 #include <QRectF>
@@ -26,6 +27,9 @@ QString printedNumberRow(int serial, const QString& numberLine);
 // The drawing names of a structure file's drawings section ("subdocument DRJ" to
 // "subdocument ETC"; lines with "fig " or "EMI "), at most 5000.
 QStringList structDrawingNames(const QStringList& structLines);
+// The names of a document's drawing files in their order ("0002", "0003"…), as a structure file
+// would give them.
+QStringList numberedDrawingNames(const DrawingFiles& drawings);
 // The drawing file a name maps to: "000" and the last three characters of "000" + the name
 // without its first character ("0003" → "000003").
 QString structDrawingFile(const QString& name);

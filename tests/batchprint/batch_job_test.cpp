@@ -305,7 +305,11 @@ TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
         d[1] = DocFolderBuilder(QStringLiteral("AA98000002")).noBij();
         f.batch(d);
         f.run(Layout::Six, {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
-        EXPECT_EQ(f.messages(), (QStringList{kBijMissingMessage, QStringLiteral("終了 (QZAB212-2)")}));
+        const QString named = jobrunner::kBijMissing + QLatin1Char('\n') + jobrunner::kBijMissingFolder;
+        ASSERT_EQ(f.messages().size(), 2);
+        EXPECT_TRUE(f.messages()[0].startsWith(named));
+        EXPECT_TRUE(f.messages()[0].endsWith(QStringLiteral("/AA98000002")));
+        EXPECT_EQ(f.messages()[1], QStringLiteral("終了 (QZAB212-2)"));
         EXPECT_TRUE(f.ts.programEnd.ended());
         EXPECT_FALSE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
     }

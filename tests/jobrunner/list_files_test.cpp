@@ -142,6 +142,38 @@ TEST(ListFiles, HtmlListServersAndLinks)
     }
 }
 
+// A server without an address: its links are left out (never "http:///…") and the user is told once.
+TEST(ListFiles, HtmlListWithoutAServerAddressLeavesItsLinksOut)
+{
+    struct Case {
+        int choice;
+        bool address1, address2;
+        bool warned;
+    } cases[] = {{1, false, true, true}, {2, true, false, true}, {0, true, false, true},
+                 {0, false, false, true}, {1, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.choice).arg(c.address1).arg(c.address2).toStdString());
+        Job job;
+        job.add({publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置")),
+                 registeredDoc(QStringLiteral("PP01234567"), U(u"特許第１２３４５６７号"))});
+        auto& s = job.ts.state();
+        s.ServerChoice = c.choice;
+        if (!c.address1) s.ServerAddress.clear();
+        if (!c.address2) s.ServerAddress2.clear();
+        s.OutputFileName = QStringLiteral("SB.HTM");
+        ASSERT_TRUE(job.run(QStringLiteral("8")));
+        const QString all = listLines(s.DataFolder + QStringLiteral("/SB.HTM")).join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(QStringLiteral("http:///")));
+        EXPECT_TRUE(all.contains(U(u"特開平10-123456")));
+        EXPECT_TRUE(all.contains(U(u"特許1234567")));
+        // A server with its address keeps its links.
+        const bool first = c.choice != 2 && c.address1, second = c.choice != 1 && c.address2;
+        EXPECT_EQ(all.contains(QStringLiteral("http://srv1.example.test/pat_www/document?")), first);
+        EXPECT_EQ(all.contains(QStringLiteral("http://srv2.example.test/pat_www/document?")), second);
+        EXPECT_EQ(job.ts.dialogs.messages().count(jobrunner::kNoServerAddress), c.warned ? 1 : 0);
+    }
+}
+
 TEST(ListFiles, HtmlTableHeaderAndRows)
 {
     struct Case { int kind; QString toc; int choice; QString header; QString rowTail; } cases[] = {

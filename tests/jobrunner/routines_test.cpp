@@ -193,3 +193,13 @@ TEST(JobRoutines, ProgressText)
 {
     EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));
 }
+
+TEST(MissingBibliography, MessageNamesTheFolderOrTheSortFile)
+{
+    shared::SharedState s;
+    s.ProgramFolder = QStringLiteral("/prog");
+    EXPECT_EQ(jobrunner::MissingBibliographyMessage(s, QStringLiteral("/data/b/AA00000002")),
+              QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nフォルダ： /data/b/AA00000002"));
+    EXPECT_EQ(jobrunner::MissingBibliographyMessage(s, QString()),
+              QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nソートデータ： /prog/sortdt.txt"));
+}

@@ -383,6 +383,16 @@ TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
     }
 }
 
+TEST_F(UsJobTest, HtmlListWithoutAServerAddressHasNoLogoffLink)
+{
+    setUpJob(threeDocs(), S("8"));
+    ts.state().ServerAddress.clear();
+    run();
+    const QString all = readLines(tmp.file(S("uslist.txt"))).join(S("\n"));
+    EXPECT_TRUE(all.contains(S("--- End of Data ---")));
+    EXPECT_FALSE(all.contains(S("http://")));
+}
+
 TEST_F(UsJobTest, TextListOfWholeEntriesToAFullPath)
 {
     setUpJob(threeDocs(), S("6"));

@@ -278,3 +278,28 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
     EXPECT_EQ(DocumentId(QStringLiteral("/x/y/AA00000001")), QStringLiteral("AA00000001"));
 }
+
+TEST_F(Extraction, NotNeededDocumentsAddNothingWhenTheSelectionLeavesThemOut)
+{
+    test::TempDir dir;
+    for (int i = 1; i <= 3; ++i) {
+        dir.writeLines(QStringLiteral("batch/AA0000000%1/sel.htm").arg(i), {QStringLiteral("<B>装置構成")});
+        s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
+    }
+    dir.writeLines(QStringLiteral("batch/AA00000002/check.txt"), {QStringLiteral("1")});
+    dir.writeLines(QStringLiteral("batch/AA00000003/check.txt"), {QStringLiteral("0")});
+    s.ItemCount = 3;
+    const struct {
+        int selection;
+        const char* table;
+    } cases[] = {{1, "装置構成=3:AA00000001,AA00000002,AA00000003,"},
+                 {2, "装置構成=2:AA00000001,AA00000003,"},
+                 {3, "装置構成=1:AA00000002,"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        s.KwTotal = 0;
+        s.PrintSelection = c.selection;
+        ExtractKeywords(s, rules);
+        EXPECT_EQ(table(), QStringList{QString::fromUtf8(c.table)});
+    }
+}

@@ -688,6 +688,55 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
     EXPECT_EQ(count, 0);
 }
 
+// A batch without structure files: the drawing pages take the drawings 000002… in their order.
+TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
+{
+    // Three drawings of different shapes, told apart by their sides' ratio however far they shrink.
+    const struct {
+        int w, h;
+    } drawings[] = {{340, 302}, {113, 57}, {200, 150}};
+    start(2, 42, [&](int i, DocFolderBuilder& d) {
+        if (i == 1)
+            for (int n = 0; n < 3; ++n) d.file(QStringLiteral("00000%1").arg(n + 2), drawingOf(drawings[n].w, drawings[n].h));
+        else {
+            d.drawing(drawingOf(340, 302));
+            d.file(QStringLiteral("000003"), drawingOf(113, 57));
+            d.textFile(QStringLiteral("Struct"), {QStringLiteral("subdocument ETC")}); // no drawings section
+        }
+    });
+    auto& s = ts.state();
+    s.UseStructFile = 1;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    QList<PrintOp> pictures;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == PrintOp::Kind::Picture) pictures << op;
+    ASSERT_EQ(pictures.size(), 3);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(pictures[n].x2 / pictures[n].y2, double(drawings[n].w) / drawings[n].h, 0.02);
+    }
+
+    // The limit holds as with a structure file.
+    ts.printer.clearOps();
+    s.FigureLimit = 2;
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    int count = 0;
+    for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
+    EXPECT_EQ(count, 2);
+
+    // A structure file without a drawings section lists nothing: the numbered drawings stand in.
+    ts.printer.clearOps();
+    s.FigureLimit = 99;
+    ts.dialogs.queue(QStringLiteral("text:2"));
+    loop->post(CmdPrint);
+    count = 0;
+    for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(PrintTest, TwoSidedPagesAndLargeType)
 {
     QStringList claims{QStringLiteral("【請求項１】")};

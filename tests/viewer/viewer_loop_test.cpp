@@ -350,7 +350,8 @@ TEST_F(ViewerLoopTest, MissingBijEndsWithItsMessageAndRemovesTheWorkFiles)
     loop->post(CmdNext);
     EXPECT_TRUE(loop->ended());
     ASSERT_FALSE(ts.dialogs.transcript.empty());
-    EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い"));
+    EXPECT_EQ(ts.dialogs.transcript.back().text,
+              QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nフォルダ： ") + folders[1]);
     EXPECT_FALSE(workFilesLeft());
     EXPECT_EQ(display.unloads, 1);
 }

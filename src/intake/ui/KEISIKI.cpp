@@ -30,6 +30,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <type_traits>
+#include <variant>
+
 namespace tovrin::intake::ui {
 
 namespace {
@@ -90,17 +93,47 @@ void setBack(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-template <class W, class... Args>
-W* ctl(QWidget* parent, const char* name, Args&&... args)
-{
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 void at(QWidget* w, double left, double top, double width, double height)
 {
     shared::ui::Form::placeMm(w, left, top, width, height);
+}
+
+// Start states of a control row.
+enum Start { Shown = 0, Hidden = 1, Disabled = 2, Checked = 4, ReadOnly = 8 };
+
+struct Place {
+    double left, top, width, height;
+};
+
+// One control of the window: the member it fills (whose type is the control's kind), its name,
+// the frame that holds it, its caption, its place in mm and its start state.
+struct ControlRow {
+    std::variant<QGroupBox* KEISIKI::*, QRadioButton* KEISIKI::*, QLabel* KEISIKI::*, QPushButton* KEISIKI::*,
+                 QCheckBox* KEISIKI::*, QLineEdit* KEISIKI::*, OptionTextBox* KEISIKI::*, QPlainTextEdit* KEISIKI::*,
+                 QComboBox* KEISIKI::*, AttachFileList* KEISIKI::*>
+        member;
+    const char* name;
+    QGroupBox* KEISIKI::*parent; // nullptr: the window itself
+    QString caption;
+    Place place;
+    int start = Shown;
+};
+
+template <class W>
+void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(row.name));
+    if (!row.caption.isEmpty()) {
+        if constexpr (std::is_base_of_v<QGroupBox, W>) w->setTitle(row.caption);
+        else if constexpr (requires { w->setText(row.caption); }) w->setText(row.caption);
+    }
+    at(w, row.place.left, row.place.top, row.place.width, row.place.height);
+    if constexpr (std::is_base_of_v<QAbstractButton, W>) w->setChecked(row.start & Checked);
+    if constexpr (requires { w->setReadOnly(true); }) w->setReadOnly(row.start & ReadOnly);
+    if (row.start & Disabled) w->setEnabled(false);
+    if (row.start & Hidden) w->hide();
+    slot = w;
 }
 
 // The working value of an option group: the value of its selected option, else empty.
@@ -128,273 +161,133 @@ KEISIKI::KEISIKI(Session& session) : Form(session, QStringLiteral("KEISIKI"))
 
 void KEISIKI::buildControls()
 {
-    // Processing kinds.
-    Frame1 = ctl<QGroupBox>(this, "Frame1", QStringLiteral("処理の基本形式"));
-    at(Frame1, 2, 2, 98, 72);
-    Text1 = ctl<QLabel>(Frame1, "Text1", QStringLiteral("抄録などのプリント"));
-    at(Text1, 3, 5, 44, 5);
-    Option1 = ctl<QRadioButton>(Frame1, "Option1", QStringLiteral("３件/頁"));
-    Option2 = ctl<QRadioButton>(Frame1, "Option2", QStringLiteral("２件/頁"));
-    Option22 = ctl<QRadioButton>(Frame1, "Option22", QStringLiteral("６件/頁"));
-    Option3 = ctl<QRadioButton>(Frame1, "Option3", QStringLiteral("1件1図/頁(表示･ﾌﾟﾘﾝﾄ)"));
-    Option4 = ctl<QRadioButton>(Frame1, "Option4", QStringLiteral("全ｸﾚｰﾑ･図(表示･ﾌﾟﾘﾝﾄ)"));
-    Option28 = ctl<QRadioButton>(Frame1, "Option28", QStringLiteral("目次"));
-    int row = 0;
-    for (auto* o : {Option1, Option2, Option22, Option3, Option4, Option28}) at(o, 5, 11 + 6 * row++, 45, 5);
-    Option28->hide();
-    Text2 = ctl<QLabel>(Frame1, "Text2", QStringLiteral("ファイル作成，他"));
-    at(Text2, 52, 5, 44, 5);
-    Option5 = ctl<QRadioButton>(Frame1, "Option5", QStringLiteral("ﾌｧｲﾙ作成"));
-    at(Option5, 54, 11, 40, 5);
-    Option7 = ctl<QRadioButton>(Frame1, "Option7", QStringLiteral("統計分析"));
-    at(Option7, 54, 17, 40, 5);
-    CheckBox2 = ctl<QCheckBox>(Frame1, "CheckBox2", QStringLiteral("翻訳"));
-    at(CheckBox2, 54, 23, 20, 5);
-    CheckBox2->hide();
-    Command8 = ctl<QPushButton>(Frame1, "Command8", QStringLiteral("Help"));
-    at(Command8, 78, 23, 17, 6);
-    Command9 = ctl<QPushButton>(Frame1, "Command9", QStringLiteral("翻訳実施"));
-    at(Command9, 54, 30, 20, 6);
-    Command5 = ctl<QPushButton>(Frame1, "Command5", QStringLiteral("ｿﾌﾄ場所"));
-    at(Command5, 75, 30, 20, 6);
-    Check3 = ctl<QCheckBox>(Frame1, "Check3", QStringLiteral("図ﾃﾞｰﾀ保存"));
-    at(Check3, 54, 37, 40, 5);
-    Check4 = ctl<QCheckBox>(Frame1, "Check4", QStringLiteral("ｆile開く"));
-    at(Check4, 54, 43, 40, 5);
-    Check4->setChecked(true);
-    for (QWidget* w : {static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command5), static_cast<QWidget*>(Check3),
-                       static_cast<QWidget*>(Check4)})
-        w->hide();
-    Frame12 = ctl<QGroupBox>(Frame1, "Frame12");
-    at(Frame12, 3, 50, 92, 10);
-    Option32 = ctl<QRadioButton>(Frame12, "Option32", QStringLiteral("全件"));
-    at(Option32, 2, 3, 26, 5);
-    Option33 = ctl<QRadioButton>(Frame12, "Option33", QStringLiteral("不要除く"));
-    at(Option33, 30, 3, 28, 5);
-    Option34 = ctl<QRadioButton>(Frame12, "Option34", QStringLiteral("不要のみ"));
-    at(Option34, 60, 3, 28, 5);
-    Option32->setChecked(true);
-    Command4 = ctl<QPushButton>(Frame1, "Command4");
-    at(Command4, 3, 62, 90, 8);
-    Command4->hide();
+    using K = KEISIKI;
+    // Every control of the window in the order it is made (which is its stacking order): the
+    // member it fills (its type is the control's kind), its name, the frame that holds it (none:
+    // the window), its caption, its place in mm (left, top, width, height) and its start state.
+    const ControlRow rows[] = {
+        // Processing kinds.
+        {&K::Frame1, "Frame1", nullptr, QStringLiteral("処理の基本形式"), {2, 2, 98, 72}},
+        {&K::Text1, "Text1", &K::Frame1, QStringLiteral("抄録などのプリント"), {3, 5, 44, 5}},
+        {&K::Option1, "Option1", &K::Frame1, QStringLiteral("３件/頁"), {5, 11, 45, 5}},
+        {&K::Option2, "Option2", &K::Frame1, QStringLiteral("２件/頁"), {5, 17, 45, 5}},
+        {&K::Option22, "Option22", &K::Frame1, QStringLiteral("６件/頁"), {5, 23, 45, 5}},
+        {&K::Option3, "Option3", &K::Frame1, QStringLiteral("1件1図/頁(表示･ﾌﾟﾘﾝﾄ)"), {5, 29, 45, 5}},
+        {&K::Option4, "Option4", &K::Frame1, QStringLiteral("全ｸﾚｰﾑ･図(表示･ﾌﾟﾘﾝﾄ)"), {5, 35, 45, 5}},
+        {&K::Option28, "Option28", &K::Frame1, QStringLiteral("目次"), {5, 41, 45, 5}, Hidden},
+        {&K::Text2, "Text2", &K::Frame1, QStringLiteral("ファイル作成，他"), {52, 5, 44, 5}},
+        {&K::Option5, "Option5", &K::Frame1, QStringLiteral("ﾌｧｲﾙ作成"), {54, 11, 40, 5}},
+        {&K::Option7, "Option7", &K::Frame1, QStringLiteral("統計分析"), {54, 17, 40, 5}},
+        {&K::CheckBox2, "CheckBox2", &K::Frame1, QStringLiteral("翻訳"), {54, 23, 20, 5}, Hidden},
+        {&K::Command8, "Command8", &K::Frame1, QStringLiteral("Help"), {78, 23, 17, 6}},
+        {&K::Command9, "Command9", &K::Frame1, QStringLiteral("翻訳実施"), {54, 30, 20, 6}, Hidden},
+        {&K::Command5, "Command5", &K::Frame1, QStringLiteral("ｿﾌﾄ場所"), {75, 30, 20, 6}, Hidden},
+        {&K::Check3, "Check3", &K::Frame1, QStringLiteral("図ﾃﾞｰﾀ保存"), {54, 37, 40, 5}, Hidden},
+        {&K::Check4, "Check4", &K::Frame1, QStringLiteral("ｆile開く"), {54, 43, 40, 5}, Hidden | Checked},
+        {&K::Frame12, "Frame12", &K::Frame1, {}, {3, 50, 92, 10}},
+        {&K::Option32, "Option32", &K::Frame12, QStringLiteral("全件"), {2, 3, 26, 5}, Checked},
+        {&K::Option33, "Option33", &K::Frame12, QStringLiteral("不要除く"), {30, 3, 28, 5}},
+        {&K::Option34, "Option34", &K::Frame12, QStringLiteral("不要のみ"), {60, 3, 28, 5}},
+        {&K::Command4, "Command4", &K::Frame1, {}, {3, 62, 90, 8}, Hidden},
+        // Output order, sort layout and printing method.
+        {&K::Combo2, "Combo2", nullptr, {}, {4, 77, 46, 7}},
+        {&K::Frame16, "Frame16", nullptr, {}, {52, 75, 48, 10}},
+        {&K::Option39, "Option39", &K::Frame16, QStringLiteral("順次"), {2, 3, 20, 5}, Checked},
+        {&K::Option40, "Option40", &K::Frame16, QStringLiteral("3件ごと"), {23, 3, 23, 5}},
+        {&K::Combo3, "Combo3", nullptr, {}, {4, 86, 46, 7}},
+        // Header.
+        {&K::Frame2, "Frame2", nullptr, QStringLiteral("ヘッダ（任意に設定できます）"), {102, 2, 136, 14}},
+        {&K::Text4, "Text4", &K::Frame2, QStringLiteral("適宜変更してください"), {3, 6, 130, 6}},
+        // Contents.
+        {&K::Frame3, "Frame3", nullptr, QStringLiteral("内容"), {102, 18, 66, 30}, Disabled},
+        {&K::Option8, "Option8", &K::Frame3, QStringLiteral("分野,要約,手段"), {3, 6, 62, 5}, Disabled},
+        {&K::Option9, "Option9", &K::Frame3, QStringLiteral("分野,要約,ｸﾚｰﾑ"), {3, 12, 62, 5}, Disabled},
+        {&K::Option10, "Option10", &K::Frame3, QStringLiteral("分野,要約 (+手段)"), {3, 18, 62, 5}, Disabled},
+        {&K::Option11, "Option11", &K::Frame3, QStringLiteral("図無し（分野,要約,手段）"), {3, 24, 62, 5}, Disabled},
+        // First-printed.
+        {&K::Frame4, "Frame4", nullptr, QStringLiteral("先にプリントする項目"), {170, 18, 68, 24}, Disabled},
+        {&K::Option12, "Option12", &K::Frame4, QStringLiteral("分野,要約"), {3, 6, 40, 5}, Disabled},
+        {&K::Option13, "Option13", &K::Frame4, QStringLiteral("ｸﾚｰﾑ"), {3, 12, 40, 5}, Disabled},
+        {&K::Option27, "Option27", &K::Frame4, QStringLiteral("分野,ｸﾚｰﾑ"), {3, 18, 40, 5}},
+        {&K::Label1, "Label1", &K::Frame4, QStringLiteral("を先に"), {45, 12, 20, 5}},
+        // Claims.
+        {&K::Frame5, "Frame5", nullptr, QStringLiteral("プリントのクレーム，その他"), {170, 44, 68, 26}, Disabled},
+        {&K::Option14, "Option14", &K::Frame5, QStringLiteral("全ｸﾚｰﾑ"), {3, 6, 26, 5}, Disabled},
+        {&K::Option15, "Option15", &K::Frame5, QStringLiteral("独立ｸﾚｰﾑのみ"), {3, 12, 30, 5}, Disabled},
+        {&K::Option31, "Option31", &K::Frame5, QStringLiteral("KWIC"), {3, 18, 18, 5}, Disabled},
+        {&K::Label7, "Label7", &K::Frame5, QStringLiteral("ｸﾚｰﾑ"), {45, 6, 20, 5}},
+        {&K::Command12, "Command12", &K::Frame5, QStringLiteral("データ読込"), {30, 17, 26, 6}, Hidden},
+        // Several drawings.
+        {&K::Frame6, "Frame6", nullptr, QStringLiteral("複数図面の場合"), {102, 50, 66, 30}, Disabled},
+        {&K::Option16, "Option16", &K::Frame6, QStringLiteral("転送済み全図"), {3, 6, 40, 5}, Disabled},
+        {&K::Option17, "Option17", &K::Frame6, QStringLiteral("最大数制限"), {3, 12, 26, 5}, Disabled},
+        {&K::Text3, "Text3", &K::Frame6, QStringLiteral("2"), {30, 12, 8, 5}},
+        {&K::Label8, "Label8", &K::Frame6, QStringLiteral("図"), {39, 12, 6, 5}},
+        {&K::CheckBox1, "CheckBox1", &K::Frame6, QStringLiteral("Struct利用(正式図のみ利用)"), {3, 19, 62, 6}},
+        // Drawing size.
+        {&K::Frame7, "Frame7", nullptr, QStringLiteral("プリントの図面の大小 (小は短時間)"), {170, 72, 68, 13}, Disabled},
+        {&K::Option23, "Option23", &K::Frame7, QStringLiteral("小図面"), {3, 6, 20, 5}, Disabled},
+        {&K::Option24, "Option24", &K::Frame7, QStringLiteral("大図面"), {30, 6, 25, 5}, Disabled},
+        // Note.
+        {&K::Frame11, "Frame11", nullptr, QStringLiteral("注意"), {102, 82, 66, 12}},
+        {&K::Label5, "Label5", &K::Frame11, QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"), {3, 5, 62, 6}},
+        // List files.
+        {&K::Frame8, "Frame8", nullptr, QStringLiteral("ファイルの内容"), {2, 96, 130, 52}, Disabled},
+        {&K::Option18, "Option18", &K::Frame8, QStringLiteral("分野,要約,手段(図あり)"), {3, 6, 50, 5}, Disabled},
+        {&K::Option19, "Option19", &K::Frame8, QStringLiteral("分野,要約,手段(図なし)"), {3, 12, 50, 5}, Disabled},
+        {&K::Option20, "Option20", &K::Frame8, QStringLiteral("分野リスト "), {3, 18, 50, 5}, Disabled},
+        {&K::Label4, "Label4", &K::Frame8, kLabel4Caption, {3, 25, 12, 10}},
+        {&K::Option21, "Option21", &K::Frame8, QStringLiteral("分野リスト"), {16, 24, 38, 5}, Disabled},
+        {&K::Option37, "Option37", &K::Frame8, QStringLiteral("題名"), {16, 30, 38, 5}, Disabled},
+        {&K::Option38, "Option38", &K::Frame8, QStringLiteral("題名,分野"), {16, 36, 38, 5}},
+        {&K::Text11, "Text11", &K::Frame8, {}, {55, 6, 30, 5}, Disabled},
+        {&K::Text12, "Text12", &K::Frame8, kWordVersionStart, {87, 6, 31, 5}, Hidden | ReadOnly},
+        {&K::Text9, "Text9", &K::Frame8, {}, {55, 12, 30, 5}, Disabled},
+        {&K::Text7, "Text7", &K::Frame8, {}, {55, 18, 30, 5}, Disabled},
+        {&K::Text8, "Text8", &K::Frame8, {}, {55, 30, 30, 5}},
+        {&K::Frame15, "Frame15", &K::Frame8, {}, {87, 22, 40, 18}, Hidden},
+        {&K::Option30, "Option30", &K::Frame15, QStringLiteral("頁,出願人,IPC"), {2, 4, 37, 5}, Checked},
+        {&K::Option35, "Option35", &K::Frame15, QStringLiteral("IPC,出願人,頁"), {2, 10, 37, 5}},
+        {&K::Check1, "Check1", &K::Frame8, QStringLiteral("Iｻｰﾊﾞ"), {3, 44, 17, 5}, Checked},
+        {&K::Text13, "Text13", &K::Frame8, {}, {20, 44, 40, 5}},
+        {&K::Check2, "Check2", &K::Frame8, QStringLiteral("Kｻｰﾊﾞ"), {62, 44, 17, 5}, Checked},
+        {&K::Text14, "Text14", &K::Frame8, {}, {79, 44, 39, 5}},
+        // Attachment.
+        {&K::Frame9, "Frame9", nullptr, QStringLiteral("添付プリントのファイル名称"), {134, 96, 104, 17}, Disabled},
+        {&K::Text6, "Text6", &K::Frame9, {}, {3, 7, 42, 6}},
+        {&K::Label2, "Label2", &K::Frame9, QStringLiteral("←押せば，S*.TXTが　 表示される。"), {47, 5, 55, 11}},
+        // Page limit.
+        {&K::Frame10, "Frame10", nullptr, QStringLiteral("全ｸﾚｰﾑ･図の場合の頁数"), {134, 115, 104, 12}, Disabled},
+        {&K::Option25, "Option25", &K::Frame10, QStringLiteral("２頁"), {3, 5, 25, 5}, Disabled},
+        {&K::Option26, "Option26", &K::Frame10, QStringLiteral("頁数制限なし"), {30, 5, 40, 5}, Disabled},
+        {&K::Command1, "Command1", nullptr, QStringLiteral("設定"), {150, 134, 40, 10}},
+        {&K::Command2, "Command2", nullptr, QStringLiteral("キャンセル"), {194, 134, 40, 10}},
+        // Groups shown over the others by the rules.
+        {&K::Frame13, "Frame13", nullptr, QStringLiteral("★★★ 表示･プリントの内容"), {85, 35, 85, 22}, Hidden},
+        {&K::Option6, "Option6", &K::Frame13, QStringLiteral("分野,(公開;要約),手段，クレーム"), {3, 5, 80, 5}, Checked},
+        {&K::Option29, "Option29", &K::Frame13, kOption29Caption, {3, 10, 80, 11}},
+        {&K::Frame14, "Frame14", nullptr, QStringLiteral("ＫＷＩＣプリント"), {67, 25, 49, 62}, Hidden},
+        {&K::Text5, "Text5", &K::Frame14, {}, {3, 6, 12, 6}},
+        {&K::Command3, "Command3", &K::Frame14, QStringLiteral("文字数変更"), {17, 6, 29, 6}},
+        {&K::Text10, "Text10", &K::Frame14, {}, {2, 14, 45, 46}, ReadOnly},
+        {&K::Text17, "Text17", nullptr, {}, {8, 93, 50, 30}, Hidden | ReadOnly},
+        {&K::File1, "File1", nullptr, {}, {134, 56, 70, 38}, Hidden},
+        {&K::Text15, "Text15", nullptr, {}, {10, 10, 150, 90}, Hidden | ReadOnly},
+    };
+    for (const ControlRow& row : rows) {
+        QWidget* parent = row.parent ? static_cast<QWidget*>(this->*row.parent) : this;
+        std::visit([&](auto member) { makeControl(this->*member, parent, row); }, row.member);
+    }
 
-    // Output order, sort layout and printing method.
-    Combo2 = ctl<QComboBox>(this, "Combo2");
+    // What the rows do not say.
     Combo2->addItems(outputOrderEntries());
     Combo2->setCurrentIndex(-1);
-    at(Combo2, 4, 77, 46, 7);
-    Frame16 = ctl<QGroupBox>(this, "Frame16");
-    at(Frame16, 52, 75, 48, 10);
-    Option39 = ctl<QRadioButton>(Frame16, "Option39", QStringLiteral("順次"));
-    at(Option39, 2, 3, 20, 5);
-    Option40 = ctl<QRadioButton>(Frame16, "Option40", QStringLiteral("3件ごと"));
-    at(Option40, 23, 3, 23, 5);
-    Option39->setChecked(true);
-    Combo3 = ctl<QComboBox>(this, "Combo3");
     Combo3->addItems(printMethodEntries());
     Combo3->setCurrentIndex(-1);
-    at(Combo3, 4, 86, 46, 7);
-
-    // Header.
-    Frame2 = ctl<QGroupBox>(this, "Frame2", QStringLiteral("ヘッダ（任意に設定できます）"));
-    at(Frame2, 102, 2, 136, 14);
-    Text4 = ctl<QLineEdit>(Frame2, "Text4", QStringLiteral("適宜変更してください"));
-    at(Text4, 3, 6, 130, 6);
-
-    // Contents.
-    Frame3 = ctl<QGroupBox>(this, "Frame3", QStringLiteral("内容"));
-    at(Frame3, 102, 18, 66, 30);
-    Option8 = ctl<QRadioButton>(Frame3, "Option8", QStringLiteral("分野,要約,手段"));
-    Option9 = ctl<QRadioButton>(Frame3, "Option9", QStringLiteral("分野,要約,ｸﾚｰﾑ"));
-    Option10 = ctl<QRadioButton>(Frame3, "Option10", QStringLiteral("分野,要約 (+手段)"));
-    Option11 = ctl<QRadioButton>(Frame3, "Option11", QStringLiteral("図無し（分野,要約,手段）"));
-    row = 0;
-    for (auto* o : {Option8, Option9, Option10, Option11}) {
-        at(o, 3, 6 + 6 * row++, 62, 5);
-        o->setEnabled(false);
-    }
-    Frame3->setEnabled(false);
-
-    // First-printed.
-    Frame4 = ctl<QGroupBox>(this, "Frame4", QStringLiteral("先にプリントする項目"));
-    at(Frame4, 170, 18, 68, 24);
-    Option12 = ctl<QRadioButton>(Frame4, "Option12", QStringLiteral("分野,要約"));
-    Option13 = ctl<QRadioButton>(Frame4, "Option13", QStringLiteral("ｸﾚｰﾑ"));
-    Option27 = ctl<QRadioButton>(Frame4, "Option27", QStringLiteral("分野,ｸﾚｰﾑ"));
-    row = 0;
-    for (auto* o : {Option12, Option13, Option27}) at(o, 3, 6 + 6 * row++, 40, 5);
-    Option12->setEnabled(false);
-    Option13->setEnabled(false);
-    Label1 = ctl<QLabel>(Frame4, "Label1", QStringLiteral("を先に"));
-    at(Label1, 45, 12, 20, 5);
-    Frame4->setEnabled(false);
-
-    // Claims.
-    Frame5 = ctl<QGroupBox>(this, "Frame5", QStringLiteral("プリントのクレーム，その他"));
-    at(Frame5, 170, 44, 68, 26);
-    Option14 = ctl<QRadioButton>(Frame5, "Option14", QStringLiteral("全ｸﾚｰﾑ"));
-    at(Option14, 3, 6, 26, 5);
-    Option15 = ctl<QRadioButton>(Frame5, "Option15", QStringLiteral("独立ｸﾚｰﾑのみ"));
-    at(Option15, 3, 12, 30, 5);
-    Option31 = ctl<QRadioButton>(Frame5, "Option31", QStringLiteral("KWIC"));
-    at(Option31, 3, 18, 18, 5);
-    Label7 = ctl<QLabel>(Frame5, "Label7", QStringLiteral("ｸﾚｰﾑ"));
-    at(Label7, 45, 6, 20, 5);
-    Command12 = ctl<QPushButton>(Frame5, "Command12", QStringLiteral("データ読込"));
-    at(Command12, 30, 17, 26, 6);
-    Command12->hide();
-    for (auto* o : {Option14, Option15, Option31}) o->setEnabled(false);
-    Frame5->setEnabled(false);
-
-    // Several drawings.
-    Frame6 = ctl<QGroupBox>(this, "Frame6", QStringLiteral("複数図面の場合"));
-    at(Frame6, 102, 50, 66, 30);
-    Option16 = ctl<QRadioButton>(Frame6, "Option16", QStringLiteral("転送済み全図"));
-    at(Option16, 3, 6, 40, 5);
-    Option17 = ctl<QRadioButton>(Frame6, "Option17", QStringLiteral("最大数制限"));
-    at(Option17, 3, 12, 26, 5);
-    Text3 = ctl<QLineEdit>(Frame6, "Text3", QStringLiteral("2"));
-    at(Text3, 30, 12, 8, 5);
-    Label8 = ctl<QLabel>(Frame6, "Label8", QStringLiteral("図"));
-    at(Label8, 39, 12, 6, 5);
-    CheckBox1 = ctl<QCheckBox>(Frame6, "CheckBox1", QStringLiteral("Struct利用(正式図のみ利用)"));
-    at(CheckBox1, 3, 19, 62, 6);
-    Option16->setEnabled(false);
-    Option17->setEnabled(false);
-    Frame6->setEnabled(false);
-
-    // Drawing size.
-    Frame7 = ctl<QGroupBox>(this, "Frame7", QStringLiteral("プリントの図面の大小 (小は短時間)"));
-    at(Frame7, 170, 72, 68, 13);
-    Option23 = ctl<QRadioButton>(Frame7, "Option23", QStringLiteral("小図面"));
-    at(Option23, 3, 6, 20, 5);
-    Option24 = ctl<QRadioButton>(Frame7, "Option24", QStringLiteral("大図面"));
-    at(Option24, 30, 6, 25, 5);
-    Option23->setEnabled(false);
-    Option24->setEnabled(false);
-    Frame7->setEnabled(false);
-
-    // Note.
-    Frame11 = ctl<QGroupBox>(this, "Frame11", QStringLiteral("注意"));
-    at(Frame11, 102, 82, 66, 12);
-    Label5 = ctl<QLabel>(Frame11, "Label5", QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"));
-    at(Label5, 3, 5, 62, 6);
-
-    // List files.
-    Frame8 = ctl<QGroupBox>(this, "Frame8", QStringLiteral("ファイルの内容"));
-    at(Frame8, 2, 96, 130, 52);
-    Option18 = ctl<QRadioButton>(Frame8, "Option18", QStringLiteral("分野,要約,手段(図あり)"));
-    at(Option18, 3, 6, 50, 5);
-    Option19 = ctl<QRadioButton>(Frame8, "Option19", QStringLiteral("分野,要約,手段(図なし)"));
-    at(Option19, 3, 12, 50, 5);
-    Option20 = ctl<QRadioButton>(Frame8, "Option20", QStringLiteral("分野リスト "));
-    at(Option20, 3, 18, 50, 5);
-    Label4 = ctl<QLabel>(Frame8, "Label4", kLabel4Caption);
-    at(Label4, 3, 25, 12, 10);
-    Option21 = ctl<QRadioButton>(Frame8, "Option21", QStringLiteral("分野リスト"));
-    at(Option21, 16, 24, 38, 5);
-    Option37 = ctl<QRadioButton>(Frame8, "Option37", QStringLiteral("題名"));
-    at(Option37, 16, 30, 38, 5);
-    Option38 = ctl<QRadioButton>(Frame8, "Option38", QStringLiteral("題名,分野"));
-    at(Option38, 16, 36, 38, 5);
-    Text11 = ctl<QLineEdit>(Frame8, "Text11");
-    at(Text11, 55, 6, 30, 5);
-    Text12 = ctl<OptionTextBox>(Frame8, "Text12", kWordVersionStart);
-    at(Text12, 87, 6, 31, 5);
-    Text12->setReadOnly(true);
-    Text12->hide();
-    Text9 = ctl<QLineEdit>(Frame8, "Text9");
-    at(Text9, 55, 12, 30, 5);
-    Text7 = ctl<QLineEdit>(Frame8, "Text7");
-    at(Text7, 55, 18, 30, 5);
-    Text8 = ctl<QLineEdit>(Frame8, "Text8");
-    at(Text8, 55, 30, 30, 5);
-    Frame15 = ctl<QGroupBox>(Frame8, "Frame15");
-    at(Frame15, 87, 22, 40, 18);
-    Option30 = ctl<QRadioButton>(Frame15, "Option30", QStringLiteral("頁,出願人,IPC"));
-    at(Option30, 2, 4, 37, 5);
-    Option35 = ctl<QRadioButton>(Frame15, "Option35", QStringLiteral("IPC,出願人,頁"));
-    at(Option35, 2, 10, 37, 5);
-    Option30->setChecked(true);
-    Frame15->hide();
-    Check1 = ctl<QCheckBox>(Frame8, "Check1", QStringLiteral("Iｻｰﾊﾞ"));
-    at(Check1, 3, 44, 17, 5);
-    Text13 = ctl<QLineEdit>(Frame8, "Text13");
-    at(Text13, 20, 44, 40, 5);
-    Check2 = ctl<QCheckBox>(Frame8, "Check2", QStringLiteral("Kｻｰﾊﾞ"));
-    at(Check2, 62, 44, 17, 5);
-    Text14 = ctl<QLineEdit>(Frame8, "Text14");
-    at(Text14, 79, 44, 39, 5);
-    Check1->setChecked(true);
-    Check2->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{Option18, Option19, Option20, Option21, Option37, Text11, Text9, Text7})
-        w->setEnabled(false);
-    Frame8->setEnabled(false);
-
-    // Attachment.
-    Frame9 = ctl<QGroupBox>(this, "Frame9", QStringLiteral("添付プリントのファイル名称"));
-    at(Frame9, 134, 96, 104, 17);
-    Text6 = ctl<OptionTextBox>(Frame9, "Text6");
-    at(Text6, 3, 7, 42, 6);
+    Command1->setDefault(true);
     Text6->setToolTip(kAttachTip);
     setBack(Text6, kWhite);
-    Label2 = ctl<QLabel>(Frame9, "Label2", QStringLiteral("←押せば，S*.TXTが　 表示される。"));
-    at(Label2, 47, 5, 55, 11);
     Label2->setWordWrap(true);
-    Frame9->setEnabled(false);
-
-    // Page limit.
-    Frame10 = ctl<QGroupBox>(this, "Frame10", QStringLiteral("全ｸﾚｰﾑ･図の場合の頁数"));
-    at(Frame10, 134, 115, 104, 12);
-    Option25 = ctl<QRadioButton>(Frame10, "Option25", QStringLiteral("２頁"));
-    at(Option25, 3, 5, 25, 5);
-    Option26 = ctl<QRadioButton>(Frame10, "Option26", QStringLiteral("頁数制限なし"));
-    at(Option26, 30, 5, 40, 5);
-    Option25->setEnabled(false);
-    Option26->setEnabled(false);
-    Frame10->setEnabled(false);
-
-    Command1 = ctl<QPushButton>(this, "Command1", QStringLiteral("設定"));
-    at(Command1, 150, 134, 40, 10);
-    Command1->setDefault(true);
-    Command2 = ctl<QPushButton>(this, "Command2", QStringLiteral("キャンセル"));
-    at(Command2, 194, 134, 40, 10);
-
-    // Groups shown over the others by the rules.
-    Frame13 = ctl<QGroupBox>(this, "Frame13", QStringLiteral("★★★ 表示･プリントの内容"));
-    at(Frame13, 85, 35, 85, 22);
-    Option6 = ctl<QRadioButton>(Frame13, "Option6", QStringLiteral("分野,(公開;要約),手段，クレーム"));
-    at(Option6, 3, 5, 80, 5);
-    Option29 = ctl<QRadioButton>(Frame13, "Option29", kOption29Caption);
-    at(Option29, 3, 10, 80, 11);
-    Option6->setChecked(true);
-    Frame13->hide();
-
-    Frame14 = ctl<QGroupBox>(this, "Frame14", QStringLiteral("ＫＷＩＣプリント"));
-    at(Frame14, 67, 25, 49, 62);
-    Text5 = ctl<QLineEdit>(Frame14, "Text5");
-    at(Text5, 3, 6, 12, 6);
-    Command3 = ctl<QPushButton>(Frame14, "Command3", QStringLiteral("文字数変更"));
-    at(Command3, 17, 6, 29, 6);
-    Text10 = ctl<QPlainTextEdit>(Frame14, "Text10");
-    at(Text10, 2, 14, 45, 46);
-    Text10->setReadOnly(true);
-    Frame14->hide();
-
-    Text17 = ctl<QPlainTextEdit>(this, "Text17");
-    at(Text17, 8, 93, 50, 30);
-    Text17->setReadOnly(true);
-    Text17->hide();
-
-    File1 = ctl<AttachFileList>(this, "File1");
-    at(File1, 134, 56, 70, 38);
-    File1->hide();
-
-    Text15 = ctl<QPlainTextEdit>(this, "Text15");
-    at(Text15, 10, 10, 150, 90);
-    Text15->setReadOnly(true);
-    Text15->hide();
-
     // Groups shown over others hide what lies beneath them.
     for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
     new PatentWebTools(*this, Command12, Command9, Command5);
@@ -947,7 +840,7 @@ void KEISIKI::setupIndividualFiles()
     Command4->resize(shared::ui::twips(5123), Command4->height());
     setBack(Command4, QColor(221, 192, 221));
     Command4->show();
-    enable({Option1, Option2, Option3, Option4, Option7, Option22}, false);
+    enable({Option1, Option2, Option3, Option4, Option7, Option22, Option28}, false);
     Option5->setEnabled(true);
     Option5->setText(QStringLiteral("ファイル表示"));
     show({Option39, Option40}, false);
@@ -1070,10 +963,20 @@ void KEISIKI::loadSavedOptions()
             s.HeaderText = v;
             Text4->setText(v);
             break;
-        case SavedKey::Kind:
-            pick(v, {{"3", Option1}, {"2", Option2}, {"1", Option3}, {"4", Option22}, {"41", Option28},
-                     {"5", Option4}, {"6", Option5}, {"8", Option7}});
+        case SavedKey::Kind: {
+            const std::pair<const char*, QRadioButton*> kinds[] = {{"3", Option1},  {"2", Option2},  {"1", Option3},
+                                                                   {"4", Option22}, {"41", Option28}, {"5", Option4},
+                                                                   {"6", Option5},  {"8", Option7}};
+            for (const auto& [text, option] : kinds) {
+                if (v != QLatin1String(text)) continue;
+                // A kind the window greys for this input is never selected: the job could not run
+                // on it. The first kind the window offers stands in for it.
+                QRadioButton* kind = option->isEnabled() ? option : firstOfferedKind();
+                if (kind) select(kind);
+                break;
+            }
             break;
+        }
         case SavedKey::Content3: pick(v, {{"1", Option8}, {"2", Option9}, {"3", Option10}, {"4", Option11}}); break;
         case SavedKey::FigureSize:
             s.FigureSize = v;
@@ -1157,6 +1060,22 @@ void KEISIKI::loadSavedOptions()
         case SavedKey::Reserved: break;
         }
     }
+    // A folder of individual files has one job only: without a stored kind it is still that one.
+    if (s.KobFileInput == 1 && !selectedKind()) select(Option5);
+}
+
+QRadioButton* KEISIKI::firstOfferedKind() const
+{
+    for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option5, Option7})
+        if (o->isEnabled()) return o;
+    return nullptr;
+}
+
+QRadioButton* KEISIKI::selectedKind() const
+{
+    for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option28, Option5, Option7})
+        if (o->isChecked()) return o;
+    return nullptr;
 }
 
 void KEISIKI::setDefaultListNames()

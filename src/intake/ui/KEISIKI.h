@@ -57,6 +57,8 @@ private:
     void setupProcessedPatentWeb();
     void ensureClipScriptPage();
     void loadSavedOptions();
+    QRadioButton* firstOfferedKind() const; // the first processing kind enabled for the input
+    QRadioButton* selectedKind() const;
     void setDefaultListNames();
     void finishLoad();
 

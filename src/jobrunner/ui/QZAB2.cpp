@@ -316,14 +316,14 @@ void QZAB2::runOwnOutput()
         m_progress->print();
         ++taken;
         if (folder.isEmpty()) {
-            stopForMissingBibliography();
+            stopForMissingBibliography(folder);
             return;
         }
         if (!marks.takes(s.PrintSelection, folder)) {
             ++skipped;
         } else {
             if (!HasBibliography(folder, &m_keptBij)) {
-                stopForMissingBibliography();
+                stopForMissingBibliography(folder);
                 return;
             }
             ShowProgress(session(), *m_progress, m_frame, taken - skipped, toDo, kProgressLabel, &slice);
@@ -351,7 +351,7 @@ void QZAB2::runOwnOutput()
     endPath();
 }
 
-void QZAB2::stopForMissingBibliography()
+void QZAB2::stopForMissingBibliography(const QString& folder)
 {
     m_jobRunning = false;
     if (m_output) {
@@ -360,7 +360,7 @@ void QZAB2::stopForMissingBibliography()
     }
     auto& io = session().io;
     if (io.printer.inDocument()) io.printer.abort();
-    io.dialogs.inform(kBijMissing, session().state.ProductTitle);
+    io.dialogs.inform(MissingBibliographyMessage(session().state, folder), session().state.ProductTitle);
     endJob(QString());
 }
 

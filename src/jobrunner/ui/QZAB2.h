@@ -48,7 +48,7 @@ private:
     void endJob(const QString& endCode);
     void endWithMessage(const QString& message, bool keepSortFile = false);
     void endPath();
-    void stopForMissingBibliography();
+    void stopForMissingBibliography(const QString& folder);
     void abortClicked();
     void endButtonClicked();
     void print(const QString& line = {});

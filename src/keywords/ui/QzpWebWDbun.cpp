@@ -1,5 +1,6 @@
 #include "keywords/ui/QzpWebWDbun.h"
 
+#include "jobrunner/JobRoutines.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/WordData.h"
@@ -449,7 +450,8 @@ void QzpWebWDbun::runAnalysis()
             hooks.onDocument(d, total);
             if (stopped) return;
             const QString folder = s.ItemFolders.at(1, d);
-            if (!folder.isEmpty()) ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
+            if (!folder.isEmpty() && jobrunner::SelectionTakes(s.PrintSelection, folder))
+                ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
         }
         if (stopped) return;
         if (counter.leftOut() > 0) session().io.dialogs.inform(LeftOutMessage(counter.leftOut()), s.ProductTitle);

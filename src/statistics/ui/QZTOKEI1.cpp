@@ -158,7 +158,10 @@ QZTOKEI1::QZTOKEI1(Session& session) : Form(session, kStatisticsMenu)
     connect(m_command1, &QPushButton::clicked, this, &QZTOKEI1::startApplicantAnalysis);
     connect(m_command3, &QPushButton::clicked, this, [this] { openAnalysis(kInventorWindow); });
     connect(m_command2, &QPushButton::clicked, this, [this] { openAnalysis(kClaimsWindow); });
-    connect(m_command6, &QPushButton::clicked, this, [this] { openAnalysis(kKeywordWindow); });
+    connect(m_command6, &QPushButton::clicked, this, [this] {
+        this->session().state.PrintSelection = m_checkBox1->isChecked() ? 2 : 1;
+        openAnalysis(kKeywordWindow);
+    });
     connect(m_command5, &QPushButton::clicked, this, [this] { this->session().io.windows.unload(formName()); });
     connect(m_option3, &QRadioButton::clicked, this, [this] { m_text4->setEnabled(false); });
     connect(m_option4, &QRadioButton::clicked, this, [this] { m_text4->setEnabled(true); });
@@ -180,6 +183,11 @@ void QZTOKEI1::load()
     windows.show(formName());
     m_text2->setPlainText(kUsageNote.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     m_text3->setText(session().state.HeaderText);
+    // The box leaves out the documents of a batch marked not needed (the keyword analysis honours
+    // it); with no document folders, as for a CSV download, nothing can honour it.
+    const auto& s = session().state;
+    m_checkBox1->setChecked(s.PrintSelection == 2);
+    m_checkBox1->setEnabled(s.ItemCount > 0 && !s.ItemFolders.at(1, 1).isEmpty());
     windows.hide(QStringLiteral("KEISIKI"));
     windows.hide(QStringLiteral("QZAB2"));
 }
@@ -221,6 +229,8 @@ void QZTOKEI1::openAnalysis(const QString& window)
 
 void QZTOKEI1::startApplicantAnalysis()
 {
+    // A batch folder holds no CSV download: the menu stays, for the keyword analysis or the end.
+    if (!CheckApplicantInput(session())) return;
     session().state.PrintSelection = m_checkBox1->isChecked() ? 2 : 1;
     for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_command1, m_command2, m_command3, m_command5,
                                                       m_command6, m_checkBox1})

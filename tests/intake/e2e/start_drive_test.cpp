@@ -1,4 +1,5 @@
 #include "intake/e2e/DriveScript.h"
+#include "shared/SettingsFile.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -137,6 +138,38 @@ TEST_F(StartDrive, IndividualFilesOpenThePageBrowser)
     }));
     EXPECT_FALSE(r.dump(QStringLiteral("HTMLBrws.Text2")).isEmpty());
     for (const auto& e : r.log) EXPECT_FALSE(e.contains(QStringLiteral("end")));
+}
+
+// A kind stored by an earlier job that a folder of individual files cannot take ("３件/頁",
+// "統計分析", "1件1図/頁", "目次") is not selected: "ファイル表示" is, and "設定" opens the page browser.
+TEST_F(StartDrive, IndividualFilesNeverTakeAStoredKindTheyCannotRun)
+{
+    for (const char* n : {"US1000001B1", "US1000002B1"})
+        dir.writeLines(QStringLiteral("data/kob/%1.htm").arg(QLatin1String(n)),
+                       {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)), QStringLiteral("<BODY>架空</BODY></HTML>")});
+    quint16 port = 0;
+    {
+        test::LoopbackServer gone;
+        port = gone.port();
+    }
+    vars[QStringLiteral("PORT")] = QString::number(port);
+    for (const char* kind : {"3", "8", "1", "41"}) {
+        SCOPED_TRACE(kind);
+        QStringList settings = shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
+        for (QString& line : settings)
+            if (line.startsWith(QStringLiteral("種類="))) line = QStringLiteral("種類=") + QLatin1String(kind);
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
+        const auto r = run("start_individual_stored.drive");
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.Option5")).value(QStringLiteral("checked")).toBool());
+        EXPECT_EQ(r.state.value(QStringLiteral("OutputModeCode")).toString(), QStringLiteral("8"));
+        EXPECT_FALSE(r.dump(QStringLiteral("HTMLBrws.Text2")).isEmpty());
+        const QStringList opened = r.openedWindows();
+        for (const char* job : {"QZAB21", "QZAB22", "QZAB212", "QZAB24", "QZTOKEI1"})
+            EXPECT_FALSE(opened.contains(QLatin1String(job))) << job;
+        for (const auto& e : r.log) EXPECT_FALSE(e.contains(QStringLiteral("end")));
+    }
 }
 
 TEST_F(StartDrive, SavedKeywordAnalysis)

@@ -426,6 +426,28 @@ TEST_F(OptionsWindow, FolderOfIndividualFiles)
     EXPECT_TRUE(t.dialogs.transcript.empty());
 }
 
+// A stored kind that the window greys for the input gives way to the first kind it offers.
+TEST_F(OptionsWindow, GreyedStoredKindGivesWayToTheFirstOffered)
+{
+    const struct {
+        const char* kind;
+        const char* stored;
+        const char* selected;
+        const char* code;
+    } cases[] = {{"5", "Option4", "Option1", "14"}, {"8", "Option7", "Option1", "14"}, {"2", "Option2", "Option2", "2"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        t.windows.unload(QStringLiteral("KEISIKI"));
+        choosePage({S("<HTML>"), S("<TITLE>MicroPatent Record</TITLE>")});
+        writeSettings({S("種類=") + S(k.kind)});
+        open();
+        EXPECT_EQ(opt(k.stored)->isChecked(), std::string(k.stored) == k.selected);
+        EXPECT_TRUE(opt(k.selected)->isChecked());
+        click("Command1");
+        EXPECT_EQ(t.state().OutputModeCode, S(k.code));
+    }
+}
+
 TEST_F(OptionsWindow, AttachmentChooserAndPreview)
 {
     chooseBatchFolder();

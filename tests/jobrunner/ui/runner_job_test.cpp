@@ -159,7 +159,8 @@ TEST(RunnerJob, FailuresAreNeverReportedAsSuccess)
         f.run();
         // The folder without bij sorts first (empty number key).
         EXPECT_EQ(f.output.calls, docs({"begin", "abort"}));
-        EXPECT_EQ(f.ts.dialogs.messages(), QStringList({bijMissing, s(u"終了 (QZAB2-2) ERC=")}));
+        EXPECT_EQ(f.ts.dialogs.messages(),
+                  QStringList({bijMissing + s(u"\nフォルダ： ") + f.folders[1], s(u"終了 (QZAB2-2) ERC=")}));
         EXPECT_EQ(f.runner()->endCode(), QString());
     }
     {

@@ -121,3 +121,30 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
     EXPECT_FALSE(menuShown);
     EXPECT_TRUE(keywordShown);
 }
+
+// "不要マークを除いて集計" in the statistics menu: the documents marked not needed have no part in
+// the keyword analysis, its trees or its saved file.
+TEST(KeywordDrive, MenuBoxLeavesOutTheDocumentsMarkedNotNeeded)
+{
+    for (const char* ticked : {"1", "0"}) {
+        SCOPED_TRACE(ticked);
+        KeywordRun r;
+        r.dir.writeLines(QStringLiteral("data/batch0801/AA10000002/check.txt"), {QStringLiteral("1")});
+        const auto log = r.run({QStringLiteral("open QZTOKEI1"), QStringLiteral("dump QZTOKEI1.CheckBox1"),
+                                QStringLiteral("set QZTOKEI1.CheckBox1 ") + QLatin1String(ticked),
+                                QStringLiteral("click QZTOKEI1.Command6"), QStringLiteral("click QzpWebWDbun.Command3"),
+                                QStringLiteral("dump QzpWebWDbun.TreeView1")},
+                               QStringLiteral("marks"));
+        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZTOKEI1.CheckBox1")).value(QStringLiteral("enabled")).toBool());
+        const QString saved = platform::cp932::decode(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))));
+        if (QLatin1String(ticked) == QLatin1String("1")) {
+            EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
+                      (QStringList{S(u"ユニット (1)"), S(u"構造 (1)"), S(u"歯車 (1)"), S(u"軸受 (1)"), S(u"潤滑 (2)")}));
+            EXPECT_FALSE(saved.contains(QStringLiteral("AA10000002")));
+        } else {
+            EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
+            EXPECT_TRUE(saved.contains(QStringLiteral("AA10000002")));
+        }
+        EXPECT_TRUE(saved.contains(QStringLiteral("AA10000001")));
+    }
+}

@@ -197,7 +197,11 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         ASSERT_TRUE(runner.run(script, QString::fromLatin1(c.name))) << runner.error().toStdString();
         EXPECT_LT(clock.elapsed(), 60000);
 
-        EXPECT_EQ(prompts(options.logPath), c.expectedPrompts);
+        // The message of a document without bij names its folder (always the second document's).
+        QStringList expected = c.expectedPrompts;
+        for (QString& p : expected)
+            if (p == jobrunner::kBijMissing) p += QLatin1Char('\n') + jobrunner::kBijMissingFolder + folders[1];
+        EXPECT_EQ(prompts(options.logPath), expected);
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.tif")));

@@ -86,6 +86,9 @@ TEST_F(QZTOKEI1Test, MenuShowsNoteAndButtons)
     EXPECT_FALSE(ts.programEnd.ended());
     w->grab().save(QStringLiteral("/tmp/statistics-QZTOKEI1.png"));
 
+    // A CSV download carries no marks to leave out.
+    EXPECT_FALSE(control<QCheckBox>(w, "CheckBox1")->isEnabled());
+
     // The keyword analysis replaces the menu.
     control<QPushButton>(w, "Command6")->click();
     EXPECT_EQ(ts.windows.placeholderOpenings().value(1), QStringLiteral("QzpWebWDbun"));
@@ -216,4 +219,15 @@ TEST(QZTOKEI1HandOver, RunnerShowsTheMenuForCode51)
     EXPECT_FALSE(f.ts.windows.isVisible(QStringLiteral("QZAB2")));
     EXPECT_FALSE(f.ts.programEnd.ended());
     EXPECT_TRUE(f.output.calls.isEmpty());
+
+    // A batch has marks to leave out; it has no CSV download for the applicant analysis, which
+    // says so and leaves the menu as it was.
+    auto* menu = f.ts.windows.form(QStringLiteral("QZTOKEI1"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isEnabled());
+    menu->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{statistics::kChooseCsvDownload});
+    EXPECT_FALSE(f.ts.programEnd.ended());
+    EXPECT_TRUE(menu->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
+    EXPECT_TRUE(menu->findChild<QPushButton*>(QStringLiteral("Command6"))->isVisible());
 }

@@ -257,6 +257,32 @@ TEST(ViewerDrive, AllClaimsPrintWithDrawingPagesToPdf)
                                                    QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42")});
 }
 
+// All claims and drawings from a batch without structure files: the numbered drawings, in order.
+TEST(ViewerDrive, AllClaimsWithoutAStructureFilePrintsTheNumberedDrawings)
+{
+    ViewerRun r;
+    for (int i = 2; i <= 4; ++i) {
+        QImage img(600, 700, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int y = 100; y < 600; ++y) img.setPixel(100 * i, y, qRgb(0, 0, 0)); // a line further right each
+        img.save(r.folders[0] + QStringLiteral("/00000%1").arg(i), "TIFF");
+    }
+    const QString pdf = r.dir.file(QStringLiteral("nostruct.pdf"));
+    r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
+    r.script << QStringLiteral("state UseStructFile 1") << QStringLiteral("state FigureLimit 99")
+             << QStringLiteral("state PageLimitMode 2");
+    r.printAndEnd(QStringLiteral("1/Z"), QStringLiteral("No"), QStringLiteral("nostruct"), pdf);
+    EXPECT_TRUE(pdfText(pdf).contains(s(u"注．図面数は 99まで。")));
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    // Two heading lines, then one line per image: the three drawings.
+    const QStringList images = QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size() - 2, 3) << images.join(QLatin1Char('\n')).toStdString();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42-nostruct")});
+}
+
 // All claims without "/Z", claims first: claims running onto a second page are followed by the
 // field text.
 TEST(ViewerDrive, AllClaimsWithoutZPrintsTheFieldAfterLongClaims)
