@@ -1,4 +1,4 @@
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "intake/StartUp.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
@@ -170,7 +170,7 @@ TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
     const intake::StartSettings next = intake::readStartSettings(after);
     EXPECT_TRUE(next.browserPath.isEmpty());
     const QString page = dir.write(QStringLiteral("data/page.htm"), "<html>");
-    ASSERT_TRUE(intake::launchBrowser(t.launcher, next.browserPath, page));
+    ASSERT_TRUE(shared::launchBrowser(t.launcher, next.browserPath, page));
     ASSERT_EQ(t.launcher.launches.size(), 1u);
     EXPECT_EQ(t.launcher.launches[0].program, QStringLiteral("xdg-open"));
 }
