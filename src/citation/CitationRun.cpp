@@ -359,6 +359,11 @@ bool CitationRun::fetchCitingPages()
         const CitationPage page = ParseCitationPage(*reply);
         m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
         if (!page.hasCitingHeading) continue;
+        // A reply cut before its citing table closes cannot be counted to owners.
+        if (page.citingRows.isEmpty() && RowCount(CountRow(target, page.countText)) > 0) {
+            failTarget(i, target);
+            continue;
+        }
         if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
         m_citingTable += page.citingRows;
     }

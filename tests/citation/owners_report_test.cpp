@@ -1,3 +1,4 @@
+#include "citation/CitingPage.h"
 #include "citation/NumberLink.h"
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
@@ -299,13 +300,13 @@ TEST(OwnerReport, TheOwnerCellGoesOnTheLineOfTheFirstYearCell)
                               {QStringLiteral("Beta Co. "), 1, {{41, QStringLiteral("US6000003")}}}};
     d.ranked = RankOwners(owners);
     const QStringList lines = ReportLines(d, {});
-    const qsizetype acme = lines.indexOf(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(QStringLiteral("Acme Co. ")) +
+    const qsizetype acme = lines.indexOf(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Acme Co. "))) +
                                          QStringLiteral("<td valign=top>"));
     ASSERT_GE(acme, 1);
     EXPECT_EQ(lines[acme - 1], QStringLiteral("<tr>"));
     EXPECT_TRUE(lines[acme + 1].startsWith(QStringLiteral("<font size=1><A HREF=")));
     // An empty first year cell joins the owner cell the same way.
-    EXPECT_TRUE(lines.contains(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(QStringLiteral("Beta Co. ")) +
+    EXPECT_TRUE(lines.contains(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Beta Co. "))) +
                                QStringLiteral("<td>　</td>")));
 }
 

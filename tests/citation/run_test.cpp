@@ -286,9 +286,14 @@ TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
     RunFixture f;
     const QString unsafe = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&u=http://evil.example/&patnum=%1\">");
     f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), unsafe.arg(QStringLiteral("US5123456")));
+    // A second target whose reply is cut inside its citing table.
+    const QString whole = test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation")));
+    const QString cut = whole.left(whole.indexOf(QStringLiteral("</table>"), whole.indexOf(QStringLiteral("Patents Citing"))));
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5234567")),
+            QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=&patnum=\">") + cut);
     LoadResult load;
     load.numberMode = true;
-    load.targets = ParseTargetNumbers(QStringLiteral("5123456"), true);
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456 5234567"), true);
     load.firstTarget = QStringLiteral("5123456");
     CitationRun run(*f.ts.session, f.view, load);
     RunOptions o;
@@ -297,11 +302,13 @@ TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
     o.targetText = TargetBoxText(load.targets);
     EXPECT_EQ(run.start(o), CitationRun::State::Ended);
 
-    EXPECT_EQ(f.requested(), QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US5123456"))});
-    EXPECT_EQ(run.notFetched(), QStringList{QStringLiteral("US5123456")});
-    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3), QStringList{QStringLiteral("US5123456,") + kNotFetched});
+    EXPECT_EQ(f.requested(), (QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
+                                          kPatgo.arg(QString(), QString(), QStringLiteral("US5234567"))}));
+    EXPECT_EQ(run.notFetched(), (QStringList{QStringLiteral("US5123456"), QStringLiteral("US5234567")}));
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3),
+              (QStringList{QStringLiteral("US5123456,") + kNotFetched, QStringLiteral("US5234567,") + kNotFetched}));
     const QString report = test::readLines(f.data(QStringLiteral("CT5123456.htm"))).join(QLatin1Char('\n'));
     EXPECT_FALSE(report.contains(QStringLiteral("０件")));
     EXPECT_TRUE(report.contains(kNotFetchedTableLine));
-    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5123456")})));
+    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5123456"), QStringLiteral("US5234567")})));
 }

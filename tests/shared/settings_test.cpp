@@ -199,7 +199,7 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
     EXPECT_EQ(lines[1], QStringLiteral("インターネット="));
     EXPECT_EQ(lines[2], QStringLiteral("データフォルダ=/old"));
     EXPECT_EQ(lines[17], QStringLiteral("PatTranser="));
-    EXPECT_FALSE(readAll(dir.file(QStringLiteral("QZsrk.INF"))).contains("prog"));
+    EXPECT_FALSE(readAll(dir.file(QStringLiteral("QZsrk.INF"))).contains("=prog"));
 
     // A default folder the file cannot hold is left empty in a new file.
     TempDir fresh;

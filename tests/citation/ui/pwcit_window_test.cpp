@@ -183,9 +183,10 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
 {
     WindowFixture f;
     test::SavedPageSpec spec;
+    const QStringList owners = QStringLiteral("Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliett Kilo Lima").split(QLatin1Char(' '));
     for (int i = 0; i < 12; ++i) {
-        spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", QStringLiteral("Owner%1 Inc.").arg(i)});
-        spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", QStringLiteral("Owner%1 Inc.").arg(i)});
+        spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", owners[i] + QStringLiteral(" Inc.")});
+        spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
     }
     f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
     auto* w = f.open(QString());

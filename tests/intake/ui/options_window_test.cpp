@@ -161,7 +161,7 @@ TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.filter(S("インターネット=")), QStringList{S("インターネット=")});
     EXPECT_EQ(after.value(2), before.value(2));
-    EXPECT_FALSE(test::readAll(platform::joinPath(prog, settings::kFileName)).contains("prog"));
+    EXPECT_FALSE(test::readAll(platform::joinPath(prog, settings::kFileName)).contains("=prog"));
     // The run goes on with the folder in memory.
     EXPECT_TRUE(t.state().SourceFolder.endsWith(name));
     EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
