@@ -207,3 +207,17 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
     }
     EXPECT_EQ(numbers, 24);
 }
+
+TEST(PWCitWindow, ADataFolderOutsideShiftJisIsNotWrittenToTheSettings)
+{
+    WindowFixture f;
+    const QString settings = f.dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/old")});
+    const QByteArray before = test::readAll(settings);
+    f.ts.state().DataFolder = f.dir.mkdir(QStringLiteral("Müller"));
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    auto* w = f.open(QStringLiteral("5123456"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder});
+    EXPECT_EQ(test::readAll(settings), before);
+    EXPECT_TRUE(f.ts.state().DataFolder.endsWith(QStringLiteral("Müller")));
+}
