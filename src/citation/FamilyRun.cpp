@@ -29,6 +29,8 @@ const QString kNoPrevious = QStringLiteral("前回のファイル名がありま
 const QString kNoCurrent = QStringLiteral("今回のファイル名がありません。実行できません。");
 const QString kSameNames = QStringLiteral("前回と今回が同じファイル名です。実行できません。");
 const QString kSameAsLedger = QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。");
+const QString kLogOverInput =
+    QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。");
 const QString kPreviousUnreadable = QStringLiteral("前回のファイルを読めません。実行できません。");
 const QString kOverwrite = QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。");
 const QString kNoDot =
@@ -101,6 +103,10 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     if (c.reportFolder.isEmpty()) return stop(kNoDot);
     const QFileInfo folder(c.reportFolder);
     if (folder.exists() && !folder.isDir()) return stop(kFolderIsFile + kCrLf + c.reportFolder);
+    // The log is written over whatever has its name: never over the run's own inputs.
+    const QString logPath = platform::joinPath(c.reportFolder, kFamilyLogName);
+    if (platform::sameFile(logPath, f.ledgerFile) || platform::sameFile(logPath, f.previousDataFile))
+        return stop(kLogOverInput + kCrLf + logPath);
     auto ledger = platform::readTextLines(f.ledgerFile);
     if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
     c.ledger = std::move(*ledger);
@@ -200,7 +206,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
-            if (platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
+            // A report never replaces the ledger or last month's file.
+            const bool input = platform::sameFile(path, fields.ledgerFile) || platform::sameFile(path, fields.previousDataFile);
+            if (!input && platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {
                 unwritten << path;

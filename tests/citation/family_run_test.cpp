@@ -198,6 +198,13 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
         {"the ledger by another name", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam//./daicho.csv")); },
          QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。\r\n") + dir.file(QStringLiteral("fam/daicho.csv")),
          {QStringLiteral("OK")}},
+        {"a ledger where the log would go", [&](FamilyFields& f, auto&) {
+             f.ledgerFile = dir.write(QStringLiteral("led/x/kiroku.txt"), test::readAll(fields.ledgerFile));
+             f.currentDataFile = dir.file(QStringLiteral("led/x.htm"));
+         },
+         QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。\r\n") +
+             dir.file(QStringLiteral("led/x/kiroku.txt")),
+         {QStringLiteral("OK")}},
         {"a named last month's file that is missing", [&](FamilyFields& f, auto&) { f.previousDataFile = dir.file(QStringLiteral("fam/fam1201.htm")); },
          QStringLiteral("前回のファイルを読めません。実行できません。\r\n") + dir.file(QStringLiteral("fam/fam1201.htm")), {QStringLiteral("OK")}},
         {"an existing data file, Cancel", [&](FamilyFields& f, auto&) { f.currentDataFile = existing; },
