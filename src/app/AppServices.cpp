@@ -21,6 +21,8 @@ void Runtime::finish()
     programEnd->addCloser([this] {
         if (printer->inDocument()) printer->endDoc();
     });
+    // A request under way ends with the program, not at its time-out.
+    programEnd->addCloser([this] { http->abortAll(); });
 }
 
 std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)

@@ -33,7 +33,11 @@ const QString kLineEnd = QStringLiteral("\r\n");
 LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
 {
     auto& s = session.state;
-    shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, kSettingsTemp, false);
+    // A folder the settings file cannot hold keeps the old line; this run uses it all the same.
+    QString refused;
+    if (shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, kSettingsTemp, false, &refused) ==
+        shared::settings::RewriteResult::Refused)
+        session.io.dialogs.message({refused, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
     LoadResult load;
     load.numberMode = IsNumberModeText(clipboardText);
     if (load.numberMode) {
@@ -162,12 +166,14 @@ CitationRun::State CitationRun::finish()
     };
     if (!m_options.html) {
         ChartData chart;
-        chart.targetText = m_options.fullText ? m_load.firstTarget.value_or(QString()) : m_numberText;
+        if (m_options.fullText) chart.targetText = m_load.firstTarget.value_or(QString());
+        else chart.targets = m_fetchedTargets;
         chart.secondCenterText = m_second;
         chart.thirdCenterText = m_third;
         chart.ranked = std::move(ranked);
         m_view.showChart(ChartOps(chart, ChartTextWidth));
         QString text = kAnalysisEnd;
+        if (!m_failed.isEmpty()) text += kLineEnd + kLineEnd + NotFetchedNote(m_failed);
         if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
         io.dialogs.message({text, {}, platform::Buttons::Ok, platform::Icon::None, 1});
         m_state = State::ChartShown;
@@ -184,6 +190,7 @@ CitationRun::State CitationRun::finish()
     report.askComments = m_options.comments;
     report.ranked = std::move(ranked);
     report.skipped = skipped;
+    report.notFetched = m_failed;
     const QStringList lines = ReportLines(report, ask);
     if (ended()) return endProgram({});
     QString error;
@@ -269,6 +276,12 @@ bool CitationRun::loginForTicket(int& loginsInRow, bool& lastLoginFailed)
     }
 }
 
+void CitationRun::failTarget(int index, const QString& target)
+{
+    m_failed << target;
+    m_rows[size_t(index)] = CountRow(target, kNotFetched);
+}
+
 bool CitationRun::fetchCitingPages()
 {
     auto& io = m_session.io;
@@ -285,6 +298,7 @@ bool CitationRun::fetchCitingPages()
     for (int i = 0; i < count; ++i) {
         const QString target = WithUsPrefix(targets.numbers[size_t(i)]);
         m_numberText = target;
+        m_fetchedTargets << target;
         targetLinks += MakeNumberLink(m_numberText, ask) + QLatin1Char(' ');
         m_view.showFetchProgress(i + 1, count, target);
 
@@ -300,11 +314,19 @@ bool CitationRun::fetchCitingPages()
             if (!loginForTicket(loginsInRow, lastLoginFailed)) return false;
         }
         if (ended()) return false;
-        if (skip) continue;
+        if (skip) {
+            failTarget(i, target);
+            continue;
+        }
         loginsInRow = 0;
 
-        const auto follow = FollowUpPath(*reply, link, target);
+        const auto follow = FollowUpAddress(*reply, link, target);
         if (!follow) continue; // no citation page offered for this target
+        // A reply that holds the page is used as it is; only a follow-up request is checked.
+        if (reply->contains(kLoadingMark) && !IsSafeFollowUpPath(*follow)) {
+            failTarget(i, target);
+            continue;
+        }
         int repeats = 0;
         while (reply->contains(kLoadingMark)) {
             if (repeats == kMaxLoadingRepeats) {
@@ -328,12 +350,20 @@ bool CitationRun::fetchCitingPages()
             ++repeats;
         }
         if (ended()) return false;
-        if (skip || !reply) continue;
+        if (skip || !reply) {
+            failTarget(i, target);
+            continue;
+        }
         m_view.hideFetchProgress();
 
         const CitationPage page = ParseCitationPage(*reply);
         m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
         if (!page.hasCitingHeading) continue;
+        // A reply cut before its citing table closes cannot be counted to owners.
+        if (page.citingRows.isEmpty() && RowCount(CountRow(target, page.countText)) > 0) {
+            failTarget(i, target);
+            continue;
+        }
         if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
         m_citingTable += page.citingRows;
     }

@@ -88,6 +88,7 @@ public:
     const std::vector<QString>& countRows() const { return m_rows; }
     const QString& citingTable() const { return m_citingTable; }
     const std::vector<QString>& cited() const { return m_cited; }
+    const QStringList& notFetched() const { return m_failed; }
     const OwnerMerger* merger() const { return m_merger.get(); }
     QString htmlFileName() const { return m_htmlFile; }
     CountFileNames countFiles() const { return m_countFiles; }
@@ -98,6 +99,8 @@ private:
     std::optional<QString> request(const QString& url, const QString& target, bool* skip);
     // Retry, Abort (the run ends) or Ignore (the target is passed over), naming target and reason.
     platform::Answer askRetry(const QString& target, const QString& reason);
+    // The target could not be fetched: its count row says so and the report names it.
+    void failTarget(int index, const QString& target);
     bool loginForTicket(int& loginsInRow, bool& lastLoginFailed);
     State goOn();
     State finish();
@@ -113,8 +116,10 @@ private:
     State m_state = State::Idle;
     QString m_ticket;
     QString m_numberText; // the target last handed to the number links
+    QStringList m_fetchedTargets; // every target of the number fetch, with "US"
     QString m_linkHtml;
     std::vector<QString> m_rows;
+    QStringList m_failed; // targets whose citation page could not be fetched
     QString m_citingTable;
     std::vector<QString> m_cited;
     QString m_second, m_third;

@@ -136,19 +136,30 @@ CitationPage ParseCitationPage(const QString& reply)
 
 qsizetype PatgoLinkPosition(const QString& reply) { return reply.indexOf(kLink); }
 
-std::optional<QString> FollowUpPath(const QString& reply, qsizetype linkPos, const QString& target)
+std::optional<QString> FollowUpAddress(const QString& reply, qsizetype linkPos, const QString& target)
 {
     if (linkPos < 0) return std::nullopt;
     const qsizetype n = reply.indexOf(QStringLiteral("patnum="), linkPos);
     if (n < 0) return std::nullopt;
-    const QString path = reply.mid(linkPos, n - linkPos + 7) + target;
+    return reply.mid(linkPos, n - linkPos + 7) + target;
+}
+
+bool IsSafeFollowUpPath(const QString& path)
+{
     // Only a plain path on the Patent Web host: no other host, scheme or user part can slip in.
     if (path.contains(QStringLiteral("//")) || path.contains(QLatin1Char('@')) || path.contains(QLatin1Char(':')) ||
         path.contains(QLatin1Char('\\')))
-        return std::nullopt;
+        return false;
     for (const QChar ch : path)
         if (ch.unicode() <= u' ' || ch == u'"' || ch == u'\'' || ch == u'<' || ch == u'>' || ch.unicode() > 0x7E)
-            return std::nullopt;
+            return false;
+    return true;
+}
+
+std::optional<QString> FollowUpPath(const QString& reply, qsizetype linkPos, const QString& target)
+{
+    auto path = FollowUpAddress(reply, linkPos, target);
+    if (!path || !IsSafeFollowUpPath(*path)) return std::nullopt;
     return path;
 }
 

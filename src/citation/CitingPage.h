@@ -28,8 +28,11 @@ CitationPage ParseCitationPage(const QString& reply);
 // The login link of a patgo.pl reply: the position of "/cgi-bin/patgo.pl?ticket=", or -1.
 qsizetype PatgoLinkPosition(const QString& reply);
 // The follow-up address (a path on the Patent Web host) from the reply's link through the end
-// of "patnum=", with the target appended; nullopt when the reply has no "patnum=" after the
-// link or the path is not a plain path on the host.
+// of "patnum=", with the target appended; nullopt when the reply has no "patnum=" after the link.
+std::optional<QString> FollowUpAddress(const QString& reply, qsizetype linkPos, const QString& target);
+// Whether a follow-up address is a plain path on the Patent Web host that may be requested.
+bool IsSafeFollowUpPath(const QString& path);
+// The follow-up address when there is one and it is safe to request.
 std::optional<QString> FollowUpPath(const QString& reply, qsizetype linkPos, const QString& target);
 // The ticket of a login reply: the first run of digits in the 51 characters from the first
 // "ticket"; nullopt when the reply has no "ticket", empty when no digit follows it there.

@@ -44,35 +44,8 @@ MemberParts splitMember(const QString& text)
 
 std::optional<LedgerLine> parseLedgerLine(const QString& line)
 {
-    QStringList fields;
-    QString field;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    while (true) {
-        field.clear();
-        if (i < n && line[i] == QLatin1Char('"')) {
-            // A quoted field: "" stands for one quote; text after the closing quote up to the
-            // comma is kept as it stands.
-            ++i;
-            while (i < n) {
-                if (line[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += line[i++];
-            }
-        }
-        const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-        field += comma < 0 ? line.mid(i) : line.mid(i, comma - i);
-        fields << field;
-        if (comma < 0) break;
-        i = comma + 1;
-    }
+    // Fields end at commas; a quote is text like any other.
+    const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() < 3) return std::nullopt;
     LedgerLine l;
     l.number = fields[0];

@@ -20,7 +20,8 @@ struct LedgerLine {
     QString title;
     QString note;
 };
-// nullopt for a line with fewer than three fields (fewer than two commas): skipped, not counted.
+// The fields of a ledger line, split at every comma without quoting; nullopt for a line with
+// fewer than three fields (fewer than two commas): skipped, not counted.
 std::optional<LedgerLine> parseLedgerLine(const QString& line);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its

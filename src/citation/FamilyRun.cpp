@@ -11,6 +11,7 @@
 #include "shared/NumberText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,6 +28,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoPrevious = QStringLiteral("前回のファイル名がありません。新規処理とみなします。");
 const QString kNoCurrent = QStringLiteral("今回のファイル名がありません。実行できません。");
 const QString kSameNames = QStringLiteral("前回と今回が同じファイル名です。実行できません。");
+const QString kSameAsLedger = QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。");
+const QString kLogOverInput =
+    QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。");
+const QString kPreviousUnreadable = QStringLiteral("前回のファイルを読めません。実行できません。");
 const QString kOverwrite = QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。");
 const QString kNoDot =
     QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。");
@@ -88,15 +93,29 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     };
     if (f.previousDataFile.isEmpty()) dialogs.message({kNoPrevious, {}, Buttons::Ok, Icon::Exclamation, 1});
     if (f.currentDataFile.isEmpty()) return stop(kNoCurrent);
-    if (f.currentDataFile == f.previousDataFile) return stop(kSameNames);
+    // The names are compared as files: "<folder>/./x.htm" or a link is last month's file too,
+    // and copying this month's page over it would lose last month's data.
+    if (f.currentDataFile == f.previousDataFile || platform::sameFile(f.currentDataFile, f.previousDataFile))
+        return stop(kSameNames);
+    if (platform::sameFile(f.currentDataFile, f.ledgerFile)) return stop(kSameAsLedger + kCrLf + f.ledgerFile);
     Checked c;
     c.reportFolder = reportFolderOf(f.currentDataFile);
     if (c.reportFolder.isEmpty()) return stop(kNoDot);
     const QFileInfo folder(c.reportFolder);
     if (folder.exists() && !folder.isDir()) return stop(kFolderIsFile + kCrLf + c.reportFolder);
+    // The log is written over whatever has its name: never over the run's own inputs.
+    const QString logPath = platform::joinPath(c.reportFolder, kFamilyLogName);
+    if (platform::sameFile(logPath, f.ledgerFile) || platform::sameFile(logPath, f.previousDataFile))
+        return stop(kLogOverInput + kCrLf + logPath);
     auto ledger = platform::readTextLines(f.ledgerFile);
     if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
     c.ledger = std::move(*ledger);
+    // A named last month's file that cannot be read would give every patent a first report.
+    if (!f.previousDataFile.isEmpty()) {
+        QFile previous(f.previousDataFile);
+        if (QFileInfo(f.previousDataFile).isDir() || !previous.open(QIODevice::ReadOnly))
+            return stop(kPreviousUnreadable + kCrLf + f.previousDataFile);
+    }
     const QString& input = session.state.InputFileName;
     auto page = QFileInfo(input).isDir() ? std::nullopt : platform::readFileBytes(input);
     if (!page) return stop(kInputUnreadable + kCrLf + input);
@@ -123,9 +142,13 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     io.events.pump();
     if (io.programEnd.ended()) return FamilyRunEnd::Cancelled;
 
-    const FamilySaveResult saved = saveFamilySetting(s.ProgramFolder, s.FamilySetting);
+    // A setting the file cannot hold keeps its old line; the run goes on with the boxes' paths.
+    QString refused;
+    const FamilySaveResult saved = saveFamilySetting(s.ProgramFolder, s.FamilySetting, &refused);
     if (saved == FamilySaveResult::NotRead || saved == FamilySaveResult::NotWritten)
         io.dialogs.message({kSettingNotSaved, {}, Buttons::Ok, Icon::Exclamation, 1});
+    else if (saved == FamilySaveResult::Refused)
+        io.dialogs.message({refused, {}, Buttons::Ok, Icon::Exclamation, 1});
 
     // This month's data is the page as saved; a copy that fails stops the run, so nothing stale
     // is read in its place.
@@ -183,7 +206,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
-            if (platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
+            // A report never replaces the ledger or last month's file.
+            const bool input = platform::sameFile(path, fields.ledgerFile) || platform::sameFile(path, fields.previousDataFile);
+            if (!input && platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {
                 unwritten << path;

@@ -37,8 +37,12 @@ FamilyFields splitFamilySetting(const QString& value)
     return f;
 }
 
-FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value)
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QString* refused)
 {
+    if (const QString why = st::refusal(value); !why.isEmpty()) {
+        if (refused) *refused = why;
+        return FamilySaveResult::Refused;
+    }
     if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
         const QString path = platform::joinPath(programFolder, st::kFileName);
         const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}), nullptr,
@@ -51,6 +55,7 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
     case st::RewriteResult::Unchanged: return FamilySaveResult::Saved;
     case st::RewriteResult::NotRead: return FamilySaveResult::NotRead;
     case st::RewriteResult::NotWritten: return FamilySaveResult::NotWritten;
+    case st::RewriteResult::Refused: return FamilySaveResult::Refused;
     }
     return FamilySaveResult::NotWritten;
 }

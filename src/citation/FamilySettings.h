@@ -31,11 +31,13 @@ std::optional<QString> familySettingFrom(const QStringList& settingsLines);
 // sender takes everything after the third comma, commas included.
 FamilyFields splitFamilySetting(const QString& value);
 
-enum class FamilySaveResult { Saved, Created, NotRead, NotWritten };
+enum class FamilySaveResult { Saved, Created, NotRead, NotWritten, Refused };
 
 // Writes key + value into the settings file: every line that holds the key is replaced, the line
 // is appended when none does, the file is replaced atomically through "wk2.txt". A missing
-// settings file becomes a file of that one line; a file that cannot be read is left alone.
-FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value);
+// settings file becomes a file of that one line; a file that cannot be read is left alone. A
+// value the file cannot hold (a line end, a character outside CP932) writes nothing; the
+// message saying why goes to `refused`.
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QString* refused = nullptr);
 
 } // namespace tovrin::citation

@@ -61,6 +61,32 @@ QString ChartNumber(const QString& number)
     return number;
 }
 
+double ChartNumberSize(const QString& number, const MeasureText& measure)
+{
+    // Room up to the next column's line, less a small gap so neighbours never touch.
+    constexpr double room = kChartColumn - kChartNumberInset - 0.3;
+    constexpr double smallest = 4;
+    double size = kChartNumberSize;
+    while (size > smallest && measure(number, size) > room) size -= 0.5;
+    return size;
+}
+
+namespace {
+
+// What follows "対象；": every target when they fit the title line, else the first and the count.
+QString targetLine(const ChartData& d, const MeasureText& measure)
+{
+    static const QString head = QStringLiteral("対象；");
+    const QString tail = QStringLiteral("  ") + PlainPageText(d.thirdCenterText);
+    if (d.targets.size() <= 1) return head + (d.targets.isEmpty() ? d.targetText : d.targets.first()) + tail;
+    const QString all = head + d.targets.join(QLatin1Char(' ')) + tail;
+    if (measure(all, 9) <= kChartGridRight - 50) return all;
+    return head + d.targets.first() + QStringLiteral(" ほか") + shared::numberText(int(d.targets.size()) - 1) +
+           QStringLiteral("件") + tail;
+}
+
+} // namespace
+
 std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
 {
     std::vector<ChartOp> ops;
@@ -76,7 +102,7 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
     }
 
     text(ops, 20, 141, QStringLiteral("引用特許分析"), 12, true);
-    text(ops, 50, 141.5, QStringLiteral("対象；") + d.targetText + QStringLiteral("  ") + PlainPageText(d.thirdCenterText), 9);
+    text(ops, 50, 141.5, targetLine(d, measure), 9);
     text(ops, 60, 144.5, PlainPageText(d.secondCenterText), 9);
 
     h = 0;
@@ -95,8 +121,11 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
         h += bandHeight(y);
         for (int i = 1; i <= span.shown; ++i) {
             const QStringList& numbers = d.ranked[size_t(i - 1)].column(y);
-            for (qsizetype k = 0; k < numbers.size(); ++k)
-                text(ops, 15.0 * i + 0.3, 131 - h + 3.0 * double(k), ChartNumber(numbers[k]), 8);
+            for (qsizetype k = 0; k < numbers.size(); ++k) {
+                const QString number = ChartNumber(numbers[k]);
+                text(ops, kChartColumn * i + kChartNumberInset, 131 - h + 3.0 * double(k), number,
+                     ChartNumberSize(number, measure));
+            }
         }
     }
     return ops;

@@ -21,6 +21,9 @@ struct ChartOp {
 inline const QString kChartFont = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr double kChartGridRight = 195;
 constexpr double kChartBase = 130;
+constexpr double kChartColumn = 15;     // width of an owner's column
+constexpr double kChartNumberInset = 0.3; // a number starts this far inside its column
+constexpr double kChartNumberSize = 8;
 
 // Printed width in mm of a text in the chart font at a size.
 using MeasureText = std::function<double(const QString& text, double size)>;
@@ -28,7 +31,9 @@ using MeasureText = std::function<double(const QString& text, double size)>;
 double ChartTextWidth(const QString& text, double size);
 
 struct ChartData {
-    QString targetText; // after "対象；"
+    QString targetText;  // after "対象；" (full-text mode, or a single target)
+    QStringList targets; // number mode: every target; named all, or the first and the count
+                         // when they do not fit the line
     QString secondCenterText, thirdCenterText;
     std::vector<RankedOwner> ranked;
 };
@@ -39,6 +44,9 @@ std::vector<ChartOp> ChartOps(const ChartData& data, const MeasureText& measure)
 
 // An owner's name dealt into three lines of at most about 12 mm each.
 QStringList ChartNameLines(const QString& name, const MeasureText& measure, double size = 9);
+
+// The size of a citing number: 8 pt, smaller where the number is wider than its 15 mm column.
+double ChartNumberSize(const QString& number, const MeasureText& measure);
 
 // A citing number as the chart prints it: cut before a kind code from its 7th character on.
 QString ChartNumber(const QString& number);

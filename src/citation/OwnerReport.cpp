@@ -132,6 +132,11 @@ QStringList CitPrintLines()
             QStringLiteral("</html>")};
 }
 
+QString NotFetchedNote(const QStringList& targets)
+{
+    return QStringLiteral("※引用ページを取得できなかった対象特許（分析に含まれていません）；") + targets.join(QLatin1Char(' '));
+}
+
 QString SkippedNote(const QStringList& skipped)
 {
     if (skipped.isEmpty()) return {};
@@ -176,9 +181,13 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
         }
     }
     out << cited + QStringLiteral("</font><br>");
+    if (!d.notFetched.isEmpty())
+        out << QStringLiteral("<font size=2 color=#cc0000>") + NotFetchedNote(d.notFetched).toHtmlEscaped() +
+                   QStringLiteral("</font><br>");
 
     if (d.ranked.empty()) {
-        out << kNoCitingLine << QStringLiteral("<BR><BR>");
+        // Nothing counted says "０件" only when every target's page was read.
+        out << (d.notFetched.isEmpty() ? kNoCitingLine : kNotFetchedTableLine) << QStringLiteral("<BR><BR>");
     } else {
         const YearSpan span = FindYearSpan(d.ranked, kReportOwners);
         out << QStringLiteral("<table width=100% border=2 cellspacing=0 cellpadding=0 style='border-collapse:collapse;'>");
@@ -190,26 +199,31 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
             const RankedOwner& owner = d.ranked[size_t(i)];
             const bool shaded = (i + 1) % 3 == 0;
             out << QStringLiteral("<tr>");
-            out << QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(owner.name));
+            // The owner cell does not end its line: the first year cell (or the row's end) goes on it.
+            QString sameLine = QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(owner.name));
+            auto line = [&](const QString& text) {
+                out << sameLine + text;
+                sameLine.clear();
+            };
             for (int y = span.first; y >= 1 && y <= span.last; ++y) {
                 const QStringList& numbers = owner.column(y);
                 if (numbers.isEmpty()) {
-                    out << (shaded ? QStringLiteral("<td bgcolor=#ffeedd>　</td>") : QStringLiteral("<td>　</td>"));
+                    line(shaded ? QStringLiteral("<td bgcolor=#ffeedd>　</td>") : QStringLiteral("<td>　</td>"));
                     continue;
                 }
                 for (qsizetype k = 0; k < numbers.size(); ++k) {
                     QString number = numbers[k];
                     const QString work = MakeNumberLink(number, ask).remove(QStringLiteral("&nbsp;"));
                     if (k == 0) {
-                        out << (shaded ? QStringLiteral("<td bgcolor=#ffeedd valign=top>") : QStringLiteral("<td valign=top>"));
-                        out << QStringLiteral("<font size=1>") + work;
+                        line(shaded ? QStringLiteral("<td bgcolor=#ffeedd valign=top>") : QStringLiteral("<td valign=top>"));
+                        line(QStringLiteral("<font size=1>") + work);
                     } else {
-                        out << QStringLiteral("<br>") + work;
+                        line(QStringLiteral("<br>") + work);
                     }
                 }
-                out << QStringLiteral("</td>");
+                line(QStringLiteral("</td>"));
             }
-            out << QStringLiteral("</tr>");
+            line(QStringLiteral("</tr>"));
         }
         out << QStringLiteral("</table>");
     }

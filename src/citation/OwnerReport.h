@@ -51,6 +51,14 @@ QStringList ReportHeadLines();
 // The page of printing advice written beside the report.
 QStringList CitPrintLines();
 
+// The count of a target whose citation page could not be fetched, in the count files.
+inline const QString kNotFetched = QStringLiteral("取得できず");
+// The report's line, instead of the "０件" line, when nothing was counted and a target failed.
+inline const QString kNotFetchedTableLine =
+    QStringLiteral("<BR>　　※対象特許の引用ページを取得できなかったため，引用特許分析表はありません。");
+// The note naming the targets whose citation page could not be fetched (plain text).
+QString NotFetchedNote(const QStringList& targets);
+
 // The note on citing patents left out of the table: count and numbers (plain text); empty
 // when none was.
 QString SkippedNote(const QStringList& skipped);
@@ -64,6 +72,7 @@ struct ReportData {
     bool askComments = false;
     std::vector<RankedOwner> ranked;
     QStringList skipped;
+    QStringList notFetched; // targets whose citation page could not be fetched
 };
 
 // The whole report file: head, title, targets, cited patents, owner table, notes. Number

@@ -81,6 +81,30 @@ std::optional<QByteArray> readFileBytes(const QString& path)
     return data;
 }
 
+namespace {
+// The path with its existing part resolved through the file system and the rest cleaned.
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const QFileInfo parent(QFileInfo(absolute).path());
+    if (parent.exists()) return QDir::cleanPath(parent.canonicalFilePath() + QLatin1Char('/') + QFileInfo(absolute).fileName());
+    return absolute;
+}
+} // namespace
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    struct stat sa {};
+    struct stat sb {};
+    const QByteArray pa = QFile::encodeName(a), pb = QFile::encodeName(b);
+    if (::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return resolvedPath(a) == resolvedPath(b);
+}
+
 bool pathExists(const QString& path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return QFileInfo::exists(path);

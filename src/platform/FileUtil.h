@@ -25,6 +25,9 @@ QString joinPath(const QString& folder, const QString& name);
 std::optional<QByteArray> readFileBytes(const QString& path);
 // Whether a file or folder is there (as QFileInfo::exists, with one system call).
 bool pathExists(const QString& path);
+// Whether two paths name one file: the same device and inode when both exist, else the same
+// path once ".", "..", links of the existing folders and repeated "/" are resolved.
+bool sameFile(const QString& a, const QString& b);
 // Whole file decoded from CP932; nullopt when it cannot be read.
 std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.

@@ -74,6 +74,8 @@ QtHttp& QtHttp::operator=(const QtHttp& other)
         m_map = other.m_map;
         m_log = other.m_log;
         m_nam = std::make_unique<QNetworkAccessManager>();
+        m_pending.clear();
+        m_aborted = false;
     }
     return *this;
 }
@@ -86,6 +88,14 @@ void QtHttp::addCookie(const QNetworkCookie& cookie, const QUrl& url)
     const QUrl target = mapHost(url, m_map);
     if (cookie.domain().isEmpty()) jar->setCookiesFromUrl({cookie}, target);
     else jar->insertCookie(cookie);
+}
+
+void QtHttp::abortAll()
+{
+    m_aborted = true;
+    // abort() finishes the reply, which leaves its wait; the list is copied as it shrinks.
+    const QList<QNetworkReply*> pending = m_pending;
+    for (QNetworkReply* reply : pending) reply->abort();
 }
 
 HttpResponse QtHttp::get(const QString& url, int timeoutMs)
@@ -107,6 +117,10 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         r.error = QStringLiteral("invalid address: ") + maskSecrets(url);
         return r;
     }
+    if (m_aborted) {
+        r.error = QStringLiteral("aborted: the program is ending");
+        return r;
+    }
     const QUrl target = mapHost(original, m_map);
     if (m_log) {
         m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(original.toString())},
@@ -118,6 +132,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (!contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply* reply = method == QLatin1String("POST") ? nam.post(req, body) : nam.get(req);
+    m_pending.append(reply);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -130,8 +145,11 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     timer.start(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
     if (!reply->isFinished()) loop.exec();
     timer.stop();
+    m_pending.removeOne(reply);
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (timedOut) {
+    if (m_aborted) {
+        r.error = QStringLiteral("aborted: the program is ending");
+    } else if (timedOut) {
         r.timedOut = true;
         r.error = QStringLiteral("timed out");
     } else if (r.status == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -8,6 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkCookie;
+class QNetworkReply;
 
 namespace tovrin::platform {
 
@@ -38,6 +40,9 @@ public:
         (void)cookie;
         (void)url;
     }
+    // Ends the request under way at once (the program is ending): it returns without a reply,
+    // and so does every later request.
+    virtual void abortAll() {}
 };
 
 // host → "127.0.0.1:port"
@@ -62,6 +67,7 @@ public:
     HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
                       int timeoutMs = kDefaultTimeoutMs) override;
     HostMap& hostMap() { return m_map; }
+    void abortAll() override;
 
 private:
     HttpResponse request(const QString& method, const QString& url, const QByteArray& body,
@@ -69,6 +75,8 @@ private:
     HostMap m_map;
     EventLog* m_log;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    QList<QNetworkReply*> m_pending;
+    bool m_aborted = false;
 };
 
 } // namespace tovrin::platform

@@ -15,29 +15,34 @@ void logLaunch(EventLog* log, const QString& program, const QStringList& args)
 }
 } // namespace
 
-bool QtLauncher::start(const QString& program, const QStringList& args)
+QString outsideArgument(const QString& arg)
+{
+    return arg.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + arg : arg;
+}
+
+bool Launcher::start(const QString& program, const QStringList& args)
+{
+    QStringList guarded;
+    guarded.reserve(args.size());
+    for (const QString& a : args) guarded << outsideArgument(a);
+    return launch(program, guarded);
+}
+
+bool Launcher::openWithDesktop(const QString& target) { return start(QStringLiteral("xdg-open"), {target}); }
+
+bool QtLauncher::launch(const QString& program, const QStringList& args)
 {
     logLaunch(m_log, program, args);
     if (program.isEmpty()) return false;
     return QProcess::startDetached(program, args);
 }
 
-bool QtLauncher::openWithDesktop(const QString& target)
-{
-    return start(QStringLiteral("xdg-open"), {target});
-}
-
-bool RecordingLauncher::start(const QString& program, const QStringList& args)
+bool RecordingLauncher::launch(const QString& program, const QStringList& args)
 {
     logLaunch(m_log, program, args);
     launches.push_back({program, args});
     if (program.isEmpty() || failingPrograms.contains(program)) return false;
     return startResult;
-}
-
-bool RecordingLauncher::openWithDesktop(const QString& target)
-{
-    return start(QStringLiteral("xdg-open"), {target});
 }
 
 } // namespace tovrin::platform

@@ -8,21 +8,31 @@ namespace tovrin::platform {
 
 class EventLog;
 
+// An argument as it is handed to an outside program: one that begins with "-" is taken as the
+// relative path it spells ("./-x"), so text from outside (a file or page name, an address) never
+// reaches a program as an option.
+QString outsideArgument(const QString& arg);
+
 // Starts outside programs with an argument list, never through a shell.
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // Starts `program` with `args`, not waiting for it. False when it could not be started.
-    virtual bool start(const QString& program, const QStringList& args) = 0;
+    // Starts `program` with `args` (each through `outsideArgument`), not waiting for it. False
+    // when it could not be started.
+    bool start(const QString& program, const QStringList& args);
     // Opens an address or a file with the desktop's chosen program (xdg-open).
-    virtual bool openWithDesktop(const QString& target) = 0;
+    bool openWithDesktop(const QString& target);
+
+protected:
+    virtual bool launch(const QString& program, const QStringList& args) = 0;
 };
 
 class QtLauncher : public Launcher {
 public:
     explicit QtLauncher(EventLog* log = nullptr) : m_log(log) {}
-    bool start(const QString& program, const QStringList& args) override;
-    bool openWithDesktop(const QString& target) override;
+
+protected:
+    bool launch(const QString& program, const QStringList& args) override;
 
 private:
     EventLog* m_log;
@@ -36,12 +46,13 @@ public:
         QStringList args;
     };
     explicit RecordingLauncher(EventLog* log = nullptr) : m_log(log) {}
-    bool start(const QString& program, const QStringList& args) override;
-    bool openWithDesktop(const QString& target) override;
 
     std::vector<Launch> launches;
     bool startResult = true;
     QStringList failingPrograms; // programs whose start fails
+
+protected:
+    bool launch(const QString& program, const QStringList& args) override;
 
 private:
     EventLog* m_log;

@@ -25,6 +25,31 @@ bool isBrowsableTarget(const QString& target)
     return QFileInfo(path).isFile();
 }
 
+bool isWebAddress(const QString& url)
+{
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty();
+}
+
+bool openPageLink(platform::Launcher& launcher, const QString& browserPath, const QString& url)
+{
+    if (!isWebAddress(url)) return false;
+    return launchBrowser(launcher, browserPath, url.trimmed());
+}
+
+QString ownPageFile(const QString& url, const QString& folder)
+{
+    if (folder.isEmpty()) return {};
+    const QUrl u(url);
+    if (u.scheme().toLower() != QLatin1String("file")) return {};
+    const QFileInfo page(u.toLocalFile());
+    const QFileInfo own(folder);
+    if (!page.isFile() || !own.isDir()) return {};
+    if (QFileInfo(page.canonicalPath()).canonicalFilePath() != own.canonicalFilePath()) return {};
+    return page.canonicalFilePath();
+}
+
 bool launchBrowser(platform::Launcher& launcher, const QString& browserPath, const QString& target)
 {
     if (!shared::isBrowsableTarget(target)) return false;

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "NumberText.h"
+#include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 
 #include <QFileInfo>
@@ -62,6 +63,18 @@ QStringList defaultLines(const QString& browserPath, const QString& dataFolder)
             QStringLiteral("M3=")};
 }
 
+QString refusal(const QString& value, bool path)
+{
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
+        QString shown = value;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("↵")).replace(QLatin1Char('\r'), QStringLiteral("↵"));
+        shown.replace(QLatin1Char('\n'), QStringLiteral("↵"));
+        return kLineEndRefused + shown;
+    }
+    if (path && !platform::cp932::canEncode(value)) return kNotCp932Refused + value;
+    return {};
+}
+
 std::optional<QString> lineValue(const QString& line, const QString& key)
 {
     if (!line.startsWith(key)) return std::nullopt;
@@ -111,22 +124,40 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
         return r;
     }
     r.path = joinPath(programFolder, kFileName);
-    const auto lines = defaultLines(browserPath, defaultDataFolder);
+    // A default the file cannot hold is left empty rather than written as another path.
+    const auto lines = defaultLines(refusal(browserPath).isEmpty() ? browserPath : QString(),
+                                    refusal(defaultDataFolder).isEmpty() ? defaultDataFolder : QString());
     r.values = Values(lines);
     r.status = platform::writeTextLines(r.path, lines) ? LoadStatus::CreatedDefault : LoadStatus::NotCreated;
     return r;
 }
 
-QStringList optionFileLines(const OptionLines& o, const QStringList& previous)
+QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused)
 {
-    const QStringList values = {o.browser,    o.dataFolder, o.header,     o.kind,         o.content3,     o.figureSize,
+    QStringList values = {o.browser,    o.dataFolder, o.header,     o.kind,         o.content3,     o.figureSize,
                                 o.first,      o.claims,     o.multiFigures, o.figureCount, o.structFlag,  o.listFile,
                                 o.server,     o.address1,   o.address2,   o.cgiServer,    o.translator,   o.oneTouch,
                                 o.attachFile, o.order,      o.selection,  o.display,      o.translation,  o.printMethod,
                                 o.family,     QString(),    QString()};
     const QStringList keys = optionKeys();
-    QStringList out{kHeadKey + o.printName};
-    for (int i = 0; i < keys.size(); ++i) out << keys[i] + values[i];
+    // Values that name a folder, a file or a program (the family value holds three paths).
+    static const QStringList pathKeys = {QStringLiteral("インターネット="), QStringLiteral("データフォルダ="),
+                                         QStringLiteral("PatTranser="), QStringLiteral("添付ファイル="),
+                                         QStringLiteral("ファミリー=")};
+    const Values old(previous);
+    auto keep = [&](const QString& key, const QString& value) {
+        const QString why = refusal(value, pathKeys.contains(key));
+        if (why.isEmpty()) return value;
+        if (refused) *refused << why;
+        return old.text(key);
+    };
+    QString printName = o.printName;
+    if (const QString why = refusal(printName, false); !why.isEmpty()) {
+        if (refused) *refused << why;
+        printName = old.printName();
+    }
+    QStringList out{kHeadKey + printName};
+    for (int i = 0; i < keys.size(); ++i) out << keys[i] + keep(keys[i], values[i]);
     for (int i = 1; i < previous.size(); ++i) {
         const QString& line = previous[i];
         const bool isOption = std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return line.startsWith(k); });
@@ -135,7 +166,7 @@ QStringList optionFileLines(const OptionLines& o, const QStringList& previous)
     return out;
 }
 
-bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error)
+bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error, QStringList* refused)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
     QStringList previous;
@@ -149,12 +180,16 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
         previous = *lines;
     }
     const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
-    return platform::writeTextLines(target, optionFileLines(o, previous), error);
+    return platform::writeTextLines(target, optionFileLines(o, previous, refused), error);
 }
 
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append)
+                          const QString& tempName, bool append, QString* refused)
 {
+    if (const QString why = refusal(value); !why.isEmpty()) {
+        if (refused) *refused = why;
+        return RewriteResult::Refused;
+    }
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return RewriteResult::NotRead;
     auto lines = platform::readTextLines(found);

@@ -76,19 +76,34 @@ struct OptionLines {
 };
 
 // The options file: its 28 lines, then every line of `previous` other than its first that
-// starts with none of the 27 option keys, in its order.
-QStringList optionFileLines(const OptionLines& o, const QStringList& previous);
+// starts with none of the 27 option keys, in its order. A value the file cannot hold (see
+// `refusal`; the CP932 rule for the path values) keeps the value of `previous` for its key,
+// and its message is added to `refused`.
+QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused = nullptr);
 // Writes the options file atomically, keeping the other lines of the existing file.
-bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr);
+bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr,
+                  QStringList* refused = nullptr);
 
-enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten };
+// Values the settings file cannot hold. A line end would start a line of its own (a key of the
+// value's choosing, read back by the next session); a character outside CP932 would be written
+// as "?" and read back as another path.
+inline const QString kLineEndRefused = QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: ");
+inline const QString kNotCp932Refused = QStringLiteral("このパスはShift-JISで保存できません: ");
+
+// Why `value` cannot be written into the settings file, as the message shown to the user;
+// empty when it can. Line ends are refused in every value; with `path` set (a folder, file or
+// program path, or a value that holds one) so is a character that CP932 lacks.
+QString refusal(const QString& value, bool path = true);
+
+enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 
 // Rewrites every line that contains `key` as key + value; when none does and `append` is set,
 // adds key + value as a last line. The new file goes to `tempName` in the program folder and is
 // renamed over the settings file, so a failure leaves the old file as it was; a file that
-// cannot be read is not touched.
+// cannot be read is not touched. A value that `refusal` refuses writes nothing (Refused), and
+// the message goes to `refused`.
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append);
+                          const QString& tempName, bool append, QString* refused = nullptr);
 
 // Whole-line reading of one key: the rest of the first line that starts with the key.
 std::optional<QString> readLineValue(const QString& programFolder, const QString& key);

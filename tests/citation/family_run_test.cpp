@@ -7,6 +7,7 @@
 #include "support/TestSession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ struct FamilyRunFixture : ::testing::Test {
             QStringLiteral("fam/daicho.csv"),
             {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"), QStringLiteral("3,JP999,Missing"),
              QStringLiteral("4,US7000001,Mirror,memo"), QStringLiteral("5,,Empty,x"),
-             QStringLiteral("6,../x,<b>Beam</b>,\"a, \"\"quoted\"\" note\""), QStringLiteral("7,EP1"),
+             QStringLiteral("6,../x,<b>Beam</b>,\"Cutter\" note,extra"), QStringLiteral("7,EP1"),
              QStringLiteral("1234,EP700001,Lens again")});
         fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(kLastMonth));
         fields.currentDataFile = dir.file(QStringLiteral("fam/fam0201.htm"));
@@ -122,10 +123,10 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
     EXPECT_FALSE(us.contains(QStringLiteral("US7000001_B2")));
     EXPECT_TRUE(us.contains(kDeemedNote + QStringLiteral("\r\n\r\n</body></html>")));
 
-    // A first report: escaped ledger texts, a quoted note, the file kept inside the folder.
+    // A first report: escaped ledger texts, quotes kept as text, the file kept inside the folder.
     const QString x = text(report("___x.htm"));
     EXPECT_TRUE(x.contains(QStringLiteral("<b>&lt;b&gt;Beam&lt;/b&gt;</b></font>")));
-    EXPECT_TRUE(x.contains(QStringLiteral("<font size=2>a, &quot;quoted&quot; note</font>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<font size=2>&quot;Cutter&quot; note</font>")));
     EXPECT_TRUE(x.contains(kFirstReportNotice));
     EXPECT_FALSE(x.contains(QStringLiteral("FF0000")));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fam/x.htm"))));
@@ -187,11 +188,32 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
         {"an unreadable page", [&](FamilyFields&, shared::SharedState& s) { s.InputFileName = dir.file(QStringLiteral("prog/none.htm")); },
          QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。\r\n") + dir.file(QStringLiteral("prog/none.htm")),
          {QStringLiteral("OK")}},
+        {"last month's file by another name", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/./fam0101.htm")); },
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
+        {"last month's file through a link", [&](FamilyFields& f, auto&) {
+             f.currentDataFile = dir.file(QStringLiteral("link.htm"));
+             QFile::link(f.previousDataFile, f.currentDataFile);
+         },
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
+        {"the ledger by another name", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam//./daicho.csv")); },
+         QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。\r\n") + dir.file(QStringLiteral("fam/daicho.csv")),
+         {QStringLiteral("OK")}},
+        {"a ledger where the log would go", [&](FamilyFields& f, auto&) {
+             f.ledgerFile = dir.write(QStringLiteral("led/x/kiroku.txt"), test::readAll(fields.ledgerFile));
+             f.currentDataFile = dir.file(QStringLiteral("led/x.htm"));
+         },
+         QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。\r\n") +
+             dir.file(QStringLiteral("led/x/kiroku.txt")),
+         {QStringLiteral("OK")}},
+        {"a named last month's file that is missing", [&](FamilyFields& f, auto&) { f.previousDataFile = dir.file(QStringLiteral("fam/fam1201.htm")); },
+         QStringLiteral("前回のファイルを読めません。実行できません。\r\n") + dir.file(QStringLiteral("fam/fam1201.htm")), {QStringLiteral("OK")}},
         {"an existing data file, Cancel", [&](FamilyFields& f, auto&) { f.currentDataFile = existing; },
          QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。"), {QStringLiteral("Cancel")}},
     };
     const QStringList before = entries();
     const QString input = ts.state().InputFileName;
+    const QByteArray lastMonth = test::readAll(fields.previousDataFile);
+    const QByteArray ledger = test::readAll(fields.ledgerFile);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestSession local;
@@ -206,6 +228,8 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
         EXPECT_EQ(entries(), before);
         EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
         EXPECT_EQ(test::readAll(existing), QByteArrayLiteral("kept"));
+        EXPECT_EQ(test::readAll(fields.previousDataFile), lastMonth);
+        EXPECT_EQ(test::readAll(fields.ledgerFile), ledger);
     }
     (void)input;
 }
@@ -219,6 +243,23 @@ TEST_F(FamilyRunFixture, AnUnreadableSettingsFileIsSaidAndTheRunGoesOn)
     EXPECT_TRUE(ts.dialogs.messages().value(0).contains(QStringLiteral("今回の設定を保存しませんでした")));
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("prog/QZsrk.INF"))).isDir());
     EXPECT_TRUE(QFileInfo::exists(report("EP0512345.htm")));
+}
+
+TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
+{
+    const QByteArray settings = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
+    fields.ledgerFile = dir.write(QStringLiteral("Müller/daicho.csv"), test::readAll(fields.ledgerFile));
+    fields.previousDataFile = dir.write(QStringLiteral("Müller/fam0101.htm"), test::readAll(fields.previousDataFile));
+    fields.currentDataFile = dir.file(QStringLiteral("Müller/fam0201.htm"));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[0], QStringLiteral("このパスはShift-JISで保存できません: ") + fields.joined());
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
+    EXPECT_FALSE(settings.contains('?'));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("Müller/fam0201/EP0512345.htm"))));
+    EXPECT_EQ(test::readAll(fields.currentDataFile), test::readAll(ts.state().InputFileName));
 }
 
 TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)
@@ -263,8 +304,15 @@ TEST(FamilyNumbers, NormalisingAndNamingNumbers)
     ASSERT_TRUE(three);
     EXPECT_EQ(three->title, QStringLiteral("T"));
     EXPECT_TRUE(three->note.isEmpty());
-    const auto quoted = parseLedgerLine(QStringLiteral("\"10\",\"EP1\",\"A, \"\"B\"\"\",\"n\""));
+    // Commas end fields and quotes are text: no quoting.
+    const auto quoted = parseLedgerLine(QStringLiteral("4,US5550001,\"Cutter\" family,Note"));
     ASSERT_TRUE(quoted);
-    EXPECT_EQ(quoted->patent, QStringLiteral("EP1"));
-    EXPECT_EQ(quoted->title, QStringLiteral("A, \"B\""));
+    EXPECT_EQ(quoted->patent, QStringLiteral("US5550001"));
+    EXPECT_EQ(quoted->title, QStringLiteral("\"Cutter\" family"));
+    EXPECT_EQ(quoted->note, QStringLiteral("Note"));
+    const auto split = parseLedgerLine(QStringLiteral("\"5\",EP1,\"A, B\""));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->number, QStringLiteral("\"5\""));
+    EXPECT_EQ(split->title, QStringLiteral("\"A"));
+    EXPECT_EQ(split->note, QStringLiteral(" B\""));
 }

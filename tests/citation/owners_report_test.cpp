@@ -1,3 +1,4 @@
+#include "citation/CitingPage.h"
 #include "citation/NumberLink.h"
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
@@ -5,6 +6,8 @@
 #include "support/CitingPageBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tovrin;
 using namespace tovrin::citation;
@@ -287,4 +290,62 @@ TEST(OwnerChart, TwelveColumnsAndYearBands)
         if (op.kind == ChartOp::Kind::Text && op.y1 >= 130 && op.y1 <= 136 && op.size == 9 && op.x1 >= 16) ++nameLines;
     EXPECT_EQ(nameLines, 36);
     EXPECT_FALSE(texts.join(QString()).contains(QStringLiteral("Owner12")));
+}
+
+TEST(OwnerReport, TheOwnerCellGoesOnTheLineOfTheFirstYearCell)
+{
+    ReportData d;
+    d.firstTarget = QStringLiteral("US5123456");
+    std::vector<Owner> owners{{QStringLiteral("Acme Co. "), 2, {{40, QStringLiteral("US6000001")}, {41, QStringLiteral("US6000002")}}},
+                              {QStringLiteral("Beta Co. "), 1, {{41, QStringLiteral("US6000003")}}}};
+    d.ranked = RankOwners(owners);
+    const QStringList lines = ReportLines(d, {});
+    const qsizetype acme = lines.indexOf(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Acme Co. "))) +
+                                         QStringLiteral("<td valign=top>"));
+    ASSERT_GE(acme, 1);
+    EXPECT_EQ(lines[acme - 1], QStringLiteral("<tr>"));
+    EXPECT_TRUE(lines[acme + 1].startsWith(QStringLiteral("<font size=1><A HREF=")));
+    // An empty first year cell joins the owner cell the same way.
+    EXPECT_TRUE(lines.contains(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Beta Co. "))) +
+                               QStringLiteral("<td>　</td>")));
+}
+
+TEST(OwnerChart, NumbersFitTheirColumnAndEveryTargetIsNamed)
+{
+    std::vector<Owner> owners;
+    for (int i = 0; i < 12; ++i) {
+        Owner o{QStringLiteral("Owner%1 ").arg(i), 0, {}};
+        // Reissues, nine-character numbers and published applications (thirteen characters).
+        o.citing.emplace_back(40, QStringLiteral("US%1B1").arg(6000000 + i));
+        o.citing.emplace_back(40, QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')));
+        o.citing.emplace_back(41, QStringLiteral("USRE3%1E").arg(i, 4, 10, QLatin1Char('0')));
+        o.total = int(o.citing.size());
+        owners.push_back(o);
+    }
+    ChartData d;
+    d.ranked = RankOwners(owners);
+    d.targets = {QStringLiteral("US5123456"), QStringLiteral("US5234567"), QStringLiteral("US5345678")};
+    const auto ops = ChartOps(d, ChartTextWidth);
+    int numbers = 0;
+    bool smaller = false;
+    for (const auto& op : ops) {
+        if (op.kind != ChartOp::Kind::Text || op.y1 >= kChartBase || op.x1 < 15 || op.size > 8) continue;
+        ++numbers;
+        SCOPED_TRACE(op.text.toStdString());
+        const double columnRight = kChartColumn * (std::floor(op.x1 / kChartColumn) + 1);
+        EXPECT_LT(op.x1 + ChartTextWidth(op.text, op.size), columnRight);
+        EXPECT_GE(op.size, 4);
+        if (op.text.size() == 13) smaller |= op.size < 8;
+    }
+    EXPECT_EQ(numbers, 36);
+    EXPECT_TRUE(smaller);
+    QStringList texts;
+    for (const auto& op : ops) texts << op.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("対象；US5123456 US5234567 US5345678  ")));
+
+    // Too many targets for the line: the first and the count.
+    for (int i = 0; i < 40; ++i) d.targets << QStringLiteral("US6%1").arg(i, 6, 10, QLatin1Char('0'));
+    texts.clear();
+    for (const auto& op : ChartOps(d, ChartTextWidth)) texts << op.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("対象；US5123456 ほか 42件  ")));
 }

@@ -253,3 +253,62 @@ TEST(CitationRun, BadReportNameIsRefused)
     EXPECT_TRUE(f.ts.dialogs.messages().value(1).startsWith(kNoSavedPage));
     EXPECT_FALSE(f.ts.programEnd.ended());
 }
+
+TEST(CitationRun, AFirstReplyHoldingThePageIsUsedWhateverItsFollowUpLink)
+{
+    RunFixture f;
+    // The follow-up link holds ":" (which no follow-up request may carry); it is not needed.
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&at=10:30&patnum=US5123456\">");
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
+            link + test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation"))));
+    LoadResult load;
+    load.numberMode = true;
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456"), true);
+    load.firstTarget = QStringLiteral("5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+
+    EXPECT_EQ(f.server.requests.size(), 1);
+    EXPECT_TRUE(run.notFetched().isEmpty());
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3), QStringList{QStringLiteral("US5123456, 3")});
+    const QString report = test::readLines(f.data(QStringLiteral("CT5123456.htm"))).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("<b>Xerox</b></font><font size=1> Corp.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("target=\"_blank\">US6000002</A>")));
+    EXPECT_FALSE(report.contains(kNoCitingLine));
+}
+
+TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
+{
+    RunFixture f;
+    const QString unsafe = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&u=http://evil.example/&patnum=%1\">");
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), unsafe.arg(QStringLiteral("US5123456")));
+    // A second target whose reply is cut inside its citing table.
+    const QString whole = test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation")));
+    const QString cut = whole.left(whole.indexOf(QStringLiteral("</table>"), whole.indexOf(QStringLiteral("Patents Citing"))));
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5234567")),
+            QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=&patnum=\">") + cut);
+    LoadResult load;
+    load.numberMode = true;
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456 5234567"), true);
+    load.firstTarget = QStringLiteral("5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+
+    EXPECT_EQ(f.requested(), (QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
+                                          kPatgo.arg(QString(), QString(), QStringLiteral("US5234567"))}));
+    EXPECT_EQ(run.notFetched(), (QStringList{QStringLiteral("US5123456"), QStringLiteral("US5234567")}));
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3),
+              (QStringList{QStringLiteral("US5123456,") + kNotFetched, QStringLiteral("US5234567,") + kNotFetched}));
+    const QString report = test::readLines(f.data(QStringLiteral("CT5123456.htm"))).join(QLatin1Char('\n'));
+    EXPECT_FALSE(report.contains(QStringLiteral("０件")));
+    EXPECT_TRUE(report.contains(kNotFetchedTableLine));
+    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5123456"), QStringLiteral("US5234567")})));
+}

@@ -107,3 +107,36 @@ TEST(GuideBrowserLaunch, TriesTheSettingThenTheDesktop)
         EXPECT_EQ(tried, c.programs);
     }
 }
+
+TEST(GuideBrowserLaunch, LinksFromPagesLeaveOnlyAsWebAddresses)
+{
+    test::TempDir dir;
+    const QString own = dir.write(QStringLiteral("prog/help-pw.htm"), "<html>");
+    const QString user = dir.write(QStringLiteral("home/notes.htm"), "<html>");
+    const struct {
+        const char* name;
+        QString url;
+        bool launched;
+        QString ownPage;
+    } cases[] = {
+        {"http", QStringLiteral("http://guide.example/more.htm"), true, {}},
+        {"https", QStringLiteral("https://guide.example/"), true, {}},
+        {"a user's file", QStringLiteral("file://") + user, false, {}},
+        {"a user's path", user, false, {}},
+        {"system file", QStringLiteral("file:///etc/passwd"), false, {}},
+        {"our own page", QStringLiteral("file://") + own, false, own},
+        {"our own page by a way round", QStringLiteral("file://") + dir.file(QStringLiteral("prog/../prog/help-pw.htm")), false, own},
+        {"script", QStringLiteral("javascript:alert(1)"), false, {}},
+        {"other scheme", QStringLiteral("smb://host/share"), false, {}},
+        {"an option", QStringLiteral("--new-window"), false, {}},
+        {"no host", QStringLiteral("http:///x"), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingLauncher launcher;
+        EXPECT_EQ(shared::openPageLink(launcher, QString(), c.url), c.launched);
+        EXPECT_EQ(launcher.launches.size(), c.launched ? 1u : 0u);
+        if (c.launched) EXPECT_EQ(launcher.launches[0].args, QStringList{c.url});
+        EXPECT_EQ(shared::ownPageFile(c.url, dir.file(QStringLiteral("prog"))), c.ownPage);
+    }
+}

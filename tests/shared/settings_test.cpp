@@ -151,3 +151,58 @@ TEST(SettingsFile, LineRewriteCases)
               settings::RewriteResult::NotRead);
     EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
 }
+
+TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
+{
+    const QString crFolder = QStringLiteral("/home/u/A\rインターネット=prog");
+    struct Case {
+        const char* name;
+        QString value;
+        bool path;
+        QString message; // empty: the value is written
+    };
+    const std::vector<Case> cases = {
+        {"a CR", crFolder, true, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: /home/u/A↵インターネット=prog")},
+        {"a LF, not a path", QStringLiteral("x\ny"), false, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
+        {"a CR LF", QStringLiteral("x\r\ny"), true, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
+        {"outside CP932", QStringLiteral("/home/u/Müller"), true, QStringLiteral("このパスはShift-JISで保存できません: /home/u/Müller")},
+        {"outside CP932, not a path", QStringLiteral("Müller"), false, QString()},
+        {"Japanese", QStringLiteral("/home/u/特許データ"), true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(settings::refusal(c.value, c.path), c.message);
+    }
+
+    TempDir dir;
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("インターネット="),
+                                                 QStringLiteral("データフォルダ=/old")});
+    const QByteArray before = readAll(dir.file(QStringLiteral("QZsrk.INF")));
+    for (const QString& bad : {crFolder, QStringLiteral("/home/u/Müller")}) {
+        QString why;
+        EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), bad, QStringLiteral("wk.txt"), true, &why),
+                  settings::RewriteResult::Refused);
+        EXPECT_EQ(why, settings::refusal(bad));
+        EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
+    }
+
+    // The options file keeps the old line of each refused value and says why.
+    settings::OptionLines o = sampleOptions();
+    o.dataFolder = crFolder;
+    o.translator = QStringLiteral("/opt/Müller/t");
+    o.header = QStringLiteral("Café");
+    QStringList refused;
+    ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
+    EXPECT_EQ(refused, (QStringList{settings::refusal(crFolder), settings::refusal(o.translator)}));
+    const QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
+    EXPECT_EQ(lines.size(), 28);
+    EXPECT_EQ(lines[1], QStringLiteral("インターネット="));
+    EXPECT_EQ(lines[2], QStringLiteral("データフォルダ=/old"));
+    EXPECT_EQ(lines[17], QStringLiteral("PatTranser="));
+    EXPECT_FALSE(readAll(dir.file(QStringLiteral("QZsrk.INF"))).contains("=prog"));
+
+    // A default folder the file cannot hold is left empty in a new file.
+    TempDir fresh;
+    settings::loadOrCreate(fresh.path(), QString(), QStringLiteral("/home/Müller/Database_Data"));
+    EXPECT_EQ(readLines(fresh.file(QStringLiteral("QZsrk.INF"))).value(2), QStringLiteral("データフォルダ="));
+}

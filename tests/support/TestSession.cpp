@@ -11,6 +11,8 @@ TestSession::TestSession(platform::Clock* otherClock)
                  [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
     session = std::make_unique<Session>(*services);
     windows.setSession(session.get());
+    // As in the program: a request under way ends with the program.
+    programEnd.addCloser([this] { http.abortAll(); });
 }
 
 TestSession::~TestSession() = default;

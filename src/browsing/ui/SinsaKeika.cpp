@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/WebBrowserView.h"
+#include "shared/LaunchBrowser.h"
 
 #include <QResizeEvent>
 
@@ -47,7 +48,15 @@ void SinsaKeika::load()
 void SinsaKeika::followLink(const QString& url)
 {
     auto& io = session().io;
-    io.launcher.openWithDesktop(url.isEmpty() ? InquiryPageUrl() : url);
+    const QString target = url.isEmpty() ? InquiryPageUrl() : url;
+    // Only a web address leaves the program; one of our own pages opens here; anything else is
+    // refused and the page stays.
+    if (!shared::isWebAddress(target)) {
+        const QString own = shared::ownPageFile(target, session().state.ProgramFolder);
+        if (!own.isEmpty()) m_wb1->navigate(own);
+        return;
+    }
+    io.launcher.openWithDesktop(target);
     io.programEnd.end(QStringLiteral("inquiry page opened"));
 }
 

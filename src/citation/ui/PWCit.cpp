@@ -165,6 +165,15 @@ PWCit::PWCit(Session& session) : Form(session, kCitationWindow)
     m_frame2->hide();
 
     connect(m_check2, &QCheckBox::clicked, this, &PWCit::check2Clicked);
+    // Number mode shows the target box, also in a window that opened without numbers.
+    connect(m_option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        if (m_text6->toPlainText() == QLatin1String("Text6")) m_text6->clear();
+        m_frame5->show();
+    });
+    connect(m_option4, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_frame5->hide();
+    });
     connect(m_command2, &QPushButton::clicked, this, &PWCit::okClicked);
     connect(m_command3, &QPushButton::clicked, this, [this] { endProgram(QStringLiteral("PWCit cancelled")); });
     connect(m_command1, &QPushButton::clicked, this, &PWCit::printClicked);

@@ -211,9 +211,12 @@ void FileSel::buildControls()
 
     auto* browser = new platform::ui::WebBrowserView;
     browser->setScriptEnabled(false);
-    browser->onNewWindow = [this](const QString& url) {
-        // A guide page that wants a new window gets the outside browser.
-        shared::launchBrowser(session().io.launcher, st().BrowserPath, url);
+    browser->onNewWindow = [this, browser](const QString& url) {
+        // A guide page that wants a new window gets the outside browser for a web address, our
+        // own view for one of our own pages, and nothing for any other address.
+        if (shared::openPageLink(session().io.launcher, st().BrowserPath, url)) return;
+        const QString own = shared::ownPageFile(url, st().ProgramFolder);
+        if (!own.isEmpty()) browser->navigate(own);
     };
     m_wb1 = new GuideBrowser(browser, browser, this);
     m_wb1->setObjectName(QStringLiteral("WB1"));

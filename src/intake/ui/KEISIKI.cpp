@@ -1164,8 +1164,12 @@ void KEISIKI::store()
     setCursor(Qt::WaitCursor);
     const StoredOptions stored = storeOptions(s, choices());
     QString error;
-    if (!shared::settings::writeOptions(s.ProgramFolder, stored.lines, &error))
+    QStringList refused;
+    if (!shared::settings::writeOptions(s.ProgramFolder, stored.lines, &error, &refused))
         session().io.dialogs.inform(kSettingsNotWritten + error, s.ProductTitle, platform::Icon::Exclamation);
+    // Values the file cannot hold kept their old lines; this run goes on with them in memory.
+    else if (!refused.isEmpty())
+        session().io.dialogs.inform(refused.join(QStringLiteral("\r\n")), s.ProductTitle, platform::Icon::Exclamation);
     if (stored.askFileName) {
         const auto answer = session().io.dialogs.input(kFileNamePrompt, kFileNameTitle, s.OutputFileName);
         if (!answer || answer->isEmpty()) {

@@ -550,6 +550,11 @@ TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
     ASSERT_TRUE(k);
     EXPECT_EQ(ts.clipboard.text(), QStringLiteral("H03-12345"));
     EXPECT_TRUE(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("wk.htm")))).contains(QStringLiteral("審査経過の照会サービス")));
+    // Only a web address goes to the desktop's opener.
+    k->followLink(QStringLiteral("file:///etc/passwd"));
+    k->followLink(QStringLiteral("-x"));
+    EXPECT_TRUE(ts.launcher.launches.empty());
+    EXPECT_FALSE(ts.programEnd.ended());
     k->followLink(QStringLiteral("http://ipdl.test/RS1/html/n_input.htm"));
     ASSERT_EQ(ts.launcher.launches.size(), 1u);
     EXPECT_TRUE(ts.programEnd.ended());

@@ -78,3 +78,44 @@ TEST(FamilyDrive, FromTheCopiedPageToTheEnd)
     EXPECT_TRUE(settings.contains(QStringLiteral("ファミリー=") + ledger + QLatin1Char(',') + last + QLatin1Char(',') + current +
                                   QStringLiteral(",知財部")));
 }
+
+// This month's file named as last month's by another path: the run stops before writing, last
+// month's data stays as it was, and the window stays for another try.
+TEST(FamilyDrive, LastMonthsFileByAnotherNameIsNotOverwritten)
+{
+    test::TempDir dir;
+    const QString page = dir.write(QStringLiteral("copied.htm"),
+                                   test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}}).join(QLatin1Char('\n')).toUtf8());
+    const QString last = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage({{{QStringLiteral("EP0512345")}}}));
+    const QByteArray lastBytes = test::readAll(last);
+    const QString ledger = dir.writeLines(QStringLiteral("fam/daicho.csv"), {QStringLiteral("1,EP512345,Beam,Note")});
+    const QString log = dir.file(QStringLiteral("run.jsonl"));
+    drive::ScriptRunner::Options options;
+    options.logPath = log;
+    drive::ScriptRunner runner(options);
+    const QStringList script = {
+        QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+        QStringLiteral("data-root ") + dir.file(QStringLiteral("home")),
+        QStringLiteral("clipboard-file ") + page,
+        QStringLiteral("answer OK"),
+        QStringLiteral("open FileSel"),
+        QStringLiteral("click FileSel.Command6"),
+        QStringLiteral("set PwFam.Text1 ") + ledger,
+        QStringLiteral("set PwFam.Text2 ") + last,
+        QStringLiteral("set PwFam.Text3 ") + dir.file(QStringLiteral("fam/./fam0101.htm")),
+        QStringLiteral("answer OK"),
+        QStringLiteral("click PwFam.Command1"),
+    };
+    ASSERT_TRUE(runner.run(script, QStringLiteral("family"))) << runner.error().toStdString();
+    QStringList messages;
+    bool ended = false;
+    for (const auto& e : test::logEntries(log)) {
+        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox")) messages << e.value(QStringLiteral("text")).toString();
+        ended |= e.contains(QStringLiteral("end"));
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QStringLiteral("前回と今回が同じファイル名です。実行できません。"));
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(test::readAll(last), lastBytes);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fam/fam0101"))));
+}

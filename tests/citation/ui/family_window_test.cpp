@@ -142,7 +142,7 @@ TEST_F(PwFamTest, AStoppedRunLeavesTheWindowOpenAndCancelDuringTheRunEndsAtOnce)
 {
     PwFam* w = open();
     control<QLineEdit>(w, "Text1")->setText(ledger);
-    control<QLineEdit>(w, "Text2")->setText(dir.file(QStringLiteral("fam/fam0101.htm")));
+    control<QLineEdit>(w, "Text2")->setText(dir.write(QStringLiteral("fam/fam0101.htm"), "<html></html>"));
     ts.dialogs.queue(QStringLiteral("OK"));
     control<QPushButton>(w, "Command1")->click();
     EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("今回のファイル名がありません。実行できません。")});

@@ -1,6 +1,8 @@
 #include "citation/ui/PWCit.h"
 #include "citation/ui/Register.h"
+#include "shared/ServiceHosts.h"
 #include "support/CitingPageBuilder.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -11,6 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +140,84 @@ TEST(PWCitWindow, CancelEndsTheProgram)
     ASSERT_NE(w, nullptr);
     f.control<QPushButton>(w, "Command3")->click();
     EXPECT_TRUE(f.ts.programEnd.ended());
+}
+
+TEST(PWCitWindow, ClosingDuringASilentReplyEndsTheProgramAtOnce)
+{
+    WindowFixture f;
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply silent;
+    silent.silent = true;
+    server.onAny(silent);
+    f.ts.http.hostMap().insert(shared::patentWebHost(), server.hostPort());
+    auto* w = f.open(QStringLiteral("5123456"));
+    ASSERT_NE(w, nullptr);
+    w->setTimeoutMs(150000);
+    QTimer::singleShot(300, w, [w] { w->close(); });
+    QElapsedTimer clock;
+    clock.start();
+    f.control<QPushButton>(w, "Command2")->click();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(f.ts.dialogs.transcript.empty());
+    EXPECT_TRUE(QDir(f.ts.state().DataFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST(PWCitWindow, NumberModeShowsTheTargetBoxAlsoWhenOpenedWithoutNumbers)
+{
+    WindowFixture f;
+    auto* w = f.open(QString());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(f.control<QRadioButton>(w, "Option4")->isChecked());
+    EXPECT_FALSE(f.control<QGroupBox>(w, "Frame5")->isVisible());
+    f.control<QRadioButton>(w, "Option3")->click();
+    EXPECT_TRUE(f.control<QGroupBox>(w, "Frame5")->isVisible());
+    EXPECT_TRUE(f.control<QPlainTextEdit>(w, "Text6")->toPlainText().isEmpty());
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-no-numbers.png"));
+    f.control<QRadioButton>(w, "Option4")->click();
+    EXPECT_FALSE(f.control<QGroupBox>(w, "Frame5")->isVisible());
+}
+
+TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
+{
+    WindowFixture f;
+    test::SavedPageSpec spec;
+    const QStringList owners = QStringLiteral("Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliett Kilo Lima").split(QLatin1Char(' '));
+    for (int i = 0; i < 12; ++i) {
+        spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", owners[i] + QStringLiteral(" Inc.")});
+        spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
+    }
+    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+    auto* w = f.open(QString());
+    ASSERT_NE(w, nullptr);
+    f.control<QRadioButton>(w, "Option1")->click();
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    f.control<QPushButton>(w, "Command2")->click();
+    ASSERT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-chart-long.png"));
+    f.control<QPushButton>(w, "Command1")->click();
+    int numbers = 0;
+    for (const auto& op : f.ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Text || op.font.size > 8 || op.y >= kChartBase) continue;
+        ++numbers;
+        SCOPED_TRACE(op.text.toStdString());
+        const double columnRight = kChartColumn * (std::floor(op.x / kChartColumn) + 1);
+        EXPECT_LT(op.x + ChartTextWidth(op.text, op.font.size), columnRight);
+    }
+    EXPECT_EQ(numbers, 24);
+}
+
+TEST(PWCitWindow, ADataFolderOutsideShiftJisIsNotWrittenToTheSettings)
+{
+    WindowFixture f;
+    const QString settings = f.dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/old")});
+    const QByteArray before = test::readAll(settings);
+    f.ts.state().DataFolder = f.dir.mkdir(QStringLiteral("Müller"));
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    auto* w = f.open(QStringLiteral("5123456"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder});
+    EXPECT_EQ(test::readAll(settings), before);
+    EXPECT_TRUE(f.ts.state().DataFolder.endsWith(QStringLiteral("Müller")));
 }

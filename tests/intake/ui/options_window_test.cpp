@@ -1,3 +1,5 @@
+#include "shared/LaunchBrowser.h"
+#include "intake/StartUp.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
 #include "platform/FileUtil.h"
@@ -57,11 +59,11 @@ protected:
     }
 
     // A batch-transfer folder of two document folders, as "ＯＫ" records it.
-    void chooseBatchFolder(const char* docFile = "bij")
+    void chooseBatchFolder(const char* docFile = "bij", const QString& name = QStringLiteral("batch"))
     {
-        const QString batch = dir.mkdir(QStringLiteral("data/batch"));
+        const QString batch = dir.mkdir(QStringLiteral("data/") + name);
         for (const char* doc : {"00000001", "00000002"}) {
-            dir.write(QStringLiteral("data/batch/%1/%2").arg(S(doc), S(docFile)), "x");
+            dir.write(QStringLiteral("data/%1/%2/%3").arg(name, S(doc), S(docFile)), "x");
             t.state().ItemFolders.set(1, t.state().ItemFolders.filledCount(1) + 1, batch + QLatin1Char('/') + S(doc));
         }
         t.state().InputFileName = batch + QLatin1Char('/');
@@ -141,6 +143,36 @@ TEST_F(OptionsWindow, BatchThreePerPageLargeDrawingsStoresCode14)
     EXPECT_EQ(lines.value(0), S("[QZsrk.INF]"));
     EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
     EXPECT_TRUE(t.dialogs.transcript.empty());
+}
+
+TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
+{
+    const QString name = S("A\rインターネット=prog");
+    chooseBatchFolder("bij", name);
+    const QStringList before = settingsLines();
+    open();
+    t.dialogs.queue(QStringLiteral("OK"));
+    click("Command1");
+    // Said why, and the file holds the lines it held: the old data folder, no browser line added.
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().value(0), settings::refusal(t.state().SourceFolder));
+    EXPECT_TRUE(t.dialogs.messages().value(0).startsWith(S("このフォルダ名は設定に保存できません（改行を含みます）: ")));
+    const QStringList after = settingsLines();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.filter(S("インターネット=")), QStringList{S("インターネット=")});
+    EXPECT_EQ(after.value(2), before.value(2));
+    EXPECT_FALSE(test::readAll(platform::joinPath(prog, settings::kFileName)).contains("=prog"));
+    // The run goes on with the folder in memory.
+    EXPECT_TRUE(t.state().SourceFolder.endsWith(name));
+    EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
+
+    // The next start reads no browser, so pages open with the desktop's opener.
+    const intake::StartSettings next = intake::readStartSettings(after);
+    EXPECT_TRUE(next.browserPath.isEmpty());
+    const QString page = dir.write(QStringLiteral("data/page.htm"), "<html>");
+    ASSERT_TRUE(shared::launchBrowser(t.launcher, next.browserPath, page));
+    ASSERT_EQ(t.launcher.launches.size(), 1u);
+    EXPECT_EQ(t.launcher.launches[0].program, QStringLiteral("xdg-open"));
 }
 
 TEST_F(OptionsWindow, PatentWebPageShowsItsControls)

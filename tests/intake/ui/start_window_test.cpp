@@ -281,6 +281,19 @@ TEST_F(StartWindow, GuideNewWindowGoesToTheOutsideBrowser)
     EXPECT_EQ(ts.launcher.launches[0].program, QStringLiteral("xdg-open"));
     EXPECT_EQ(ts.launcher.launches[0].args, QStringList{QStringLiteral("https://guide.example/more.htm")});
     EXPECT_FALSE(ts.programEnd.ended());
+
+    // Other addresses never reach an outside program; our own page opens in the pane.
+    wb1->view().onNewWindow(QStringLiteral("file:///etc/passwd"));
+    wb1->view().onNewWindow(QStringLiteral("-x"));
+    EXPECT_EQ(ts.launcher.launches.size(), 1u);
+    QFile page(ts.state().ProgramFolder + QStringLiteral("/help-qz.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html>");
+    page.close();
+    const QString own = QFileInfo(page.fileName()).canonicalFilePath();
+    wb1->view().onNewWindow(QStringLiteral("file://") + own);
+    EXPECT_EQ(ts.launcher.launches.size(), 1u);
+    EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(own).toString());
 }
 
 TEST_F(StartWindow, UserHelpOpensAndCloses)
