@@ -36,15 +36,22 @@ int asked(const test::TestSession& ts, const QString& text)
 
 } // namespace
 
-// Three records in PatWeb1 against a clip service that never answers: the first record's three
-// tries time out, one question follows; Yes prints every record without a further request, No
-// tries every record as before and is not asked again.
+// Three records in PatWeb1 against a clip service that never answers (or refuses every
+// connection): the first record's three tries get no reply, one question follows; Yes prints
+// every record without a further request, No tries every record as before and is not asked again.
 TEST(PatWebJobFlow, ASilentClipServiceCostsOneQuestion)
 {
-    for (const bool yes : {true, false}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
+    struct Case {
+        bool yes, refused;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        const bool yes = c.yes;
+        SCOPED_TRACE(testing::Message() << (yes ? "Yes" : "No") << (c.refused ? " refused" : " silent"));
         PrinterFixture f;
         f.server.onAny({200, {}, "text/html", 0, true});
+        // Port 1 of the loopback address: nothing listens there.
+        if (c.refused)
+            f.ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=127.0.0.1:1")), &f.ts.log);
         f.page(test::NumberedPatentWebRecords(3));
         patentweb::PatWebWindowSpec spec = patentweb::patWeb1Spec();
         spec.clips.timeoutMs = 150;
@@ -56,7 +63,7 @@ TEST(PatWebJobFlow, ASilentClipServiceCostsOneQuestion)
         EXPECT_TRUE(f.ts.programEnd.ended());
         EXPECT_EQ(asked(f.ts, patentweb::kDeadClipService), 1);
         EXPECT_EQ(job.clipRequests(), yes ? patentweb::kMaxFailedReplies : 3 * patentweb::kMaxFailedReplies);
-        EXPECT_EQ(f.server.requests.size(), job.clipRequests());
+        EXPECT_EQ(f.server.requests.size(), c.refused ? 0 : job.clipRequests());
         for (const char* progress : {" 1 / 3 ", " 2 / 3 ", " 3 / 3 "}) EXPECT_TRUE(f.text(QString::fromLatin1(progress))) << progress;
         EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 2u);
         EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 1u);
