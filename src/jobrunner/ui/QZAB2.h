@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 class QPushButton;
 
 namespace tovrin::jobrunner::ui {
