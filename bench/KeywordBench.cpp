@@ -132,15 +132,9 @@ void BM_KeywordCounting(benchmark::State& st)
         keywords::KeywordRules rules;
         rules.grammar = keywords::SplitWordList(keywords::NormaliseWordList(child<QPlainTextEdit>(w, "Text1(2)")->toPlainText()));
         st.ResumeTiming();
-        // ExtractKeywords as it stands, with the counter kept to tell the words left out.
         auto& s = ts->state();
-        keywords::KeywordCounter counter(s);
-        for (int d = 1; d <= s.ItemCount; ++d) {
-            const QString folder = s.ItemFolders.at(1, d);
-            keywords::ExtractDocument(s, keywords::ReadPageText(folder), keywords::DocumentId(folder), rules, {}, &counter);
-        }
+        leftOut = keywords::ExtractKeywords(s, rules).leftOut;
         total = s.KwTotal;
-        leftOut = counter.leftOut();
         st.PauseTiming();
         ts.reset();
         st.ResumeTiming();

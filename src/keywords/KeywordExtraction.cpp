@@ -370,17 +370,24 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
     CutWords(text, rules.cut, countWord, hooks.onChar);
 }
 
-void ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
+ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
 {
+    ExtractionResult result;
     KeywordCounter counter(s);
     const int total = s.ItemCount;
     for (int d = 1; d <= total; ++d) {
         if (hooks.onDocument) hooks.onDocument(d, total);
+        if (hooks.stop && hooks.stop()) {
+            result.stopped = true;
+            break;
+        }
         const QString folder = s.ItemFolders.at(1, d);
         if (folder.isEmpty()) continue;
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
         ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
     }
+    result.leftOut = counter.leftOut();
+    return result;
 }
 
 } // namespace tovrin::keywords

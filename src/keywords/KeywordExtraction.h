@@ -92,6 +92,13 @@ struct ExtractionHooks {
     std::function<void(qsizetype length)> onPageStart;
     std::function<void(qsizetype pos)> onChar;
     std::function<void()> pump;
+    // Asked after each document's onDocument; true stops the run there (the window was closed).
+    std::function<bool()> stop;
+};
+
+struct ExtractionResult {
+    bool stopped = false;
+    int leftOut = 0; // as KeywordCounter::leftOut
 };
 
 // One document's cleaned text counted into the keyword table.
@@ -99,6 +106,6 @@ void ExtractDocument(shared::SharedState& state, const QString& pageText, const 
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
 // Every document of folder 1 of the document table (entries 1 to ItemCount) that PrintSelection
 // takes: with 2 ("不要マークを除いて集計") the documents marked not needed add nothing.
-void ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
+ExtractionResult ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
 
 } // namespace tovrin::keywords

@@ -1,6 +1,7 @@
 #include "patentweb/ClipDownload.h"
 
 #include "patentweb/PatentWebLogin.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/GifWriter.h"
@@ -77,6 +78,7 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs);
     m_split[2] = wholeSeconds(m_sequence.elapsed());
     if (m_spec.switchHostForm && t.elapsed() > kSlowMs) m_hostChoice = portForm ? 99 : 0;
+    m_lastNoReply = !r.ok;
     if (!r.ok) return {};
     // Only a whole reply counts as a picture; any other status is a failed reply.
     if (r.status != 200 && isPicture(r.body)) return QByteArrayLiteral("HTTP ") + QByteArray::number(r.status);
@@ -98,6 +100,21 @@ void ClipDownloader::reportFailure(const QByteArray& body)
     }
     m_view.showFailure(m_report, 0, 0);
     m_s.io.events.pump();
+}
+
+void ClipDownloader::reportLost(const QString& text)
+{
+    m_view.showFailure(text, m_spec.giveUpLeft, m_spec.giveUpTop);
+    if (m_spec.drawingLog) m_log += text + QStringLiteral("\r\n");
+}
+
+void ClipDownloader::askOnDeadService()
+{
+    if (m_askedDead) return;
+    m_askedDead = true;
+    const auto answer = m_s.io.dialogs.message(
+        {kDeadClipService, m_s.state.ProductTitle, platform::Buttons::YesNo, platform::Icon::Question, 1});
+    m_dropDrawings = answer == platform::Answer::Yes;
 }
 
 void ClipDownloader::giveUp(int recordNo)
@@ -133,8 +150,10 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
     m_attempts = 0;
     int logins = 0;
     int busy = 0;
+    bool anyReply = false; // a reply of any kind came this record
     QByteArray reply = request(!plain, r.NumberHead);
     for (;;) {
+        anyReply = anyReply || !m_lastNoReply;
         if (m_s.io.programEnd.ended()) return std::nullopt;
         if (isLogin(reply)) {
             if (m_loginDeclined) return std::nullopt;
@@ -148,7 +167,10 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
             }
         } else if (isPicture(reply)) {
             const QString png = platform::joinPath(folder, r.ClipName);
-            if (!platform::atomicWrite(png, reply)) return std::nullopt;
+            if (!platform::atomicWrite(png, reply)) {
+                reportLost(QString::number(recordNo) + kClipNotSaved + png);
+                return std::nullopt;
+            }
             return QImage(png);
         } else if (isBusy(reply)) {
             if (++busy > kMaxBusyRepeats) break;
@@ -160,12 +182,17 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
         m_view.hideFailure();
     }
     giveUp(recordNo);
+    if (!anyReply && !m_s.io.programEnd.ended()) askOnDeadService();
     return std::nullopt;
 }
 
 std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo)
 {
-    if (r.ClipName.isEmpty() || !IsPlainClipName(r.ClipName)) return std::nullopt;
+    if (r.ClipName.isEmpty()) return std::nullopt;
+    if (!IsPlainClipName(r.ClipName)) {
+        reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
+        return std::nullopt;
+    }
     const QString folder = m_s.state.SourceFolder;
     const QString gifName = GifNameFor(r.ClipName);
     const QString gifPath = gifName.isEmpty() ? QString() : platform::joinPath(folder, gifName);
@@ -175,7 +202,7 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebReco
     if (picture.isNull()) {
         std::optional<QImage> png;
         if (m_spec.useLocalClip && QFile::exists(clipPath)) png = QImage(clipPath);
-        else png = download(r, recordNo, folder);
+        else if (!m_dropDrawings) png = download(r, recordNo, folder);
         if (!png) {
             m_view.hideStatus();
             return std::nullopt;

@@ -48,6 +48,9 @@ inline const QString kReportHead = QStringLiteral("******* Error Report of Tovri
 inline const QString kReportTail = QStringLiteral(" ***********************");
 inline const QString kGiveUpText = QStringLiteral("図が読み込めないので図なしでプリントしました。");
 inline const QString kGiveUpNumbered = QStringLiteral("件目の");
+inline const QString kDeadClipService = QStringLiteral("図面サーバが応答しません。図面なしで続けますか？");
+inline const QString kClipNotSaved = QStringLiteral("件目の図面を保存できません：");
+inline const QString kClipNameUnusable = QStringLiteral("件目の図面名はファイル名にできません：");
 
 // What the window shows while a drawing is fetched.
 class ClipView {
@@ -93,6 +96,8 @@ public:
     const QString& drawingLog() const { return m_log; }
     // The user closed the login window: no more logins this job.
     bool loginDeclined() const { return m_loginDeclined; }
+    // The user chose to go on without drawings when the clip service did not answer.
+    bool drawingsDropped() const { return m_dropDrawings; }
     int requests() const { return m_requests; }
 
 private:
@@ -101,6 +106,10 @@ private:
     std::optional<QImage> download(const PatentWebRecord& record, int recordNo, const QString& folder);
     void giveUp(int recordNo);
     void reportFailure(const QByteArray& body);
+    // A drawing lost for a reason of its own (not the service's): told on the window and in the log.
+    void reportLost(const QString& text);
+    // After a record whose every try got no reply: asks once whether to go on without drawings.
+    void askOnDeadService();
 
     Session& m_s;
     const ClipSpec& m_spec;
@@ -116,6 +125,9 @@ private:
     int m_split[3] = {0, 0, 0};
     bool m_loginDeclined = false;
     int m_requests = 0;
+    bool m_lastNoReply = false;  // the latest request got no reply (time-out, refused)
+    bool m_askedDead = false;    // the dead-service question was asked this job
+    bool m_dropDrawings = false; // answered Yes: no more clip requests this job
 };
 
 } // namespace tovrin::patentweb

@@ -71,6 +71,17 @@ void PatWeb3KJob::run()
         end(false);
         return;
     }
+    // A printer (or PDF file) that cannot be opened stops the print before any request; said
+    // once, without the end message. A file without records prints nothing and opens nothing.
+    if (print && s.ItemCount > 0 && !p.open()) {
+        m_view.setFrameVisible(false);
+        io.dialogs.inform(p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+        p.abort();
+        io.events.pump();
+        if (!io.programEnd.ended()) io.programEnd.end(kPatWeb3K);
+        io.windows.unload(kPatWeb3K);
+        return;
+    }
     if (!print) {
         const auto folder =
             io.dialogs.input({kKobFolderPrompt, kKobFolderTitle, DefaultKobFolder(s.InputFileName), QPoint(2200, 4500)});

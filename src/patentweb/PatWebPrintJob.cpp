@@ -296,6 +296,11 @@ void PatWebPrintJob::run()
         endOfProgram(false);
         return;
     }
+    // A printer (or PDF file) that cannot be opened stops the job before any request.
+    if (!p.open()) {
+        printerFailed();
+        return;
+    }
     if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder, m_spec.verbRepair));
 
     PatentWebScanner scanner(*lines);
@@ -338,7 +343,8 @@ void PatWebPrintJob::run()
             ++m_recordNo;
             if (m_abortRequested) {
                 if (s.AtLastItem == 1) break; // the last record: the normal end
-                p.newPage();
+                // The page goes out as it stands, without its footer; the P report, if asked
+                // for, follows on a new page of the same document.
                 aborted = true;
                 break;
             }
@@ -376,6 +382,7 @@ void PatWebPrintJob::endOfProgram(bool aborted)
     if (m_spec.endPrompt) {
         const auto answer = io.dialogs.input(m_spec.endText + kPatWebEndPromptTail, s.ProductTitle, QString());
         if (answer && kReportAnswers.contains(*answer)) {
+            if (aborted) p.newPage();
             p.setFontName(kMincho);
             for (int i = 0; i < 7; ++i) p.print();
             for (const QString& line : m_clips.drawingLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) p.print(line);
@@ -385,6 +392,20 @@ void PatWebPrintJob::endOfProgram(bool aborted)
     io.events.pump();
     m_running = false;
     if (!io.programEnd.ended()) io.programEnd.end(m_spec.endText);
+    io.windows.unload(m_spec.name);
+}
+
+void PatWebPrintJob::printerFailed()
+{
+    // Said once, naming the printer or file; nothing was fetched or printed, no end message.
+    auto& io = m_s.io;
+    m_view.setFrameVisible(false);
+    m_view.hideStatus();
+    io.dialogs.inform(io.printer.errorText(), m_s.state.ProductTitle, platform::Icon::Exclamation);
+    io.printer.abort();
+    m_running = false;
+    io.events.pump();
+    if (!io.programEnd.ended()) io.programEnd.end(m_spec.name);
     io.windows.unload(m_spec.name);
 }
 

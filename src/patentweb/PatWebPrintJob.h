@@ -90,6 +90,7 @@ private:
     bool printRecord(QString& lineBuf);
     bool printPage(QString& lineBuf);
     void endOfProgram(bool aborted);
+    void printerFailed();
 
     Session& m_s;
     const PatWebWindowSpec& m_spec;

@@ -97,7 +97,7 @@ bool Printer::ensureOpen()
     m_page = 1;
     if (!deviceBegin()) {
         const QString name = deviceName();
-        fail(name.isEmpty() ? QStringLiteral("プリンタを開けません") : QStringLiteral("プリンタを開けません: ") + name);
+        fail(name.isEmpty() ? kPrinterOpenFailed : kPrinterOpenFailed + QStringLiteral(": ") + name);
     }
     return !m_failed;
 }

@@ -38,6 +38,9 @@ struct PrintOp {
 
 QString printOpKindName(PrintOp::Kind k);
 
+// The start of the error text of a printer (or PDF file) that cannot be opened; its name follows.
+inline const QString kPrinterOpenFailed = QStringLiteral("プリンタを開けません");
+
 // The system printer with a millimetre scale. Text is placed with its top at the current
 // position; a print with a line end moves to the left edge of the next line, one without moves
 // right by the text's width. Every operation is recorded (`ops()`), and logged to a JSON-lines
@@ -93,6 +96,10 @@ public:
     bool endDoc();
     // Drops the document in progress.
     void abort();
+    // Starts the document now rather than at its first operation, so that a job can find out
+    // before its work that the printer (or the PDF file) cannot be opened; false then, with the
+    // reason in errorText().
+    bool open() { return ensureOpen(); }
 
     int page() const { return m_page; }
     bool inDocument() const { return m_open; }

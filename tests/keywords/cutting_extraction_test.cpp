@@ -273,10 +273,19 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     int docs = 0;
     ExtractionHooks hooks;
     hooks.onDocument = [&](int, int) { ++docs; };
-    ExtractKeywords(s, rules, hooks);
+    const auto result = ExtractKeywords(s, rules, hooks);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.leftOut, 0);
     EXPECT_EQ(docs, 3);
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
     EXPECT_EQ(DocumentId(QStringLiteral("/x/y/AA00000001")), QStringLiteral("AA00000001"));
+
+    // The stop hook ends the run before the document it is asked at.
+    s.KwTotal = 0;
+    docs = 0;
+    hooks.stop = [&] { return docs == 3; };
+    EXPECT_TRUE(ExtractKeywords(s, rules, hooks).stopped);
+    EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
 }
 
 TEST_F(Extraction, NotNeededDocumentsAddNothingWhenTheSelectionLeavesThemOut)

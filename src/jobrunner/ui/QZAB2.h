@@ -1,12 +1,8 @@
 #pragma once
-#include "jobrunner/RunnerOutput.h"
+#include "jobrunner/RunnerJob.h"
 #include "shared/ui/Form.h"
 
 #include <QString>
-
-#include <functional>
-#include <memory>
-#include <optional>
 
 class QPushButton;
 
@@ -16,55 +12,44 @@ class DropClockFrame;
 class PrintSurface;
 class ProgressBox;
 
-// The job runner: takes the job the options window (or the clipboard intake) left in the shared
-// state, hands it to the window that does it, or sorts the documents and makes its own output.
-// All of it happens in the load event.
-class QZAB2 : public shared::ui::Form {
+// The job runner's window: its summary text, the frame with the progress box and "中止", and
+// the end button. Its load event runs the RunnerJob.
+class QZAB2 : public shared::ui::Form, public RunnerJobView {
     Q_OBJECT
 public:
     // Makes the runner's own output for an output-mode code; the program's outputs by default.
-    using OutputFactory = std::function<std::unique_ptr<RunnerOutput>(Session&, const QString&)>;
+    using OutputFactory = RunnerOutputFactory;
     explicit QZAB2(Session& session, OutputFactory makeOutput = makeRunnerOutput);
     ~QZAB2() override;
     void load() override;
 
     // The path the run took, as shown after "終了 (QZAB2-2) ERC=".
-    const QString& endCode() const { return m_endCode; }
+    const QString& endCode() const { return m_job.endCode(); }
     const QStringList& printedLines() const;
     QStringList progressLines() const;
 
     static const QString kName;
 
+    // The job's view.
+    void clearSurface() override;
+    void writeLine(const QString& text = {}) override;
+    void showProgress(const QString& text) override;
+    void setFrameVisible(bool visible) override;
+    void setAbortVisible(bool visible) override;
+    void showEndButton(const QString& caption = {}) override;
+    void beep() override;
+    void bringToFront() override;
+
 private:
-    void dispatchPatentWeb();
-    void dispatchMorvelWeb();
-    void dispatchUsBatch();
-    void dispatchBatch();
-    void runOwnOutput();
-    bool ended() const;
-    // Shows (or loads) a window; true when the program has ended meanwhile.
-    bool open(const QString& name, bool showIt = true);
-    void handOver();
-    void endJob(const QString& endCode);
-    void endWithMessage(const QString& message, bool keepSortFile = false);
-    void endPath();
-    void stopForMissingBibliography(const QString& folder);
     void abortClicked();
     void endButtonClicked();
-    void print(const QString& line = {});
 
     PrintSurface* m_surface = nullptr;
     DropClockFrame* m_frame = nullptr;
     ProgressBox* m_progress = nullptr;
     QPushButton* m_abort = nullptr;
     QPushButton* m_endButton = nullptr;
-    QString m_endCode;
-    OutputFactory m_makeOutput;
-    std::unique_ptr<RunnerOutput> m_output;
-    // What the sort pass read for the document loop: bij files and not-needed marks.
-    BijStore m_keptBij;
-    std::optional<NotNeededMarks> m_marks;
-    bool m_jobRunning = false;
+    RunnerJob m_job;
 };
 
 } // namespace tovrin::jobrunner::ui

@@ -1,6 +1,5 @@
 #include "keywords/ui/QzpWebWDbun.h"
 
-#include "jobrunner/JobRoutines.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/WordData.h"
@@ -443,18 +442,11 @@ void QzpWebWDbun::runAnalysis()
             pagePos = pos;
             if (pos % kPumpEvery == 0 && sliceDue()) show();
         };
-        // Closing the window during the run ends the program; the loops stop at once.
-        KeywordCounter counter(s);
-        const int total = s.ItemCount;
-        for (int d = 1; d <= total && !stopped; ++d) {
-            hooks.onDocument(d, total);
-            if (stopped) return;
-            const QString folder = s.ItemFolders.at(1, d);
-            if (!folder.isEmpty() && jobrunner::SelectionTakes(s.PrintSelection, folder))
-                ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
-        }
-        if (stopped) return;
-        if (counter.leftOut() > 0) session().io.dialogs.inform(LeftOutMessage(counter.leftOut()), s.ProductTitle);
+        // Closing the window during the run ends the program; the run stops at the next document.
+        hooks.stop = [&] { return stopped; };
+        const ExtractionResult result = ExtractKeywords(s, rules, hooks);
+        if (result.stopped || stopped) return;
+        if (result.leftOut > 0) session().io.dialogs.inform(LeftOutMessage(result.leftOut), s.ProductTitle);
         m_label1->setText(kSortPhase);
         m_progress1->setRange(1, std::max(1, s.KwTotal));
         SortKeywords(s, [&](int i) {

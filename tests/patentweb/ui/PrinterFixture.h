@@ -66,6 +66,7 @@ struct AbortingView : patentweb::PatWebJobView {
     QString at;
     patentweb::PatWebPrintJob* job = nullptr;
     bool pressed = false;
+    QString endAnswer = QStringLiteral("text:"); // to PatWeb3's end prompt
     AbortingView(TestSession& session, QString progress) : ts(session), at(std::move(progress)) {}
     void clearSurface() override {}
     void writeLine(const QString&) override {}
@@ -73,7 +74,7 @@ struct AbortingView : patentweb::PatWebJobView {
     {
         if (pressed || !text.contains(at)) return;
         pressed = true;
-        ts.dialogs.queue({QStringLiteral("Yes"), QStringLiteral("text:")});
+        ts.dialogs.queue({QStringLiteral("Yes"), endAnswer});
         job->abortClicked();
     }
     void setFrameVisible(bool) override {}

@@ -238,23 +238,32 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
 }
 
 
-TEST(PatWeb3, AbortFinishesTheRecordThenEjectsThePage)
+TEST(PatWeb3, AbortFinishesTheRecordThenEndsThePrint)
 {
-    PrinterFixture f;
-    auto records = test::NumberedPatentWebRecords(5);
-    for (auto& r : records) r.clip.clear();
-    f.page(records);
-    f.ts.dialogs.queue({QStringLiteral("text:Y")});
-    AbortingView view(f.ts, QStringLiteral(" 2 / 5 "));
-    PatWebPrintJob job(*f.ts.session, patWeb3Spec(), view);
-    view.job = &job;
-    job.run();
-    ASSERT_TRUE(view.pressed);
-    EXPECT_TRUE(f.ts.programEnd.ended());
-    // Record 2 was finished; no third record, no footer on the ejected page.
-    EXPECT_TRUE(f.text(QStringLiteral(" 2 / 5 ")));
-    EXPECT_FALSE(f.text(QStringLiteral(" 3 / 5 ")));
-    EXPECT_FALSE(f.text(QStringLiteral("- 1 -")));
-    EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 1u);
-    EXPECT_TRUE(f.ts.dialogs.transcript.back().text.startsWith(QStringLiteral("終了 (PatWeb3)")));
+    // Answered with an empty text the page goes out as it stands; answered "P" the report
+    // follows on a new page of the same document.
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report ? "P" : "no report");
+        PrinterFixture f;
+        auto records = test::NumberedPatentWebRecords(5);
+        for (auto& r : records) r.clip.clear();
+        f.page(records);
+        f.ts.dialogs.queue({QStringLiteral("text:Y")});
+        AbortingView view(f.ts, QStringLiteral(" 2 / 5 "));
+        if (report) view.endAnswer = QStringLiteral("text:P");
+        PatWebPrintJob job(*f.ts.session, patWeb3Spec(), view);
+        view.job = &job;
+        job.run();
+        ASSERT_TRUE(view.pressed);
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        // Record 2 was finished; no third record, no footer, no empty page.
+        EXPECT_TRUE(f.text(QStringLiteral(" 2 / 5 ")));
+        EXPECT_FALSE(f.text(QStringLiteral(" 3 / 5 ")));
+        EXPECT_FALSE(f.text(QStringLiteral("- 1 -")));
+        EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), report ? 1u : 0u);
+        EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 1u);
+        EXPECT_TRUE(f.ops(PrintOp::Kind::Abort).empty());
+        EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::End);
+        EXPECT_TRUE(f.ts.dialogs.transcript.back().text.startsWith(QStringLiteral("終了 (PatWeb3)")));
+    }
 }
