@@ -72,4 +72,9 @@ bool syncFileSystem(const QString& path);
 QByteArray encodeLines(const QStringList& lines);
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
+// Moves a file or folder into the desktop trash (freedesktop Trash: the home trash under
+// $XDG_DATA_HOME, or the trash of the volume that holds it), where the user can restore it.
+// False, with nothing moved, when there is no trash to move it to.
+bool moveToTrash(const QString& path, QString* error = nullptr);
+
 } // namespace tovrin::platform

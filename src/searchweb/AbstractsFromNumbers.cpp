@@ -310,7 +310,9 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
                 firstPage = false;
                 const int s = instr(page, QStringLiteral("<SCRIPT"));
                 const int e = s ? instr(page, QStringLiteral("</SCRIPT>"), s) : 0;
-                m_content += (s && e ? mid(page, s, e + 9 - s) : QString()) + kCrLf;
+                // Without a script block nothing is written: an empty line here would stand
+                // as a second one after the block before.
+                if (s && e) m_content += mid(page, s, e + 9 - s) + kCrLf;
                 logoff = QStringLiteral("<A HREF=\"") + m_fetchAddress
                          + QStringLiteral("pat_www/logoff\"><font size=2>Morvelのログオフ・終了</font></A>");
             }
@@ -330,6 +332,10 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
             block = links.fragment;
         }
         block = uniformLineEnds(block);
+        // A page whose body starts on a new line would add an empty line to the one before it.
+        qsizetype lead = 0;
+        while (block.mid(lead, 2) == kCrLf) lead += 2;
+        block.remove(0, lead);
         if (!block.endsWith(kCrLf)) block += kCrLf;
         m_content += block + kCrLf; // one empty line after each block
     }

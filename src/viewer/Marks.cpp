@@ -36,24 +36,16 @@ QString batchFolder(const shared::SharedState& state)
     return QFileInfo(chosen).canonicalFilePath();
 }
 
-bool deleteDocumentFolder(const QString& folder, const QString& batch)
+// Moves a document folder, with everything in it, to the desktop trash, where the user can
+// restore it. Only a real folder that is a direct child of the batch folder and named like a
+// document folder goes; anything else stays where it is.
+bool trashDocumentFolder(const QString& folder, const QString& batch)
 {
     const QFileInfo info(folder);
     if (info.isSymLink() || !info.isDir()) return false;
     if (!endsInEightDigits(shared::lastComponent(folder))) return false;
     if (batch.isEmpty() || QFileInfo(info.absolutePath()).canonicalFilePath() != batch) return false;
-    QDir dir(folder);
-    bool ok = true;
-    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const auto& e : entries) {
-        if (e.isSymLink() || !e.isFile()) {
-            ok = false;
-            continue;
-        }
-        if (!QFile::remove(e.absoluteFilePath())) ok = false;
-    }
-    // A folder that keeps a sub-folder (or a file that would not go) stays.
-    return ok && QDir().rmdir(folder);
+    return platform::moveToTrash(info.absoluteFilePath());
 }
 
 } // namespace
@@ -119,8 +111,8 @@ DeletionResult deleteNotNeeded(const shared::SharedState& state)
     for (int i = 1; i <= state.ItemCount; ++i) {
         const QString folder = state.ItemFolders.at(1, i);
         if (!isNotNeeded(folder)) continue;
-        if (deleteDocumentFolder(folder, batch)) ++r.removed;
-        else ++r.failed;
+        if (trashDocumentFolder(folder, batch)) ++r.removed;
+        else r.failed << folder;
     }
     return r;
 }

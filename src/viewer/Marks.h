@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,13 +35,16 @@ bool removeBookmark(const QString& folder, QString* error = nullptr);
 // Documents 1 to ItemCount of folder 1 marked not needed.
 int countNotNeeded(const shared::SharedState& state);
 
+// Said wherever the deletion is offered: deleted folders wait in the desktop trash.
+inline const QString kRecoverFromTrash = QStringLiteral("削除データは、ごみ箱から回復できます。");
+
 struct DeletionResult {
-    int removed = 0; // folders removed
-    int failed = 0;  // marked folders left in place (not a document folder, a link, a sub-folder…)
+    int removed = 0;    // folders moved to the trash
+    QStringList failed; // marked folders left in place (not a document folder, a link, no trash…)
 };
-// Deletes the folders of the documents marked not needed: only direct children of the batch
-// folder whose names end in eight digits and which are not symbolic links; the regular files in
-// them go, then the folder itself when it is empty. Sub-folders are never entered.
+// Moves the folders of the documents marked not needed to the desktop trash (freedesktop Trash,
+// recoverable there): only direct children of the batch folder whose names end in eight digits
+// and which are not symbolic links. A folder that cannot go to the trash stays whole; the rest go on.
 DeletionResult deleteNotNeeded(const shared::SharedState& state);
 
 } // namespace tovrin::viewer

@@ -53,16 +53,21 @@ QString documentQuestion(bool allClaims, bool largeType, const QString& note)
 QString deletePrompt(int count)
 {
     return QStringLiteral("「不要」と宣言されているデータ") + shared::numberText(count) + QStringLiteral("件を削除します。")
-           + QStringLiteral("\n\n削除データの回復は、Windowsでしか行えません。\n")
+           + QStringLiteral("\n\n") + kRecoverFromTrash + QStringLiteral("\n")
            + QStringLiteral("削除完了後は，このソフトを再スタートしてください。\n");
 }
 
+// The report after the deletion: how many folders went to the trash, and each one that stayed.
 QString deletionReport(const DeletionResult& r)
 {
-    QString text = QStringLiteral("「不要」データのフォルダを") + QString::number(r.removed) + QStringLiteral("件削除しました。");
-    if (r.failed > 0)
-        text += QStringLiteral("\n削除できなかったフォルダ：") + QString::number(r.failed)
-                + QStringLiteral("件（文書フォルダでないもの，サブフォルダを含むものなど）");
+    constexpr qsizetype kNamesShown = 20;
+    QString text = QStringLiteral("「不要」データのフォルダ") + QString::number(r.removed) + QStringLiteral("件をごみ箱へ移しました。");
+    if (r.failed.isEmpty()) return text;
+    text += QStringLiteral("\n\nごみ箱へ移せなかったため，次のフォルダは削除していません（")
+            + QString::number(r.failed.size()) + QStringLiteral("件）：");
+    for (qsizetype i = 0; i < r.failed.size() && i < kNamesShown; ++i) text += QStringLiteral("\n") + r.failed[i];
+    if (r.failed.size() > kNamesShown)
+        text += QStringLiteral("\nほか") + QString::number(r.failed.size() - kNamesShown) + QStringLiteral("件");
     return text;
 }
 
@@ -617,7 +622,7 @@ bool ViewerLoop::deleteUnneeded()
     if (m_sortFile) m_sortFile->file.reset();
     const DeletionResult result = deleteNotNeeded(s);
     m_session.io.dialogs.inform(deletionReport(result), kDeleteTitle,
-                                result.failed ? platform::Icon::Exclamation : platform::Icon::Information);
+                                result.failed.isEmpty() ? platform::Icon::Information : platform::Icon::Exclamation);
     // The program ends at once; the work files stay.
     finish();
     return true;

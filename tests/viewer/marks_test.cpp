@@ -1,6 +1,7 @@
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
+#include "support/TrashHome.h"
 #include "viewer/Marks.h"
 
 #include <QDir>
@@ -70,16 +71,17 @@ TEST(ViewerMarks, BookmarkFileAndItsStates)
     EXPECT_TRUE(removeBookmark(folder)); // nothing left to remove
 }
 
-TEST(ViewerMarks, DeletionRemovesOnlyMarkedDocumentFoldersOfTheBatch)
+TEST(ViewerMarks, DeletionMovesOnlyMarkedDocumentFoldersOfTheBatchToTheTrash)
 {
     TempDir dir;
+    const test::TrashHome trash(dir.file(QStringLiteral("home")));
     const QString batch = dir.mkdir(QStringLiteral("batch"));
     const auto folders = test::writeBatch(
         batch, {DocFolderBuilder(QStringLiteral("AA00000001")).title(QStringLiteral("甲")).mark(QStringLiteral("1")),
                 DocFolderBuilder(QStringLiteral("AA00000002")).title(QStringLiteral("乙")).mark(QStringLiteral("0")),
                 DocFolderBuilder(QStringLiteral("AA00000003")).title(QStringLiteral("丙")).mark(QStringLiteral("1")),
                 DocFolderBuilder(QStringLiteral("AA0000000X")).title(QStringLiteral("丁")).mark(QStringLiteral("1"))});
-    // A marked document with a sub-folder keeps the folder and the sub-folder, loses its files.
+    // A marked document with a sub-folder goes to the trash whole.
     dir.write(QStringLiteral("batch/AA00000003/sub/keep.txt"), "keep");
     // A marked link to a folder elsewhere: neither the link nor what it points to is touched.
     const QString outside = DocFolderBuilder(QStringLiteral("ZZ00000009")).mark(QStringLiteral("1")).writeTo(dir.mkdir(QStringLiteral("elsewhere")));
@@ -96,14 +98,40 @@ TEST(ViewerMarks, DeletionRemovesOnlyMarkedDocumentFoldersOfTheBatch)
     EXPECT_EQ(countNotNeeded(state), 5);
 
     const DeletionResult r = deleteNotNeeded(state);
-    EXPECT_EQ(r.removed, 1);
-    EXPECT_EQ(r.failed, 4);
-    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_EQ(r.removed, 2);
+    EXPECT_EQ(r.failed, (QStringList{folders[3], link, stray}));
+    for (const auto& name : {QStringLiteral("AA00000001"), QStringLiteral("AA00000003")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(batch + QLatin1Char('/') + name));
+        EXPECT_TRUE(QFileInfo::exists(trash.files() + QLatin1Char('/') + name + QStringLiteral("/bij")));
+        const QByteArray info = test::readAll(trash.info() + QLatin1Char('/') + name + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(info.startsWith("[Trash Info]\n"));
+        EXPECT_TRUE(info.contains("Path=" + QFileInfo(batch).canonicalFilePath().toUtf8() + '/' + name.toUtf8()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(trash.files() + QStringLiteral("/AA00000003/sub/keep.txt")));
     EXPECT_TRUE(QFileInfo::exists(folders[1] + QStringLiteral("/bij")));
-    EXPECT_TRUE(QFileInfo::exists(folders[2] + QStringLiteral("/sub/keep.txt")));
-    EXPECT_FALSE(QFileInfo::exists(folders[2] + QStringLiteral("/bij")));
     EXPECT_TRUE(QFileInfo::exists(folders[3] + QStringLiteral("/bij")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/check.txt")));
     EXPECT_TRUE(QFileInfo::exists(stray + QStringLiteral("/check.txt")));
+}
+
+// Without a trash to move to, nothing is deleted and every marked folder is reported.
+TEST(ViewerMarks, DeletionWithoutATrashKeepsEveryFolder)
+{
+    TempDir dir;
+    // The data folder is a file: no trash can be made there.
+    const test::TrashHome trash(dir.file(QStringLiteral("home")));
+    qputenv("XDG_DATA_HOME", dir.write(QStringLiteral("not-a-folder"), "x").toLocal8Bit());
+    const QString batch = dir.mkdir(QStringLiteral("batch"));
+    const auto folders = test::writeBatch(
+        batch, {DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
+                DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("1"))});
+    shared::SharedState state;
+    test::recordBatch(state, batch, folders);
+
+    const DeletionResult r = deleteNotNeeded(state);
+    EXPECT_EQ(r.removed, 0);
+    EXPECT_EQ(r.failed, (QStringList{folders[0], folders[1]}));
+    for (const auto& f : folders) EXPECT_TRUE(QFileInfo::exists(f + QStringLiteral("/check.txt")));
 }

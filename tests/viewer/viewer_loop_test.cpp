@@ -2,8 +2,11 @@
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/TrashHome.h"
 #include "viewer/ViewerLoop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -374,25 +377,33 @@ TEST_F(ViewerLoopTest, EndCommandRemovesTheWorkFilesOnly)
 
 TEST_F(ViewerLoopTest, DeletionAsksWithTheCountThenEndsKeepingTheWorkFiles)
 {
+    test::TempDir home;
+    const test::TrashHome trash(home.path());
     startWith(3, [](int i, DocFolderBuilder& d) {
         if (i != 2) d.mark(QStringLiteral("1"));
     });
-    batch.write(QStringLiteral("AA98000003/sub/memo.txt"), "memo");
+    // Document 3 is a link to a folder elsewhere: it cannot go to the trash and stays.
+    const QString moved = batch.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().rename(folders[2], moved));
+    ASSERT_TRUE(QFile::link(moved, folders[2]));
     ts.dialogs.queue(QStringLiteral("Cancel"));
     EXPECT_FALSE(loop->deleteUnneeded());
     EXPECT_TRUE(QFileInfo::exists(folders[0]));
-    EXPECT_EQ(ts.dialogs.transcript.back().text.section(QLatin1Char('\n'), 0, 0),
-              QStringLiteral("「不要」と宣言されているデータ 2件を削除します。"));
+    EXPECT_EQ(ts.dialogs.transcript.back().text,
+              QStringLiteral("「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n"
+                             "削除完了後は，このソフトを再スタートしてください。\n"));
     EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("表示･プリント"));
 
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
     EXPECT_TRUE(loop->deleteUnneeded());
     EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_TRUE(QFileInfo::exists(trash.files() + QStringLiteral("/AA98000001/bij")));
     EXPECT_TRUE(QFileInfo::exists(folders[1] + QStringLiteral("/bij")));
-    EXPECT_TRUE(QFileInfo::exists(folders[2] + QStringLiteral("/sub/memo.txt")));
-    EXPECT_FALSE(QFileInfo::exists(folders[2] + QStringLiteral("/bij")));
-    EXPECT_TRUE(ts.dialogs.transcript.back().text.contains(QStringLiteral("1件削除しました")));
-    EXPECT_TRUE(ts.dialogs.transcript.back().text.contains(QStringLiteral("削除できなかったフォルダ：1件")));
+    EXPECT_TRUE(QFileInfo(folders[2]).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/bij")));
+    const QString report = ts.dialogs.transcript.back().text;
+    EXPECT_TRUE(report.startsWith(QStringLiteral("「不要」データのフォルダ1件をごみ箱へ移しました。")));
+    EXPECT_TRUE(report.contains(QStringLiteral("次のフォルダは削除していません（1件）：\n") + folders[2]));
     EXPECT_TRUE(loop->ended());
     EXPECT_EQ(display.unloads, 1);
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));

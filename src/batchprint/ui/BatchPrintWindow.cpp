@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include "jobrunner/ui/JobWindowParts.h"
 
 #include <QPainter>
@@ -48,6 +49,19 @@ const Geometry& geometryOf(Layout layout)
          paleGreen, "Command1", nullptr, "Command7"},
     };
     return g[int(layout)];
+}
+
+// A progress line made to fit `width`: a line "PATH　　NOTE" too wide for the box keeps its
+// note whole and loses the middle of its path ("…"); any other line too wide loses its middle.
+QString fitProgressLine(const QString& line, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(line) <= width) return line;
+    const qsizetype gap = line.indexOf(QStringLiteral("　　"));
+    if (gap <= 0) return metrics.elidedText(line, Qt::ElideMiddle, width);
+    const QString note = line.mid(gap);
+    const int room = width - metrics.horizontalAdvance(note);
+    if (room <= 0) return metrics.elidedText(line, Qt::ElideMiddle, width);
+    return metrics.elidedText(line.left(gap), Qt::ElideMiddle, room) + note;
 }
 
 } // namespace
@@ -137,7 +151,7 @@ void BatchPrintWindow::unloaded()
     if (!end.ended()) end.end(formName());
 }
 
-QString BatchPrintWindow::progressText() const { return m_picture3->text(); }
+QString BatchPrintWindow::progressText() const { return m_progress; }
 
 void BatchPrintWindow::writeLine(const QString& text)
 {
@@ -145,7 +159,16 @@ void BatchPrintWindow::writeLine(const QString& text)
     update();
 }
 
-void BatchPrintWindow::showProgress(const QString& text) { m_picture3->setText(QStringLiteral("\n") + text); }
+void BatchPrintWindow::showProgress(const QString& text)
+{
+    m_progress = QStringLiteral("\n") + text;
+    const QFontMetrics metrics(m_picture3->font());
+    const int width = m_picture3->contentsRect().width();
+    QStringList lines = m_progress.split(QLatin1Char('\n'));
+    for (auto& line : lines) line = fitProgressLine(line, metrics, width);
+    m_picture3->setText(lines.join(QLatin1Char('\n')));
+    m_picture3->setToolTip(text);
+}
 
 void BatchPrintWindow::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
 

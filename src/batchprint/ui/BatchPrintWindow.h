@@ -43,6 +43,7 @@ private:
     QStringList m_surface;
     QFrame* m_frame1 = nullptr;
     QLabel* m_picture3 = nullptr;
+    QString m_progress; // the progress text as the job gave it; the box may show it shortened
     QPushButton* m_abort = nullptr;
     bool m_running = false;
 };

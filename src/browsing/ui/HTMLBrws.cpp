@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tovrin::browsing::ui {
 
@@ -81,6 +84,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     m_toolbar = make<QWidget>(QStringLiteral("Toolbar1"));
     auto* bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(6);
     for (const auto& b : kButtons) {
         auto* t = new QToolButton(m_toolbar);
         const QString key = QString::fromUtf16(b.key);
@@ -234,7 +238,35 @@ void HTMLBrws::load()
 void HTMLBrws::setNote(const QString& note)
 {
     m_label4->setText(note);
+    m_label4->setToolTip(note);
     m_label4->setVisible(!note.isEmpty());
+    fitNote();
+}
+
+// The note stands right of the buttons on one line; where the window is too narrow for that it
+// takes two lines, broken before its bracketed part, so "（図面なしで表示）" is never cut off.
+void HTMLBrws::fitNote()
+{
+    const QString note = m_label4->text();
+    if (note.isEmpty()) return;
+    auto* bar = static_cast<QHBoxLayout*>(m_toolbar->layout());
+    const QMargins margins = bar->contentsMargins();
+    int used = margins.left() + margins.right() + bar->spacing();
+    for (const auto* button : m_toolbar->findChildren<QToolButton*>()) used += button->sizeHint().width() + bar->spacing();
+    const int room = m_toolbar->width() - used;
+    const QFontMetrics metrics(m_label4->font());
+    constexpr int kSlack = 4;
+    const int whole = metrics.horizontalAdvance(note) + kSlack;
+    if (whole <= room) {
+        m_label4->setWordWrap(false);
+        m_label4->setFixedWidth(whole);
+        return;
+    }
+    const qsizetype bracket = note.indexOf(QChar(u'（'));
+    const int lines = bracket > 0 ? std::max(metrics.horizontalAdvance(note.left(bracket)), metrics.horizontalAdvance(note.mid(bracket)))
+                                  : std::max(room, whole / 2);
+    m_label4->setWordWrap(true);
+    m_label4->setFixedWidth(lines + kSlack);
 }
 
 QString HTMLBrws::probeAndLogin()
@@ -543,6 +575,7 @@ void HTMLBrws::resizeEvent(QResizeEvent* e)
 void HTMLBrws::applyLayout()
 {
     m_toolbar->setGeometry(0, 0, width(), px(kToolbarHeight));
+    fitNote();
     const int top = px(1152);
     const int below = m_text1->y() + m_text1->height();
     const int w = width() - px(100);

@@ -67,6 +67,7 @@ private:
     void setMark(bool on);
     void trash();
     void fetchAll();
+    void fitNote();
 
     QWidget* m_toolbar = nullptr;
     QLineEdit* m_text1 = nullptr; // URL box

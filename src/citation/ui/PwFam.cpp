@@ -24,16 +24,20 @@ const QString kNotice = QStringLiteral(
     "Patent Webの検索法や出力データの形式が変わると正常に機能しなくなる恐れがあります。"
     "そのような場合には，ソフトの改善対策が必要です。");
 const QString kBrowse = QStringLiteral("参照");
-// The frame's left edge, and its tops under the three boxes it fills.
+// The frame's left edge, and its tops under the three boxes it fills; its size holds its lists
+// and keeps it inside the window below the lowest box.
 constexpr double kFrameLeft = 30;
 constexpr double kFrameTops[3] = {28, 44, 60};
+constexpr double kFrameWidth = 138, kFrameHeight = 88;
+constexpr double kWindowWidth = 171, kWindowHeight = 150;
+static_assert(kFrameTops[2] + kFrameHeight <= kWindowHeight && kFrameLeft + kFrameWidth <= kWindowWidth);
 
 } // namespace
 
 PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
 {
     setWindowTitle(kFamilyWindow);
-    setFixedSize(shared::ui::mmToPx(171), shared::ui::mmToPx(150));
+    setFixedSize(shared::ui::mmToPx(kWindowWidth), shared::ui::mmToPx(kWindowHeight));
     setFont(shared::ui::windowFont(kGothic, 10.8));
 
     auto* label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("ファミリー特許監視／ファイル選択"));
@@ -89,7 +93,7 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
     // The file-selection frame of the "参照" buttons.
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("ファイル設定"));
     shared::ui::fillBackground(m_frame1, QColor(0xE0, 0xE0, 0xE0));
-    placeMm(m_frame1, kFrameLeft, kFrameTops[0], 138, 101);
+    placeMm(m_frame1, kFrameLeft, kFrameTops[0], kFrameWidth, kFrameHeight);
     m_frame1->hide();
     placeMm(makeChild<QLabel>(m_frame1, QStringLiteral("Label6"), QStringLiteral("フォルダ")), 8, 11, 30, 6);
     m_dir1 = makeChild<shared::ui::FolderList>(m_frame1, QStringLiteral("Dir1"));
@@ -168,7 +172,7 @@ void PwFam::browse(QLineEdit* target, double frameTop)
         m_drive1->setDriveOf(m_dir1->path());
         m_file1->setPath(m_dir1->path());
     }
-    placeMm(m_frame1, kFrameLeft, frameTop, 138, 101);
+    placeMm(m_frame1, kFrameLeft, frameTop, kFrameWidth, kFrameHeight);
     m_frame1->raise();
     m_frame1->show();
     m_browseTarget = target;

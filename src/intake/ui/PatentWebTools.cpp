@@ -17,6 +17,16 @@ namespace tovrin::intake::ui {
 namespace {
 
 const QString kNotAProgram = QStringLiteral("翻訳プログラムのファイル（拡張子はexe）を指定してください。");
+const QString kChooseTranslator = QStringLiteral("ｿﾌﾄ場所で選んでください");
+// Where the translator location panel stands in the options window, in millimetres: over the
+// upper right-hand frames, beside "ｿﾌﾄ場所", covering their captions whole and cutting none.
+constexpr double kLocationPanelLeft = 101, kLocationPanelTop = 2, kLocationPanelWidth = 136, kLocationPanelHeight = 75;
+
+// A path written for Windows (the shipped default "c:\program files\…"): no program here.
+bool isWindowsPath(const QString& path)
+{
+    return path.contains(QLatin1Char('\\')) || (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter());
+}
 
 void setButtonColour(QPushButton* b, const QColor& c)
 {
@@ -180,9 +190,11 @@ void PatentWebTools::openLocationPanel()
         File3->setPath(Dir1->path());
     }
     m_pathAtOpening = s.TranslatorPath;
-    Label3->clear();
-    Label6->setText(s.TranslatorPath);
-    shared::ui::Form::placeMm(Frame17, 30, 30, 130, 75);
+    // The Windows default names no program on this system: the panel asks for a choice instead.
+    const bool windowsPath = isWindowsPath(s.TranslatorPath);
+    Label3->setText(windowsPath ? kChooseTranslator : QString());
+    Label6->setText(windowsPath ? QString() : s.TranslatorPath);
+    shared::ui::Form::placeMm(Frame17, kLocationPanelLeft, kLocationPanelTop, kLocationPanelWidth, kLocationPanelHeight);
     Frame17->raise();
     Frame17->show();
 }

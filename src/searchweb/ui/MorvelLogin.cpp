@@ -7,9 +7,18 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tovrin::searchweb::ui {
+
+namespace {
+// The job waits while the window is up; the line says how to let it go on.
+const QString kCloseWhenDone = QStringLiteral("ログインが済んだら、このウィンドウを閉じてください。");
+const QString kCloseCaption = QStringLiteral("閉じる");
+} // namespace
 
 MorvelLogin::MorvelLogin(Session& session) : Form(session, kLoginWindow)
 {
@@ -19,9 +28,19 @@ MorvelLogin::MorvelLogin(Session& session) : Form(session, kLoginWindow)
     m_view->setObjectName(QStringLiteral("WebBrowser1"));
     // The login form may need its page script.
     m_view->setScriptEnabled(true);
+    auto* note = make<QLabel>(QStringLiteral("Label1"), kCloseWhenDone);
+    note->setWordWrap(true);
+    auto* close = make<QPushButton>(QStringLiteral("Command1"), kCloseCaption);
+    connect(close, &QPushButton::clicked, this, [this] { this->session().io.windows.hide(kLoginWindow); });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->addWidget(note, 1);
+    bar->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_view, 1);
     m_view->onCookieAdded = [this, &session](const QNetworkCookie& cookie) {
         session.io.http.addCookie(cookie, QUrl(m_view->currentUrl()));
     };

@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "jobrunner/FitDrawing.h"
+#include "viewer/Marks.h"
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
@@ -129,8 +130,8 @@ HelpText helpFor(const QString& control)
                        u"チェックは複数の設定が可能です。[ｼﾞｬﾝﾌﾟ]では，先から順次ジャンプします｡ "})};
     if (control == QLatin1String("Command13"))
         return {QStringLiteral("不要削除"),
-                lines({u"［要･不要］が「不要」と指示してある特許を一括削除します。",
-                       u"削除実施後の回復は，Windowsでしか行なえません。", u""})};
+                lines({u"［要･不要］が「不要」と指示してある特許を一括削除します。"}) + kRecoverFromTrash
+                    + QStringLiteral("\n\n")};
     if (control == QLatin1String("Command16"))
         return {QStringLiteral("画像拡大"),
                 lines({u"画像の拡大は，マウスで引いた斜線を対角線とする四角の枠を領域いっぱいに拡大します。",

@@ -4,6 +4,8 @@
 #include "batchprint/ui/Register.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -120,4 +122,29 @@ TEST(BatchWindow, SummaryAndProgressOnTheWindow)
     EXPECT_TRUE(frameShown);
     EXPECT_EQ(w->progressText(), QStringLiteral("\n　　プリント処理中   4 / 4 "));
     EXPECT_TRUE(f.texts(QStringLiteral("　(第一課)")).size() == 1u);
+}
+
+// A long batch folder path in QZAB21's progress box loses its middle, so the size note after it
+// stays whole; the job's own text is kept whole.
+TEST(BatchWindow, LongPathInTheProgressBoxIsShortenedInTheMiddle)
+{
+    WindowFixture f;
+    f.setCode(QStringLiteral("12"));
+    const QString path = QStringLiteral("/srv/調査/2026年度/第三四半期の定期調査/画像処理装置と給紙機構の関連出願/batch20261213");
+    f.ts.state().InputFileName = path;
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    f.ts.windows.load(QStringLiteral("QZAB21"));
+    auto* w = static_cast<batchprint::ui::BatchPrintWindow*>(f.ts.windows.form(QStringLiteral("QZAB21")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->progressText(), QStringLiteral("\n") + path + QStringLiteral("　　文字サイズ＝普通\n　　プリント処理中  4/4"));
+    auto* box = w->findChild<QLabel*>(QStringLiteral("Picture3"));
+    const QStringList shown = box->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 3);
+    const QFontMetrics metrics(box->font());
+    for (const auto& line : shown) EXPECT_LE(metrics.horizontalAdvance(line), box->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("/srv"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(QChar(0x2026)));
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("　　文字サイズ＝普通")));
+    EXPECT_EQ(shown[2], QStringLiteral("　　プリント処理中  4/4"));
+    EXPECT_EQ(box->toolTip(), w->progressText().mid(1));
 }

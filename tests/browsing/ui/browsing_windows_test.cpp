@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QWebEngineView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -305,6 +307,25 @@ TEST_F(BrowserFixture, NoServiceOpensWithoutDrawings)
     auto* note = b->findChild<QLabel*>(QStringLiteral("Label4"));
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), QStringLiteral("図面サービスの応答なし（図面なしで表示）"));
+    EXPECT_EQ(note->toolTip(), note->text());
+    // Wide, the note stands on one line; narrow, on two, broken before "（図面なしで表示）", and
+    // always whole inside the toolbar, right of the buttons.
+    auto* toolbar = b->findChild<QWidget*>(QStringLiteral("Toolbar1"));
+    const QFontMetrics metrics(note->font());
+    for (const int width : {1800, 760}) {
+        SCOPED_TRACE(width);
+        b->resize(width, 600);
+        toolbar->layout()->activate();
+        const bool oneLine = width == 1800;
+        EXPECT_EQ(note->wordWrap(), !oneLine);
+        EXPECT_TRUE(toolbar->rect().contains(note->geometry()));
+        EXPECT_LE(note->heightForWidth(note->width()), toolbar->height());
+        EXPECT_GE(note->width(), metrics.horizontalAdvance(QStringLiteral("（図面なしで表示）")));
+        if (!oneLine) EXPECT_LT(note->width(), metrics.horizontalAdvance(note->text()));
+        const QWidget* last = b->findChild<QWidget*>(QStringLiteral("ZuRead"));
+        EXPECT_GE(note->x(), last->geometry().right());
+        EXPECT_GE(last->width(), last->sizeHint().width()); // the buttons are not squeezed
+    }
     b->buttonClick(QStringLiteral("Next"));
     EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
     EXPECT_FALSE(QFile::exists(DrawingPath(folder, QStringLiteral("US1000003"))));

@@ -106,6 +106,10 @@ TEST_F(PwFamTest, TheFileFrameFillsTheBoxOfItsButton)
     // A double click fills the box of the button that opened the frame and closes it.
     control<QPushButton>(w, "Command5")->click();
     EXPECT_EQ(frame->geometry().top(), shared::ui::mmToPx(60));
+    // Under the lowest box too the frame and its lists lie inside the window.
+    EXPECT_TRUE(w->rect().contains(frame->geometry()));
+    for (const char* inner : {"Dir1", "File1", "Drive1", "Command6", "Command7"})
+        EXPECT_TRUE(frame->rect().contains(control<QWidget>(w, inner)->geometry())) << inner;
     ASSERT_TRUE(file1->scriptSet(QStringLiteral("fam0201.htm")));
     ASSERT_TRUE(file1->scriptClick(QStringLiteral("dblclick")));
     EXPECT_FALSE(frame->isVisible());

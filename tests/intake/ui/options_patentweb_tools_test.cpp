@@ -12,10 +12,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -120,7 +124,7 @@ TEST_F(PatentWebTools, TranslatorLocationPanel)
     auto* panel = c<QGroupBox>("Frame17");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->title(), S("PatTranserの場所の設定"));
-    EXPECT_EQ(c<QLabel>("Label6")->text(), kDefault);
+    EXPECT_EQ(c<QLabel>("Label6")->text(), QString()); // the Windows default is not shown
 
     auto* dir1 = dynamic_cast<shared::ui::ScriptControl*>(c("Dir1"));
     auto* file3 = dynamic_cast<shared::ui::ScriptControl*>(c("File3"));
@@ -167,4 +171,71 @@ TEST_F(PatentWebTools, CancelDuringTheCountdownEndsTheProgram)
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
     EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512.htm")));
+}
+
+namespace {
+// The captions of the window (label texts, button and box captions, frame titles) that a panel
+// over the window cuts: partly under the panel, partly not.
+QStringList captionsCutBy(QWidget* window, const QRect& panel)
+{
+    QStringList cut;
+    for (auto* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        bool insidePanel = w->objectName() == QStringLiteral("Frame17");
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            insidePanel = insidePanel || p->objectName() == QStringLiteral("Frame17");
+        if (insidePanel) continue;
+        const QFontMetrics fm(w->font());
+        QString text;
+        int lead = 0; // room before the text: the indicator of an option or check box
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            text = l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            if (!qobject_cast<QPushButton*>(w)) lead = 22;
+        }
+        if (text.isEmpty()) continue;
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(g);
+            option.text = text;
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+            r = QRect(r.topLeft() + title.topLeft(), title.size());
+        } else if (!qobject_cast<QPushButton*>(w)) {
+            r.setWidth(std::min(r.width(), lead + fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
+        }
+        if (panel.intersects(r) && !panel.contains(r))
+            cut << w->objectName() + QLatin1Char(':') + text + QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return cut;
+}
+} // namespace
+
+// On Linux the panel shows no Windows default path: it asks for a choice instead. It stands
+// where it cuts no caption of the window.
+TEST_F(PatentWebTools, TranslatorLocationPanelOnLinux)
+{
+    t.state().TranslatorPath = kDefault;
+    c<QPushButton>("Command5")->click();
+    auto* panel = c<QGroupBox>("Frame17");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(c<QLabel>("Label6")->text(), QString());
+    EXPECT_EQ(c<QLabel>("Label3")->text(), S("ｿﾌﾄ場所で選んでください"));
+    EXPECT_TRUE(w->rect().contains(panel->geometry()));
+    EXPECT_EQ(captionsCutBy(w, panel->geometry()).join(QLatin1Char('\n')).toStdString(), "")
+        << panel->geometry().x() << "," << panel->geometry().y() << " " << panel->width() << "x" << panel->height();
+    grab("keisiki-translator-linux.png");
+    // "キャンセル" keeps the path it opened with.
+    c<QPushButton>("Command7")->click();
+    EXPECT_EQ(t.state().TranslatorPath, kDefault);
+
+    // A Linux path is shown as it is.
+    t.state().TranslatorPath = S("/opt/pattranser/patej4");
+    c<QPushButton>("Command5")->click();
+    EXPECT_EQ(c<QLabel>("Label6")->text(), S("/opt/pattranser/patej4"));
+    EXPECT_EQ(c<QLabel>("Label3")->text(), QString());
 }

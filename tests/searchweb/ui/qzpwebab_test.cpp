@@ -233,3 +233,38 @@ TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
     EXPECT_EQ(server.requests[0].path, QByteArray("/pat_www/document?AA93001%2323/sel.htm-S0001/"));
     EXPECT_TRUE(r.ts.dialogs.messages().value(0).contains(QStringLiteral("HTTP 404")));
 }
+
+// Every block of the SA file (a document page or an outside-link block) is followed by exactly
+// one empty line, also the last link block before a document page, with or without the page's
+// script block, and a page that starts its body on a new line.
+TEST(QzpWebAb, OneEmptyLineAfterEveryBlock)
+{
+    const QString body = QStringLiteral("<BODY BGCOLOR=\"#ffffff\">\r\n<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A>\r\n"
+                                        "<NOBR>特開平5-123<BR>本文\r\n</BODY>\r\n</HTML>\r\n");
+    for (const bool script : {true, false}) {
+        SCOPED_TRACE(script ? "with script" : "without script");
+        test::LoopbackServer server;
+        const QString page = QStringLiteral("<HTML>\r\n<HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n")
+                             + (script ? QStringLiteral("<SCRIPT>var a=1;</SCRIPT>\r\n") : QString())
+                             + QStringLiteral("</HEAD>\r\n") + body;
+        server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, platform::cp932::encode(page)});
+        server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, platform::cp932::encode(page)});
+        AbRun r(server.hostPort(), QStringLiteral("特開平4-567\r\n特開平3-12\r\n特開平5-123\r\n特開平6-1"));
+        r.ts.dialogs.queue(QStringLiteral("OK"));
+        r.run();
+        const auto text = platform::readTextFile(r.output);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text->count(QStringLiteral("<HR>")), 4);
+        qsizetype at = 0;
+        for (int block = 1; block <= 4; ++block) {
+            SCOPED_TRACE(block);
+            at = text->indexOf(QStringLiteral("<HR>\r\n"), at);
+            ASSERT_GE(at, 0);
+            at += 6;
+            EXPECT_EQ(text->mid(at, 2), QStringLiteral("\r\n"));
+            EXPECT_NE(text->mid(at + 2, 2), QStringLiteral("\r\n"));
+        }
+        EXPECT_EQ(text->mid(at + 2), QStringLiteral("</BODY></HTML>\r\n"));
+        EXPECT_EQ(text->count(QStringLiteral("<SCRIPT>var a=1;</SCRIPT>")), script ? 1 : 0);
+    }
+}

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,14 @@ TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
     job.ts.windows.onShown = [&](const QString& name) {
         if (name != QStringLiteral("MorvelLogin")) return;
         ++loginWindows;
-        job.ts.windows.hide(name); // closed without logging in
+        // The window says how to go on, and its "閉じる" lets the job go on (here without a login).
+        auto* w = qobject_cast<QWidget*>(job.ts.windows.find(name));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("ログインが済んだら、このウィンドウを閉じてください。"));
+        auto* close = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+        EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
+        close->click();
+        EXPECT_FALSE(w->isVisible());
     };
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
                           QStringLiteral("OK"), QStringLiteral("OK")});

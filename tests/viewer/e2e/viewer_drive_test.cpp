@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
+#include "support/TrashHome.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -94,11 +95,12 @@ struct ViewerRun {
 } // namespace
 
 // The job runner sorts and hands over to the viewer; the user pages, marks two documents,
-// bookmarks one, jumps to it and deletes the marked documents.
+// bookmarks one, jumps to it and deletes the marked documents, which go to the desktop trash.
 TEST(ViewerDrive, PagesMarksAndDeletes)
 {
     ViewerRun r;
-    r.dir.write(QStringLiteral("data/batch20260703/PP02512347/Struct/keep.txt"), "keep"); // a sub-folder stays
+    const test::TrashHome trash(r.dir.file(QStringLiteral("home")));
+    r.dir.write(QStringLiteral("data/batch20260703/PP02512347/Struct/keep.txt"), "keep"); // goes with its folder
     const auto log = r.run(
         {
             QStringLiteral("open QZAB2"),
@@ -139,14 +141,20 @@ TEST(ViewerDrive, PagesMarksAndDeletes)
         if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
     ASSERT_EQ(prompts.size(), 3);
     EXPECT_EQ(prompts[0].section(QLatin1Char('\n'), 2, 2), s(u"何番目の特許を表示しますか？"));
-    EXPECT_TRUE(prompts[1].startsWith(s(u"「不要」と宣言されているデータ 2件を削除します。")));
-    EXPECT_TRUE(prompts[2].contains(s(u"1件削除しました")));
+    EXPECT_TRUE(prompts[1].startsWith(s(u"「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n")));
+    EXPECT_EQ(prompts[2], s(u"「不要」データのフォルダ2件をごみ箱へ移しました。"));
 
-    EXPECT_FALSE(QFileInfo::exists(r.folders[0]));
+    for (const int i : {0, 2}) {
+        const QString name = QFileInfo(r.folders[size_t(i)]).fileName();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(r.folders[size_t(i)]));
+        EXPECT_TRUE(QFileInfo::exists(trash.files() + QLatin1Char('/') + name + QStringLiteral("/bij")));
+        EXPECT_TRUE(test::readAll(trash.info() + QLatin1Char('/') + name + QStringLiteral(".trashinfo")).contains("Path="));
+    }
+    EXPECT_TRUE(QFileInfo::exists(trash.files() + QStringLiteral("/PP02512347/Struct/keep.txt")));
     EXPECT_TRUE(QFileInfo::exists(r.folders[1] + QStringLiteral("/siori.txt")));
     EXPECT_FALSE(QFileInfo::exists(r.folders[1] + QStringLiteral("/check.txt")));
-    EXPECT_TRUE(QFileInfo::exists(r.folders[2] + QStringLiteral("/Struct/keep.txt")));
-    EXPECT_FALSE(QFileInfo::exists(r.folders[2] + QStringLiteral("/bij")));
+    EXPECT_TRUE(QFileInfo::exists(r.folders[1] + QStringLiteral("/bij")));
     // The deletion ends the program at once: the sort file stays.
     EXPECT_TRUE(QFileInfo::exists(r.dir.file(QStringLiteral("prog/sortdt.txt"))));
 }

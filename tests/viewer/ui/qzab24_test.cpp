@@ -225,7 +225,7 @@ TEST_F(QZAB24Test, RightButtonHelp)
     rightClick(child<QPushButton>(w, "Command13"));
     EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("不要削除"));
     EXPECT_EQ(ts.dialogs.transcript.back().text,
-              QStringLiteral("［要･不要］が「不要」と指示してある特許を一括削除します。\n削除実施後の回復は，Windowsでしか行なえません。\n\n"));
+              QStringLiteral("［要･不要］が「不要」と指示してある特許を一括削除します。\n削除データは、ごみ箱から回復できます。\n\n"));
     ts.dialogs.unanswered.clear();
 }
 
