@@ -42,6 +42,7 @@ public:
     std::vector<Launch> launches;
     bool startResult = true;
     QStringList failingPrograms; // programs whose start fails
+    int failNextStarts = 0;      // so many of the next starts fail, whatever the program
 
 private:
     EventLog* m_log;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -310,7 +311,9 @@ TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
         EXPECT_EQ(job.ts.dialogs.messages(), QStringList{c.endMessage});
-        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        // A file the program did not keep is the user's: left as it is.
+        EXPECT_TRUE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        EXPECT_EQ(QFileInfo(src + QStringLiteral("/AA01000001.gif")).size(), 0);
         EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000002.gif")));
         EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000003.gif")), !c.refused); // kept as asked
         EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000003")));
