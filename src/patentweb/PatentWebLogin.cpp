@@ -1,5 +1,5 @@
 #include "patentweb/PatentWebLogin.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
