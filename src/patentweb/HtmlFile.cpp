@@ -194,11 +194,16 @@ void nameFirstImage(QString& text, const QString& number)
     const qsizetype s = find(text, QStringLiteral(" SRC="));
     if (s < 0) return;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), s);
+    // The extension inside the image's own tag: a ".png" of a later link is not this image's.
+    const qsizetype end = tagEnd >= 0 ? tagEnd : text.size();
     qsizetype x = -1;
-    for (const char16_t* ext : {u".png", u".GIF", u".gif"})
-        if ((x = find(text, QStringView(ext), s)) >= 0) break;
+    for (const char16_t* ext : {u".png", u".GIF", u".gif"}) {
+        x = find(text, QStringView(ext), s);
+        if (x >= 0 && x < end) break;
+        x = -1;
+    }
     // An address without one of the extensions inside its own tag keeps the image as it is.
-    if (x < 0 || (tagEnd >= 0 && x > tagEnd)) return;
+    if (x < 0) return;
     QString name = QStringLiteral("NAME=") + kQ + processed::kClipPrefix + esc(number);
     if (x + 4 >= text.size() || text[x + 4] != QLatin1Char('"')) name += kQ; // an unquoted address
     text.replace(s + 1, x + 4 - (s + 1), name);

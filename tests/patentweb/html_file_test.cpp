@@ -124,6 +124,14 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     c.hasAnchor = true;
     r = hf::RenderRecord(QStringLiteral("<IMG SRC=/y.png> <IMG SRC=\"/z.png\">"), number, c);
     EXPECT_TRUE(r.startsWith(QStringLiteral("<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\"> <IMG SRC=\"/z.png\">")));
+    // The first image's own extension names it, though a ".png" link follows.
+    for (const char* ext : {".GIF", ".gif"}) {
+        number = QStringLiteral("US5123456B1");
+        r = hf::RenderRecord(QStringLiteral("<IMAGE WIDTH=300 SRC=\"/clips/US5123456%1\"> <A HREF=\"/pdf/x.png\">PDF</A>").arg(QLatin1String(ext)),
+                             number, c);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("<IMAGE WIDTH=300 Align = \"left\" NAME=\"GETCLIP_US5123456\"> <A HREF=\"/pdf/x.png\">")))
+            << r.toStdString();
+    }
 
     // Class blocks move into the issue line; without one they stay.
     auto f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Issued</B> 2001<P><B>US.Class:</B> 318<P>x"));
