@@ -75,6 +75,7 @@ TEST_F(PatentWebDrive, TranslatorThatDoesNotStartIsReported)
     QStringList texts;
     for (const auto& d : r.dialogs()) texts << d.value(S("text")).toString();
     EXPECT_TRUE(texts.contains(S("★翻訳できません。翻訳ソフトPatTranserのありかを確認してください。"))) << texts.join(S("|")).toStdString();
-    EXPECT_EQ(r.state.value(S("TranslationPending")).toInt(), 1);
+    // Nothing was translated: "設定" has no translation to save.
+    EXPECT_EQ(r.state.value(S("TranslationPending")).toInt(), 0);
     EXPECT_FALSE(QFile::exists(dir.file(S("data/JPN.txt"))));
 }
