@@ -255,15 +255,25 @@ void ClaimsDownload::run()
         }
     }
 
+    if (m_total == 0) {
+        io.dialogs.inform(kNothingToFetch, s.ProductTitle);
+        m_view.showFinal(finalCaption());
+        return;
+    }
+
     const QStringList merged = mergeClaims(*lines);
     if (ended()) return;
+    if (!m_anyAsked) {
+        // No US record: there were no claims to ask for, and no page is written.
+        io.dialogs.inform(kNothingToFetch, s.ProductTitle);
+        m_view.showFinal(finalCaption());
+        return;
+    }
 
     const QString target = claimsMergedName(input);
-    QString error;
-    if (!platform::atomicWrite(target, platform::encodeLines(merged), &error)) {
-        io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target +
-                              QLatin1Char('\n') + error,
-                          s.ProductTitle, platform::Icon::Exclamation);
+    if (!platform::atomicWrite(target, platform::encodeLines(merged))) {
+        io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target, s.ProductTitle,
+                          platform::Icon::Exclamation);
         m_view.showFinal(QStringLiteral("書込み失敗"));
         return;
     }
@@ -313,6 +323,7 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
                 rec.number = number.mid(2);
                 m_s.state.PatentNumberText = rec.number;
                 rec.reply = request(rec.number);
+                m_anyAsked = true;
                 if (ended()) return out;
                 if (rec.reply.found) m_anyFound = true;
             } else {

@@ -21,6 +21,7 @@ inline const QString kBusyStatus = QStringLiteral("ﾕｰｻﾞ超過。");
 inline const QString kTimeoutStatus = QStringLiteral("Timeout発生。再トライのため");
 inline const QString kWaitingCaption = QStringLiteral("待機中");
 inline const QString kDoneCaption = QStringLiteral("読込完了,対象");
+inline const QString kNothingToFetch = QStringLiteral("クレームを読み込むレコード（US特許）がありません。");
 inline const QString kBusyReply = QStringLiteral("Maximum number of users");
 inline const QString kNoClaimsReply = QStringLiteral("No part of the claimed");
 inline const QColor kFetchColour{0x99, 0xFF, 0x99};
@@ -104,6 +105,7 @@ private:
     int m_retry = 0;
     int m_k = 0;
     bool m_anyFound = false;
+    bool m_anyAsked = false; // a US record's claims were asked for
     QString m_note;
     QString m_mark;
     qint64 m_lastSent = -1; // ms since the epoch; -1 before the first request

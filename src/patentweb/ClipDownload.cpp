@@ -12,6 +12,7 @@
 #include "shared/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -23,6 +24,39 @@ constexpr qint64 kSlowMs = 20000;
 bool isLogin(const QByteArray& b) { return b.startsWith("NO"); }
 bool isBusy(const QByteArray& b) { return b.startsWith("Con"); }
 bool isPicture(const QByteArray& b) { return b.size() >= 3 && b[1] == 'P' && b[2] == 'N'; }
+bool isGifReply(const QByteArray& b) { return b.startsWith("GIF8"); }
+
+// The report's reply text: tags and control characters gone, blanks run together.
+QString replyText(const QByteArray& body)
+{
+    QString t = QString::fromLatin1(body.left(1000));
+    QString out;
+    bool inTag = false;
+    for (const QChar c : std::as_const(t)) {
+        if (c == QLatin1Char('<')) inTag = true;
+        else if (c == QLatin1Char('>') && inTag) {
+            inTag = false;
+            out += QLatin1Char(' ');
+        } else if (!inTag) out += c < QLatin1Char(' ') ? QLatin1Char(' ') : c;
+    }
+    return out.simplified();
+}
+
+// The longest head of `text` that is no wider than `width` on the printer.
+qsizetype fittingLength(const platform::Printer& p, const QString& text, double width)
+{
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (p.textWidth(text.left(mid)) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+constexpr double kReportFontSize = 7;
+constexpr double kReportLine = 3.2;
+constexpr int kReplyLines = 2;
 
 int wholeSeconds(qint64 ms) { return int(ms / 1000); }
 } // namespace
@@ -50,6 +84,8 @@ bool IsPlainClipName(const QString& name)
     return true;
 }
 
+bool IsGifClip(const QString& clipName) { return clipName.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive); }
+
 QString GifNameFor(const QString& clipName)
 {
     const qsizetype png = clipName.indexOf(QStringLiteral(".png"));
@@ -65,7 +101,7 @@ QString ClipUrl(const QString& host, bool portForm, const QString& ticket, const
 }
 
 ClipDownloader::ClipDownloader(Session& session, const ClipSpec& spec, ClipView& view, platform::Printer* reportPrinter)
-    : m_s(session), m_spec(spec), m_view(view), m_printer(reportPrinter)
+    : m_s(session), m_spec(spec), m_view(view), m_printer(reportPrinter), m_files(session.state.ProgramFolder)
 {
 }
 
@@ -90,14 +126,7 @@ void ClipDownloader::reportFailure(const QByteArray& body)
     ++m_attempts;
     m_report += QString::fromLatin1(body.left(1000));
     if (!m_spec.pageReport) return;
-    if (m_printer) {
-        m_printer->print(kReportHead + QString::number(m_attempts) + kReportTail);
-        m_printer->print();
-        QString shown = m_report;
-        for (QChar& c : shown)
-            if (c < QLatin1Char(' ') && c != QLatin1Char('\n')) c = QLatin1Char(' ');
-        for (const QString& line : shown.split(QLatin1Char('\n'))) m_printer->print(line);
-    }
+    if (m_printer && m_reportBox.isValid()) printReport(body);
     m_view.showFailure(m_report, 0, 0);
     m_s.io.events.pump();
 }
@@ -117,6 +146,35 @@ void ClipDownloader::askOnDeadService()
     m_dropDrawings = answer == platform::Answer::Yes;
 }
 
+void ClipDownloader::printReport(const QByteArray& body)
+{
+    // Inside the record's drawing box, which stays empty: the head line and the reply's first
+    // lines, each cut to the box's width; what the box cannot hold is left out.
+    auto& p = *m_printer;
+    const platform::PrintFont font = p.font();
+    p.setFontName(QStringLiteral("ＭＳ 明朝"));
+    p.setFontSize(kReportFontSize);
+    p.setBold(false);
+    const double width = m_reportBox.width();
+    const auto put = [&](const QString& text) {
+        if (m_reportY + kReportLine > m_reportBox.bottom()) return false;
+        p.moveTo(m_reportBox.left(), m_reportY);
+        p.print(text);
+        m_reportY += kReportLine;
+        return true;
+    };
+    const QString head = kReportHead + QString::number(m_attempts) + kReportTail;
+    if (put(head.left(fittingLength(p, head, width)))) {
+        QString rest = replyText(body);
+        for (int i = 0; i < kReplyLines && !rest.isEmpty(); ++i) {
+            const qsizetype n = std::max<qsizetype>(1, fittingLength(p, rest, width));
+            if (!put(rest.left(n))) break;
+            rest = rest.mid(n).trimmed();
+        }
+    }
+    p.setFont(font);
+}
+
 void ClipDownloader::giveUp(int recordNo)
 {
     QString text = kGiveUpText + QStringLiteral(" (code=");
@@ -129,13 +187,15 @@ void ClipDownloader::giveUp(int recordNo)
     m_attempts = 0;
 }
 
-std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int recordNo, const QString& folder)
+bool ClipDownloader::download(const PatentWebRecord& r, int recordNo, const QString& file)
 {
     // Progress and the log line of the last drawing.
     m_view.setStatus(kConnectingStatus);
     const bool plain = m_hostChoice == 99;
     if (m_lastTime != 0) {
-        m_view.setStatus(QStringLiteral("　★ 図面取込み中　(") + QString::number(int(m_lastTime)) +
+        const int seconds = int(m_lastTime);
+        m_view.setStatus(QStringLiteral("　★ 図面取込み中　(") +
+                         (m_spec.statusSignPlace ? shared::numberText(seconds) : QString::number(seconds)) +
                          (plain ? QStringLiteral("sec)　★") : QStringLiteral("sec)　")));
     }
     if (m_spec.drawingLog && m_lastTime > 0) {
@@ -154,24 +214,23 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
     QByteArray reply = request(!plain, r.NumberHead);
     for (;;) {
         anyReply = anyReply || !m_lastNoReply;
-        if (m_s.io.programEnd.ended()) return std::nullopt;
+        if (m_s.io.programEnd.ended()) return false;
         if (isLogin(reply)) {
-            if (m_loginDeclined) return std::nullopt;
+            if (m_loginDeclined) return false;
             if (++logins > kMaxLogins) break;
-            m_view.setStatus(LoginStatusText(m_attempts, m_spec.loginStatusEnding));
+            m_view.setStatus(LoginStatusText(m_attempts, m_spec.loginStatusEnding, m_spec.statusSignPlace));
             const auto outcome = PatentWebLogin(m_s, kClipScript, m_ticket);
-            if (outcome == LoginOutcome::Ended) return std::nullopt;
+            if (outcome == LoginOutcome::Ended) return false;
             if (outcome == LoginOutcome::Closed) {
                 m_loginDeclined = true;
-                return std::nullopt;
+                return false;
             }
-        } else if (isPicture(reply)) {
-            const QString png = platform::joinPath(folder, r.ClipName);
-            if (!platform::atomicWrite(png, reply)) {
-                reportLost(QString::number(recordNo) + kClipNotSaved + png);
-                return std::nullopt;
+        } else if (isPicture(reply) || (IsGifClip(r.ClipName) && isGifReply(reply))) {
+            if (!platform::atomicWrite(file, reply)) {
+                reportLost(QString::number(recordNo) + kClipNotSaved + file);
+                return false;
             }
-            return QImage(png);
+            return true;
         } else if (isBusy(reply)) {
             if (++busy > kMaxBusyRepeats) break;
         } else {
@@ -183,40 +242,75 @@ std::optional<QImage> ClipDownloader::download(const PatentWebRecord& r, int rec
     }
     giveUp(recordNo);
     if (!anyReply && !m_s.io.programEnd.ended()) askOnDeadService();
-    return std::nullopt;
+    return false;
 }
 
-std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo)
+void ClipDownloader::keepFile(const QString& workFile, const QString& name)
+{
+    if (!QFile::exists(workFile)) return;
+    const auto kept = m_files.keep(workFile, platform::joinPath(m_s.state.SourceFolder, name));
+    if (kept.path.isEmpty()) m_log += kNotKept.arg(name);
+    else if (kept.renamed) m_log += kKeptAs.arg(name, QFileInfo(kept.path).fileName());
+}
+
+std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
 {
     if (r.ClipName.isEmpty()) return std::nullopt;
     if (!IsPlainClipName(r.ClipName)) {
         reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
         return std::nullopt;
     }
+    m_reportBox = reportBox;
+    m_reportY = reportBox.top();
     const QString folder = m_s.state.SourceFolder;
+    const bool keep = m_s.state.KeepImageFiles != 0;
     const QString gifName = GifNameFor(r.ClipName);
-    const QString gifPath = gifName.isEmpty() ? QString() : platform::joinPath(folder, gifName);
-    const QString clipPath = platform::joinPath(folder, r.ClipName);
+    const QString keptGif = gifName.isEmpty() ? QString() : platform::joinPath(folder, gifName);
+    const QString keptClip = platform::joinPath(folder, r.ClipName);
     QImage picture;
-    if (!gifPath.isEmpty()) picture.load(gifPath);
-    if (picture.isNull()) {
-        std::optional<QImage> png;
-        if (m_spec.useLocalClip && QFile::exists(clipPath)) png = QImage(clipPath);
-        else if (!m_dropDrawings) png = download(r, recordNo, folder);
-        if (!png) {
-            m_view.hideStatus();
+    // A drawing that an earlier run kept beside the page; a file of the user's is never taken.
+    QString kept;
+    if (!keptGif.isEmpty() && m_files.isKept(keptGif)) kept = keptGif;
+    else if (m_spec.useLocalClip && m_files.isKept(keptClip)) kept = keptClip;
+    if (!kept.isEmpty() && picture.load(kept)) {
+        if (!keep) {
+            if (!keptGif.isEmpty()) m_files.removeKept(keptGif);
+            m_files.removeKept(keptClip);
+        }
+    } else {
+        picture = QImage();
+        const QString workClip = m_files.workFile(r.ClipName);
+        if (workClip.isEmpty()) {
+            m_view.showFailure(kNoWorkFolder, m_spec.giveUpLeft, m_spec.giveUpTop);
             return std::nullopt;
         }
-        // Turned into the GIF that is loaded (and kept or deleted with the clip).
-        if (!png->isNull() && !gifPath.isEmpty() && gifPath != clipPath && m_s.io.gifWriter &&
-            m_s.io.gifWriter->write(*png, gifPath))
-            picture.load(gifPath);
+        if (m_dropDrawings || !download(r, recordNo, workClip)) {
+            m_view.hideStatus();
+            QFile::remove(workClip);
+            return std::nullopt;
+        }
+        // The GIF the clip is turned into: its name up to the first "." + ".gif". A GIF that
+        // came as such is loaded as it is.
+        const QString converted = r.ClipName.left(r.ClipName.indexOf(QLatin1Char('.'))) + QStringLiteral(".gif");
+        QString workGif;
+        QFile clipFile(workClip);
+        const bool cameAsGif = clipFile.open(QIODevice::ReadOnly) && isGifReply(clipFile.read(4));
+        clipFile.close();
+        if (cameAsGif) {
+            picture.load(workClip);
+        } else {
+            workGif = m_files.workFile(converted);
+            const QImage png(workClip);
+            if (!png.isNull() && m_s.io.gifWriter && m_s.io.gifWriter->write(png, workGif)) picture.load(workGif);
+        }
         m_view.hideStatus();
         if (!picture.isNull()) m_view.showDrawing(picture);
-    }
-    if (m_s.state.KeepImageFiles == 0) {
-        if (!gifPath.isEmpty()) QFile::remove(gifPath);
-        QFile::remove(clipPath);
+        if (keep) {
+            keepFile(workClip, r.ClipName);
+            if (!workGif.isEmpty()) keepFile(workGif, converted);
+        }
+        QFile::remove(workClip);
+        if (!workGif.isEmpty()) QFile::remove(workGif);
     }
     if (picture.isNull()) return std::nullopt;
     return Drawing{picture, FitPatentWebDrawing(picture.size(), m_spec.box)};

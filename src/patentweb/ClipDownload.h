@@ -1,9 +1,11 @@
 #pragma once
 #include "patentweb/PatentWebRecord.h"
+#include "shared/DownloadFolder.h"
 #include "shared/Session.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -15,9 +17,12 @@ class Printer;
 
 namespace tovrin::patentweb {
 
-// The front drawing of a Patent Web record: the GIF already in the source folder, else the clip
-// asked from the Patent Web clip CGI (logging in when it answers "NO"), saved as PNG, turned into
-// a GIF, loaded, and fitted into the record's drawing box.
+// The front drawing of a Patent Web record: the GIF that an earlier run kept in the source
+// folder, else the clip asked from the Patent Web clip CGI (logging in when it answers "NO"),
+// saved as PNG in the run's work folder, turned into a GIF, loaded, and fitted into the record's
+// drawing box. A clip named ".GIF" or ".gif" may come as the GIF it names and is loaded as it
+// is. With "keep image files" the clip and its GIF are copied beside the page, under a free name
+// when the user has a file of that name.
 
 // Each window's values.
 struct ClipSpec {
@@ -33,11 +38,13 @@ struct ClipSpec {
     // A numbered give-up message names the refused replies too, the number with its sign place
     // (" 5件目の…"); without, "5件目の…" with an empty code.
     bool numberedGiveUpWithCode = false;
+    // The numbers of the status captions with their sign place: "(Nd= 0)", "( 3sec)".
+    bool statusSignPlace = false;
 };
 inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
 inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
-inline const ClipSpec kClips1{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
-inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true};
+inline const ClipSpec kClips1{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true, true};
+inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true, true};
 
 inline constexpr int kMaxFailedReplies = 3;
 inline constexpr int kMaxLogins = 3;
@@ -72,6 +79,8 @@ QSizeF FitPatentWebDrawing(const QSize& pixels, double box);
 bool IsPlainClipName(const QString& name);
 // The GIF of a clip: the name up to its first ".png" + ".gif"; a GIF clip names itself.
 QString GifNameFor(const QString& clipName);
+// Whether a clip names a GIF (".gif" in any case).
+bool IsGifClip(const QString& clipName);
 
 // "http://HOST:80/cgi-bin/getclip?ticket=…&patent=…" (port form) or without ":80", the values
 // percent-encoded.
@@ -87,8 +96,10 @@ public:
         QImage picture;
         QSizeF size; // fitted, printer units
     };
-    // The record's drawing; nullopt when it has none or it cannot be had.
-    std::optional<Drawing> fetch(const PatentWebRecord& record, int recordNo);
+    // The record's drawing; nullopt when it has none or it cannot be had. A failed reply is
+    // reported on the page inside `reportBox` (the record's empty drawing box; none: not on the
+    // page).
+    std::optional<Drawing> fetch(const PatentWebRecord& record, int recordNo, const QRectF& reportBox = {});
     // The drawing has been printed: its time counts from its request sequence's start.
     void drawingPrinted();
 
@@ -103,13 +114,18 @@ public:
 private:
     enum class Reply { Login, Picture, Busy, Failed };
     QByteArray request(bool portForm, const QString& number);
-    std::optional<QImage> download(const PatentWebRecord& record, int recordNo, const QString& folder);
+    // The clip's reply written to `file`; false when none came.
+    bool download(const PatentWebRecord& record, int recordNo, const QString& file);
     void giveUp(int recordNo);
     void reportFailure(const QByteArray& body);
     // A drawing lost for a reason of its own (not the service's): told on the window and in the log.
     void reportLost(const QString& text);
     // After a record whose every try got no reply: asks once whether to go on without drawings.
     void askOnDeadService();
+    void printReport(const QByteArray& body);
+    // Copies a work file beside the page under `name`; a line in the drawing log when it was
+    // renamed or could not be kept.
+    void keepFile(const QString& workFile, const QString& name);
 
     Session& m_s;
     const ClipSpec& m_spec;
@@ -128,6 +144,13 @@ private:
     bool m_lastNoReply = false;  // the latest request got no reply (time-out, refused)
     bool m_askedDead = false;    // the dead-service question was asked this job
     bool m_dropDrawings = false; // answered Yes: no more clip requests this job
+    shared::DownloadFolder m_files;
+    QRectF m_reportBox;
+    double m_reportY = 0; // the next report line in the box
 };
+
+inline const QString kKeptAs = QStringLiteral("　★ 図面ファイル %1 は同じ名前のファイルがあるため %2 に保存しました　\r\n");
+inline const QString kNotKept = QStringLiteral("　★ 図面ファイル %1 を保存できませんでした　\r\n");
+inline const QString kNoWorkFolder = QStringLiteral("図面の作業フォルダを作れないので図なしでプリントしました。");
 
 } // namespace tovrin::patentweb

@@ -1,6 +1,7 @@
 #include "patentweb/HtmlFile.h"
 
 #include "patentweb/ClaimsDownload.h"
+#include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
@@ -193,11 +194,16 @@ void nameFirstImage(QString& text, const QString& number)
     const qsizetype s = find(text, QStringLiteral(" SRC="));
     if (s < 0) return;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'), s);
+    // The extension inside the image's own tag: a ".png" of a later link is not this image's.
+    const qsizetype end = tagEnd >= 0 ? tagEnd : text.size();
     qsizetype x = -1;
-    for (const char16_t* ext : {u".png", u".GIF", u".gif"})
-        if ((x = find(text, QStringView(ext), s)) >= 0) break;
+    for (const char16_t* ext : {u".png", u".GIF", u".gif"}) {
+        x = find(text, QStringView(ext), s);
+        if (x >= 0 && x < end) break;
+        x = -1;
+    }
     // An address without one of the extensions inside its own tag keeps the image as it is.
-    if (x < 0 || (tagEnd >= 0 && x > tagEnd)) return;
+    if (x < 0) return;
     QString name = QStringLiteral("NAME=") + kQ + processed::kClipPrefix + esc(number);
     if (x + 4 >= text.size() || text[x + 4] != QLatin1Char('"')) name += kQ; // an unquoted address
     text.replace(s + 1, x + 4 - (s + 1), name);
@@ -413,38 +419,9 @@ QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts)
 
 // ---- Translation
 
-void TranslationBufferBuilder::add(QString s)
-{
-    ReplaceFirst(s, QStringLiteral("アブストラクト"), QStringLiteral("抄録"));
-    if (s.endsWith(QStringLiteral("以下を含む：")) || s.endsWith(QStringLiteral("以下を包含する："))) {
-        m_held = s;
-        return;
-    }
-    if (!m_held.isEmpty()) {
-        const qsizetype c = find(s, QStringLiteral("。"));
-        if (c >= 0) {
-            if (c + 1 > 100) {
-                s = m_held + s;
-            } else {
-                const QString h = m_held.left(m_held.size() - 1);
-                const qsizetype n = find(h, QStringLiteral("以下を"));
-                s = h.left(n) + s.left(c) + QStringLiteral("を") + h.mid(n + 3) + s.mid(c);
-            }
-            m_held.clear();
-        }
-    }
-    if (holds(s, QStringLiteral("ED:"))) s += QLatin1Char('\n');
-    if (holds(s, QStringLiteral("ED："))) s += QLatin1Char('\n');
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && dot == s.size() - 1 && dot <= 2) s += QStringLiteral("<BR>");
-    m_out += s;
-}
-
 QString BuildTranslationBuffer(const QStringList& lines)
 {
-    TranslationBufferBuilder b;
-    for (const QString& s : lines) b.add(s);
-    return b.take();
+    return BuildTranslationText(lines, TranslationReading{true});
 }
 
 // ---- One record
@@ -822,8 +799,7 @@ void PieceCutter::addLine(const QString& line, std::vector<QString>& done)
         m_inCitations = false;
     }
     if (holds(line, QStringLiteral("Citations:"))) m_inCitations = true;
-    m_work += QLatin1Char(' ');
-    m_work += line;
+    AppendPageLine(m_work, line);
     for (;;) {
         const qsizetype hr = find(m_work, processed::kRecordSeparator, std::max<qsizetype>(9, m_searched));
         if (hr < 0) {

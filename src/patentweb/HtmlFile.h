@@ -37,19 +37,8 @@ QString ImageLink(const QString& cgiServer, const QString& number);
 QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts);
 
 // --- Translation ---------------------------------------------------------------------------------
-// JPN.txt read as this job reads it: lead-in lines joined, "ED" lines ended by a line feed, short
-// numbered lines given a break.
+// JPN.txt read as every Patent Web printer reads it, short numbered lines given a break.
 QString BuildTranslationBuffer(const QStringList& lines);
-// The same a line at a time, so that the file need not be held as a list of lines.
-class TranslationBufferBuilder {
-public:
-    void add(QString line);
-    QString take() { return std::move(m_out); }
-
-private:
-    QString m_out;
-    QString m_held;
-};
 
 // --- One record -----------------------------------------------------------------------------------
 struct RecordContext {

@@ -3,6 +3,7 @@
 #include "shared/LaunchBrowser.h"
 #include "jobrunner/JobRoutines.h"
 #include "patentweb/HtmlFile.h"
+#include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -26,32 +27,19 @@ namespace hf = htmlfile;
 namespace pf = processed;
 
 namespace {
-// Every "<B>Record " of the page, counted in its bytes: the mark begins with "<", which in CP932
-// is never part of a two-byte character, so a byte match is a character match.
+// The page's records, counted in its bytes as its reading joins its lines.
 bool countRecordMarks(const QString& path, int& count)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray mark = kRecordMark.toLatin1();
-    QByteArray block;
-    block.resize(1 << 20);
-    QByteArray edge; // the last block's tail and this block's head: a mark across the boundary
-    for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
-        if (n <= 0) break;
-        const QByteArrayView view(block.constData(), n);
-        if (!edge.isEmpty()) {
-            edge.append(view.first(std::min<qsizetype>(n, mark.size() - 1)));
-            if (edge.indexOf(mark) >= 0) ++count;
-        }
-        // memmem: several times faster here than QByteArrayView::indexOf, which sets up its
-        // search again at every call.
-        const char* end = view.data() + view.size();
-        for (const char* at = view.data();
-             (at = static_cast<const char*>(memmem(at, size_t(end - at), mark.constData(), size_t(mark.size())))); ++at)
-            ++count;
-        edge = view.last(std::min<qsizetype>(n, mark.size() - 1)).toByteArray();
+    if (f.size() == 0) return true;
+    const uchar* page = f.map(0, f.size());
+    if (page) {
+        count = CountPatentWebRecords(QByteArrayView(page, f.size()));
+        return true;
     }
+    const QByteArray bytes = f.readAll();
+    count = CountPatentWebRecords(QByteArrayView(bytes));
     return f.error() == QFileDevice::NoError;
 }
 } // namespace
@@ -134,13 +122,7 @@ void HtmlFileJob::run()
         m_view.showProgress(QStringLiteral("翻訳データ読み込み中"));
         io.events.pump();
         if (io.programEnd.ended()) return;
-        const QString jpn = platform::findFileNoCase(s.SourceFolder, kTranslationFile);
-        hf::TranslationBufferBuilder buffer;
-        if (!jpn.isEmpty() && platform::forEachTextLine(jpn, [&buffer](const QString& line) {
-                buffer.add(line);
-                return true;
-            }))
-            context.translations = TranslationIndex(buffer.take());
+        context.translations = TranslationIndex(ReadTranslation(s.SourceFolder, TranslationReading{true}));
         m_view.setFrameVisible(false);
     }
 
@@ -152,7 +134,7 @@ void HtmlFileJob::run()
     } release{m_run};
     pf::Writer& w = run.writer;
     if (!w.open(path)) {
-        io.dialogs.inform(kHtmlFileNotWritten + path + QStringLiteral("\n") + w.errorString(), s.ProductTitle,
+        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle,
                           platform::Icon::Exclamation);
         end();
         return;
@@ -237,7 +219,7 @@ void HtmlFileJob::run()
         w.discard();
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
     } else if (!written) {
-        io.dialogs.inform(kHtmlFileNotWritten + path + QStringLiteral("\n") + w.errorString(), s.ProductTitle,
+        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle,
                           platform::Icon::Exclamation);
     }
     if (written && s.OpenAfterCreate != 0) shared::launchBrowser(io.launcher, s.BrowserPath, path);

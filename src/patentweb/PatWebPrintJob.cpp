@@ -18,6 +18,8 @@ namespace tovrin::patentweb {
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+// Added to the end message when fewer records could be read than the page marks.
+QString unreadRecordsText(int unread) { return QStringLiteral("\n\n★読み込めなかったレコード：%1件").arg(unread); }
 const QStringList kReportAnswers{QStringLiteral("P"), QStringLiteral("p"), QStringLiteral("Ｐ"), QStringLiteral("ｐ")};
 } // namespace
 
@@ -38,7 +40,6 @@ const PatWebWindowSpec& patWeb3Spec()
                                        kBlock3,
                                        kTexts3,
                                        kClips3,
-                                       VerbRepair::LoneVerb,
                                        20};
     return spec;
 }
@@ -60,7 +61,6 @@ const PatWebWindowSpec& patWeb2Spec()
                                        kBlock2,
                                        kTexts2,
                                        kClips2,
-                                       VerbRepair::TrailingList,
                                        0};
     return spec;
 }
@@ -82,7 +82,6 @@ const PatWebWindowSpec& patWeb1Spec()
                                        kBlock2,
                                        kTexts1,
                                        kClips1,
-                                       VerbRepair::TrailingList,
                                        0,
                                        true,
                                        QPoint(2500, 4500)};
@@ -182,7 +181,8 @@ bool PatWebPrintJob::printRecord(QString& lineBuf)
     const double top = (m_recordSlot - 1) * m_spec.block.slotHeight;
     const double box = m_spec.clips.box;
     if (!m_spec.drawingBeforeTexts) {
-        drawing = m_clips.fetch(r, m_recordNo);
+        // A failed reply is reported inside the record's drawing box, which then stays empty.
+        drawing = m_clips.fetch(r, m_recordNo, QRectF(128, top + m_spec.drawingTop, box, box));
         if (m_s.io.programEnd.ended()) return false;
     }
     if (drawing) {
@@ -301,7 +301,8 @@ void PatWebPrintJob::run()
         printerFailed();
         return;
     }
-    if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder, m_spec.verbRepair));
+    m_started = true;
+    if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder));
 
     PatentWebScanner scanner(*lines);
     scanner.onLine = [&io] { io.events.pump(); };
@@ -330,6 +331,7 @@ void PatWebPrintJob::run()
             io.events.pump();
             if (io.programEnd.ended()) return;
             if (!(m_spec.onePerPage ? printPage(s.LineBuf) : printRecord(s.LineBuf))) return;
+            ++m_printed;
 
             // After the record.
             const double slotHeight = m_spec.block.slotHeight;
@@ -370,17 +372,19 @@ void PatWebPrintJob::endOfProgram(bool aborted)
     auto& s = m_s.state;
     auto& io = m_s.io;
     auto& p = io.printer;
+    QString endText = m_spec.endText;
+    if (m_started && !aborted && m_printed < s.ItemCount) endText += unreadRecordsText(s.ItemCount - m_printed);
     if (!aborted) {
         m_view.clearSurface();
         if (m_spec.blankLinesOnWindow) {
             m_view.writeLine();
             m_view.writeLine();
         }
-        if (!m_spec.endPrompt) io.dialogs.inform(m_spec.endText, s.ProductTitle);
+        if (!m_spec.endPrompt) io.dialogs.inform(endText, s.ProductTitle);
         m_view.setFrameVisible(false);
     }
     if (m_spec.endPrompt) {
-        const auto answer = io.dialogs.input(m_spec.endText + kPatWebEndPromptTail, s.ProductTitle, QString());
+        const auto answer = io.dialogs.input(endText + kPatWebEndPromptTail, s.ProductTitle, QString());
         if (answer && kReportAnswers.contains(*answer)) {
             if (aborted) p.newPage();
             p.setFontName(kMincho);

@@ -50,7 +50,6 @@ struct PatWebWindowSpec {
     BlockSpec block;
     TextSpec texts;
     ClipSpec clips;
-    VerbRepair verbRepair;
     double drawingTop;          // three a page: the box top below the slot top
     // One record a page: the page begins with the attachment lines and the header under them,
     // the texts run in the page's two columns, the prompt stands at this place (twips).
@@ -101,6 +100,8 @@ private:
     bool m_titleOnly = false;
     bool m_abortRequested = false;
     bool m_running = false;
+    bool m_started = false; // the start prompt was answered yes
+    int m_printed = 0;      // records printed
     int m_recordSlot = 0;
     int m_recordNo = 1;
     int m_recordLine = 0;

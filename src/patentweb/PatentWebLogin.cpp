@@ -1,4 +1,5 @@
 #include "patentweb/PatentWebLogin.h"
+#include "shared/NumberText.h"
 
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
@@ -56,10 +57,11 @@ QString LoginUrl(const QString& host, const QString& script, const QString& id, 
 QString RequestLogin(platform::Http& http, const QString& url)
 {
     const auto r = http.get(url, kLoginTimeoutMs);
-    if (!r.ok) return LoginFailureReply(r.error.isEmpty() ? QStringLiteral("no reply") : r.error);
+    // The library's own (English) error text is not shown: the user is told in Japanese.
+    if (!r.ok) return LoginFailureReply(QStringLiteral("サーバから応答がありません"));
     if (r.status != 200) return LoginFailureReply(QStringLiteral("HTTP %1").arg(r.status));
     const QString text = QString::fromLatin1(r.body);
-    return text.isEmpty() ? LoginFailureReply(QStringLiteral("empty reply")) : text;
+    return text.isEmpty() ? LoginFailureReply(QStringLiteral("サーバの応答が空です")) : text;
 }
 
 LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ticket)
@@ -82,9 +84,9 @@ LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ti
     }
 }
 
-QString LoginStatusText(int attempt, const QString& ending)
+QString LoginStatusText(int attempt, const QString& ending, bool signPlace)
 {
-    return kLoginStatusHead + QString::number(attempt) + ending;
+    return kLoginStatusHead + (signPlace ? shared::numberText(attempt) : QString::number(attempt)) + ending;
 }
 
 } // namespace tovrin::patentweb

@@ -77,6 +77,6 @@ LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ti
 // The caption of the printers' status label during a login: "　■ パスワード認証中　(Nd=" +
 // the attempt count + the window's ending.
 inline const QString kLoginStatusHead = QStringLiteral("　■ パスワード認証中　(Nd=");
-QString LoginStatusText(int attempt, const QString& ending);
+QString LoginStatusText(int attempt, const QString& ending, bool signPlace = false);
 
 } // namespace tovrin::patentweb

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -50,12 +51,19 @@ inline constexpr ScannerSpec kScanner1{false, false, true, true, true};
 inline const QString kRecordMark = QStringLiteral("<B>Record ");
 inline const QString kNoApplication = QStringLiteral("･･･");
 
-// Records counted as the printers count them: every "<B>Record " of every line.
+// Appends a line of a saved page to the text read so far, as every reader of these pages joins
+// them: one blank before the line, except where a "<B>Record " mark was broken over the line
+// end ("<B>Rec" / "ord 2</B>", "<B>" / "Record 2</B>"): the two pieces are joined whole. A
+// mark broken after "Record" is made whole by the blank.
+void AppendPageLine(QString& text, const QString& line);
+// The records of a page as its readers see it: every "<B>Record " of the lines joined so.
 int CountPatentWebRecords(const QStringList& lines);
+// The same count on the page's bytes (CP932, where "<" is never part of a two-byte character).
+int CountPatentWebRecords(QByteArrayView page);
 
 // Cuts a saved Patent Web page into records: a record runs from its "<B>Record " to the next
 // "<HR>"; the last one, which no "<HR>" follows, runs to the end of the page. Lines are joined
-// with one blank, so a mark cut by a line break is not found.
+// by AppendPageLine.
 class PatentWebScanner {
 public:
     explicit PatentWebScanner(QStringList lines) : m_lines(std::move(lines)) {}

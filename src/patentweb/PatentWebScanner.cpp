@@ -6,6 +6,7 @@
 #include "shared/TextPos.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovrin::patentweb {
 
@@ -99,11 +100,79 @@ std::optional<QString> valueAfter(const QString& buf, const QString& marker, int
 
 } // namespace
 
+namespace {
+bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+char16_t codeAt(const QString& t, qsizetype i) { return t[i].unicode(); }
+char16_t codeAt(QByteArrayView t, qsizetype i) { return uchar(t[i]); }
+// The length of the mark's head that `text` ends with, short of the whole mark; 0 for none.
+template <typename Text> qsizetype markHeadAtEnd(const Text& text, qsizetype end)
+{
+    for (qsizetype k = kRecordMark.size() - 1; k > 0; --k) {
+        if (end < k) continue;
+        bool same = true;
+        for (qsizetype i = 0; i < k && same; ++i) same = codeAt(text, end - k + i) == kRecordMark[i].unicode();
+        if (same) return k;
+    }
+    return 0;
+}
+} // namespace
+
+void AppendPageLine(QString& text, const QString& line)
+{
+    const qsizetype k = markHeadAtEnd(text, text.size());
+    if (k > 0 && kRecordMark[k] != QLatin1Char(' ')) {
+        qsizetype from = 0;
+        while (from < line.size() && isLineBlank(line[from])) ++from;
+        if (QStringView(line).mid(from).startsWith(QStringView(kRecordMark).mid(k))) {
+            text += QStringView(line).mid(from);
+            return;
+        }
+    }
+    text += QLatin1Char(' ');
+    text += line;
+}
+
 int CountPatentWebRecords(const QStringList& lines)
 {
+    QString text;
     int count = 0;
-    for (const QString& line : lines)
-        for (qsizetype at = line.indexOf(kRecordMark); at >= 0; at = line.indexOf(kRecordMark, at + 1)) ++count;
+    for (const QString& line : lines) {
+        // Only the join and the new line can hold a mark not counted yet.
+        const qsizetype from = std::max<qsizetype>(0, text.size() - kRecordMark.size() + 1);
+        AppendPageLine(text, line);
+        for (qsizetype at = text.indexOf(kRecordMark, from); at >= 0; at = text.indexOf(kRecordMark, at + 1)) ++count;
+        text = text.right(kRecordMark.size() - 1);
+    }
+    return count;
+}
+
+int CountPatentWebRecords(QByteArrayView page)
+{
+    const QByteArray mark = kRecordMark.toLatin1();
+    const char* begin = page.data();
+    const char* end = begin + page.size();
+    int count = 0;
+    // memmem: several times faster here than QByteArrayView::indexOf, which sets up its search
+    // again at every call.
+    for (const char* at = begin; (at = static_cast<const char*>(memmem(at, size_t(end - at), mark.constData(), size_t(mark.size()))));
+         ++at)
+        ++count;
+    // Marks broken over a line end, joined as AppendPageLine joins them.
+    for (const char* nl = begin; (nl = static_cast<const char*>(memchr(nl, '\n', size_t(end - nl)))); ++nl) {
+        qsizetype lineEnd = nl - begin;
+        if (lineEnd > 0 && begin[lineEnd - 1] == '\r') --lineEnd;
+        const qsizetype k = markHeadAtEnd(page, lineEnd);
+        if (k == 0) continue;
+        const char* next = nl + 1;
+        if (next >= end) continue;
+        if (mark[k] == ' ') {
+            ++count;
+            continue;
+        }
+        while (next < end && (*next == ' ' || *next == '\t')) ++next;
+        const QByteArrayView rest = QByteArrayView(mark).sliced(k);
+        if (QByteArrayView(next, end - next).startsWith(rest)) ++count;
+    }
     return count;
 }
 
@@ -125,8 +194,7 @@ bool PatentWebScanner::readLine()
         }
         m_head = 0;
     }
-    m_pending += QLatin1Char(' ');
-    m_pending += m_lines[m_nextLine++];
+    AppendPageLine(m_pending, m_lines[m_nextLine++]);
     if (onLine) onLine();
     return true;
 }

@@ -18,86 +18,8 @@ const QString kEndMark = QStringLiteral("ED：");
 const QString kEndMarkHalf = QStringLiteral("ED:");
 const QString kFieldMark = QStringLiteral("【分野】");
 
-void appendLine(QString& out, const QString& line)
-{
-    out += line;
-    if (line.contains(kEndMarkHalf)) out += QLatin1Char('\n');
-    if (line.contains(kEndMark)) out += QLatin1Char('\n');
-}
-
-// The lone-verb repair: 装置 / 含む / 部品と回路。 → 装置 / は、 / 部品と回路を含む。
-class LoneVerbRepair {
-public:
-    QString operator()(const QString& line)
-    {
-        const bool verb = line == QStringLiteral("含む") || line == QStringLiteral("包含する");
-        if (m_verb.isEmpty()) {
-            if (!verb) return line;
-            m_verb = line;
-            return QStringLiteral("は、");
-        }
-        if (verb) {
-            return QStringLiteral("を") + (m_verb == QStringLiteral("含む") ? QStringLiteral("含み、") : QStringLiteral("包含し、"));
-        }
-        const qsizetype q = line.indexOf(QStringLiteral("。"));
-        if (q < 0) return line;
-        const QString out = line.left(q) + QStringLiteral("を") + m_verb + line.mid(q);
-        m_verb.clear();
-        return out;
-    }
-
-private:
-    QString m_verb;
-};
-
-// The trailing-list repair: 本装置は、以下を含む： / 第１の部品と第２の部品。 →
-// 本装置は、第１の部品と第２の部品を含む。 Lines between the two wait with the held line; a
-// held line that nothing resolves goes in unchanged where it stood.
-class TrailingListRepair {
-public:
-    explicit TrailingListRepair(QString& out) : m_out(out) {}
-    void operator()(const QString& line)
-    {
-        if (line.endsWith(QStringLiteral("以下を含む：")) || line.endsWith(QStringLiteral("以下を包含する："))) {
-            flush();
-            m_held = line;
-            return;
-        }
-        if (m_held.isEmpty()) {
-            appendLine(m_out, line);
-            return;
-        }
-        const qsizetype q = line.indexOf(QStringLiteral("。")) + 1;
-        if (q == 0) {
-            m_waiting << line;
-            return;
-        }
-        QString joined;
-        if (q > 100) {
-            joined = m_held + line;
-        } else {
-            QString held = m_held.left(m_held.size() - 1);
-            const qsizetype r = held.indexOf(QStringLiteral("以下を")) + 1;
-            joined = held.left(r - 1) + line.left(q - 1) + QStringLiteral("を") + held.mid(r + 2) + line.mid(q - 1);
-        }
-        m_held.clear();
-        for (const QString& w : std::as_const(m_waiting)) appendLine(m_out, w);
-        m_waiting.clear();
-        appendLine(m_out, joined);
-    }
-    void flush()
-    {
-        if (!m_held.isEmpty()) appendLine(m_out, m_held);
-        for (const QString& w : std::as_const(m_waiting)) appendLine(m_out, w);
-        m_held.clear();
-        m_waiting.clear();
-    }
-
-private:
-    QString& m_out;
-    QString m_held;
-    QStringList m_waiting;
-};
+const QString kLeadIns[] = {QStringLiteral("以下を含む："), QStringLiteral("以下を包含する：")};
+const QString kFullStop = QStringLiteral("。");
 
 QString repairAbstractWord(QString line)
 {
@@ -106,26 +28,121 @@ QString repairAbstractWord(QString line)
     return line;
 }
 
-} // namespace
-
-QString BuildTranslationText(const QStringList& lines, VerbRepair repair)
+bool isLeadIn(const QString& line)
 {
-    QString out;
-    if (repair == VerbRepair::LoneVerb) {
-        LoneVerbRepair fix;
-        for (const QString& line : lines) appendLine(out, fix(repairAbstractWord(line)));
-    } else {
-        TrailingListRepair fix(out);
-        for (const QString& line : lines) fix(repairAbstractWord(line));
-        fix.flush();
-    }
-    return out;
+    for (const QString& l : kLeadIns)
+        if (line.endsWith(l)) return true;
+    return false;
 }
 
-QString ReadTranslation(const QString& sourceFolder, VerbRepair repair)
+// The first translation marker of a line; -1 for none.
+qsizetype markerAt(const QString& line)
 {
-    const auto lines = platform::readTextLines(platform::joinPath(sourceFolder, kTranslationFile));
-    return lines ? BuildTranslationText(*lines, repair) : QString();
+    qsizetype at = -1;
+    for (const QString* m : {&kTitleMark, &kAbstractMark, &kEndMark, &kEndMarkHalf}) {
+        const qsizetype i = line.indexOf(*m);
+        if (i >= 0 && (at < 0 || i < at)) at = i;
+    }
+    return at;
+}
+} // namespace
+
+void TranslationTextBuilder::put(const QString& line)
+{
+    m_out += line;
+    if (line.contains(kEndMarkHalf)) m_out += QLatin1Char('\n');
+    if (line.contains(kEndMark)) m_out += QLatin1Char('\n');
+    if (m_reading.htmlBreaks) {
+        const qsizetype dot = line.indexOf(QLatin1Char('.'));
+        if (dot >= 0 && dot == line.size() - 1 && dot <= 2) m_out += QStringLiteral("<BR>");
+    }
+}
+
+void TranslationTextBuilder::flush()
+{
+    if (!m_held.isEmpty()) put(m_held);
+    for (const QString& l : std::as_const(m_list)) put(l);
+    m_held.clear();
+    m_list.clear();
+}
+
+void TranslationTextBuilder::add(QString line)
+{
+    line = repairAbstractWord(std::move(line));
+    const qsizetype marker = markerAt(line);
+    const qsizetype stop = line.indexOf(kFullStop);
+    // A sentence does not run past a marker: what it left open stays as it stood.
+    const bool closes = stop >= 0 && (marker < 0 || stop < marker);
+    if (marker >= 0 && !closes) {
+        m_verb.clear();
+        flush();
+    }
+
+    // The lone verb.
+    const bool verb = line == QStringLiteral("含む") || line == QStringLiteral("包含する");
+    if (m_verb.isEmpty() && verb) {
+        m_verb = line;
+        line = QStringLiteral("は、");
+    } else if (!m_verb.isEmpty() && verb) {
+        line = QStringLiteral("を") + (m_verb == QStringLiteral("含む") ? QStringLiteral("含み、") : QStringLiteral("包含し、"));
+    } else if (!m_verb.isEmpty() && closes) {
+        line = line.left(stop) + QStringLiteral("を") + m_verb + line.mid(stop);
+        m_verb.clear();
+    }
+
+    // The lead-in and its list.
+    if (isLeadIn(line)) {
+        flush();
+        m_held = line;
+        return;
+    }
+    if (m_held.isEmpty()) {
+        put(line);
+        return;
+    }
+    if (!closes) {
+        m_list << line;
+        return;
+    }
+    const QString items = m_list.join(QString());
+    QString joined;
+    if (stop + 1 > 100) {
+        joined = m_held + items + line;
+    } else {
+        const QString held = m_held.left(m_held.size() - 1);
+        const qsizetype r = held.indexOf(QStringLiteral("以下を"));
+        joined = held.left(r) + items + line.left(stop) + QStringLiteral("を") + held.mid(r + 3) + line.mid(stop);
+    }
+    m_held.clear();
+    m_list.clear();
+    put(joined);
+}
+
+QString TranslationTextBuilder::take()
+{
+    flush();
+    m_verb.clear();
+    return std::move(m_out);
+}
+
+QString BuildTranslationText(const QStringList& lines, TranslationReading reading)
+{
+    TranslationTextBuilder b(reading);
+    for (const QString& line : lines) b.add(line);
+    return b.take();
+}
+
+QString ReadTranslation(const QString& sourceFolder, TranslationReading reading)
+{
+    const QString path = platform::findFileNoCase(sourceFolder, kTranslationFile);
+    if (path.isEmpty()) return {};
+    TranslationTextBuilder b(reading);
+    if (!platform::forEachTextLine(path, [&b](const QString& line) {
+            b.add(line);
+            return true;
+        }))
+        return {};
+    return b.take();
 }
 
 namespace {

@@ -12,16 +12,37 @@ namespace tovrin::patentweb {
 
 inline const QString kTranslationFile = QStringLiteral("JPN.txt");
 
-// How each window repairs the translator's split verbs: the three-a-page printer joins a lone
-// "含む"/"包含する" line to the next line with "。"; the two-a-page printer joins a line ending
-// "以下を含む："/"以下を包含する：" to the next line with "。".
-enum class VerbRepair { LoneVerb, TrailingList };
+// The one reading of JPN.txt for every printer and the HTML file job. Each line: its first
+// "アブストラクト" becomes "抄録"; a lone "含む"/"包含する" line is joined to the sentence
+// (装置 / 含む / 部品と回路。 → 装置 / は、 / 部品と回路を含む。); a line ending
+// "以下を含む："/"以下を包含する：" is held with the lines after it up to the line with "。",
+// and the sentence is rebuilt with the listed lines inside it, in their order
+// (本装置は、以下を含む： / モータ、 / センサ。 → 本装置は、モータ、センサを含む。). A lead-in
+// that no "。" closes before the next marker ("TI：", "AB：", "ED：") or the end of the file is
+// written as it stood, with its lines after it. Every line holding "ED:" or "ED：" is followed by a
+// line feed, so that one record's translation is one entry between line feeds.
+struct TranslationReading {
+    bool htmlBreaks = false; // the HTML file: a short numbered line ("1.", "12.") ends with "<BR>"
+};
+class TranslationTextBuilder {
+public:
+    explicit TranslationTextBuilder(TranslationReading reading = {}) : m_reading(reading) {}
+    void add(QString line);
+    // The text, with a lead-in still held written out.
+    QString take();
 
-// The translation text: the repaired lines joined, each line holding "ED:" or "ED：" followed
-// by a line feed, so that one record's translation is one entry between line feeds.
-QString BuildTranslationText(const QStringList& lines, VerbRepair repair);
-// Reads `folder`/JPN.txt; empty when it cannot be read.
-QString ReadTranslation(const QString& sourceFolder, VerbRepair repair);
+private:
+    void put(const QString& line);
+    void flush();
+    TranslationReading m_reading;
+    QString m_out;
+    QString m_verb;      // a lone verb waiting for its "。"
+    QString m_held;      // a lead-in waiting for its "。"
+    QStringList m_list;  // the lines after the lead-in
+};
+QString BuildTranslationText(const QStringList& lines, TranslationReading reading = {});
+// Reads `folder`/JPN.txt (its name in any case); empty when it cannot be read.
+QString ReadTranslation(const QString& sourceFolder, TranslationReading reading = {});
 
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not
 // followed by a digit; none for an empty number.

@@ -42,6 +42,10 @@ bool RecordingLauncher::launch(const QString& program, const QStringList& args)
     logLaunch(m_log, program, args);
     launches.push_back({program, args});
     if (program.isEmpty() || failingPrograms.contains(program)) return false;
+    if (failNextStarts > 0) {
+        --failNextStarts;
+        return false;
+    }
     return startResult;
 }
 

@@ -50,6 +50,7 @@ public:
     std::vector<Launch> launches;
     bool startResult = true;
     QStringList failingPrograms; // programs whose start fails
+    int failNextStarts = 0;      // so many of the next starts fail, whatever the program
 
 protected:
     bool launch(const QString& program, const QStringList& args) override;

@@ -208,7 +208,7 @@ bool Printer::endDoc()
     if (!m_open) return true; // nothing was printed
     bool ok = !m_failed;
     if (!deviceEnd()) {
-        fail(QStringLiteral("printed output could not be finished"));
+        fail(QStringLiteral("印刷出力を完了できませんでした"));
         ok = false;
     }
     PrintOp op;

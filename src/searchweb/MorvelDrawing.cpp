@@ -9,6 +9,7 @@
 #include "searchweb/AbstractsFromNumbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovrin::searchweb {
 
@@ -68,11 +69,13 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
 {
     const bool keep = m_s.state.KeepImageFiles != 0;
     picture = QImage();
-    if (picture.load(file)) {
-        if (!keep) QFile::remove(file);
-        return Result::Loaded;
+    if (m_files.isKept(file)) {
+        if (picture.load(file)) {
+            if (!keep) m_files.removeKept(file);
+            return Result::Loaded;
+        }
+        picture = QImage();
     }
-    QFile::remove(file); // a file that is no picture is not left behind
     platform::HttpResponse reply;
     while (true) {
         if (onBusy) onBusy(true);
@@ -88,7 +91,11 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
         picture = QImage();
         return Result::NoPicture;
     }
-    if (keep) platform::atomicWrite(file, reply.body);
+    if (keep) {
+        const QString work = m_files.workFile(QFileInfo(file).fileName());
+        if (!work.isEmpty() && platform::atomicWrite(work, reply.body)) m_files.keep(work, file);
+        if (!work.isEmpty()) QFile::remove(work);
+    }
     return Result::Loaded;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/DownloadFolder.h"
 #include "shared/Session.h"
 
 #include <QImage>
@@ -43,11 +44,14 @@ void OpenServerLogin(Session& session, const QString& url);
 // Browser start on a target; an address without a scheme (and not a local path) gets "http://".
 void LaunchWebBrowser(Session& session, const QString& target);
 
-// Fetches Morvel drawings into the source folder, with the login dialogue when the server
-// answers with its login page. One per job: the login prompts are counted over the run.
+// Fetches Morvel drawings, with the login dialogue when the server answers with its login page.
+// One per job: the login prompts are counted over the run. Drawings are loaded from the reply;
+// with "keep image files" they are kept beside the page (shared::DownloadFolder), and a later
+// job takes a kept drawing instead of asking again. A file of the user's is never read, replaced
+// or deleted.
 class MorvelDrawingFetcher {
 public:
-    explicit MorvelDrawingFetcher(Session& session) : m_s(session) {}
+    explicit MorvelDrawingFetcher(Session& session) : m_s(session), m_files(session.state.ProgramFolder) {}
     // Called while a request runs (shows or hides "図面データ読込み中").
     std::function<void(bool)> onBusy;
 
@@ -57,9 +61,9 @@ public:
     struct Options {
         QString firstUrl; // requested before each request of `url`; its reply is not used
     };
-    // The picture of `file`, downloaded from `url` when the file does not load. Only a reply with
-    // status 200 that decodes as a picture is kept (written whole to `file`, and deleted after
-    // loading unless KeepImageFiles is set); anything else leaves no file.
+    // The picture kept as `file` by an earlier job (deleted after loading unless KeepImageFiles
+    // is set), else downloaded from `url`. Only a reply with status 200 that decodes as a picture
+    // is kept (as `file`, or under a free name beside it when another file holds that name).
     Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
     Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }
     int loginPromptCount() const { return m_loginPrompts; }
@@ -68,6 +72,7 @@ private:
     // True: ask again; false: the server cannot be reached.
     bool checkServerLogin();
     Session& m_s;
+    shared::DownloadFolder m_files;
     int m_loginPrompts = 0;
 };
 

@@ -272,7 +272,6 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    QDir().mkpath(r.DrawingFile);
     while (true) {
         const QString name = WebDrawingName(m_drawingNo, st.FigureSize);
         const auto addresses = WebDrawingRequest(r.DrawingUrl, st.FigureSize, name);

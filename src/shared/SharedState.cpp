@@ -46,7 +46,7 @@ void DocumentTable::clearFolder(int folder)
     X(InputFileName) X(FolderCounts) X(FolderList) X(LineBuf) X(OutputModeCode) X(HeaderText) X(OutputOrderText)              \
     X(FigureSize) X(PageLimitMode) X(TocOrder) X(OutputFileName) X(PatentWebCgiServer) X(AttachFileName)        \
     X(TranslatorPath) X(FamilySetting) X(DocumentKey) X(CurItemFolder) X(JumpAnswer) X(PatentNumberText)        \
-    X(PatWebReply) X(PatWebLoginScript) X(LinkSourceText) X(JoinFileName)
+    X(PatWebReply) X(PatWebLoginScript) X(PatWebUserId) X(LinkSourceText) X(JoinFileName)
 
 #define TOVRIN_INT_MEMBERS(X)                                                                                    \
     X(UserHelpShown) X(AnimationFrame) X(TargetChosen) X(BatchFolderValid) X(ItemCount) X(FolderTotal)          \

@@ -124,6 +124,7 @@ struct SharedState {
     QString PatentNumberText;
     QString PatWebReply;
     QString PatWebLoginScript;
+    QString PatWebUserId; // the user ID of the login window's last "O K" in this run
     int ClaimReadRange = 0;
     int TranslationPending = 0;
     int LastWaitSecond = 0;

@@ -263,3 +263,19 @@ TEST_F(ClaimsDownloadTest, RangePromptAsksAgainAndCancels)
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
 }
+
+TEST_F(ClaimsDownloadTest, NothingToFetchIsSaid)
+{
+    // A page without records, and one whose records are none of them US patents.
+    QStringList noUs = test::savedPage(test::threeRecords());
+    for (QString& l : noUs) l.replace(S("<CENTER><B>US"), S("<CENTER><B>DE"));
+    for (const QStringList& lines : {QStringList{S("<HTML><BODY>No records</BODY></HTML>")}, noUs}) {
+        t.dialogs.transcript.clear();
+        page(lines);
+        run("2");
+        EXPECT_EQ(t.dialogs.messages().value(1), kNothingToFetch); // after the range question
+        EXPECT_TRUE(server.requests.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
+        EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512.htm")));
+    }
+}

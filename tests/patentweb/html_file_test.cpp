@@ -124,6 +124,14 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     c.hasAnchor = true;
     r = hf::RenderRecord(QStringLiteral("<IMG SRC=/y.png> <IMG SRC=\"/z.png\">"), number, c);
     EXPECT_TRUE(r.startsWith(QStringLiteral("<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\"> <IMG SRC=\"/z.png\">")));
+    // The first image's own extension names it, though a ".png" link follows.
+    for (const char* ext : {".GIF", ".gif"}) {
+        number = QStringLiteral("US5123456B1");
+        r = hf::RenderRecord(QStringLiteral("<IMAGE WIDTH=300 SRC=\"/clips/US5123456%1\"> <A HREF=\"/pdf/x.png\">PDF</A>").arg(QLatin1String(ext)),
+                             number, c);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("<IMAGE WIDTH=300 Align = \"left\" NAME=\"GETCLIP_US5123456\"> <A HREF=\"/pdf/x.png\">")))
+            << r.toStdString();
+    }
 
     // Class blocks move into the issue line; without one they stay.
     auto f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Issued</B> 2001<P><B>US.Class:</B> 318<P>x"));
@@ -323,5 +331,36 @@ TEST(HtmlFileTranslation, LeadInLinesBreaksAndEntries)
         {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："), QStringLiteral("モータとセンサ。残り"),
          QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."), QStringLiteral("ED："), QStringLiteral("US2 B1"),
          QStringLiteral("本装置は、以下を包含する：")});
-    EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1"));
+    // The lead-in still held at the end of the file is written.
+    EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1本装置は、以下を包含する："));
+}
+
+TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
+{
+    // The abstract's list runs over four lines; the marks of records 2 and 3 are broken over a
+    // line end.
+    const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"), QStringLiteral("、：TI：モータ制御装置"),
+                          QStringLiteral("AB：本装置は、以下を含む："), QStringLiteral("第１のモータ、"),
+                          QStringLiteral("第２のモータ、"), QStringLiteral("センサ、"), QStringLiteral("及び制御回路。"),
+                          QStringLiteral("\\| ED：\\|"), QStringLiteral("DE19912345 , - 3/ 3-"),
+                          QStringLiteral("、：TI：ブレーキ"), QStringLiteral("\\| AB：\\| 本装置は、以下を包含する："),
+                          QStringLiteral("\\| ED：\\|")};
+    QStringList page;
+    for (const QString& line : test::fullRecordPage(test::threeFullRecords())) {
+        if (line.startsWith(QStringLiteral("<B>Record 2</B>"))) page << QStringLiteral("<B>Record") << QStringLiteral("2</B><BR><BR>");
+        else if (line.startsWith(QStringLiteral("<B>Record 3</B>"))) page << QStringLiteral("<B>") << QStringLiteral(" Record 3</B><BR><BR>");
+        else page << line;
+    }
+    Job j(page, jpn);
+    j.t.state().TranslationFlag = 1;
+    j.run();
+    EXPECT_EQ(j.t.state().ItemCount, 3);
+    const QString all = test::readLines(j.out).join(QLatin1Char('\n'));
+    // Every record's header was rebuilt.
+    for (const char* head : {"<B>1/3<FONT SIZE=4>", "<B>2/3<FONT SIZE=4>", "<B>3/3<FONT SIZE=4>"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(head))) << head;
+    EXPECT_TRUE(all.contains(QStringLiteral("#800000\">モータ制御装置</FONT>")));
+    EXPECT_TRUE(all.contains(QStringLiteral("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。")));
+    // A lead-in still held when its entry ends is written.
+    EXPECT_TRUE(all.contains(QStringLiteral("本装置は、以下を包含する：")));
 }

@@ -42,8 +42,20 @@ TEST(PatentWebScanner, CountsAndCutsRecordsTheLastOneWithoutRule)
     }
     QString buf = cuts[3].text;
     EXPECT_EQ(ParsePatentWebRecord(buf, kScanner3).NumberText, QStringLiteral("US 6000004"));
-    // A mark cut by a line break is not found.
-    EXPECT_TRUE(cutAll({QStringLiteral("<B>Rec"), QStringLiteral("ord 1</B><HR>")}).empty());
+    // A mark broken over a line end is found whole, and counted as the cuts are made.
+    for (const QStringList& lines : {QStringList{QStringLiteral("<B>Rec"), QStringLiteral("ord 1</B><HR>")},
+                                     QStringList{QStringLiteral("<B>"), QStringLiteral("  Record 1</B><HR>")},
+                                     QStringList{QStringLiteral("<B>Record"), QStringLiteral("1</B><HR>")}}) {
+        SCOPED_TRACE(lines.join(QStringLiteral("|")).toStdString());
+        const auto one = cutAll(lines);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_TRUE(one[0].text.startsWith(QStringLiteral("<B>Record 1</B>")));
+        EXPECT_EQ(CountPatentWebRecords(lines), 1);
+        EXPECT_EQ(CountPatentWebRecords(QByteArrayView(lines.join(QStringLiteral("\r\n")).toLatin1())), 1);
+    }
+    // A line that ends in the mark's head without its rest following is no mark.
+    EXPECT_EQ(CountPatentWebRecords(QStringList{QStringLiteral("a <B>Rec"), QStringLiteral("tangle")}), 0);
+    EXPECT_EQ(CountPatentWebRecords(QByteArrayView("a <B>Rec\r\ntangle <B>Record 2</B>")), 1);
 }
 
 // The scanner goes on where its last search ended: a record spread over many lines, a page of
@@ -184,14 +196,13 @@ TEST(PatentWebTexts, WordWiderThanTheLineIsCutAtTheWidth)
 
 TEST(TranslationMerge, RepairsAndLookups)
 {
-    // The lone verb and the trailing list, as the two windows repair them.
-    EXPECT_EQ(BuildTranslationText({QStringLiteral("装置"), QStringLiteral("含む"), QStringLiteral("部品と回路。")}, VerbRepair::LoneVerb),
+    // The lone verb and the trailing list, one reading for every window.
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("装置"), QStringLiteral("含む"), QStringLiteral("部品と回路。")}),
               QStringLiteral("装置は、部品と回路を含む。"));
-    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("第１の部品と第２の部品。")},
-                                   VerbRepair::TrailingList),
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("第１の部品と第２の部品。")}),
               QStringLiteral("本装置は、第１の部品と第２の部品を含む。"));
-    // An unresolved held line goes in unchanged, in its place.
-    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("部品")}, VerbRepair::TrailingList),
+    // A lead-in that nothing resolves goes in unchanged, in its place.
+    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("部品")}),
               QStringLiteral("本装置は、以下を含む：部品"));
     // The field clean-up.
     EXPECT_EQ(CleanTranslatedAbstract(QStringLiteral("分野：本発明は、自動車のブレーキに関する。【抄録】本発明は、x")),
@@ -200,8 +211,7 @@ TEST(TranslationMerge, RepairsAndLookups)
     const QString text = BuildTranslationText(
         {QStringLiteral("US5 , -1/3-"), QStringLiteral(", :TI: 他 US6000001 を参照"), QStringLiteral("|  AB: |x"), QStringLiteral("| ED: |"),
          QStringLiteral("US6000001 , -2/3-"), QStringLiteral("TI：積層シート"), QStringLiteral("AB：二層のシート。"), QStringLiteral("ED:"),
-         QStringLiteral("US60000012 , -3/3-"), QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")},
-        VerbRepair::LoneVerb);
+         QStringLiteral("US60000012 , -3/3-"), QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")});
     const TranslationIndex translations(text);
     // The number quoted in another entry and the longer number are not taken.
     EXPECT_EQ(TranslatedTitle(translations, QStringLiteral("US6000001")), QStringLiteral("積層シート"));
@@ -209,6 +219,38 @@ TEST(TranslationMerge, RepairsAndLookups)
     EXPECT_EQ(TranslatedTitle(translations, QStringLiteral("US60000012")), QStringLiteral("別"));
     EXPECT_TRUE(TranslatedTitle(translations, QString()).isEmpty());
     EXPECT_FALSE(TranslatedAbstract(translations, QStringLiteral("US7")));
+}
+
+TEST(TranslationMerge, ListOverSeveralLinesStaysInsideItsSentence)
+{
+    // The translator's answer as "設定" saves it: the lead-in carries the abstract's marker, the
+    // list runs over four lines; the second record's lead-in is never closed.
+    const QStringList lines{QStringLiteral("US5000001 , - 1/ 2-"),
+                            QStringLiteral("、：TI：ブレーキ装置"),
+                            QStringLiteral("AB：本装置は、以下を含む："),
+                            QStringLiteral("第１のモータ、"),
+                            QStringLiteral("第２のモータ、"),
+                            QStringLiteral("センサ、"),
+                            QStringLiteral("及び制御回路。他の文。"),
+                            QStringLiteral("\\| ED：\\|"),
+                            QStringLiteral("US5000002 , - 2/ 2-"),
+                            QStringLiteral("、：TI：シート"),
+                            QStringLiteral("AB：本シートは、以下を包含する："),
+                            QStringLiteral("第１層、")};
+    const TranslationIndex t(BuildTranslationText(lines));
+    EXPECT_EQ(TranslatedTitle(t, QStringLiteral("US5000001")), QStringLiteral("ブレーキ装置"));
+    EXPECT_EQ(TranslatedAbstract(t, QStringLiteral("US5000001")),
+              QStringLiteral("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。他の文。\\| "));
+    // Held at the end of the file: written as it stood, the title untouched.
+    EXPECT_EQ(TranslatedTitle(t, QStringLiteral("US5000002")), QStringLiteral("シート"));
+    EXPECT_TRUE(BuildTranslationText(lines).endsWith(QStringLiteral("本シートは、以下を包含する：第１層、")));
+
+    // A lead-in whose entry ends without "。" does not reach into the next entry's title.
+    const TranslationIndex u(BuildTranslationText({QStringLiteral("US1"), QStringLiteral("TI：一"), QStringLiteral("AB：本装置は、以下を含む："),
+                                                   QStringLiteral("部品"), QStringLiteral("ED："), QStringLiteral("US2"),
+                                                   QStringLiteral("TI：二。"), QStringLiteral("AB：文。"), QStringLiteral("ED：")}));
+    EXPECT_EQ(TranslatedAbstract(u, QStringLiteral("US1")), QStringLiteral("本装置は、以下を含む：部品"));
+    EXPECT_EQ(TranslatedTitle(u, QStringLiteral("US2")), QStringLiteral("二。"));
 }
 
 TEST(ClipDownload, NamesAndFit)

@@ -333,6 +333,13 @@ bool ScriptRunner::execute(const QStringList& a)
         m_rt->http->hostMap().insert(a[1].toLower(), a[2]);
         return true;
     }
+    if (cmd == QLatin1String("fail-start")) {
+        // The next start of an outside program fails (of PROGRAM, when one is named: its every start).
+        auto& launcher = static_cast<platform::RecordingLauncher&>(*m_rt->launcher);
+        if (a.size() > 1) launcher.failingPrograms << a.mid(1).join(QLatin1Char(' '));
+        else ++launcher.failNextStarts;
+        return true;
+    }
     if (cmd == QLatin1String("answer")) {
         if (!need(1)) return false;
         m_dialogs->queue(a.mid(1).join(QLatin1Char(' ')));

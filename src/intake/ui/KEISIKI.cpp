@@ -76,8 +76,9 @@ const QString kHeaderHelp = QStringLiteral("プリント用紙の欄外・右上
 const QString kAttachTip = QStringLiteral("特許抄録の上部に回覧先などのﾕｰｻﾞのﾃﾞｰﾀをﾌﾟﾘﾝﾄする機能。ﾌｧｲﾙ名称=S*.txt");
 const QString kFileNamePrompt = QStringLiteral("必要なら変更して，［ＯＫ］を押してください。");
 const QString kFileNameTitle = QStringLiteral("保存ファイル名称の確認");
-const QString kTranslationKept =
-    QStringLiteral("クリップボードに翻訳文がありません。\nJPN.txt は前のままにします。");
+const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボードにありません。JPN.txtは変更しません。");
+// What marks the translator's answer: a record's translated title.
+const QString kTranslatedTitleMark = QStringLiteral("TI：");
 const QString kSettingsNotWritten = QStringLiteral("設定ファイル QZsrk.INF に書き込めませんでした。\n");
 
 const QColor kGrey(192, 192, 192);
@@ -1145,8 +1146,8 @@ void KEISIKI::saveTranslation()
     if (s.TranslationPending == 0 || s.SourceFolder.isEmpty()) return;
     const QString text = session().io.clipboard.text();
     const QString path = platform::joinPath(s.SourceFolder, kTranslationFile);
-    if (text.isEmpty() && QFileInfo(path).isFile()) {
-        // The translator left nothing: the translation of an earlier run is kept.
+    if (!text.contains(kTranslatedTitleMark)) {
+        // The clipboard holds no translation (nothing, or the untranslated texts): JPN.txt stays.
         session().io.dialogs.inform(kTranslationKept, s.ProductTitle, platform::Icon::Exclamation);
         return;
     }

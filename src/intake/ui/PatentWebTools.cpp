@@ -6,6 +6,7 @@
 #include "shared/ui/Form.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -42,6 +43,29 @@ void setFontSize(QWidget* w, double points, bool bold)
     f.setPointSizeF(points);
     f.setBold(bold);
     w->setFont(f);
+}
+
+// The caption in the largest size up to `points` whose every line fits the button.
+void fitCaption(QPushButton* b, double points)
+{
+    QFont f = b->font();
+    const QStringList lines = b->text().split(QLatin1Char('\n'));
+    for (double pt = points; pt >= 6; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        const QFontMetricsF m(f);
+        bool fits = m.height() * lines.size() <= b->height() - 2;
+        for (const QString& l : lines) fits = fits && m.horizontalAdvance(l) <= b->width() - 8;
+        if (fits) break;
+    }
+    b->setFont(f);
+}
+
+// The running button is disabled; its caption stays black on its colour, not greyed out.
+void keepCaptionReadable(QPushButton* b)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::black);
+    b->setPalette(p);
 }
 
 } // namespace
@@ -135,6 +159,7 @@ void PatentWebTools::showRunLook()
 {
     shared::ui::Form::placeTwips(m_claims, 20, 200, 3780, 500);
     setFontSize(m_claims, 9, true);
+    keepCaptionReadable(m_claims);
     m_claims->setEnabled(false);
 }
 
@@ -142,6 +167,7 @@ void PatentWebTools::showProgress(const QString& caption, const QColor& colour)
 {
     m_claims->setText(caption);
     setButtonColour(m_claims, colour);
+    fitCaption(m_claims, 9);
 }
 
 void PatentWebTools::showFinal(const QString& caption)
@@ -149,6 +175,8 @@ void PatentWebTools::showFinal(const QString& caption)
     shared::ui::Form::placeTwips(m_claims, 100, 510, 3500, 280);
     setFontSize(m_claims, 9, m_claims->font().bold());
     m_claims->setText(caption);
+    keepCaptionReadable(m_claims);
+    fitCaption(m_claims, 9);
     m_claims->setEnabled(false);
 }
 

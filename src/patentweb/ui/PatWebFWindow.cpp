@@ -21,7 +21,8 @@ PatWebFWindow::PatWebFWindow(Session& session) : PatWebJobWindow(session, kHtmlF
     setPalette(pal);
     setFont(gothic(10.8));
     m_surface->setGeometry(rect());
-    placeTwips(m_frame1, 1680, 1050, 4600, 3670);
+    // Below the six summary lines, so that the file names stay readable while the job runs.
+    placeTwips(m_frame1, 1680, 2100, 4600, 3670);
     m_frame1->setFont(gothic(10.8));
     m_picture3->setFont(gothic(14));
     placeTwips(m_picture3, 612, 240, 3230, 2260);

@@ -122,7 +122,10 @@ void PatWebIdPasswd::load()
     m_text1->clear();
     m_text2->clear();
     m_text2->setPassword({});
-    const auto saved = ReadLoginFile(s.ProgramFolder);
+    auto saved = ReadLoginFile(s.ProgramFolder);
+    // The ID typed earlier in this run comes first: patweb.txt may name another user when the
+    // ID was not to be saved.
+    if (!s.PatWebUserId.isEmpty() && (!saved || saved->id != s.PatWebUserId)) saved = SavedLogin{s.PatWebUserId, QString()};
     const QString id = saved ? saved->id : QString();
     std::optional<QString> password;
     if (saved && !saved->password.isEmpty()) {
@@ -155,6 +158,7 @@ void PatWebIdPasswd::okClicked()
     setEnabled(false);
     const QString id = m_text1->text();
     const QString password = m_text2->password();
+    s.PatWebUserId = id;
     auto* store = secrets(session());
     if (m_check1->isChecked()) {
         WriteLoginFile(s.ProgramFolder, id);

@@ -14,6 +14,10 @@
 namespace tovrin::patentweb::ui {
 
 namespace {
+// The failure box at its fullest (twips).
+constexpr int kFailureWidth = 6000;
+constexpr int kFailureHeight = 1500;
+
 PatWebWindowLayout layoutFor(const PatWebWindowSpec& spec)
 {
     if (spec.recordsPerPage == 3) return {9960, 6240, 2700, 1600, 4512, 2700, 3750, 7900, 3300, 1416, 1644, false, true};
@@ -68,7 +72,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
         red.setColor(QPalette::Text, Qt::red);
         m_text2->setPalette(red);
     }
-    m_text2->resize(shared::ui::twips(6000), shared::ui::twips(1500));
+    m_text2->resize(shared::ui::twips(kFailureWidth), shared::ui::twips(kFailureHeight));
     m_text2->hide();
 
     m_job = job(session, *this);
@@ -88,7 +92,16 @@ void PatWebPrintWindow::hideStatus() { m_label1->hide(); }
 void PatWebPrintWindow::showFailure(const QString& text, int leftTwips, int topTwips)
 {
     m_text2->setPlainText(text);
-    m_text2->move(shared::ui::twips(leftTwips), shared::ui::twips(topTwips));
+    // Its size, cut so that the box stays inside the window and clear of the drawing preview.
+    const QPoint at(shared::ui::twips(leftTwips), shared::ui::twips(topTwips));
+    const int margin = shared::ui::twips(60);
+    QSize size(shared::ui::twips(kFailureWidth), shared::ui::twips(kFailureHeight));
+    size.setWidth(std::min(size.width(), width() - at.x() - margin));
+    size.setHeight(std::min(size.height(), height() - at.y() - margin));
+    const QRect preview = m_image2->geometry();
+    if (at.x() < preview.left() && QRect(at, size).intersects(preview))
+        size.setWidth(std::min(size.width(), preview.left() - at.x() - margin));
+    m_text2->setGeometry(QRect(at, size));
     m_text2->show();
     m_text2->raise();
 }

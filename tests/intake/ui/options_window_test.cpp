@@ -520,18 +520,22 @@ TEST_F(OptionsWindow, AttachmentChooserAndPreview)
 
 TEST_F(OptionsWindow, TranslationFromTheClipboard)
 {
+    // The untranslated texts still on the clipboard (no "TI："): JPN.txt stays byte for byte.
     choosePage({S("<TITLE>PatSearch</TITLE>")});
     open();
     const QString jpn = dir.file(QStringLiteral("data/JPN.txt"));
-    dir.writeLines(QStringLiteral("data/JPN.txt"), {S("前の訳")});
+    const QByteArray before = QByteArray("US1 B1\r\nTI\x81\x46\x91\x4f\r\n");
+    dir.write(QStringLiteral("data/JPN.txt"), before);
     t.state().TranslationPending = 1;
-    t.clipboard.setText(QString());
+    t.clipboard.setText(S(" US5123456B1 , - 1/ 1-\n, :TI: Brake unit\n\\|  AB: \\|A brake.\r\n\\| ED: \\|\r\n"));
     t.dialogs.queue(S("OK"));
     click("Option3");
     click("Command1");
-    EXPECT_EQ(test::readLines(jpn), QStringList{S("前の訳")});
-    ASSERT_EQ(t.dialogs.messages().size(), 1);
-    EXPECT_TRUE(t.dialogs.messages()[0].contains(S("JPN.txt")));
+    QFile f(jpn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(t.dialogs.messages(), QStringList{S("翻訳結果がクリップボードにありません。JPN.txtは変更しません。")});
+    EXPECT_EQ(t.state().TranslationPending, 1);
     EXPECT_EQ(t.state().OutputModeCode, S("41"));
 }
 
@@ -540,10 +544,10 @@ TEST_F(OptionsWindow, TranslationWrittenWhenTheClipboardHoldsIt)
     choosePage({S("<TITLE>PatSearch</TITLE>")});
     open();
     t.state().TranslationPending = 1;
-    t.clipboard.setText(S("訳文一\n訳文二"));
+    t.clipboard.setText(S("訳文一\nTI：訳文二"));
     click("Option2");
     click("Command1");
-    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/JPN.txt"))), (QStringList{S("訳文一"), S("訳文二")}));
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/JPN.txt"))), (QStringList{S("訳文一"), S("TI：訳文二")}));
     EXPECT_EQ(t.state().OutputModeCode, S("2"));
 }
 

@@ -2,6 +2,7 @@
 #include "../SavedPages.h"
 #include "support/LoopbackServer.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -64,4 +65,17 @@ TEST_F(PatentWebDrive, ClaimsDownloadTranslationAndSettings)
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
     for (const char* part : {"(全ｸ)", "- 3 -", "Brake unit", "Claim(s): 1. A motor.", "モータ制御装置", "本装置は、モータを含む。"})
         EXPECT_TRUE(text.contains(S(part))) << part;
+}
+
+TEST_F(PatentWebDrive, TranslatorThatDoesNotStartIsReported)
+{
+    dir.writeLines(S("data/PW030512.htm"), test::savedPage(test::threeRecords()));
+    const auto r = run("translator_missing.drive");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList texts;
+    for (const auto& d : r.dialogs()) texts << d.value(S("text")).toString();
+    EXPECT_TRUE(texts.contains(S("★翻訳できません。翻訳ソフトPatTranserのありかを確認してください。"))) << texts.join(S("|")).toStdString();
+    // Nothing was translated: "設定" has no translation to save.
+    EXPECT_EQ(r.state.value(S("TranslationPending")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(dir.file(S("data/JPN.txt"))));
 }

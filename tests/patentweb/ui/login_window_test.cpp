@@ -160,3 +160,25 @@ TEST(PatWebIdPasswd, PasswordKeys)
     box.scriptSet(QStringLiteral("x y"));
     EXPECT_EQ(box.password(), QStringLiteral("y"));
 }
+
+TEST(PatWebIdPasswd, UnsavedIdIsOfferedAgainInTheSameRunNotTheFilesOlderOne)
+{
+    LoginFixture f;
+    f.dir.write(QStringLiteral("patweb.txt"), "older,\r\n"); // an older user's ID, no password kept
+    f.server.on("/cgi-bin/getclip?loginname=newer&password=new-2", {200, "YES T1"});
+    QString ticket;
+    QString offered;
+    const auto newUser = [&] {
+        offered = f.control<QLineEdit>("Text1")->text();
+        f.type(QStringLiteral("newer"), QStringLiteral("new-2"));
+        f.control<QCheckBox>("Check1")->setChecked(false);
+        f.window()->okClicked();
+    };
+    EXPECT_EQ(f.login(ticket, newUser), LoginOutcome::Replied);
+    EXPECT_EQ(offered, QStringLiteral("older"));
+    EXPECT_EQ(ticket, QStringLiteral("T1"));
+    EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("older,\r\n"));
+    // The next login window of the run offers the ID typed in this run.
+    EXPECT_EQ(f.login(ticket, newUser), LoginOutcome::Replied);
+    EXPECT_EQ(offered, QStringLiteral("newer"));
+}

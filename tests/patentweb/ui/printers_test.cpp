@@ -159,7 +159,9 @@ TEST(PatWeb3, KeptImagesServeTheNextRun)
     EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
     EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
 
+    // The next run of the same installation takes the drawing it kept.
     PrinterFixture g;
+    g.ts.state().ProgramFolder = f.ts.state().ProgramFolder;
     g.ts.state().SourceFolder = f.ts.state().SourceFolder;
     g.ts.state().InputFileName = f.ts.state().InputFileName;
     g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
@@ -318,7 +319,9 @@ TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
         EXPECT_EQ(job.ts.dialogs.messages(), QStringList{c.endMessage});
-        EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        // A file the program did not keep is the user's: left as it is.
+        EXPECT_TRUE(QFile::exists(src + QStringLiteral("/AA01000001.gif")));
+        EXPECT_EQ(QFileInfo(src + QStringLiteral("/AA01000001.gif")).size(), 0);
         EXPECT_FALSE(QFile::exists(src + QStringLiteral("/AA01000002.gif")));
         EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000003.gif")), !c.refused); // kept as asked
         EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000003")));
@@ -384,4 +387,26 @@ TEST(QzpWeb3, LoginInTheProgramsBrowserViewServesTheJob)
     int pictures = 0;
     for (const auto& op : job.ts.printer.ops()) pictures += op.kind == platform::PrintOp::Kind::Picture;
     EXPECT_EQ(pictures, 2);
+}
+
+TEST(QzpWeb3, UserFilesOfTheDrawingNamesStayUntouched)
+{
+    // The user keeps pictures of their own under the names the drawings would take.
+    for (const int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
+        const QString src = job.ts.state().SourceFolder;
+        const QByteArray mine = png(7, 7);
+        job.dir.write(QStringLiteral("src/AA01000001.gif"), mine);
+        job.ts.state().KeepImageFiles = keep;
+        job.server.on("/pat_www/image", {200, png(40, 20), "image/png"});
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_EQ(job.server.requests.size(), 2); // the user's picture is not taken for the drawing
+        QFile f(src + QStringLiteral("/AA01000001.gif"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), mine);
+        EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000001-2.gif")), keep == 1);
+        EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000002.gif")), keep == 1);
+    }
 }

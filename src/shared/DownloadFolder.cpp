@@ -1,0 +1,124 @@
+#include "shared/DownloadFolder.h"
+
+#include "platform/FileUtil.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace tovrin::shared {
+
+struct DownloadFolder::Entry {
+    QString path;
+    qint64 size = 0;
+    QByteArray digest; // hex SHA-256
+};
+
+namespace {
+QByteArray digestOf(const QString& path, qint64* size = nullptr)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    if (size) *size = f.size();
+    return h.result().toHex();
+}
+QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+} // namespace
+
+DownloadFolder::DownloadFolder(QString programFolder)
+    : m_ledger(programFolder.isEmpty() ? QString() : platform::joinPath(programFolder, kKeptDrawingsLedger)),
+      m_entries(std::make_unique<std::vector<Entry>>())
+{
+}
+
+DownloadFolder::~DownloadFolder() = default;
+
+QString DownloadFolder::workFile(const QString& name)
+{
+    if (!m_work) {
+        m_work = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrin-drawings-XXXXXX"));
+        if (!m_work->isValid()) {
+            m_work.reset();
+            return {};
+        }
+    }
+    return platform::joinPath(m_work->path(), name);
+}
+
+void DownloadFolder::load() const
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    m_entries->clear();
+    if (m_ledger.isEmpty()) return;
+    QFile f(m_ledger);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split('\t');
+        if (parts.size() != 3) continue;
+        m_entries->push_back(Entry{QString::fromUtf8(parts[2]), parts[0].toLongLong(), parts[1]});
+    }
+}
+
+void DownloadFolder::save() const
+{
+    if (m_ledger.isEmpty()) return;
+    QByteArray out;
+    for (const Entry& e : *m_entries) out += QByteArray::number(e.size) + '\t' + e.digest + '\t' + e.path.toUtf8() + '\n';
+    platform::atomicWrite(m_ledger, out);
+}
+
+bool DownloadFolder::isKept(const QString& path) const
+{
+    load();
+    const QString p = absolute(path);
+    for (const Entry& e : *m_entries) {
+        if (e.path != p) continue;
+        if (QFileInfo(p).size() != e.size) return false;
+        return digestOf(p) == e.digest;
+    }
+    return false;
+}
+
+void DownloadFolder::removeKept(const QString& path)
+{
+    if (!isKept(path)) return;
+    const QString p = absolute(path);
+    QFile::remove(p);
+    std::erase_if(*m_entries, [&p](const Entry& e) { return e.path == p; });
+    save();
+}
+
+DownloadFolder::Kept DownloadFolder::keep(const QString& workFile, const QString& wanted)
+{
+    load();
+    const QFileInfo w(absolute(wanted));
+    const QString base = w.completeBaseName();
+    const QString suffix = w.suffix().isEmpty() ? QString() : QLatin1Char('.') + w.suffix();
+    Kept kept;
+    if (!QDir().mkpath(w.path())) return kept;
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? w.filePath() : platform::joinPath(w.path(), base + QStringLiteral("-%1").arg(n) + suffix);
+        // A file of this program's, unchanged since it was kept, may be replaced; any other stays.
+        if (QFileInfo::exists(target) && !isKept(target)) continue;
+        QFile in(workFile);
+        if (!in.open(QIODevice::ReadOnly)) return kept;
+        const QByteArray bytes = in.readAll();
+        if (!platform::atomicWrite(target, bytes)) return kept;
+        std::erase_if(*m_entries, [&target](const Entry& e) { return e.path == target; });
+        m_entries->push_back(Entry{target, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
+        save();
+        kept.path = target;
+        kept.renamed = n > 1;
+        return kept;
+    }
+    return kept;
+}
+
+} // namespace tovrin::shared
