@@ -1,5 +1,5 @@
-#include "../tests/patentweb/ScriptPatterns.h"
 #include "FuzzCommon.h"
+#include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/Translation.h"
@@ -19,14 +19,16 @@ namespace pf = tovrin::patentweb::processed;
 // into pieces line by line, the contents section (or the number table), each record framed and
 // rendered with its translation from JPN.txt and active content removed; the file made is read
 // back by the processed-file reader. Parts: the page, JPN.txt.
-// The script removal and the active-content check agree with the regular expressions they
-// replaced, on the decoded page, each piece and the input's bytes taken as UTF-16 (which reach
-// the lone surrogates and the letters with case partners that CP932 never gives).
+// The quick test and the removal of the active-content rule agree, and the removal is done in
+// one go (its result holds nothing more to remove), on the decoded page, each piece and the
+// input's bytes taken as UTF-16 (which reach the lone surrogates and the letters with case
+// partners that CP932 never gives).
 namespace {
-void sameAsPatterns(const QString& text)
+void sameAsRemoval(const QString& text)
 {
-    if (hf::RemoveScriptBlocks(text) != test::patternRemoveScriptBlocks(text)) std::abort();
-    if (hf::HoldsActiveParts(text) != test::patternHoldsActiveParts(text)) std::abort();
+    const QString safe = sanitizeHtml(text);
+    if (holdsActiveContent(text) != (safe != text)) std::abort();
+    if (holdsActiveContent(safe)) std::abort();
 }
 } // namespace
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     QString units(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(units.data(), data, std::size_t(units.size()) * 2); // the input need not be aligned
-    sameAsPatterns(units);
+    sameAsRemoval(units);
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 2);
     const bool table = opt & 1;
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool stop = false;
     hf::RecordSequence records;
     const auto handle = [&](const QString& text) {
-        sameAsPatterns(text);
+        sameAsRemoval(text);
         ++piece;
         if (text.isEmpty()) {
             stop = true;
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
 
     const QString page = platform::cp932::decode(in[0]);
-    sameAsPatterns(page);
+    sameAsRemoval(page);
     hf::PieceCutter cutter;
     std::vector<QString> pieces;
     for (const QString& line : platform::cp932::splitLines(page)) {

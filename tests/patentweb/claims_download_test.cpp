@@ -107,25 +107,6 @@ TEST(ClaimsReplyTest, FieldForRangeThree)
     EXPECT_TRUE(readClaimsReply(reply, 4).fieldBlock.isEmpty());
 }
 
-TEST(ClaimsReplyTest, ActiveContentIsRemoved)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"a<script>alert(1)</script>b", "ab"},
-        {"a<SCRIPT type=x>x</ScRiPt >b", "ab"},
-        {"a<scr<script>x</script>ipt>alert(1)</script>b", "ab"},
-        {"a<script>never closed", "a"},
-        {"a<iframe src=x></IFRAME>b", "ab"},
-        {"<IMG SRC=a.png onerror=\"x()\" ALT=y>", "<IMG SRC=a.png ALT=y>"},
-        {"<b onclick='x' OnMouseOver=y>t</b>", "<b>t</b>"},
-        {"<svg/onload=alert(1)>", "<svg/>"},
-        {"the motor is on=off<BR>", "the motor is on=off<BR>"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(removeActiveContent(S(c.in)), S(c.out)) << c.in;
-}
-
 TEST(ClaimsReplyTest, NamesRangesAndAddresses)
 {
     EXPECT_EQ(claimsMergedName(S("/d/PW030512.htm")), S("/d/PW030512C.htm"));

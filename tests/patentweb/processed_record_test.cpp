@@ -1,3 +1,4 @@
+#include "patentweb/ActiveContent.h"
 #include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/RecordPrinting.h"
@@ -83,7 +84,10 @@ TEST(IndividualFiles, DocumentOfARecord)
     const QString doc = IndividualFileText(text, QStringLiteral("US5123456B1"), QStringLiteral("pw.example.com"));
     const QStringList lines = doc.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"));
-    EXPECT_EQ(lines[1], QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"));
+    // The META line, with the policy that lets the page run no script.
+    EXPECT_EQ(lines[1], QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">") +
+                            contentSecurityPolicyMeta({}));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("script-src 'none'")));
     EXPECT_EQ(lines[2], QStringLiteral("<TITLE>US5123456B1</TITLE>"));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("<BODY>")));
     EXPECT_TRUE(doc.endsWith(QStringLiteral("</BODY></HTML>\r\n\r\n")));
