@@ -113,6 +113,27 @@ TEST(IndividualFiles, DocumentOfARecord)
     const QString noSize = IndividualFileText(recordText({rec}, 0) + QStringLiteral("<TABLE width=90%>"), QStringLiteral("N1"),
                                               QStringLiteral("h"));
     EXPECT_TRUE(noSize.contains(QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
+    // A drawing that the page spelt "<IMG " keeps its clip tag too.
+    const QString img = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG width=300 Align = \"left\" "
+                                                          "NAME=\"GETCLIP_US1\"><B>Abstract:</B> x"),
+                                           QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_TRUE(img.contains(QStringLiteral("<IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
+        << img.toStdString();
+    // A script or handler of the record does not reach the file.
+    const QString hostile = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><script>steal()</script>"
+                                                              "<B onclick=\"x()\">Abstract:</B> <img src=a.png onerror=y()>"),
+                                               QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("steal(")));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("onclick"), Qt::CaseInsensitive));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("onerror"), Qt::CaseInsensitive));
+}
+
+TEST(IndividualFiles, RelativeFolderIsBesideTheInput)
+{
+    EXPECT_EQ(KobFolderPath(QStringLiteral("result-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/x/result-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("../k/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/k/a-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("/abs/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/abs/a-KOB"));
 }
 
 TEST(IndividualFiles, FolderAndFileNames)
