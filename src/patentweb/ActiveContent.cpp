@@ -24,14 +24,14 @@ constexpr std::array kTags = std::to_array<std::string_view>({
 });
 
 // Their layout attributes; the address, style, meta and image name attributes are checked on
-// their values as well.
+// their values as well. "widh" is the joined page's own spelling on its clip tag.
 constexpr std::array kAttributes = std::to_array<std::string_view>({
     "abbr",     "align",   "alink",   "alt",      "axis",    "background", "bgcolor", "border", "bordercolor",
     "cellpadding", "cellspacing", "char", "charoff", "charset", "class",  "clear",   "color",  "cols",
     "colspan",  "compact", "content", "datetime", "dir",     "face",       "frame",   "headers", "height",
     "href",     "hspace",  "http-equiv", "id",    "lang",    "link",       "name",    "noshade", "nowrap",
     "rowspan",  "rules",   "scope",   "size",     "span",    "src",        "start",   "style",  "summary",
-    "target",   "text",    "title",   "type",     "valign",  "value",      "vlink",   "vspace", "width",
+    "target",   "text",    "title",   "type",     "valign",  "value",      "vlink",   "vspace", "widh",  "width",
 });
 
 // The elements whose content is code: dropped with it.
