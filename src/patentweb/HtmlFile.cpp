@@ -654,8 +654,8 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
         if (be < 0) break;
         const QString title = block.mid(b + 3, be - b - 3);
         block = block.mid(be + 4);
-        // Title, applicant and date are the page's text, each line made safe on its own.
-        out << QStringLiteral("<tr>") + topLeft << number + top + cell2 << topLeft + cell3 + QStringLiteral("</A>")
+        // The link, title, applicant and date are the page's text, each line made safe on its own.
+        out << QStringLiteral("<tr>") + topLeft << sanitizeHtml(number + top + cell2) << topLeft + cell3 + QStringLiteral("</A>")
             << sanitizeHtml(top + title + QStringLiteral("<td VALIGN=TOP>") + applicant) << sanitizeHtml(top + date)
             << top + QStringLiteral("　") + top + QStringLiteral("　");
     }

@@ -204,10 +204,11 @@ TEST(ActiveContent, EveryWriterUsesTheOneRule)
     QString number = QStringLiteral("US1A");
     const QString record = hf::RenderRecord(hostile, number, context);
     EXPECT_TRUE(record.startsWith(kept)) << shown(record);
-    const QStringList rows = hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"#US5123456B1\">US5123456 B1</A>          20010105   "
+    const QStringList rows = hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"x\" onmouseover=y() \"#US5123456B1\">US5123456 B1</A>          20010105   "
                                                           "Acme  <B>") + hostile + QStringLiteral("</B></PRE>"),
-                                           {});
+                                           QStringLiteral("http://cgi/img?pn="));
     ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[1], QStringLiteral("  1<td VALIGN=\"TOP\"><A HREF=\"x\" target=\"_blank\">US5123456B1</A>"));
     EXPECT_TRUE(rows[3].startsWith(QStringLiteral("<td VALIGN=\"TOP\">") + kept)) << shown(rows[3]);
     EXPECT_TRUE(rows[3].endsWith(QStringLiteral("<td VALIGN=TOP>Acme"))) << shown(rows[3]);
     EXPECT_EQ(activePart(rows.join(QString())), QString());

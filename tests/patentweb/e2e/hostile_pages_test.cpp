@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace tovrin;
 
 namespace {
@@ -107,19 +110,29 @@ QString text(const QString& path) { return platform::cp932::decode(test::readAll
 
 QString chromium() { return QStandardPaths::findExecutable(QStringLiteral("chromium")); }
 
-// The page's DOM after it loaded, from headless Chromium with a profile of its own; no name is
-// resolved, so nothing leaves the machine.
-QString loadedDom(const QString& file)
+// Each page's DOM after it loaded, from headless Chromium runs side by side, each with a profile of
+// its own; no name is resolved, so nothing leaves the machine.
+QStringList loadedDoms(const QStringList& files)
 {
-    test::TempDir profile;
-    QProcess p;
-    p.start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"), QStringLiteral("--user-data-dir=") + profile.path(),
-                         QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()});
-    if (!p.waitForFinished(90000)) p.kill();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::unique_ptr<test::TempDir>> profiles;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString& file : files) {
+        profiles.push_back(std::make_unique<test::TempDir>());
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                        QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                                        QStringLiteral("--disable-sync"), QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
+                                        QStringLiteral("--user-data-dir=") + profiles.back()->path(),
+                                        QStringLiteral("--virtual-time-budget=500"), QStringLiteral("--dump-dom"),
+                                        QUrl::fromLocalFile(file).toString()});
+    }
+    QStringList doms;
+    for (auto& run : runs) {
+        if (!run->waitForFinished(90000)) run->kill();
+        doms << QString::fromUtf8(run->readAllStandardOutput());
+    }
+    return doms;
 }
 
 } // namespace
@@ -173,20 +186,23 @@ TEST(HostilePages, PolicyLetsOnlyOurLoaderRunInChromium)
     const QString hooked = f.dir.file(QStringLiteral("data/hooked.htm"));
     ASSERT_TRUE(platform::atomicWrite(hooked, platform::cp932::encode(page)));
 
-    const QString dom = loadedDom(hooked);
+    // The control: the policy taken out, the same handlers run.
+    QString open = page;
+    const qsizetype meta = open.indexOf(QStringLiteral("<META http-equiv=\"Content-Security-Policy\""));
+    ASSERT_GE(meta, 0);
+    open.remove(meta, open.indexOf(QLatin1Char('>'), meta) + 1 - meta);
+    const QString unguardedFile = f.dir.file(QStringLiteral("data/open.htm"));
+    ASSERT_TRUE(platform::atomicWrite(unguardedFile, platform::cp932::encode(open)));
+
+    const QStringList doms = loadedDoms({hooked, unguardedFile});
+    const QString& dom = doms[0];
     ASSERT_TRUE(dom.contains(QStringLiteral("GETCLIP_US5123456"))) << dom.left(2000).toStdString();
     EXPECT_TRUE(dom.contains(QStringLiteral("src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=US5123456\"")))
         << dom.left(3000).toStdString();
     EXPECT_FALSE(dom.contains(QStringLiteral("data-injected=")));
     EXPECT_FALSE(dom.contains(QStringLiteral("data-inline=")));
 
-    // The control: the policy taken out, the same handlers run.
-    const qsizetype meta = page.indexOf(QStringLiteral("<META http-equiv=\"Content-Security-Policy\""));
-    ASSERT_GE(meta, 0);
-    page.remove(meta, page.indexOf(QLatin1Char('>'), meta) + 1 - meta);
-    const QString open = f.dir.file(QStringLiteral("data/open.htm"));
-    ASSERT_TRUE(platform::atomicWrite(open, platform::cp932::encode(page)));
-    const QString unguarded = loadedDom(open);
+    const QString& unguarded = doms[1];
     EXPECT_TRUE(unguarded.contains(QStringLiteral("data-injected=\"1\""))) << unguarded.left(2000).toStdString();
     EXPECT_TRUE(unguarded.contains(QStringLiteral("data-inline=\"1\"")));
 }
