@@ -515,14 +515,6 @@ bool holdsActiveContent(QStringView html)
     return s.changed();
 }
 
-QStringList sanitizeHtmlLines(const QStringList& lines)
-{
-    QStringList out;
-    out.reserve(lines.size());
-    for (const QString& line : lines) out << sanitizeHtml(line);
-    return out;
-}
-
 QString removeScriptElements(const QString& html) { return scan(html, Mode::CodeOnly); }
 
 QString contentSecurityPolicyMeta(const QStringList& scripts, const QString& handler)

@@ -23,8 +23,6 @@ namespace tovrin::patentweb {
 QString sanitizeHtml(const QString& html);
 // True when sanitizeHtml() would change the text: the quick test before the removal.
 bool holdsActiveContent(QStringView html);
-// Every line made safe on its own.
-QStringList sanitizeHtmlLines(const QStringList& lines);
 
 // Script and style elements removed, everything else left as it stands: for finding marks in a
 // page before it is edited (the result of the edits is made safe by sanitizeHtml()).
