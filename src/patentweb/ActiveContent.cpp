@@ -368,6 +368,10 @@ private:
         if (name == "http-equiv")
             return value.compare(u"content-type", Qt::CaseInsensitive) == 0 ||
                    value.compare(u"content-security-policy", Qt::CaseInsensitive) == 0;
+        // The files are Shift_JIS: a page that names another code page could have the browser read
+        // the rest differently from this reading.
+        if (tag == "meta" && (name == "charset" || (name == "content" && containsNoCase(value, "charset"))))
+            return containsNoCase(value, "shift_jis");
         // An image's name is the clip loader's; any other could hide the page's own functions.
         if (name == "name" && (tag == "img" || tag == "image")) return value.startsWith(QLatin1String("GETCLIP_"));
         return true;

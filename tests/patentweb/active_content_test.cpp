@@ -88,6 +88,8 @@ TEST(ActiveContent, DropsWhatCouldRunAndKeepsTheRest)
         {u"<frameset><frame src=x></frameset>", u""},
         {u"<base href=\"http://evil/\"><form action=x><input name=y></form>", u""},
         {u"<meta http-equiv=\"refresh\" content=\"0;url=http://evil/\">", u"<meta content=\"0;url=http://evil/\">"},
+        {u"<meta charset=\"ISO-2022-JP\"><meta http-equiv=Content-Type content=\"text/html; charset=utf-7\">",
+         u"<meta><meta http-equiv=Content-Type>"},
         {u"<a href=\"javascript:alert(1)\">x</a>", u"<a>x</a>"},
         {u"<a href=\" JaVaScRiPt:alert(1)\">x</a>", u"<a>x</a>"},
         {u"<a href=\"java&#x09;script:alert(1)\">x</a>", u"<a>x</a>"},
