@@ -1,5 +1,7 @@
 #include "patentweb/ActiveContent.h"
 
+#include "shared/TextFind.h"
+
 #include <QCryptographicHash>
 #include <QVarLengthArray>
 
@@ -519,7 +521,12 @@ bool holdsActiveContent(QStringView html)
     return s.changed();
 }
 
-QString removeScriptElements(const QString& html) { return scan(html, Mode::CodeOnly); }
+QString removeScriptElements(const QString& html)
+{
+    // Most record pieces hold neither tag: found by the fast search, they are not read.
+    if (shared::findNoCase(html, u"<script") < 0 && shared::findNoCase(html, u"<style") < 0) return html;
+    return scan(html, Mode::CodeOnly);
+}
 
 QString contentSecurityPolicyMeta(const QStringList& scripts, const QString& handler)
 {
