@@ -78,9 +78,19 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
         d.replace(mark, kCrLf + mark);
 
     // The first image asks the clip service; its width and height are its own. A page that
-    // spelt it "<IMG " gets the same tag.
+    // spelt it "<IMG " gets the same tag: the first "<IMG " that carries a name of its own.
     qsizetype i = d.indexOf(QStringLiteral("<IMAGE "));
-    if (i < 0) i = d.indexOf(QStringLiteral("<IMG "));
+    if (i < 0) {
+        qsizetype name = -1; // the next "NAME=" at or after k
+        for (qsizetype k = d.indexOf(QStringLiteral("<IMG ")); k >= 0; k = d.indexOf(QStringLiteral("<IMG "), k + 5)) {
+            if (name < k && (name = d.indexOf(QStringLiteral("NAME="), k)) < 0) break;
+            const qsizetype end = d.indexOf(QLatin1Char('>'), k);
+            if (end < 0 || name < end) {
+                i = k;
+                break;
+            }
+        }
+    }
     const qsizetype nameAt = i < 0 ? -1 : d.indexOf(QStringLiteral("NAME="), i);
     const qsizetype close = nameAt < 0 ? -1 : d.indexOf(QLatin1Char('>'), nameAt);
     if (close >= 0) {

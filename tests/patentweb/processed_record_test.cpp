@@ -114,11 +114,16 @@ TEST(IndividualFiles, DocumentOfARecord)
                                               QStringLiteral("h"));
     EXPECT_TRUE(noSize.contains(QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
     // A drawing that the page spelt "<IMG " keeps its clip tag too.
-    const QString img = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG width=300 Align = \"left\" "
+    const QString img = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG SRC=\"/icon.gif\"> <IMG width=300 Align = \"left\" "
                                                           "NAME=\"GETCLIP_US1\"><B>Abstract:</B> x"),
                                            QStringLiteral("US1B1"), QStringLiteral("h"));
-    EXPECT_TRUE(img.contains(QStringLiteral("<IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
+    EXPECT_TRUE(img.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> <IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
         << img.toStdString();
+    // An "<IMG " without a name of its own is no clip tag: the text after it stays.
+    const QString icon = IndividualFileText(QStringLiteral("<HR><IMG SRC=\"/icon.gif\"> kept text <A NAME=\"x\"></A>"),
+                                            QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_TRUE(icon.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> kept text")));
+    EXPECT_FALSE(icon.contains(QStringLiteral("getclip")));
     // A script or handler of the record does not reach the file.
     const QString hostile = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><script>steal()</script>"
                                                               "<B onclick=\"x()\">Abstract:</B> <img src=a.png onerror=y()>"),
