@@ -244,3 +244,19 @@ TEST_F(ClaimsDownloadTest, RangePromptAsksAgainAndCancels)
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
 }
+
+TEST_F(ClaimsDownloadTest, OrdinaryPageLinesStandAsTheyWere)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.<BR><BR>2. The motor.")});
+    const QStringList lines = test::savedPage(test::threeRecords());
+    page(lines);
+    run("2");
+    // Every line of the page is in the merged page, unchanged and in its order.
+    const QStringList out = merged().split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        const qsizetype found = out.indexOf(line, at);
+        ASSERT_GE(found, 0) << line.toStdString();
+        at = found + 1;
+    }
+}
