@@ -16,31 +16,31 @@ namespace {
 // The tags an abstract page uses. "image" is the old spelling of "img" (the individual files'
 // clip tag); "h" is the saved pages' own heading mark.
 constexpr std::array kTags = std::to_array<std::string_view>({
-    "a",     "abbr",  "acronym", "address", "b",     "bdo",   "big",   "blockquote", "body", "br",   "caption",
-    "center", "cite", "code",    "col",     "colgroup", "dd", "del",   "dfn",   "dir",   "div",   "dl",
-    "dt",    "em",    "font",    "h",       "h1",    "h2",    "h3",    "h4",    "h5",    "h6",    "head",
-    "hr",    "html",  "i",       "image",   "img",   "ins",   "kbd",   "li",    "menu",  "meta",  "nobr",
-    "ol",    "p",     "pre",     "q",       "s",     "samp",  "small", "span",  "strike", "strong", "sub",
-    "sup",   "table", "tbody",   "td",      "tfoot", "th",    "thead", "title", "tr",    "tt",    "u",
-    "ul",    "var",   "wbr",
+    "a",       "abbr",   "acronym", "address", "b",    "bdo",      "big",   "blockquote", "body", "br",
+    "caption", "center", "cite",    "code",    "col",  "colgroup", "dd",    "del",        "dfn",  "dir",
+    "div",     "dl",     "dt",      "em",      "font", "h",        "h1",    "h2",         "h3",   "h4",
+    "h5",      "h6",     "head",    "hr",      "html", "i",        "image", "img",        "ins",  "kbd",
+    "li",      "menu",   "meta",    "nobr",    "ol",   "p",        "pre",   "q",          "s",    "samp",
+    "small",   "span",   "strike",  "strong",  "sub",  "sup",      "table", "tbody",      "td",   "tfoot",
+    "th",      "thead",  "title",   "tr",      "tt",   "u",        "ul",    "var",        "wbr",
 });
 
 // Their layout attributes; the address, style, meta and image name attributes are checked on
 // their values as well. "widh" is the joined page's own spelling on its clip tag.
 constexpr std::array kAttributes = std::to_array<std::string_view>({
-    "abbr",     "align",   "alink",   "alt",      "axis",    "background", "bgcolor", "border", "bordercolor",
-    "cellpadding", "cellspacing", "char", "charoff", "charset", "class",  "clear",   "color",  "cols",
-    "colspan",  "compact", "content", "datetime", "dir",     "face",       "frame",   "headers", "height",
-    "href",     "hspace",  "http-equiv", "id",    "lang",    "link",       "name",    "noshade", "nowrap",
-    "rowspan",  "rules",   "scope",   "size",     "span",    "src",        "start",   "style",  "summary",
-    "target",   "text",    "title",   "type",     "valign",  "value",      "vlink",   "vspace", "widh",  "width",
+    "abbr",        "align",       "alink",       "alt",     "axis",    "background", "bgcolor", "border",
+    "bordercolor", "cellpadding", "cellspacing", "char",    "charoff", "charset",    "class",   "clear",
+    "color",       "cols",        "colspan",     "compact", "content", "datetime",   "dir",     "face",
+    "frame",       "headers",     "height",      "href",    "hspace",  "http-equiv", "id",      "lang",
+    "link",        "name",        "noshade",     "nowrap",  "rowspan", "rules",      "scope",   "size",
+    "span",        "src",         "start",       "style",   "summary", "target",     "text",    "title",
+    "type",        "valign",      "value",       "vlink",   "vspace",  "widh",       "width",
 });
 
 // The elements whose content is code: dropped with it.
 constexpr std::string_view kCodeElements[] = {"script", "style"};
 
-template <std::size_t N>
-std::array<std::string_view, N> sortedList(std::array<std::string_view, N> list)
+template <std::size_t N> std::array<std::string_view, N> sortedList(std::array<std::string_view, N> list)
 {
     std::sort(list.begin(), list.end());
     return list;
@@ -58,9 +58,18 @@ bool isListedAttribute(std::string_view name)
     return std::binary_search(sorted.begin(), sorted.end(), name);
 }
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
-bool isLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
-char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; }
+bool isSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+bool isLetter(char16_t c)
+{
+    return (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
+}
+char16_t lower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+}
 
 // A tag or attribute name in ASCII lower case; empty when it is longer than any listed name or
 // not ASCII (such a name is never listed).
@@ -117,8 +126,10 @@ QString decodedValue(QStringView raw)
                 for (; k < raw.size(); ++k) {
                     const char16_t d = raw[k].unicode();
                     int value = -1;
-                    if (d >= u'0' && d <= u'9') value = d - u'0';
-                    else if (hex && (d | 0x20) >= u'a' && (d | 0x20) <= u'f') value = (d | 0x20) - u'a' + 10;
+                    if (d >= u'0' && d <= u'9')
+                        value = d - u'0';
+                    else if (hex && (d | 0x20) >= u'a' && (d | 0x20) <= u'f')
+                        value = (d | 0x20) - u'a' + 10;
                     if (value < 0) break;
                     code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(value), 0x110000);
                 }
@@ -147,8 +158,10 @@ QString decodedValue(QStringView raw)
     }
     qsizetype a = 0;
     qsizetype b = v.size();
-    while (a < b && v[a].unicode() <= 0x20) ++a;
-    while (b > a && v[b - 1].unicode() <= 0x20) --b;
+    while (a < b && v[a].unicode() <= 0x20)
+        ++a;
+    while (b > a && v[b - 1].unicode() <= 0x20)
+        --b;
     return v.mid(a, b - a);
 }
 
@@ -162,7 +175,8 @@ bool isSafeAddress(QStringView v)
         const QChar c = v[i];
         if (c == u':') {
             const QStringView scheme = v.first(i);
-            return scheme.compare(u"http", Qt::CaseInsensitive) == 0 || scheme.compare(u"https", Qt::CaseInsensitive) == 0;
+            return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+                   scheme.compare(u"https", Qt::CaseInsensitive) == 0;
         }
         if (slash(c) || c == u'?' || c == u'#') return true;
     }
@@ -173,13 +187,15 @@ bool isSafeAddress(QStringView v)
 // behaviours or bindings, no imports, addresses only as an image would have them.
 bool isSafeStyle(QStringView v)
 {
-    for (const std::string_view word : {"\\", "/*", "expression", "javascript", "vbscript", "behavior", "binding", "@import"})
+    for (const std::string_view word :
+         {"\\", "/*", "expression", "javascript", "vbscript", "behavior", "binding", "@import"})
         if (containsNoCase(v, word)) return false;
     for (qsizetype i = 0; i + 4 <= v.size(); ++i) {
         if (!startsWithNoCase(v, i, "url(")) continue;
         const qsizetype close = v.indexOf(u')', i + 4);
         QStringView address = v.sliced(i + 4, (close < 0 ? v.size() : close) - i - 4).trimmed();
-        if (address.size() >= 2 && (address.front() == u'"' || address.front() == u'\'')) address = address.sliced(1, address.size() - 2);
+        if (address.size() >= 2 && (address.front() == u'"' || address.front() == u'\''))
+            address = address.sliced(1, address.size() - 2);
         if (!isSafeAddress(address.trimmed())) return false;
     }
     return true;
@@ -207,7 +223,10 @@ enum class Mode { Allowlist, CodeOnly };
 // while nothing changes). A probe stops at the first change.
 class Scanner {
 public:
-    Scanner(QStringView text, Mode mode, bool probe) : m_v(text), m_t(text.utf16()), m_n(text.size()), m_mode(mode), m_probe(probe) {}
+    Scanner(QStringView text, Mode mode, bool probe)
+        : m_v(text), m_t(text.utf16()), m_n(text.size()), m_mode(mode), m_probe(probe)
+    {
+    }
 
     void run()
     {
@@ -221,9 +240,12 @@ public:
                 i = startTag(lt);
             } else if (c == u'/') {
                 if (lt + 2 >= m_n) return openAtEnd(lt);
-                if (isLetter(m_t[lt + 2])) i = endTag(lt);
-                else if (m_t[lt + 2] == u'>') i = lt + 3; // "</>": nothing
-                else i = declaration(lt, lt + 2);
+                if (isLetter(m_t[lt + 2]))
+                    i = endTag(lt);
+                else if (m_t[lt + 2] == u'>')
+                    i = lt + 3; // "</>": nothing
+                else
+                    i = declaration(lt, lt + 2);
             } else if (c == u'!') {
                 i = lt + 3 < m_n && m_t[lt + 2] == u'-' && m_t[lt + 3] == u'-' ? comment(lt) : declaration(lt, lt + 2);
             } else if (c == u'?') {
@@ -271,8 +293,10 @@ private:
         QString rest;
         rest.reserve(m_n - from + 16);
         for (qsizetype i = from; i < m_n; ++i) {
-            if (m_t[i] == u'<') rest.append(u"&lt;");
-            else rest.append(QChar(m_t[i]));
+            if (m_t[i] == u'<')
+                rest.append(u"&lt;");
+            else
+                rest.append(QChar(m_t[i]));
         }
         replace(from, m_n, rest);
         m_stop = true;
@@ -297,7 +321,8 @@ private:
         if (k + 1 < m_n && m_t[k] == u'-' && m_t[k + 1] == u'>') return k + 2;
         while ((k = m_v.indexOf(u"--", k)) >= 0) {
             qsizetype j = k + 2;
-            while (j < m_n && m_t[j] == u'-') ++j;
+            while (j < m_n && m_t[j] == u'-')
+                ++j;
             if (j < m_n && m_t[j] == u'>') return j + 1;
             if (j + 1 < m_n && m_t[j] == u'!' && m_t[j + 1] == u'>') return j + 2;
             k = j;
@@ -312,10 +337,12 @@ private:
         tag.from = lt;
         qsizetype p = lt + (end ? 2 : 1);
         tag.nameFrom = p;
-        while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>') ++p;
+        while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>')
+            ++p;
         tag.nameTo = p;
         for (;;) {
-            while (p < m_n && (isSpace(m_t[p]) || m_t[p] == u'/')) ++p;
+            while (p < m_n && (isSpace(m_t[p]) || m_t[p] == u'/'))
+                ++p;
             if (p >= m_n) return false;
             if (m_t[p] == u'>') {
                 tag.to = p + 1;
@@ -323,13 +350,16 @@ private:
             }
             Attribute a;
             a.nameFrom = p++; // a first "=" belongs to the name
-            while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>' && m_t[p] != u'=') ++p;
+            while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>' && m_t[p] != u'=')
+                ++p;
             a.nameTo = p;
-            while (p < m_n && isSpace(m_t[p])) ++p;
+            while (p < m_n && isSpace(m_t[p]))
+                ++p;
             if (p >= m_n) return false;
             if (m_t[p] == u'=') {
                 ++p;
-                while (p < m_n && isSpace(m_t[p])) ++p;
+                while (p < m_n && isSpace(m_t[p]))
+                    ++p;
                 if (p >= m_n) return false;
                 const char16_t q = m_t[p];
                 if (q == u'"' || q == u'\'') {
@@ -343,7 +373,8 @@ private:
                     a.valueFrom = a.valueTo = p; // "name=" with nothing after it
                 } else {
                     a.valueFrom = p;
-                    while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'>') ++p;
+                    while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'>')
+                        ++p;
                     a.valueTo = p;
                 }
             }
@@ -359,7 +390,8 @@ private:
         const QStringView raw = m_v.sliced(a.valueFrom, a.valueTo - a.valueFrom);
         // Most values need no decoding: they are checked as they stand.
         bool plain = raw.isEmpty() || (raw.front().unicode() > 0x20 && raw.back().unicode() > 0x20);
-        for (qsizetype i = 0; plain && i < raw.size(); ++i) plain = raw[i] != u'&' && raw[i] != u'\t' && raw[i] != u'\n' && raw[i] != u'\r';
+        for (qsizetype i = 0; plain && i < raw.size(); ++i)
+            plain = raw[i] != u'&' && raw[i] != u'\t' && raw[i] != u'\n' && raw[i] != u'\r';
         QString decoded;
         if (!plain) decoded = decodedValue(raw);
         const QStringView value = plain ? raw : QStringView(decoded);
@@ -512,7 +544,10 @@ QString hashSource(const QString& text)
 
 } // namespace
 
-QString sanitizeHtml(const QString& html) { return scan(html, Mode::Allowlist); }
+QString sanitizeHtml(const QString& html)
+{
+    return scan(html, Mode::Allowlist);
+}
 
 bool holdsActiveContent(QStringView html)
 {
@@ -531,10 +566,12 @@ QString removeScriptElements(const QString& html)
 QString contentSecurityPolicyMeta(const QStringList& scripts, const QString& handler)
 {
     QStringList sources;
-    for (const QString& s : scripts) sources << hashSource(s);
+    for (const QString& s : scripts)
+        sources << hashSource(s);
     if (!handler.isEmpty()) sources << QStringLiteral("'unsafe-hashes'") << hashSource(handler);
     if (sources.isEmpty()) sources << QStringLiteral("'none'");
-    return QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src ") + sources.join(QLatin1Char(' ')) +
+    return QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src ") +
+           sources.join(QLatin1Char(' ')) +
            QStringLiteral("; object-src 'none'; base-uri 'none'; form-action 'none'\">");
 }
 

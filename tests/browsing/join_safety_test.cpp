@@ -12,14 +12,17 @@ using namespace tovrin::browsing;
 // loader alone.
 TEST(JoinSafety, PagesAreMadeSafeAndThePolicyAllowsTheLoaderOnly)
 {
-    const QStringList hostile{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                              QStringLiteral("<TITLE>US1\" onmouseover=\"steal()</TITLE>"),
-                              QStringLiteral("<BODY><!TITL><CENTER>Widget<script>steal()</script><!/TITL>"),
-                              QStringLiteral("<CENTER><B>US1</B></CENTER>"),
-                              QStringLiteral("<B>Abstract:</B> <img src=x onerror=steal()><a href=\"javascript:steal()\">x</a>"),
-                              QStringLiteral("</BODY></HTML>")};
-    const QStringList script{QStringLiteral("<script>"), QStringLiteral("function runGetClips() {}"), QStringLiteral("</script>")};
-    const QString text = platform::cp932::decode(JoinedFileBytes({hostile}, script, QStringLiteral("Survey"), JoinOptions{}));
+    const QStringList hostile{
+        QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+        QStringLiteral("<TITLE>US1\" onmouseover=\"steal()</TITLE>"),
+        QStringLiteral("<BODY><!TITL><CENTER>Widget<script>steal()</script><!/TITL>"),
+        QStringLiteral("<CENTER><B>US1</B></CENTER>"),
+        QStringLiteral("<B>Abstract:</B> <img src=x onerror=steal()><a href=\"javascript:steal()\">x</a>"),
+        QStringLiteral("</BODY></HTML>")};
+    const QStringList script{QStringLiteral("<script>"), QStringLiteral("function runGetClips() {}"),
+                             QStringLiteral("</script>")};
+    const QString text =
+        platform::cp932::decode(JoinedFileBytes({hostile}, script, QStringLiteral("Survey"), JoinOptions{}));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("<HTML><HEAD>") +
                             patentweb::contentSecurityPolicyMeta({QStringLiteral("\nfunction runGetClips() {}\n")},

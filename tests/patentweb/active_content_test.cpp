@@ -16,14 +16,19 @@ namespace hf = tovrin::patentweb::htmlfile;
 
 namespace {
 
-QString S(const char16_t* s) { return QString::fromUtf16(s); }
+QString S(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
 
 // Characters outside printable ASCII as \uXXXX, for messages.
 std::string shown(const QString& text)
 {
     QString out;
     for (const QChar c : text)
-        out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7F
+                   ? QString(c)
+                   : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     return out.toStdString();
 }
 
@@ -33,8 +38,9 @@ std::string shown(const QString& text)
 QString activePart(QString html)
 {
     // Comments and declarations first, as the browser ends them.
-    static const QRegularExpression comment(QStringLiteral("<!--(?:>|->|.*?--!?>|.*$)|<[!?][^>]*(?:>|$)|</[^A-Za-z>][^>]*(?:>|$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comment(
+        QStringLiteral("<!--(?:>|->|.*?--!?>|.*$)|<[!?][^>]*(?:>|$)|</[^A-Za-z>][^>]*(?:>|$)"),
+        QRegularExpression::DotMatchesEverythingOption);
     html.remove(comment);
     static const QRegularExpression tag(QStringLiteral("<([A-Za-z][^\\s/>]*)((?:\"[^\"]*\"|'[^']*'|[^'\">])*)>"));
     static const QRegularExpression attribute(
@@ -42,8 +48,8 @@ QString activePart(QString html)
     for (auto t = tag.globalMatch(html); t.hasNext();) {
         const auto m = t.next();
         const QString name = m.captured(1).toLower();
-        for (const char* bad : {"script", "style", "iframe", "object", "embed", "applet", "frame", "frameset", "base", "form",
-                                "svg", "math", "link"})
+        for (const char* bad : {"script", "style", "iframe", "object", "embed", "applet", "frame", "frameset", "base",
+                                "form", "svg", "math", "link"})
             if (name == QLatin1String(bad)) return m.captured();
         for (auto a = attribute.globalMatch(m.captured(2)); a.hasNext();) {
             const auto am = a.next();
@@ -139,7 +145,8 @@ TEST(ActiveContent, KeepsAbstractPagesAsTheyStand)
         u"<IMAGE WIDTH=300 HEIGHT=200 SRC=\"/clips/US5123456B1.png\"><B>Abstract:</B> A motor < 5 W & more.<P>",
         u"<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\"><a href=#>x</a><p style=\"color:red\">",
         u"<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A></font></b><font size=3>"
-        u"&nbsp;&nbsp;<A HREF=\"http://patft.example/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
+        u"&nbsp;&nbsp;<A "
+        u"HREF=\"http://patft.example/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
         u"&r=1&f=G&l=50&s1='5123456'.WKU.&OS=PN/5123456&RS=PN/5123456\" target=\"_blank\">[Full/Text]</A> ",
         u"<center><FONT COLOR=\"#800000\">本発明</FONT><FONT SIZE=3></center><!TITL><CENTER><B>Motor</B><!/TITL>",
         u"<!■メモ><font color=#dd0099>【メモ】 要確認</font><!■><br><B>■不要■</B>",
@@ -164,20 +171,23 @@ TEST(ActiveContent, KeepsAbstractPagesAsTheyStand)
 TEST(ActiveContent, QuickTestAgreesWithTheRemovalOnRandomTexts)
 {
     const QStringList pieces = {
-        QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("/"), QStringLiteral(" "), QStringLiteral("\n"),
-        QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("="), QStringLiteral("!"), QStringLiteral("-"),
-        QStringLiteral("--"), QStringLiteral("?"), QStringLiteral("&"), QStringLiteral("#"), QStringLiteral(":"),
-        QStringLiteral("script"), QStringLiteral("SCRIPT"), QStringLiteral("iframe"), QStringLiteral("img"), QStringLiteral("b"),
-        QStringLiteral("a"), QStringLiteral("title"), QStringLiteral("style"), QStringLiteral("src"), QStringLiteral("href"),
-        QStringLiteral("onerror"), QStringLiteral("javascript"), QStringLiteral("http"), QStringLiteral("x"),
-        QStringLiteral("特許"), QStringLiteral("&#58;"), QStringLiteral("name"), QStringLiteral("GETCLIP_"),
+        QStringLiteral("<"),        QStringLiteral(">"),       QStringLiteral("/"),          QStringLiteral(" "),
+        QStringLiteral("\n"),       QStringLiteral("\""),      QStringLiteral("'"),          QStringLiteral("="),
+        QStringLiteral("!"),        QStringLiteral("-"),       QStringLiteral("--"),         QStringLiteral("?"),
+        QStringLiteral("&"),        QStringLiteral("#"),       QStringLiteral(":"),          QStringLiteral("script"),
+        QStringLiteral("SCRIPT"),   QStringLiteral("iframe"),  QStringLiteral("img"),        QStringLiteral("b"),
+        QStringLiteral("a"),        QStringLiteral("title"),   QStringLiteral("style"),      QStringLiteral("src"),
+        QStringLiteral("href"),     QStringLiteral("onerror"), QStringLiteral("javascript"), QStringLiteral("http"),
+        QStringLiteral("x"),        QStringLiteral("特許"),    QStringLiteral("&#58;"),      QStringLiteral("name"),
+        QStringLiteral("GETCLIP_"),
     };
     QRandomGenerator rng(20261213);
     int changed = 0;
     for (int round = 0; round < 30000; ++round) {
         QString text;
         const int n = int(rng.bounded(0, 40));
-        for (int i = 0; i < n; ++i) text += pieces[int(rng.bounded(qsizetype(pieces.size())))];
+        for (int i = 0; i < n; ++i)
+            text += pieces[int(rng.bounded(qsizetype(pieces.size())))];
         const QString safe = sanitizeHtml(text);
         ASSERT_EQ(holdsActiveContent(text), safe != text) << shown(text);
         ASSERT_EQ(sanitizeHtml(safe), safe) << shown(text);
@@ -206,16 +216,19 @@ TEST(ActiveContent, EveryWriterUsesTheOneRule)
     QString number = QStringLiteral("US1A");
     const QString record = hf::RenderRecord(hostile, number, context);
     EXPECT_TRUE(record.startsWith(kept)) << shown(record);
-    const QStringList rows = hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"x\" onmouseover=y() \"#US5123456B1\">US5123456 B1</A>          20010105   "
-                                                          "Acme  <B>") + hostile + QStringLiteral("</B></PRE>"),
-                                           QStringLiteral("http://cgi/img?pn="));
+    const QStringList rows = hf::TableRows(
+        QStringLiteral("<PRE> 1. <A HREF=\"x\" onmouseover=y() \"#US5123456B1\">US5123456 B1</A>          20010105   "
+                       "Acme  <B>") +
+            hostile + QStringLiteral("</B></PRE>"),
+        QStringLiteral("http://cgi/img?pn="));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[1], QStringLiteral("  1<td VALIGN=\"TOP\"><A HREF=\"x\" target=\"_blank\">US5123456B1</A>"));
     EXPECT_TRUE(rows[3].startsWith(QStringLiteral("<td VALIGN=\"TOP\">") + kept)) << shown(rows[3]);
     EXPECT_TRUE(rows[3].endsWith(QStringLiteral("<td VALIGN=TOP>Acme"))) << shown(rows[3]);
     EXPECT_EQ(activePart(rows.join(QString())), QString());
     // The split's file.
-    const QString file = IndividualFileText(QStringLiteral("<HR>") + hostile, QStringLiteral("US1"), QStringLiteral("h"));
+    const QString file =
+        IndividualFileText(QStringLiteral("<HR>") + hostile, QStringLiteral("US1"), QStringLiteral("h"));
     EXPECT_TRUE(file.contains(QStringLiteral("<BODY><HR>") + kept)) << shown(file);
 }
 
@@ -223,7 +236,8 @@ TEST(ActiveContent, EveryWriterUsesTheOneRule)
 TEST(ActiveContent, NestedPiecesInOnePass)
 {
     QString page;
-    while (page.size() < (1 << 20)) page += QStringLiteral("<ifr<iframe>ame>");
+    while (page.size() < (1 << 20))
+        page += QStringLiteral("<ifr<iframe>ame>");
     QElapsedTimer t;
     t.start();
     const QString safe = sanitizeHtml(page);
@@ -234,14 +248,16 @@ TEST(ActiveContent, NestedPiecesInOnePass)
 
 TEST(ActiveContent, PolicyForOurScriptOnly)
 {
-    const QStringList lines{QStringLiteral("<style>"), QStringLiteral("</style>"), QStringLiteral("<script type=\"text/javascript\">"),
-                            QStringLiteral("function f() {}"), QStringLiteral("</script>")};
+    const QStringList lines{QStringLiteral("<style>"), QStringLiteral("</style>"),
+                            QStringLiteral("<script type=\"text/javascript\">"), QStringLiteral("function f() {}"),
+                            QStringLiteral("</script>")};
     EXPECT_EQ(scriptTexts(lines), QStringList{QStringLiteral("\nfunction f() {}\n")});
     // SHA-256 of "\nfunction f() {}\n" and of "f()", in base 64.
     const QString policy = contentSecurityPolicyMeta(scriptTexts(lines), QStringLiteral("f()"));
     EXPECT_EQ(policy, QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src "
                                      "'sha256-") +
-                          QString::fromLatin1(QCryptographicHash::hash("\nfunction f() {}\n", QCryptographicHash::Sha256).toBase64()) +
+                          QString::fromLatin1(
+                              QCryptographicHash::hash("\nfunction f() {}\n", QCryptographicHash::Sha256).toBase64()) +
                           QStringLiteral("' 'unsafe-hashes' 'sha256-") +
                           QString::fromLatin1(QCryptographicHash::hash("f()", QCryptographicHash::Sha256).toBase64()) +
                           QStringLiteral("'; object-src 'none'; base-uri 'none'; form-action 'none'\">"));

@@ -1,11 +1,11 @@
 // A saved page written by an outsider, through PatWebF (both forms), the split and a browser:
 // none of the page's script survives into the files, and the processed file's policy lets the
 // browser run our drawing loader and nothing else.
+#include "../HtmlFilePages.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
-#include "../HtmlFilePages.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "support/QuietJobView.h"
@@ -34,8 +34,9 @@ namespace {
 // browser ends them; quoted values may hold ">".
 QStringList activeParts(QString html)
 {
-    static const QRegularExpression comment(QStringLiteral("<!--(?:>|->|.*?--!?>|.*$)|<[!?][^>]*(?:>|$)|</[^A-Za-z>][^>]*(?:>|$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comment(
+        QStringLiteral("<!--(?:>|->|.*?--!?>|.*$)|<[!?][^>]*(?:>|$)|</[^A-Za-z>][^>]*(?:>|$)"),
+        QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression tag(QStringLiteral("<([A-Za-z][^\\s/>]*)((?:\"[^\"]*\"|'[^']*'|[^'\">])*)>"));
     static const QRegularExpression attribute(
         QStringLiteral("(?:^|[\\s/\"'])([^\\s/>=\"']+)\\s*(?:=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]*))?"));
@@ -50,8 +51,8 @@ QStringList activeParts(QString html)
             const auto am = a.next();
             QString value = am.captured(2).toLower();
             value.remove(QRegularExpression(QStringLiteral("[\\s\"']")));
-            if (am.captured(1).toLower().startsWith(QLatin1String("on")) || value.contains(QLatin1String("javascript:")) ||
-                value.startsWith(QLatin1String("data:")))
+            if (am.captured(1).toLower().startsWith(QLatin1String("on")) ||
+                value.contains(QLatin1String("javascript:")) || value.startsWith(QLatin1String("data:")))
                 found << m.captured();
         }
     }
@@ -64,7 +65,8 @@ QStringList hostilePage()
 {
     auto records = test::threeFullRecords();
     records[0].title = QStringLiteral("<script>document.title='page'</script>Motor control device");
-    records[0].abstract = QStringLiteral("A motor.<img alt=\">\" src=x onerror=\"document.body.setAttribute('data-page','1')\">");
+    records[0].abstract =
+        QStringLiteral("A motor.<img alt=\">\" src=x onerror=\"document.body.setAttribute('data-page','1')\">");
     records[1].abstract = QStringLiteral("<a href=\"jav&#x61;script:alert(1)\">see</a><iframe src=\"x.htm\"></iframe>");
     return test::fullRecordPage(records);
 }
@@ -106,9 +108,15 @@ struct Files {
     }
 };
 
-QString text(const QString& path) { return platform::cp932::decode(test::readAll(path)); }
+QString text(const QString& path)
+{
+    return platform::cp932::decode(test::readAll(path));
+}
 
-QString chromium() { return QStandardPaths::findExecutable(QStringLiteral("chromium")); }
+QString chromium()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+}
 
 // Each page's DOM after it loaded, from headless Chromium runs side by side, each with a profile of
 // its own; no name is resolved, so nothing leaves the machine.
@@ -119,13 +127,14 @@ QStringList loadedDoms(const QStringList& files)
     for (const QString& file : files) {
         profiles.push_back(std::make_unique<test::TempDir>());
         runs.push_back(std::make_unique<QProcess>());
-        runs.back()->start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                                        QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                                        QStringLiteral("--disable-sync"), QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
-                                        QStringLiteral("--user-data-dir=") + profiles.back()->path(),
-                                        QStringLiteral("--virtual-time-budget=500"), QStringLiteral("--dump-dom"),
-                                        QUrl::fromLocalFile(file).toString()});
+        runs.back()->start(
+            chromium(),
+            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+             QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+             QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+             QStringLiteral("--disable-sync"), QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
+             QStringLiteral("--user-data-dir=") + profiles.back()->path(), QStringLiteral("--virtual-time-budget=500"),
+             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()});
     }
     QStringList doms;
     for (auto& run : runs) {
@@ -180,8 +189,9 @@ TEST(HostilePages, PolicyLetsOnlyOurLoaderRunInChromium)
     Files f;
     const QString processed = f.patWebF(false);
     QString page = text(processed);
-    const QString injected = QStringLiteral("<img src=\"missing.png\" onerror=\"document.body.setAttribute('data-injected','1')\">"
-                                            "<script>document.body.setAttribute('data-inline','1')</script>");
+    const QString injected =
+        QStringLiteral("<img src=\"missing.png\" onerror=\"document.body.setAttribute('data-injected','1')\">"
+                       "<script>document.body.setAttribute('data-inline','1')</script>");
     page.replace(QStringLiteral("<B>Abstract:</B>"), injected + QStringLiteral("<B>Abstract:</B>"));
     const QString hooked = f.dir.file(QStringLiteral("data/hooked.htm"));
     ASSERT_TRUE(platform::atomicWrite(hooked, platform::cp932::encode(page)));
@@ -197,7 +207,8 @@ TEST(HostilePages, PolicyLetsOnlyOurLoaderRunInChromium)
     const QStringList doms = loadedDoms({hooked, unguardedFile});
     const QString& dom = doms[0];
     ASSERT_TRUE(dom.contains(QStringLiteral("GETCLIP_US5123456"))) << dom.left(2000).toStdString();
-    EXPECT_TRUE(dom.contains(QStringLiteral("src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=US5123456\"")))
+    EXPECT_TRUE(dom.contains(
+        QStringLiteral("src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=US5123456\"")))
         << dom.left(3000).toStdString();
     EXPECT_FALSE(dom.contains(QStringLiteral("data-injected=")));
     EXPECT_FALSE(dom.contains(QStringLiteral("data-inline=")));
@@ -222,7 +233,8 @@ struct SilentClaimsView : patentweb::ClaimsDownloadView {
 TEST(HostilePages, NestedFramePiecesOfAMegabyte)
 {
     QString nest;
-    while (nest.size() < (1 << 20)) nest += QStringLiteral("<ifr<iframe>ame>");
+    while (nest.size() < (1 << 20))
+        nest += QStringLiteral("<ifr<iframe>ame>");
     auto records = test::threeFullRecords();
     records[1].abstract = nest;
     const QStringList page = test::fullRecordPage(records);
