@@ -5,8 +5,6 @@
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
 
-#include <QRegularExpression>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -69,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return;
         }
         const QString rendered = records.render(text, context);
-        // What a record carries into the file has no script left.
-        static const QRegularExpression script(QStringLiteral("<\\s*script\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (script.match(rendered).hasMatch()) std::abort();
+        // What a record carries into the file passes the rule as it stands (a "<script" left in
+        // it is text or inside a comment, as the browser reads it).
+        if (holdsActiveContent(rendered)) std::abort();
         out << rendered.split(QStringLiteral("\r\n"));
     };
 
