@@ -10,9 +10,12 @@
 //                                             line as the job reads it (the yardstick) and whole
 //                                             into a list of lines, and the job's frame without
 //                                             its rendering (the page cut into pieces, written
-//                                             unchanged and committed), best of 3 each
+//                                             unchanged and committed), best of 3 each, and the
+//                                             active-content rule on a megabyte of nested frame
+//                                             pieces
 #include "support/QuietJobView.h"
 #include "PeakMemory.h"
+#include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
@@ -199,6 +202,13 @@ int compare(const QString& folder)
         copyMs, copyCpuMs);
     QFile::remove(copyPath);
     if (!lineRead || !wholeRead || !copied) return 1;
+    // The active-content rule on its worst page: a megabyte of nested frame pieces, read in one
+    // pass (the tests bound it at 2 s).
+    QString nest;
+    while (nest.size() < (1 << 20)) nest += QStringLiteral("<ifr<iframe>ame>");
+    double nestMs = -1;
+    double nestCpuMs = -1;
+    best([&nest] { return !patentweb::sanitizeHtml(nest).isEmpty(); }, nestMs, nestCpuMs);
     std::printf("records %d written %d page_bytes %lld read_ms %.0f patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
                 s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), readMs, runMs,
                 readMs > 0 ? runMs / readMs : 0.0, peak);
@@ -211,6 +221,7 @@ int compare(const QString& folder)
     std::printf(" whole_read_ms %.0f whole_read_cpu_ms %.0f patwebf_ratio_to_whole_read %.2f", wholeMs, wholeCpuMs,
                 wholeMs > 0 ? runMs / wholeMs : 0.0);
     std::printf(" copy_ms %.0f copy_ratio_to_read %.2f", copyMs, readMs > 0 ? copyMs / readMs : 0.0);
+    std::printf(" nested_1mb_sanitize_ms %.0f", nestMs);
     std::printf("\n");
     return records == s.ItemCount && splitMs ? 0 : 1;
 }

@@ -1,11 +1,9 @@
-#include "../tests/patentweb/ScriptPatterns.h"
 #include "FuzzCommon.h"
+#include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
-
-#include <QRegularExpression>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +17,16 @@ namespace pf = tovrin::patentweb::processed;
 // into pieces line by line, the contents section (or the number table), each record framed and
 // rendered with its translation from JPN.txt and active content removed; the file made is read
 // back by the processed-file reader. Parts: the page, JPN.txt.
-// The script removal and the active-content check agree with the regular expressions they
-// replaced, on the decoded page, each piece and the input's bytes taken as UTF-16 (which reach
-// the lone surrogates and the letters with case partners that CP932 never gives).
+// The quick test and the removal of the active-content rule agree, and the removal is done in
+// one go (its result holds nothing more to remove), on the decoded page, each piece and the
+// input's bytes taken as UTF-16 (which reach the lone surrogates and the letters with case
+// partners that CP932 never gives).
 namespace {
-void sameAsPatterns(const QString& text)
+void sameAsRemoval(const QString& text)
 {
-    if (hf::RemoveScriptBlocks(text) != test::patternRemoveScriptBlocks(text)) std::abort();
-    if (hf::HoldsActiveParts(text) != test::patternHoldsActiveParts(text)) std::abort();
+    const QString safe = sanitizeHtml(text);
+    if (holdsActiveContent(text) != (safe != text)) std::abort();
+    if (holdsActiveContent(safe)) std::abort();
 }
 } // namespace
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     QString units(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(units.data(), data, std::size_t(units.size()) * 2); // the input need not be aligned
-    sameAsPatterns(units);
+    sameAsRemoval(units);
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 2);
     const bool table = opt & 1;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool stop = false;
     hf::RecordSequence records;
     const auto handle = [&](const QString& text) {
-        sameAsPatterns(text);
+        sameAsRemoval(text);
         ++piece;
         if (text.isEmpty()) {
             stop = true;
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return;
         }
         const QString rendered = records.render(text, context);
-        // What a record carries into the file has no script left.
-        static const QRegularExpression script(QStringLiteral("<\\s*script\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (script.match(rendered).hasMatch()) std::abort();
+        // What a record carries into the file passes the rule as it stands (a "<script" left in
+        // it is text or inside a comment, as the browser reads it).
+        if (holdsActiveContent(rendered)) std::abort();
         out << rendered.split(QStringLiteral("\r\n"));
     };
 
     const QString page = platform::cp932::decode(in[0]);
-    sameAsPatterns(page);
+    sameAsRemoval(page);
     hf::PieceCutter cutter;
     std::vector<QString> pieces;
     for (const QString& line : platform::cp932::splitLines(page)) {

@@ -1,6 +1,7 @@
 #include "browsing/JoinPages.h"
 
 #include "browsing/PageFiles.h"
+#include "patentweb/ActiveContent.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
@@ -116,7 +117,10 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     // The header is the user's text: it is shown, never read as markup.
     const QString header = headerText.toHtmlEscaped();
     QString out;
-    out += QStringLiteral("<HTML><HEAD>") + kCrLf;
+    // The policy lets the browser run the clip loader and its load handler, nothing of the pages.
+    const QStringList code = patentweb::scriptTexts(script);
+    out += QStringLiteral("<HTML><HEAD>") +
+           patentweb::contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : processed::kLoadHandler) + kCrLf;
     out += processed::MetaLine() + kCrLf;
     out += processed::kMarker + kCrLf;
     out += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
@@ -124,6 +128,7 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     out += processed::BodyLine() + kCrLf;
     out += kCrLf;
     for (const auto& l : script) out += l + kCrLf;
+    const qsizetype fromPages = out.size(); // what follows holds the pages' texts
     out += QStringLiteral("　<Font Size =4>") + header + QStringLiteral("</FONT><BR>") + kCrLf;
     out += QStringLiteral("<Font Size =3>") + kNoticeLine + kCrLf;
     out += QStringLiteral("<BR>") + kCrLf;
@@ -202,6 +207,10 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
         out += processed::NavElement(k == count ? QString() : tocAt(k + 1), processed::kNextText);
         out += QStringLiteral(" </font></B>") + body + kCrLf + kCrLf;
     }
+    // The pages' titles and bodies are made safe as one text, as the browser reads them.
+    const QString safe = patentweb::sanitizeHtml(out.mid(fromPages));
+    out.truncate(fromPages);
+    out += safe;
     return platform::cp932::encode(out);
 }
 

@@ -1,5 +1,6 @@
 #include "patentweb/ClaimsDownload.h"
 
+#include "patentweb/ActiveContent.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -12,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace tovrin::patentweb {
@@ -106,43 +106,6 @@ int claimsStart(const QString& reply)
     return -1;
 }
 
-QString removeActiveContent(QString html)
-{
-    static const QRegularExpression script(
-        QStringLiteral("<\\s*script\\b.*?(<\\s*/\\s*script[^>]*>|$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression frame(QStringLiteral("<\\s*/?\\s*iframe\\b[^>]*>?"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
-    static const QRegularExpression handler(
-        QStringLiteral("[\\s/\"']on[a-z0-9_:.-]*\\s*=\\s*(\"[^\"]*\"?|'[^']*'?|[^\\s>]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    // Removing one piece can join the text around it into a new one: repeat until none is left.
-    for (;;) {
-        const QString before = html;
-        html.remove(script);
-        html.remove(frame);
-        QString out;
-        qsizetype last = 0;
-        for (auto it = tag.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            out += QStringView(html).mid(last, m.capturedStart() - last);
-            QString t = m.captured();
-            // Keep the character before the attribute when it is the tag's own "/" or quote.
-            for (auto h = handler.match(t); h.hasMatch(); h = handler.match(t)) {
-                const qsizetype from = t.at(h.capturedStart()).isSpace() ? h.capturedStart() : h.capturedStart() + 1;
-                t.remove(from, h.capturedEnd() - from);
-                if (!t.endsWith(QLatin1Char('>'))) t += QLatin1Char('>');
-            }
-            out += t;
-            last = m.capturedEnd();
-        }
-        out += QStringView(html).mid(last);
-        html = out;
-        if (html == before) return html;
-    }
-}
-
 ClaimsReply readClaimsReply(const QString& reply, int range)
 {
     ClaimsReply r;
@@ -158,7 +121,7 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
         const qsizetype second = claims.indexOf(QLatin1String("<BR>2."));
         if (second >= 0) claims.truncate(second);
     }
-    r.claims = removeActiveContent(claims);
+    r.claims = sanitizeHtml(claims);
     if (range != 3) return r;
 
     static const std::pair<const char*, int> starts[] = {{"<BR>The present invention", 4},
@@ -174,7 +137,7 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
         if (hr >= 0 && hr < b) b = hr;
         QString field = reply.mid(f + skip, b - f - skip);
         while (field.contains(QLatin1String("  "))) field.replace(QLatin1String("  "), QLatin1String(" "));
-        r.fieldBlock = kCrLf + kFieldHead + removeActiveContent(field) + kBr + kCrLf;
+        r.fieldBlock = kCrLf + kFieldHead + sanitizeHtml(field) + kBr + kCrLf;
         break;
     }
     return r;
@@ -261,7 +224,7 @@ void ClaimsDownload::run()
         return;
     }
 
-    const QStringList merged = mergeClaims(*lines);
+    QStringList merged = mergeClaims(*lines);
     if (ended()) return;
     if (!m_anyAsked) {
         // No US record: there were no claims to ask for, and no page is written.
@@ -269,6 +232,11 @@ void ClaimsDownload::run()
         m_view.showFinal(finalCaption());
         return;
     }
+    // The page is written as a browser may open it: made safe as a whole, so that a construct
+    // running over several lines is read as the browser reads it.
+    const QString page = merged.join(kCrLf);
+    const QString safe = sanitizeHtml(page);
+    if (!safe.isSharedWith(page)) merged = safe.split(kCrLf);
 
     const QString target = claimsMergedName(input);
     if (!platform::atomicWrite(target, platform::encodeLines(merged))) {

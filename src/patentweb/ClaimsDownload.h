@@ -41,16 +41,13 @@ QString claimsRequestUrl(const QString& number);
 // colon), or -1.
 int claimsStart(const QString& reply);
 
-// The claims and field a reply gives for a range (1 to 4), active content removed.
+// The claims and field a reply gives for a range (1 to 4), made safe (ActiveContent.h).
 struct ClaimsReply {
     bool found = false; // a claims start was found
     QString claims;
     QString fieldBlock; // range 3 only; CR LF, "<BR><B>Field: </B>", the field, "<BR>", CR LF
 };
 ClaimsReply readClaimsReply(const QString& reply, int range);
-
-// Removes every script block (any spelling), every <iframe…> tag and every on…= attribute.
-QString removeActiveContent(QString html);
 
 // The claims-merged page's name: "C" before the first ".htm" of the file name, else "C.htm"
 // appended.

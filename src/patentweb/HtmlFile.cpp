@@ -1,5 +1,6 @@
 #include "patentweb/HtmlFile.h"
 
+#include "patentweb/ActiveContent.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedFile.h"
@@ -209,113 +210,6 @@ void nameFirstImage(QString& text, const QString& number)
     text.replace(s + 1, x + 4 - (s + 1), name);
     text.insert(s + 1, QStringLiteral("Align = ") + kQ + QStringLiteral("left") + kQ + QLatin1Char(' '));
 }
-
-// The script and active-content checks below do by hand what case-insensitive regular
-// expressions did, to the same result for every text (tests/patentweb/ScriptPatterns.h keeps the
-// patterns). \s and \w there are ASCII only; a case-insensitive "s" also takes "ſ", a class
-// [a-z] also "ſ" and "K" (findNoCase() and isAttributeChar() match them).
-bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-bool isWordChar(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_';
-}
-
-// A character of an event attribute's name after "on".
-bool isAttributeChar(char16_t c)
-{
-    return isWordChar(c) || c == u':' || c == u'.' || c == u'-' || c == 0x017F || c == 0x212A;
-}
-
-// Where the blanks that end just before `at` begin, not before `floor`.
-qsizetype blanksBefore(const char16_t* t, qsizetype at, qsizetype floor)
-{
-    while (at > floor && isBlank(t[at - 1])) --at;
-    return at;
-}
-
-bool endsWord(QStringView text, qsizetype end) { return end == text.size() || !isWordChar(text[end].unicode()); }
-
-// The patterns matched nothing at all in a text with a lone surrogate.
-bool validUtf16(QStringView text)
-{
-    return shared::findUnitIn(text, 0xD800, 0xDFFF) < 0 || text.isValidUtf16();
-}
-
-// Where the text first holds "script" in any case, or -1.
-qsizetype firstScript(QStringView text, qsizetype from = 0) { return shared::findNoCase(text, u"script", from); }
-
-// Where the first closing script tag from `from` ends ("<", "/" and "script" with blanks between,
-// then anything up to the next ">"), or -1 when there is none.
-qsizetype closingScriptEnd(QStringView text, qsizetype from)
-{
-    const char16_t* t = text.utf16();
-    for (qsizetype k = from; (k = firstScript(text, k)) >= 0; ++k) {
-        qsizetype at = blanksBefore(t, k, from);
-        if (at == from || t[at - 1] != u'/') continue;
-        at = blanksBefore(t, at - 1, from);
-        if (at == from || t[at - 1] != u'<') continue;
-        // Without a ">" after this one, no later tag closes either.
-        const qsizetype gt = text.indexOf(u'>', k + 6);
-        return gt < 0 ? -1 : gt + 1;
-    }
-    return -1;
-}
-
-// One pass from left to right, from the first "script" at `from`: each "<script" that ends a
-// word, with blanks allowed after the "<", is removed up to the end of the first closing tag after
-// it, else to the end of the text (before a final "\n"); the search for the next one begins where
-// a removed block ended.
-void removeScriptBlocksOnce(QString& text, qsizetype from)
-{
-    const QStringView v = text;
-    const char16_t* t = v.utf16();
-    const qsizetype n = v.size();
-    QString kept;
-    bool removed = false;
-    qsizetype copied = 0; // the text before this is in `kept`
-    for (qsizetype k = from; (k = firstScript(v, k)) >= 0;) {
-        const qsizetype at = blanksBefore(t, k, copied);
-        if (at == copied || t[at - 1] != u'<' || !endsWord(v, k + 6)) {
-            ++k;
-            continue;
-        }
-        qsizetype end = closingScriptEnd(v, k + 6);
-        if (end < 0) end = t[n - 1] == u'\n' ? n - 1 : n; // t[k + 5] is the "t"
-        if (!removed) kept.reserve(text.capacity());
-        removed = true;
-        kept.append(v.sliced(copied, at - 1 - copied));
-        copied = k = end;
-    }
-    if (!removed) return;
-    kept.append(v.sliced(copied));
-    text = std::move(kept);
-}
-
-// True when the text holds a "<script" or "<iframe" tag, opening or closing, or an "on…="
-// attribute after a blank, "/" or a quote.
-bool holdsActivePart(QStringView text)
-{
-    const char16_t* t = text.utf16();
-    for (const char16_t* word : {u"script", u"iframe"})
-        for (qsizetype k = 0; (k = shared::findNoCase(text, QStringView(word), k)) >= 0; ++k) {
-            if (!endsWord(text, k + 6)) continue;
-            qsizetype at = blanksBefore(t, k, 0);
-            if (at > 0 && t[at - 1] == u'/') at = blanksBefore(t, at - 1, 0);
-            if (at > 0 && t[at - 1] == u'<') return true;
-        }
-    // From each "=" back over blanks and the attribute's name, which must begin with "on".
-    for (qsizetype q = 0; (q = shared::findUnitIn(text, u'=', u'=', q)) >= 0; ++q) {
-        const qsizetype nameEnd = blanksBefore(t, q, 0);
-        qsizetype name = nameEnd;
-        while (name > 0 && isAttributeChar(t[name - 1])) --name;
-        if (nameEnd - name < 2 || name == 0 || (t[name] | 0x20) != u'o' || (t[name + 1] | 0x20) != u'n') continue;
-        const char16_t before = t[name - 1];
-        if (isBlank(before) || before == u'/' || before == u'"' || before == u'\'') return true;
-    }
-    return false;
-}
-
 
 // The places of every "<P>" of a text: a mark that begins with one is looked for there only,
 // instead of through the whole text. Taken again after every change of the text.
@@ -554,31 +448,10 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     const qsizetype end = find(text, QStringLiteral("</BODY></HTML>"));
     if (end >= 0) text.remove(end, 14);
     text += TrailingBreaks(text.size());
-    return RemoveActiveParts(std::move(text));
+    return sanitizeHtml(text);
 }
 
 // ---- Frame of a record piece
-
-QString RemoveScriptBlocks(QString text)
-{
-    qsizetype first = firstScript(text);
-    if (first < 0 || !validUtf16(text)) return text;
-    // Removing one block can join the text around it into another; none is left once the
-    // text holds no "script".
-    for (;;) {
-        const qsizetype before = text.size();
-        removeScriptBlocksOnce(text, first);
-        if (text.size() == before || (first = firstScript(text)) < 0) return text;
-    }
-}
-
-bool HoldsActiveParts(QStringView text) { return holdsActivePart(text) && validUtf16(text); }
-
-QString RemoveActiveParts(QString text)
-{
-    if (!HoldsActiveParts(text)) return text;
-    return removeActiveContent(std::move(text));
-}
 
 FramedPiece FramePiece(QString piece)
 {
@@ -593,7 +466,9 @@ FramedPiece FramePiece(QString piece)
         piece = std::move(framed);
     }
     replaceAll(piece, QStringLiteral(".sub."), QString());
-    piece = RemoveScriptBlocks(std::move(piece));
+    // Marks inside the page's scripts are not the record's; what the rendering makes is made
+    // safe as a whole at its end.
+    piece = removeScriptElements(piece);
     const qsizetype a = find(piece, QStringLiteral("<A NAME="));
     if (a >= 0) {
         out.hasAnchor = true;
@@ -645,9 +520,9 @@ Contents ContentsSection(QString piece)
     out.targets << QString();
     piece.remove(QLatin1Char('\n'));
     piece.remove(QLatin1Char('\r'));
-    // Script blocks first, by one pattern: the tag by tag pass after it is needed only when a
-    // frame or an event attribute is left.
-    piece = RemoveActiveParts(RemoveScriptBlocks(std::move(piece)));
+    // The marks are looked for in the page as it will be written; the line is made safe again
+    // once the breaks and indents are in.
+    piece = sanitizeHtml(piece);
     const qsizetype img = find(piece, QStringLiteral("<IMG "));
     if (img >= 0) {
         const qsizetype e = piece.indexOf(QLatin1Char('>'), img);
@@ -698,6 +573,7 @@ Contents ContentsSection(QString piece)
         copied = at;
     }
     out.line += QStringView(piece).mid(copied);
+    out.line = sanitizeHtml(out.line);
     return out;
 }
 
@@ -756,8 +632,9 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
         if (be < 0) break;
         const QString title = block.mid(b + 3, be - b - 3);
         block = block.mid(be + 4);
-        out << QStringLiteral("<tr>") + topLeft << number + top + cell2 << topLeft + cell3 + QStringLiteral("</A>")
-            << top + title + QStringLiteral("<td VALIGN=TOP>") + applicant << top + date
+        // The link, title, applicant and date are the page's text, each line made safe on its own.
+        out << QStringLiteral("<tr>") + topLeft << sanitizeHtml(number + top + cell2) << topLeft + cell3 + QStringLiteral("</A>")
+            << sanitizeHtml(top + title + QStringLiteral("<td VALIGN=TOP>") + applicant) << sanitizeHtml(top + date)
             << top + QStringLiteral("　") + top + QStringLiteral("　");
     }
     return out;

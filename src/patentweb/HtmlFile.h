@@ -77,13 +77,6 @@ private:
     QString m_number;
     int m_k = 0;
 };
-// Every script block, whatever its spelling; an unclosed one to the end of the text.
-QString RemoveScriptBlocks(QString text);
-// Script blocks, frames and on…= attributes: what a rendered piece may not carry into the file.
-QString RemoveActiveParts(QString text);
-// True when the text holds a script or frame tag or an on…= attribute: the texts that
-// RemoveActiveParts() passes on to the tag by tag removal.
-bool HoldsActiveParts(QStringView text);
 
 // --- Piece 1 ---------------------------------------------------------------------------------------------
 struct Contents {

@@ -2,6 +2,7 @@
 
 #include "shared/LaunchBrowser.h"
 #include "jobrunner/JobRoutines.h"
+#include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedFile.h"
@@ -139,14 +140,17 @@ void HtmlFileJob::run()
         end();
         return;
     }
-    w.lines(pf::HeadLines(s.HeaderText));
-    if (table) {
-        w.lines(hf::TableHeadLines());
-    } else {
-        const QString script = platform::findFileNoCase(s.ProgramFolder, pf::kScriptPage);
-        if (!script.isEmpty())
-            if (const auto lines = platform::readTextLines(script)) w.lines(*lines);
+    // The clip loader's lines, and the policy in the head that lets the browser run that script
+    // and its load handler and nothing else (the table runs none).
+    QStringList script;
+    if (!table) {
+        const QString page = platform::findFileNoCase(s.ProgramFolder, pf::kScriptPage);
+        if (!page.isEmpty())
+            if (const auto lines = platform::readTextLines(page)) script = *lines;
     }
+    const QStringList code = scriptTexts(script);
+    w.lines(pf::HeadLines(s.HeaderText, contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : pf::kLoadHandler)));
+    w.lines(table ? hf::TableHeadLines() : script);
     m_view.showProgress(QStringLiteral("　　準備中"));
     m_view.setFrameVisible(true);
 

@@ -1,7 +1,11 @@
 #include "patentweb/IndividualFiles.h"
 
+#include "patentweb/ActiveContent.h"
 #include "patentweb/ClipDownload.h"
 #include "patentweb/ProcessedFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace tovrin::patentweb {
 
@@ -35,6 +39,12 @@ QString DefaultKobFolder(const QString& input)
     return stem + kKobSuffix;
 }
 
+QString KobFolderPath(const QString& answer, const QString& inputFileName)
+{
+    if (QDir::isAbsolutePath(answer)) return answer;
+    return QDir::cleanPath(QFileInfo(inputFileName).absoluteDir().filePath(answer));
+}
+
 bool IsPlainFileName(const QString& number) { return IsPlainClipName(number); }
 
 QString IndividualFileText(const QString& record, const QString& number, const QString& host)
@@ -58,15 +68,29 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     }
 
     QString d = kIndividualFileMarker + kCrLf;
-    d += QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">") + kCrLf;
+    // The page runs no script: its policy, on the META line, says so to the browser.
+    d += QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">") +
+         contentSecurityPolicyMeta({}) + kCrLf;
     d += QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>") + kCrLf;
     d += QStringLiteral("<BODY>") + r + QStringLiteral("</BODY></HTML>") + kCrLf;
     for (const QString& mark : {QStringLiteral("<A HREF="), QStringLiteral("<A HRef="), QStringLiteral("<CENTER>"),
                                 QStringLiteral("<center>"), QStringLiteral("<FONT ")})
         d.replace(mark, kCrLf + mark);
 
-    // The first image asks the clip service; its width and height are its own.
-    const qsizetype i = d.indexOf(QStringLiteral("<IMAGE "));
+    // The first image asks the clip service; its width and height are its own. A page that
+    // spelt it "<IMG " gets the same tag: the first "<IMG " that carries a name of its own.
+    qsizetype i = d.indexOf(QStringLiteral("<IMAGE "));
+    if (i < 0) {
+        qsizetype name = -1; // the next "NAME=" at or after k
+        for (qsizetype k = d.indexOf(QStringLiteral("<IMG ")); k >= 0; k = d.indexOf(QStringLiteral("<IMG "), k + 5)) {
+            if (name < k && (name = d.indexOf(QStringLiteral("NAME="), k)) < 0) break;
+            const qsizetype end = d.indexOf(QLatin1Char('>'), k);
+            if (end < 0 || name < end) {
+                i = k;
+                break;
+            }
+        }
+    }
     const qsizetype nameAt = i < 0 ? -1 : d.indexOf(QStringLiteral("NAME="), i);
     const qsizetype close = nameAt < 0 ? -1 : d.indexOf(QLatin1Char('>'), nameAt);
     if (close >= 0) {
@@ -76,7 +100,8 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
                                 host + QStringLiteral(":80/cgi-bin/getclip?ticket=&patent=") + number + QLatin1Char('"');
         d.replace(i, close - i, tagText);
     }
-    return d + kCrLf;
+    // The record is the page's text: the file keeps only what an abstract page shows.
+    return sanitizeHtml(d) + kCrLf;
 }
 
 } // namespace tovrin::patentweb

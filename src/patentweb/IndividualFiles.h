@@ -15,6 +15,9 @@ inline const QString kKobSuffix = QStringLiteral("-KOB");
 // The folder offered for the individual files: the input path without the extension of its
 // file name, followed by "-KOB".
 QString DefaultKobFolder(const QString& inputFileName);
+// The folder an answer of the folder prompt names: a relative one is taken beside the input
+// file, not in the program's working folder.
+QString KobFolderPath(const QString& answer, const QString& inputFileName);
 
 // The individual file of a record: the marker line, the META line, the title line and the body
 // (the normalised record text with its navigation head dropped, an empty memo block before

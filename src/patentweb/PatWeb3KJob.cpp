@@ -92,7 +92,7 @@ void PatWeb3KJob::run()
             io.windows.unload(kPatWeb3K);
             return;
         }
-        m_folder = *folder;
+        m_folder = KobFolderPath(*folder, s.InputFileName);
         QDir().mkpath(m_folder);
         if (!QFileInfo(m_folder).isDir()) {
             io.dialogs.inform(kKobFolderFailed + m_folder, s.ProductTitle, platform::Icon::Exclamation);

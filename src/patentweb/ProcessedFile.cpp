@@ -39,8 +39,7 @@ QString MetaLine()
 
 QString BodyLine()
 {
-    return QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
-           QStringLiteral("runGetClips()") + kQ + QStringLiteral(">");
+    return QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ + kLoadHandler + kQ + QStringLiteral(">");
 }
 
 QStringList HeadLines(const QString& headerText)
@@ -58,6 +57,13 @@ QStringList HeadLines(const QString& headerText)
             QStringLiteral("&nbsp;&nbsp;") + header + QStringLiteral("</Font><br>"),
             QStringLiteral("<FONT SIZE=3>"),
             QStringLiteral("<TT>")};
+}
+
+QStringList HeadLines(const QString& headerText, const QString& policy)
+{
+    QStringList lines = HeadLines(headerText);
+    lines[1] += policy;
+    return lines;
 }
 
 QString ClosingLine(const QString& productTitle, const QString& versionText)

@@ -34,12 +34,16 @@ inline const QString kMemoClose = QStringLiteral("</font><!■><br>");
 inline const QString kNumberHeading = QStringLiteral("<CENTER><B>");
 inline const QString kTranslationColour = QStringLiteral("<FONT COLOR=\"#800000\">");
 inline const QString kScriptPage = QStringLiteral("qzsjava.htm");
+// The body's load handler, which calls the script page's clip loader.
+inline const QString kLoadHandler = QStringLiteral("runGetClips()");
 
 // Head pieces.
 QString MetaLine();
 QString BodyLine();
 // The twelve head lines; the header text is the user's and is written escaped.
 QStringList HeadLines(const QString& headerText);
+// The same with the page's Content-Security-Policy meta tag after "<HEAD>" on line 2.
+QStringList HeadLines(const QString& headerText, const QString& policy);
 QString ClosingLine(const QString& productTitle, const QString& versionText);
 
 // A [Back]/[Next] element: a link to "#" + target, or the caption as plain text without one.

@@ -107,25 +107,6 @@ TEST(ClaimsReplyTest, FieldForRangeThree)
     EXPECT_TRUE(readClaimsReply(reply, 4).fieldBlock.isEmpty());
 }
 
-TEST(ClaimsReplyTest, ActiveContentIsRemoved)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"a<script>alert(1)</script>b", "ab"},
-        {"a<SCRIPT type=x>x</ScRiPt >b", "ab"},
-        {"a<scr<script>x</script>ipt>alert(1)</script>b", "ab"},
-        {"a<script>never closed", "a"},
-        {"a<iframe src=x></IFRAME>b", "ab"},
-        {"<IMG SRC=a.png onerror=\"x()\" ALT=y>", "<IMG SRC=a.png ALT=y>"},
-        {"<b onclick='x' OnMouseOver=y>t</b>", "<b>t</b>"},
-        {"<svg/onload=alert(1)>", "<svg/>"},
-        {"the motor is on=off<BR>", "the motor is on=off<BR>"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(removeActiveContent(S(c.in)), S(c.out)) << c.in;
-}
-
 TEST(ClaimsReplyTest, NamesRangesAndAddresses)
 {
     EXPECT_EQ(claimsMergedName(S("/d/PW030512.htm")), S("/d/PW030512C.htm"));
@@ -277,5 +258,21 @@ TEST_F(ClaimsDownloadTest, NothingToFetchIsSaid)
         EXPECT_TRUE(server.requests.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/PW030512C.htm"))));
         EXPECT_EQ(t.state().InputFileName, dir.file(S("data/PW030512.htm")));
+    }
+}
+
+TEST_F(ClaimsDownloadTest, OrdinaryPageLinesStandAsTheyWere)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.<BR><BR>2. The motor.")});
+    const QStringList lines = test::savedPage(test::threeRecords());
+    page(lines);
+    run("2");
+    // Every line of the page is in the merged page, unchanged and in its order.
+    const QStringList out = merged().split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        const qsizetype found = out.indexOf(line, at);
+        ASSERT_GE(found, 0) << line.toStdString();
+        at = found + 1;
     }
 }

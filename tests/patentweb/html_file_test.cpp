@@ -139,11 +139,9 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     EXPECT_TRUE(f.text.contains(QStringLiteral("2001<center><B>US.Class:</B> 318</center><P>x")));
     f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Granted</B> 2001<P><B>US.Class:</B> 318<P>x"));
     EXPECT_TRUE(f.text.contains(QStringLiteral("2001<P><B>US.Class:</B> 318<P>x")));
-    EXPECT_EQ(hf::RemoveScriptBlocks(QStringLiteral("a<SCRIPT>x</script >b<script>c")), QStringLiteral("ab"));
-    EXPECT_EQ(hf::RemoveActiveParts(QStringLiteral("<B onclick=\"x()\">a</B><IFRAME src=y>")), QStringLiteral("<B>a</B>"));
     number = QStringLiteral("US5123456B1");
     r = hf::RenderRecord(QStringLiteral("<a href=# onClick=\"go()\">PDF</a>x<IMG onerror=\"z()\" SRC=\"/c.png\">"), number, c);
-    EXPECT_TRUE(r.startsWith(QStringLiteral("x<IMG Align = \"left\" NAME=\"GETCLIP_US5123456\">"))) << r.toStdString();
+    EXPECT_TRUE(r.startsWith(QStringLiteral("x<IMG Align=\"left\" NAME=\"GETCLIP_US5123456\">"))) << r.toStdString();
 }
 
 TEST(PatWebF, ProcessedFileOfThreeRecords)
@@ -158,7 +156,14 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
     const QStringList lines = test::readLines(j.out);
     const QStringList head = pf::HeadLines(QStringLiteral("Team A"));
     ASSERT_GT(lines.size(), 20);
-    EXPECT_EQ(lines.mid(0, 12), head);
+    // The head lines, the policy after "<HEAD>": the loader's script and its load handler by their
+    // hashes, nothing else.
+    EXPECT_EQ(lines[0], head[0]);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("<HEAD><META http-equiv=\"Content-Security-Policy\" content=\"script-src 'sha256-")));
+    EXPECT_EQ(lines[1].count(QStringLiteral("'sha256-")), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("'unsafe-hashes'")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("object-src 'none'; base-uri 'none'")));
+    EXPECT_EQ(lines.mid(2, 10), head.mid(2, 10));
     EXPECT_EQ(lines[3], QStringLiteral("<!Tovrin>"));
     EXPECT_EQ(lines[12], QStringLiteral("<style>"));
     const QString all = lines.join(QLatin1Char('\n'));
@@ -214,7 +219,10 @@ TEST(PatWebF, NumberAndTitleTable)
     j.run();
     const QStringList lines = test::readLines(j.out);
     ASSERT_GT(lines.size(), 12);
-    EXPECT_EQ(lines.mid(0, 12), pf::HeadLines(QStringLiteral("Team A")));
+    // The table runs no script.
+    EXPECT_EQ(lines.mid(0, 12),
+              pf::HeadLines(QStringLiteral("Team A"), QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src "
+                                                                     "'none'; object-src 'none'; base-uri 'none'; form-action 'none'\">")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<tr><td>　<td>特許番号<td><font size=\"1\">全文</font><td>題名<td>出願人<td>発行日<td>担当<td>コメント")));
     const int row = int(lines.indexOf(QStringLiteral("  1<td VALIGN=\"TOP\">US5123456B1")));
     ASSERT_GT(row, 0) << lines.join(QLatin1Char('\n')).toStdString();

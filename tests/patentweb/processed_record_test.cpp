@@ -1,3 +1,4 @@
+#include "patentweb/ActiveContent.h"
 #include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/RecordPrinting.h"
@@ -83,7 +84,10 @@ TEST(IndividualFiles, DocumentOfARecord)
     const QString doc = IndividualFileText(text, QStringLiteral("US5123456B1"), QStringLiteral("pw.example.com"));
     const QStringList lines = doc.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"));
-    EXPECT_EQ(lines[1], QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"));
+    // The META line, with the policy that lets the page run no script.
+    EXPECT_EQ(lines[1], QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">") +
+                            contentSecurityPolicyMeta({}));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("script-src 'none'")));
     EXPECT_EQ(lines[2], QStringLiteral("<TITLE>US5123456B1</TITLE>"));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("<BODY>")));
     EXPECT_TRUE(doc.endsWith(QStringLiteral("</BODY></HTML>\r\n\r\n")));
@@ -109,6 +113,32 @@ TEST(IndividualFiles, DocumentOfARecord)
     const QString noSize = IndividualFileText(recordText({rec}, 0) + QStringLiteral("<TABLE width=90%>"), QStringLiteral("N1"),
                                               QStringLiteral("h"));
     EXPECT_TRUE(noSize.contains(QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
+    // A drawing that the page spelt "<IMG " keeps its clip tag too.
+    const QString img = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG SRC=\"/icon.gif\"> <IMG width=300 Align = \"left\" "
+                                                          "NAME=\"GETCLIP_US1\"><B>Abstract:</B> x"),
+                                           QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_TRUE(img.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> <IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
+        << img.toStdString();
+    // An "<IMG " without a name of its own is no clip tag: the text after it stays.
+    const QString icon = IndividualFileText(QStringLiteral("<HR><IMG SRC=\"/icon.gif\"> kept text <A NAME=\"x\"></A>"),
+                                            QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_TRUE(icon.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> kept text")));
+    EXPECT_FALSE(icon.contains(QStringLiteral("getclip")));
+    // A script or handler of the record does not reach the file.
+    const QString hostile = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><script>steal()</script>"
+                                                              "<B onclick=\"x()\">Abstract:</B> <img src=a.png onerror=y()>"),
+                                               QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("steal(")));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("onclick"), Qt::CaseInsensitive));
+    EXPECT_FALSE(hostile.contains(QStringLiteral("onerror"), Qt::CaseInsensitive));
+}
+
+TEST(IndividualFiles, RelativeFolderIsBesideTheInput)
+{
+    EXPECT_EQ(KobFolderPath(QStringLiteral("result-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/x/result-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("../k/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/k/a-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("/abs/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/abs/a-KOB"));
 }
 
 TEST(IndividualFiles, FolderAndFileNames)
