@@ -2,6 +2,7 @@
 // none of the page's script survives into the files, and the processed file's policy lets the
 // browser run our drawing loader and nothing else.
 #include "../HtmlFilePages.h"
+#include "../SavedPages.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
@@ -248,8 +249,11 @@ TEST(HostilePages, NestedFramePiecesOfAMegabyte)
     EXPECT_TRUE(p.contains(QStringLiteral("<B>Abstract:</B> ame>ame>")));
     EXPECT_FALSE(p.contains(QStringLiteral("<ifr"), Qt::CaseInsensitive));
 
+    // The claims download reads the saved record page, whose US records it asks claims for.
+    auto saved = test::threeRecords();
+    saved[1].abstract = nest;
     test::TestSession t;
-    t.state().InputFileName = f.dir.writeLines(QStringLiteral("data/PWN.htm"), page);
+    t.state().InputFileName = f.dir.writeLines(QStringLiteral("data/PWN.htm"), test::savedPage(saved));
     t.dialogs.queue({QStringLiteral("text:2"), QStringLiteral("Yes")});
     SilentClaimsView view;
     timer.restart();

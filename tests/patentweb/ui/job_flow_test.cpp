@@ -86,8 +86,9 @@ TEST(PatWebJobFlow, AnAnsweringServiceAsksNothing)
     EXPECT_EQ(job.clipRequests(), 2 * patentweb::kMaxFailedReplies);
 }
 
-// A clip name that cannot name a file and a clip that cannot be saved are said on the window
-// and in the P report.
+// A clip name that cannot name a file is said on the window and in the P report; a drawing that
+// cannot be kept beside the page (its folder cannot be made) still prints and is named in the
+// P report.
 TEST(PatWebJobFlow, ADrawingLostForItsOwnReasonIsTold)
 {
     PrinterFixture f;
@@ -95,21 +96,24 @@ TEST(PatWebJobFlow, ADrawingLostForItsOwnReasonIsTold)
     auto records = test::NumberedPatentWebRecords(2);
     records[0].clip = QStringLiteral("US6000001~1.png");
     f.page(records);
-    // The clips are saved in the source folder, which is gone.
-    const QString gone = f.dir.file(QStringLiteral("gone"));
-    f.ts.state().SourceFolder = gone;
+    // A folder under a plain file cannot be made, not even by root.
+    QFile plain(f.dir.file(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    f.ts.state().SourceFolder = f.dir.file(QStringLiteral("plain/gone"));
+    f.ts.state().KeepImageFiles = 1;
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:P")});
     FlowView view;
     patentweb::PatWebPrintJob job(*f.ts.session, patentweb::patWeb3Spec(), view);
     job.run();
 
     const QString badName = QStringLiteral("1件目の図面名はファイル名にできません：US6000001~1.png");
-    const QString notSaved = QStringLiteral("2件目の図面を保存できません：") + gone + QStringLiteral("/US6000002.png");
-    EXPECT_EQ(view.failures, (QStringList{badName, notSaved}));
+    const QString notKept = QStringLiteral("図面ファイル US6000002.png を保存できませんでした");
+    EXPECT_EQ(view.failures, (QStringList{badName}));
     EXPECT_EQ(job.clipRequests(), 1);
     EXPECT_TRUE(f.text(badName));
-    EXPECT_TRUE(f.text(notSaved));
-    EXPECT_TRUE(f.ops(PrintOp::Kind::Picture).empty());
+    EXPECT_TRUE(f.text(notKept));
+    EXPECT_EQ(f.ops(PrintOp::Kind::Picture).size(), 1u);
 }
 
 // "中止" answered Yes while a clip request waits: PatWeb2 and PatWeb1 drop the print job at once,
