@@ -47,7 +47,8 @@ TEST(Cp932, BadBytesNeverStopTheLine)
 TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
 {
     // Plain ASCII is packed many characters at a time: a character that is not plain, at every
-    // place of a block and of the block after it, must come out as it does on its own.
+    // place of a block and of the block after it, must come out as it does on its own, and as the
+    // plain encoder (one character at a time) writes it.
     const auto oneByOne = [](QStringView text, bool crBeforeLoneLf) {
         QByteArray out;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -61,6 +62,9 @@ TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
             QByteArray out(text.size() * 2, '\xAA');
             out.truncate(cp932::encodeInto(text, out.data(), crLf));
             ASSERT_EQ(out, oneByOne(text, crLf)) << text.toStdString() << " crLf " << crLf;
+            QByteArray plainOut(text.size() * 2, '\xAA');
+            plainOut.truncate(cp932::plain::encodeInto(text, plainOut.data(), crLf));
+            ASSERT_EQ(plainOut, out) << text.toStdString() << " crLf " << crLf;
         }
     };
     // Half-width kana lie above 0x8000, 0x80 and U+F8F0 are single bytes, é and a lone surrogate
