@@ -13,12 +13,12 @@
 #include "platform/Windows.h"
 #include "shared/VbText.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
 
 #include <cmath>
-#include <cstring>
 
 namespace tovrin::patentweb {
 
@@ -33,6 +33,7 @@ bool countRecordMarks(const QString& path, int& count)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray mark = kRecordMark.toLatin1();
+    const QByteArrayMatcher matcher(mark);
     QByteArray block;
     block.resize(1 << 20);
     QByteArray edge; // the last block's tail and this block's head: a mark across the boundary
@@ -44,12 +45,9 @@ bool countRecordMarks(const QString& path, int& count)
             edge.append(view.first(std::min<qsizetype>(n, mark.size() - 1)));
             if (edge.indexOf(mark) >= 0) ++count;
         }
-        // memmem: several times faster here than QByteArrayView::indexOf, which sets up its
-        // search again at every call.
-        const char* end = view.data() + view.size();
-        for (const char* at = view.data();
-             (at = static_cast<const char*>(memmem(at, size_t(end - at), mark.constData(), size_t(mark.size())))); ++at)
-            ++count;
+        // One matcher for the whole file: QByteArrayView::indexOf would set its search up again
+        // at every call.
+        for (qsizetype at = 0; (at = matcher.indexIn(view, at)) >= 0; ++at) ++count;
         edge = view.last(std::min<qsizetype>(n, mark.size() - 1)).toByteArray();
     }
     return f.error() == QFileDevice::NoError;
