@@ -24,7 +24,6 @@ namespace tovrin::citation {
 namespace {
 
 const QString kDataFolderKey = QStringLiteral("データフォルダ=");
-const QString kSettingsTemp = QStringLiteral("wk.txt");
 const QString kFetchTitle = QStringLiteral("Patent Webアクセス");
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -33,7 +32,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
 {
     auto& s = session.state;
-    shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, kSettingsTemp, false);
+    shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, false);
     LoadResult load;
     load.numberMode = IsNumberModeText(clipboardText);
     if (load.numberMode) {

@@ -164,6 +164,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
+    platform::ReplaceMany files; // the reports and the log
     int notFound = 0;
     const QDate today = io.clock.today();
     for (const LedgerLine& ledger : ledgerLines) {
@@ -183,7 +184,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
-            if (platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
+            if (files.write(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {
                 unwritten << path;
@@ -193,9 +194,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
         }
         }
     }
-    if (!platform::atomicWriteNoWait(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
+    if (!files.write(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
     // The reports and the log reach the disk before the run says it is done.
-    if (!platform::syncFileSystem(folder)) unwritten << folder;
+    if (!files.sync()) unwritten << folder;
 
     view.hideProgress();
     if (!unwritten.isEmpty())

@@ -152,8 +152,7 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
     return platform::writeTextLines(target, optionFileLines(o, previous), error);
 }
 
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append)
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return RewriteResult::NotRead;
@@ -173,7 +172,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         if (!append) return RewriteResult::Unchanged;
         out << key + value;
     }
-    if (!platform::atomicWrite(found, platform::encodeLines(out), nullptr, joinPath(programFolder, tempName)))
+    if (!platform::atomicWrite(found, platform::encodeLines(out)))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }

@@ -84,11 +84,9 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten };
 
 // Rewrites every line that contains `key` as key + value; when none does and `append` is set,
-// adds key + value as a last line. The new file goes to `tempName` in the program folder and is
-// renamed over the settings file, so a failure leaves the old file as it was; a file that
-// cannot be read is not touched.
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append);
+// adds key + value as a last line. The settings file is replaced atomically, so a failure leaves
+// the old file as it was; a file that cannot be read is not touched.
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append);
 
 // Whole-line reading of one key: the rest of the first line that starts with the key.
 std::optional<QString> readLineValue(const QString& programFolder, const QString& key);
