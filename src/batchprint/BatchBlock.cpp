@@ -4,8 +4,8 @@
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "shared/RegisteredMark.h"
-#include "shared/VbText.h"
-#include "viewer/FitDrawing.h"
+#include "shared/NumberText.h"
+#include "jobrunner/FitDrawing.h"
 
 #include <QFile>
 #include <QImage>
@@ -342,7 +342,7 @@ void BatchBlock::drawingBox()
     if (!picture.isNull()) {
         const double limitH = three ? (large ? 75 : 60) : (large ? 65 : 50);
         const double limitW = three ? (large ? 57 : 40) : (large ? 80 : 50);
-        const auto fit = viewer::FitDrawing(viewer::pictureOwnSize(picture), 0.9, limitH, limitW);
+        const auto fit = jobrunner::FitDrawing(jobrunner::pictureOwnSize(picture), 0.9, limitH, limitW);
         const double w = fit.size.width, h = fit.size.height;
         double x, y;
         if (three) {

@@ -12,7 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/Paths.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "browsing/ExamProgress.h"
 
-#include "browsing/NarrowText.h"
+#include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "platform/Cp932.h"
 
@@ -79,7 +79,7 @@ InquiryNumber ConvertApplicationNumber(const QString& copied)
         out.warnings << warningA();
         return out;
     }
-    const QString text = NarrowUpper(copied);
+    const QString text = shared::narrowUpper(copied);
     const Designation* found = nullptr;
     int position = -1;
     for (const auto& d : kDesignations) {

@@ -4,7 +4,7 @@
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::browsing {
 

@@ -1,6 +1,6 @@
 #include "browsing/NumberLinks.h"
 
-#include "browsing/NarrowText.h"
+#include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
 
@@ -343,7 +343,7 @@ QString PrepareLinkText(const QString& source, bool anchors)
 {
     // Runs of blanks become one; "USP" becomes "US" (also where a removed "P" forms a new one).
     // One pass: a character is left out where the output so far calls for it.
-    const QString narrow = NarrowUpper(source);
+    const QString narrow = shared::narrowUpper(source);
     QString text;
     text.reserve(narrow.size());
     for (const QChar c : narrow) {

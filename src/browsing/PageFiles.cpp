@@ -1,7 +1,7 @@
 #include "browsing/PageFiles.h"
 
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 #include <QFile>

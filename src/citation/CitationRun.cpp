@@ -4,7 +4,7 @@
 #include "citation/CountFiles.h"
 #include "citation/NumberLink.h"
 #include "citation/OwnerReport.h"
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -15,7 +15,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/Spreadsheet.h"
 
 #include <QFileInfo>
 
@@ -113,8 +113,8 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         m_countFilesWritten = true;
     }
     if (options.countsOnly) {
-        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.inputOrder);
-        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.byCount);
+        shared::openInSpreadsheet(io.launcher, m_countFiles.inputOrder);
+        shared::openInSpreadsheet(io.launcher, m_countFiles.byCount);
         return endProgram(QStringLiteral("PWCit"));
     }
     m_merger = std::make_unique<OwnerMerger>(m_citingTable);
@@ -194,10 +194,10 @@ CitationRun::State CitationRun::finish()
         return endProgram(QStringLiteral("PWCit"));
     }
     m_view.hideWindow();
-    intake::launchBrowser(io.launcher, s.BrowserPath, m_htmlFile);
+    shared::launchBrowser(io.launcher, s.BrowserPath, m_htmlFile);
     if (m_countFilesWritten) {
-        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.inputOrder);
-        statistics::OpenInSpreadsheet(io.launcher, m_countFiles.byCount);
+        shared::openInSpreadsheet(io.launcher, m_countFiles.inputOrder);
+        shared::openInSpreadsheet(io.launcher, m_countFiles.byCount);
     }
     return endProgram(QStringLiteral("PWCit"));
 }

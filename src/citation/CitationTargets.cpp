@@ -1,8 +1,8 @@
 #include "citation/CitationTargets.h"
 
-#include "browsing/NarrowText.h"
+#include "shared/NarrowText.h"
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::citation {
 
@@ -14,7 +14,7 @@ bool IsNumberModeText(const QString& clipboardText)
 TargetList ParseTargetNumbers(const QString& input, bool normalise)
 {
     QString text = input;
-    if (normalise) text = browsing::NarrowUpper(text).replace(QLatin1Char(','), QLatin1Char(' '));
+    if (normalise) text = shared::narrowUpper(text).replace(QLatin1Char(','), QLatin1Char(' '));
     for (QChar& c : text)
         if (c.unicode() < u' ') c = QLatin1Char(' ');
     // Runs of blanks do not change the tokens; one trailing blank closes the last one.

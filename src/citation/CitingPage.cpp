@@ -1,6 +1,6 @@
 #include "citation/CitingPage.h"
 
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::citation {
 

@@ -1,7 +1,7 @@
 #include "citation/CountFiles.h"
 
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::citation {
 

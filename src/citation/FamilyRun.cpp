@@ -8,7 +8,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

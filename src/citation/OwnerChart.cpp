@@ -2,7 +2,7 @@
 
 #include "citation/CitingPage.h"
 #include "platform/Printer.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFontMetricsF>
 

@@ -3,7 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/PatentWebPage.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "OptionsStore.h"
 
 #include "InputClassifier.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::intake {
 

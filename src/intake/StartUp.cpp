@@ -2,7 +2,7 @@
 
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

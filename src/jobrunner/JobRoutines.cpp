@@ -7,7 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/RegisteredMark.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

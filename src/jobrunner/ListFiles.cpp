@@ -5,7 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "platform/WordDocument.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

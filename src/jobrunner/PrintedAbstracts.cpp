@@ -1,7 +1,7 @@
 #include "jobrunner/PrintedAbstracts.h"
 
 #include "platform/Printer.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::jobrunner {
 

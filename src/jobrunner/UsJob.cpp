@@ -13,7 +13,7 @@
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
 #include "shared/RegisteredMark.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "jobrunner/UsListRows.h"
 
 #include "jobrunner/SectionExtractor.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::jobrunner {
 

@@ -3,7 +3,7 @@
 #include "keywords/KeywordExtraction.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 namespace tovrin::keywords {
 

@@ -8,7 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "shared/ServiceHosts.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFile>
 

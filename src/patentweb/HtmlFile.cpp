@@ -6,7 +6,7 @@
 #include "patentweb/Translation.h"
 #include "shared/ServiceHosts.h"
 #include "shared/TextFind.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QStringBuilder>
 #include <QVarLengthArray>

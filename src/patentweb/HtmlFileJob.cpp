@@ -1,6 +1,6 @@
 #include "patentweb/HtmlFileJob.h"
 
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "jobrunner/JobRoutines.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/ProcessedFile.h"
@@ -11,7 +11,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QByteArrayMatcher>
 #include <QFile>
@@ -238,7 +238,7 @@ void HtmlFileJob::run()
         io.dialogs.inform(kHtmlFileNotWritten + path + QStringLiteral("\n") + w.errorString(), s.ProductTitle,
                           platform::Icon::Exclamation);
     }
-    if (written && s.OpenAfterCreate != 0) intake::launchBrowser(io.launcher, s.BrowserPath, path);
+    if (written && s.OpenAfterCreate != 0) shared::launchBrowser(io.launcher, s.BrowserPath, path);
     end();
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,15 +3,15 @@
 #include "patentweb/TextRuns.h"
 
 #include "platform/Cp932.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 
 #include <algorithm>
 
 namespace tovrin::patentweb {
 
-using searchweb::instr;
-using searchweb::left;
-using searchweb::mid;
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 

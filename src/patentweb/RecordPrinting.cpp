@@ -2,7 +2,7 @@
 
 #include "patentweb/TextRuns.h"
 #include "platform/Printer.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <cmath>
 

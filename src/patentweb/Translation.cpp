@@ -2,13 +2,13 @@
 
 #include "patentweb/TextRuns.h"
 #include "platform/FileUtil.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 
 #include <vector>
 
 namespace tovrin::patentweb {
 
-using searchweb::instr;
+using shared::instr;
 
 namespace {
 

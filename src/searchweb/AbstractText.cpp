@@ -3,9 +3,13 @@
 #include <QHash>
 
 #include "platform/Printer.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 

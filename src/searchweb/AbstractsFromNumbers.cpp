@@ -12,7 +12,7 @@
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
 
@@ -20,6 +20,10 @@
 #include <QFileInfo>
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

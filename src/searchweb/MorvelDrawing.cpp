@@ -1,6 +1,6 @@
 #include "searchweb/MorvelDrawing.h"
 
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
@@ -42,7 +42,7 @@ void LaunchWebBrowser(Session& session, const QString& target)
 {
     QString t = target.trimmed();
     if (!t.contains(QStringLiteral("://")) && !t.startsWith(QLatin1Char('/'))) t = QStringLiteral("http://") + t;
-    intake::launchBrowser(session.io.launcher, session.state.BrowserPath, t);
+    shared::launchBrowser(session.io.launcher, session.state.BrowserPath, t);
 }
 
 bool MorvelDrawingFetcher::checkServerLogin()

@@ -2,9 +2,13 @@
 
 #include "jobrunner/Bibliography.h"
 #include "platform/FileUtil.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 const QString kRecordStart = QStringLiteral(">前の抄録");

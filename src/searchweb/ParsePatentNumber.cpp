@@ -1,9 +1,13 @@
 #include "searchweb/ParsePatentNumber.h"
 
 #include "jobrunner/Bibliography.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 

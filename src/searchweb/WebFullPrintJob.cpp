@@ -9,12 +9,16 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractText.h"
-#include "searchweb/TextPos.h"
-#include "shared/VbText.h"
+#include "shared/TextPos.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");

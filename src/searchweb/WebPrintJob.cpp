@@ -14,13 +14,17 @@
 #include "searchweb/AbstractText.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/ParsePatentNumber.h"
-#include "searchweb/TextPos.h"
+#include "shared/TextPos.h"
 #include "shared/ServiceHosts.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFileInfo>
 
 namespace tovrin::searchweb {
+
+using shared::instr;
+using shared::left;
+using shared::mid;
 
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");

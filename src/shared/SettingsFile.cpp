@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "VbText.h"
+#include "NumberText.h"
 #include "platform/FileUtil.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "SharedState.h"
 
-#include "VbText.h"
+#include "NumberText.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

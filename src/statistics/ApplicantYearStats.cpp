@@ -8,8 +8,8 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Clock.h"
-#include "shared/VbText.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 #include <QDir>
 
@@ -343,7 +343,7 @@ ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable&
         session.io.dialogs.inform(kWriteError);
         return result;
     }
-    result.opened = OpenInSpreadsheet(session.io.launcher, result.path);
+    result.opened = shared::openInSpreadsheet(session.io.launcher, result.path);
     return result;
 }
 

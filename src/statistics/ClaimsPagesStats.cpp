@@ -9,7 +9,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QDir>
 #include <QFile>

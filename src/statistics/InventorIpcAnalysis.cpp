@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "statistics/ClaimsPagesStats.h"
 
 #include <QDir>

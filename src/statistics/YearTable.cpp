@@ -7,8 +7,8 @@
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
-#include "shared/VbText.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 #include <QDir>
 
@@ -282,7 +282,7 @@ void EndQuietly(Session& session)
 void EndAnalysis(Session& session, const QString& tablePath)
 {
     // Without a written table there is nothing to open.
-    if (!tablePath.isEmpty()) OpenInSpreadsheet(session.io.launcher, tablePath);
+    if (!tablePath.isEmpty()) shared::openInSpreadsheet(session.io.launcher, tablePath);
     EndQuietly(session);
 }
 

@@ -1,7 +1,7 @@
 #include "viewer/DocumentHeading.h"
 
 #include "platform/FileUtil.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/FileUtil.h"
 #include "platform/Launcher.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QFileInfo>
 #include <QUrl>

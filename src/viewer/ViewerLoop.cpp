@@ -8,7 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/Windows.h"
 #include "shared/Paths.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "viewer/ClaimsText.h"
 #include "viewer/DescriptionText.h"
 #include "viewer/ServerPage.h"

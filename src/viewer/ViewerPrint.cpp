@@ -7,8 +7,8 @@
 #include "jobrunner/FrontDrawing.h"
 #include "shared/Paths.h"
 #include "shared/RegisteredMark.h"
-#include "shared/VbText.h"
-#include "viewer/FitDrawing.h"
+#include "shared/NumberText.h"
+#include "jobrunner/FitDrawing.h"
 #include "viewer/Marks.h"
 #include "viewer/ViewerLoop.h"
 
@@ -356,7 +356,7 @@ void DocumentPrinter::frontDrawing(const ViewerDocument& d)
     const QImage picture = reader.read();
     if (picture.isNull()) return; // printed without a front drawing; never an earlier picture
     // Width before height: the order does not change the products.
-    const FitResult fit = FitDrawing(pictureOwnSize(picture), 0.9, 95, 80);
+    const jobrunner::FitResult fit = jobrunner::FitDrawing(jobrunner::pictureOwnSize(picture), 0.9, 95, 80);
     const QRectF place(110, s.AttachOffset + 24, fit.size.width, fit.size.height);
     m_st.frontHeight = place.height();
     if (allClaims()) {
@@ -517,7 +517,7 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
 void DocumentPrinter::fitDrawing()
 {
     const bool small = m_st.drawH + m_st.drawW < 50;
-    const FitResult fit = FitDrawing({m_st.drawW, m_st.drawH}, 0.85, small ? 40 : 80, small ? 30 : 60);
+    const jobrunner::FitResult fit = jobrunner::FitDrawing({m_st.drawW, m_st.drawH}, 0.85, small ? 40 : 80, small ? 30 : 60);
     m_st.drawW = fit.size.width;
     m_st.drawH = fit.size.height;
 }
@@ -537,13 +537,13 @@ bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
         QImageReader reader(platform::joinPath(s.ProgramFolder, jobrunner::kDrawingBitmap));
         const QImage picture = reader.read();
         if (picture.isNull()) continue;
-        const DrawingSize own = pictureOwnSize(picture);
+        const jobrunner::DrawingSize own = jobrunner::pictureOwnSize(picture);
         m_st.drawing = picture;
         m_st.drawW = own.width;
         m_st.drawH = own.height;
         // The box is halved from the picture's own size.
         const bool small = own.height + own.width < 50;
-        const FitResult fit = FitDrawing(own, 0.85, small ? 40 : 80, small ? 30 : 60);
+        const jobrunner::FitResult fit = jobrunner::FitDrawing(own, 0.85, small ? 40 : 80, small ? 30 : 60);
         m_st.drawW = fit.size.width;
         m_st.drawH = fit.size.height;
         m_st.haveDrawing = true;

@@ -1,5 +1,5 @@
 #include "intake/Guide.h"
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "platform/Cp932.h"
 #include "platform/Launcher.h"
 #include "support/TempDir.h"
@@ -98,7 +98,7 @@ TEST(GuideBrowserLaunch, TriesTheSettingThenTheDesktop)
         SCOPED_TRACE(c.name);
         platform::RecordingLauncher launcher;
         launcher.failingPrograms = c.failing;
-        EXPECT_EQ(launchBrowser(launcher, c.browser, c.target), c.started);
+        EXPECT_EQ(shared::launchBrowser(launcher, c.browser, c.target), c.started);
         QStringList tried;
         for (const auto& l : launcher.launches) {
             tried << l.program;

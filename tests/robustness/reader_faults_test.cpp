@@ -7,7 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>

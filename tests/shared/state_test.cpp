@@ -1,5 +1,5 @@
 #include "shared/SharedState.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(SharedState, ScriptedMembersAndJson)
               QStringLiteral("/x/c.htm"));
 }
 
-TEST(VbText, NumberForms)
+TEST(NumberText, NumberForms)
 {
     EXPECT_EQ(printedNumber(2), QStringLiteral(" 2 "));
     EXPECT_EQ(printedNumber(-2), QStringLiteral("-2 "));

@@ -10,7 +10,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "platform/ui/WebBrowserView.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "platform/Windows.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "intake/ClipboardIntake.h"
 #include "intake/Guide.h"
 #include "intake/InputChoice.h"
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 #include "intake/StartUp.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/WebBrowserView.h"
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 #include "shared/ui/FileControls.h"
 
 #include <QApplication>
@@ -213,7 +213,7 @@ void FileSel::buildControls()
     browser->setScriptEnabled(false);
     browser->onNewWindow = [this](const QString& url) {
         // A guide page that wants a new window gets the outside browser.
-        launchBrowser(session().io.launcher, st().BrowserPath, url);
+        shared::launchBrowser(session().io.launcher, st().BrowserPath, url);
     };
     m_wb1 = new GuideBrowser(browser, browser, this);
     m_wb1->setObjectName(QStringLiteral("WB1"));

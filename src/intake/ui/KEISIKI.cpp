@@ -13,7 +13,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

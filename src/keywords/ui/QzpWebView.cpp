@@ -7,7 +7,7 @@
 #include "platform/EventPump.h"
 #include "platform/FontMap.h"
 #include "platform/Windows.h"
-#include "shared/VbText.h"
+#include "shared/NumberText.h"
 
 #include <QGuiApplication>
 #include <QLabel>

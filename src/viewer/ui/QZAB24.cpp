@@ -6,7 +6,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
-#include "viewer/FitDrawing.h"
+#include "jobrunner/FitDrawing.h"
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
@@ -561,12 +561,12 @@ void QZAB24::showDrawing(const ViewerDocument& document)
             m_loadFailed = true; // not converted: this display shows no drawing
         } else {
             m_image1->setPixmap(QPixmap::fromImage(picture));
-            const DrawingSize own = pictureOwnSize(picture);
+            const jobrunner::DrawingSize own = jobrunner::pictureOwnSize(picture);
             m_imageMm.setSize({own.width, own.height});
         }
     }
     const PaneLayout l = layoutPanes(width() / kPxPerMm, height() / kPxPerMm);
-    const FitResult fit = FitDrawing({m_imageMm.width(), m_imageMm.height()}, 0.9, l.pane.height() - 33, l.pane.width() - 2);
+    const jobrunner::FitResult fit = jobrunner::FitDrawing({m_imageMm.width(), m_imageMm.height()}, 0.9, l.pane.height() - 33, l.pane.width() - 2);
     m_imageMm.setSize({fit.size.width, fit.size.height});
     placeImage();
     drawingEndPart(true, document.figureIndex, document.drawings.count);

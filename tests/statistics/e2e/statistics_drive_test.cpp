@@ -1,5 +1,5 @@
 #include "ScriptRunner.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/Spreadsheet.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 
@@ -15,7 +15,7 @@ using namespace tovrin;
 // download, written by total and handed to the spreadsheet; "キャンセル" ends the program.
 TEST(StatisticsDrive, ApplicantTableFromTheRunner)
 {
-    qunsetenv(statistics::kSpreadsheetVariable);
+    qunsetenv(shared::kSpreadsheetVariable);
     test::TempDir dir;
     const QString batch = dir.file(QStringLiteral("data/batch"));
     const auto folders = test::writeBatch(

@@ -1,6 +1,6 @@
 #include "platform/ScriptedDialogs.h"
 #include "statistics/ApplicantYearStats.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/Spreadsheet.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -229,7 +229,7 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
 
-    qunsetenv(kSpreadsheetVariable);
+    qunsetenv(shared::kSpreadsheetVariable);
     ApplicantWriteRequest r{QStringLiteral("一回目"), QStringLiteral("SC260105.csv"), ApplicantOrder::AsMet, 0};
     auto res = WriteApplicantTable(*ts.session, t, r);
     EXPECT_TRUE(res.written);
@@ -244,10 +244,10 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     EXPECT_EQ(test::readLines(res.path).value(3), QStringLiteral("　　全件数 = 1   出願人数 = 1"));
 
     // Written again under the same name with the spreadsheet of the environment: replaced.
-    qputenv(kSpreadsheetVariable, "/opt/calc/bin/calc");
+    qputenv(shared::kSpreadsheetVariable, "/opt/calc/bin/calc");
     r.heading = QStringLiteral("二回目");
     res = WriteApplicantTable(*ts.session, t, r);
-    qunsetenv(kSpreadsheetVariable);
+    qunsetenv(shared::kSpreadsheetVariable);
     EXPECT_EQ(test::readLines(res.path).value(0), QStringLiteral("二回目"));
     EXPECT_EQ(test::readLines(res.path).size(), 11);
     ASSERT_EQ(ts.launcher.launches.size(), 2u);

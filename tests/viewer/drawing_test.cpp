@@ -1,4 +1,5 @@
-#include "viewer/FitDrawing.h"
+#include "jobrunner/FitDrawing.h"
+#include "viewer/ViewerDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 
 using namespace tovrin::viewer;
+using namespace tovrin::jobrunner;
 
 TEST(FitDrawing, ShrinksStepByStepUntilBothSidesFit)
 {

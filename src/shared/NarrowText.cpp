@@ -1,9 +1,9 @@
-#include "browsing/NarrowText.h"
+#include "shared/NarrowText.h"
 
 #include <QHash>
 #include <QStringList>
 
-namespace tovrin::browsing {
+namespace tovrin::shared {
 
 namespace {
 
@@ -26,7 +26,7 @@ const QHash<QChar, QString>& katakanaTable()
 
 } // namespace
 
-QString NarrowUpper(const QString& text)
+QString narrowUpper(const QString& text)
 {
     const auto& kana = katakanaTable();
     QString out;
@@ -44,4 +44,4 @@ QString NarrowUpper(const QString& text)
     return out;
 }
 
-} // namespace tovrin::browsing
+} // namespace tovrin::shared

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace tovrin::searchweb {
+namespace tovrin::shared {
 
 // 1-based character positions, as the page cutters count them: a search that finds nothing is 0.
 inline int instr(const QString& text, const QString& needle, int from = 1)
@@ -21,4 +21,4 @@ inline QString mid(const QString& text, int pos, int count = -1)
 }
 inline QString left(const QString& text, int count) { return count <= 0 ? QString() : text.left(count); }
 
-} // namespace tovrin::searchweb
+} // namespace tovrin::shared

@@ -5,7 +5,7 @@ namespace tovrin::platform {
 class Launcher;
 }
 
-namespace tovrin::intake {
+namespace tovrin::shared {
 
 // Starts an outside web browser on a web address or a local file, without waiting for it:
 // first the browser of the settings (`browserPath`), then the desktop's opener. Only http(s)
@@ -16,4 +16,4 @@ bool launchBrowser(platform::Launcher& launcher, const QString& browserPath, con
 // Whether a target may be handed to a browser.
 bool isBrowsableTarget(const QString& target);
 
-} // namespace tovrin::intake
+} // namespace tovrin::shared

@@ -1,4 +1,4 @@
-#include "VbText.h"
+#include "NumberText.h"
 
 #include <cmath>
 #include <limits>

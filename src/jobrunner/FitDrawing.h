@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QSizeF>
 
-namespace tovrin::viewer {
+namespace tovrin::jobrunner {
 
 // A drawing's size on the page or window, in millimetres.
 struct DrawingSize {
@@ -28,4 +28,4 @@ inline constexpr int kFitDrawingMaxSteps = 200;
 // (96 per inch).
 DrawingSize pictureOwnSize(const QImage& picture);
 
-} // namespace tovrin::viewer
+} // namespace tovrin::jobrunner

@@ -1,6 +1,6 @@
-#include "viewer/FitDrawing.h"
+#include "jobrunner/FitDrawing.h"
 
-namespace tovrin::viewer {
+namespace tovrin::jobrunner {
 
 FitResult FitDrawing(DrawingSize own, double factor, double boxHeightMm, double boxWidthMm)
 {
@@ -31,4 +31,4 @@ DrawingSize pictureOwnSize(const QImage& picture)
     return {picture.width() * kMmPerPixel, picture.height() * kMmPerPixel};
 }
 
-} // namespace tovrin::viewer
+} // namespace tovrin::jobrunner

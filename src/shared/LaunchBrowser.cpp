@@ -1,11 +1,11 @@
-#include "intake/LaunchBrowser.h"
+#include "shared/LaunchBrowser.h"
 
 #include "platform/Launcher.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
-namespace tovrin::intake {
+namespace tovrin::shared {
 
 bool isBrowsableTarget(const QString& target)
 {
@@ -27,9 +27,9 @@ bool isBrowsableTarget(const QString& target)
 
 bool launchBrowser(platform::Launcher& launcher, const QString& browserPath, const QString& target)
 {
-    if (!isBrowsableTarget(target)) return false;
+    if (!shared::isBrowsableTarget(target)) return false;
     if (!browserPath.trimmed().isEmpty() && launcher.start(browserPath.trimmed(), {target})) return true;
     return launcher.openWithDesktop(target);
 }
 
-} // namespace tovrin::intake
+} // namespace tovrin::shared

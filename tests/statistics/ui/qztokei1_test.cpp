@@ -1,6 +1,6 @@
 #include "jobrunner/ui/RunnerFixture.h"
 #include "statistics/ApplicantYearStats.h"
-#include "statistics/Spreadsheet.h"
+#include "shared/Spreadsheet.h"
 #include "statistics/ui/QZTOKEI1.h"
 #include "statistics/ui/Register.h"
 #include "support/TempDir.h"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         statistics::ui::registerWindows(ts.windows);
-        qunsetenv(statistics::kSpreadsheetVariable);
+        qunsetenv(shared::kSpreadsheetVariable);
         auto& s = ts.state();
         s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
         s.SourceFolder = dir.mkdir(QStringLiteral("source"));

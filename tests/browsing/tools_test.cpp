@@ -1,5 +1,5 @@
 #include "browsing/ExamProgress.h"
-#include "browsing/NarrowText.h"
+#include "shared/NarrowText.h"
 #include "browsing/NumberLinks.h"
 #include "browsing/QuestionBuilder.h"
 #include "platform/Cp932.h"
@@ -32,7 +32,7 @@ QString usGrant(const QString& n)
 
 TEST(NarrowText, UpperCaseAndHalfWidth)
 {
-    EXPECT_EQ(NarrowUpper(QStringLiteral("ｕｓｐ５１２３　abc－ガイド特開平")), QStringLiteral("USP5123 ABC-ｶﾞｲﾄﾞ特開平"));
+    EXPECT_EQ(shared::narrowUpper(QStringLiteral("ｕｓｐ５１２３　abc－ガイド特開平")), QStringLiteral("USP5123 ABC-ｶﾞｲﾄﾞ特開平"));
 }
 
 TEST(NumberLinks, LinkFormsAndNormalForms)
