@@ -50,7 +50,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Http.h"
 #include "platform/Launcher.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RtfWordDocument.h"
 #include "platform/ScriptedDialogs.h"
@@ -107,7 +107,7 @@ struct ChildSession {
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};
     platform::MemoryClipboard clipboard;
-    platform::RecordingPrinter printer;
+    test::RecordingPrinter printer;
     platform::QtHttp http;
     platform::RecordingLauncher launcher{&log};
     platform::FixedClock clock;
