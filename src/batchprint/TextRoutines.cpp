@@ -1,5 +1,7 @@
 #include "batchprint/TextRoutines.h"
 
+#include "shared/EraDate.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -110,12 +112,10 @@ FittedLine FitLineWidth(const QString& text, int n) { return {text.left(n), text
 
 QString ShortDateForm(const QString& text)
 {
-    QString t = text;
+    QString t = shared::withEraLetter(text);
     auto once = [&t](const QString& from, const QString& to) {
         if (const auto at = t.indexOf(from); at >= 0) t.replace(at, from.size(), to);
     };
-    once(QStringLiteral("平成"), QStringLiteral("H"));
-    once(QStringLiteral("昭和"), QStringLiteral("S"));
     once(QStringLiteral("年"), QStringLiteral("."));
     once(QStringLiteral("月"), QStringLiteral("."));
     if (const auto at = t.indexOf(QStringLiteral("日")); at >= 0) t = t.left(at);

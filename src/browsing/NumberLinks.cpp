@@ -180,8 +180,9 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         if (kind == QLatin1String("PP") || kind == QLatin1String("QQ")) {
             serial = QStringLiteral("0") + n.tail;
         } else if (kind == QLatin1String("OO")) {
-            yearPart = n.year;
-            serial = num.mid(4);
+            // "WO98/12345" and "WO2005/012345": the year's last two digits, then the serial.
+            yearPart = n.year.right(2);
+            serial = num.mid(2 + n.year.size());
         } else {
             int y = leadingInt(n.year);
             if (y >= 46 && y <= 64) {

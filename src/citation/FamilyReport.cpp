@@ -86,8 +86,13 @@ QString normalisePatentNumber(const QString& number)
 {
     if (number.startsWith(QLatin1String("EP")) && number.size() != 9)
         return QStringLiteral("EP") + (QStringLiteral("00000000") + number.mid(2)).right(7);
-    if (number.startsWith(QLatin1String("WO")))
+    if (number.startsWith(QLatin1String("WO"))) {
+        // Since 2004 a four-digit year and a six-digit serial ("WO2005012345"); before, two and five.
+        const QString digits = number.mid(2);
+        const bool fourDigitYear = digits.size() >= 9 && (digits.startsWith(QLatin1String("19")) || digits.startsWith(QLatin1String("20")));
+        if (fourDigitYear) return number.left(6) + (QStringLiteral("000000000") + number.mid(6)).right(6);
         return number.left(4) + (QStringLiteral("000000000") + number.mid(4)).right(5);
+    }
     return number;
 }
 

@@ -24,7 +24,8 @@ struct LedgerLine {
 std::optional<LedgerLine> parseLedgerLine(const QString& line);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its
-// digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them.
+// digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them,
+// or, written with a four-digit year (9 digits or more after "WO"), its first 6 and 6 digits.
 QString normalisePatentNumber(const QString& number);
 
 // The report file name of a normalised number: every character other than letters, digits,

@@ -1,5 +1,8 @@
 #include "jobrunner/Bibliography.h"
 
+#include "shared/EraDate.h"
+#include "shared/WoNumber.h"
+
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
 
@@ -296,6 +299,14 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
     const int dash = n.indexOf(QLatin1Char('-'), 3);
     const int slash = n.indexOf(QLatin1Char('/'), 3);
 
+    // "WO98/12345" and "WO2005/012345" (half- or full-width) alike: the year's last two digits.
+    if (k.KindCode == QLatin1String("OO")) {
+        if (const auto wo = shared::findWoNumber(n)) {
+            k.KeyYear = wo->twoDigitYear();
+            k.DocumentKey = (QStringLiteral("000000") + wo->serial).right(6);
+            return k;
+        }
+    }
     if (dash < 0 && slash < 0) {
         QString serial;
         if (k.KindCode == QLatin1String("PP")) serial = n.mid(2);
@@ -306,9 +317,6 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
         return k;
     }
     if (slash >= 0) {
-        int wo = n.indexOf(QStringLiteral("ＷＯ"));
-        if (wo < 0) wo = n.indexOf(QStringLiteral("WO"));
-        if (wo >= 0) k.KeyYear = ToHalfWidth(n.mid(wo + 2, 2));
         k.DocumentKey = (QStringLiteral("000000") + serialBehind(slash)).right(6);
         return k;
     }
@@ -317,17 +325,18 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
     } else if (n.size() > 5 && n.at(2).isDigit() && n.at(5).isDigit() && dash == 6) {
         k.KeyYear = n.mid(4, 2); // a western year of the 1900s
     } else {
-        int base = 0;
+        std::optional<shared::Era> era;
         if (n.contains(QStringLiteral("平"))) {
             k.EraMark = QStringLiteral("h");
-            base = 1988;
+            era = shared::Era::Heisei;
         } else if (n.contains(QStringLiteral("昭"))) {
             k.EraMark = QStringLiteral("s");
-            base = 1925;
+            era = shared::Era::Showa;
         }
         bool ok = false;
         const int eraYear = n.mid(3, dash - 3).toInt(&ok);
-        if (base > 0 && ok && eraYear > 0) k.KeyYear = QStringLiteral("%1").arg((base + eraYear) % 100, 2, 10, QLatin1Char('0'));
+        if (era && ok && eraYear > 0)
+            k.KeyYear = QStringLiteral("%1").arg(shared::westernYear(*era, eraYear) % 100, 2, 10, QLatin1Char('0'));
         else k.KeyYear = n.mid(3, dash - 3).rightJustified(2, QLatin1Char('0'));
     }
     k.DocumentKey = (QStringLiteral("0000000") + serialBehind(dash)).right(6);

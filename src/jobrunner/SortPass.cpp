@@ -4,6 +4,8 @@
 #include "platform/Cp932.h"
 #include "platform/EventPump.h"
 #include "platform/FileUtil.h"
+#include "shared/EraDate.h"
+#include "shared/WoNumber.h"
 
 #include <QFile>
 #include <QSet>
@@ -40,22 +42,40 @@ QString wideDigits(int n, int width = 0)
     return s;
 }
 
-// Era and WO years written as western years: the first text found is replaced, once.
-const std::vector<std::pair<QString, QString>>& yearReplacements()
+int wideDigitsAt(const QString& text, qsizetype& i, int maxDigits)
 {
-    static const auto table = [] {
-        std::vector<std::pair<QString, QString>> t;
-        for (int y = 11; y >= 1; --y)
-            t.emplace_back(QStringLiteral("平") + wideDigits(y) + QStringLiteral("－"), wideDigits(1988 + y) + QStringLiteral("－"));
-        for (int y = 64; y >= 61; --y)
-            t.emplace_back(QStringLiteral("昭") + wideDigits(y) + QStringLiteral("－"), wideDigits(1925 + y) + QStringLiteral("－"));
-        const int woYears[] = {5, 4, 3, 2, 1, 0, 99, 98, 97, 96, 95, 94, 93, 92, 91, 90, 89};
-        for (int y : woYears)
-            t.emplace_back(QStringLiteral("ＷＯ") + wideDigits(y, 2) + QStringLiteral("／"),
-                           QStringLiteral("再公") + wideDigits(y < 50 ? 2000 + y : 1900 + y) + QStringLiteral("－"));
-        return t;
-    }();
-    return table;
+    int n = 0;
+    int count = 0;
+    for (; i < text.size() && count < maxDigits && text.at(i).unicode() >= 0xFF10 && text.at(i).unicode() <= 0xFF19; ++i, ++count)
+        n = n * 10 + (text.at(i).unicode() - 0xFF10);
+    return count == 0 ? -1 : n;
+}
+
+// Era and WO years written as western years: the first "平" year of 1 to 11 or "昭" year of 61
+// to 64 before "－" ("平１０－" → "１９９８－"), else the WO year before "／", two or four digits
+// ("ＷＯ９８／", "ＷＯ２００５／" → "再公２００５－"); once.
+void westernYearInKey(QString& key)
+{
+    for (qsizetype at = 0; at < key.size(); ++at) {
+        const QChar c = key.at(at);
+        if (c != QChar(u'平') && c != QChar(u'昭')) continue;
+        const shared::Era era = c == QChar(u'平') ? shared::Era::Heisei : shared::Era::Showa;
+        qsizetype i = at + 1;
+        const int year = wideDigitsAt(key, i, 3);
+        const bool inRange = era == shared::Era::Heisei ? year >= 1 && year <= 11 : year >= 61 && year <= 64;
+        if (i < key.size() && key.at(i) == QChar(u'－') && inRange) {
+            key.replace(at, i - at, wideDigits(shared::westernYear(era, year)));
+            return;
+        }
+    }
+    const qsizetype wo = key.indexOf(QStringLiteral("ＷＯ"));
+    if (wo < 0) return;
+    qsizetype i = wo + 2;
+    const qsizetype from = i;
+    wideDigitsAt(key, i, 4);
+    if (i >= key.size() || key.at(i) != QChar(u'／')) return;
+    const int year = shared::woYear(shared::narrowDigits(QStringView(key).mid(from, i - from)));
+    if (year > 0) key.replace(wo, i + 1 - wo, QStringLiteral("再公") + wideDigits(year) + QStringLiteral("－"));
 }
 
 QString buildNumberKey(QString line, const NumberTag& tag)
@@ -70,13 +90,7 @@ QString buildNumberKey(QString line, const NumberTag& tag)
     QString key = QStringLiteral("【") + QString::fromUtf16(tag.cls) + line.mid(at + 2);
     const int paren = key.indexOf(QStringLiteral("（"));
     if (paren >= 0) key.truncate(paren);
-    for (const auto& [from, to] : yearReplacements()) {
-        const int q = key.indexOf(from);
-        if (q >= 0) {
-            key.replace(q, from.size(), to);
-            break;
-        }
-    }
+    westernYearInKey(key);
     const int dash = key.indexOf(QStringLiteral("－"));
     if (dash >= 0) key = key.left(dash + 1) + (QStringLiteral("０００００００") + key.mid(dash + 1)).right(6);
     return key;
@@ -143,18 +157,25 @@ public:
                 return false;
             }
             if (line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
-        } else if (m_applicantOrder) {
+        } else if (m_applicantOrder && !m_applicantTaken) {
+            // The first holder, found as the bibliographic reader finds the applicants the lists
+            // print: 【出願人】, 【特許権者】 or 【実用新案権者】, then its name; an address first
+            // ends the block without one.
+            if (line.contains(QStringLiteral("【出願人】")) || line.contains(QStringLiteral("【特許権者】")) ||
+                line.contains(QStringLiteral("【実用新案権者】")))
+                m_applicantArmed = true;
             if (m_applicantArmed && line.contains(QStringLiteral("名称】"))) {
-                QString name = dropLeadingBlanks(line.mid(line.indexOf(QStringLiteral("名称】")) + 3));
-                for (const char16_t* word : {u"株式会社", u"財団法人", u"有限会社"}) {
+                // The name as printed (its first "株式会社" dropped), without a leading legal form.
+                QString name = DropCompanyWord(dropLeadingBlanks(line.mid(line.indexOf(QStringLiteral("名称】")) + 3)));
+                for (const char16_t* word : {u"財団法人", u"有限会社"}) {
                     const QStringView w(word);
                     if (name.startsWith(w)) name = name.mid(w.size());
                 }
                 keys.orderField = padField(name);
                 m_applicantArmed = false;
-            } else if (line.contains(QStringLiteral("【出願人】"))) {
-                m_applicantArmed = true;
+                m_applicantTaken = true;
             }
+            if (line.contains(QStringLiteral("【住所"))) m_applicantArmed = false;
         }
         return true;
     }
@@ -165,25 +186,30 @@ public:
     {
         if (m_ipcArmed || line.find(kNumberTagEnd) != std::string_view::npos) return true;
         if (m_ipcOrder) return line.find(kIpcTag) != std::string_view::npos;
-        if (m_applicantOrder)
-            return line.find(kNameTagEnd) != std::string_view::npos || line.find(kApplicantTag) != std::string_view::npos;
+        if (m_applicantOrder && !m_applicantTaken)
+            return line.find(kNameTagEnd) != std::string_view::npos || line.find(kApplicantTag) != std::string_view::npos ||
+                   line.find(kHolderTagEnd) != std::string_view::npos || line.find(kAddressTag) != std::string_view::npos;
         return false;
     }
 
     SortKeys keys;
 
 private:
-    // "番号】", "【国際特許分類", "名称】" and "【出願人】" in CP932.
+    // "番号】", "【国際特許分類", "名称】", "【出願人】", "権者】" (【特許権者】, 【実用新案権者】) and
+    // "【住所" in CP932.
     static constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"};
     static constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"};
     static constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};
     static constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};
+    static constexpr std::string_view kHolderTagEnd{"\x8c\xa0\x8e\xd2\x81\x7a"};
+    static constexpr std::string_view kAddressTag{"\x81\x79\x8f\x5a\x8f\x8a"};
 
     int m_order;
     bool m_ipcOrder;
     bool m_applicantOrder;
     bool m_ipcArmed = false;
     bool m_applicantArmed = false;
+    bool m_applicantTaken = false;
 };
 
 bool holdsHeadingTag(std::string_view line)

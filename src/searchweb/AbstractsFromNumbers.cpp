@@ -9,6 +9,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "searchweb/AbstractText.h"
+#include "shared/WoNumber.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
@@ -106,8 +107,9 @@ DocumentKeyChoice ChooseDocumentKey(const QString& d, const PatentNumberParts& p
         c.key = c.code + (QStringLiteral("00") + parts.NumberPart).right(8);
         c.covered = true;
     } else if (rule == Rule::Wo) {
-        c.key = c.code + Y + c.serial6;
-        c.covered = Y > QLatin1String("95");
+        // Two-digit years and the four-digit years since 2004; the server holds 1996 on.
+        c.key = c.code + Y.right(2) + c.serial6;
+        c.covered = shared::woYear(Y) > 1995;
     } else {
         const auto western = ToWesternYear(Y);
         if (!western) {

@@ -86,7 +86,8 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
         }
     }
     if (woImage) {
-        serial = serial.right(5);
+        // "WO9222643" for a two-digit year, "WO2005012345" for a four-digit one.
+        serial = serial.right(Y.size() == 4 ? 6 : 5);
         espacenet = anchor(kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=WO") + Y + serial
                                + QStringLiteral("&CY=ep&LG=en&DB=EPD"),
                            QStringLiteral("Espacenet/Image</A>　"));

@@ -190,7 +190,15 @@ int rewriteMarkedList(QString& w)
         int y = instr(w, QStringLiteral(" 昭"), n);
         if (!(y && y <= n + 8)) {
             y = instr(w, QStringLiteral(" 平"), n);
-            if (!(y && y <= n + 8)) y = instr(w, QStringLiteral(" 200"), n);
+            // Else a western year of this century: " 20" and two more digits ("2001", "2021").
+            if (!(y && y <= n + 8)) {
+                auto twoDigitsAt = [&w](int p) {
+                    const QString d = mid(w, p, 2);
+                    return d.size() == 2 && d.at(0).isDigit() && d.at(1).isDigit();
+                };
+                y = instr(w, QStringLiteral(" 20"), n);
+                while (y && !twoDigitsAt(y + 3)) y = instr(w, QStringLiteral(" 20"), y + 1);
+            }
         }
         if (!y) break;
         const QString keyword = (kind == QStringLiteral("開") || kind == QStringLiteral("公")) ? letter + kind : kind;
@@ -242,7 +250,11 @@ PatentNumberParts SplitPatentNumber(const PatentNumberItem& item)
     }
     const int slash = int(d.lastIndexOf(QLatin1Char('/'))); // "WO/92/22643": the year is before the last "/"
     if (slash >= 0) {
-        r.YearText = d.mid(qMax(0, slash - 2), qMin(2, slash));
+        // Two characters before it, or the four digits of a year since 2004 ("WO2005/012345").
+        int digits = 0;
+        while (digits < slash && digits < 5 && d.at(slash - 1 - digits).isDigit()) ++digits;
+        const int width = digits == 4 ? 4 : 2;
+        r.YearText = d.mid(qMax(0, slash - width), qMin(width, slash));
         r.Serial = d.mid(slash + 1);
         return r;
     }

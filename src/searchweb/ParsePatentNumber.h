@@ -26,7 +26,7 @@ inline const QString kSplitNoYear = QStringLiteral("ErrorCD=5460+");
 struct PatentNumberParts {
     QString error;      // kSplitNoNumber or kSplitNoYear; empty when split
     QString NumberPart; // from the first digit, letter, "-" or "/"
-    QString YearText;   // "05", "2001", "92"; empty for 特許 and 実用新案
+    QString YearText;   // "05", "2001", "92", a WO year "2005"; empty for 特許 and 実用新案
     QString Serial;
     bool ok() const { return error.isEmpty(); }
 };

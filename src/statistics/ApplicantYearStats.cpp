@@ -8,6 +8,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Clock.h"
+#include "shared/EraDate.h"
 #include "shared/NumberText.h"
 #include "shared/Spreadsheet.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 const QChar kQuote = QLatin1Char('"');
 const QString kIdeographicSpace = QStringLiteral("　");
-const QString kHeisei = QStringLiteral("平成");
-const QString kShowa = QStringLiteral("昭和");
 
 // Header names of the columns used.
 const QString kNumberName = QStringLiteral("公報番号");
@@ -41,8 +40,8 @@ const QString kApplicantCountLabel = QStringLiteral("   出願人数 =");
 const QString kNote1 = QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
 const QString kNote2 = QStringLiteral("　　　注２．データ＝");
 const QString kNote2End = QStringLiteral("公報");
-const QString kYearLine = QStringLiteral(",1993,1994,1995,1996,1997,1998,1999,2000,2001,2002,2003,2004, 合計");
-const QString kHeiseiLine = QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16, 合計");
+const QString kTotalHeading = QStringLiteral(" 合計");
+const QString kUndatedHeading = QStringLiteral("年不明");
 
 // Printed onto the window before the format question.
 const QString kFormatHeading = QStringLiteral("　分析処理のフォーマット");
@@ -92,14 +91,7 @@ QStringList QuotedFields(const QString& text)
     return fields;
 }
 
-int HeiseiYear(const QString& field)
-{
-    const qsizetype era = field.indexOf(kHeisei);
-    if (era < 0) return 0;
-    const qsizetype year = field.indexOf(QStringLiteral("年"), era + kHeisei.size());
-    if (year < 0) return 0;
-    return leadingNumber(jobrunner::ToHalfWidth(field.mid(era + kHeisei.size(), year - era - kHeisei.size())));
-}
+int DateYear(const QString& field) { return shared::yearOfDate(field); }
 
 QString ApplicantKey(const QString& field)
 {
@@ -143,12 +135,16 @@ bool ApplicantTable::readLines(const QStringList& lines)
     m_anyDate = false;
     if (lines.isEmpty()) return false;
     m_columns = ReadApplicantHeader(lines.first());
-    const QString heiseiStart = kQuote + kHeisei;
-    const QString showaStart = kQuote + kShowa;
+    // A record starts at a line with a date field that opens with an era name.
+    auto startsRecord = [](const QString& line) {
+        for (qsizetype q = line.indexOf(kQuote); q >= 0; q = line.indexOf(kQuote, q + 1))
+            if (shared::eraNameAt(line, q + 1)) return true;
+        return false;
+    };
     QString record;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line.contains(heiseiStart) || line.contains(showaStart)) {
+        if (startsRecord(line)) {
             if (!record.isEmpty()) processRecord(record);
             record = line;
         } else {
@@ -176,7 +172,8 @@ void ApplicantTable::processRecord(const QString& record)
             const QString throughSerial = upToBlank(t, dash < 0 ? 3 : dash);
             if (t.contains(QStringLiteral("特公平"))) {
                 m_publicationKind = kKindExamined;
-                if (dash >= 0) examinedYear = leadingNumber(t.mid(3, dash - 3));
+                const int heisei = dash >= 0 ? leadingNumber(t.mid(t.indexOf(QStringLiteral("特公平")) + 3)) : 0;
+                if (heisei > 0) examinedYear = shared::westernYear(shared::Era::Heisei, heisei);
                 m_publicationText = throughSerial;
             } else if (t.contains(QStringLiteral("特表平"))) {
                 m_publicationKind = QStringLiteral("公表");
@@ -184,8 +181,9 @@ void ApplicantTable::processRecord(const QString& record)
             } else if (t.contains(QStringLiteral("特開平"))) {
                 m_publicationKind = QStringLiteral("公開");
                 m_publicationText = throughSerial;
-            } else if (t.contains(QStringLiteral("特開"))) {
-                m_publicationKind = QStringLiteral("公開");
+            } else if (t.contains(QStringLiteral("特開")) || t.contains(QStringLiteral("特表"))) {
+                // Western-year numbers ("特開2021-123456(P2021-123456A)", "特表2020-500001").
+                m_publicationKind = t.contains(QStringLiteral("特開")) ? QStringLiteral("公開") : QStringLiteral("公表");
                 const qsizetype anyDash = std::max<qsizetype>(t.indexOf(QLatin1Char('-')), 0);
                 const qsizetype paren = t.indexOf(QLatin1Char('('), anyDash);
                 m_publicationText = paren >= 0 ? t.left(paren) : upToBlank(t, anyDash);
@@ -193,15 +191,15 @@ void ApplicantTable::processRecord(const QString& record)
         }
         if (k == c.publicationDate && !field.isEmpty()) {
             m_anyDate = true;
-            if (m_publicationKind != kKindExamined) publicationYear = HeiseiYear(field);
+            if (m_publicationKind != kKindExamined) publicationYear = DateYear(field);
         }
         if (k == c.examinedDate && !field.isEmpty()) {
             m_anyDate = true;
-            examinedYear = HeiseiYear(field);
+            examinedYear = DateYear(field);
         }
         if (k == c.registrationDate && !field.isEmpty()) {
             m_anyDate = true;
-            registrationYear = HeiseiYear(field);
+            registrationYear = DateYear(field);
         }
         if ((k == c.applicant || k == c.rightHolder) && !applicantTaken && !field.isEmpty()) {
             const int year = examinedYear > 0 ? examinedYear : registrationYear > 0 ? registrationYear : publicationYear;
@@ -211,16 +209,44 @@ void ApplicantTable::processRecord(const QString& record)
     }
 }
 
-void ApplicantTable::takeApplicant(const QString& field, int heiseiYear)
+void ApplicantTable::takeApplicant(const QString& field, int year)
 {
     const QString key = ApplicantKey(field);
     auto it = m_index.constFind(key);
     if (it == m_index.constEnd()) {
         it = m_index.insert(key, int(m_rows.size()));
-        m_rows.push_back(Row{key, {}});
+        m_rows.push_back(Row{key, {}, 0});
     }
-    const int column = heiseiYear - 3;
-    if (column >= kFirstYearColumn && column <= kLastYearColumn) ++m_rows[size_t(*it)].counts[size_t(column)];
+    Row& row = m_rows[size_t(*it)];
+    if (year <= 0) {
+        ++row.undated;
+        ++m_undated;
+        return;
+    }
+    ++row.counts[year];
+    m_firstYear = m_firstYear == 0 ? year : std::min(m_firstYear, year);
+    m_lastYear = std::max(m_lastYear, year);
+}
+
+std::pair<int, int> ApplicantTable::yearRange() const
+{
+    if (m_firstYear == 0) return {kFirstFixedYear, kLastFixedYear};
+    return {std::min(kFirstFixedYear, m_firstYear), std::max(kLastFixedYear, m_lastYear)};
+}
+
+QStringList ApplicantTable::headingLines() const
+{
+    const auto [first, last] = yearRange();
+    QString western, era;
+    for (int y = first; y <= last; ++y) {
+        western += QLatin1Char(',') + QString::number(y);
+        era += QLatin1Char(',') + shared::eraYearLabel(y);
+    }
+    if (anyUndated()) {
+        western += QLatin1Char(',') + kUndatedHeading;
+        era += QLatin1Char(',') + kUndatedHeading;
+    }
+    return {western + QLatin1Char(',') + kTotalHeading, era + QLatin1Char(',') + kTotalHeading};
 }
 
 QStringList ApplicantTable::tableLines(ApplicantOrder order) const
@@ -229,16 +255,19 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
         QString text;
         int total;
     };
+    const auto [first, last] = yearRange();
     std::vector<Line> all;
     for (const Row& r : m_rows) {
         if (r.key.isEmpty()) break;
         QString line = r.key + QLatin1Char(',');
         int total = 0;
-        for (int c = kFirstYearColumn; c <= kLastWrittenColumn; ++c) {
-            const int n = std::min(r.counts[size_t(c)], kMaxCellCount);
+        auto cell = [&](int count) {
+            const int n = std::min(count, kMaxCellCount);
             total += n;
             line += shared::numberText(n) + QLatin1Char(',');
-        }
+        };
+        for (int y = first; y <= last; ++y) cell(r.count(y));
+        if (anyUndated()) cell(r.undated);
         line += shared::numberText(total);
         all.push_back({line, total});
     }
@@ -246,7 +275,7 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
     if (order == ApplicantOrder::ByTotal)
         std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
     QStringList lines;
-    for (size_t i = 0; i < all.size() && int(i) < kMaxTableLines; ++i) lines << all[i].text;
+    for (const Line& l : all) lines << l.text;
     return lines;
 }
 
@@ -260,7 +289,7 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
     out << QString();
     out << kRecordCountLabel + shared::numberText(table.recordCount()) + kApplicantCountLabel +
                shared::numberText(table.applicantCount());
-    out << QString() << kNote1 << kNote2 + table.publicationKind() + kNote2End << QString() << kYearLine << kHeiseiLine;
+    out << QString() << kNote1 << kNote2 + table.publicationKind() + kNote2End << QString() << table.headingLines();
     const QStringList lines = table.tableLines(order);
     for (int i = 1; i <= lines.size(); ++i) {
         out << lines[i - 1];

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <map>
 #include <vector>
 
 namespace tovrin::statistics {
@@ -18,9 +18,9 @@ namespace tovrin::statistics {
 // The fields of a line or record: the texts between one double quote and the next, in order.
 // Whatever stands between a closing and the next opening quote is passed over.
 QStringList QuotedFields(const QString& text);
-// The year between the first "平成" and the first "年" after it (full-width digits read too);
-// 0 when there is none.
-int HeiseiYear(const QString& field);
+// The western year of a date field: its first era date (令和, 平成, 昭和…; full-width digits and
+// "元" read too), else a four-digit western year; 0 when there is none.
+int DateYear(const QString& field);
 // The applicant key of an applicant field: the first name (before "," and before "　"), without
 // its first "株式会社", its first double blank made one "　", cut or filled with "　" to ten characters.
 QString ApplicantKey(const QString& field);
@@ -39,36 +39,48 @@ ApplicantColumns ReadApplicantHeader(const QString& headerLine);
 enum class ApplicantOrder { AsMet, ByTotal };
 
 // The applicant table: one row per applicant in the order first met, with its documents counted
-// per Heisei year (year column = Heisei year − 3; columns 2..13 = Heisei 5..16 are written).
+// per western year. The written years are 1993 to 2004 (平成5 to 16), widened to the earliest and
+// the latest year that holds a document; documents without a year are written in a column
+// "年不明" when there are any, so every counted document is in a written column.
 class ApplicantTable {
 public:
-    static constexpr int kFirstYearColumn = 2;
-    static constexpr int kLastYearColumn = 30;
-    static constexpr int kLastWrittenColumn = 13;
-    static constexpr int kMaxTableLines = 200;
+    static constexpr int kFirstFixedYear = 1993;
+    static constexpr int kLastFixedYear = 2004;
     static constexpr int kMaxCellCount = 10000;
 
     struct Row {
         QString key;
-        std::array<int, kLastYearColumn + 1> counts{};
+        std::map<int, int> counts; // western year → documents
+        int undated = 0;           // documents without a year
+        int count(int year) const
+        {
+            const auto it = counts.find(year);
+            return it == counts.end() ? 0 : it->second;
+        }
     };
 
     // Reads the download at `path` into the table; true when any record carried a date. A file
     // that cannot be read carries none.
     bool read(const QString& path);
     bool readLines(const QStringList& lines);
-    // Counts one document of the applicant field in the given Heisei year.
-    void takeApplicant(const QString& field, int heiseiYear);
+    // Counts one document of the applicant field in the given western year (0: no year).
+    void takeApplicant(const QString& field, int year);
 
     int recordCount() const { return m_recordCount; }
     int applicantCount() const { return int(m_rows.size()); }
     // "公開", "公告" or "公表": the kind of the last number that matched; empty when none did.
     const QString& publicationKind() const { return m_publicationKind; }
     const std::vector<Row>& rows() const { return m_rows; }
+    // The written years, first and last.
+    std::pair<int, int> yearRange() const;
+    // Whether a counted document has no year (the table then has its "年不明" column).
+    bool anyUndated() const { return m_undated > 0; }
+    // The two heading lines of the year columns: western years, then era years.
+    QStringList headingLines() const;
 
-    // The table lines (the key, the counts of Heisei 5..16 and their total) of every applicant
-    // placed in the given order, then cut to the first 200, so that an applicant met late with
-    // a large total is never left out.
+    // The table lines (the key, the counts of the written years and their total) of every applicant,
+    // in the given order: "全データ" writes them all, "上位" cuts them after placing them, so that
+    // an applicant met late with a large total is never left out.
     QStringList tableLines(ApplicantOrder order) const;
 
 private:
@@ -78,6 +90,9 @@ private:
     std::vector<Row> m_rows; // every applicant, in the order first met
     QHash<QString, int> m_index;
     int m_recordCount = 0;
+    int m_firstYear = 0; // earliest and latest year counted; 0 before any
+    int m_lastYear = 0;
+    int m_undated = 0;
     QString m_publicationKind;
     QString m_publicationText;
     bool m_anyDate = false;

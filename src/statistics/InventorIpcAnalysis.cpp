@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
+#include "shared/EraDate.h"
 #include "shared/NumberText.h"
 #include "statistics/ClaimsPagesStats.h"
 
@@ -19,7 +20,7 @@ namespace tovrin::statistics {
 namespace {
 
 const QString kIdeographicSpace = QStringLiteral("　");
-const QString kIssueDate = QStringLiteral("【発行日】平成");
+const QString kIssueTag = QStringLiteral("【発行日】");
 const QString kRule = QStringLiteral("-------------------------");
 const QString kFormatHeading = QStringLiteral("分析処理のフォーマット");
 const QString kFormatTitle = QStringLiteral("処理の選定");
@@ -62,6 +63,37 @@ bool confirmed(Session& session)
 QString resolved(const shared::SharedState& s, const QString& path)
 {
     return QDir::isRelativePath(path) && !s.ProgramFolder.isEmpty() ? platform::joinPath(s.ProgramFolder, path) : path;
+}
+
+// Kind words of the document numbers and how each writes its year.
+struct NumberWord {
+    QString word;
+    QString kind;
+    bool western; // "特開２０２１－…": the western year; else "特開平１０－…": the 平成 year
+};
+
+// The year of a number whose kind word stands at the start of `kept`, its hyphen at `dash`;
+// 0 when the number holds no year that ever was.
+int numberYear(const QString& kept, const NumberWord& w, qsizetype dash)
+{
+    const qsizetype from = w.word.size();
+    const int n = dash > from ? leadingNumber(kept.mid(from, dash - from)) : 0;
+    if (w.western) return 2000 + n; // the word holds the year's first two digits
+    return shared::eraYearExists(shared::Era::Heisei, n) ? shared::westernYear(shared::Era::Heisei, n) : 0;
+}
+
+// The year of an issue date that starts `kept` (an era date or a western one); 0 when it has none.
+int issueYear(const QString& kept)
+{
+    const auto d = shared::findEraDate(kept);
+    if (d && d->start == 0) return d->year();
+    if (shared::eraNameAt(kept, 0)) return 0;
+    return shared::yearOfDate(kept);
+}
+
+bool startsIssueDate(const QString& kept)
+{
+    return shared::eraNameAt(kept, 0) || (!kept.isEmpty() && shared::narrowDigits(kept.left(1)).at(0).isDigit());
 }
 
 void runFolderMode(Session& session, YearAnalysisView& view);
@@ -112,41 +144,34 @@ std::optional<QString> MakeListCodeKey(const QString& item)
 std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken)
 {
     if (broken) *broken = false;
-    if (const qsizetype p = item.indexOf(kIssueDate); p >= 0) {
-        const QString kept = item.mid(p + 5); // from "平成"
-        const qsizetype nen = kept.indexOf(QStringLiteral("年"), 3);
-        if (nen < 0) {
+    if (const qsizetype p = item.indexOf(kIssueTag); p >= 0 && startsIssueDate(item.mid(p + kIssueTag.size()))) {
+        const QString kept = item.mid(p + kIssueTag.size());
+        const qsizetype nen = kept.indexOf(QStringLiteral("年"));
+        const int year = issueYear(kept);
+        if (nen < 0 || year <= 0) {
             if (broken) *broken = true;
             return std::nullopt;
         }
-        return PublicationLine{QStringLiteral("登録"), leadingNumber(kept.mid(2, nen - 2)) - 3, upToBlank(kept, nen)};
+        return PublicationLine{QStringLiteral("登録"), year, upToBlank(kept, nen)};
     }
     if (!kindWords) return std::nullopt;
-    static const std::pair<QString, QString> words[] = {{QStringLiteral("特公平"), QStringLiteral("公告")},
-                                                        {QStringLiteral("特表平"), QStringLiteral("公表")},
-                                                        {QStringLiteral("特開平"), QStringLiteral("公開")},
-                                                        {QStringLiteral("特開２０"), QStringLiteral("公開")}};
-    for (const auto& [word, kind] : words) {
-        const qsizetype p = item.indexOf(word);
+    static const NumberWord words[] = {{QStringLiteral("特公平"), QStringLiteral("公告"), false},
+                                       {QStringLiteral("特表平"), QStringLiteral("公表"), false},
+                                       {QStringLiteral("特開平"), QStringLiteral("公開"), false},
+                                       {QStringLiteral("特開２０"), QStringLiteral("公開"), true},
+                                       {QStringLiteral("特表２０"), QStringLiteral("公表"), true}};
+    for (const NumberWord& w : words) {
+        const qsizetype p = item.indexOf(w.word);
         if (p < 0) continue;
         const QString kept = item.mid(p);
         qsizetype dash = kept.indexOf(QLatin1Char('-'), 3);
         if (dash < 0) dash = kept.indexOf(QStringLiteral("－"), 3);
-        if (dash < 0) {
+        const int year = dash < 0 ? 0 : numberYear(kept, w, dash);
+        if (year <= 0) {
             if (broken) *broken = true;
             return std::nullopt;
         }
-        int year = 0;
-        if (word.size() == 4) { // "特開２０" + the last two digits of the Western year
-            // 2000 is Heisei 12; a year past the table's last column counts in that column,
-            // which is never written, so later publications neither land in the Heisei
-            // columns nor stop the run.
-            year = dash > 4 ? leadingNumber(kept.mid(4, dash - 4)) : 0;
-            year = std::min(year + 12, YearTable::kLastColumn + 3);
-        } else {
-            year = leadingNumber(kept.mid(3, dash - 3));
-        }
-        return PublicationLine{kind, year - 3, upToBlank(kept, dash)};
+        return PublicationLine{w.kind, year, upToBlank(kept, dash)};
     }
     return std::nullopt;
 }
@@ -163,26 +188,31 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
         if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
             continue;
         const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
-        if (!bij) return false;
+        if (!bij) {
+            count.failedFolder = folder;
+            return false;
+        }
         for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
             s.LineBuf = item;
             bool broken = false;
             if (const auto pub = TakePublicationLine(item, !taken, &broken)) {
-                if (pub->yearColumn < 0 || pub->yearColumn > YearTable::kLastColumn) return false;
                 count.publicationKind = pub->kind;
-                count.yearColumn = pub->yearColumn;
+                count.year = pub->year;
                 count.publicationText = pub->text;
                 taken = true;
                 inventorOpen = false;
                 continue;
             }
-            if (broken) return false;
+            if (broken) {
+                count.failedFolder = folder;
+                return false;
+            }
             if (!ipc) {
                 if (item.contains(QStringLiteral("【発明者】"))) inventorOpen = true;
                 if (item.contains(QStringLiteral("【代理人】")) || item.contains(QStringLiteral("【弁理士】"))) inventorOpen = false;
                 const qsizetype name = item.indexOf(QStringLiteral("【氏名】"));
                 if (!inventorOpen || name < 0) continue;
-                table.add(MakeInventorKey(item.mid(name + 4)), count.yearColumn); // a full table is reported after the run
+                table.add(MakeInventorKey(item.mid(name + 4)), count.year); // a full table is reported after the run
                 if (count.inventorScope == QLatin1String("1")) break;
             } else {
                 if (item.contains(QStringLiteral("【国際特許分類"))) ipcOpen = true;
@@ -192,7 +222,7 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                     ipcCounter = 0;
                 }
                 if (!ipcOpen || ++ipcCounter != 2) continue;
-                table.add(MakeIpcKey(item), count.yearColumn);
+                table.add(MakeIpcKey(item), count.year);
             }
         }
     }
@@ -202,27 +232,28 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
 void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
 {
     bool namesExpected = false;
-    static const std::pair<QString, QString> words[] = {{QStringLiteral("特公平"), QStringLiteral("公告")},
-                                                        {QStringLiteral("特表平"), QStringLiteral("公表")},
-                                                        {QStringLiteral("特開平"), QStringLiteral("公開")}};
+    static const NumberWord words[] = {{QStringLiteral("特公平"), QStringLiteral("公告"), false},
+                                       {QStringLiteral("特表平"), QStringLiteral("公表"), false},
+                                       {QStringLiteral("特開平"), QStringLiteral("公開"), false},
+                                       {QStringLiteral("特開20"), QStringLiteral("公開"), true},
+                                       {QStringLiteral("特表20"), QStringLiteral("公表"), true}};
+    const QString issued = QStringLiteral("発行");
     for (const QString& item : items) {
         lineBuf = item;
-        if (const qsizetype p = item.indexOf(QStringLiteral("発行平成")); p >= 0) {
+        if (const qsizetype p = item.indexOf(issued); p >= 0 && startsIssueDate(item.mid(p + issued.size()))) {
             count.publicationKind = QStringLiteral("登録");
-            const qsizetype nen = item.indexOf(QStringLiteral("年"), 3);
-            // Without its "年" the document counts in no year.
-            const int year = nen > p + 4 ? leadingNumber(item.mid(p + 4, nen - p - 4)) : 0;
-            count.yearColumn = year - 3;
+            // Without its "年" the document counts as one without a year.
+            count.year = issueYear(item.mid(p + issued.size()));
             count.publicationText = upToBlank(item, 0);
             namesExpected = true;
             continue;
         }
         bool number = false;
-        for (const auto& [word, kind] : words) {
-            if (!item.startsWith(word)) continue;
-            count.publicationKind = kind;
+        for (const NumberWord& w : words) {
+            if (!item.startsWith(w.word)) continue;
+            count.publicationKind = w.kind;
             const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
-            count.yearColumn = (dash > 3 ? leadingNumber(item.mid(3, dash - 3)) : 0) - 3;
+            count.year = dash > 0 ? numberYear(item, w, dash) : 0;
             count.publicationText = upToBlank(item, dash);
             number = true;
             break;
@@ -233,27 +264,31 @@ void ReadListForNames(const QStringList& items, ListCount& count, YearTable& tab
         }
         if (!namesExpected) continue;
         namesExpected = false;
-        // A full table or a year out of range: the publication is not counted.
-        table.add(MakeListNameKey(item), count.yearColumn);
+        table.add(MakeListNameKey(item), count.year);
     }
 }
 
 bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
 {
+    static const NumberWord words[] = {{QStringLiteral("特開平"), QStringLiteral("公開"), false},
+                                       {QStringLiteral("特開20"), QStringLiteral("公開"), true}};
     for (const QString& item : items) {
         lineBuf = item;
-        if (item.startsWith(QStringLiteral("特開平"))) {
+        const NumberWord* word = nullptr;
+        for (const NumberWord& w : words)
+            if (item.startsWith(w.word)) word = &w;
+        if (word) {
             const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
             if (dash < 0) return false;
-            count.yearColumn = leadingNumber(item.mid(3, dash - 3)) - 3;
+            count.year = numberYear(item, *word, dash);
             count.publicationText = upToBlank(item, dash);
-            if (count.yearColumn < 0 || count.yearColumn > YearTable::kLastColumn) return false;
+            if (count.year <= 0) return false;
             continue;
         }
         if (!item.contains(QStringLiteral("CD=")) && !item.contains(QStringLiteral("ＣＤ＝"))) continue;
         const auto key = MakeListCodeKey(item);
         if (!key) return false;
-        table.add(*key, count.yearColumn); // a full table is reported after the reading
+        table.add(*key, count.year); // a full table is reported after the reading
     }
     return true;
 }
@@ -344,7 +379,8 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     const bool counted = CountFolderDocuments(s, count, table);
     view.setWorking(false);
     if (!counted) {
-        EndWithMessage(session, kBijFailure);
+        // The document that stopped the run is named, so that it can be looked at.
+        EndWithMessage(session, count.failedFolder.isEmpty() ? kBijFailure : kBijFailure + QLatin1Char('\n') + count.failedFolder);
         return;
     }
     if (table.full()) {

@@ -20,16 +20,16 @@ QString MakeListNameKey(const QString& item);   // 6 characters, filled with "�
 // 6 characters, filled with " "; nullopt when the item's end lies before its marker.
 std::optional<QString> MakeListCodeKey(const QString& item);
 
-// A publication line of a bij item: kind, Heisei year column and publication text.
+// A publication line of a bij item: kind, western year and publication text.
 struct PublicationLine {
     QString kind;
-    int yearColumn = 0;
+    int year = 0;
     QString text;
 };
-enum class PublicationWord { IssueDate, KindWord };
-// The issue date ("【発行日】平成") or, when `kindWords`, the first of "特公平", "特表平", "特開平",
-// "特開２０" in the item. nullopt when none is there; `broken` set when one is there without the
-// "年" or hyphen its year needs.
+// The issue date ("【発行日】" and an era or western date) or, when `kindWords`, the first of
+// "特公平", "特表平", "特開平" (平成 years), "特開２０", "特表２０" (western years) in the item.
+// nullopt when none is there; `broken` set when one is there without the "年" or hyphen its
+// year needs, or with a 平成 year that never was.
 std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken = nullptr);
 
 // The counting of the folder mode from the given answers, on a table; false on a failure that
@@ -38,17 +38,18 @@ struct FolderCount {
     QString analysisFormat;   // "2": IPC table
     QString inventorScope;    // "1": first inventor only
     QString publicationKind;
-    int yearColumn = 0;
+    int year = 0;
     QString publicationText;
     // The marks as the pre-pass read them; none: each mark is read when its document comes.
     std::optional<jobrunner::NotNeededMarks> marks;
+    QString failedFolder; // the document folder the counting stopped at
 };
 bool CountFolderDocuments(shared::SharedState& state, FolderCount& count, YearTable& table);
 
 // The readers of the list mode over the items of a text list.
 struct ListCount {
     QString publicationKind;
-    int yearColumn = 0;
+    int year = 0; // western; 0 before any number
     QString publicationText;
 };
 void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);

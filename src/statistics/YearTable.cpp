@@ -7,6 +7,7 @@
 #include "platform/FileUtil.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/EraDate.h"
 #include "shared/NumberText.h"
 #include "shared/Spreadsheet.h"
 
@@ -24,7 +25,8 @@ const QString kRowsTitle = QStringLiteral("行数の入力");
 const QString kFilePrompt = QStringLiteral("分析表を入れるファイルの名称を入力してください。");
 const QString kFileTitle = QStringLiteral("ファイル名称の入力");
 const QString kConfirmPrompt = QStringLiteral("\n\nよろしいですか？");
-const QString kHeiseiHeader = QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,合計");
+const QString kTotalHeading = QStringLiteral("合計");
+const QString kUndatedHeading = QStringLiteral("年不明");
 // A question that is only ever cancelled (a script without answers) stops being asked.
 constexpr int kMaxRepeats = 1000;
 
@@ -65,7 +67,7 @@ QString tablePath(shared::SharedState& s, const QString& name)
 
 bool BelowIdeographicSpace(const QString& answer) { return answer.compare(QStringLiteral("　")) < 0; }
 
-bool YearTable::add(const QString& key, int yearColumn)
+bool YearTable::add(const QString& key, int year)
 {
     auto it = m_index.constFind(key);
     if (it == m_index.constEnd()) {
@@ -77,8 +79,30 @@ bool YearTable::add(const QString& key, int yearColumn)
         m_rows.push_back(Row{key, {}});
     }
     Row& row = m_rows[size_t(*it)];
-    if (yearColumn >= 0 && yearColumn <= kLastColumn && yearColumn != 1) ++row.counts[size_t(yearColumn)];
+    if (year <= 0) {
+        ++row.undated;
+        ++m_undated;
+        return true;
+    }
+    ++row.counts[year];
+    m_firstYear = m_firstYear == 0 ? year : std::min(m_firstYear, year);
+    m_lastYear = std::max(m_lastYear, year);
     return true;
+}
+
+std::pair<int, int> YearTable::yearRange() const
+{
+    if (m_firstYear == 0) return {kFirstFixedYear, kLastFixedYear};
+    return {std::min(kFirstFixedYear, m_firstYear), std::max(kLastFixedYear, m_lastYear)};
+}
+
+QString YearTable::headingLine() const
+{
+    const auto [first, last] = yearRange();
+    QString line;
+    for (int y = first; y <= last; ++y) line += QLatin1Char(',') + shared::eraYearLabel(y);
+    if (anyUndated()) line += QLatin1Char(',') + kUndatedHeading;
+    return line + QLatin1Char(',') + kTotalHeading;
 }
 
 QString TableFullMessage(const YearTable& table)
@@ -94,16 +118,19 @@ QStringList YearTable::lines(Sort sort, int maxRows) const
         QString text;
         int total;
     };
+    const auto [first, last] = yearRange();
     std::vector<Line> all;
     for (const Row& r : m_rows) {
         if (r.key.isEmpty()) break;
         QString line = r.key;
         int total = 0;
-        for (int c = kFirstWrittenColumn; c <= kLastWrittenColumn; ++c) {
-            const int count = std::min(r.counts[size_t(c)], kMaxCellCount);
+        auto cell = [&](int n) {
+            const int count = std::min(n, kMaxCellCount);
             total += count;
             line += QLatin1Char(',') + shared::numberText(count);
-        }
+        };
+        for (int y = first; y <= last; ++y) cell(r.count(y));
+        if (anyUndated()) cell(r.undated);
         line += QLatin1Char(',') + shared::numberText(total);
         all.push_back({line, total});
     }
@@ -239,7 +266,7 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
         out << s.HeaderText << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source << QString()
             << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
         if (names) out << QStringLiteral("　　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
-        out << QString() << kHeiseiHeader;
+        out << QString() << table.headingLine();
         if (names) rows(lines, QString());
         else
             for (const QString& l : lines) out << QStringLiteral("CD=") + l;
@@ -263,7 +290,7 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
                    QStringLiteral("件を除いた") + shared::printedNumber(s.ItemCount - head.unneededCount) + QStringLiteral("件。");
     else if (s.PrintSelection == 3)
         out << all + QStringLiteral("のうち，｢不要｣とされた") + shared::numberText(head.unneededCount) + QStringLiteral("件のみ。");
-    out << QString() << kHeiseiHeader;
+    out << QString() << table.headingLine();
     rows(lines, QString());
     if (head.analysisFormat == QLatin1String("1"))
         out << QStringLiteral("発明者数＝") + shared::printedNumber(lines.size());

@@ -7,33 +7,45 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace tovrin::statistics {
 
 // The year table of the inventor and IPC analysis: keys in the order first met, publications
-// counted per Heisei year (column = Heisei year − 3; columns 2..11 = Heisei 5..14 are written).
+// counted per western year. The written years are 1993 to 2002 (平成5 to 14), widened to the
+// earliest and the latest year that holds a publication; publications without a year are
+// written in a column "年不明" when there are any.
 class YearTable {
 public:
     static constexpr int kMaxKeys = 5000;
-    static constexpr int kLastColumn = 30;
-    static constexpr int kFirstWrittenColumn = 2;
-    static constexpr int kLastWrittenColumn = 11;
+    static constexpr int kFirstFixedYear = 1993;
+    static constexpr int kLastFixedYear = 2002;
     static constexpr int kMaxCellCount = 10000;
 
     struct Row {
         QString key;
-        std::array<int, kLastColumn + 1> counts{};
+        std::map<int, int> counts; // western year → publications
+        int undated = 0;
+        int count(int year) const
+        {
+            const auto it = counts.find(year);
+            return it == counts.end() ? 0 : it->second;
+        }
     };
     enum class Sort { AsMet, ByTotal, ByKey14, ByCode6 };
 
     explicit YearTable(int maxKeys = kMaxKeys) : m_maxKeys(maxKeys) {}
-    // Counts one publication for the key in the column (1, the key column, counts nowhere; the
-    // row is made all the same). False when the key is new and the table is full; such keys
-    // are still told apart, so that the user can be told how many there were.
-    bool add(const QString& key, int yearColumn);
+    // Counts one publication for the key in the western year (0: no year). False when the key
+    // is new and the table is full; such keys are still told apart, so that the user can be
+    // told how many there were.
+    bool add(const QString& key, int year);
+    // The written years, first and last.
+    std::pair<int, int> yearRange() const;
+    bool anyUndated() const { return m_undated > 0; }
+    // The heading line of the year columns: ",H5,…,R4[,年不明],合計".
+    QString headingLine() const;
     int keyCount() const { return int(m_rows.size()); }
     bool full() const { return !m_overflow.isEmpty(); }
     int maxKeys() const { return m_maxKeys; }
@@ -45,6 +57,9 @@ public:
 
 private:
     int m_maxKeys;
+    int m_firstYear = 0; // earliest and latest year counted; 0 before any
+    int m_lastYear = 0;
+    int m_undated = 0;
     std::vector<Row> m_rows;
     QHash<QString, int> m_index;
     QSet<QString> m_overflow;

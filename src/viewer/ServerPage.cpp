@@ -2,7 +2,9 @@
 
 #include "platform/FileUtil.h"
 #include "platform/Launcher.h"
+#include "shared/EraDate.h"
 #include "shared/NumberText.h"
+#include "shared/WoNumber.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -14,9 +16,10 @@ namespace {
 // The serial padded on the left with zeros and cut to its last six characters.
 QString serialOfSix(const QString& serial) { return (QStringLiteral("0000000") + serial).right(6); }
 
+// The server holds the 平成 numbers of 5 to 11 (2000 on, numbers carry western years).
 QString heiseiYearDigits(int year)
 {
-    if (year >= 5 && year <= 11) return QString::number(year + 88).right(2);
+    if (year >= 5 && year <= 11) return QString::number(shared::westernYear(shared::Era::Heisei, year)).right(2);
     return {};
 }
 
@@ -35,6 +38,11 @@ QString serverDocumentKey(const QString& t)
         if (c == QLatin1Char('2')) return QStringLiteral("QQ0") + t.mid(4);
         if (c == QLatin1Char('3')) return QStringLiteral("VV0") + t.mid(4);
         return t;
+    }
+    // Before the western-year rule, since "WO2005/012345" also has a "2" as its third character.
+    if (t.startsWith(QStringLiteral("WO")) || t.startsWith(QStringLiteral("ＷＯ"))) {
+        const auto wo = shared::findWoNumber(t);
+        return wo ? wo->documentKey() : t;
     }
     if (t.size() >= 3 && t.at(2) == QChar(u'平')) {
         static const QList<QPair<QString, QString>> kinds = {
@@ -56,7 +64,6 @@ QString serverDocumentKey(const QString& t)
         const QString serial = open < 0 ? t.mid(7) : t.mid(7, open - 7);
         return QStringLiteral("AA") + t.mid(4, 2) + serialOfSix(serial);
     }
-    if (t.startsWith(QStringLiteral("WO"))) return QStringLiteral("OO") + t.mid(2, 2) + serialOfSix(t.mid(5));
     return t;
 }
 

@@ -8,7 +8,7 @@ namespace tovrin::viewer {
 
 // The server's document key made from a document's number text: "特許2512345" → "PP02512345",
 // "特開平11-1234" → "AA99001234", "特開2000-123(P2000-123A)" → "AA00000123", "WO98/12345" →
-// "OO98012345". A text that fits no rule stays as it is.
+// "OO98012345", "WO2005/012345" → "OO05012345". A text that fits no rule stays as it is.
 QString serverDocumentKey(const QString& numberText);
 
 // "http://" + server + "/pat_www/document?" + key + "/sel.htm-*OFFLINE".

@@ -145,6 +145,28 @@ TEST(BatchHead, SixAPageGridAndShortForms)
     EXPECT_EQ(op(f, QStringLiteral("03-09-2026")).font.size, 7);
 }
 
+TEST(BatchHead, SixAPageShortFormOfReiwaDates)
+{
+    BatchFixture f;
+    f.setCode(QStringLiteral("212"));
+    f.batch({DocFolderBuilder(QStringLiteral("AA21001234"))
+                 .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２１－００１２３４（Ｐ２０２１－００１２３４Ａ）"))
+                 .tag(QStringLiteral("公開日"), QStringLiteral("令和３年１月７日（２０２１．１．７）"))
+                 .tag(QStringLiteral("請求項の数"), QStringLiteral("５"))
+                 .tag(QStringLiteral("全頁数"), QStringLiteral("８"))
+                 .applicant(QStringLiteral("株式会社甲製作所"))
+                 .title(QStringLiteral("紙送り装置")),
+             DocFolderBuilder(QStringLiteral("PP07000001"))
+                 .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００１号"))
+                 .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
+                 .applicant(QStringLiteral("乙工業株式会社"), QStringLiteral("特許権者"))
+                 .title(QStringLiteral("紙送りローラ"))});
+    f.run(Layout::Six);
+    EXPECT_EQ(f.texts(QStringLiteral("特開2021-001234(R3.1.7) 5項(8頁)")).size(), 1u);
+    EXPECT_EQ(f.texts(QStringLiteral("R1.5.9")).size(), 1u);
+    EXPECT_TRUE(f.texts(QStringLiteral("令和")).empty());
+}
+
 TEST(BatchSections, ThreeAPageFieldAbstractMeans)
 {
     BatchFixture f;

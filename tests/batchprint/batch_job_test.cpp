@@ -61,6 +61,8 @@ TEST(BatchText, CompanyNamesAndDates)
     EXPECT_EQ(ShortDateForm(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13.1.15"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("昭和63年12月1日")), QStringLiteral("S63.12.1"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("2005年3月1日")), QStringLiteral("2005.3.1"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("令和3年1月7日")), QStringLiteral("R3.1.7"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R1.5.9"));
     const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
     EXPECT_EQ(fit.line.size(), 26);
     EXPECT_EQ(fit.rest.size(), 34);

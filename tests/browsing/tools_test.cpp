@@ -64,6 +64,8 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
         {u"特開平5-123456", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?AA93123456/sel.htm-REF ")},
         {u"特許2512345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ")},
         {u"WO98/01234", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?OO98001234/sel.htm-REF ")},
+        {u"WO2005/012345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?OO05012345/sel.htm-REF ")},
+        {u"ＷＯ２００５／１２３４５", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?OO05012345/sel.htm-REF ")},
         {u"特許2512345", {1, 7},
          QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2\" target=\"_blank\">"
                         "特許2512345</A> <BR>\r\n")},

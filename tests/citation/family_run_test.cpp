@@ -241,7 +241,7 @@ TEST(FamilyNumbers, NormalisingAndNamingNumbers)
     const std::vector<std::pair<const char*, const char*>> numbers = {
         {"EP12345", "EP0012345"},     {"EP512345", "EP0512345"},   {"EP0512345", "EP0512345"},
         {"EP12345678", "EP2345678"},  {"EP", "EP0000000"},         {"WO0112345", "WO0112345"},
-        {"WO01123", "WO0100123"},     {"WO2001012345", "WO2012345"}, {"JP2001123456", "JP2001123456"},
+        {"WO01123", "WO0100123"},     {"WO2001012345", "WO2001012345"}, {"WO200512345", "WO2005012345"}, {"JP2001123456", "JP2001123456"},
         {"JP999", "JP999"},           {"ep12345", "ep12345"},
     };
     for (const auto& [in, out] : numbers) EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;

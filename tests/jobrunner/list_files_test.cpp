@@ -1,11 +1,14 @@
 #include "outputs_support.h"
 
 #include "jobrunner/ListFiles.h"
+#include "jobrunner/SortPass.h"
 #include "platform/Cp932.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -183,6 +186,12 @@ TEST(ListFiles, ColumnsOfTheListLines)
     r.IssueDate.clear();
     r.PublicationDate = QStringLiteral("2001年12月3日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("2001.12.3"));
+    r.PublicationDate = QStringLiteral("令和3年1月7日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R3.1.7"));
+    r.IssueDate = QStringLiteral("発行令和元年5月9日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R1.5.9"));
+    r.IssueDate = QStringLiteral("発行昭和63年12月1日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("S63.12.1"));
 
     EXPECT_EQ(jobrunner::ApplicantColumn(U(u"東西電機甲;南北工業乙")), U(u"東西電機甲；南北工業乙") + QString(11, QChar(0x3000)));
     EXPECT_EQ(jobrunner::ApplicantColumn(QStringLiteral("AB  CD")), U(u"AB　CD") + QString(17, QChar(0x3000)));
@@ -248,4 +257,93 @@ TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
     out->abort();
     EXPECT_EQ(bytesOf(path), QByteArray("old list\r\n"));
     EXPECT_EQ(QDir(s.DataFolder).entryList(QDir::Files), QStringList{QStringLiteral("L.TXT")});
+}
+
+// A batch of today in the table list: 令和 dates in their short form, a WO number with a
+// four-digit year linked under its server key.
+TEST(ListFiles, TodaysNumbersAndDatesInTheTableList)
+{
+    Job job;
+    job.add({DocFolderBuilder(QStringLiteral("AA21001234"))
+                 .tag(U(u"公開番号"), U(u"特開２０２１－００１２３４（Ｐ２０２１－１２３４Ａ）"))
+                 .tag(U(u"公開日"), U(u"令和３年（２０２１）１月７日"))
+                 .applicant(U(u"株式会社東西電機"))
+                 .title(U(u"紙送り装置")),
+             DocFolderBuilder(QStringLiteral("PP07000001"))
+                 .tag(U(u"特許番号"), U(u"特許第７０００００１号"))
+                 .tag(U(u"発行日"), U(u"令和元年５月９日（２０１９．５．９）"))
+                 .applicant(U(u"南北工業株式会社"), U(u"特許権者"))
+                 .title(U(u"紙送りローラ")),
+             DocFolderBuilder(QStringLiteral("OO05012345"))
+                 .tag(U(u"国際公開番号"), U(u"ＷＯ２００５／０１２３４５"))
+                 .tag(U(u"国際公開日"), U(u"平成１７年１月２０日"))
+                 .applicant(U(u"北斗電機"))
+                 .title(U(u"印刷装置"))});
+    auto& s = job.ts.state();
+    s.ListFileKind = 2;
+    s.ServerChoice = 1;
+    s.OutputFileName = QStringLiteral("SB.HTM");
+    ASSERT_TRUE(job.run(QStringLiteral("8")));
+    const QStringList lines = listLines(s.DataFolder + QStringLiteral("/SB.HTM"));
+    const qsizetype table = lines.indexOf(QStringLiteral("<table border=1>"));
+    ASSERT_GE(table, 0);
+    const QString reiwa = lines[table + 2], registered = lines[table + 3], wo = lines[table + 4];
+    EXPECT_TRUE(reiwa.endsWith(U(u"<td width=\"15%\">R3.1.7</tr>"))) << reiwa.toStdString();
+    EXPECT_TRUE(registered.endsWith(U(u"<td width=\"15%\">R1.5.9</tr>"))) << registered.toStdString();
+    EXPECT_TRUE(wo.contains(QStringLiteral("/pat_www/document?OO05012345/sel.htm-*OFFLINE"))) << wo.toStdString();
+    EXPECT_TRUE(wo.contains(QStringLiteral("WO2005/012345")));
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("OO20012345")));
+}
+
+// Order "出願人（昇順）" over registered and multi-applicant documents: the list comes out in
+// the order of the applicant column it prints.
+TEST(ListFiles, ApplicantOrderIsTheOrderOfThePrintedApplicantColumn)
+{
+    Job job;
+    auto published = [](const QString& name, const QString& number, const QStringList& applicants) {
+        DocFolderBuilder d(name);
+        d.tag(U(u"公開番号"), number).tag(U(u"公開日"), U(u"平成１３年（２００１）１月１日"));
+        for (const QString& a : applicants) d.applicant(a);
+        return d.title(U(u"紙送り装置"));
+    };
+    job.add({published(QStringLiteral("AA01000001"), U(u"特開２００１－１"), {U(u"株式会社緑川化成"), U(u"青葉光学株式会社")}),
+             DocFolderBuilder(QStringLiteral("PP03000002"))
+                 .tag(U(u"特許番号"), U(u"特許第３００００２号"))
+                 .applicant(U(u"北斗電機株式会社"), U(u"特許権者"))
+                 .title(U(u"紙送りローラ")),
+             published(QStringLiteral("AA01000003"), U(u"特開２００１－３"), {U(u"青葉光学")}),
+             DocFolderBuilder(QStringLiteral("QQ03000004"))
+                 .tag(U(u"登録番号"), U(u"実用新案登録第３００００４号"))
+                 .applicant(U(u"赤城工業"), U(u"実用新案権者"))
+                 .title(U(u"紙送り具"))});
+    auto& s = job.ts.state();
+    s.ListFileKind = 2;
+    s.OutputFileName = QStringLiteral("SB.HTM");
+    s.OutputOrder = 7;
+    s.SortMode = 1;
+    ASSERT_TRUE(jobrunner::RunSortPass(*job.ts.session).written);
+    // The runner's loop over the sort file.
+    const auto sorted = jobrunner::SortFile::open(s);
+    ASSERT_EQ(sorted.recordCount(), 4);
+    s.OutputModeCode = QStringLiteral("8");
+    auto out = jobrunner::makeRunnerOutput(*job.ts.session, s.OutputModeCode);
+    ASSERT_TRUE(out && out->begin());
+    for (int r = 1; r <= sorted.recordCount(); ++r) {
+        s.CurItemIndex = r - 1;
+        out->document(sorted.folder(r));
+    }
+    s.AtLastItem = 1;
+    ASSERT_TRUE(out->finish());
+
+    QStringList printed;
+    for (const QString& line : listLines(s.DataFolder + QStringLiteral("/SB.HTM"))) {
+        const QString cell = QStringLiteral("<td width=\"20%\">");
+        const qsizetype at = line.indexOf(cell);
+        if (!line.startsWith(QStringLiteral("<tr><td width=\"12%\">")) || at < 0) continue;
+        printed << line.mid(at + cell.size()).section(QLatin1Char('<'), 0, 0).section(QChar(0xFF1B), 0, 0);
+    }
+    EXPECT_EQ(printed, (QStringList{U(u"北斗電機"), U(u"緑川化成"), U(u"赤城工業"), U(u"青葉光学")}));
+    QStringList ascending = printed;
+    std::sort(ascending.begin(), ascending.end());
+    EXPECT_EQ(printed, ascending);
 }

@@ -40,6 +40,8 @@ TEST(SortPass, NumberKeysFromSingleLines)
         {u"【特許番号】特許第３１２３４５６号", u"【８許番号】第３１２３４５６号"},
         {u"【公告番号】特公平７－１２３４５６", u"【告番号】特公１９９５－１２３４５６"},
         {u"【国際公開番号】ＷＯ９８／１２３４５", u"【２開番号】再公１９９８－０１２３４５"},
+        {u"【国際公開番号】ＷＯ２００５／０１２３４５", u"【２開番号】再公２００５－０１２３４５"},
+        {u"【国際公開番号】ＷＯ０３／１２３４５", u"【２開番号】再公２００３－０１２３４５"},
         {u"【公開番号】特開２００２－１２３４５６７８", u"【４開番号】特開２００２－３４５６７８"},
         {u"【登録番号】実用新案登録第３０１２３４５号", u"【７録番号】第３０１２３４５号"},
         {u"【公表番号】特表平１１－５０００００", u"【３表番号】特表１９９９－５０００００"},
@@ -78,10 +80,23 @@ TEST(SortPass, OrderFields)
     const QStringList applicants = {s(u"【出願人】"), s(u"【氏名又は名称】　株式会社東西電機"), s(u"【住所又は居所】架空県"),
                                     s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】財団法人南北研究所,支所")};
     EXPECT_EQ(SortKeysFromLines(applicants.mid(0, 3), 7).orderField, s(u"東西電機") + QString(16, QLatin1Char(' ')));
-    const auto both = SortKeysFromLines(applicants, 8);
-    EXPECT_EQ(both.orderField, s(u"南北研究所,支所").leftJustified(20));
+    // Several applicants: the first, as the lists print it.
+    EXPECT_EQ(SortKeysFromLines(applicants, 8).orderField, s(u"東西電機").leftJustified(20));
+    const auto second = SortKeysFromLines(applicants.mid(3), 8);
+    EXPECT_EQ(second.orderField, s(u"南北研究所,支所").leftJustified(20));
+    // Registered documents name their holder; "株式会社" goes wherever it stands, as printed; an
+    // address before any name ends the block.
+    const std::pair<QStringList, const char16_t*> holders[] = {
+        {{s(u"【特許権者】"), s(u"【識別番号】１"), s(u"【氏名又は名称】青葉光学株式会社")}, u"青葉光学"},
+        {{s(u"【実用新案権者】"), s(u"【氏名又は名称】有限会社北斗製作所")}, u"北斗製作所"},
+        {{s(u"【特許権者】"), s(u"【住所又は居所】架空県"), s(u"【発明者】"), s(u"【氏名又は名称】誤り")}, u""},
+    };
+    for (const auto& [lines, name] : holders) {
+        SCOPED_TRACE(lines.join(QLatin1Char('/')).toStdString());
+        EXPECT_EQ(SortKeysFromLines(lines, 7).orderField, s(name).isEmpty() ? QString() : s(name).leftJustified(20));
+    }
     // A comma in the order field never moves the record's folder.
-    const QString record = RecordText(both, QStringLiteral("/data/batch,1/AA01000001"));
+    const QString record = RecordText(second, QStringLiteral("/data/batch,1/AA01000001"));
     EXPECT_TRUE(record.startsWith(s(u"南北研究所，支所")));
     EXPECT_EQ(FolderOfRecord(record), QStringLiteral("/data/batch,1/AA01000001"));
     EXPECT_EQ(FolderOfRecord(QString()), QString());

@@ -42,6 +42,9 @@ TEST(AbstractsFromNumbers, DocumentKeysAndCoverage)
         {"WO92/22643", "OO92022643", false},     {"特開平4-567", "AA92000567", false},
         {"特開2001-12345", "AA01012345", true},  {"特公平5-1", "BB93000001", false},
         {"特許公開5-555", "AA93000555", true},   {"実用新案公告8-888", "YY96000888", true},
+        // Four-digit WO years, and the two-digit ones of 2000 to 2003, are held from 1996 on.
+        {"WO2005/012345", "OO05012345", true},   {"ＷＯ２０１９／１２３", "OO19000123", true},
+        {"WO01/12345", "OO01012345", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -73,6 +76,9 @@ TEST(AbstractsFromNumbers, OutsideLinkFragments)
     EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/espacenet/viewer?PN=WO9222643&CY=ep&LG=en&DB=EPD\"")));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/WO9222643\"")));
     EXPECT_TRUE(r.fragment.endsWith(QStringLiteral("　　3/12<BR><BR><HR>\r\n")));
+    r = linksOf(QStringLiteral("WO2005/012345"));
+    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/espacenet/viewer?PN=WO2005012345&CY=ep&LG=en&DB=EPD\"")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/WO2005012345\"")));
     r = linksOf(QStringLiteral("特表平6-500000"));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Espacenet収録なし　　Patent Web不可")));
     // The written-out publication forms link as their short forms do.

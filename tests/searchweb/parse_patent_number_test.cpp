@@ -29,6 +29,8 @@ TEST(ParsePatentNumber, SingleDesignationsSplitAndYear)
         {"特公昭62-222", "公", "特公昭62-222", "62-222", "62", "222", "87"},
         {"特開49-123", "開", "特開49-123", "49-123", "49", "123", "74"},
         {"ＷＯ92/22643", "再", "WO92/22643", "WO92/22643", "92", "22643", ""},
+        {"ＷＯ２００５／０１２３４５", "再", "WO2005/012345", "WO2005/012345", "2005", "012345", ""},
+        {"WO 2019/123456", "再", "WO2019/123456", "WO2019/123456", "2019", "123456", ""},
         {"再表92/22643", "再", "再表92/22643", "92/22643", "92", "22643", ""},
         {"特許第12345号", "特許", "特許第12345", "12345", "", "", ""},
         {"特許 第12345号", "特許", "特許第12345", "12345", "", "", ""},
@@ -126,6 +128,11 @@ TEST(ParsePatentNumber, MarkedHitList)
     items = ParsePatentNumber(QStringLiteral("(U ) 1999/01/01 x 公告番号 平7-77 y"));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Designation, QStringLiteral("実公平7-77"));
+
+    // Western years of every year of this century.
+    items = ParsePatentNumber(QStringLiteral("(P ) 2022/05/30 x 公開番号 2021-123456 y"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Designation, QStringLiteral("特開2021-123456"));
 
     // A mark without ") " after it is consumed once, not forever.
     items = ParsePatentNumber(QStringLiteral("(P)公開番号 平5-1"));

@@ -43,18 +43,19 @@ const ApplicantTable::Row* rowOf(const ApplicantTable& t, const QString& name)
 
 } // namespace
 
-TEST(ApplicantYearStats, HeiseiYearAndKeys)
+TEST(ApplicantYearStats, DateYearsAndKeys)
 {
     const struct {
         const char16_t* field;
         int year;
     } years[] = {
-        {u"平成10年5月6日", 10}, {u"平成１５年１月２日", 15}, {u"平成 9年", 9},   {u"昭和63年1月1日", 0},
-        {u"1998年", 0},          {u"平成年", 0},              {u"平成10", 0},     {u"公開 平成7年(1995)", 7},
+        {u"平成10年5月6日", 1998}, {u"平成１５年１月２日", 2003}, {u"平成 9年", 1997}, {u"昭和63年1月1日", 1988},
+        {u"1998年", 1998},         {u"平成年", 0},                {u"平成10", 0},      {u"公開 平成7年(1995)", 1995},
+        {u"令和元年5月9日", 2019}, {u"令和４年１月２日", 2022},   {u"", 0},
     };
     for (const auto& c : years) {
         SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
-        EXPECT_EQ(HeiseiYear(QString::fromUtf16(c.field)), c.year);
+        EXPECT_EQ(DateYear(QString::fromUtf16(c.field)), c.year);
     }
 
     const struct {
@@ -100,9 +101,9 @@ TEST(ApplicantYearStats, ReadsRecordsIntoYears)
         // One record over two lines: registration year wins over publication year.
         QStringLiteral("\"特開平11-1\",\"平成11年1月1日\",\"\",\"\",\"平成12年7"),
         QStringLiteral("月7日\",\"緑川化成,青葉光学\",\"\""),
-        // Heisei 17: counted as a record, its applicant gets a row of zeros.
+        // Heisei 17, past the fixed years: the written years reach it.
         record(QStringLiteral("特開2005-1(P2005-1A)"), QStringLiteral("平成17年1月1日"), {}, {}, {}, QStringLiteral("北斗電機")),
-        // Showa only; the right holder stands in for an empty applicant.
+        // Showa, before the fixed years; the right holder stands in for an empty applicant.
         record(QStringLiteral("特公昭63-5"), QStringLiteral("昭和63年1月1日"), {}, {}, {}, {}, QStringLiteral("白樺工業")),
     };
     ApplicantTable t;
@@ -113,25 +114,82 @@ TEST(ApplicantYearStats, ReadsRecordsIntoYears)
 
     const auto* aoba = rowOf(t, QStringLiteral("青葉光学"));
     ASSERT_TRUE(aoba);
-    EXPECT_EQ(aoba->counts[10 - 3], 1);
-    EXPECT_EQ(aoba->counts[7 - 3], 1);
-    EXPECT_EQ(aoba->counts[5 - 3], 0);
-    EXPECT_EQ(aoba->counts[3 - 3], 0);
+    EXPECT_EQ(aoba->count(1998), 1);
+    EXPECT_EQ(aoba->count(1995), 1);
+    EXPECT_EQ(aoba->count(1993), 0);
+    EXPECT_EQ(aoba->count(1991), 0);
     const auto* midori = rowOf(t, QStringLiteral("緑川化成"));
     ASSERT_TRUE(midori);
-    EXPECT_EQ(midori->counts[9 - 3], 1);
-    EXPECT_EQ(midori->counts[12 - 3], 1);
-    EXPECT_EQ(midori->counts[11 - 3], 0);
+    EXPECT_EQ(midori->count(1997), 1);
+    EXPECT_EQ(midori->count(2000), 1);
+    EXPECT_EQ(midori->count(1999), 0);
     const auto* hokuto = rowOf(t, QStringLiteral("北斗電機"));
     ASSERT_TRUE(hokuto);
-    EXPECT_EQ(hokuto->counts[17 - 3], 1);
-    ASSERT_TRUE(rowOf(t, QStringLiteral("白樺工業")));
+    EXPECT_EQ(hokuto->count(2005), 1);
+    const auto* shirakaba = rowOf(t, QStringLiteral("白樺工業"));
+    ASSERT_TRUE(shirakaba);
+    EXPECT_EQ(shirakaba->count(1988), 1);
 
-    // Heisei 17 never reaches the written counts or the total.
+    // The written years run from 1988 to 2005, so every document is in a written column.
+    EXPECT_EQ(t.yearRange(), std::make_pair(1988, 2005));
+    const QStringList heading = t.headingLines();
+    EXPECT_TRUE(heading[0].startsWith(QStringLiteral(",1988,1989,1990,")));
+    EXPECT_TRUE(heading[0].endsWith(QStringLiteral(",2004,2005, 合計")));
+    EXPECT_TRUE(heading[1].startsWith(QStringLiteral(",S63,H1,H2,")));
+    EXPECT_TRUE(heading[1].endsWith(QStringLiteral(",H16,H17, 合計")));
     const QStringList table = t.tableLines(ApplicantOrder::AsMet);
     ASSERT_EQ(table.size(), 4);
-    EXPECT_EQ(table[0], key(QStringLiteral("青葉光学")) + QStringLiteral(", 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2"));
-    EXPECT_EQ(table[2], key(QStringLiteral("北斗電機")) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
+    //                                               1988          1993          1998          2003
+    EXPECT_EQ(table[0], key(QStringLiteral("青葉光学")) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2"));
+    EXPECT_EQ(table[2], key(QStringLiteral("北斗電機")) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
+    EXPECT_EQ(table[3], key(QStringLiteral("白樺工業")) + QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1"));
+}
+
+// A download of today: records from 平成15 to 令和4, some over two lines, one without any date.
+TEST(ApplicantYearStats, ReiwaRecordsEachCountedInAWrittenColumn)
+{
+    const QStringList lines = {
+        kHeader,
+        record(QStringLiteral("特開2003-100(P2003-100A)"), QStringLiteral("平成15年3月1日"), {}, {}, {}, QStringLiteral("青葉光学株式会社")),
+        record(QStringLiteral("特開2019-200(P2019-200A)"), QStringLiteral("平成31年4月25日"), {}, {}, {}, QStringLiteral("緑川化成")),
+        record(QStringLiteral("特開2019-201(P2019-201A)"), QStringLiteral("令和元年5月9日"), {}, {}, {}, QStringLiteral("北斗電機")),
+        // A 令和 record over two lines must not be glued onto the record before it.
+        QStringLiteral("\"特開2021-300(P2021-300A)\",\"令和3年1月7日\",\"\",\"\",\"\",\"白樺"),
+        QStringLiteral("工業\",\"\""),
+        record(QStringLiteral("特表2022-500001(P2022-500001A)"), QStringLiteral("令和４年２月３日"), {}, {}, {}, QStringLiteral("青葉光学")),
+        record(QStringLiteral("特許7000001"), {}, {}, {}, QStringLiteral("令和4年6月1日"), {}, QStringLiteral("紅葉精機")),
+    };
+    ApplicantTable t;
+    ASSERT_TRUE(t.readLines(lines));
+    EXPECT_EQ(t.recordCount(), 6);
+    EXPECT_EQ(t.applicantCount(), 5);
+    for (const auto* name : {u"青葉光学", u"緑川化成", u"北斗電機", u"白樺工業", u"紅葉精機"})
+        EXPECT_TRUE(rowOf(t, QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
+    EXPECT_EQ(rowOf(t, QStringLiteral("北斗電機"))->count(2019), 1);
+    EXPECT_EQ(rowOf(t, QStringLiteral("白樺工業"))->count(2021), 1);
+    EXPECT_EQ(rowOf(t, QStringLiteral("紅葉精機"))->count(2022), 1);
+    EXPECT_EQ(t.publicationKind(), QStringLiteral("公表"));
+
+    const ApplicantFileHead head{QStringLiteral("見出し"), QStringLiteral("架空抄録"), QStringLiteral("/d/dl.csv"),
+                                 QStringLiteral("/d/SC260105.csv"), QStringLiteral("2026/01/05")};
+    const QStringList file = ApplicantFileLines(t, head, ApplicantOrder::AsMet, 0);
+    EXPECT_EQ(file[3], QStringLiteral("　　全件数 = 6   出願人数 = 5"));
+    EXPECT_TRUE(file[8].endsWith(QStringLiteral(",2019,2020,2021,2022, 合計"))) << file[8].toStdString();
+    EXPECT_TRUE(file[9].endsWith(QStringLiteral(",H30,R1,R2,R3,R4, 合計"))) << file[9].toStdString();
+    // Every record is in a written column: the totals add up to the records.
+    int sum = 0;
+    for (qsizetype i = 10; i < file.size(); ++i) sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
+    EXPECT_EQ(sum, 6);
+
+    // A record without a year is written in its own column.
+    ApplicantTable undated;
+    ASSERT_TRUE(undated.readLines({kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
+                                                   QStringLiteral("青葉光学")),
+                                   record(QStringLiteral("特開2021-2"), QStringLiteral("令和年"), {}, {}, {},
+                                          QStringLiteral("緑川化成"))}));
+    const QStringList undatedFile = ApplicantFileLines(undated, head, ApplicantOrder::AsMet, 0);
+    EXPECT_TRUE(undatedFile[9].endsWith(QStringLiteral(",R3,年不明, 合計"))) << undatedFile[9].toStdString();
+    EXPECT_TRUE(undatedFile[11].endsWith(QStringLiteral(", 1, 1"))) << undatedFile[11].toStdString();
 }
 
 TEST(ApplicantYearStats, HeaderOnlyOrMissingFileHasNoDate)
@@ -194,8 +252,8 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     EXPECT_EQ(file[9], QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16, 合計"));
     EXPECT_EQ(file[10].split(QLatin1Char(',')).size(), 14);
 
-    // 2005 applicants, the one met last with the largest total: every applicant is counted,
-    // the file gets at most 200 lines, and by total the last one met leads.
+    // 2005 applicants, the one met last with the largest total: every applicant is counted and
+    // written, and by total the last one met leads.
     QStringList many = {kHeader};
     for (int i = 0; i < 2005; ++i)
         many << record(QStringLiteral("特開平10-%1").arg(i), QStringLiteral("平成10年1月1日"), {}, {}, {},
@@ -208,11 +266,13 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     EXPECT_EQ(big.recordCount(), 2007);
     EXPECT_EQ(big.applicantCount(), 2005);
     const QStringList byTotal = big.tableLines(ApplicantOrder::ByTotal);
-    ASSERT_EQ(byTotal.size(), 200);
+    ASSERT_EQ(byTotal.size(), 2005);
     EXPECT_TRUE(byTotal[0].startsWith(QStringLiteral("架空2004"))) << byTotal[0].toStdString();
     EXPECT_TRUE(byTotal[0].endsWith(QStringLiteral(", 3")));
     EXPECT_TRUE(byTotal[1].startsWith(QStringLiteral("架空0　"))); // equal totals keep the order met
     EXPECT_TRUE(big.tableLines(ApplicantOrder::AsMet)[0].startsWith(QStringLiteral("架空0　")));
+    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 0).size(), 10 + 2005); // 全データ
+    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 200).size(), 10 + 200); // 上位 200
 }
 
 TEST(ApplicantYearStats, WritesTheTableAndOpensIt)

@@ -1,5 +1,7 @@
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
+#include "support/DocFolderBuilder.h"
+#include "support/TempDir.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +60,16 @@ TEST(YearTable, PublicationLines)
         int column;
         const char16_t* text;
     } cases[] = {
-        {u"【公開番号】特開平10-123456 (P)", true, u"公開", 7, u"特開平10-123456"},
-        {u"特公平７－456", true, u"公告", 4, u"特公平７－456"},
-        {u"特開２００２－１２３４", true, u"公開", 11, u"特開２００２－１２３４"},
-        {u"特開２００３－１", true, u"公開", 12, u"特開２００３－１"},
-        {u"特開２００９－１", true, u"公開", 18, u"特開２００９－１"}, // past the written Heisei 5-14 columns
-        {u"特開２０２５－１", true, u"公開", 30, u"特開２０２５－１"}, // held in the last, unwritten column
-        {u"【発行日】平成12年3月4日 x", false, u"登録", 9, u"平成12年3月4日"},
+        {u"【公開番号】特開平10-123456 (P)", true, u"公開", 1998, u"特開平10-123456"},
+        {u"特公平７－456", true, u"公告", 1995, u"特公平７－456"},
+        {u"特開２００２－１２３４", true, u"公開", 2002, u"特開２００２－１２３４"},
+        {u"特開２００３－１", true, u"公開", 2003, u"特開２００３－１"},
+        {u"特開２０２１－１", true, u"公開", 2021, u"特開２０２１－１"},
+        {u"特表２０２２－５００００１", true, u"公表", 2022, u"特表２０２２－５００００１"},
+        {u"【発行日】平成12年3月4日 x", false, u"登録", 2000, u"平成12年3月4日"},
+        {u"【発行日】令和3年1月7日 x", false, u"登録", 2021, u"令和3年1月7日"},
+        {u"【発行日】令和元年５月９日", false, u"登録", 2019, u"令和元年５月９日"},
+        {u"【発行日】昭和63年1月1日", false, u"登録", 1988, u"昭和63年1月1日"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.item).toStdString());
@@ -73,7 +78,7 @@ TEST(YearTable, PublicationLines)
         ASSERT_TRUE(p);
         EXPECT_FALSE(broken);
         EXPECT_EQ(p->kind, QString::fromUtf16(c.kind));
-        EXPECT_EQ(p->yearColumn, c.column);
+        EXPECT_EQ(p->year, c.column);
         EXPECT_EQ(p->text, QString::fromUtf16(c.text));
     }
     bool broken = false;
@@ -81,27 +86,38 @@ TEST(YearTable, PublicationLines)
     EXPECT_TRUE(broken);
     EXPECT_FALSE(TakePublicationLine(QStringLiteral("特開平10-1"), false, &broken));
     EXPECT_FALSE(broken);
+    // A 平成 year that never was, an issue date without its year.
+    for (const char* item : {"特開平40-1", "【発行日】令和年1月", "【発行日】令和3"}) {
+        EXPECT_FALSE(TakePublicationLine(QString::fromUtf8(item), true, &broken)) << item;
+        EXPECT_TRUE(broken) << item;
+    }
 }
 
 TEST(YearTable, LinesSortAndFile)
 {
     YearTable t;
-    t.add(QStringLiteral("G06F"), 2);
-    t.add(QStringLiteral("A61B"), 11);
-    t.add(QStringLiteral("A61B"), 12); // Heisei 15: never written
-    t.add(QStringLiteral("H01L"), 3);
-    t.add(QStringLiteral("H01L"), 4);
-    t.add(QStringLiteral("B41J"), 1); // Heisei 4 counts nowhere; the row stays
+    t.add(QStringLiteral("G06F"), 1993);
+    t.add(QStringLiteral("A61B"), 2002);
+    t.add(QStringLiteral("A61B"), 2003); // past the fixed years: the written years reach it
+    t.add(QStringLiteral("H01L"), 1994);
+    t.add(QStringLiteral("H01L"), 1995);
+    t.add(QStringLiteral("B41J"), 1992); // before them: likewise
+    t.add(QStringLiteral("C07D"), 0);    // no year: its own column
     auto keys = [](const QStringList& lines) {
         QStringList k;
         for (const auto& l : lines) k << l.left(4);
         return k;
     };
-    EXPECT_EQ(keys(t.lines(YearTable::Sort::AsMet)), (QStringList{"G06F", "A61B", "H01L", "B41J"}));
-    EXPECT_EQ(keys(t.lines(YearTable::Sort::ByTotal)), (QStringList{"H01L", "G06F", "A61B", "B41J"}));
-    EXPECT_EQ(keys(t.lines(YearTable::Sort::ByKey14)), (QStringList{"A61B", "B41J", "G06F", "H01L"}));
-    EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[1], QStringLiteral("A61B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
-    EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[3], QStringLiteral("B41J, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"));
+    EXPECT_EQ(keys(t.lines(YearTable::Sort::AsMet)), (QStringList{"G06F", "A61B", "H01L", "B41J", "C07D"}));
+    EXPECT_EQ(keys(t.lines(YearTable::Sort::ByTotal)), (QStringList{"A61B", "H01L", "G06F", "B41J", "C07D"}));
+    EXPECT_EQ(keys(t.lines(YearTable::Sort::ByKey14)), (QStringList{"A61B", "B41J", "C07D", "G06F", "H01L"}));
+    EXPECT_EQ(t.headingLine(), QStringLiteral(",H4,H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,年不明,合計"));
+    EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[1], QStringLiteral("A61B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 2"));
+    EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[3], QStringLiteral("B41J, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1"));
+    EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[4], QStringLiteral("C07D, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
+    YearTable fixed;
+    fixed.add(QStringLiteral("G06F"), 1998);
+    EXPECT_EQ(fixed.headingLine(), QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,合計"));
 
     // The cut comes after the placing: a key met last with the largest total still leads.
     YearTable late;
@@ -147,21 +163,21 @@ TEST(YearTable, LinesSortAndFile)
         QStringLiteral("　　注２．データ＝公開公報"),
         QStringLiteral("　　注３．対象；全データ 5 件のうち，｢不要｣とされている 1件を除いた 4 件。"),
         QString(),
-        QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,合計"),
+        QStringLiteral(",H4,H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,年不明,合計"),
         t.lines(YearTable::Sort::ByTotal)[0],
         t.lines(YearTable::Sort::ByTotal)[1],
-        QStringLiteral("発明者数＝ 4 "),
+        QStringLiteral("発明者数＝ 5 "),
     };
     EXPECT_EQ(file, expected);
 
     o.sort = YearTable::Sort::ByCode6;
     o.topRows = 0;
     const QStringList codes = YearTableFileLines(s, t, YearTableKind::ListCodes, o, YearFileHead{}, QDate(2026, 1, 5));
-    ASSERT_EQ(codes.size(), 6 + 4);
+    ASSERT_EQ(codes.size(), 6 + 5);
     EXPECT_EQ(codes[1], QStringLiteral("　 (架空抄録  /d/batch/  /d/SH260105.csv  2026/01/05)"));
     EXPECT_EQ(codes[4], QString());
     EXPECT_TRUE(codes[6].startsWith(QStringLiteral("CD=A61B")));
-    EXPECT_TRUE(codes[9].startsWith(QStringLiteral("CD=H01L")));
+    EXPECT_TRUE(codes[10].startsWith(QStringLiteral("CD=H01L")));
 }
 
 TEST(YearTable, Dialogue)
@@ -236,18 +252,84 @@ TEST(YearTable, ListReaders)
     EXPECT_EQ(nc.publicationKind, QStringLiteral("登録"));
     ASSERT_EQ(names.keyCount(), 2);
     EXPECT_EQ(names.rows()[0].key, QStringLiteral("青葉光学　　"));
-    EXPECT_EQ(names.rows()[0].counts[7], 2);
-    EXPECT_EQ(names.rows()[1].counts[4], 1);
+    EXPECT_EQ(names.rows()[0].count(1998), 2);
+    EXPECT_EQ(names.rows()[1].count(1995), 1);
 
     YearTable codes;
     ListCount cc;
     ASSERT_TRUE(ReadListForCodes(items, cc, codes, buf));
     ASSERT_EQ(codes.keyCount(), 2);
     EXPECT_EQ(codes.rows()[1].key, QStringLiteral("G06F17"));
-    EXPECT_EQ(codes.rows()[1].counts[7], 2); // the granted patent's code counts for the last "特開平"
-    EXPECT_EQ(codes.rows()[0].counts[0], 1);
+    EXPECT_EQ(codes.rows()[1].count(1998), 2); // the granted patent's code counts for the last "特開平"
+    EXPECT_EQ(codes.rows()[0].undated, 1);      // before any number: no year
 
     YearTable broken;
     EXPECT_FALSE(ReadListForCodes({QStringLiteral("特開平10")}, cc, broken, buf));
     EXPECT_FALSE(ReadListForCodes({QStringLiteral("特開平40-1")}, cc, broken, buf));
+
+    // Lists of today: western-year numbers and 令和 issue dates, each in its own year.
+    const QStringList today = {
+        QStringLiteral("特開2021-123 令和3年1月7日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("CD=G06F17/30 x"),
+        QStringLiteral("特許7000001 発行令和元年5月9日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("特表2022-500001 令和4年2月3日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+    };
+    YearTable todayNames;
+    ListCount tn;
+    ReadListForNames(today, tn, todayNames, buf);
+    ASSERT_EQ(todayNames.keyCount(), 2);
+    EXPECT_EQ(todayNames.rows()[0].count(2021), 1);
+    EXPECT_EQ(todayNames.rows()[0].count(2019), 1);
+    EXPECT_EQ(todayNames.rows()[1].count(2022), 1);
+    EXPECT_EQ(todayNames.headingLine(), QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16,H17,H18,H19,H20,H21,"
+                                                       "H22,H23,H24,H25,H26,H27,H28,H29,H30,R1,R2,R3,R4,合計"));
+    YearTable todayCodes;
+    ListCount tc;
+    ASSERT_TRUE(ReadListForCodes(today, tc, todayCodes, buf));
+    EXPECT_EQ(todayCodes.rows()[0].count(2021), 1);
+}
+
+// A batch published over 平成 and 令和: every inventor's document in its own year, in a column
+// the file writes.
+TEST(YearTable, ReiwaBatchCountsEachDocumentInItsYear)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    auto& s = ts.state();
+    auto doc = [](const QString& name, const QString& numberTag, const QString& number, const QString& inventor) {
+        return test::DocFolderBuilder(name).tag(numberTag, number).inventor(inventor).title(QStringLiteral("紙送り装置"));
+    };
+    const auto folders = test::writeBatch(
+        dir.path(), {doc(QStringLiteral("AA98000001"), QStringLiteral("公開番号"), QStringLiteral("特開平１０－１"), QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA19000002"), QStringLiteral("公開番号"), QStringLiteral("特開２０１９－２"), QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA21000003"), QStringLiteral("公開番号"), QStringLiteral("特開２０２１－３"), QStringLiteral("川上　花子")),
+                     test::DocFolderBuilder(QStringLiteral("PP07000004"))
+                         .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００４号"))
+                         .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
+                         .inventor(QStringLiteral("川上　花子"))});
+    test::recordBatch(s, dir.path(), folders);
+    s.PrintSelection = 1;
+    FolderCount count;
+    count.analysisFormat = QStringLiteral("1");
+    YearTable table;
+    ASSERT_TRUE(CountFolderDocuments(s, count, table));
+    ASSERT_EQ(table.keyCount(), 2);
+    EXPECT_EQ(table.rows()[0].count(1998), 1);
+    EXPECT_EQ(table.rows()[0].count(2019), 1);
+    EXPECT_EQ(table.rows()[1].count(2021), 1);
+    EXPECT_EQ(table.rows()[1].count(2019), 1);
+    EXPECT_TRUE(table.headingLine().endsWith(QStringLiteral(",H30,R1,R2,R3,合計")));
+    const QStringList lines = table.lines(YearTable::Sort::AsMet);
+    for (const QString& l : lines) EXPECT_TRUE(l.endsWith(QStringLiteral(", 2"))) << l.toStdString();
+    // An issue date without its year stops the run at its document, which is named.
+    const auto broken = test::writeBatch(dir.mkdir(QStringLiteral("broken")),
+                                         {test::DocFolderBuilder(QStringLiteral("PP07000005"))
+                                              .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００５号"))
+                                              .tag(QStringLiteral("発行日"), QStringLiteral("令和年５月９日"))
+                                              .inventor(QStringLiteral("川上　花子"))});
+    test::recordBatch(s, dir.file(QStringLiteral("broken")), broken);
+    FolderCount again;
+    YearTable none;
+    EXPECT_FALSE(CountFolderDocuments(s, again, none));
+    EXPECT_EQ(again.failedFolder, broken[0]);
 }

@@ -29,6 +29,9 @@ TEST(ServerPage, DocumentKeys)
         {u"特表2001-500(P2001-500A)", u"AA01000500"},
         {u"特開2000-123", u"AA00000123"},
         {u"WO98/12345", u"OO98012345"},
+        {u"WO2005/012345", u"OO05012345"},
+        {u"ＷＯ２００５／０１２３４５", u"OO05012345"},
+        {u"WO2019/7", u"OO19000007"},
         {u"", u""},
     };
     for (const auto& c : cases) {
@@ -54,6 +57,11 @@ TEST(ServerPage, OpensTheFirstServersPageAndTheHelpPage)
     // Started from the number text each time: a second click gives the same page.
     EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("特許2512345")), BrowserStart::Started);
     EXPECT_EQ(ts.launcher.launches[1].args, ts.launcher.launches[0].args);
+    // A WO number of a four-digit year opens its own document, not the Japanese "AA05…".
+    EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("WO2005/012345")), BrowserStart::Started);
+    EXPECT_EQ(ts.launcher.launches.back().args,
+              QStringList{QStringLiteral("http://patserv.example/pat_www/document?OO05012345/sel.htm-*OFFLINE")});
+    ts.launcher.launches.pop_back();
 
     ts.launcher.startResult = false;
     EXPECT_EQ(openServerPage(*ts.session, QStringLiteral("特許2512345")), BrowserStart::NoBrowser);

@@ -104,7 +104,7 @@ TEST_F(QzTokei3Test, FirstIpcAndFailures)
     other.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
                          QStringLiteral("OK"), QStringLiteral("OK")});
     other.windows.show(statistics::kInventorAnalysisWindow);
-    EXPECT_EQ(other.dialogs.messages().last(), statistics::kBijFailure);
+    EXPECT_EQ(other.dialogs.messages().last(), statistics::kBijFailure + QLatin1Char('\n') + dir.file(QStringLiteral("bad/AA98000001")));
     EXPECT_TRUE(other.programEnd.ended());
     EXPECT_TRUE(other.launcher.launches.empty());
 }

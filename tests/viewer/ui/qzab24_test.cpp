@@ -505,3 +505,29 @@ TEST_F(QZAB24Test, PrintProgressPanelAndItsStopButton)
     EXPECT_EQ(jobs, 1);
     EXPECT_EQ(ts.state().PrintActive, 0);
 }
+
+// A WO number of a four-digit year: "ｻｰﾊﾞ接続" opens its own server page, not a Japanese one.
+TEST_F(QZAB24Test, ServerPageOfAWoNumberWithAFourDigitYear)
+{
+    auto& s = ts.state();
+    const auto wo = test::writeBatch(batch.path(), {DocFolderBuilder(QStringLiteral("OO05012345"))
+                                                        .tag(QStringLiteral("国際公開番号"), QStringLiteral("ＷＯ２００５／０１２３４５"))
+                                                        .tag(QStringLiteral("国際公開日"), QStringLiteral("令和３年１月７日"))
+                                                        .applicant(QStringLiteral("株式会社架空精機"))
+                                                        .title(QStringLiteral("架空の印刷装置"))});
+    std::vector<QString> all = {wo[0]};
+    all.insert(all.end(), folders.begin(), folders.end());
+    test::recordBatch(s, batch.path(), all);
+    ASSERT_TRUE(jobrunner::RunSortPass(*ts.session).written);
+    s.ServerAddress = QStringLiteral("patserv.example");
+    auto* w = open();
+    child<QPushButton>(w, "Command1")->click();
+    EXPECT_TRUE(child<QPlainTextEdit>(w, "Text1")->toPlainText().startsWith(QStringLiteral(" 1／4 WO2005/012345")))
+        << child<QPlainTextEdit>(w, "Text1")->toPlainText().toStdString();
+    w->resize(1000, 700);
+    EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-wo.png")));
+    child<QPushButton>(w, "Command22")->click();
+    ASSERT_EQ(ts.launcher.launches.size(), 1u);
+    EXPECT_EQ(ts.launcher.launches[0].args,
+              QStringList{QStringLiteral("http://patserv.example/pat_www/document?OO05012345/sel.htm-*OFFLINE")});
+}

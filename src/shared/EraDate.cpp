@@ -1,0 +1,196 @@
+#include "shared/EraDate.h"
+
+namespace tovrin::shared {
+
+namespace {
+
+struct EraEntry {
+    Era era;
+    const char16_t* name;
+    char16_t letter;
+    char16_t kanji;
+    int firstYear; // the western year of its year 1
+};
+
+// Latest first: a label is looked up from the newest era back.
+constexpr EraEntry kEras[] = {
+    {Era::Reiwa, u"令和", u'R', u'令', 2019},  {Era::Heisei, u"平成", u'H', u'平', 1989},
+    {Era::Showa, u"昭和", u'S', u'昭', 1926},  {Era::Taisho, u"大正", u'T', u'大', 1912},
+    {Era::Meiji, u"明治", u'M', u'明', 1868},
+};
+
+const EraEntry& entry(Era era)
+{
+    for (const auto& e : kEras)
+        if (e.era == era) return e;
+    return kEras[1];
+}
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= 0xFF10 && u <= 0xFF19) return u - 0xFF10;
+    return -1;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+// A number at `i` (blanks before it passed over): its value, with `i` moved past it; -1 when
+// there are no digits. "元" reads as 1 when `gannen`.
+int readNumber(QStringView t, qsizetype& i, bool gannen)
+{
+    qsizetype p = i;
+    while (p < t.size() && isBlank(t[p])) ++p;
+    if (gannen && p < t.size() && t[p] == QChar(u'元')) {
+        i = p + 1;
+        return 1;
+    }
+    int n = -1;
+    for (; p < t.size() && digitValue(t[p]) >= 0; ++p)
+        if (n < 100000) n = (n < 0 ? 0 : n * 10) + digitValue(t[p]);
+    if (n >= 0) i = p;
+    return n;
+}
+
+bool charAt(QStringView t, qsizetype i, char16_t c) { return i < t.size() && t[i] == QChar(c); }
+
+// Month and day behind "年" (or behind the first "." of a short form).
+void readMonthDay(QStringView t, EraDate& d, char16_t monthEnd, char16_t dayEnd)
+{
+    qsizetype i = d.end;
+    const int month = readNumber(t, i, false);
+    if (month < 1 || month > 12) return;
+    if (!charAt(t, i, monthEnd)) return;
+    d.month = month;
+    d.end = ++i;
+    const int day = readNumber(t, i, false);
+    if (day < 1 || day > 31) return;
+    if (dayEnd && !charAt(t, i, dayEnd)) return;
+    d.day = day;
+    d.end = dayEnd ? i + 1 : i;
+}
+
+} // namespace
+
+int westernYear(Era era, int eraYear) { return entry(era).firstYear + eraYear - 1; }
+
+bool eraYearExists(Era era, int eraYear)
+{
+    if (eraYear < 1) return false;
+    for (const auto& e : kEras) {
+        if (e.era != era) continue;
+        const EraEntry* next = &e == &kEras[0] ? nullptr : &e - 1;
+        return !next || e.firstYear + eraYear - 1 <= next->firstYear;
+    }
+    return false;
+}
+
+QString eraName(Era era) { return QString::fromUtf16(entry(era).name); }
+QChar eraLetter(Era era) { return QChar(entry(era).letter); }
+QChar eraKanji(Era era) { return QChar(entry(era).kanji); }
+
+std::optional<Era> eraNameAt(QStringView text, qsizetype at)
+{
+    for (const auto& e : kEras)
+        if (text.mid(at).startsWith(QStringView(e.name))) return e.era;
+    return std::nullopt;
+}
+
+std::optional<Era> eraOfKanji(QChar c)
+{
+    for (const auto& e : kEras)
+        if (c == QChar(e.kanji)) return e.era;
+    return std::nullopt;
+}
+
+std::optional<Era> eraOfLetter(QChar c)
+{
+    const QChar upper = c.toUpper();
+    for (const auto& e : kEras)
+        if (upper == QChar(e.letter)) return e.era;
+    return std::nullopt;
+}
+
+QString eraYearLabel(int western)
+{
+    for (const auto& e : kEras)
+        if (western >= e.firstYear) return QChar(e.letter) + QString::number(western - e.firstYear + 1);
+    return QString::number(western);
+}
+
+std::optional<EraDate> findEraDate(QStringView text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const auto era = eraNameAt(text, at);
+        if (!era) continue;
+        qsizetype i = at + 2;
+        const int year = readNumber(text, i, true);
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (year < 1 || !charAt(text, i, u'年')) continue;
+        EraDate d;
+        d.era = *era;
+        d.eraYear = year;
+        d.start = at;
+        d.end = i + 1;
+        readMonthDay(text, d, u'月', u'日');
+        return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<EraDate> readShortEraDate(QStringView text, qsizetype at)
+{
+    if (at >= text.size()) return std::nullopt;
+    const auto era = eraOfLetter(text[at]);
+    if (!era) return std::nullopt;
+    qsizetype i = at + 1;
+    const int year = readNumber(text, i, true);
+    if (year < 1 || !charAt(text, i, u'.')) return std::nullopt;
+    EraDate d;
+    d.era = *era;
+    d.eraYear = year;
+    d.start = at;
+    d.end = i + 1;
+    readMonthDay(text, d, u'.', 0);
+    return d;
+}
+
+int yearOfDate(QStringView text)
+{
+    if (const auto d = findEraDate(text)) return d->year();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (digitValue(text[i]) < 0 || (i > 0 && digitValue(text[i - 1]) >= 0)) continue;
+        qsizetype p = i;
+        const int n = readNumber(text, p, false);
+        if (p - i != 4 || n < 1868 || n > 2999) continue;
+        if (p == text.size()) return n;
+        const QChar c = text[p];
+        for (const char16_t end : {u'年', u'/', u'.', u'-', u'／', u'．', u'－'})
+            if (c == QChar(end)) return n;
+    }
+    return 0;
+}
+
+QString withEraLetter(const QString& text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const auto era = eraNameAt(text, at);
+        if (!era) continue;
+        QString out = text.left(at) + eraLetter(*era);
+        QString rest = text.mid(at + 2);
+        if (rest.startsWith(QChar(u'元'))) rest.replace(0, 1, QStringLiteral("1"));
+        return out + rest;
+    }
+    return text;
+}
+
+QString narrowDigits(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(c.unicode() - 0xFF10 + u'0');
+    return out;
+}
+
+} // namespace tovrin::shared

@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tovrin::shared {
+
+// Japanese era dates: 明治, 大正, 昭和, 平成 and 令和, with their one-letter forms (M, T, S, H, R)
+// and their one-kanji forms in document numbers (昭, 平, 令). Every reader and writer of era
+// dates goes through these, so that an era the program did not know yet is added here once.
+
+enum class Era { Meiji, Taisho, Showa, Heisei, Reiwa };
+
+// The western year of an era year: 令和元年 (1) is 2019, 平成1年 is 1989.
+int westernYear(Era era, int eraYear);
+// Whether the era had that year (平成 1 to 31, 昭和 1 to 64; 令和 from 1 on).
+bool eraYearExists(Era era, int eraYear);
+// "平成", "H", "平" of an era.
+QString eraName(Era era);
+QChar eraLetter(Era era);
+QChar eraKanji(Era era);
+// The era whose name starts `text` at `at`; nullopt when none does.
+std::optional<Era> eraNameAt(QStringView text, qsizetype at);
+// The era of a one-kanji form (平 昭 令 大 明) or of a letter (M T S H R, either case).
+std::optional<Era> eraOfKanji(QChar c);
+std::optional<Era> eraOfLetter(QChar c);
+
+// The year label of a western year in the era that held most of it: "S63", "H1" (1989),
+// "H30", "R1" (2019), "R4"; the western year itself before 明治.
+QString eraYearLabel(int western);
+
+// A date read from a text.
+struct EraDate {
+    Era era = Era::Heisei;
+    int eraYear = 0; // 1 for "元"
+    int month = 0;   // 0 when not written
+    int day = 0;
+    qsizetype start = 0; // where the era name (or letter) stands
+    qsizetype end = 0;   // just past what was read ("日", the day's digits, or "年")
+    int year() const { return westernYear(era, eraYear); }
+};
+
+// The first era date of a text: an era name, then the year (full- or half-width digits, blanks
+// allowed, "元" for 1) and "年", then optionally the month and "月", the day and "日".
+// nullopt when no era name is followed by a year and "年".
+std::optional<EraDate> findEraDate(QStringView text);
+// A short date at `at`: a letter (S, H, R…), the year, "." month "." day ("R3.1.7").
+std::optional<EraDate> readShortEraDate(QStringView text, qsizetype at = 0);
+
+// The western year of a date text: its first era date, else a western year of four digits
+// (1868 to 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
+int yearOfDate(QStringView text);
+
+// The first era name of a text replaced by its letter, and a "元" right behind it by "1":
+// "令和元年5月9日" → "R1年5月9日". Texts without an era name stay as they are.
+QString withEraLetter(const QString& text);
+
+// Half-width digits for full-width ones.
+QString narrowDigits(QStringView text);
+
+} // namespace tovrin::shared

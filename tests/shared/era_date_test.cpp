@@ -1,0 +1,95 @@
+#include "shared/EraDate.h"
+#include "shared/WoNumber.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::shared;
+
+TEST(EraDate, ReadsEveryEraAndDigitForm)
+{
+    const struct {
+        const char16_t* text;
+        int year, month, day;
+    } cases[] = {
+        {u"令和3年1月7日", 2021, 1, 7},
+        {u"令和元年5月9日", 2019, 5, 9},
+        {u"令和元年５月９日", 2019, 5, 9},
+        {u"発行令和４年１２月３１日", 2022, 12, 31},
+        {u"平成11年1月26日", 1999, 1, 26},
+        {u"平成３１年４月３０日", 2019, 4, 30},
+        {u"平成 9年", 1997, 0, 0},
+        {u"昭和64年1月7日", 1989, 1, 7},
+        {u"昭和６３年", 1988, 0, 0},
+        {u"大正15年", 1926, 0, 0},
+        {u"明治45年7月", 1912, 7, 0},
+        {u"公開 平成7年(1995)", 1995, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const auto d = findEraDate(text);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->year(), c.year);
+        EXPECT_EQ(d->month, c.month);
+        EXPECT_EQ(d->day, c.day);
+        EXPECT_EQ(yearOfDate(text), c.year);
+    }
+    // No era year: nothing, or the western year when one is written.
+    for (const char16_t* text : {u"平成年", u"平成10", u"令和", u"", u"特開平10-123"})
+        EXPECT_FALSE(findEraDate(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+    EXPECT_EQ(yearOfDate(QStringLiteral("2021年1月7日")), 2021);
+    EXPECT_EQ(yearOfDate(QStringLiteral("2021/01/07")), 2021);
+    EXPECT_EQ(yearOfDate(QStringLiteral("２０２２．３．１")), 2022);
+    EXPECT_EQ(yearOfDate(QStringLiteral("12345年")), 0);
+    EXPECT_EQ(yearOfDate(QStringLiteral("平成年")), 0);
+
+    const auto s = readShortEraDate(QStringLiteral("R3.1.7"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->year(), 2021);
+    EXPECT_EQ(s->day, 7);
+    EXPECT_EQ(readShortEraDate(QStringLiteral("H11.1.26"))->year(), 1999);
+    EXPECT_EQ(readShortEraDate(QStringLiteral("S63.12.1"))->month, 12);
+    EXPECT_FALSE(readShortEraDate(QStringLiteral("X3.1.7")));
+}
+
+TEST(EraDate, LabelsAndLetters)
+{
+    const std::pair<int, const char*> labels[] = {{1988, "S63"}, {1989, "H1"}, {1993, "H5"},
+                                                  {2018, "H30"}, {2019, "R1"}, {2022, "R4"}};
+    for (const auto& [year, label] : labels) EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
+
+    EXPECT_EQ(withEraLetter(QStringLiteral("令和3年1月7日")), QStringLiteral("R3年1月7日"));
+    EXPECT_EQ(withEraLetter(QStringLiteral("令和元年5月9日")), QStringLiteral("R1年5月9日"));
+    EXPECT_EQ(withEraLetter(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13年1月15日"));
+    EXPECT_EQ(withEraLetter(QStringLiteral("2005年3月1日")), QStringLiteral("2005年3月1日"));
+    EXPECT_EQ(eraOfKanji(QChar(u'令')), Era::Reiwa);
+    EXPECT_EQ(eraOfLetter(QLatin1Char('h')), Era::Heisei);
+}
+
+TEST(WoNumber, TwoAndFourDigitYears)
+{
+    const struct {
+        const char16_t* text;
+        int year;
+        const char* key;
+    } cases[] = {
+        {u"WO2005/012345", 2005, "OO05012345"},
+        {u"ＷＯ２００５／０１２３４５", 2005, "OO05012345"},
+        {u"WO98/12345", 1998, "OO98012345"},
+        {u"ＷＯ９８／１２３４５", 1998, "OO98012345"},
+        {u"WO 01/2345", 2001, "OO01002345"},
+        {u"WO/92/22643", 1992, "OO92022643"},
+        {u"WO2005012345", 2005, "OO05012345"},
+        {u"再表 WO2019/123456", 2019, "OO19123456"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const auto n = findWoNumber(text);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->year, c.year);
+        EXPECT_EQ(n->documentKey(), QLatin1String(c.key));
+    }
+    for (const char16_t* text : {u"NETWORK", u"WO2005/", u"WO123/45", u"WO"})
+        EXPECT_FALSE(findWoNumber(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+}
