@@ -64,7 +64,7 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = 
 // Many files, then one wait for the disk: each file is replaced as atomicWrite() does, without
 // waiting for the disk after it; sync() then waits once until all of them are on the disk, before
 // the run reports them written. For runs that write a folder of files (individual files, family
-// reports).
+// reports); a work file that every run makes again (the sort file) is written without the sync.
 class ReplaceMany {
 public:
     bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
