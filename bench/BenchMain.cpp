@@ -245,10 +245,8 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
             st.SkipWithError("the job did not end with its output and end message");
             return;
         }
-        pages = 0;
-        if (printed) {
-            for (const auto& op : ts->session->io.printer.ops()) pages = std::max(pages, op.page);
-        }
+        // The printer stays on the last page it printed.
+        pages = printed ? ts->session->io.printer.page() : 0;
         ts.reset();
         pdf.reset();
         st.ResumeTiming();

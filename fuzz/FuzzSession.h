@@ -85,7 +85,7 @@ struct FuzzSession {
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};
     platform::MemoryClipboard clipboard;
-    platform::RecordingPrinter printer;
+    platform::Printer printer; // measures only
     ReplyHttp http;
     platform::RecordingLauncher launcher{&log};
     platform::FixedClock clock;

@@ -1,7 +1,6 @@
 #include "AppServices.h"
 #include "AppSetup.h"
 #include "shared/Paths.h"
-#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +9,6 @@ using namespace tovrin;
 
 int main(int argc, char** argv)
 {
-    platform::keepFreedMemoryForReuse();
     // The embedded browser shares OpenGL contexts; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -141,8 +141,7 @@ std::optional<QStringList> WithoutUnneededMark(const QStringList& lines)
     return std::nullopt;
 }
 
-RewriteStatus RewritePage(const QString& pagePath, const QString& sourceFolder,
-                          const std::function<std::optional<QStringList>(const QStringList&)>& change,
+RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
                           QString* error)
 {
     const auto lines = platform::readTextLines(pagePath);
@@ -152,8 +151,7 @@ RewriteStatus RewritePage(const QString& pagePath, const QString& sourceFolder,
     }
     const auto changed = change(*lines);
     const QStringList& out = changed ? *changed : *lines;
-    // The page goes through "work.txt" beside it and is renamed over the old one.
-    if (!platform::atomicWrite(pagePath, platform::encodeLines(out), error, joinPath(sourceFolder, kMarkTempFile)))
+    if (!platform::atomicWrite(pagePath, platform::encodeLines(out), error))
         return RewriteStatus::Failed;
     return changed ? RewriteStatus::Changed : RewriteStatus::Unchanged;
 }

@@ -16,7 +16,6 @@ using patentweb::processed::kUnneededTest;
 // Working files in the folder of the pages.
 inline const QString kViewFolder = QStringLiteral("dt");
 inline const QString kViewFile = QStringLiteral("work.htm");
-inline const QString kMarkTempFile = QStringLiteral("work.txt");
 inline const QString kGuideText = QStringLiteral("【利用案内】ツールバーの［⇒次へ］をクリックしてください。");
 
 // The pages of a folder of individual files: the start window's file list (entries 0 to
@@ -58,10 +57,9 @@ std::optional<QStringList> WithUnneededMark(const QStringList& lines);
 std::optional<QStringList> WithoutUnneededMark(const QStringList& lines);
 
 enum class RewriteStatus { Changed, Unchanged, Failed };
-// Rewrites a page through "work.txt" in the page folder with the given change; the page is
-// replaced atomically, so a failure leaves it as it was.
-RewriteStatus RewritePage(const QString& pagePath, const QString& sourceFolder,
-                          const std::function<std::optional<QStringList>(const QStringList&)>& change,
+// Rewrites a page with the given change; the page is replaced atomically, so a failure leaves it
+// as it was.
+RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
                           QString* error = nullptr);
 
 } // namespace tovrin::browsing

@@ -24,7 +24,6 @@ namespace tovrin::citation {
 namespace {
 
 const QString kDataFolderKey = QStringLiteral("データフォルダ=");
-const QString kSettingsTemp = QStringLiteral("wk.txt");
 const QString kFetchTitle = QStringLiteral("Patent Webアクセス");
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -35,7 +34,7 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
     auto& s = session.state;
     // A folder the settings file cannot hold keeps the old line; this run uses it all the same.
     QString refused;
-    if (shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, kSettingsTemp, false, &refused) ==
+    if (shared::settings::rewriteLine(s.ProgramFolder, kDataFolderKey, s.DataFolder, false, &refused) ==
         shared::settings::RewriteResult::Refused)
         session.io.dialogs.message({refused, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
     LoadResult load;

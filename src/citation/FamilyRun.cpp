@@ -187,6 +187,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
+    platform::ReplaceMany files; // the reports and the log
     int notFound = 0;
     const QDate today = io.clock.today();
     for (const LedgerLine& ledger : ledgerLines) {
@@ -208,7 +209,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
             // A report never replaces the ledger or last month's file.
             const bool input = platform::sameFile(path, fields.ledgerFile) || platform::sameFile(path, fields.previousDataFile);
-            if (!input && platform::atomicWriteNoWait(path, platform::encodeLines(lines))) {
+            if (!input && files.write(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {
                 unwritten << path;
@@ -218,9 +219,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
         }
         }
     }
-    if (!platform::atomicWriteNoWait(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
+    if (!files.write(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
     // The reports and the log reach the disk before the run says it is done.
-    if (!platform::syncFileSystem(folder)) unwritten << folder;
+    if (!files.sync()) unwritten << folder;
 
     view.hideProgress();
     if (!unwritten.isEmpty())

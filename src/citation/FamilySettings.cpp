@@ -45,11 +45,10 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
     }
     if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
         const QString path = platform::joinPath(programFolder, st::kFileName);
-        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}), nullptr,
-                                              platform::joinPath(programFolder, kFamilyTempFile));
+        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}));
         return ok ? FamilySaveResult::Created : FamilySaveResult::NotWritten;
     }
-    switch (st::rewriteLine(programFolder, kFamilyKey, value, kFamilyTempFile, true)) {
+    switch (st::rewriteLine(programFolder, kFamilyKey, value, true)) {
     case st::RewriteResult::Replaced:
     case st::RewriteResult::Appended:
     case st::RewriteResult::Unchanged: return FamilySaveResult::Saved;

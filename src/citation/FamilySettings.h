@@ -9,8 +9,6 @@ namespace tovrin::citation {
 // The settings line "ファミリー=": the monitoring ledger, last month's data file, this month's
 // data file and the sender name of the family reports, joined by ",".
 inline const QString kFamilyKey = QStringLiteral("ファミリー=");
-// The temporary file of the settings rewrite, in the program folder.
-inline const QString kFamilyTempFile = QStringLiteral("wk2.txt");
 
 struct FamilyFields {
     QString ledgerFile;

@@ -97,10 +97,10 @@ void ListFiles::writeLine(const QString& line)
         m_doc->insertParagraph();
         return;
     }
-    if (!m_file) return;
+    if (!m_file.isOpen()) return;
     QByteArray bytes = platform::cp932::encode(line);
     bytes += "\r\n";
-    if (m_file->write(bytes) != bytes.size()) m_writeFailed = true;
+    m_file.write(bytes);
 }
 
 QString ListFiles::logoffLinks() const
@@ -130,9 +130,7 @@ bool ListFiles::open()
             return false;
         }
     } else {
-        m_file = std::make_unique<QSaveFile>(m_path);
-        if (!m_file->open(QIODevice::WriteOnly)) {
-            m_file.reset();
+        if (!m_file.open(m_path)) {
             m_error = kListCreateError + m_path;
             return false;
         }
@@ -339,19 +337,15 @@ bool ListFiles::close()
         if (!ok) m_error = kListWriteError + m_path;
         return ok;
     }
-    if (!m_file) return false;
-    const bool ok = !m_writeFailed && m_file->commit();
-    m_file.reset();
+    if (!m_file.isOpen()) return false;
+    const bool ok = m_file.commit();
     if (!ok) m_error = kListWriteError + m_path;
     return ok;
 }
 
 void ListFiles::discard()
 {
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file.reset();
-    }
+    m_file.discard();
     if (m_doc) {
         m_doc->discard();
         m_doc.reset();

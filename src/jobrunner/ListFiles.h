@@ -1,9 +1,9 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/SectionExtractor.h"
+#include "platform/SaveFileWriter.h"
 #include "shared/Session.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -74,10 +74,9 @@ private:
     bool m_word, m_html, m_table;
     QString m_path;
     QString m_error;
-    std::unique_ptr<QSaveFile> m_file;
+    platform::SaveFileWriter m_file;
     std::unique_ptr<platform::WordDocument> m_doc;
     int m_documentsWritten = 0;
-    bool m_writeFailed = false;
 };
 
 } // namespace tovrin::jobrunner

@@ -349,8 +349,8 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     const QString path = sortFilePath(s);
     QFile::remove(path);
     QString error;
-    // A work file of the job: replaced whole, without waiting for the disk.
-    result.written = platform::atomicWriteNoWait(path, bytes, &error);
+    // A work file that every run makes again: replaced whole, without waiting for the disk.
+    result.written = platform::ReplaceMany().write(path, bytes, &error);
     if (!result.written) result.error = path + QStringLiteral(": ") + error;
     show(100);
     return result;

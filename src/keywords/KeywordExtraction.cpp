@@ -253,51 +253,23 @@ bool DocListHas(const QString& list, const QString& id)
     return false;
 }
 
-KeywordCounter::KeywordCounter(shared::SharedState& s)
-    : m_state(s), m_slots(1 << 14), m_folded(kMaxKeywords + 1), m_lastListed(kMaxKeywords + 1, 0)
+KeywordCounter::KeywordCounter(shared::SharedState& s) : m_state(s), m_lastListed(kMaxKeywords + 1, 0)
 {
+    m_entries.reserve(kMaxKeywords);
     for (int i = 1; i <= s.KwTotal; ++i) {
-        Slot& slot = m_slots[slotOf(s.KwWord[i])];
-        if (slot.entry == 0) ++m_used;
-        slot = {m_hash, i}; // of words equal when folded, the later one is found
-        m_folded[size_t(i)] = m_key;
-        if (2 * m_used > int(m_slots.size())) grow();
+        m_entries.insert(foldKey(s.KwWord[i]), i); // of words equal when folded, the later one is found
         for (const QStringView id : QStringView(s.KwDocList[i]).split(QLatin1Char(',')))
             if (!id.isEmpty()) m_lastListed[i] = std::max(m_lastListed[i], idNumber(fold(id)));
     }
 }
 
-size_t KeywordCounter::slotOf(const QString& word)
+const QString& KeywordCounter::foldKey(const QString& word)
 {
-    // FNV-1a over the folded characters, computed as they are folded.
-    quint64 h = 0xCBF29CE484222325ull;
+    // One buffer for every word: a lookup of a word met before allocates nothing.
     m_key.resize(word.size());
     QChar* key = m_key.data();
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        key[i] = foldChar(word[i]);
-        h = (h ^ key[i].unicode()) * 0x100000001B3ull;
-    }
-    m_hash = h;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == 0) return i;
-        const QString& f = m_folded[size_t(slot.entry)];
-        if (slot.hash == h && f.size() == m_key.size() && std::equal(f.cbegin(), f.cend(), m_key.cbegin())) return i;
-    }
-}
-
-void KeywordCounter::grow()
-{
-    std::vector<Slot> old(m_slots.size() * 2);
-    old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.entry == 0) continue;
-        size_t i = size_t(slot.hash) & mask;
-        while (m_slots[i].entry != 0) i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
+    for (qsizetype i = 0; i < word.size(); ++i) key[i] = foldChar(word[i]);
+    return m_key;
 }
 
 int KeywordCounter::idNumber(const QString& foldedId)
@@ -310,8 +282,8 @@ int KeywordCounter::idNumber(const QString& foldedId)
 bool KeywordCounter::count(const QString& word, const QString& id)
 {
     auto& s = m_state;
-    const size_t at = slotOf(word);
-    int k = m_slots[at].entry;
+    const auto found = m_entries.constFind(foldKey(word));
+    int k = found == m_entries.constEnd() ? 0 : found.value();
     if (k == 0) {
         if (s.KwTotal >= kMaxKeywords) {
             m_leftOut.insert(m_key);
@@ -322,9 +294,7 @@ bool KeywordCounter::count(const QString& word, const QString& id)
         s.KwDocList[k].clear();
         s.KwDocCount[k] = 0;
         m_lastListed[k] = 0;
-        m_folded[size_t(k)] = m_key;
-        m_slots[at] = {m_hash, k};
-        if (2 * ++m_used > int(m_slots.size())) grow();
+        m_entries.insert(m_key, k);
     }
     if (m_idNumber == 0 || (id.constData() != m_id.constData() && id != m_id)) {
         m_id = id;

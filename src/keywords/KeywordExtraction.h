@@ -53,20 +53,11 @@ public:
 
 private:
     int idNumber(const QString& foldedId);
-    // Folds the word into m_key; the slot of the index where it stands or would stand.
-    size_t slotOf(const QString& word);
-    void grow();
+    // The word folded into m_key.
+    const QString& foldKey(const QString& word);
 
-    // The index of the table's words: open addressing over folded words, hashed as they are folded.
-    struct Slot {
-        quint64 hash = 0;
-        int entry = 0; // 0: free
-    };
     shared::SharedState& m_state;
-    std::vector<Slot> m_slots;     // a power of two, at most half used
-    std::vector<QString> m_folded; // folded word per entry
-    quint64 m_hash = 0;            // of m_key
-    int m_used = 0;
+    QHash<QString, int> m_entries; // folded word → its entry of the table
     QHash<QString, int> m_ids;     // folded id → its number, in the order first met
     std::vector<int> m_lastListed; // per entry: the highest id number in its list
     QSet<QString> m_leftOut;       // folded words past the table's size

@@ -15,12 +15,12 @@
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
 
 #include <cmath>
-#include <cstring>
 
 namespace tovrin::patentweb {
 

@@ -22,6 +22,7 @@ namespace tovrin::patentweb {
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+const QString kNotWritten = QStringLiteral("書き込めませんでした：");
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;
 } // namespace
@@ -148,7 +149,7 @@ void PatWeb3KJob::run()
         }
     }
     s.AtLastItem = 1;
-    if (!print) platform::syncFileSystem(m_folder);
+    if (!print && !m_files.sync()) m_view.writeLine(kNotWritten + m_folder);
     m_view.hideStatus();
     end(print);
 }
@@ -202,8 +203,7 @@ void PatWeb3KJob::splitRecord(const processed::Record& record)
     }
     const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
     const QString doc = IndividualFileText(record.text, number, shared::patentWebHost());
-    if (!platform::atomicWriteNoWait(path, platform::cp932::encode(doc)))
-        m_view.writeLine(no + QStringLiteral("書き込めませんでした：") + path);
+    if (!m_files.write(path, platform::cp932::encode(doc))) m_view.writeLine(no + kNotWritten + path);
 }
 
 void PatWeb3KJob::end(bool clearWindow)

@@ -2,6 +2,7 @@
 #include "patentweb/ClipDownload.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "patentweb/ProcessedFile.h"
+#include "platform/FileUtil.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ private:
     PatWebJobView& m_view;
     ClipDownloader m_clips;
     QString m_folder;   // the folder of individual files
+    platform::ReplaceMany m_files; // the individual files, on the disk before the end
     int m_slot = 0;     // the record's place on the page, 1 to 3
     int m_recordNo = 1; // the record counter printed on the block
 };

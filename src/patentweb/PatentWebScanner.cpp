@@ -5,6 +5,8 @@
 #include "platform/Cp932.h"
 #include "shared/TextPos.h"
 
+#include <QByteArrayMatcher>
+
 #include <algorithm>
 #include <cstring>
 
@@ -152,11 +154,10 @@ int CountPatentWebRecords(QByteArrayView page)
     const char* begin = page.data();
     const char* end = begin + page.size();
     int count = 0;
-    // memmem: several times faster here than QByteArrayView::indexOf, which sets up its search
-    // again at every call.
-    for (const char* at = begin; (at = static_cast<const char*>(memmem(at, size_t(end - at), mark.constData(), size_t(mark.size()))));
-         ++at)
-        ++count;
+    // One matcher for the whole page: QByteArrayView::indexOf would set its search up again at
+    // every call.
+    const QByteArrayMatcher matcher(mark);
+    for (qsizetype at = 0; (at = matcher.indexIn(page, at)) >= 0; ++at) ++count;
     // Marks broken over a line end, joined as AppendPageLine joins them.
     for (const char* nl = begin; (nl = static_cast<const char*>(memchr(nl, '\n', size_t(end - nl)))); ++nl) {
         qsizetype lineEnd = nl - begin;

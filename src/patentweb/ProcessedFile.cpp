@@ -102,7 +102,10 @@ void Writer::put(QStringView text, bool crBeforeLoneLf)
     o[n] = '\r';
     o[n + 1] = '\n';
     m_buffer.resize(used + n + 2);
-    if (m_buffer.size() >= kBlock) m_out.write(m_buffer);
+    if (m_buffer.size() >= kBlock) {
+        m_out.write(m_buffer);
+        m_buffer.resize(0); // its room kept for the next block
+    }
 }
 
 void Writer::line(const QString& text) { put(text, false); }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TOVRIN_CP932_X86 1
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define TOVRIN_CP932_SSE2 1
 #endif
 
 namespace tovrin::platform::cp932 {
@@ -140,9 +140,9 @@ struct Encoder {
         return o;
     }
 
-#if TOVRIN_CP932_X86
+#if TOVRIN_CP932_SSE2
     // Lanes of 0xFFFF for the characters packed as they are.
-    static __m128i plain(__m128i v)
+    static __m128i asIs(__m128i v)
     {
         const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
         if (!CrBeforeLoneLf) return ascii;
@@ -155,7 +155,7 @@ struct Encoder {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
-            const unsigned stop = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFFu;
+            const unsigned stop = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(asIs(a), asIs(b)))) & 0xFFFFu;
             if (!stop) {
                 i += 16;
                 o += 16;
@@ -167,55 +167,35 @@ struct Encoder {
         }
         return scalar(i, o);
     }
-
-    __attribute__((target("avx2"))) static __m256i plain(__m256i v)
-    {
-        const __m256i ascii = _mm256_cmpeq_epi16(_mm256_and_si256(v, _mm256_set1_epi16(short(0xFF80))), _mm256_setzero_si256());
-        if (!CrBeforeLoneLf) return ascii;
-        return _mm256_andnot_si256(_mm256_cmpeq_epi16(v, _mm256_set1_epi16('\n')), ascii);
-    }
-
-    __attribute__((target("avx2"))) char* avx2(qsizetype i, char* o) const
-    {
-        while (i + 32 <= n) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
-            // The packs work per 128-bit half: the permute puts the four quarters in order.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
-            const unsigned stop =
-                ~unsigned(_mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(plain(a), plain(b)), 0xD8)));
-            if (!stop) {
-                i += 32;
-                o += 32;
-                continue;
-            }
-            const int k = __builtin_ctz(stop);
-            o += k;
-            i = slowRun(i + k, o);
-        }
-        return sse2(i, o);
-    }
 #endif
 
-    char* run(char* o) const
+    char* run(char* o, bool vector) const
     {
-#if TOVRIN_CP932_X86
-        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-        return hasAvx2 ? avx2(0, o) : sse2(0, o);
-#else
+#if TOVRIN_CP932_SSE2
+        if (vector) return sse2(0, o);
+#endif
         return scalar(0, o);
-#endif
     }
 };
 
 } // namespace
 
-qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf)
+namespace {
+qsizetype encodeWith(QStringView text, char* out, bool crBeforeLoneLf, bool vector)
 {
     const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
     const int32_t* table = encodeTable();
-    char* end = crBeforeLoneLf ? Encoder<true>{s, text.size(), table}.run(out) : Encoder<false>{s, text.size(), table}.run(out);
+    char* end = crBeforeLoneLf ? Encoder<true>{s, text.size(), table}.run(out, vector)
+                               : Encoder<false>{s, text.size(), table}.run(out, vector);
     return end - out;
+}
+} // namespace
+
+qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf) { return encodeWith(text, out, crBeforeLoneLf, true); }
+
+qsizetype plain::encodeInto(QStringView text, char* out, bool crBeforeLoneLf)
+{
+    return encodeWith(text, out, crBeforeLoneLf, false);
 }
 
 QByteArray encode(const QString& text)

@@ -19,6 +19,10 @@ QByteArray encode(const QString& text);
 // Encodes text into `out`, which has room for 2 * text.size() bytes, and returns the bytes
 // written. With crBeforeLoneLf every LF not right after a CR gets a CR before it.
 qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf = false);
+// The same one character at a time: what encodeInto() does where SSE2 is missing.
+namespace plain {
+qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf = false);
+}
 // True when every character of text has a code in CP932.
 bool canEncode(const QString& text);
 // Splits decoded file content into lines at CR LF, LF or a lone CR; a final line end adds no empty line.

@@ -1,6 +1,7 @@
 #include "FileUtil.h"
 
 #include "Cp932.h"
+#include "SaveFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,46 +201,18 @@ bool forEachTextLine(const QString& path, const std::function<bool(const QString
     return !reader.failed();
 }
 
-bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, const QString& tempPath)
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error)
 {
-    if (tempPath.isEmpty()) {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (error) *error = f.errorString();
-            return false;
-        }
-        if (f.write(bytes) != bytes.size()) {
-            if (error) *error = f.errorString();
-            f.cancelWriting();
-            return false;
-        }
-        if (!f.commit()) {
-            if (error) *error = f.errorString();
-            return false;
-        }
-        return true;
+    SaveFileWriter out;
+    if (out.open(path)) {
+        out.write(bytes);
+        if (out.commit()) return true;
     }
-    QFile tmp(tempPath);
-    if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
-    const bool written = tmp.write(bytes) == bytes.size() && tmp.flush() && ::fsync(tmp.handle()) == 0;
-    tmp.close();
-    if (!written) {
-        if (error) *error = tmp.errorString();
-        QFile::remove(tempPath);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (error) *error = QStringLiteral("rename failed");
-        QFile::remove(tempPath);
-        return false;
-    }
-    return true;
+    if (error) *error = out.errorString();
+    return false;
 }
 
-bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* error)
+bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
 {
     QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(true);
@@ -251,19 +224,28 @@ bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* er
     tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     tmp.close();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (error) *error = QStringLiteral("rename failed");
+        if (error) *error = qt_error_string(errno);
         return false;
     }
     tmp.setAutoRemove(false);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_folders.contains(folder)) m_folders << folder;
     return true;
 }
 
-bool syncFileSystem(const QString& path)
+bool ReplaceMany::sync()
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
+    bool ok = true;
+    for (const QString& folder : std::as_const(m_folders)) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ok = false;
+            continue;
+        }
+        if (::syncfs(fd) != 0) ok = false;
+        ::close(fd);
+    }
+    m_folders.clear();
     return ok;
 }
 

@@ -57,17 +57,27 @@ private:
 // blocks so that a large file is never held whole; stops when `line` returns false. False when
 // the file cannot be read.
 bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line);
-// Replaces `path` atomically: the bytes go to a temporary file in the same folder, which is
-// flushed and renamed over the old file. On any failure the old file stays as it was.
-// `tempPath`, when given, names the temporary file; it is removed on failure.
-bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                 const QString& tempPath = {});
+// Replacing a user's file, two ways only; nothing writes a user's file in place.
+//
+// One file: atomicWrite() for a whole text, SaveFileWriter for a stream of blocks. The bytes go
+// to a temporary file in the same folder, which is flushed to the disk and renamed over the old
+// file; on any failure the old file stays as it was.
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// As atomicWrite, without waiting for the disk after each file: for a run that writes many
-// files in a row, followed by one syncFileSystem() before it reports them written.
-bool atomicWriteNoWait(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// Waits until everything written to the file system that holds `path` is on the disk.
-bool syncFileSystem(const QString& path);
+// Many files, then one wait for the disk: each file is replaced as atomicWrite() does, without
+// waiting for the disk after it; sync() then waits once until all of them are on the disk, before
+// the run reports them written. For runs that write a folder of files (individual files, family
+// reports); a work file that every run makes again (the sort file) is written without the sync.
+class ReplaceMany {
+public:
+    bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // False when a file system written to could not be synced.
+    bool sync();
+
+private:
+    QStringList m_folders; // where files were written since the last sync()
+};
+
 // CP932 text with every line ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);

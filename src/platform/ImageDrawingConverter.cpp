@@ -1,11 +1,13 @@
 #include "ImageDrawingConverter.h"
 
+#include "FileUtil.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace tovrin::platform {
 
@@ -30,14 +32,11 @@ bool ImageDrawingConverter::convert(const QString& source, const QString& target
         painter.end();
         image = flat;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&out, "bmp");
-    if (!writer.write(image)) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    return writer.write(image) && atomicWrite(target, bytes);
 }
 
 } // namespace tovrin::platform

@@ -105,6 +105,7 @@ bool Printer::ensureOpen()
 void Printer::record(PrintOp op)
 {
     op.page = m_page;
+    if (m_observer) m_observer(op);
     if (m_log) {
         QJsonObject o{{QStringLiteral("page"), op.page}, {QStringLiteral("op"), printOpKindName(op.kind)}};
         switch (op.kind) {
@@ -137,7 +138,6 @@ void Printer::record(PrintOp op)
         m_log->write("\n");
         m_log->flush();
     }
-    m_ops.push_back(std::move(op));
 }
 
 void Printer::print(const QString& text)

@@ -24,7 +24,7 @@ struct PrintFont {
     bool underline = false;
 };
 
-// One printer operation as recorded and logged; positions in millimetres from the top left of
+// One printer operation as observed and logged; positions in millimetres from the top left of
 // the printable area.
 struct PrintOp {
     enum class Kind { Text, Line, Picture, NewPage, End, Abort };
@@ -43,8 +43,9 @@ inline const QString kPrinterOpenFailed = QStringLiteral("プリンタを開け�
 
 // The system printer with a millimetre scale. Text is placed with its top at the current
 // position; a print with a line end moves to the left edge of the next line, one without moves
-// right by the text's width. Every operation is recorded (`ops()`), and logged to a JSON-lines
-// file when one is set. Subclasses put the operations on a device.
+// right by the text's width. Every operation is logged to a JSON-lines file as it is done when one
+// is set, and handed to the observer when there is one. Subclasses put the operations on a
+// device; the base class itself only measures.
 class Printer {
 public:
     Printer();
@@ -106,10 +107,10 @@ public:
     bool failed() const { return m_failed; }
     QString errorText() const { return m_error; }
 
-    const std::vector<PrintOp>& ops() const { return m_ops; }
-    void clearOps() { m_ops.clear(); }
-    // JSON-lines log of every operation; false when the file cannot be opened.
+    // JSON-lines log of every operation, written as it goes; false when the file cannot be opened.
     bool setLogFile(const QString& path);
+    // Called with every operation as it is done; nothing is kept here.
+    void setObserver(std::function<void(const PrintOp&)> observer) { m_observer = std::move(observer); }
 
     // Font metrics at the measuring resolution (1200 dpi), shared by every printer.
     static QFont qfont(const PrintFont& f);
@@ -143,12 +144,9 @@ private:
     bool m_open = false;
     bool m_failed = false;
     QString m_error;
-    std::vector<PrintOp> m_ops;
+    std::function<void(const PrintOp&)> m_observer;
     std::unique_ptr<QFile> m_log;
 };
-
-// Records and measures only: the tests' printer.
-class RecordingPrinter : public Printer {};
 
 // Draws on a paged device (a PDF file or the system printer) through QPainter.
 class PainterPrinter : public Printer {

@@ -254,7 +254,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
         return;
     }
-    shared::settings::rewriteLine(st.ProgramFolder, kAbSettingsKey, flags, QStringLiteral("wk.inf"), true);
+    shared::settings::rewriteLine(st.ProgramFolder, kAbSettingsKey, flags, true);
 
     const auto numbers = ParsePatentNumber(in.numberText);
     if (numbers.empty()) {

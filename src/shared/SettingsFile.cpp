@@ -183,8 +183,8 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
     return platform::writeTextLines(target, optionFileLines(o, previous, refused), error);
 }
 
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append, QString* refused)
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
+                          QString* refused)
 {
     if (const QString why = refusal(value); !why.isEmpty()) {
         if (refused) *refused = why;
@@ -208,7 +208,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         if (!append) return RewriteResult::Unchanged;
         out << key + value;
     }
-    if (!platform::atomicWrite(found, platform::encodeLines(out), nullptr, joinPath(programFolder, tempName)))
+    if (!platform::atomicWrite(found, platform::encodeLines(out)))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }

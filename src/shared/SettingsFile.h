@@ -98,12 +98,11 @@ QString refusal(const QString& value, bool path = true);
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 
 // Rewrites every line that contains `key` as key + value; when none does and `append` is set,
-// adds key + value as a last line. The new file goes to `tempName` in the program folder and is
-// renamed over the settings file, so a failure leaves the old file as it was; a file that
-// cannot be read is not touched. A value that `refusal` refuses writes nothing (Refused), and
-// the message goes to `refused`.
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value,
-                          const QString& tempName, bool append, QString* refused = nullptr);
+// adds key + value as a last line. The settings file is replaced atomically, so a failure leaves
+// the old file as it was; a file that cannot be read is not touched. A value that `refusal`
+// refuses writes nothing (Refused), and the message goes to `refused`.
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
+                          QString* refused = nullptr);
 
 // Whole-line reading of one key: the rest of the first line that starts with the key.
 std::optional<QString> readLineValue(const QString& programFolder, const QString& key);

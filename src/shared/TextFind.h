@@ -4,7 +4,7 @@
 namespace tovrin::shared {
 
 // The first `needle` in `text` at or after `from`, or -1; what QStringView::indexOf gives for a
-// case-sensitive search. Candidates are taken up to 32 places at a time by the needle's first and
+// case-sensitive search. Candidates are taken 8 places at a time (SSE2) by the needle's first and
 // last characters, so a search of a few kilobytes costs little more than one pass over it: the
 // record rendering of the Patent Web jobs searches each record for dozens of marks.
 qsizetype find(QStringView text, QStringView needle, qsizetype from = 0);
@@ -19,5 +19,12 @@ qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from = 0);
 
 // The first code unit at or after `from` within [lo, hi], or -1.
 qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from = 0);
+
+// The same searches one place at a time: what the functions above do where SSE2 is missing.
+namespace plain {
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0);
+qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from = 0);
+qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from = 0);
+} // namespace plain
 
 } // namespace tovrin::shared

@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -110,16 +111,15 @@ TEST(UnneededMark, SetTwiceRemoveOnceAndUnchangedPages)
     EXPECT_FALSE(WithUnneededMark({QStringLiteral("no heading")}));
 }
 
-TEST(UnneededMark, RewriteGoesThroughTheTemporaryFile)
+TEST(UnneededMark, RewriteReplacesThePageAndLeavesNothingElse)
 {
     test::TempDir dir;
     const QString path = dir.writeLines(QStringLiteral("US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
-    EXPECT_EQ(RewritePage(path, dir.path(), WithUnneededMark), RewriteStatus::Changed);
+    EXPECT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
     EXPECT_TRUE(IsMarkedPage(test::readLines(path)));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("work.txt"))));
-    EXPECT_EQ(RewritePage(path, dir.path(), [](const QStringList&) { return std::optional<QStringList>(); }),
-              RewriteStatus::Unchanged);
-    EXPECT_EQ(RewritePage(dir.file(QStringLiteral("missing.htm")), dir.path(), WithUnneededMark), RewriteStatus::Failed);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("US1000001B1.htm")});
+    EXPECT_EQ(RewritePage(path, [](const QStringList&) { return std::optional<QStringList>(); }), RewriteStatus::Unchanged);
+    EXPECT_EQ(RewritePage(dir.file(QStringLiteral("missing.htm")), WithUnneededMark), RewriteStatus::Failed);
 }
 
 namespace {

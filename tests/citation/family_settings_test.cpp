@@ -2,6 +2,7 @@
 #include "platform/FileUtil.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(FamilySettings, SavingReplacesEveryHoldingLineOrAppends)
     dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバ=2")});
     EXPECT_EQ(saveFamilySetting(dir.path(), value), FamilySaveResult::Saved);
     EXPECT_EQ(platform::readTextLines(path).value().last(), kFamilyKey + value);
-    EXPECT_FALSE(QFileInfo::exists(dir.file(kFamilyTempFile)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZsrk.INF")});
 
     test::TempDir empty;
     EXPECT_EQ(saveFamilySetting(empty.path(), value), FamilySaveResult::Created);
@@ -74,5 +75,5 @@ TEST(FamilySettings, AnUnreadableSettingsFileIsLeftAlone)
     const auto result = saveFamilySetting(dir.path(), QStringLiteral("a,b,c,d"));
     EXPECT_TRUE(result == FamilySaveResult::NotRead || result == FamilySaveResult::NotWritten);
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("QZsrk.INF"))).isDir());
-    EXPECT_FALSE(QFileInfo::exists(dir.file(kFamilyTempFile)));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small job for the runner's outputs: fictional document folders, the shared state as the
 // options window leaves it, and the runner's document loop.
-#include "app/AppSetup.h"
+#include "app/ProgramFiles.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/RunnerOutput.h"
 #include "support/DocFolderBuilder.h"

@@ -1,7 +1,7 @@
 #include "patentweb/OnePerPage.h"
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/RecordPrinting.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(OnePerPage, HeaderMarkAndDrawingPlace)
 
 TEST(OnePerPage, TranslatedTextLines)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     p.setFontName(S("ＭＳ 明朝"));
     p.setFontSize(10);
     struct Case {
@@ -113,7 +113,7 @@ TEST(OnePerPage, EnglishTextPreparation)
 }
 
 namespace {
-std::vector<platform::PrintOp> texts(const platform::Printer& p)
+std::vector<platform::PrintOp> texts(const test::RecordingPrinter& p)
 {
     std::vector<platform::PrintOp> out;
     for (const auto& op : p.ops())
@@ -124,7 +124,7 @@ std::vector<platform::PrintOp> texts(const platform::Printer& p)
 
 TEST(OnePerPage, TitleGoesOnInTheRightColumnAndAWideWordIsCut)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     PageArea area;
     area.top = 10;
     area.line = 27;
@@ -142,7 +142,7 @@ TEST(OnePerPage, TitleGoesOnInTheRightColumnAndAWideWordIsCut)
     EXPECT_TRUE(lines.front().font.bold);
 
     // A word wider than the column is cut at its width; the rest follows on the next line.
-    platform::RecordingPrinter q;
+    test::RecordingPrinter q;
     PageArea a;
     const QString wide(80, QLatin1Char('M'));
     ASSERT_TRUE(PrintPageTitle(q, kTexts1, kColumns1, wide + S(" end"), true, S("EP1"), a));
@@ -158,7 +158,7 @@ TEST(OnePerPage, TitleGoesOnInTheRightColumnAndAWideWordIsCut)
 
 TEST(OnePerPage, TranslatedTextFillingTheLeftColumn)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     PageTexts in;
     in.title = S("Motor");
     in.translation = true;
@@ -206,7 +206,7 @@ TEST(OnePerPage, RecordEndsAtTheNextRecordToo)
 
 TEST(OnePerPage, BlockTextsWithoutBlanksAreCutByCharacters)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     PatentWebRecord r;
     r.NumberText = S("US6000001 B1");
     r.IssueDate = S("2001.01.05");
@@ -225,7 +225,7 @@ TEST(OnePerPage, BlockTextsWithoutBlanksAreCutByCharacters)
     EXPECT_TRUE(classes->text.contains(S(" +  <HHH")));
     EXPECT_TRUE(classes->text.endsWith(S(" +>")));
     EXPECT_NEAR(classes->y, 12 + 5 + 4 * 3, 1e-9);
-    platform::RecordingPrinter century;
+    test::RecordingPrinter century;
     century.setFontName(S("Century"));
     century.setFontSize(10);
     // Both halves were wider than 83 mm: each is cut until it is narrower.

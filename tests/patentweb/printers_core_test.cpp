@@ -3,7 +3,7 @@
 #include "patentweb/RecordPrinting.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "support/PatentWebPage.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ std::vector<PatentWebScanner::Cut> cutAll(const QStringList& lines)
     while (auto c = scanner.next()) out.push_back(*c);
     return out;
 }
-const platform::PrintOp* findText(const platform::Printer& p, const QString& part)
+const platform::PrintOp* findText(const test::RecordingPrinter& p, const QString& part)
 {
     for (const auto& op : p.ops())
         if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(part)) return &op;
@@ -145,7 +145,7 @@ TEST(PatentWebScanner, CleaningAndDates)
 
 TEST(PatentWebBlock, LinesAndPlaces)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     p.setScaleHeight(286.77);
     test::PatentWebPageRecord rec;
     rec.assignee = QString();
@@ -178,7 +178,7 @@ TEST(PatentWebBlock, LinesAndPlaces)
 
 TEST(PatentWebTexts, WordWiderThanTheLineIsCutAtTheWidth)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     RecordTexts t;
     t.title = QStringLiteral("Short title");
     t.abstractBlock = QString(80, QLatin1Char('7')) + QStringLiteral(" end");

@@ -2,7 +2,7 @@
 #include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/RecordPrinting.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "support/ProcessedPatentWebFile.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ QString recordText(const QList<test::ProcessedFileRecord>& records, int index)
     return processed::NormaliseRecordText(all.mid(at, end - at));
 }
 
-std::vector<const PrintOp*> texts(const platform::Printer& p)
+std::vector<const PrintOp*> texts(const test::RecordingPrinter& p)
 {
     std::vector<const PrintOp*> out;
     for (const auto& op : p.ops())
@@ -151,7 +151,7 @@ TEST(IndividualFiles, FolderAndFileNames)
 
 TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
 {
-    platform::Printer p;
+    test::RecordingPrinter p;
     p.setScaleHeight(286.77);
     ProcessedTexts t;
     t.abstractBlock = QStringLiteral("<B>Abstract:</B> Short text.");
@@ -170,7 +170,7 @@ TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
     EXPECT_TRUE(ops.front()->font.bold);
 
     // A title of more than two block heights ends the record's texts: no abstract.
-    platform::Printer q;
+    test::RecordingPrinter q;
     for (int i = 160; i < 400; ++i) words << QStringLiteral("Sheet%1").arg(i);
     t.title = words.join(QLatin1Char(' '));
     n = 3;
@@ -180,7 +180,7 @@ TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
 
 TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
 {
-    platform::Printer p;
+    test::RecordingPrinter p;
     ProcessedTexts t;
     // A title word wider than the column is cut at its width; the line after it is printed.
     t.title = QString(80, QLatin1Char('W')) + QStringLiteral(" end");
@@ -207,7 +207,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
     EXPECT_NEAR(ops.back()->y, 5 + 4.1 * 21, 1e-9);
 
     // A long word after a short line is hyphenated after 8 characters.
-    platform::Printer h;
+    test::RecordingPrinter h;
     t.title = QStringLiteral("T");
     t.abstractBlock = QStringLiteral("Short Polytetrafluoroethylene Polytetrafluoroethylenecopolymerisation");
     n = 0;
@@ -219,7 +219,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
     EXPECT_TRUE(hops[1]->text.endsWith(QStringLiteral(" Polytetr-"))) << hops[1]->text.toStdString();
     EXPECT_EQ(hops[2]->text, QStringLiteral("afluoroethylenecopolymerisation"));
     // A word beginning with a digit is not hyphenated.
-    platform::Printer d;
+    test::RecordingPrinter d;
     t.abstractBlock = QStringLiteral("Short 1234567890123456789012345678901234567890123456789012345678901234567890");
     n = 0;
     PrintProcessedTexts(d, t, 0, n);
@@ -228,7 +228,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
 
 TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
 {
-    platform::Printer p;
+    test::RecordingPrinter p;
     ProcessedTexts t;
     t.title = QStringLiteral("Laminated sheet");
     t.patentNo = QStringLiteral("US5123456B1");
@@ -257,7 +257,7 @@ TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
 
 TEST(ProcessedBlock, ClassLineShortening)
 {
-    platform::Printer measure;
+    test::RecordingPrinter measure;
     measure.setFont({QStringLiteral("Century"), 10, false});
     // Words of `unit` until the text is at least `mm` wide.
     const auto wide = [&measure](const QString& unit, double mm) {
@@ -278,7 +278,7 @@ TEST(ProcessedBlock, ClassLineShortening)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::Printer p;
+        test::RecordingPrinter p;
         PatentWebRecord r;
         r.USClass = c.us;
         r.IntlClass = c.intl;
@@ -301,7 +301,7 @@ TEST(ProcessedBlock, ClassLineShortening)
         }
     }
     // Only an international class: no angle brackets.
-    platform::Printer p;
+    test::RecordingPrinter p;
     PatentWebRecord r;
     r.IntlClass = QStringLiteral("B32B 27/00");
     int line = 0;

@@ -1,9 +1,14 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
+#include "platform/SaveFileWriter.h"
 #include "support/SplitMix.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tovrin::platform;
 
@@ -47,7 +52,8 @@ TEST(Cp932, BadBytesNeverStopTheLine)
 TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
 {
     // Plain ASCII is packed many characters at a time: a character that is not plain, at every
-    // place of a block and of the block after it, must come out as it does on its own.
+    // place of a block and of the block after it, must come out as it does on its own, and as the
+    // plain encoder (one character at a time) writes it.
     const auto oneByOne = [](QStringView text, bool crBeforeLoneLf) {
         QByteArray out;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -61,6 +67,9 @@ TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
             QByteArray out(text.size() * 2, '\xAA');
             out.truncate(cp932::encodeInto(text, out.data(), crLf));
             ASSERT_EQ(out, oneByOne(text, crLf)) << text.toStdString() << " crLf " << crLf;
+            QByteArray plainOut(text.size() * 2, '\xAA');
+            plainOut.truncate(cp932::plain::encodeInto(text, plainOut.data(), crLf));
+            ASSERT_EQ(plainOut, out) << text.toStdString() << " crLf " << crLf;
         }
     };
     // Half-width kana lie above 0x8000, 0x80 and U+F8F0 are single bytes, é and a lone surrogate
@@ -102,18 +111,87 @@ TEST(FileUtil, FindsFilesWhateverTheCase)
     EXPECT_TRUE(findFileNoCase(dir.path(), QStringLiteral("other.inf")).isEmpty());
 }
 
-TEST(FileUtil, FailedAtomicWriteKeepsTheOldFile)
+namespace {
+// Writes past this many bytes fail (EFBIG) while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+};
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+} // namespace
+
+// A write that fails half-way (the disk full) replaces nothing and leaves no temporary file;
+// whole text and stream alike.
+TEST(FileUtil, FailedReplaceKeepsTheOldFile)
 {
     tovrin::test::TempDir dir;
     const QString path = dir.write(QStringLiteral("keep.txt"), "old contents");
-    // The temporary name is taken by a folder, so the temporary file cannot be written.
-    const QString blocked = dir.mkdir(QStringLiteral("wk.inf"));
-    QString error;
-    EXPECT_FALSE(atomicWrite(path, "new", &error, blocked));
+    const QByteArray big(256 * 1024, 'x');
+    {
+        FileSizeLimit limit(64 * 1024);
+        QString error;
+        EXPECT_FALSE(atomicWrite(path, big, &error));
+        EXPECT_FALSE(error.isEmpty());
+
+        SaveFileWriter out;
+        ASSERT_TRUE(out.open(path));
+        for (int i = 0; i < 8; ++i) out.write(big.first(32 * 1024));
+        EXPECT_FALSE(out.commit());
+        EXPECT_FALSE(out.errorString().isEmpty());
+
+        ReplaceMany many;
+        EXPECT_FALSE(many.write(path, big, &error));
+    }
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("old contents"));
-    EXPECT_FALSE(error.isEmpty());
-    // A writable temporary name replaces the file and leaves no temporary behind.
-    EXPECT_TRUE(atomicWrite(path, "new", nullptr, dir.file(QStringLiteral("wk2.txt"))));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("keep.txt")});
+
+    // A stream given up before its commit leaves the old file too.
+    SaveFileWriter dropped;
+    ASSERT_TRUE(dropped.open(path));
+    dropped.write("new");
+    dropped.discard();
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("old contents"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("keep.txt")});
+}
+
+TEST(FileUtil, ReplacesOneFileOrManyThenSyncs)
+{
+    tovrin::test::TempDir dir;
+    const QString path = dir.write(QStringLiteral("one.txt"), "old");
+    EXPECT_TRUE(atomicWrite(path, "new"));
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("new"));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk2.txt"))));
+
+    SaveFileWriter out;
+    ASSERT_TRUE(out.open(path));
+    out.write("stre");
+    out.write("amed");
+    EXPECT_TRUE(out.commit());
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("streamed"));
+
+    ReplaceMany many;
+    for (const char* name : {"a.htm", "b.htm", "one.txt"}) EXPECT_TRUE(many.write(dir.file(QLatin1String(name)), name));
+    EXPECT_TRUE(many.sync());
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("one.txt"));
+    EXPECT_EQ(tovrin::test::readAll(dir.file(QStringLiteral("b.htm"))), QByteArray("b.htm"));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
+    // A file in a folder that is not there is reported, the others stay written.
+    EXPECT_FALSE(many.write(dir.file(QStringLiteral("no/c.htm")), "c"));
+    EXPECT_TRUE(many.sync());
 }

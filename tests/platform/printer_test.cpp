@@ -1,11 +1,14 @@
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tovrin::platform;
+using tovrin::test::PrintRecorder;
+using tovrin::test::RecordingPrinter;
 
 namespace {
 void samplePage(Printer& p)
@@ -61,11 +64,12 @@ TEST(Printer, PdfPrinterGetsTheSameOperationsAndReadableText)
     tovrin::test::TempDir dir;
     const QString pdf = dir.file(QStringLiteral("out.pdf"));
     auto pdfPrinter = makePdfPrinter(pdf);
+    PrintRecorder pdfOps(*pdfPrinter);
     RecordingPrinter recording;
     samplePage(*pdfPrinter);
     samplePage(recording);
     ASSERT_TRUE(pdfPrinter->endDoc());
-    const auto a = withoutEnd(pdfPrinter->ops());
+    const auto a = withoutEnd(pdfOps.ops());
     const auto b = withoutEnd(recording.ops());
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -133,4 +137,28 @@ TEST(Printer, VerticalScaleUnitsBecomeMillimetres)
     EXPECT_NEAR(ops[2].x2, 50, 1e-9); // widths stay millimetres
     RecordingPrinter mm;
     EXPECT_NEAR(lineUnits * f, mm.textHeight(), 1e-9);
+}
+
+// The print log holds each operation as soon as it is done, and the observer is handed the same
+// operations: a long job keeps none of them in the printer.
+TEST(Printer, LogIsWrittenAsItGoes)
+{
+    tovrin::test::TempDir dir;
+    const QString log = dir.file(QStringLiteral("print.jsonl"));
+    Printer p; // measures only
+    ASSERT_TRUE(p.setLogFile(log));
+    int seen = 0;
+    p.setObserver([&seen](const PrintOp&) { ++seen; });
+    const auto lines = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : -1;
+    };
+    p.print(QStringLiteral("一行目"));
+    EXPECT_EQ(lines(), 1);
+    p.line(0, 10, 50, 10);
+    p.newPage();
+    EXPECT_EQ(lines(), 3);
+    EXPECT_TRUE(p.endDoc());
+    EXPECT_EQ(lines(), 4);
+    EXPECT_EQ(seen, 4);
 }

@@ -3,6 +3,7 @@
 #include "shared/SettingsFile.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -95,16 +96,15 @@ TEST(SettingsFile, OptionsFileKeepsForeignLinesAfterM3)
 {
     TempDir dir;
     settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
-    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("10101010"),
-                                    QStringLiteral("wk.inf"), true),
+    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("10101010"), true),
               settings::RewriteResult::Appended);
-    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("QzpWebAb="), QStringLiteral("10"), QStringLiteral("wk.inf"), true),
+    ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("QzpWebAb="), QStringLiteral("10"), true),
               settings::RewriteResult::Appended);
     QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
     ASSERT_EQ(lines.size(), 31);
     EXPECT_EQ(lines[26], QStringLiteral("Hyperlink=1001011")); // the default's key is another key
     EXPECT_EQ(lines[29], QStringLiteral("HyperLink=10101010"));
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk.inf"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZsrk.INF")});
 
     ASSERT_TRUE(settings::writeOptions(dir.path(), sampleOptions()));
     lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
@@ -130,24 +130,16 @@ TEST(SettingsFile, LineRewriteCases)
                                                  QStringLiteral("ヘッダ=x")});
     const QByteArray before = readAll(dir.file(QStringLiteral("QZsrk.INF")));
     // A key that is missing and not appended: nothing changes.
-    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), QStringLiteral("/x"),
-                                    QStringLiteral("wk.txt"), false),
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), QStringLiteral("/x"), false),
               settings::RewriteResult::Unchanged);
     EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
-    // A temporary file that cannot be written leaves the old file byte for byte.
-    dir.mkdir(QStringLiteral("wk2.txt"));
-    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"),
-                                    QStringLiteral("wk2.txt"), true),
-              settings::RewriteResult::NotWritten);
-    EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
-    // A writable temporary file replaces the line, keeping its commas.
-    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"),
-                                    QStringLiteral("wk.txt"), true),
+    // The line is replaced, keeping its commas.
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"), true),
               settings::RewriteResult::Replaced);
     EXPECT_EQ(settings::readLineValue(dir.path(), QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
     // No settings file: nothing is made.
     TempDir empty;
-    EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), QStringLiteral("wk.inf"), true),
+    EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), true),
               settings::RewriteResult::NotRead);
     EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
 }

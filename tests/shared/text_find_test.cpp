@@ -9,6 +9,7 @@
 using tovrin::shared::find;
 using tovrin::shared::findNoCase;
 using tovrin::shared::findUnitIn;
+namespace plain = tovrin::shared::plain;
 
 namespace {
 // A text of `from` to `to` - 1 characters drawn from `alphabet`.
@@ -21,7 +22,8 @@ QString randomText(QRandomGenerator& rng, const QString& alphabet, int from, int
 } // namespace
 
 // Agrees with Qt's own search on texts from a small alphabet (so that partial matches, matches at
-// both ends and at every alignment of the vector steps are common), for every start.
+// both ends and at every alignment of the vector steps are common), for every start; the vector
+// search and the plain one alike.
 TEST(TextFind, AgreesWithQtSearchEverywhere)
 {
     QRandomGenerator rng(20261213);
@@ -33,6 +35,7 @@ TEST(TextFind, AgreesWithQtSearchEverywhere)
         for (qsizetype from = 0; from <= text.size() + 1; ++from) {
             const qsizetype want = QStringView(text).indexOf(needle, from);
             ASSERT_EQ(find(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(plain::find(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
             found += want >= 0;
         }
     }
@@ -68,6 +71,7 @@ TEST(TextFind, NoCaseAgreesWithCaseInsensitivePattern)
         for (qsizetype from = 0; from <= text.size(); ++from) {
             const qsizetype want = re.match(text, from).capturedStart();
             ASSERT_EQ(findNoCase(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(plain::findNoCase(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
             found += want >= 0;
         }
     }
@@ -93,6 +97,7 @@ TEST(TextFind, UnitInRange)
             qsizetype want = from;
             while (want < text.size() && (text[want].unicode() < 0xD800 || text[want].unicode() > 0xDFFF)) ++want;
             ASSERT_EQ(findUnitIn(text, 0xD800, 0xDFFF, from), want < text.size() ? want : -1) << from;
+            ASSERT_EQ(plain::findUnitIn(text, 0xD800, 0xDFFF, from), want < text.size() ? want : -1) << from;
         }
     }
     EXPECT_EQ(findUnitIn(u"ab\uFFFF", 0xFFFF, 0xFFFF), 2);

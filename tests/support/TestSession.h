@@ -7,10 +7,10 @@
 #include "platform/GiflibWriter.h"
 #include "platform/ImageDrawingConverter.h"
 #include "platform/Launcher.h"
-#include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SecretStore.h"
+#include "support/RecordingPrinter.h"
 #include "shared/Session.h"
 #include "shared/ui/FormRegistry.h"
 
@@ -31,7 +31,7 @@ struct TestSession {
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};
     platform::MemoryClipboard clipboard;
-    platform::RecordingPrinter printer;
+    RecordingPrinter printer;
     platform::QtHttp http;
     platform::RecordingLauncher launcher{&log};
     platform::FixedClock clock;

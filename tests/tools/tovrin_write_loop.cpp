@@ -50,7 +50,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Http.h"
 #include "platform/Launcher.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RtfWordDocument.h"
 #include "platform/ScriptedDialogs.h"
@@ -107,7 +107,7 @@ struct ChildSession {
     platform::EventLog log;
     platform::ScriptedDialogs dialogs{&log};
     platform::MemoryClipboard clipboard;
-    platform::RecordingPrinter printer;
+    test::RecordingPrinter printer;
     platform::QtHttp http;
     platform::RecordingLauncher launcher{&log};
     platform::FixedClock clock;
@@ -211,7 +211,7 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         o.header = QStringLiteral("見出し") + version;
         shared::settings::writeOptions(target, o);
         shared::settings::rewriteLine(target, QStringLiteral("HyperLink="), (i % 2) ? QStringLiteral("11111111") : QStringLiteral("00000000"),
-                                      QStringLiteral("wk.inf"), true);
+                                      true);
     } else if (mode == QLatin1String("marks")) {
         viewer::writeNeedMark(target, i % 2 == 0);
     } else if (mode == QLatin1String("list")) {
@@ -221,7 +221,7 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         writeList(session, QStringLiteral("5"), i);
     } else if (mode == QLatin1String("pagemark")) {
         // Marked and unmarked in turn, from whichever state a killed run left.
-        browsing::RewritePage(target + QStringLiteral("/p.htm"), target, [](const QStringList& lines) {
+        browsing::RewritePage(target + QStringLiteral("/p.htm"), [](const QStringList& lines) {
             return browsing::IsMarkedPage(lines) ? browsing::WithoutUnneededMark(lines) : browsing::WithUnneededMark(lines);
         });
     } else if (mode == QLatin1String("memo")) {

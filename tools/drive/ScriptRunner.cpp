@@ -42,7 +42,7 @@ ScriptRunner::ScriptRunner(const Options& options) : m_options(options)
     if (!options.pdfPath.isEmpty()) {
         m_rt->printer = app::makeRunPrinter(options.pdfPath);
     } else {
-        m_rt->printer = std::make_unique<platform::RecordingPrinter>();
+        m_rt->printer = std::make_unique<platform::Printer>(); // measures only
         const QString logPath = qEnvironmentVariable("TOVRIN_PRINT_LOG");
         if (!logPath.isEmpty()) m_rt->printer->setLogFile(logPath);
     }

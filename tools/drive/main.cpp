@@ -2,7 +2,6 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
-#include "platform/Memory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +12,6 @@
 
 int main(int argc, char** argv)
 {
-    tovrin::platform::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded browser refuses to start as root with its sandbox (CI runs scripts as root).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

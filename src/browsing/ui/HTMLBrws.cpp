@@ -486,8 +486,8 @@ void HTMLBrws::setMark(bool on)
     const QString page = currentPagePath();
     if (!page.isEmpty()) {
         QString error;
-        const auto status = on ? RewritePage(page, s.SourceFolder, WithUnneededMark, &error)
-                               : RewritePage(page, s.SourceFolder, WithoutUnneededMark, &error);
+        const auto status = on ? RewritePage(page, WithUnneededMark, &error)
+                               : RewritePage(page, WithoutUnneededMark, &error);
         if (status == RewriteStatus::Failed) session().io.dialogs.inform(kPageNotWritten + QStringLiteral("\r\n") + page, s.ProductTitle);
     }
     showCurrentPage();

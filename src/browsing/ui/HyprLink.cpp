@@ -25,7 +25,6 @@ const QString kNotInDatabase = QStringLiteral("失敗・・・指定したデー
 const QString kServer1Key = QStringLiteral("サーバアドレス１=");
 const QString kServer2Key = QStringLiteral("サーバアドレス２=");
 const QString kCgiKey = QStringLiteral("Patent WebCGIサーバ=");
-const QString kTempFile = QStringLiteral("wk.inf");
 const QString kChooseType = QStringLiteral("タイプの選定で「アンカー付き」か「URLのみ」を選んでください。");
 
 QString guideText()
@@ -159,7 +158,7 @@ void HyprLink::okClicked()
     QString text = m_text1->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     s.LinkSourceText = text;
-    const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), kTempFile, true);
+    const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), true);
     // Without a settings file the choice is kept in a new one holding only its line.
     if (rewrite == shared::settings::RewriteResult::NotRead &&
         platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName).isEmpty())

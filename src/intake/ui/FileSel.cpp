@@ -89,16 +89,24 @@ const QColor kWhite(255, 255, 255);
 
 // ---- GuideBrowser
 
-GuideBrowser::GuideBrowser(platform::BrowserView* view, QWidget* viewWidget, QWidget* parent)
-    : QWidget(parent), m_view(view)
+GuideBrowser::GuideBrowser(MakeView makeView, QWidget* parent) : QWidget(parent), m_makeView(std::move(makeView))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    viewWidget->setParent(this);
-    layout->addWidget(viewWidget);
 }
 
-QJsonObject GuideBrowser::scriptDump() const { return {{QStringLiteral("url"), m_view->currentUrl()}}; }
+platform::BrowserView& GuideBrowser::view()
+{
+    if (!m_view) {
+        const auto [view, widget] = m_makeView();
+        widget->setParent(this);
+        layout()->addWidget(widget);
+        m_view = view;
+    }
+    return *m_view;
+}
+
+QJsonObject GuideBrowser::scriptDump() const { return {{QStringLiteral("url"), m_view ? m_view->currentUrl() : QString()}}; }
 
 // ---- FileSel
 
@@ -209,16 +217,20 @@ void FileSel::buildControls()
     m_text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placeMm(m_text2, 111, 65, 88, 40);
 
-    auto* browser = new platform::ui::WebBrowserView;
-    browser->setScriptEnabled(false);
-    browser->onNewWindow = [this, browser](const QString& url) {
-        // A guide page that wants a new window gets the outside browser for a web address, our
-        // own view for one of our own pages, and nothing for any other address.
-        if (shared::openPageLink(session().io.launcher, st().BrowserPath, url)) return;
-        const QString own = shared::ownPageFile(url, st().ProgramFolder);
-        if (!own.isEmpty()) browser->navigate(own);
-    };
-    m_wb1 = new GuideBrowser(browser, browser, this);
+    m_wb1 = new GuideBrowser(
+        [this]() -> std::pair<platform::BrowserView*, QWidget*> {
+            auto* browser = new platform::ui::WebBrowserView;
+            browser->setScriptEnabled(false);
+            browser->onNewWindow = [this, browser](const QString& url) {
+                // A guide page that wants a new window gets the outside browser for a web address,
+                // our own view for one of our own pages, and nothing for any other address.
+                if (shared::openPageLink(session().io.launcher, st().BrowserPath, url)) return;
+                const QString own = shared::ownPageFile(url, st().ProgramFolder);
+                if (!own.isEmpty()) browser->navigate(own);
+            };
+            return {browser, browser};
+        },
+        this);
     m_wb1->setObjectName(QStringLiteral("WB1"));
     m_wb1->setVisible(false);
     placeMm(m_wb1, 124, 74, 88, 63);

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -38,13 +41,17 @@ using shared::ui::FolderList;
 class GuideBrowser : public QWidget, public shared::ui::ScriptControl {
     Q_OBJECT
 public:
-    GuideBrowser(platform::BrowserView* view, QWidget* viewWidget, QWidget* parent);
-    platform::BrowserView& view() { return *m_view; }
+    // The browser view is made when it is first asked for: starting the embedded browser takes
+    // most of a second, and the start window is shown without waiting for it.
+    using MakeView = std::function<std::pair<platform::BrowserView*, QWidget*>()>;
+    GuideBrowser(MakeView makeView, QWidget* parent);
+    platform::BrowserView& view();
     bool scriptSet(const QString&) override { return false; }
     QJsonObject scriptDump() const override;
 
 private:
-    platform::BrowserView* m_view;
+    MakeView m_makeView;
+    platform::BrowserView* m_view = nullptr;
 };
 
 // The start window: start-up, input choice (drive, folder and file lists, "ＯＫ"), the

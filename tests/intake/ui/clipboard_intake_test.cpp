@@ -1,4 +1,4 @@
-#include "app/AppSetup.h"
+#include "app/ProgramFiles.h"
 #include "intake/ui/FileSel.h"
 #include "intake/ui/Register.h"
 #include "platform/Cp932.h"

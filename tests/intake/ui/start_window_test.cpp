@@ -1,4 +1,4 @@
-#include "app/AppSetup.h"
+#include "app/ProgramFiles.h"
 #include "shared/ui/FileControls.h"
 #include "intake/ui/FileSel.h"
 #include "platform/BrowserView.h"

@@ -1,6 +1,6 @@
 #include "ScriptRunner.h"
-#include "platform/Printer.h"
 #include "support/DocFolderBuilder.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -62,6 +62,7 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(QStringLiteral("log.jsonl"));
     drive::ScriptRunner runner(options);
+    const test::PrintRecorder printed(*runner.runtime().printer);
     ASSERT_TRUE(runner.run(script, QStringLiteral("runner")) ) << runner.error().toStdString();
 
     QStringList prompts;
@@ -71,7 +72,7 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("prog/sortdt.txt"))));
 
     // Seven documents, three a page: three pages, each with its head and its foot.
-    const auto& ops = runner.runtime().printer->ops();
+    const auto& ops = printed.ops();
     QStringList heads, feet;
     for (const auto& op : ops) {
         if (op.kind != platform::PrintOp::Kind::Text) continue;

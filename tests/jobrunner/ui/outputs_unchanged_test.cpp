@@ -6,7 +6,7 @@
 // outputs after an intended change, run this test with TOVRIN_UPDATE_GOLDEN=1 and read the diff.
 // The batch itself: the hand-made folders below (written when the folder is missing) and 40
 // folders of `tovrin-bench-gen 40 DIR 7`.
-#include "app/AppSetup.h"
+#include "app/ProgramFiles.h"
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/QZAB2.h"

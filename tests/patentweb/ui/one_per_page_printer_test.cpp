@@ -2,7 +2,7 @@
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ QList<std::pair<int, QString>> footers(const PrinterFixture& f)
 // One line height of a font, in the job's vertical units.
 double lineHeight(const QString& font, double size)
 {
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     p.setScaleHeight(286.77);
     p.setFontName(font);
     p.setFontSize(size);

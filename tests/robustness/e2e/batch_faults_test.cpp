@@ -1,8 +1,8 @@
 #include "ScriptRunner.h"
 #include "jobrunner/JobRoutines.h"
 #include "platform/Cp932.h"
-#include "platform/Printer.h"
 #include "support/DocFolderBuilder.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -192,6 +192,7 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         options.logPath = dir.file(QStringLiteral("log.jsonl"));
         if (printing(c.code)) options.pdfPath = dir.file(QStringLiteral("out.pdf"));
         drive::ScriptRunner runner(options);
+        const test::PrintRecorder printed(*runner.runtime().printer);
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(runner.run(script, QString::fromLatin1(c.name))) << runner.error().toStdString();
@@ -215,7 +216,7 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
 
         QString text;
         if (printing(c.code)) {
-            const auto& ops = runner.runtime().printer->ops();
+            const auto& ops = printed.ops();
             using Kind = platform::PrintOp::Kind;
             if (c.outputDone) {
                 ASSERT_FALSE(ops.empty());

@@ -1,6 +1,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileUtil.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "searchweb/WebFullPrintJob.h"
 #include "searchweb/ui/Register.h"
 #include "searchweb/ui/WebJobWindow.h"
@@ -111,7 +111,7 @@ TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
     EXPECT_EQ(a.first, QStringLiteral("http://h/pat_www/fpic?K1/first"));
     EXPECT_EQ(a.drawing, QStringLiteral("http://h/pat_www/imageget?K1/000002_L.gif"));
 
-    platform::RecordingPrinter p;
+    test::RecordingPrinter p;
     const double offset = searchweb::PrintAttachmentHeader(
         p, {QStringLiteral("<font size=14>"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("<font name=ＭＳ ゴシック>")});
     EXPECT_NEAR(offset, 11.2, 1e-9);

@@ -1,4 +1,4 @@
-#include "AppSetup.h"
+#include "app/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
