@@ -172,7 +172,7 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
     const QByteArray before = readAll(dir.file(QStringLiteral("QZsrk.INF")));
     for (const QString& bad : {crFolder, QStringLiteral("/home/u/Müller")}) {
         QString why;
-        EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), bad, QStringLiteral("wk.txt"), true, &why),
+        EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), bad, true, &why),
                   settings::RewriteResult::Refused);
         EXPECT_EQ(why, settings::refusal(bad));
         EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), before);
