@@ -1,4 +1,5 @@
 #include "shared/EraDate.h"
+#include "shared/NarrowText.h"
 
 namespace tovrin::shared {
 
@@ -26,22 +27,13 @@ const EraEntry& entry(Era era)
     return kEras[1];
 }
 
-int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= 0xFF10 && u <= 0xFF19) return u - 0xFF10;
-    return -1;
-}
-
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
 
 // A number at `i` (blanks before it passed over): its value, with `i` moved past it; -1 when
 // there are no digits. "元" reads as 1 when `gannen`.
 int readNumber(QStringView t, qsizetype& i, bool gannen)
 {
     qsizetype p = i;
-    while (p < t.size() && isBlank(t[p])) ++p;
+    while (p < t.size() && isTextBlank(t[p])) ++p;
     if (gannen && p < t.size() && t[p] == QChar(u'元')) {
         i = p + 1;
         return 1;
@@ -126,7 +118,7 @@ std::optional<EraDate> findEraDate(QStringView text)
         if (!era) continue;
         qsizetype i = at + 2;
         const int year = readNumber(text, i, true);
-        while (i < text.size() && isBlank(text[i])) ++i;
+        while (i < text.size() && isTextBlank(text[i])) ++i;
         if (year < 1 || !charAt(text, i, u'年')) continue;
         EraDate d;
         d.era = *era;

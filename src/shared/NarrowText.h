@@ -8,4 +8,15 @@ namespace tovrin::shared {
 // half-width forms; kanji and hiragana stay.
 QString narrowUpper(const QString& text);
 
+// The value of a half- or full-width digit, else -1.
+inline int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= 0xFF10 && u <= 0xFF19) return u - 0xFF10;
+    return -1;
+}
+// A blank as dates and numbers are written: the space or the ideographic space.
+inline bool isTextBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
 } // namespace tovrin::shared

@@ -1,25 +1,17 @@
 #include "shared/WoNumber.h"
+#include "shared/NarrowText.h"
 
 namespace tovrin::shared {
 
 namespace {
 
-int digitOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= 0xFF10 && u <= 0xFF19) return u - 0xFF10;
-    return -1;
-}
-
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
 bool isSlash(QChar c) { return c == QLatin1Char('/') || c == QChar(0xFF0F); }
 
 // The digits from `i` on, half-width; `i` moved past them.
 QString digitsAt(QStringView t, qsizetype& i)
 {
     QString out;
-    for (; i < t.size() && digitOf(t[i]) >= 0; ++i) out += QChar(u'0' + digitOf(t[i]));
+    for (; i < t.size() && digitValue(t[i]) >= 0; ++i) out += QChar(u'0' + digitValue(t[i]));
     return out;
 }
 
@@ -45,7 +37,7 @@ int woYear(QStringView digits)
 std::optional<WoNumber> readWoNumberAt(QStringView text, qsizetype at)
 {
     qsizetype i = at;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isTextBlank(text[i])) ++i;
     if (i < text.size() && isSlash(text[i])) ++i;
     const QString year = digitsAt(text, i);
     if (year.size() != 2 && year.size() != 4) {
@@ -56,7 +48,7 @@ std::optional<WoNumber> readWoNumberAt(QStringView text, qsizetype at)
         }
         return std::nullopt;
     }
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isTextBlank(text[i])) ++i;
     if (i >= text.size() || !isSlash(text[i])) return std::nullopt;
     ++i;
     const QString serial = digitsAt(text, i);
