@@ -43,7 +43,7 @@ public:
 
 // A saved Patent Web page as the printers read it (records cut by the scanner, fields cut out,
 // the English text, the translation looked up by each record's number), the translation file
-// JPN.txt with either repair, the claims reply of the patent server (read alone and merged into
+// JPN.txt read as the printers or as the HTML file reads it, the claims reply of the patent server (read alone and merged into
 // the page, every request answered with it), the hand-off's gathering of the page and the
 // login reply; the clip reply of the first record with a clip (a picture, a login or busy
 // answer, or anything else).
@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t opt = data[0];
     const QList<QByteArray> in = fuzz::parts(fuzz::bytes(data + 1, size - 1), 5);
     const ScannerSpec& spec = (opt & 3) == 0 ? kScanner3 : (opt & 3) == 1 ? kScanner2 : kScanner1;
-    const VerbRepair repair = opt & 4 ? VerbRepair::TrailingList : VerbRepair::LoneVerb;
+    const TranslationReading reading{(opt & 4) != 0};
     const int range = 1 + (opt >> 3) % 4;
 
     if (!fuzz::placeFiles(folder, {kTranslationFile}, {in[1]})) return 0;
-    const TranslationIndex translation(ReadTranslation(folder, repair));
+    const TranslationIndex translation(ReadTranslation(folder, reading));
 
     const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in[0]));
     const int count = CountPatentWebRecords(lines);

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)settings::readLineValue(folder, QStringLiteral("ファミリー="));
 
     const QStringList before = values->lines();
-    const auto result = settings::rewriteLine(folder, QStringLiteral("HyperLink="), QStringLiteral("10101010"),
-                                              QStringLiteral("wk.inf"), true);
+    const auto result = settings::rewriteLine(folder, QStringLiteral("HyperLink="), QStringLiteral("10101010"), true);
     if (result == settings::RewriteResult::NotRead || result == settings::RewriteResult::NotWritten) std::abort();
     const auto after = settings::read(folder);
     if (!after) std::abort();
