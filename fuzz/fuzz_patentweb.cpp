@@ -43,9 +43,9 @@ public:
 
 // A saved Patent Web page as the printers read it (records cut by the scanner, fields cut out,
 // the English text, the translation looked up by each record's number), the translation file
-// JPN.txt read as the printers or as the HTML file reads it, the claims reply of the patent server (read alone and merged into
-// the page, every request answered with it), the hand-off's gathering of the page and the
-// login reply; the clip reply of the first record with a clip (a picture, a login or busy
+// JPN.txt read as the printers or as the HTML file reads it, the claims reply of the patent
+// server (read alone and merged into the page, every request answered with it), the hand-off's
+// gathering of the page and the login reply; the clip reply of the first record with a clip (a picture, a login or busy
 // answer, or anything else).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
