@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/PatentWebPage.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ namespace tovrin::patentweb {
 // ID and password, sends the login request and leaves the reply in `PatWebReply`; the handshake
 // shows that window, waits for its reply and takes the ticket from it.
 
-inline const QString kLoginWindow = QStringLiteral("PatWebIdPasswd");
+inline const QString& kLoginWindow = shared::kPatentWebLoginWindow;
 inline const QString kLoginFileName = QStringLiteral("patweb.txt");
 inline const QString kClipScript = QStringLiteral("getclip");
 

@@ -8,4 +8,8 @@ namespace tovrin::shared {
 // so a page saved from the clipboard as Patent Web is read back as Patent Web.
 bool hasPatentWebSign(const QString& text);
 
+// The Patent Web login window, which the printers, the citation analysis and the page browser
+// show by name.
+inline const QString kPatentWebLoginWindow = QStringLiteral("PatWebIdPasswd");
+
 } // namespace tovrin::shared

@@ -2,6 +2,7 @@
 
 #include "browsing/ClipService.h"
 #include "browsing/PageFiles.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -48,7 +49,7 @@ const QString kJoinFailed = QStringLiteral("結合ファイルを書き込めま
 const QString kPageNotWritten = QStringLiteral("ページを書き換えられませんでした。");
 const QString kPageNotDeleted = QStringLiteral("ファイルを削除できませんでした。");
 const QString kNoMemoBlock = QStringLiteral("このページにはメモ欄がありません。");
-const QString kLoginWindow = QStringLiteral("PatWebIdPasswd");
+const QString& kLoginWindow = shared::kPatentWebLoginWindow;
 const QString kMemoWindow = QStringLiteral("HTMLsrc");
 const QString kConnecting = QStringLiteral("図面サービスに接続中…");
 const QString kNoService = QStringLiteral("図面サービスの応答なし（図面なしで表示）");

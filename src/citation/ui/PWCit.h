@@ -1,5 +1,6 @@
 #pragma once
 #include "citation/CitationRun.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ui/Form.h"
 
 #include <QPixmap>
@@ -17,7 +18,7 @@ class QTimer;
 
 namespace tovrin::citation::ui {
 
-inline const QString kLoginWindow = QStringLiteral("PatWebIdPasswd");
+inline const QString& kLoginWindow = shared::kPatentWebLoginWindow;
 
 // The US citation analysis window: targets from the clipboard or the saved citing page, the
 // output choice, and the run on "O K"; the chart output stays on the window for printing.
