@@ -12,6 +12,7 @@
 #include "platform/FileUtil.h"
 #include "platform/GiflibWriter.h"
 #include "platform/Printer.h"
+#include "shared/DownloadFolder.h"
 #include "support/PatentWebPage.h"
 #include "support/TestSession.h"
 #include "BenchProcess.h"
@@ -42,11 +43,16 @@ int generate(const QString& folder, int count)
         p.drawRect(20, 20, 260, 160);
         p.drawLine(20, 20, 280, 180);
     }
+    // The drawings are kept as a run with "keep image files" keeps them (the page's folder is
+    // also the program folder of the compare run), so that they serve without a request.
+    shared::DownloadFolder kept(folder);
+    const QString work = kept.workFile(QStringLiteral("drawing.gif"));
+    if (work.isEmpty() || !gif.write(drawing, work)) return 1;
     for (auto& r : records) {
         r.abstract = abstract;
         r.designatedStates = QStringLiteral("DE FR GB IT");
-        if (!gif.write(drawing, platform::joinPath(folder, QString(r.clip).replace(QStringLiteral(".png"), QStringLiteral(".gif")))))
-            return 1;
+        const QString name = QString(r.clip).replace(QStringLiteral(".png"), QStringLiteral(".gif"));
+        if (kept.keep(work, platform::joinPath(folder, name)).path.isEmpty()) return 1;
     }
     return platform::atomicWrite(platform::joinPath(folder, QStringLiteral("pw.htm")), test::PatentWebPage(records)) ? 0 : 1;
 }

@@ -8,36 +8,29 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <vector>
-
 namespace tovrin::shared {
 
-struct DownloadFolder::Entry {
-    QString path;
-    qint64 size = 0;
-    QByteArray digest; // hex SHA-256
-};
-
 namespace {
-QByteArray digestOf(const QString& path, qint64* size = nullptr)
+QByteArray digestOf(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!h.addData(&f)) return {};
-    if (size) *size = f.size();
     return h.result().toHex();
 }
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 } // namespace
 
 DownloadFolder::DownloadFolder(QString programFolder)
-    : m_ledger(programFolder.isEmpty() ? QString() : platform::joinPath(programFolder, kKeptDrawingsLedger)),
-      m_entries(std::make_unique<std::vector<Entry>>())
+    : m_ledger(programFolder.isEmpty() ? QString() : platform::joinPath(programFolder, kKeptDrawingsLedger))
 {
 }
 
-DownloadFolder::~DownloadFolder() = default;
+DownloadFolder::~DownloadFolder()
+{
+    if (m_changed) save();
+}
 
 QString DownloadFolder::workFile(const QString& name)
 {
@@ -55,14 +48,14 @@ void DownloadFolder::load() const
 {
     if (m_loaded) return;
     m_loaded = true;
-    m_entries->clear();
+    m_entries.clear();
     if (m_ledger.isEmpty()) return;
     QFile f(m_ledger);
     if (!f.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split('\t');
         if (parts.size() != 3) continue;
-        m_entries->push_back(Entry{QString::fromUtf8(parts[2]), parts[0].toLongLong(), parts[1]});
+        m_entries.insert(QString::fromUtf8(parts[2]), Entry{parts[0].toLongLong(), parts[1]});
     }
 }
 
@@ -70,7 +63,8 @@ void DownloadFolder::save() const
 {
     if (m_ledger.isEmpty()) return;
     QByteArray out;
-    for (const Entry& e : *m_entries) out += QByteArray::number(e.size) + '\t' + e.digest + '\t' + e.path.toUtf8() + '\n';
+    for (auto e = m_entries.cbegin(); e != m_entries.cend(); ++e)
+        out += QByteArray::number(e->size) + '\t' + e->digest + '\t' + e.key().toUtf8() + '\n';
     platform::atomicWrite(m_ledger, out);
 }
 
@@ -78,12 +72,9 @@ bool DownloadFolder::isKept(const QString& path) const
 {
     load();
     const QString p = absolute(path);
-    for (const Entry& e : *m_entries) {
-        if (e.path != p) continue;
-        if (QFileInfo(p).size() != e.size) return false;
-        return digestOf(p) == e.digest;
-    }
-    return false;
+    const auto e = m_entries.constFind(p);
+    if (e == m_entries.cend() || QFileInfo(p).size() != e->size) return false;
+    return digestOf(p) == e->digest;
 }
 
 void DownloadFolder::removeKept(const QString& path)
@@ -91,8 +82,8 @@ void DownloadFolder::removeKept(const QString& path)
     if (!isKept(path)) return;
     const QString p = absolute(path);
     QFile::remove(p);
-    std::erase_if(*m_entries, [&p](const Entry& e) { return e.path == p; });
-    save();
+    m_entries.remove(p);
+    m_changed = true;
 }
 
 DownloadFolder::Kept DownloadFolder::keep(const QString& workFile, const QString& wanted)
@@ -111,9 +102,8 @@ DownloadFolder::Kept DownloadFolder::keep(const QString& workFile, const QString
         if (!in.open(QIODevice::ReadOnly)) return kept;
         const QByteArray bytes = in.readAll();
         if (!platform::atomicWrite(target, bytes)) return kept;
-        std::erase_if(*m_entries, [&target](const Entry& e) { return e.path == target; });
-        m_entries->push_back(Entry{target, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
-        save();
+        m_entries.insert(target, Entry{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
+        m_changed = true;
         kept.path = target;
         kept.renamed = n > 1;
         return kept;

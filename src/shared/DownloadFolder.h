@@ -1,8 +1,9 @@
 #pragma once
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class QTemporaryDir;
 
@@ -13,7 +14,8 @@ namespace tovrin::shared {
 // drawing that "keep image files" keeps is copied beside the page afterwards; a ledger in the
 // program folder remembers each file so kept, with its size and digest, so that a later run
 // takes (and may delete) only a file it kept itself and never a file of the user's that bears
-// the name a page asks for.
+// the name a page asks for. The ledger is read at the first question and written once, when
+// the folder is done with.
 class DownloadFolder {
 public:
     explicit DownloadFolder(QString programFolder);
@@ -38,13 +40,17 @@ public:
     Kept keep(const QString& workFile, const QString& wanted);
 
 private:
-    struct Entry;
+    struct Entry {
+        qint64 size = 0;
+        QByteArray digest; // hex SHA-256
+    };
     void load() const;
     void save() const;
     QString m_ledger;
     std::unique_ptr<QTemporaryDir> m_work;
     mutable bool m_loaded = false;
-    mutable std::unique_ptr<std::vector<Entry>> m_entries;
+    mutable QHash<QString, Entry> m_entries; // by absolute path
+    bool m_changed = false;
 };
 
 inline const QString kKeptDrawingsLedger = QStringLiteral("keptdrawings.txt");

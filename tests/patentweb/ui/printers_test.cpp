@@ -10,6 +10,7 @@
 #include "support/TestSession.h"
 #include "support/WhenShown.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -159,7 +160,10 @@ TEST(PatWeb3, KeptImagesServeTheNextRun)
     EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.png"))));
     EXPECT_TRUE(QFile::exists(f.dir.file(QStringLiteral("src/US6000001.gif"))));
 
-    // The next run of the same installation takes the drawing it kept.
+    // The next run of the same installation (the first one's program has ended, its windows are
+    // gone) takes the drawing it kept.
+    f.ts.windows.unload(QStringLiteral("PatWeb3"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PrinterFixture g;
     g.ts.state().ProgramFolder = f.ts.state().ProgramFolder;
     g.ts.state().SourceFolder = f.ts.state().SourceFolder;
