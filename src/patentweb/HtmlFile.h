@@ -36,17 +36,13 @@ QString ImageLink(const QString& cgiServer, const QString& number);
 // The table's full-text cell for a row's anchor name.
 QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts);
 
-// --- Translation ---------------------------------------------------------------------------------
-// JPN.txt read as every Patent Web printer reads it, short numbered lines given a break.
-QString BuildTranslationBuffer(const QStringList& lines);
-
 // --- One record -----------------------------------------------------------------------------------
 struct RecordContext {
     QString back;              // the [Back] element
     QString next;              // the [Next] element
     int count = 0;             // records of the page
     bool translation = false;  // TranslationFlag
-    TranslationIndex translations; // JPN.txt as read by BuildTranslationBuffer
+    TranslationIndex translations; // JPN.txt read with TranslationReading{htmlBreaks}
     QString cgiServer;         // normalised
     bool hasAnchor = true;     // the piece carried its own "<A NAME="
     LinkHosts hosts = LinkHosts::current();

@@ -183,13 +183,6 @@ private:
 
 } // namespace
 
-// ---- Translation
-
-QString BuildTranslationBuffer(const QStringList& lines)
-{
-    return BuildTranslationText(lines, TranslationReading{true});
-}
-
 // ---- One record
 
 QString TrailingBreaks(qsizetype n)

@@ -9,15 +9,14 @@ struct EraEntry {
     Era era;
     const char16_t* name;
     char16_t letter;
-    char16_t kanji;
     int firstYear; // the western year of its year 1
 };
 
 // Latest first: a label is looked up from the newest era back.
 constexpr EraEntry kEras[] = {
-    {Era::Reiwa, u"令和", u'R', u'令', 2019},  {Era::Heisei, u"平成", u'H', u'平', 1989},
-    {Era::Showa, u"昭和", u'S', u'昭', 1926},  {Era::Taisho, u"大正", u'T', u'大', 1912},
-    {Era::Meiji, u"明治", u'M', u'明', 1868},
+    {Era::Reiwa, u"令和", u'R', 2019},  {Era::Heisei, u"平成", u'H', 1989},
+    {Era::Showa, u"昭和", u'S', 1926},  {Era::Taisho, u"大正", u'T', 1912},
+    {Era::Meiji, u"明治", u'M', 1868},
 };
 
 const EraEntry& entry(Era era)
@@ -78,29 +77,11 @@ bool eraYearExists(Era era, int eraYear)
     return false;
 }
 
-QString eraName(Era era) { return QString::fromUtf16(entry(era).name); }
-QChar eraLetter(Era era) { return QChar(entry(era).letter); }
-QChar eraKanji(Era era) { return QChar(entry(era).kanji); }
 
 std::optional<Era> eraNameAt(QStringView text, qsizetype at)
 {
     for (const auto& e : kEras)
         if (text.mid(at).startsWith(QStringView(e.name))) return e.era;
-    return std::nullopt;
-}
-
-std::optional<Era> eraOfKanji(QChar c)
-{
-    for (const auto& e : kEras)
-        if (c == QChar(e.kanji)) return e.era;
-    return std::nullopt;
-}
-
-std::optional<Era> eraOfLetter(QChar c)
-{
-    const QChar upper = c.toUpper();
-    for (const auto& e : kEras)
-        if (upper == QChar(e.letter)) return e.era;
     return std::nullopt;
 }
 
@@ -131,23 +112,6 @@ std::optional<EraDate> findEraDate(QStringView text)
     return std::nullopt;
 }
 
-std::optional<EraDate> readShortEraDate(QStringView text, qsizetype at)
-{
-    if (at >= text.size()) return std::nullopt;
-    const auto era = eraOfLetter(text[at]);
-    if (!era) return std::nullopt;
-    qsizetype i = at + 1;
-    const int year = readNumber(text, i, true);
-    if (year < 1 || !charAt(text, i, u'.')) return std::nullopt;
-    EraDate d;
-    d.era = *era;
-    d.eraYear = year;
-    d.start = at;
-    d.end = i + 1;
-    readMonthDay(text, d, u'.', 0);
-    return d;
-}
-
 int yearOfDate(QStringView text)
 {
     if (const auto d = findEraDate(text)) return d->year();
@@ -169,7 +133,7 @@ QString withEraLetter(const QString& text)
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const auto era = eraNameAt(text, at);
         if (!era) continue;
-        QString out = text.left(at) + eraLetter(*era);
+        QString out = text.left(at) + QChar(entry(*era).letter);
         QString rest = text.mid(at + 2);
         if (rest.startsWith(QChar(u'元'))) rest.replace(0, 1, QStringLiteral("1"));
         return out + rest;

@@ -6,8 +6,8 @@
 
 namespace tovrin::shared {
 
-// Japanese era dates: 明治, 大正, 昭和, 平成 and 令和, with their one-letter forms (M, T, S, H, R)
-// and their one-kanji forms in document numbers (昭, 平, 令). Every reader and writer of era
+// Japanese era dates: 明治, 大正, 昭和, 平成 and 令和, with their one-letter forms (M, T, S, H, R).
+// Every reader and writer of era
 // dates goes through these, so that an era the program did not know yet is added here once.
 
 enum class Era { Meiji, Taisho, Showa, Heisei, Reiwa };
@@ -16,15 +16,8 @@ enum class Era { Meiji, Taisho, Showa, Heisei, Reiwa };
 int westernYear(Era era, int eraYear);
 // Whether the era had that year (平成 1 to 31, 昭和 1 to 64; 令和 from 1 on).
 bool eraYearExists(Era era, int eraYear);
-// "平成", "H", "平" of an era.
-QString eraName(Era era);
-QChar eraLetter(Era era);
-QChar eraKanji(Era era);
 // The era whose name starts `text` at `at`; nullopt when none does.
 std::optional<Era> eraNameAt(QStringView text, qsizetype at);
-// The era of a one-kanji form (平 昭 令 大 明) or of a letter (M T S H R, either case).
-std::optional<Era> eraOfKanji(QChar c);
-std::optional<Era> eraOfLetter(QChar c);
 
 // The year label of a western year in the era that held most of it: "S63", "H1" (1989),
 // "H30", "R1" (2019), "R4"; the western year itself before 明治.
@@ -45,8 +38,6 @@ struct EraDate {
 // allowed, "元" for 1) and "年", then optionally the month and "月", the day and "日".
 // nullopt when no era name is followed by a year and "年".
 std::optional<EraDate> findEraDate(QStringView text);
-// A short date at `at`: a letter (S, H, R…), the year, "." month "." day ("R3.1.7").
-std::optional<EraDate> readShortEraDate(QStringView text, qsizetype at = 0);
 
 // The western year of a date text: its first era date, else a western year of four digits
 // (1868 to 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.

@@ -335,10 +335,11 @@ TEST(TranslationIndex, FindsTheEntryTheLinearLookupFinds)
 
 TEST(HtmlFileTranslation, LeadInLinesBreaksAndEntries)
 {
-    const QString t = hf::BuildTranslationBuffer(
+    const QString t = patentweb::BuildTranslationText(
         {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："), QStringLiteral("モータとセンサ。残り"),
          QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."), QStringLiteral("ED："), QStringLiteral("US2 B1"),
-         QStringLiteral("本装置は、以下を包含する：")});
+         QStringLiteral("本装置は、以下を包含する：")},
+        patentweb::TranslationReading{true});
     // The lead-in still held at the end of the file is written.
     EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1本装置は、以下を包含する："));
 }

@@ -42,14 +42,6 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
     EXPECT_EQ(yearOfDate(QStringLiteral("２０２２．３．１")), 2022);
     EXPECT_EQ(yearOfDate(QStringLiteral("12345年")), 0);
     EXPECT_EQ(yearOfDate(QStringLiteral("平成年")), 0);
-
-    const auto s = readShortEraDate(QStringLiteral("R3.1.7"));
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->year(), 2021);
-    EXPECT_EQ(s->day, 7);
-    EXPECT_EQ(readShortEraDate(QStringLiteral("H11.1.26"))->year(), 1999);
-    EXPECT_EQ(readShortEraDate(QStringLiteral("S63.12.1"))->month, 12);
-    EXPECT_FALSE(readShortEraDate(QStringLiteral("X3.1.7")));
 }
 
 TEST(EraDate, LabelsAndLetters)
@@ -62,8 +54,6 @@ TEST(EraDate, LabelsAndLetters)
     EXPECT_EQ(withEraLetter(QStringLiteral("令和元年5月9日")), QStringLiteral("R1年5月9日"));
     EXPECT_EQ(withEraLetter(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13年1月15日"));
     EXPECT_EQ(withEraLetter(QStringLiteral("2005年3月1日")), QStringLiteral("2005年3月1日"));
-    EXPECT_EQ(eraOfKanji(QChar(u'令')), Era::Reiwa);
-    EXPECT_EQ(eraOfLetter(QLatin1Char('h')), Era::Heisei);
 }
 
 TEST(WoNumber, TwoAndFourDigitYears)

@@ -2,7 +2,6 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
-#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -23,12 +22,7 @@ const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kStartWindow = QStringLiteral("FileSel");
 
-QFont windowFont(const QString& name, double pt)
-{
-    QFont f(platform::substituteFont(name));
-    f.setPointSizeF(pt);
-    return f;
-}
+using shared::ui::windowFont;
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EventLog.h"
-#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -55,13 +54,7 @@ const QColor kPanelYellow(255, 255, 192);
 
 constexpr double kPxPerMm = 96.0 / 25.4;
 
-QFont windowFont(const QString& name, double size, bool bold = false)
-{
-    QFont f(platform::substituteFont(name));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
+using shared::ui::windowFont;
 
 // Corners are rounded, not sizes, so that controls that meet in millimetres meet in pixels.
 void placeRect(QWidget* w, const QRectF& r)
