@@ -138,13 +138,17 @@ void RunnerJob::dispatchBatch()
     } else {
         windows.hide(kOptionsWindow);
         m_view.setFrameVisible(true);
-        // The runner's own outputs read the documents again in its loop; what the sort pass read
-        // is kept for it (other job windows read for themselves).
+        // The runner's own outputs read the documents again in its loop; the not-needed marks the
+        // sort pass read are kept for it (other job windows read for themselves). The bij files are
+        // kept for the lists alone, whose loop reads nothing else: a printed abstract reads the
+        // document's texts and drawing anyway, and would hold a large batch's bij files through
+        // the whole print.
         const bool forLoop = isOwnOutput(s.OutputFormat);
+        const bool keepBij = s.OutputFormat >= 5 && s.OutputFormat <= 8;
         m_keptBij.clear();
         m_marks.reset();
         const auto result = RunSortPass(
-            m_s, [this](const QString& line) { m_view.showProgress(line); }, forLoop ? &m_keptBij : nullptr,
+            m_s, [this](const QString& line) { m_view.showProgress(line); }, keepBij ? &m_keptBij : nullptr,
             forLoop ? &m_marks.emplace() : nullptr);
         if (ended()) {
             m_keptBij.clear();
