@@ -3,10 +3,12 @@
 #include "platform/Dialogs.h"
 #include "shared/Paths.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QJsonArray>
 #include <QMouseEvent>
 #include <QStorageInfo>
@@ -76,12 +78,84 @@ QJsonObject DriveList::scriptDump() const
 
 // ---- FolderList
 
-FolderList::FolderList(QWidget* parent) : QListWidget(parent)
+// The rows of a folder list: the levels from the root down to the current folder, each indented
+// one step further, then the sub-folders one step below the last level. Texts are made as a view
+// asks for them; a row's folder (Qt::UserRole) is its entry in one of the two lists.
+class FolderListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void reset(QStringList levels, QStringList subFolders, QIcon open, QIcon closed)
+    {
+        beginResetModel();
+        m_levels = std::move(levels);
+        m_subFolders = std::move(subFolders);
+        m_open = std::move(open);
+        m_closed = std::move(closed);
+        endResetModel();
+    }
+
+    const QStringList& subFolders() const { return m_subFolders; }
+    int levelCount() const { return int(m_levels.size()); }
+
+    QString pathAt(int row) const
+    {
+        if (row < 0) return {};
+        if (row < m_levels.size()) return m_levels[row];
+        row -= int(m_levels.size());
+        return row < m_subFolders.size() ? m_subFolders[row] : QString();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_levels.size() + m_subFolders.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        if (!index.isValid() || row >= rowCount()) return {};
+        const bool level = row < m_levels.size();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const QString p = pathAt(row);
+            const int depth = level ? row : int(m_levels.size());
+            return QString(depth * 2, QLatin1Char(' ')) + (p == QLatin1String("/") ? p : lastComponent(p));
+        }
+        case Qt::DecorationRole:
+            return level ? m_open : m_closed;
+        case Qt::UserRole:
+            return pathAt(row);
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+private:
+    QStringList m_levels;
+    QStringList m_subFolders;
+    QIcon m_open;
+    QIcon m_closed;
+};
+
+FolderList::FolderList(QWidget* parent) : QListView(parent), m_model(new FolderListModel(this))
 {
+    setModel(m_model);
     setBackground(QColor(255, 255, 0));
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item && setPath(item->data(Qt::UserRole).toString())) emit pathChanged(m_path);
-    });
+    connect(this, &QAbstractItemView::doubleClicked, this, &FolderList::open);
+}
+
+const QStringList& FolderList::subFolders() const { return m_model->subFolders(); }
+
+void FolderList::open(const QModelIndex& index)
+{
+    if (index.isValid() && setPath(m_model->pathAt(index.row()))) emit pathChanged(m_path);
 }
 
 bool FolderList::setPath(const QString& folder)
@@ -100,28 +174,15 @@ void FolderList::refresh()
 
 void FolderList::fill()
 {
-    m_subFolders = listSubFolders(m_path);
-    clear();
-    // The path from the root down: one entry per level, each indented one step further.
     QStringList levels;
     for (QString p = m_path;; p = parentFolder(p)) {
         levels.prepend(p);
         if (p == parentFolder(p)) break;
     }
-    int depth = 0;
-    for (const auto& p : levels) {
-        const QString name = p == QLatin1String("/") ? p : lastComponent(p);
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
-        item->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        item->setData(Qt::UserRole, p);
-        ++depth;
-    }
-    setCurrentRow(count() - 1);
-    for (const auto& sub : m_subFolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + lastComponent(sub), this);
-        item->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
-        item->setData(Qt::UserRole, sub);
-    }
+    m_model->reset(std::move(levels), listSubFolders(m_path), style()->standardIcon(QStyle::SP_DirOpenIcon),
+                   style()->standardIcon(QStyle::SP_DirClosedIcon));
+    // The current folder's own row is the current one, as a click would make it.
+    selectionModel()->setCurrentIndex(m_model->index(m_model->levelCount() - 1), QItemSelectionModel::ClearAndSelect);
 }
 
 void FolderList::setBackground(const QColor& c)
@@ -143,15 +204,15 @@ bool FolderList::scriptSet(const QString& value)
 QJsonObject FolderList::scriptDump() const
 {
     QJsonArray items;
-    for (const auto& s : m_subFolders) items.append(lastComponent(s));
+    for (const auto& s : subFolders()) items.append(lastComponent(s));
     return {{QStringLiteral("text"), m_path}, {QStringLiteral("items"), items},
             {QStringLiteral("background"), background().name()}};
 }
 
 bool FolderList::scriptClick(const QString& kind)
 {
-    if (kind != QLatin1String("dblclick") || !currentItem()) return false;
-    emit itemDoubleClicked(currentItem());
+    if (kind != QLatin1String("dblclick") || !currentIndex().isValid()) return false;
+    emit doubleClicked(currentIndex());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 
 #include <functional>
@@ -50,9 +51,13 @@ signals:
     void driveChosen(const QString& root);
 };
 
+class FolderListModel;
+
 // The folder list: the path from the volume's root down to the current folder, then the
 // current folder's sub-folders. A double click opens an entry.
-class FolderList : public QListWidget, public shared::ui::ScriptControl {
+// A batch folder holds thousands of sub-folders, and the start window keeps its list through the
+// whole job: the rows are drawn from the two path lists, one icon per kind, nothing per row.
+class FolderList : public QListView, public shared::ui::ScriptControl {
     Q_OBJECT
 public:
     explicit FolderList(QWidget* parent = nullptr);
@@ -60,7 +65,7 @@ public:
     // Moves to a folder; false (and no change) when it is not a readable folder.
     bool setPath(const QString& folder);
     void refresh();
-    const QStringList& subFolders() const { return m_subFolders; }
+    const QStringList& subFolders() const;
     void setBackground(const QColor& c);
     QColor background() const;
 
@@ -73,8 +78,9 @@ signals:
 
 private:
     void fill();
+    void open(const QModelIndex& index);
     QString m_path;
-    QStringList m_subFolders;
+    FolderListModel* m_model;
 };
 
 // The file list: the names in a folder that match the file-type pattern. A click (or `set`)
