@@ -1,6 +1,9 @@
 #include "Paths.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QStandardPaths>
 
 namespace tovrin::shared {
@@ -50,10 +53,22 @@ QString parentFolder(const QString& path)
 
 QStringList listSubFolders(const QString& folder)
 {
-    QDir dir(folder);
+    // Names one at a time, then sorted: a batch folder holds thousands of sub-folders, and a
+    // sorted QDir listing holds a file information record for each of them at once (about a
+    // kilobyte a folder), which stays the process's peak memory through the whole job.
+    QStringList names;
+    for (QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();) {
+        it.next();
+        names << it.fileName();
+    }
+    // Ignoring case; names that differ in case only, in code order.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     QStringList out;
-    for (const auto& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        out << folderJoin(folder, name);
+    out.reserve(names.size());
+    for (const auto& name : names) out << folderJoin(folder, name);
     return out;
 }
 
