@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QStandardPaths>
+#include <QStringBuilder>
 
 namespace tovrin::shared {
 
@@ -53,22 +54,21 @@ QString parentFolder(const QString& path)
 
 QStringList listSubFolders(const QString& folder)
 {
-    // Names one at a time, then sorted: a batch folder holds thousands of sub-folders, and a
-    // sorted QDir listing holds a file information record for each of them at once (about a
-    // kilobyte a folder), which stays the process's peak memory through the whole job.
-    QStringList names;
+    // Paths made one at a time as the folder is read, then sorted: a batch folder holds thousands
+    // of sub-folders, and a sorted QDir listing holds a file information record for each of them
+    // at once (about a kilobyte a folder), which stays the process's peak memory through the
+    // whole job.
+    QStringList out;
     for (QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();) {
         it.next();
-        names << it.fileName();
+        out << folderJoin(folder, it.fileName());
     }
-    // Ignoring case; names that differ in case only, in code order.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    // By name ignoring case, names that differ in case only in code order; every path has the
+    // same folder before its name, so the paths compare as their names do.
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    QStringList out;
-    out.reserve(names.size());
-    for (const auto& name : names) out << folderJoin(folder, name);
     return out;
 }
 
@@ -81,8 +81,9 @@ QStringList listFiles(const QString& folder, const QString& pattern)
 
 QString folderJoin(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
+    // Built at its exact size: a batch's document folder paths are kept by the thousand.
+    if (folder.endsWith(QLatin1Char('/'))) return folder % name;
+    return folder % QLatin1Char('/') % name;
 }
 
 } // namespace tovrin::shared
