@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace tovrin::jobrunner {
@@ -257,6 +258,24 @@ QString RecordText(const SortKeys& keys, const QString& folder)
     return noComma(keys.orderField) + noComma(keys.numberKey) + QLatin1Char(',') + folder + QLatin1Char(',');
 }
 
+int CompareRecords(QStringView keyA, QStringView folderA, QStringView keyB, QStringView folderB)
+{
+    const QChar comma(u',');
+    // Where one key is the start of the other, the shorter one's "," meets a key character.
+    const qsizetype k = std::min(keyA.size(), keyB.size());
+    if (const int c = keyA.first(k).compare(keyB.first(k)); c != 0) return c;
+    if (keyA.size() < keyB.size()) return comma < keyB[k] ? -1 : 1;
+    if (keyB.size() < keyA.size()) return keyA[k] < comma ? -1 : 1;
+    // The same key: the folders with their closing ",". Where one folder is the start of the
+    // other, the shorter one's "," meets the longer one's next character, and when that is a ","
+    // too the shorter record ends first.
+    const qsizetype f = std::min(folderA.size(), folderB.size());
+    if (const int c = folderA.first(f).compare(folderB.first(f)); c != 0) return c;
+    if (folderA.size() < folderB.size()) return folderB[f] < comma ? 1 : -1;
+    if (folderB.size() < folderA.size()) return folderA[f] < comma ? -1 : 1;
+    return 0;
+}
+
 std::vector<int> Arrangement(int n, int sortMode, int outputOrder)
 {
     std::vector<int> place(size_t(std::max(n, 0)));
@@ -299,8 +318,18 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     s.SortCount = s.ItemCount;
     s.FolderTotal = 0;
     const int count = std::max(0, s.SortCount);
-    std::vector<QString> keys(size_t(count) + 1);
+    // Record i is the order part keys[keyStart[i], keyStart[i + 1]) + "," + folders[i] + ",", or
+    // none (an empty text) when its folder is empty. The records are compared and written from
+    // these parts: a batch of thousands holding every record text beside the sort file's bytes
+    // made the job's peak memory.
+    QString keys;
+    std::vector<qsizetype> keyStart(size_t(count) + 2, 0);
+    std::vector<QString> folders(size_t(count) + 1);
     int offset = 0;
+    int started = 0; // keyStart holds the starts of records 1 to started
+    auto startTo = [&](int index) {
+        for (; started < index; ++started) keyStart[size_t(started) + 1] = keys.size();
+    };
     for (int f = 1; f <= shared::DocumentTable::kMaxFolders; ++f) {
         s.FolderTotal = f;
         if (s.ItemFolders.at(f, 1).isEmpty()) break;
@@ -314,37 +343,63 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
             if (index > count || index > kMaxKeyEntries) continue; // takes no part in the order
             const QByteArray bij = readBij(folder);
             if (keep && !bij.isEmpty()) keep->keep(folder, bij);
-            keys[size_t(index)] = RecordText(SortKeysFromBij(bij, s.OutputOrder), folder);
+            const SortKeys k = SortKeysFromBij(bij, s.OutputOrder);
+            startTo(index);
+            keys += noComma(k.orderField);
+            keys += noComma(k.numberKey);
+            folders[size_t(index)] = folder;
         }
         if (marks && f == 1)
             for (int k = j; k <= s.ItemCount; ++k) marks->add(s.ItemFolders.at(1, k));
         offset += j - 1;
     }
+    startTo(count + 1);
+    auto keyOf = [&](int i) { return QStringView(keys).mid(keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]); };
 
     show(60);
     std::vector<int> order(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) order[size_t(i)] = i + 1;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QString& fa = folders[size_t(a)];
+        const QString& fb = folders[size_t(b)];
+        if (fa.isEmpty() || fb.isEmpty()) return fa.isEmpty() && !fb.isEmpty(); // an empty text first
+        return CompareRecords(keyOf(a), fa, keyOf(b), fb) < 0;
+    });
 
     show(80);
     const auto places = Arrangement(count, s.SortMode, s.OutputOrder);
 
     show(95);
-    // The records in UTF-8, each padded with blanks to the width, written into one buffer
-    // sized for the longest encoding and cut to what was written.
+    // The records in UTF-8, each padded with blanks to the width, written into one buffer of
+    // the file's size: the encoding's longest form would be half as large again as the file.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    qsizetype room = 0;
-    for (int i = 1; i <= count; ++i) room += utf8.requiredSpace(keys[size_t(i)].size()) + kSortRecordWidth + 2;
-    QByteArray bytes(room, Qt::Uninitialized);
-    char* out = bytes.data();
-    for (int r = 0; r < count; ++r) {
-        const QString& text = keys[size_t(order[size_t(places[size_t(r)])])];
-        out = utf8.appendToBuffer(out, text);
-        for (qsizetype pad = text.size(); pad < kSortRecordWidth; ++pad) *out++ = ' ';
+    auto writeRecord = [&](char* out, int i) {
+        qsizetype chars = 0;
+        if (!folders[size_t(i)].isEmpty()) {
+            const QStringView key = keyOf(i);
+            const QString& folder = folders[size_t(i)];
+            out = utf8.appendToBuffer(out, key);
+            *out++ = ',';
+            out = utf8.appendToBuffer(out, folder);
+            *out++ = ',';
+            chars = key.size() + folder.size() + 2;
+        }
+        for (; chars < kSortRecordWidth; ++chars) *out++ = ' ';
         *out++ = '\r';
         *out++ = '\n';
+        return out;
+    };
+    QByteArray scratch;
+    qsizetype room = 0;
+    for (int i = 1; i <= count; ++i) {
+        scratch.resize(utf8.requiredSpace(keyOf(i).size() + folders[size_t(i)].size()) + kSortRecordWidth + 4);
+        room += writeRecord(scratch.data(), i) - scratch.constData();
     }
-    bytes.truncate(out - bytes.constData());
+    scratch = QByteArray();
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (int r = 0; r < count; ++r) out = writeRecord(out, order[size_t(places[size_t(r)])]);
+    Q_ASSERT(out == bytes.constData() + room);
     SortResult result;
     const QString path = sortFilePath(s);
     QFile::remove(path);
@@ -359,45 +414,42 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
 SortFile SortFile::open(const shared::SharedState& state)
 {
     SortFile f;
-    auto bytes = platform::readFileBytes(sortFilePath(state));
-    if (!bytes) return f;
-    f.m_exists = true;
-    f.m_bytes = std::move(*bytes);
-    f.indexLines();
-    return f;
-}
-
-SortFile SortFile::fromRecords(const QStringList& records)
-{
-    SortFile f;
-    f.m_exists = true;
-    for (const auto& r : records) f.m_bytes += r.toUtf8() + '\n';
-    f.indexLines();
-    return f;
-}
-
-void SortFile::indexLines()
-{
-    // Records end at "\n" (a byte that is never part of a longer UTF-8 character), a "\r" before
-    // it dropped; a last end of line adds no empty record.
-    const qsizetype n = m_bytes.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = m_bytes.indexOf('\n', start);
-        const bool last = end < 0;
-        if (last) end = n;
-        qsizetype length = end - start;
-        if (length > 0 && m_bytes.at(start + length - 1) == '\r') --length;
-        m_lines.emplace_back(start, length);
-        start = end + 1;
+    auto file = std::make_shared<QFile>(sortFilePath(state));
+    if (!file->open(QIODevice::ReadOnly)) return f;
+    // Records end at "\n", a byte that is never part of a longer UTF-8 character; a last end of
+    // line adds no empty record.
+    f.m_starts.push_back(0);
+    qint64 base = 0;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file->read(block.data(), block.size());
+        if (n < 0) {
+            f.m_starts.clear();
+            return f;
+        }
+        if (n == 0) break;
+        const char* const begin = block.constData();
+        const char* const end = begin + n;
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+            f.m_starts.push_back(base + (p - begin) + 1);
+        base += n;
     }
+    if (f.m_starts.back() < base) f.m_starts.push_back(base + 1); // a last line without its end
+    f.m_file = std::move(file);
+    f.m_exists = true;
+    return f;
 }
 
 QString SortFile::record(int r) const
 {
     if (r < 1 || r > recordCount()) return {};
-    const auto& [start, length] = m_lines[size_t(r - 1)];
-    return QString::fromUtf8(m_bytes.constData() + start, length);
+    const qint64 start = m_starts[size_t(r - 1)];
+    const qint64 length = m_starts[size_t(r)] - 1 - start;
+    if (!m_file->seek(start)) return {};
+    QByteArray bytes = m_file->read(length);
+    if (bytes.size() != length) return {};
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    return QString::fromUtf8(bytes);
 }
 
 QString FetchSortedDocument(const shared::SharedState& state, const SortFile& file)

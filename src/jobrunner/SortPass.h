@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +38,10 @@ SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
 SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 // The record text of a document: order field + number key + "," + folder + ",".
 QString RecordText(const SortKeys& keys, const QString& folder);
+// The order of two record texts, from their order parts (order field + number key, commas made
+// full-width, as RecordText writes them) and their folders, without building the texts: <0, 0 or
+// >0 as RecordText(A) compares with RecordText(B).
+int CompareRecords(QStringView keyA, QStringView folderA, QStringView keyB, QStringView folderB);
 // The places of an ascending order of n records: element r-1 is the index (0-based, into the
 // ascending order) of the record written at place r. Sequential for sortMode 1, else the threes
 // layout; reversed for the descending orders 2, 4, 6 and 8.
@@ -57,24 +64,26 @@ struct SortResult {
 SortResult RunSortPass(Session& session, const SortProgress& progress = {}, BijStore* keep = nullptr,
                        NotNeededMarks* marks = nullptr);
 
-// The records of the sort file, read once for the document loop.
+// The records of the sort file for the document loop. Opening reads where each record starts;
+// a record is read from the file when it is asked for, so a batch's sort file is never held
+// whole. The file stays open: one replaced or removed meanwhile still reads as it was opened.
 class SortFile {
 public:
-    // Opens the sort file of the program folder; a missing file reads as having no records.
+    // Opens the sort file of the program folder; a missing or unreadable file reads as having
+    // no records.
     static SortFile open(const shared::SharedState& state);
-    static SortFile fromRecords(const QStringList& records);
     bool exists() const { return m_exists; }
-    int recordCount() const { return int(m_lines.size()); }
-    // Record r (1-based); empty past the end.
+    int recordCount() const { return m_starts.empty() ? 0 : int(m_starts.size()) - 1; }
+    // Record r (1-based); empty past the end, or when the file can no longer be read.
     QString record(int r) const;
     // The folder of record r; empty past the end or when the record names none.
     QString folder(int r) const { return FolderOfRecord(record(r)); }
 
 private:
-    void indexLines();
-
-    QByteArray m_bytes; // UTF-8, decoded a record at a time
-    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start and length of each record
+    std::shared_ptr<QFile> m_file;
+    // The offset of each record's first byte, then one past the end of the last record's line
+    // end: record r ends one byte before m_starts[r].
+    std::vector<qint64> m_starts;
     bool m_exists = false;
 };
 

@@ -1,6 +1,8 @@
 #include "jobrunner/SortPass.h"
 #include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 #include "support/DocFolderBuilder.h"
+#include "support/SplitMix.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -100,6 +102,33 @@ TEST(SortPass, OrderFields)
     EXPECT_TRUE(record.startsWith(s(u"南北研究所，支所")));
     EXPECT_EQ(FolderOfRecord(record), QStringLiteral("/data/batch,1/AA01000001"));
     EXPECT_EQ(FolderOfRecord(QString()), QString());
+}
+
+// The sort pass orders records from their parts; the order must be that of the texts written.
+TEST(SortPass, RecordsCompareAsTheirTexts)
+{
+    // Short texts from characters on both sides of ",", a full-width comma and a surrogate pair,
+    // so that keys and folders are often the start of one another.
+    const char16_t* const pool[] = {u" ", u"!", u",", u"-", u"/", u"a", u"，", u"Ａ", u"\U00020B9F"};
+    test::SplitMix rng(31);
+    auto text = [&] {
+        QString t;
+        for (int n = rng.below(4); n > 0; --n) t += rng.pick(pool);
+        return t;
+    };
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (int i = 0; i < 20000; ++i) {
+        const SortKeys a{text(), text()};
+        const SortKeys b = rng.below(4) == 0 ? a : SortKeys{text(), text()};
+        const QString folderA = text();
+        const QString folderB = rng.below(4) == 0 ? folderA + text() : text();
+        const QString textA = RecordText(a, folderA);
+        const QString textB = RecordText(b, folderB);
+        const QString keyA = RecordText(a, QString()).chopped(2);
+        const QString keyB = RecordText(b, QString()).chopped(2);
+        ASSERT_EQ(sign(CompareRecords(keyA, folderA, keyB, folderB)), sign(textA.compare(textB)))
+            << textA.toStdString() << " | " << textB.toStdString();
+    }
 }
 
 TEST(SortPass, Arrangements)
@@ -253,6 +282,42 @@ TEST(SortPass, FoldersOfSeveralTableFoldersAndProgress)
     EXPECT_EQ(progress, QStringList({s(u"　　ソート中  5 ％"), s(u"　　ソート中  25 ％"), s(u"　　ソート中  45 ％"),
                                      s(u"　　ソート中  60 ％"), s(u"　　ソート中  80 ％"), s(u"　　ソート中  95 ％"),
                                      s(u"　　ソート中  100 ％")}));
+}
+
+TEST(SortPass, SortFileRecordsAreReadAsAsked)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    EXPECT_FALSE(SortFile::open(st).exists());
+
+    const struct {
+        QByteArray bytes;
+        QStringList records;
+    } cases[] = {
+        {"", {}},
+        {"\n", {QString()}},
+        {"a,/x,\r\nb,/y,\r\n", {QStringLiteral("a,/x,"), QStringLiteral("b,/y,")}},
+        {"a\n\r\n\xe7\xac\xac,/z,", {QStringLiteral("a"), QString(), s(u"第,/z,")}}, // no last line end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        dir.write(QStringLiteral("prog/sortdt.txt"), c.bytes);
+        const auto file = SortFile::open(st);
+        ASSERT_TRUE(file.exists());
+        ASSERT_EQ(file.recordCount(), c.records.size());
+        for (int r = c.records.size(); r >= 1; --r) EXPECT_EQ(file.record(r), c.records[r - 1]); // any order
+        EXPECT_EQ(file.record(0), QString());
+        EXPECT_EQ(file.record(c.records.size() + 1), QString());
+    }
+
+    // A sort file replaced or removed after opening still reads as it was opened.
+    const auto file = SortFile::open(st);
+    ASSERT_TRUE(platform::atomicWrite(sortFilePath(st), "other,/w,\r\n"));
+    EXPECT_EQ(file.folder(3), QStringLiteral("/z"));
+    QFile::remove(sortFilePath(st));
+    EXPECT_EQ(file.folder(3), QStringLiteral("/z"));
 }
 
 TEST(SortPass, ReuseOfTheLastSortFileIsChecked)
