@@ -411,18 +411,41 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     return result;
 }
 
+// The open sort file, read in blocks: the document loop asks for the records in order, so most
+// of them come from the block already read.
+struct SortFile::Reader {
+    static constexpr qint64 kBlock = 1 << 16;
+    QFile file;
+    QByteArray block;
+    qint64 blockStart = 0;
+
+    // The bytes at [start, start + length); empty when they cannot be read.
+    QByteArrayView bytes(qint64 start, qint64 length)
+    {
+        if (start < blockStart || start + length > blockStart + block.size()) {
+            block.resize(std::max(length, kBlock));
+            const qint64 n = file.seek(start) ? file.read(block.data(), block.size()) : -1;
+            block.resize(std::max<qint64>(n, 0));
+            blockStart = start;
+            if (n < length) return {};
+        }
+        return QByteArrayView(block).sliced(start - blockStart, length);
+    }
+};
+
 SortFile SortFile::open(const shared::SharedState& state)
 {
     SortFile f;
-    auto file = std::make_shared<QFile>(sortFilePath(state));
-    if (!file->open(QIODevice::ReadOnly)) return f;
+    auto reader = std::make_shared<Reader>();
+    reader->file.setFileName(sortFilePath(state));
+    if (!reader->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return f;
     // Records end at "\n", a byte that is never part of a longer UTF-8 character; a last end of
     // line adds no empty record.
     f.m_starts.push_back(0);
     qint64 base = 0;
-    QByteArray block(1 << 16, Qt::Uninitialized);
+    QByteArray block(Reader::kBlock, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = file->read(block.data(), block.size());
+        const qint64 n = reader->file.read(block.data(), block.size());
         if (n < 0) {
             f.m_starts.clear();
             return f;
@@ -435,7 +458,7 @@ SortFile SortFile::open(const shared::SharedState& state)
         base += n;
     }
     if (f.m_starts.back() < base) f.m_starts.push_back(base + 1); // a last line without its end
-    f.m_file = std::move(file);
+    f.m_reader = std::move(reader);
     f.m_exists = true;
     return f;
 }
@@ -444,10 +467,7 @@ QString SortFile::record(int r) const
 {
     if (r < 1 || r > recordCount()) return {};
     const qint64 start = m_starts[size_t(r - 1)];
-    const qint64 length = m_starts[size_t(r)] - 1 - start;
-    if (!m_file->seek(start)) return {};
-    QByteArray bytes = m_file->read(length);
-    if (bytes.size() != length) return {};
+    QByteArrayView bytes = m_reader->bytes(start, m_starts[size_t(r)] - 1 - start);
     if (bytes.endsWith('\r')) bytes.chop(1);
     return QString::fromUtf8(bytes);
 }

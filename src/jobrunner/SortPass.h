@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QFile;
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,7 +78,8 @@ public:
     QString folder(int r) const { return FolderOfRecord(record(r)); }
 
 private:
-    std::shared_ptr<QFile> m_file;
+    struct Reader;
+    std::shared_ptr<Reader> m_reader; // the open file and the block last read from it
     // The offset of each record's first byte, then one past the end of the last record's line
     // end: record r ends one byte before m_starts[r].
     std::vector<qint64> m_starts;
