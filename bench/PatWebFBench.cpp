@@ -226,6 +226,24 @@ int compare(const QString& folder)
     return records == s.ItemCount && splitMs ? 0 : 1;
 }
 
+// The split alone, of the processed file a compare run left, into FOLDER/pw-F-KOB, which must not
+// exist (for a profiler).
+int splitOnly(const QString& folder)
+{
+    const QString processed = platform::joinPath(folder, QStringLiteral("pw-F.htm"));
+    int records = 0;
+    platform::forEachTextLine(processed, [&records](const QString& line) {
+        records += patentweb::processed::CountRecordsInLine(line);
+        return true;
+    });
+    const QString into = platform::joinPath(folder, QStringLiteral("pw-F-KOB"));
+    if (QFileInfo::exists(into)) return 2;
+    const auto ms = splitBench(processed, into, records);
+    if (!ms) return 1;
+    std::printf("records %d split_ms %.0f\n", records, *ms);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,7 +253,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());
     if (args.size() >= 3 && args[1] == QLatin1String("compare")) return compare(args[2]);
+    if (args.size() >= 3 && args[1] == QLatin1String("split")) return splitOnly(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("job")) return jobOnly(args[2], args.size() >= 4 ? args[3].toInt() : 1);
-    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER | job FOLDER [TIMES]\n");
+    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER | job FOLDER [TIMES] | split FOLDER\n");
     return 2;
 }

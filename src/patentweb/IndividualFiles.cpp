@@ -3,9 +3,15 @@
 #include "patentweb/ActiveContent.h"
 #include "patentweb/ClipDownload.h"
 #include "patentweb/ProcessedFile.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
 
 namespace tovrin::patentweb {
 
@@ -28,6 +34,29 @@ QString attribute(const QString& tag, const QString& name)
     qsizetype e = tag.indexOf(QLatin1Char(' '), a);
     if (e < 0) e = tag.size();
     return tag.mid(a, e - a) + QLatin1Char(' ');
+}
+// A line break before every link, centring and font tag, in one pass over the text.
+QString breakBeforeMarks(const QString& text)
+{
+    static const QLatin1StringView marks[] = {QLatin1StringView("<A HREF="), QLatin1StringView("<A HRef="),
+                                              QLatin1StringView("<CENTER>"), QLatin1StringView("<center>"),
+                                              QLatin1StringView("<FONT ")};
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        const QStringView rest = QStringView(text).mid(i);
+        for (const auto& mark : marks) {
+            if (rest.startsWith(mark)) {
+                out.append(QStringView(text).mid(from, i - from));
+                out.append(kCrLf);
+                from = i;
+                break;
+            }
+        }
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
 }
 } // namespace
 
@@ -73,9 +102,7 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
          contentSecurityPolicyMeta({}) + kCrLf;
     d += QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>") + kCrLf;
     d += QStringLiteral("<BODY>") + r + QStringLiteral("</BODY></HTML>") + kCrLf;
-    for (const QString& mark : {QStringLiteral("<A HREF="), QStringLiteral("<A HRef="), QStringLiteral("<CENTER>"),
-                                QStringLiteral("<center>"), QStringLiteral("<FONT ")})
-        d.replace(mark, kCrLf + mark);
+    d = breakBeforeMarks(d);
 
     // The first image asks the clip service; its width and height are its own. A page that
     // spelt it "<IMG " gets the same tag: the first "<IMG " that carries a name of its own.
@@ -102,6 +129,78 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     }
     // The record is the page's text: the file keeps only what an abstract page shows.
     return sanitizeHtml(d) + kCrLf;
+}
+
+// ---- IndividualFileWriter
+
+namespace {
+// Records a worker takes at a time (handing over each record alone costs more than its file),
+// and batches queued per worker: enough to keep them busy, few enough that memory stays flat.
+constexpr qsizetype kBatchSize = 32;
+constexpr qsizetype kBatchesPerWorker = 4;
+} // namespace
+
+IndividualFileWriter::IndividualFileWriter(platform::ReplaceMany& files, QString folder, QString host, Report report)
+    : m_files(files), m_folder(std::move(folder)), m_host(std::move(host)), m_report(std::move(report))
+{
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    m_batch.reserve(kBatchSize);
+}
+
+IndividualFileWriter::~IndividualFileWriter() { m_pool.waitForDone(); }
+
+void IndividualFileWriter::add(QString recordText, int recordNo)
+{
+    m_batch.push_back({std::move(recordText), recordNo});
+    if (qsizetype(m_batch.size()) >= kBatchSize) submit();
+}
+
+void IndividualFileWriter::finish()
+{
+    submit();
+    reportDone(0);
+}
+
+QString IndividualFileWriter::split(const Item& item) const
+{
+    const processed::Record record = processed::ParseRecord(processed::NormaliseRecordText(item.text));
+    const QString& number = record.number;
+    const QString no = QString::number(item.recordNo) + QStringLiteral("件目：");
+    if (number.isEmpty()) return no + QStringLiteral("番号がないので個別ファイルを作りませんでした。");
+    if (!IsPlainFileName(number))
+        return no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。");
+    const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
+    if (m_files.write(path, platform::cp932::encode(IndividualFileText(record.text, number, m_host)))) return {};
+    return no + kNotWritten + path;
+}
+
+void IndividualFileWriter::submit()
+{
+    if (m_batch.empty()) return;
+    auto done = std::make_shared<std::promise<QStringList>>();
+    m_pending.push_back(done->get_future());
+    m_pool.start([this, done, batch = std::move(m_batch)] {
+        QStringList lines;
+        lines.reserve(qsizetype(batch.size()));
+        for (const Item& item : batch) lines << split(item);
+        done->set_value(std::move(lines));
+    });
+    m_batch = {};
+    m_batch.reserve(kBatchSize);
+    reportDone(qsizetype(m_pool.maxThreadCount()) * kBatchesPerWorker);
+}
+
+void IndividualFileWriter::reportDone(qsizetype inFlight)
+{
+    while (!m_pending.empty()) {
+        auto& head = m_pending.front();
+        if (qsizetype(m_pending.size()) <= inFlight && head.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        const QStringList lines = head.get();
+        m_pending.pop_front();
+        for (const QString& line : lines)
+            if (!line.isEmpty()) m_report(line);
+    }
 }
 
 } // namespace tovrin::patentweb

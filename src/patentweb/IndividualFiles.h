@@ -1,5 +1,15 @@
 #pragma once
 #include <QString>
+#include <QThreadPool>
+
+#include <deque>
+#include <functional>
+#include <future>
+#include <vector>
+
+namespace tovrin::platform {
+class ReplaceMany;
+}
 
 namespace tovrin::patentweb {
 
@@ -28,5 +38,49 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
 // Whether `number` may name an individual file: letters, digits, ".", "_" and "-", not
 // beginning with "." (so it stays a file directly in the folder).
 bool IsPlainFileName(const QString& number);
+
+inline const QString kNotWritten = QStringLiteral("書き込めませんでした：");
+
+// Splits records into individual files on a few worker threads, so that making the next pages
+// and creating the last files overlap (creating many small files is most of a split's time).
+// What became of each record is reported in the order the records were given, so that the
+// window's lines read as if the files were written one by one.
+class IndividualFileWriter {
+public:
+    using Report = std::function<void(const QString& line)>;
+    // Files go into `folder` through `files`; `host` is the clip service's; `report` gets the
+    // line of each record that got no file.
+    IndividualFileWriter(platform::ReplaceMany& files, QString folder, QString host, Report report);
+    // Waits for the files in flight, reporting nothing more.
+    ~IndividualFileWriter();
+    IndividualFileWriter(const IndividualFileWriter&) = delete;
+    IndividualFileWriter& operator=(const IndividualFileWriter&) = delete;
+
+    // The record `recordNo` (from 1), its text as the processed file holds it.
+    void add(QString recordText, int recordNo);
+    // Waits for every file in flight and reports the lines left.
+    void finish();
+
+private:
+    struct Item {
+        QString text;
+        int recordNo = 0;
+    };
+    // The file of one record; its line when it gets none, else empty.
+    QString split(const Item& item) const;
+    // Hands the records gathered so far to a worker.
+    void submit();
+    // Reports the lines of the batches done at the head of the queue, waiting for the head
+    // while more than `inFlight` batches are queued.
+    void reportDone(qsizetype inFlight);
+
+    platform::ReplaceMany& m_files;
+    QString m_folder;
+    QString m_host;
+    Report m_report;
+    QThreadPool m_pool;
+    std::vector<Item> m_batch;                       // gathered, not yet handed over
+    std::deque<std::future<QStringList>> m_pending; // each batch's lines, empty ones for files written
+};
 
 } // namespace tovrin::patentweb

@@ -22,7 +22,6 @@ namespace tovrin::patentweb {
 namespace {
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
-const QString kNotWritten = QStringLiteral("書き込めませんでした：");
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;
 } // namespace
@@ -100,6 +99,8 @@ void PatWeb3KJob::run()
             end(false);
             return;
         }
+        m_writer = std::make_unique<IndividualFileWriter>(m_files, m_folder, shared::patentWebHost(),
+                                                          [this](const QString& line) { m_view.writeLine(line); });
     }
     // The login caption only where a drawing may need a login (the split fetches nothing; the
     // caption would also cover the lines naming records without a file).
@@ -108,50 +109,84 @@ void PatWeb3KJob::run()
     // Progress shown and events run once a time slice (at every step under a clock that stands
     // still), also while a long record is read.
     platform::ProgressSlice lineSlice(io.clock);
-    platform::ProgressSlice recordSlice(io.clock);
     processed::Reader reader([&lines] { return lines.next(); });
     reader.onLine = [&io, &lineSlice] {
         if (lineSlice.due()) io.events.pump();
     };
+    if (!(print ? printAll(reader) : splitAll(reader))) return;
+    s.AtLastItem = 1;
+    if (!print) {
+        m_writer->finish();
+        if (!m_files.sync()) m_view.writeLine(kNotWritten + m_folder);
+    }
+    m_view.hideStatus();
+    end(print);
+}
+
+bool PatWeb3KJob::showProgress(platform::ProgressSlice& slice)
+{
+    auto& io = m_s.io;
+    if (io.programEnd.ended()) return false;
+    if (slice.due()) {
+        m_view.setFrameVisible(false);
+        m_view.showProgress(jobrunner::ProgressText(m_s.state.CurItemIndex + 1, m_s.state.ItemCount));
+        m_view.setFrameVisible(true);
+        io.events.pump();
+        if (io.programEnd.ended()) return false;
+    }
+    return true;
+}
+
+bool PatWeb3KJob::printAll(processed::Reader& reader)
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    platform::ProgressSlice slice(io.clock);
     auto record = reader.next();
     while (record) {
-        if (io.programEnd.ended()) return;
-        if (print && m_slot == 0) {
+        if (io.programEnd.ended()) return false;
+        if (m_slot == 0) {
             PrintPatWebPageHeader(m_s);
             m_slot = 1;
         }
-        if (recordSlice.due()) {
-            m_view.setFrameVisible(false);
-            m_view.showProgress(jobrunner::ProgressText(s.CurItemIndex + 1, s.ItemCount));
-            m_view.setFrameVisible(true);
-            io.events.pump();
-            if (io.programEnd.ended()) return;
-        }
-
+        if (!showProgress(slice)) return false;
         s.LineBuf = record->text;
-        if (print) printRecord(s.LineBuf);
-        else splitRecord(*record);
-        if (io.programEnd.ended()) return;
-        if (print) ++s.CurItemIndex;
+        printRecord(s.LineBuf);
+        if (io.programEnd.ended()) return false;
+        ++s.CurItemIndex;
         // Records are read to the end of the file; the "[Next]" count is shown, not obeyed.
         if (record->last) record.reset();
         else record = reader.next();
-        if (io.programEnd.ended()) return;
+        if (io.programEnd.ended()) return false;
         if (!record) s.AtLastItem = 1;
-        if (!print) continue;
         ++m_recordNo;
         if (!record || m_slot == 3) {
             PrintPatWebPageFooter(m_s);
             m_slot = 0;
-            if (record) p.newPage();
+            if (record) io.printer.newPage();
         } else {
             ++m_slot;
         }
     }
-    s.AtLastItem = 1;
-    if (!print && !m_files.sync()) m_view.writeLine(kNotWritten + m_folder);
-    m_view.hideStatus();
-    end(print);
+    return true;
+}
+
+bool PatWeb3KJob::splitAll(processed::Reader& reader)
+{
+    auto& s = m_s.state;
+    auto& io = m_s.io;
+    platform::ProgressSlice slice(io.clock);
+    auto record = reader.nextText();
+    while (record) {
+        if (!showProgress(slice)) return false;
+        ++s.CurItemIndex;
+        const bool last = record->last;
+        m_writer->add(std::move(record->text), s.CurItemIndex);
+        if (last) record.reset();
+        else record = reader.nextText();
+        if (io.programEnd.ended()) return false;
+    }
+    return true;
 }
 
 void PatWeb3KJob::printRecord(QString& text)
@@ -185,25 +220,6 @@ void PatWeb3KJob::printRecord(QString& text)
         m_clips.drawingPrinted();
     }
     p.line(15, top + 97, p.pageWidth() - 5, top + 97, Qt::black);
-}
-
-void PatWeb3KJob::splitRecord(const processed::Record& record)
-{
-    auto& s = m_s.state;
-    ++s.CurItemIndex;
-    const QString& number = record.number;
-    const QString no = QString::number(s.CurItemIndex) + QStringLiteral("件目：");
-    if (number.isEmpty()) {
-        m_view.writeLine(no + QStringLiteral("番号がないので個別ファイルを作りませんでした。"));
-        return;
-    }
-    if (!IsPlainFileName(number)) {
-        m_view.writeLine(no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。"));
-        return;
-    }
-    const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
-    const QString doc = IndividualFileText(record.text, number, shared::patentWebHost());
-    if (!m_files.write(path, platform::cp932::encode(doc))) m_view.writeLine(no + kNotWritten + path);
 }
 
 void PatWeb3KJob::end(bool clearWindow)

@@ -1,11 +1,15 @@
 #pragma once
 #include "patentweb/ClipDownload.h"
+#include "patentweb/IndividualFiles.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "patentweb/ProcessedFile.h"
+#include "platform/EventPump.h"
 #include "platform/FileUtil.h"
 #include "shared/Session.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace tovrin::patentweb {
 
@@ -29,8 +33,12 @@ public:
 private:
     void pageHeader();
     void pageFooter();
+    // The records printed three a page, or split into files; false when the program ended.
+    bool printAll(processed::Reader& reader);
+    bool splitAll(processed::Reader& reader);
+    // The progress line, once a time slice; false when the program has ended.
+    bool showProgress(platform::ProgressSlice& slice);
     void printRecord(QString& record);
-    void splitRecord(const processed::Record& record);
     void end(bool clearWindow);
 
     Session& m_s;
@@ -38,6 +46,7 @@ private:
     ClipDownloader m_clips;
     QString m_folder;   // the folder of individual files
     platform::ReplaceMany m_files; // the individual files, on the disk before the end
+    std::unique_ptr<IndividualFileWriter> m_writer; // splits them (after m_files: uses it)
     int m_slot = 0;     // the record's place on the page, 1 to 3
     int m_recordNo = 1; // the record counter printed on the block
 };

@@ -234,6 +234,15 @@ bool Reader::readLine()
 
 std::optional<Record> Reader::next()
 {
+    auto t = nextText();
+    if (!t) return std::nullopt;
+    Record r = ParseRecord(NormaliseRecordText(std::move(t->text)));
+    r.last = t->last;
+    return r;
+}
+
+std::optional<Reader::Text> Reader::nextText()
+{
     if (m_done) return std::nullopt;
     for (;;) {
         const qsizetype first = m_buffer.indexOf(kRecordSeparator, m_head);
@@ -273,9 +282,7 @@ std::optional<Record> Reader::next()
             last = true;
         }
         if (last) m_done = true;
-        Record r = ParseRecord(NormaliseRecordText(std::move(text)));
-        r.last = last;
-        return r;
+        return Text{std::move(text), last};
     }
 }
 

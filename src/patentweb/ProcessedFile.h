@@ -113,6 +113,12 @@ public:
     explicit Reader(std::function<std::optional<QString>()> nextLine) : m_source(std::move(nextLine)) {}
     std::function<void()> onLine; // after every line read
     std::optional<Record> next();
+    // The next record's text as the file holds it, not yet normalised nor parsed.
+    struct Text {
+        QString text;
+        bool last = false; // no record follows
+    };
+    std::optional<Text> nextText();
 
 private:
     bool readLine();

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -148,8 +150,23 @@ bool TextLineReader::open(const QString& path)
     m_file = std::make_unique<QFile>(path);
     m_block.clear();
     m_pos = 0;
+    m_nextLf = -1;
     m_afterCr = m_eof = m_failed = false;
     return m_file->open(QIODevice::ReadOnly);
+}
+
+// Where the line from m_pos ends in the block: its first CR or LF, or the block's end. The LF
+// found is kept, so that a file of CR-ended lines is not searched to the block's end per line.
+qsizetype TextLineReader::lineEnd()
+{
+    const char* data = m_block.constData();
+    const qsizetype n = m_block.size();
+    if (m_nextLf < m_pos) {
+        const auto* lf = static_cast<const char*>(std::memchr(data + m_pos, '\n', size_t(n - m_pos)));
+        m_nextLf = lf ? lf - data : n;
+    }
+    const auto* cr = static_cast<const char*>(std::memchr(data + m_pos, '\r', size_t(m_nextLf - m_pos)));
+    return cr ? cr - data : m_nextLf;
 }
 
 std::optional<QString> TextLineReader::next()
@@ -161,6 +178,7 @@ std::optional<QString> TextLineReader::next()
             if (m_eof) break;
             m_block = m_file->read(1 << 20);
             m_pos = 0;
+            m_nextLf = -1;
             if (m_block.isEmpty()) {
                 m_eof = true;
                 m_failed = m_file->error() != QFileDevice::NoError;
@@ -174,8 +192,7 @@ std::optional<QString> TextLineReader::next()
                 continue;
             }
         }
-        qsizetype i = m_pos;
-        while (i < m_block.size() && m_block[i] != '\n' && m_block[i] != '\r') ++i;
+        const qsizetype i = lineEnd();
         if (i == m_block.size()) {
             pending.append(m_block.constData() + m_pos, i - m_pos);
             m_pos = i;
@@ -212,7 +229,101 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
+namespace {
+
+// The permissions of a new file under the user's umask, as atomicWrite() gives them.
+constexpr mode_t kNewFileMode = 0666;
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool failWith(QString* error, int code)
+{
+    if (error) *error = qt_error_string(code);
+    return false;
+}
+
+// Names the whole file open as `fd` under a fresh name beside `target`, then renames it over
+// `target`: for a name that is taken.
+bool renameOver(int fd, const QByteArray& target, QString* error)
+{
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return failWith(error, errno);
+        }
+        if (std::rename(temp.constData(), target.constData()) == 0) return true;
+        const int code = errno;
+        ::unlink(temp.constData());
+        return failWith(error, code);
+    }
+    return failWith(error, EEXIST);
+}
+
+} // namespace
+
+// The bytes go to an unnamed file in the folder, which is given its name only once it is whole:
+// a run cut short leaves neither a part of a file nor a temporary one. A name that is taken is
+// replaced by a rename, so that the old file stays whole until the new one is.
 bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) {
+        // A file system without unnamed files: a named temporary file renamed into place.
+        if (errno == EOPNOTSUPP || errno == EISDIR) return writeThroughTemporary(path, bytes, error);
+        return failWith(error, errno);
+    }
+    bool ok = writeAll(fd, bytes);
+    if (!ok) {
+        failWith(error, errno);
+    } else {
+        char proc[32];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) {
+                ok = renameOver(fd, target, error);
+            } else if (errno == ENOENT && !QFileInfo::exists(QStringLiteral("/proc/self/fd"))) {
+                ::close(fd); // no /proc to name the file by
+                return writeThroughTemporary(path, bytes, error);
+            } else {
+                ok = failWith(error, errno);
+            }
+        }
+    }
+    ::close(fd);
+    if (ok) written(folder);
+    return ok;
+}
+
+void ReplaceMany::written(const QString& folder)
+{
+    const QMutexLocker lock(&m_lock);
+    if (folder == m_lastFolder) return;
+    m_lastFolder = folder;
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    if (!m_folders.contains(absolute)) m_folders << absolute;
+}
+
+bool ReplaceMany::writeThroughTemporary(const QString& path, const QByteArray& bytes, QString* error)
 {
     QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(true);
@@ -220,21 +331,19 @@ bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* e
         if (error) *error = tmp.errorString();
         return false;
     }
-    // Same permissions as a file made by atomicWrite (the temporary file is private).
+    // The temporary file is private; the usual permissions of a new file.
     tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (error) *error = qt_error_string(errno);
-        return false;
-    }
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return failWith(error, errno);
     tmp.setAutoRemove(false);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!m_folders.contains(folder)) m_folders << folder;
+    written(QFileInfo(path).absolutePath());
     return true;
 }
 
 bool ReplaceMany::sync()
 {
+    const QMutexLocker lock(&m_lock);
     bool ok = true;
     for (const QString& folder : std::as_const(m_folders)) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
@@ -246,6 +355,7 @@ bool ReplaceMany::sync()
         ::close(fd);
     }
     m_folders.clear();
+    m_lastFolder.clear();
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +46,12 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    qsizetype lineEnd();
+
     std::unique_ptr<QFile> m_file;
     QByteArray m_block;
     qsizetype m_pos = 0;
+    qsizetype m_nextLf = -1; // the block's first LF at or after m_pos (its size: none); -1 not yet sought
     bool m_afterCr = false; // a CR ended the last line: an LF right after it ends nothing
     bool m_eof = false;
     bool m_failed = false;
@@ -70,12 +74,18 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = 
 // reports); a work file that every run makes again (the sort file) is written without the sync.
 class ReplaceMany {
 public:
+    // May be called from several threads at once.
     bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // False when a file system written to could not be synced.
     bool sync();
 
 private:
+    bool writeThroughTemporary(const QString& path, const QByteArray& bytes, QString* error);
+    void written(const QString& folder);
+
+    QMutex m_lock;         // guards the folders
     QStringList m_folders; // where files were written since the last sync()
+    QString m_lastFolder;  // the folder of the last file, as its path gave it
 };
 
 // CP932 text with every line ended by CR LF.

@@ -4,6 +4,13 @@
 #include "patentweb/RecordPrinting.h"
 #include "support/RecordingPrinter.h"
 #include "support/ProcessedPatentWebFile.h"
+#include "support/TempDir.h"
+#include "patentweb/ProcessedFile.h"
+#include "platform/Cp932.h"
+#include "platform/FileUtil.h"
+
+#include <QDir>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -307,4 +314,55 @@ TEST(ProcessedBlock, ClassLineShortening)
     int line = 0;
     PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
     EXPECT_EQ(texts(p).back()->text, QStringLiteral("B32B 27/00"));
+}
+
+// The split's writer makes the files on worker threads, yet reports in record order, over many
+// batches; each file is the record's individual file, and a name it cannot take leaves no
+// temporary file behind.
+TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
+{
+    auto records = test::NumberedProcessedRecords(150);
+    for (int i = 0; i < records.size(); ++i) {
+        if (i % 7 == 3) records[i].number.clear();
+        if (i % 11 == 5) records[i].number = QStringLiteral("../x%1").arg(i);
+    }
+    test::TempDir dir;
+    const QString folder = dir.mkdir(QStringLiteral("KOB"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("US512345100B1.htm"))); // record 100's name is a folder's
+
+    // What each record should come to, read one by one as the job reads them.
+    QStringList expectedLines;
+    QHash<QString, QString> expectedFiles;
+    processed::Reader plain(test::ProcessedFileLines(records));
+    for (int no = 1; auto r = plain.next(); ++no) {
+        const QString head = QString::number(no) + QStringLiteral("件目：");
+        const QString path = folder + QLatin1Char('/') + r->number + QStringLiteral(".htm");
+        if (r->number.isEmpty()) expectedLines << head + QStringLiteral("番号がないので個別ファイルを作りませんでした。");
+        else if (!IsPlainFileName(r->number))
+            expectedLines << head + QStringLiteral("番号「") + r->number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。");
+        else if (no == 100) expectedLines << head + kNotWritten + path;
+        else expectedFiles.insert(r->number + QStringLiteral(".htm"), IndividualFileText(r->text, r->number, QStringLiteral("h")));
+        if (r->last) break;
+    }
+    ASSERT_GT(expectedLines.size(), 30);
+
+    platform::ReplaceMany files;
+    QStringList lines;
+    {
+        IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
+        processed::Reader reader(test::ProcessedFileLines(records));
+        for (int no = 1; auto t = reader.nextText(); ++no) {
+            writer.add(t->text, no);
+            if (t->last) break;
+        }
+        writer.finish();
+    }
+    EXPECT_TRUE(files.sync());
+    EXPECT_EQ(lines, expectedLines);
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QStringList expectedNames = expectedFiles.keys();
+    expectedNames.sort();
+    EXPECT_EQ(names, expectedNames);
+    for (const QString& name : names)
+        EXPECT_EQ(platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + name)), expectedFiles.value(name)) << name.toStdString();
 }
