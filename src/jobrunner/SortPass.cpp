@@ -370,8 +370,7 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     const auto places = Arrangement(count, s.SortMode, s.OutputOrder);
 
     show(95);
-    // The records in UTF-8, each padded with blanks to the width, written into one buffer of
-    // the file's size: the encoding's longest form would be half as large again as the file.
+    // The records in UTF-8, each padded with blanks to the width.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     auto writeRecord = [&](char* out, int i) {
         qsizetype chars = 0;
@@ -389,23 +388,31 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
         *out++ = '\n';
         return out;
     };
-    QByteArray scratch;
-    qsizetype room = 0;
-    for (int i = 1; i <= count; ++i) {
-        scratch.resize(utf8.requiredSpace(keyOf(i).size() + folders[size_t(i)].size()) + kSortRecordWidth + 4);
-        room += writeRecord(scratch.data(), i) - scratch.constData();
-    }
-    scratch = QByteArray();
-    QByteArray bytes(room, Qt::Uninitialized);
-    char* out = bytes.data();
-    for (int r = 0; r < count; ++r) out = writeRecord(out, order[size_t(places[size_t(r)])]);
-    Q_ASSERT(out == bytes.constData() + room);
     SortResult result;
     const QString path = sortFilePath(s);
     QFile::remove(path);
     QString error;
-    // A work file that every run makes again: replaced whole, without waiting for the disk.
-    result.written = platform::ReplaceMany().write(path, bytes, &error);
+    // A work file that every run makes again: replaced whole, without waiting for the disk, and
+    // written a block at a time, never held whole.
+    result.written = platform::ReplaceMany().write(
+        path,
+        [&](const platform::ReplaceMany::Piece& put) {
+            constexpr qsizetype kBlock = 1 << 16;
+            QByteArray block;
+            qsizetype used = 0;
+            for (int r = 0; r < count; ++r) {
+                const int i = order[size_t(places[size_t(r)])];
+                const qsizetype most = utf8.requiredSpace(keyOf(i).size() + folders[size_t(i)].size()) + kSortRecordWidth + 4;
+                if (used + most > block.size()) {
+                    if (used > 0 && !put(QByteArrayView(block).first(used))) return false;
+                    used = 0;
+                    block.resize(std::max(kBlock, most));
+                }
+                used = writeRecord(block.data() + used, i) - block.constData();
+            }
+            return used == 0 || put(QByteArrayView(block).first(used));
+        },
+        &error);
     if (!result.written) result.error = path + QStringLiteral(": ") + error;
     show(100);
     return result;

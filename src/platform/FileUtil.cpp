@@ -234,9 +234,9 @@ namespace {
 // The permissions of a new file under the user's umask, as atomicWrite() gives them.
 constexpr mode_t kNewFileMode = 0666;
 
-bool writeAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, QByteArrayView bytes)
 {
-    const char* p = bytes.constData();
+    const char* p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
@@ -248,6 +248,13 @@ bool writeAll(int fd, const QByteArray& bytes)
         left -= n;
     }
     return true;
+}
+
+// Whether an open file can be named by its /proc path (there is a /proc).
+bool procFdPaths()
+{
+    static const bool there = QFileInfo::exists(QStringLiteral("/proc/self/fd"));
+    return there;
 }
 
 bool failWith(QString* error, int code)
@@ -278,36 +285,38 @@ bool renameOver(int fd, const QByteArray& target, QString* error)
 
 } // namespace
 
+bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return write(path, [&bytes](const Piece& put) { return put(bytes); }, error);
+}
+
 // The bytes go to an unnamed file in the folder, which is given its name only once it is whole:
 // a run cut short leaves neither a part of a file nor a temporary one. A name that is taken is
 // replaced by a rename, so that the old file stays whole until the new one is.
-bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
+bool ReplaceMany::write(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QByteArray target = QFile::encodeName(path);
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    const int fd = procFdPaths() ? ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode) : -1;
     if (fd < 0) {
         // A file system without unnamed files: a named temporary file renamed into place.
-        if (errno == EOPNOTSUPP || errno == EISDIR) return writeThroughTemporary(path, bytes, error);
+        if (!procFdPaths() || errno == EOPNOTSUPP || errno == EISDIR) return writeThroughTemporary(path, fill, error);
         return failWith(error, errno);
     }
-    bool ok = writeAll(fd, bytes);
+    int code = 0;
+    bool ok = fill([fd, &code](QByteArrayView piece) {
+        if (writeAll(fd, piece)) return true;
+        code = errno;
+        return false;
+    });
     if (!ok) {
-        failWith(error, errno);
+        failWith(error, code ? code : EIO);
     } else {
         char proc[32];
         std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) {
-                ok = renameOver(fd, target, error);
-            } else if (errno == ENOENT && !QFileInfo::exists(QStringLiteral("/proc/self/fd"))) {
-                ::close(fd); // no /proc to name the file by
-                return writeThroughTemporary(path, bytes, error);
-            } else {
-                ok = failWith(error, errno);
-            }
-        }
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
+            ok = errno == EEXIST ? renameOver(fd, target, error) : failWith(error, errno);
     }
     ::close(fd);
     if (ok) written(folder);
@@ -323,11 +332,14 @@ void ReplaceMany::written(const QString& folder)
     if (!m_folders.contains(absolute)) m_folders << absolute;
 }
 
-bool ReplaceMany::writeThroughTemporary(const QString& path, const QByteArray& bytes, QString* error)
+bool ReplaceMany::writeThroughTemporary(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
 {
     QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
     tmp.setAutoRemove(true);
-    if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
+    const bool filled = tmp.open() && fill([&tmp](QByteArrayView piece) {
+        return tmp.write(piece.data(), piece.size()) == piece.size();
+    });
+    if (!filled || !tmp.flush()) {
         if (error) *error = tmp.errorString();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -74,13 +75,18 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = 
 // reports); a work file that every run makes again (the sort file) is written without the sync.
 class ReplaceMany {
 public:
+    // Hands a piece of the file to its place; false when it could not be written.
+    using Piece = std::function<bool(QByteArrayView bytes)>;
     // May be called from several threads at once.
     bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same for a file made piece by piece, so that a large one is never held whole: `fill`
+    // hands every piece in order to the function it gets and returns false when it could not.
+    bool write(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error = nullptr);
     // False when a file system written to could not be synced.
     bool sync();
 
 private:
-    bool writeThroughTemporary(const QString& path, const QByteArray& bytes, QString* error);
+    bool writeThroughTemporary(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error);
     void written(const QString& folder);
 
     QMutex m_lock;         // guards the folders

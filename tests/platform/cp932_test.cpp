@@ -191,6 +191,12 @@ TEST(FileUtil, ReplacesOneFileOrManyThenSyncs)
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("one.txt"));
     EXPECT_EQ(tovrin::test::readAll(dir.file(QStringLiteral("b.htm"))), QByteArray("b.htm"));
     EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
+    // A file made piece by piece; one whose making fails leaves the old file as it was.
+    EXPECT_TRUE(many.write(path, [](const ReplaceMany::Piece& put) { return put("pie") && put("ces"); }));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
+    EXPECT_FALSE(many.write(path, [](const ReplaceMany::Piece& put) { return put("half") && false; }));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
     // A file in a folder that is not there is reported, the others stay written.
     EXPECT_FALSE(many.write(dir.file(QStringLiteral("no/c.htm")), "c"));
     EXPECT_TRUE(many.sync());
