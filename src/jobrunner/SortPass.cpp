@@ -253,9 +253,11 @@ SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
     return reader.keys;
 }
 
+QString RecordKey(const SortKeys& keys) { return noComma(keys.orderField) + noComma(keys.numberKey); }
+
 QString RecordText(const SortKeys& keys, const QString& folder)
 {
-    return noComma(keys.orderField) + noComma(keys.numberKey) + QLatin1Char(',') + folder + QLatin1Char(',');
+    return RecordKey(keys) + QLatin1Char(',') + folder + QLatin1Char(',');
 }
 
 int CompareRecords(QStringView keyA, QStringView folderA, QStringView keyB, QStringView folderB)
@@ -343,10 +345,8 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
             if (index > count || index > kMaxKeyEntries) continue; // takes no part in the order
             const QByteArray bij = readBij(folder);
             if (keep && !bij.isEmpty()) keep->keep(folder, bij);
-            const SortKeys k = SortKeysFromBij(bij, s.OutputOrder);
             startTo(index);
-            keys += noComma(k.orderField);
-            keys += noComma(k.numberKey);
+            keys += RecordKey(SortKeysFromBij(bij, s.OutputOrder));
             folders[size_t(index)] = folder;
         }
         if (marks && f == 1)

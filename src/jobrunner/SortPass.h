@@ -34,11 +34,12 @@ struct SortKeys {
 SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
 // The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
 SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
-// The record text of a document: order field + number key + "," + folder + ",".
+// The order part of a record: order field + number key, their commas made full-width.
+QString RecordKey(const SortKeys& keys);
+// The record text of a document: order part + "," + folder + ",".
 QString RecordText(const SortKeys& keys, const QString& folder);
-// The order of two record texts, from their order parts (order field + number key, commas made
-// full-width, as RecordText writes them) and their folders, without building the texts: <0, 0 or
-// >0 as RecordText(A) compares with RecordText(B).
+// The order of two record texts, from their order parts (RecordKey) and their folders, without
+// building the texts: <0, 0 or >0 as RecordText(A) compares with RecordText(B).
 int CompareRecords(QStringView keyA, QStringView folderA, QStringView keyB, QStringView folderB);
 // The places of an ascending order of n records: element r-1 is the index (0-based, into the
 // ascending order) of the record written at place r. Sequential for sortMode 1, else the threes

@@ -263,15 +263,21 @@ bool failWith(QString* error, int code)
     return false;
 }
 
+// Gives the unnamed file open as `fd` the name `name`; false (errno set) when it cannot.
+bool linkOpenFile(int fd, const char* name)
+{
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Names the whole file open as `fd` under a fresh name beside `target`, then renames it over
 // `target`: for a name that is taken.
 bool renameOver(int fd, const QByteArray& target, QString* error)
 {
-    char proc[32];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+        if (!linkOpenFile(fd, temp.constData())) {
             if (errno == EEXIST) continue;
             return failWith(error, errno);
         }
@@ -312,11 +318,8 @@ bool ReplaceMany::write(const QString& path, const std::function<bool(const Piec
     });
     if (!ok) {
         failWith(error, code ? code : EIO);
-    } else {
-        char proc[32];
-        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0)
-            ok = errno == EEXIST ? renameOver(fd, target, error) : failWith(error, errno);
+    } else if (!linkOpenFile(fd, target.constData())) {
+        ok = errno == EEXIST ? renameOver(fd, target, error) : failWith(error, errno);
     }
     ::close(fd);
     if (ok) written(folder);

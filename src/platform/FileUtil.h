@@ -69,9 +69,10 @@ bool forEachTextLine(const QString& path, const std::function<bool(const QString
 // file; on any failure the old file stays as it was.
 bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Many files, then one wait for the disk: each file is replaced as atomicWrite() does, without
-// waiting for the disk after it; sync() then waits once until all of them are on the disk, before
-// the run reports them written. For runs that write a folder of files (individual files, family
+// Many files, then one wait for the disk: each file is written into an unnamed file of its
+// folder and given its name once it is whole (renamed over an old file of that name, which stays
+// as it was on any failure), without waiting for the disk after it; sync() then waits once until
+// all of them are on the disk, before the run reports them written. For runs that write a folder of files (individual files, family
 // reports); a work file that every run makes again (the sort file) is written without the sync.
 class ReplaceMany {
 public:

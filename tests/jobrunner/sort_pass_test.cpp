@@ -124,9 +124,7 @@ TEST(SortPass, RecordsCompareAsTheirTexts)
         const QString folderB = rng.below(4) == 0 ? folderA + text() : text();
         const QString textA = RecordText(a, folderA);
         const QString textB = RecordText(b, folderB);
-        const QString keyA = RecordText(a, QString()).chopped(2);
-        const QString keyB = RecordText(b, QString()).chopped(2);
-        ASSERT_EQ(sign(CompareRecords(keyA, folderA, keyB, folderB)), sign(textA.compare(textB)))
+        ASSERT_EQ(sign(CompareRecords(RecordKey(a), folderA, RecordKey(b), folderB)), sign(textA.compare(textB)))
             << textA.toStdString() << " | " << textB.toStdString();
     }
 }
