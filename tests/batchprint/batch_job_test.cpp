@@ -62,7 +62,9 @@ TEST(BatchText, CompanyNamesAndDates)
     EXPECT_EQ(ShortDateForm(QStringLiteral("昭和63年12月1日")), QStringLiteral("S63.12.1"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("2005年3月1日")), QStringLiteral("2005.3.1"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("令和3年1月7日")), QStringLiteral("R3.1.7"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R1.5.9"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R元.5.9"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("平成元年1月8日")), QStringLiteral("H元.1.8"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("昭和元年12月25日")), QStringLiteral("S元.12.25"));
     const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
     EXPECT_EQ(fit.line.size(), 26);
     EXPECT_EQ(fit.rest.size(), 34);
