@@ -203,7 +203,7 @@ void RunnerJob::runOwnOutput()
     if (!CheckFolderNumbers(s)) {
         m_view.writeLine();
         m_view.writeLine(kFolderNumberError);
-        io.dialogs.inform(kFolderNumberError, s.ProductTitle, platform::Icon::Exclamation);
+        SayFolderNumberError(m_s);
         endPath();
         return;
     }

@@ -90,7 +90,8 @@ void UsJob::run()
     st.CurItemIndex = st.OutputOrder == 1 ? 0 : st.ItemCount - 1;
     if (!foldersValid()) {
         m_view.writeLine({});
-        m_view.writeLine(kUsFolderError);
+        m_view.writeLine(kFolderNumberError);
+        SayFolderNumberError(m_s);
         finish(false);
         return;
     }

@@ -291,15 +291,22 @@ TEST(BatchJob, InputListGivesTheFirstEntry)
 
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
-    {
+    // A sub-folder that is not a document, anywhere in the batch: every window says why in a
+    // message before its end message, and prints nothing.
+    const QString error = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(windowSpec(layout).name.toStdString());
         BatchFixture f;
         auto d = docs(2);
         d.push_back(plainDoc(QStringLiteral("AA9X000003")));
         f.batch(d);
-        f.run(Layout::Two, {QStringLiteral("OK")});
+        f.run(layout, {QStringLiteral("OK"), QStringLiteral("OK")});
         EXPECT_TRUE(f.ops().empty());
-        EXPECT_TRUE(f.view.lines.contains(QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")));
+        EXPECT_TRUE(f.view.lines.contains(error));
         EXPECT_EQ(f.view.beeps, 2); // the error and the end
+        EXPECT_EQ(f.messages(), (QStringList{error, windowSpec(layout).endMessage}));
+        ASSERT_FALSE(f.ts.dialogs.transcript.empty());
+        EXPECT_EQ(f.ts.dialogs.transcript.front().title, QStringLiteral("TovrinEx"));
     }
     {
         BatchFixture f;

@@ -420,8 +420,8 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         QStringList answers;
         bool folderError;
     } cases[] = {
-        {"no documents", 0, {}, {S("OK")}, true},
-        {"folder ending in a letter", -1, S("US9999999A"), {S("OK")}, true},
+        {"no documents", 0, {}, {S("OK"), S("OK")}, true},
+        {"folder ending in a letter", -1, S("US9999999A"), {S("OK"), S("OK")}, true},
         {"lower-case y", -1, {}, {S("text:y"), S("OK")}, false},
         {"empty answer", -1, {}, {S("text:"), S("OK")}, false},
         {"cancelled", -1, {}, {S("Cancel"), S("OK")}, false},
@@ -446,8 +446,11 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         jobrunner::UsJob(*s.session, v).run();
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
-        EXPECT_EQ(s.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
-        EXPECT_EQ(s.dialogs.transcript.size(), c.folderError ? 1u : 2u); // no confirmation after the error
+        // The folder error is said before the end message, and nothing is asked after it.
+        const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        EXPECT_EQ(s.dialogs.messages(),
+                  c.folderError ? (QStringList{error, S("終了 (QZUS2)")}) : QStringList{S("終了 (QZUS2)")});
+        EXPECT_EQ(s.dialogs.transcript.size(), 2u);
         EXPECT_FALSE(QFile::exists(dir.file(S("list.htm"))));
         EXPECT_TRUE(s.printer.ops().empty());
         EXPECT_TRUE(v.endButton);
@@ -464,8 +467,12 @@ TEST_F(UsJobTest, FolderErrorIsWrittenOnTheWindow)
         void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
     } keep;
     ts.dialogs.queue(S("OK"));
+    ts.dialogs.queue(S("OK"));
     jobrunner::UsJob(*ts.session, keep).run();
-    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), S("エラー ･･･特許番号以外のものが指示されています。")}));
+    const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), error}));
+    // Said in a message too, before the end message.
+    EXPECT_EQ(ts.dialogs.messages(), (QStringList{error, S("終了 (QZUS2)")}));
 }
 
 TEST_F(UsJobTest, SummaryOnTheWindow)
