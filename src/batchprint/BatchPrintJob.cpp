@@ -195,6 +195,11 @@ void BatchPrintJob::run()
         ++blockIndex;
         const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
         if (layout != Layout::Two) progress();
+        // A record past the end of the sort file stops the job under every selection.
+        if (folder.isEmpty()) {
+            missingBibliography(folder);
+            return;
+        }
 
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) {
             --blockIndex;

@@ -289,6 +289,27 @@ TEST(BatchJob, InputListGivesTheFirstEntry)
     }
 }
 
+// A sort file shorter than the job: the record past its end stops the job with the message
+// naming the sort file, also where the selection would skip a document without a mark.
+TEST(BatchJob, ShortSortFileStopsUnderEverySelection)
+{
+    for (const int selection : {1, 3}) {
+        SCOPED_TRACE(selection);
+        BatchFixture f;
+        auto d = docs(3);
+        for (auto& doc : d) doc.mark(QStringLiteral("1"));
+        f.batch(d);
+        const auto file = jobrunner::SortFile::open(f.ts.state());
+        f.dir.write(QStringLiteral("prog/sortdt.txt"), (file.record(1) + QStringLiteral("\r\n") + file.record(2) +
+                                                         QStringLiteral("\r\n")).toUtf8());
+        f.ts.state().PrintSelection = selection;
+        f.run(Layout::Two, {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
+        ASSERT_EQ(f.messages().size(), 2);
+        EXPECT_EQ(f.messages()[0], jobrunner::MissingBibliographyMessage(f.ts.state(), QString()));
+        EXPECT_EQ(f.messages()[1], QStringLiteral("終了 (QZAB22)"));
+    }
+}
+
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
     // A sub-folder that is not a document, anywhere in the batch: every window says why in a
