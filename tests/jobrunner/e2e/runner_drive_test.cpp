@@ -104,15 +104,8 @@ TEST(RunnerDrive, ReusedSortFileIsCheckedAgainstTheJob)
         for (const QString code : {QStringLiteral("7"), QStringLiteral("1")}) {
             SCOPED_TRACE(std::string(c.name) + " code " + code.toStdString());
             test::TempDir dir;
-            std::vector<test::DocFolderBuilder> docs;
-            for (int i = 1; i <= 5; ++i)
-                docs.push_back(test::DocFolderBuilder(QStringLiteral("AA%1").arg(20010000 + i))
-                                   .tag(s(u"公開番号"), s(u"特開２００１－") + QString::number(i).rightJustified(6, QLatin1Char('0')))
-                                   .applicant(s(u"株式会社架空精機"))
-                                   .title(s(u"架空の装置") + QString::number(i))
-                                   .abstract({s(u"【課題】架空の課題") + QString::number(i) + s(u"を解決する。")}));
             const QString batch = dir.file(QStringLiteral("data/batch"));
-            const auto folders = test::writeBatch(batch, docs);
+            const auto folders = test::writeBatch(batch, test::publishedApplications(5));
             QByteArray kept;
             for (const int i : c.kept) {
                 const QString folder = i ? folders[size_t(i - 1)] : dir.file(QStringLiteral("data/old/AA19990001"));
