@@ -37,6 +37,14 @@ QString record(const QString& number, const QString& published, const QString& i
     return quoted({number, published, international, examined, registered, applicant, holder});
 }
 
+// A program folder, a source folder and the download "source/dl.csv" of the header and `records`.
+void placeDownload(const test::TempDir& dir, shared::SharedState& s, const QStringList& records)
+{
+    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
+    s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"), QStringList{kHeader} + records);
+}
+
 struct AnalysisSurfaceStub : AnalysisSurface {
     void clearSurface() override {}
     void print(const QString&) override {}
@@ -252,17 +260,12 @@ TEST(ApplicantYearStats, YearsOutOfReasonAreUndated)
 {
     test::TempDir dir;
     test::TestSession ts; // today 2026
-    auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
-    s.InputFileName = dir.writeLines(
-        QStringLiteral("source/dl.csv"),
-        {kHeader,
-         record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
-         record(QStringLiteral("特開平99999-2"), QStringLiteral("平成99999年1月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
-         record(QStringLiteral("特開20210-3"), QStringLiteral("20210/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
-         record(QStringLiteral("特開2028-4"), QStringLiteral("2028/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
-         record(QStringLiteral("特開2027-5"), QStringLiteral("2027/01/05"), {}, {}, {}, QStringLiteral("北斗電機"))});
+    placeDownload(dir, ts.state(),
+                  {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
+                   record(QStringLiteral("特開平99999-2"), QStringLiteral("平成99999年1月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
+                   record(QStringLiteral("特開20210-3"), QStringLiteral("20210/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+                   record(QStringLiteral("特開2028-4"), QStringLiteral("2028/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+                   record(QStringLiteral("特開2027-5"), QStringLiteral("2027/01/05"), {}, {}, {}, QStringLiteral("北斗電機"))});
     AnalysisSurfaceStub surface;
     ApplicantTable t;
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
@@ -374,11 +377,7 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
-    s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"),
-                                     {kHeader, record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {},
-                                                      QStringLiteral("青葉光学"))});
+    placeDownload(dir, s, {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学"))});
     s.ProductTitle = QStringLiteral("架空抄録");
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
@@ -431,11 +430,7 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
-    s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"),
-                                     {kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
-                                                      QStringLiteral("株式会社青葉光学"))});
+    placeDownload(dir, s, {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {}, QStringLiteral("株式会社青葉光学"))});
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
     qputenv(shared::kSpreadsheetVariable, "soffice");

@@ -1,13 +1,7 @@
 // The first map of a dense analysis (some hundred documents, thirty keywords that nearly all
 // share documents) must be readable: only the strongest pairs are drawn, their widths scaled to
 // one another, and the window says how many of how many it shows.
-#include "keywords/ui/QzpWebView.h"
-#include "keywords/ui/QzpWebWDbun.h"
-#include "keywords/ui/Register.h"
-#include "support/AnalysisBatch.h"
-#include "support/DocFolderBuilder.h"
-#include "support/TempDir.h"
-#include "support/TestSession.h"
+#include "keywords/ui/KeywordRun.h"
 
 #include <QImage>
 #include <QLabel>
@@ -18,7 +12,6 @@
 
 using namespace tovrin;
 using keywords::ui::QzpWebView;
-using keywords::ui::QzpWebWDbun;
 
 namespace {
 
@@ -50,22 +43,10 @@ TEST(KeywordMap, DenseMapDrawsItsStrongestPairs)
 {
     test::TempDir dir;
     test::TestSession ts;
-    keywords::ui::registerWindows(ts.windows);
-    auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    const QString batch = dir.mkdir(QStringLiteral("batch"));
-    test::recordBatch(s, batch, test::writeKeywordPages(batch, 300, 7, 300));
-    ts.windows.show(QzpWebWDbun::kName);
-    auto* w = qobject_cast<QzpWebWDbun*>(ts.windows.find(QzpWebWDbun::kName));
+    auto* w = test::runKeywordBatch(ts, dir, 300, 7, 300);
     ASSERT_NE(w, nullptr);
-    w->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("Command6"))->click(); // count order
-    w->findChild<QPushButton*>(QStringLiteral("Command5"))->click(); // the map
-    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    auto* map = test::openCountOrderMap(ts, w);
     ASSERT_NE(map, nullptr);
-    map->resize(1152, 729);
-    ts.dialogs.queue(QStringLiteral("OK"));
-    map->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     ASSERT_EQ(map->mapKeywordCount(), 30);
 
     const auto lines = map->surface()->lines();
