@@ -248,6 +248,34 @@ TEST_F(StartWindow, FetchedGuideIsTrimmedDatedCachedAndShown)
     EXPECT_EQ(server.requests.size(), 1);
 }
 
+// A fetched page without a guide anchor is not kept: the stored copy is shown, and the event log
+// says so once however often it comes.
+TEST_F(StartWindow, GuidePageWithoutAnAnchorIsNotKeptAndNotedOnce)
+{
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply page;
+    page.body = "<HTML><BODY><!QZHELP><A name=\"top\">Site page<BR></BODY>";
+    server.onAny(page);
+    const QString log = dir.file(QStringLiteral("events.jsonl"));
+    ASSERT_TRUE(ts.log.open(log));
+    const QByteArray shipped = test::readAll(programFolder + QStringLiteral("/help-ky.htm"));
+    qputenv("TOVRIN_HOME_URL", server.url(QString()).toUtf8());
+    auto* w = open();
+    qunsetenv("TOVRIN_HOME_URL");
+    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
+    for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    ASSERT_TRUE(wb1->isVisible());
+    EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(programFolder + QStringLiteral("/help-ky.htm")).toString());
+    EXPECT_EQ(test::readAll(programFolder + QStringLiteral("/help-ky.htm")), shipped);
+    control<QPushButton>(w, "Command8")->click();
+    ts.events.wait(300);
+    EXPECT_EQ(server.requests.size(), 2);
+    const QString events = QString::fromUtf8(test::readAll(log));
+    EXPECT_EQ(events.count(QStringLiteral("{\"guide\":")), 1) << events.toStdString();
+    EXPECT_TRUE(events.contains(server.url(QStringLiteral("/tovrin/help-ky.htm")))) << events.toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("not kept: the page holds no guide anchor"))) << events.toStdString();
+}
+
 TEST_F(StartWindow, ServerDownShowsTheCachedCopyAfterTwoSeconds)
 {
     quint16 closedPort = 0;
