@@ -134,7 +134,7 @@ void ScriptRunner::ensurePrepared()
 const ScriptRunner::Command* ScriptRunner::find(const QString& name)
 {
     for (const auto& c : commands())
-        if (c.name == name) return &c;
+        if (c.name() == name) return &c;
     return nullptr;
 }
 
@@ -401,73 +401,73 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
 {
     using S = ScriptRunner;
     static const QList<Command> table = {
-        {QStringLiteral("program-folder"), 1, 1, 1, 1, 0, QStringLiteral("program-folder DIR"),
+        {1, 1, 1, 1, 0, QStringLiteral("program-folder DIR"),
          QStringLiteral("the program folder, as TOVRIN_PROGRAM_FOLDER"), &S::cmdProgramFolder},
-        {QStringLiteral("data-root"), 1, 1, 1, 1, 0, QStringLiteral("data-root DIR"),
+        {1, 1, 1, 1, 0, QStringLiteral("data-root DIR"),
          QStringLiteral("the folder that holds Database_Data, as TOVRIN_DATA_ROOT"), &S::cmdDataRoot},
-        {QStringLiteral("today"), 1, 2, 0, 0, 0, QStringLiteral("today YYYY-MM-DD [HH:MM:SS]"),
+        {1, 2, 0, 0, 0, QStringLiteral("today YYYY-MM-DD [HH:MM:SS]"),
          QStringLiteral("the fixed clock (09:00:00 without a time)"), &S::cmdToday},
-        {QStringLiteral("clipboard"), 0, -1, 0, 0, 0, QStringLiteral("clipboard TEXT"),
+        {0, -1, 0, 0, 0, QStringLiteral("clipboard TEXT"),
          QStringLiteral("the clipboard's text"), &S::cmdClipboard},
-        {QStringLiteral("clipboard-file"), 1, 1, 1, 1, 0, QStringLiteral("clipboard-file FILE"),
+        {1, 1, 1, 1, 0, QStringLiteral("clipboard-file FILE"),
          QStringLiteral("the clipboard's text from a file (UTF-8, else Shift-JIS)"), &S::cmdClipboardFile},
-        {QStringLiteral("host"), 2, 2, 0, 0, 0, QStringLiteral("host NAME 127.0.0.1:PORT"),
+        {2, 2, 0, 0, 0, QStringLiteral("host NAME 127.0.0.1:PORT"),
          QStringLiteral("an entry of the host map"), &S::cmdHost},
-        {QStringLiteral("fail-start"), 0, -1, 0, 0, 0, QStringLiteral("fail-start [PROGRAM]"),
+        {0, -1, 0, 0, 0, QStringLiteral("fail-start [PROGRAM]"),
          QStringLiteral("the next start of an outside program fails, as a missing program's would; with PROGRAM, its "
                         "every start"),
          &S::cmdFailStart},
-        {QStringLiteral("answer"), 1, -1, 0, 0, 0, QStringLiteral("answer VALUE"),
+        {1, -1, 0, 0, 0, QStringLiteral("answer VALUE"),
          QStringLiteral("queue the answer to the next message or input box: Yes, No, OK, Cancel, Retry, Ignore, Abort, "
                         "or text:… for an input box or file chooser"),
          &S::cmdAnswer},
-        {QStringLiteral("state"), 2, -1, 0, 0, 0, QStringLiteral("state MEMBER VALUE"),
+        {2, -1, 0, 0, 0, QStringLiteral("state MEMBER VALUE"),
          QStringLiteral("set a shared-state member (array entries as ItemFolders(1,3))"), &S::cmdState},
-        {QStringLiteral("screen"), 2, 2, 0, 0, 0, QStringLiteral("screen WIDTH HEIGHT"),
+        {2, 2, 0, 0, 0, QStringLiteral("screen WIDTH HEIGHT"),
          QStringLiteral("the offscreen screen's size in pixels for the whole run (800 × 800 without it)"), &S::cmdScreen},
-        {QStringLiteral("open"), 1, 1, 0, 0, 0, QStringLiteral("open WINDOW"),
+        {1, 1, 0, 0, 0, QStringLiteral("open WINDOW"),
          QStringLiteral("open a window by its name as the program would (its load runs)"), &S::cmdOpen},
-        {QStringLiteral("close"), 1, 1, 0, 0, 0, QStringLiteral("close WINDOW"),
+        {1, 1, 0, 0, 0, QStringLiteral("close WINDOW"),
          QStringLiteral("press the window's close box (its own close question is answered like any prompt)"),
          &S::cmdClose},
-        {QStringLiteral("click"), 1, 1, 0, 0, 0, QStringLiteral("click W.CONTROL"), QStringLiteral("press a control"),
+        {1, 1, 0, 0, 0, QStringLiteral("click W.CONTROL"), QStringLiteral("press a control"),
          &S::cmdClick},
-        {QStringLiteral("rclick"), 1, 1, 0, 0, 0, QStringLiteral("rclick W.CONTROL"),
+        {1, 1, 0, 0, 0, QStringLiteral("rclick W.CONTROL"),
          QStringLiteral("a right click on a control"), &S::cmdClick},
-        {QStringLiteral("dblclick"), 1, 1, 0, 0, 0, QStringLiteral("dblclick W.CONTROL"),
+        {1, 1, 0, 0, 0, QStringLiteral("dblclick W.CONTROL"),
          QStringLiteral("a double click on a control"), &S::cmdClick},
-        {QStringLiteral("set"), 1, -1, 0, 0, 0, QStringLiteral("set W.CONTROL VALUE"),
+        {1, -1, 0, 0, 0, QStringLiteral("set W.CONTROL VALUE"),
          QStringLiteral("text box text, check box or option button 1/0, list or combo entry by text or #index, drive "
                         "or folder list a path, file list a file name"),
          &S::cmdSet},
-        {QStringLiteral("dump"), 1, 1, 0, 0, 0, QStringLiteral("dump W.CONTROL"),
+        {1, 1, 0, 0, 0, QStringLiteral("dump W.CONTROL"),
          QStringLiteral("write the control's state to the log (text, caption, checked, enabled, visible, background, "
                         "items: what applies to its kind); dump WINDOW writes the window's"),
          &S::cmdDump},
-        {QStringLiteral("key"), 2, 2, 0, 0, 0, QStringLiteral("key W.CONTROL KEY"),
+        {2, 2, 0, 0, 0, QStringLiteral("key W.CONTROL KEY"),
          QStringLiteral("a key press (Return, Escape, Tab, Delete, Backspace, Up, Down, Left, Right, PageUp, PageDown, "
                         "F1…, a character); key WINDOW KEY sends it to the window itself (Escape presses its cancel "
                         "button, Return its default button)"),
          &S::cmdKey},
-        {QStringLiteral("drop"), 2, -1, 2, -1, 0, QStringLiteral("drop W.CONTROL FILE…"),
+        {2, -1, 2, -1, 0, QStringLiteral("drop W.CONTROL FILE…"),
          QStringLiteral("drop files or folders on the control, as from a file manager"), &S::cmdDrop},
-        {QStringLiteral("follow"), 2, 2, 0, 0, 0, QStringLiteral("follow W.CONTROL TEXT"),
+        {2, 2, 0, 0, 0, QStringLiteral("follow W.CONTROL TEXT"),
          QStringLiteral("click the link whose text is TEXT in the control's web pane, waiting up to 5 s for it"),
          &S::cmdFollow},
-        {QStringLiteral("grab"), 2, 2, 2, 2, 0, QStringLiteral("grab WINDOW FILE.png"),
+        {2, 2, 2, 2, 0, QStringLiteral("grab WINDOW FILE.png"),
          QStringLiteral("a picture of the window as drawn"), &S::cmdGrab},
-        {QStringLiteral("wait"), 1, 1, 0, 0, 0, QStringLiteral("wait MS"), QStringLiteral("let events run"), &S::cmdWait},
-        {QStringLiteral("expect-end"), 0, 0, 0, 0, 0, QStringLiteral("expect-end"),
+        {1, 1, 0, 0, 0, QStringLiteral("wait MS"), QStringLiteral("let events run"), &S::cmdWait},
+        {0, 0, 0, 0, 0, QStringLiteral("expect-end"),
          QStringLiteral("the session must have ended the program by now"), &S::cmdExpectEnd},
-        {QStringLiteral("on-show"), 2, -1, 0, 0, 2, QStringLiteral("on-show WINDOW COMMAND…"),
+        {2, -1, 0, 0, 2, QStringLiteral("on-show WINDOW COMMAND…"),
          QStringLiteral("run COMMAND when WINDOW is next shown; several lines for one window form one batch, "
                         "on-show WINDOW next starts the batch for the showing after it"),
          &S::cmdOnShow},
-        {QStringLiteral("on-text"), 3, -1, 0, 0, 3, QStringLiteral("on-text W.CONTROL TEXT COMMAND…"),
+        {3, -1, 0, 0, 3, QStringLiteral("on-text W.CONTROL TEXT COMMAND…"),
          QStringLiteral("run COMMAND at the first event pump at which the control's text or caption contains TEXT; a "
                         "watcher that never ran fails the script"),
          &S::cmdOnText},
-        {QStringLiteral("drag"), 5, 5, 0, 0, 0, QStringLiteral("drag W.CONTROL X1 Y1 X2 Y2"),
+        {5, 5, 0, 0, 0, QStringLiteral("drag W.CONTROL X1 Y1 X2 Y2"),
          QStringLiteral("a left-button drag from (X1, Y1) to (X2, Y2) in the control's pixels (zoom rectangles, pan)"),
          &S::cmdDrag},
     };

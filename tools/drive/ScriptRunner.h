@@ -26,15 +26,15 @@ public:
     // One command of the script language: the table that `--help`, the usage errors and the
     // README's list come from.
     struct Command {
-        QString name;
         int minArgs = 0;
         int maxArgs = 0;   // -1: any number
         int firstPath = 0; // the arguments firstPath…lastPath (1-based) are paths; 0: none
         int lastPath = 0;  // -1: to the end
         int nested = 0;    // the argument where a command of its own starts (on-show, on-text)
-        QString usage;
+        QString usage; // the name, then the arguments
         QString meaning;
         bool (ScriptRunner::*run)(const QStringList& args) = nullptr;
+        QString name() const { return usage.section(QLatin1Char(' '), 0, 0); }
     };
     static const QList<Command>& commands();
     // The usage of tovrin-drive and the command table, as `--help` prints them.

@@ -59,6 +59,17 @@ struct StartWindow : ::testing::Test {
         ts.windows.show(QStringLiteral("FileSel"));
         return static_cast<FileSel*>(ts.windows.form(QStringLiteral("FileSel")));
     }
+    // Opens the window on the home page `home`; its guide pane once it shows a page (or not).
+    intake::ui::GuideBrowser* openOnHomePage(const QString& home, FileSel** window = nullptr)
+    {
+        qputenv("TOVRIN_HOME_URL", home.toUtf8());
+        auto* w = open();
+        qunsetenv("TOVRIN_HOME_URL");
+        if (window) *window = w;
+        auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
+        for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+        return wb1;
+    }
     template <class W = QWidget>
     W* control(FileSel* w, const char* name)
     {
@@ -234,11 +245,8 @@ TEST_F(StartWindow, FetchedGuideIsTrimmedDatedCachedAndShown)
     test::LoopbackServer::Reply page;
     page.body = "<HTML><BODY bgcolor=white>junk junk<!QZHELP><A name=\"ky\">Guide<BR>more<BR></BODY>";
     server.on("/tovrin/help-ky.htm", page);
-    qputenv("TOVRIN_HOME_URL", server.url(QString()).toUtf8());
-    auto* w = open();
-    qunsetenv("TOVRIN_HOME_URL");
-    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
-    for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    FileSel* w = nullptr;
+    auto* wb1 = openOnHomePage(server.url(QString()), &w);
     ASSERT_TRUE(wb1->isVisible());
     EXPECT_FALSE(control(w, "Text2")->isVisible());
     const QString cache = programFolder + QStringLiteral("/help-ky.htm");
@@ -259,11 +267,8 @@ TEST_F(StartWindow, GuidePageWithoutAnAnchorIsNotKeptAndNotedOnce)
     const QString log = dir.file(QStringLiteral("events.jsonl"));
     ASSERT_TRUE(ts.log.open(log));
     const QByteArray shipped = test::readAll(programFolder + QStringLiteral("/help-ky.htm"));
-    qputenv("TOVRIN_HOME_URL", server.url(QString()).toUtf8());
-    auto* w = open();
-    qunsetenv("TOVRIN_HOME_URL");
-    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
-    for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    FileSel* w = nullptr;
+    auto* wb1 = openOnHomePage(server.url(QString()), &w);
     ASSERT_TRUE(wb1->isVisible());
     EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(programFolder + QStringLiteral("/help-ky.htm")).toString());
     EXPECT_EQ(test::readAll(programFolder + QStringLiteral("/help-ky.htm")), shipped);
