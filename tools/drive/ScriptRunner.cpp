@@ -447,7 +447,7 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
         {2, 2, 0, 0, 0, QStringLiteral("key W.CONTROL KEY"),
          QStringLiteral("a key press (Return, Escape, Tab, Delete, Backspace, Up, Down, Left, Right, PageUp, PageDown, "
                         "F1…, a character); key WINDOW KEY sends it to the window itself (Escape presses its cancel "
-                        "button, Return its default button)"),
+                        "button, Return its focused or default button)"),
          &S::cmdKey},
         {2, -1, 2, -1, 0, QStringLiteral("drop W.CONTROL FILE…"),
          QStringLiteral("drop files or folders on the control, as from a file manager"), &S::cmdDrop},

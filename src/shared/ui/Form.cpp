@@ -55,6 +55,11 @@ void Form::closeEvent(QCloseEvent* e)
 void Form::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        // A button that has the focus stands in for the default button.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
         for (auto* b : findChildren<QPushButton*>()) {
             if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == this) {
                 b->click();

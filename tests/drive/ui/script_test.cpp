@@ -284,10 +284,15 @@ TEST(Drive, KeysGoToTheWindowsCancelAndDefaultButtons)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->pressed, (QStringList{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok"),
                                           QStringLiteral("cancel")}));
-    // A hidden default button takes no Enter.
+    // A focused button stands in for the default button; a hidden default button takes no Enter.
+    form->findChild<QPushButton*>(QStringLiteral("Command2"))->setFocus();
+    ASSERT_TRUE(runner.run(lines("key Keys.Command2 Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->pressed.size(), 5);
+    EXPECT_EQ(form->pressed.last(), QStringLiteral("cancel"));
+    form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setFocus();
     form->findChild<QPushButton*>(QStringLiteral("Command1"))->hide();
     ASSERT_TRUE(runner.run(lines("key Keys Return"), QStringLiteral("t")));
-    EXPECT_EQ(form->pressed.size(), 4);
+    EXPECT_EQ(form->pressed.size(), 5);
 }
 
 TEST(Drive, DropsFilesOnTheControlOrThePartUnderItThatTakesThem)
