@@ -584,9 +584,12 @@ bool ScriptRunner::cmdScreen(const QStringList& a)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize have = screen ? screen->geometry().size() : QSize();
     if (have != want)
-        return fail(QStringLiteral("the screen is %1 × %2: only tovrin-drive on the offscreen platform sizes it")
+        return fail(QStringLiteral("the screen is %1 × %2: tovrin-drive sizes only the offscreen screen (under Xvfb: "
+                                   "xvfb-run -s \"-screen 0 %3x%4x24\")")
                         .arg(have.width())
-                        .arg(have.height()));
+                        .arg(have.height())
+                        .arg(want.width())
+                        .arg(want.height()));
     return true;
 }
 

@@ -18,7 +18,7 @@ namespace {
 void printErr(const QString& text) { std::fputs(("tovrin-drive: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr); }
 
 // Sizes the offscreen platform's one screen through its configuration file, which must exist
-// while the application starts.
+// while the application starts; false on another platform.
 bool sizeOffscreenScreen(const QSize& size, const QTemporaryDir& dir)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -89,14 +89,9 @@ int main(int argc, char** argv)
         printErr(script.error);
         return 1;
     }
+    // Another platform keeps its own screen; the script's `screen` line then checks its size.
     QTemporaryDir screenDir;
-    if (script.screen.isValid() && !sizeOffscreenScreen(script.screen, screenDir)) {
-        printErr(QStringLiteral("screen: only the offscreen platform can be sized (under Xvfb: xvfb-run -s "
-                                "\"-screen 0 %1x%2x24\")")
-                     .arg(script.screen.width())
-                     .arg(script.screen.height()));
-        return 1;
-    }
+    if (script.screen.isValid()) sizeOffscreenScreen(script.screen, screenDir);
 
     // The embedded browser shares OpenGL contexts; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
