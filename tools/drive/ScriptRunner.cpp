@@ -3,7 +3,7 @@
 #include "app/AppSetup.h"
 #include "platform/BrowserView.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/Paths.h"
 #include "shared/ui/FileControls.h"
 #include "shared/ui/ScriptControl.h"
