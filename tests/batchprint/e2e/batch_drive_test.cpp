@@ -144,8 +144,10 @@ TEST(BatchDrive, UnwritablePdfStopsWithOneMessage)
         SCOPED_TRACE(code);
         BatchSession b(code);
         b.options.pdfPath = b.dir.file(S("missing/folder/batch.pdf"));
-        const bool ok = b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
-        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+        // The scripted run fails on the line that printed.
+        EXPECT_FALSE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")}));
+        EXPECT_TRUE(b.error.contains(S("open QZAB2: the printed output could not be written: プリンタを開けません")))
+            << b.error.toStdString();
         const QStringList prompts = b.prompts();
         ASSERT_EQ(prompts.size(), 2) << prompts.join(S(" | ")).toStdString(); // the start prompt, the failure
         EXPECT_EQ(prompts[1], S("プリンタを開けません: ") + b.options.pdfPath);
