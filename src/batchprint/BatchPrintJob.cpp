@@ -119,8 +119,7 @@ QString BatchPrintJob::headerText() const
     if (layout == Layout::Three && s.InitialViewClaims == 2) t += QStringLiteral("(ク分要)");
     if (layout == Layout::Three && s.InitialViewClaims == 3) t += QStringLiteral("(分ク要)");
     if (layout != Layout::Two && s.ClaimScope == 3) t += QStringLiteral(" (KWIC)");
-    if (s.PrintSelection == 2) t += QStringLiteral(" (不要除き)");
-    if (s.PrintSelection == 3) t += QStringLiteral(" (不要のみ)");
+    t += jobrunner::SelectionSuffix(s.PrintSelection);
     t += layout == Layout::Three ? QStringLiteral("　　") : layout == Layout::Two ? QString(9, QLatin1Char(' '))
                                                                                    : QStringLiteral(" 　　 ");
     t += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral(" for Morvel");
@@ -136,7 +135,7 @@ void BatchPrintJob::run()
     const Layout layout = m_spec.layout;
     io.windows.show(m_spec.name);
 
-    m_notNeeded = jobrunner::CountNeededDocuments(s);
+    m_notNeeded = jobrunner::CountNotNeededDocuments(s);
     p.setFontName(kMincho);
     if (layout != Layout::Three) s.CurItemIndex = 0;
 

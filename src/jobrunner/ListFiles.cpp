@@ -1,6 +1,7 @@
 #include "jobrunner/ListFiles.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/JobRoutines.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -153,9 +154,7 @@ bool ListFiles::open()
     }
 
     // The list header.
-    QString order = s.OutputOrderText;
-    if (s.PrintSelection == 2) order += QStringLiteral(" (不要除き)");
-    else if (s.PrintSelection == 3) order += QStringLiteral(" (不要のみ)");
+    const QString order = s.OutputOrderText + SelectionSuffix(s.PrintSelection);
     QString header = kListTitle + QStringLiteral(" 　(") + shared::numberText(m_documentCount) + QStringLiteral("件) ") + order +
                      QLatin1Char(' ') + s.OutputFileName + QStringLiteral("  (") + s.HeaderText + QStringLiteral(")  ");
     if (m_html)
