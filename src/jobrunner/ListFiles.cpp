@@ -11,6 +11,7 @@
 #include "shared/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovrin::jobrunner {
 
@@ -28,9 +29,12 @@ bool isPublished(const QString& number)
 
 } // namespace
 
-QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode)
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
+                       ListPlacement placement)
 {
-    QString path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
+    QString path;
+    if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
+    else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
     if (outputModeCode == QLatin1String("5")) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
