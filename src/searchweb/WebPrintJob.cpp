@@ -18,7 +18,6 @@
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
 
-
 namespace tovrin::searchweb {
 
 using shared::instr;
