@@ -126,6 +126,14 @@ private:
         bool cutAtStop = false;       // abstract in large type from line 16
         bool resetColumnAtWidth = true;
     };
+    // The abstract's and the means' rules: they may reach summaryLines, with "+" at plusX.
+    PieceRules summaryRules() const
+    {
+        PieceRules r;
+        r.limit = m_g.summaryLines;
+        r.plusX = m_g.plusX;
+        return r;
+    }
     Stop printPieces(const QString& text, const PieceRules& rules);
     Stop printPiece(QString piece, const PieceRules& rules);
     void setStyle(bool keyword);

@@ -602,9 +602,7 @@ BatchBlock::Stop BatchBlock::abstract()
                 text = strip(line);
             }
             text = bulletsOfAbstract(text);
-            PieceRules rules;
-            rules.limit = m_g.summaryLines;
-            rules.plusX = m_g.plusX;
+            PieceRules rules = summaryRules();
             rules.fitToWidth = true;
             rules.cutAtStop = m_large;
             if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
@@ -723,9 +721,7 @@ BatchBlock::Stop BatchBlock::means()
     } else {
         text = strip(text);
     }
-    PieceRules rules;
-    rules.limit = m_g.summaryLines;
-    rules.plusX = m_g.plusX;
+    PieceRules rules = summaryRules();
     rules.widenToWidth = true;
     rules.shortenSentence = m_large;
     if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
