@@ -5,7 +5,7 @@
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/WordDocument.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"

@@ -3,7 +3,8 @@
 #include "jobrunner/Bibliography.h"
 #include "platform/Cp932.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "shared/EraDate.h"
 #include "shared/WoNumber.h"
 

@@ -2,7 +2,6 @@
 
 #include "batchprint/BatchBlock.h"
 #include "batchprint/PrinterBibliography.h"
-#include "platform/FileUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "jobrunner/SortPass.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "support/DocFolderBuilder.h"
 #include "support/SplitMix.h"
 #include "support/TempDir.h"

@@ -1,6 +1,5 @@
 #include "patentweb/ClaimsDownload.h"
 #include "SavedPages.h"
-#include "platform/FileUtil.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"

@@ -2,7 +2,7 @@
 #include "intake/StartUp.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/ScriptControl.h"
 #include "support/TempDir.h"
