@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <string_view>
+
 namespace tovrin::jobrunner {
 
 namespace {
@@ -258,7 +261,7 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
 {
     if (documentFolder.isEmpty()) return std::nullopt;
     auto bytes = kept ? kept->bytes(documentFolder) : std::nullopt;
-    if (!bytes) bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile));
+    if (!bytes) bytes = ReadBijBytes(documentFolder);
     if (!bytes) return std::nullopt;
     return ParseBibliography(platform::cp932::splitLines(platform::cp932::decode(*bytes)));
 }
@@ -266,6 +269,49 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
 bool HasBibliography(const QString& documentFolder, const BijStore* kept)
 {
     return (kept && kept->holds(documentFolder)) || platform::pathExists(platform::joinPath(documentFolder, kBijFile));
+}
+
+std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
+{
+    return platform::readFileBytes(platform::joinPath(documentFolder, kBijFile));
+}
+
+std::optional<QStringList> ReadBijLines(const QString& documentFolder)
+{
+    const auto bytes = ReadBijBytes(documentFolder);
+    if (!bytes) return std::nullopt;
+    return platform::cp932::splitLines(platform::cp932::decode(*bytes));
+}
+
+namespace {
+
+QStringView tagText(BijTag tag)
+{
+    switch (tag) {
+    case BijTag::PageCount: return u"【全頁数】";
+    case BijTag::InventionTitle: return u"【発明の名称】";
+    case BijTag::DeviceTitle: return u"【考案の名称】";
+    case BijTag::IssueDate: return u"【発行日】";
+    case BijTag::Inventor: return u"【発明者】";
+    case BijTag::Agent: return u"【代理人】";
+    case BijTag::PatentAttorney: return u"【弁理士】";
+    case BijTag::Name: return u"【氏名】";
+    case BijTag::IpcHeading: return u"【国際特許分類";
+    case BijTag::ExamRequest: return u"【審査請求】";
+    }
+    return {};
+}
+
+} // namespace
+
+bool HoldsTag(const QString& text, BijTag tag) { return text.contains(tagText(tag)); }
+
+std::optional<QString> TextBehindTag(const QString& text, BijTag tag)
+{
+    const QStringView t = tagText(tag);
+    const qsizetype p = text.indexOf(t);
+    if (p < 0) return std::nullopt;
+    return text.mid(p + t.size());
 }
 
 QString MakeListNumber(const BibliographicRecord& record)
@@ -337,6 +383,227 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
     }
     k.DocumentKey = (QStringLiteral("0000000") + serialBehind(dash)).right(6);
     return k;
+}
+
+// The sort pass's keys: read from the bytes, decoding only the lines that can hold one.
+
+namespace {
+
+constexpr int kMaxBijLines = 10000;
+constexpr int kOrderFieldWidth = 20;
+
+// Number tags in the order they are looked for, with their class character.
+struct NumberTag {
+    const char16_t* tag;
+    const char16_t* cls;
+};
+const NumberTag kNumberTags[] = {
+    {u"【特許番号】", u"８"}, {u"【登録番号】", u"７"}, {u"【公告番号】", u""},
+    {u"【公開番号】", u"４"}, {u"【公表番号】", u"３"}, {u"際公開番号】", u"２"},
+};
+
+QString wideDigits(int n, int width = 0)
+{
+    QString s = QString::number(n);
+    if (width > 0) s = s.rightJustified(width, QLatin1Char('0'));
+    for (auto& c : s) c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+int wideDigitsAt(const QString& text, qsizetype& i, int maxDigits)
+{
+    int n = 0;
+    int count = 0;
+    for (; i < text.size() && count < maxDigits && text.at(i).unicode() >= 0xFF10 && text.at(i).unicode() <= 0xFF19; ++i, ++count)
+        n = n * 10 + (text.at(i).unicode() - 0xFF10);
+    return count == 0 ? -1 : n;
+}
+
+// Era and WO years written as western years: the first "平" year of 1 to 11 or "昭" year of 61
+// to 64 before "－" ("平１０－" → "１９９８－"), else the WO year before "／", two or four digits
+// ("ＷＯ９８／", "ＷＯ２００５／" → "再公２００５－"); once.
+void westernYearInKey(QString& key)
+{
+    for (qsizetype at = 0; at < key.size(); ++at) {
+        const QChar c = key.at(at);
+        if (c != QChar(u'平') && c != QChar(u'昭')) continue;
+        const shared::Era era = c == QChar(u'平') ? shared::Era::Heisei : shared::Era::Showa;
+        qsizetype i = at + 1;
+        const int year = wideDigitsAt(key, i, 3);
+        const bool inRange = era == shared::Era::Heisei ? year >= 1 && year <= 11 : year >= 61 && year <= 64;
+        if (i < key.size() && key.at(i) == QChar(u'－') && inRange) {
+            key.replace(at, i - at, wideDigits(shared::westernYear(era, year)));
+            return;
+        }
+    }
+    const qsizetype wo = key.indexOf(QStringLiteral("ＷＯ"));
+    if (wo < 0) return;
+    qsizetype i = wo + 2;
+    const qsizetype from = i;
+    wideDigitsAt(key, i, 4);
+    if (i >= key.size() || key.at(i) != QChar(u'／')) return;
+    const int year = shared::woYear(shared::narrowDigits(QStringView(key).mid(from, i - from)));
+    if (year > 0) key.replace(wo, i + 1 - wo, QStringLiteral("再公") + wideDigits(year) + QStringLiteral("－"));
+}
+
+QString buildNumberKey(QString line, const NumberTag& tag)
+{
+    const QString dai = QStringLiteral("第");
+    int p = line.indexOf(QStringLiteral("特許第"));
+    if (p >= 0) line.replace(p, 3, dai);
+    p = line.indexOf(QStringLiteral("実用新案登録第"));
+    if (p >= 0) line.replace(p, 7, dai);
+    const int at = line.indexOf(QString::fromUtf16(tag.tag));
+    if (at < 0) return {};
+    QString key = QStringLiteral("【") + QString::fromUtf16(tag.cls) + line.mid(at + 2);
+    const int paren = key.indexOf(QStringLiteral("（"));
+    if (paren >= 0) key.truncate(paren);
+    westernYearInKey(key);
+    const int dash = key.indexOf(QStringLiteral("－"));
+    if (dash >= 0) key = key.left(dash + 1) + (QStringLiteral("０００００００") + key.mid(dash + 1)).right(6);
+    return key;
+}
+
+QString dropLeadingBlanks(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && (s.at(i) == QLatin1Char(' ') || s.at(i) == QChar(0x3000))) ++i;
+    return s.mid(i);
+}
+
+QString padField(const QString& s) { return s.left(kOrderFieldWidth).leftJustified(kOrderFieldWidth, QLatin1Char(' ')); }
+
+// Reads the sort keys from a bij's lines one at a time (heading tags already removed).
+class SortKeyReader {
+public:
+    explicit SortKeyReader(int outputOrder)
+        : m_order(outputOrder), m_ipcOrder(outputOrder >= 3 && outputOrder <= 6),
+          m_applicantOrder(outputOrder == 7 || outputOrder == 8)
+    {
+    }
+
+    // False when reading ends at this line.
+    bool feed(const QString& line)
+    {
+        if (line.isEmpty()) return false;
+
+        for (const auto& tag : kNumberTags) {
+            if (!line.contains(QStringView(tag.tag))) continue;
+            if (keys.numberKey.isEmpty() || &tag == &kNumberTags[0]) keys.numberKey = buildNumberKey(line, tag);
+            break;
+        }
+
+        if (m_ipcOrder) {
+            if (m_ipcArmed) {
+                QString ipc = line;
+                const int bracket = ipc.indexOf(QStringLiteral("】"));
+                if (bracket >= 0) ipc = ipc.mid(bracket + 1);
+                ipc = dropLeadingBlanks(ipc);
+                const int slash = ipc.indexOf(QLatin1Char('/'));
+                if (slash < 0) return false; // no IPC field; reading ends
+                if (m_order >= 5) {
+                    ipc = ipc.left(slash + 1);
+                } else {
+                    const int blank = ipc.indexOf(QLatin1Char(' '), slash);
+                    if (blank >= 0) ipc = ipc.left(blank);
+                }
+                keys.orderField = padField(ipc);
+                return false;
+            }
+            if (line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
+        } else if (m_applicantOrder && !m_applicantTaken) {
+            // The first holder, found as the bibliographic reader finds the applicants the lists
+            // print: 【出願人】, 【特許権者】 or 【実用新案権者】, then its name; an address first
+            // ends the block without one.
+            if (line.contains(QStringLiteral("【出願人】")) || line.contains(QStringLiteral("【特許権者】")) ||
+                line.contains(QStringLiteral("【実用新案権者】")))
+                m_applicantArmed = true;
+            if (m_applicantArmed && line.contains(QStringLiteral("名称】"))) {
+                // The name as printed (its first "株式会社" dropped), without a leading legal form.
+                QString name = DropCompanyWord(dropLeadingBlanks(line.mid(line.indexOf(QStringLiteral("名称】")) + 3)));
+                for (const char16_t* word : {u"財団法人", u"有限会社"}) {
+                    const QStringView w(word);
+                    if (name.startsWith(w)) name = name.mid(w.size());
+                }
+                keys.orderField = padField(name);
+                m_applicantArmed = false;
+                m_applicantTaken = true;
+            }
+            if (line.contains(QStringLiteral("【住所"))) m_applicantArmed = false;
+        }
+        return true;
+    }
+
+    // Whether feed() can do anything with a line whose encoded bytes are `line`: every text it
+    // looks for has one encoding in CP932, so a line without those bytes cannot hold it.
+    bool mayUse(std::string_view line) const
+    {
+        if (m_ipcArmed || line.find(kNumberTagEnd) != std::string_view::npos) return true;
+        if (m_ipcOrder) return line.find(kIpcTag) != std::string_view::npos;
+        if (m_applicantOrder && !m_applicantTaken)
+            return line.find(kNameTagEnd) != std::string_view::npos || line.find(kApplicantTag) != std::string_view::npos ||
+                   line.find(kHolderTagEnd) != std::string_view::npos || line.find(kAddressTag) != std::string_view::npos;
+        return false;
+    }
+
+    SortKeys keys;
+
+private:
+    // "番号】", "【国際特許分類", "名称】", "【出願人】", "権者】" (【特許権者】, 【実用新案権者】) and
+    // "【住所" in CP932.
+    static constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"};
+    static constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"};
+    static constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};
+    static constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};
+    static constexpr std::string_view kHolderTagEnd{"\x8c\xa0\x8e\xd2\x81\x7a"};
+    static constexpr std::string_view kAddressTag{"\x81\x79\x8f\x5a\x8f\x8a"};
+
+    int m_order;
+    bool m_ipcOrder;
+    bool m_applicantOrder;
+    bool m_ipcArmed = false;
+    bool m_applicantArmed = false;
+    bool m_applicantTaken = false;
+};
+
+bool holdsHeadingTag(std::string_view line)
+{
+    return line.find("<H0>") != std::string_view::npos || line.find("</H0>") != std::string_view::npos;
+}
+
+} // namespace
+
+SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
+{
+    SortKeyReader reader(outputOrder);
+    const int n = std::min<int>(int(bijLines.size()), kMaxBijLines);
+    for (int i = 0; i < n; ++i)
+        if (!reader.feed(StripHeadingTags(bijLines.at(i)))) break;
+    return reader.keys;
+}
+
+SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
+{
+    // The lines as cp932::splitLines gives them after decoding: a CR or LF byte is never the
+    // second byte of a character, so the line ends are the same. Only the lines the reader
+    // can use are decoded.
+    SortKeyReader reader(outputOrder);
+    const std::string_view bytes(bij.constData(), size_t(bij.size()));
+    size_t start = 0;
+    for (int lineNo = 0; lineNo < kMaxBijLines && start < bytes.size(); ++lineNo) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        const std::string_view line = bytes.substr(start, end - start);
+        if (line.empty()) break;
+        if (holdsHeadingTag(line)) {
+            if (!reader.feed(StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size())))))) break;
+        } else if (reader.mayUse(line)) {
+            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))))) break;
+        }
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return reader.keys;
 }
 
 } // namespace tovrin::jobrunner

@@ -66,11 +66,43 @@ private:
     QHash<QString, QByteArray> m_kept; // shares the bytes as read, without a copy
 };
 
+// The bytes of the document folder's bij; nullopt when there is none or it cannot be read.
+std::optional<QByteArray> ReadBijBytes(const QString& documentFolder);
+// Its lines, decoded from CP932 (CR LF, LF or CR ends a line).
+std::optional<QStringList> ReadBijLines(const QString& documentFolder);
 // Reads `bij` of the document folder; nullopt when the file cannot be opened. With a store, the
 // bytes it holds for the folder are taken instead.
 std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
 // Whether the document folder holds a bij (one the store holds counts).
 bool HasBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
+
+// What the sort pass reads from one document's bij lines.
+struct SortKeys {
+    QString numberKey;  // "【４開番号】特開１９９８－１２３４５６"
+    QString orderField; // 20 characters, or empty
+};
+// The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
+// (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
+SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
+// The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
+SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
+
+// Tags of bij lines that the statistics look for in the items they cut the lines into.
+enum class BijTag {
+    PageCount,      // 全頁数
+    InventionTitle, // 発明の名称
+    DeviceTitle,    // 考案の名称
+    IssueDate,      // 発行日
+    Inventor,       // 発明者
+    Agent,          // 代理人
+    PatentAttorney, // 弁理士
+    Name,           // 氏名
+    IpcHeading,     // 国際特許分類…
+    ExamRequest,    // 審査請求
+};
+bool HoldsTag(const QString& text, BijTag tag);
+// The text behind the first occurrence of the tag; nullopt when the text holds none.
+std::optional<QString> TextBehindTag(const QString& text, BijTag tag);
 
 // The number the list files show: PatentNumber, else PublicationNumber padded with blanks to 13
 // characters (cut to 13).

@@ -24,16 +24,6 @@ constexpr int kSortRecordWidth = 150;
 
 QString sortFilePath(const shared::SharedState& state);
 
-// What the sort pass reads from one document's bij lines.
-struct SortKeys {
-    QString numberKey;  // "【４開番号】特開１９９８－１２３４５６"
-    QString orderField; // 20 characters, or empty
-};
-// The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
-// (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
-SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
-// The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
-SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 // The order part of a record: order field + number key, their commas made full-width.
 QString RecordKey(const SortKeys& keys);
 // The record text of a document: order part + "," + folder + ",".

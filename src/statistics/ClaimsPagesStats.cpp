@@ -22,9 +22,6 @@ namespace tovrin::statistics {
 
 namespace {
 
-const QString kPagesTag = QStringLiteral("【全頁数】");
-const QString kInventionTitleTag = QStringLiteral("【発明の名称】");
-const QString kDeviceTitleTag = QStringLiteral("【考案の名称】");
 const QString kClaimsHeading = QStringLiteral("請求の範囲】");
 const QString kNoItems = QStringLiteral("この文書に指定された項目はありません");
 const QString kClaimEnd = QStringLiteral("。");
@@ -97,15 +94,15 @@ QStringList ReadItems(const QStringList& lines)
 
 std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf)
 {
-    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("bij"));
-    if (!text) return std::nullopt;
+    const auto lines = jobrunner::ReadBijLines(documentFolder);
+    if (!lines) return std::nullopt;
     PageAndTitle out = carry;
-    for (const QString& item : ReadItems(platform::cp932::splitLines(*text))) {
+    for (const QString& item : ReadItems(*lines)) {
         lineBuf = item;
-        if (const qsizetype p = item.indexOf(kPagesTag); p >= 0) out.pageText = halfWidthPages(item.mid(p + kPagesTag.size()));
-        qsizetype t = item.indexOf(kInventionTitleTag);
-        if (t < 0) t = item.indexOf(kDeviceTitleTag);
-        if (t >= 0) out.titleText = jobrunner::StripHeadingTags(item.mid(t + kInventionTitleTag.size()));
+        if (const auto pages = jobrunner::TextBehindTag(item, jobrunner::BijTag::PageCount)) out.pageText = halfWidthPages(*pages);
+        auto title = jobrunner::TextBehindTag(item, jobrunner::BijTag::InventionTitle);
+        if (!title) title = jobrunner::TextBehindTag(item, jobrunner::BijTag::DeviceTitle);
+        if (title) out.titleText = jobrunner::StripHeadingTags(*title);
     }
     return out;
 }

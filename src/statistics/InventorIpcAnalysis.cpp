@@ -21,7 +21,6 @@ namespace tovrin::statistics {
 namespace {
 
 const QString kIdeographicSpace = QStringLiteral("　");
-const QString kIssueTag = QStringLiteral("【発行日】");
 const QString kRule = QStringLiteral("-------------------------");
 const QString kFormatHeading = QStringLiteral("分析処理のフォーマット");
 const QString kFormatTitle = QStringLiteral("処理の選定");
@@ -145,8 +144,8 @@ std::optional<QString> MakeListCodeKey(const QString& item)
 std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken)
 {
     if (broken) *broken = false;
-    if (const qsizetype p = item.indexOf(kIssueTag); p >= 0 && startsIssueDate(item.mid(p + kIssueTag.size()))) {
-        const QString kept = item.mid(p + kIssueTag.size());
+    if (const auto issued = jobrunner::TextBehindTag(item, jobrunner::BijTag::IssueDate); issued && startsIssueDate(*issued)) {
+        const QString& kept = *issued;
         const qsizetype nen = kept.indexOf(QStringLiteral("年"));
         const int year = issueYear(kept);
         if (nen < 0 || year <= 0) {
@@ -179,6 +178,9 @@ std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kin
 
 bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable& table)
 {
+    using jobrunner::BijTag;
+    using jobrunner::HoldsTag;
+    using jobrunner::TextBehindTag;
     const bool ipc = count.analysisFormat == QLatin1String("2");
     bool inventorOpen = false;
     bool ipcOpen = false;
@@ -188,12 +190,12 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
         bool taken = false;
         if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
             continue;
-        const auto bij = platform::readTextFileNoCase(folder, QStringLiteral("bij"));
+        const auto bij = jobrunner::ReadBijLines(folder);
         if (!bij) {
             count.failedFolder = folder;
             return false;
         }
-        for (const QString& item : ReadItems(platform::cp932::splitLines(*bij))) {
+        for (const QString& item : ReadItems(*bij)) {
             s.LineBuf = item;
             bool broken = false;
             if (const auto pub = TakePublicationLine(item, !taken, &broken)) {
@@ -209,16 +211,15 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                 return false;
             }
             if (!ipc) {
-                if (item.contains(QStringLiteral("【発明者】"))) inventorOpen = true;
-                if (item.contains(QStringLiteral("【代理人】")) || item.contains(QStringLiteral("【弁理士】"))) inventorOpen = false;
-                const qsizetype name = item.indexOf(QStringLiteral("【氏名】"));
-                if (!inventorOpen || name < 0) continue;
-                table.add(MakeInventorKey(item.mid(name + 4)), count.year); // a full table is reported after the run
+                if (HoldsTag(item, BijTag::Inventor)) inventorOpen = true;
+                if (HoldsTag(item, BijTag::Agent) || HoldsTag(item, BijTag::PatentAttorney)) inventorOpen = false;
+                const auto name = TextBehindTag(item, BijTag::Name);
+                if (!inventorOpen || !name) continue;
+                table.add(MakeInventorKey(*name), count.year); // a full table is reported after the run
                 if (count.inventorScope == QLatin1String("1")) break;
             } else {
-                if (item.contains(QStringLiteral("【国際特許分類"))) ipcOpen = true;
-                if (item.contains(QStringLiteral("【審査請求】")) || item.contains(QStringLiteral("【発明者】")) ||
-                    item.contains(QStringLiteral("【氏名】"))) {
+                if (HoldsTag(item, BijTag::IpcHeading)) ipcOpen = true;
+                if (HoldsTag(item, BijTag::ExamRequest) || HoldsTag(item, BijTag::Inventor) || HoldsTag(item, BijTag::Name)) {
                     ipcOpen = false;
                     ipcCounter = 0;
                 }

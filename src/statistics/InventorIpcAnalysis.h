@@ -26,7 +26,7 @@ struct PublicationLine {
     int year = 0;
     QString text;
 };
-// The issue date ("【発行日】" and an era or western date) or, when `kindWords`, the first of
+// The issue date (the bij tag of the issue date and an era or western date) or, when `kindWords`, the first of
 // "特公平", "特表平", "特開平" (平成 years), "特開２０", "特表２０" (western years) in the item.
 // nullopt when none is there; `broken` set when one is there without the "年" or hyphen its
 // year needs, or with a 平成 year that never was.
