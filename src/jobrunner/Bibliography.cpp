@@ -268,12 +268,15 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
 
 bool HasBibliography(const QString& documentFolder, const BijStore* kept)
 {
-    return (kept && kept->holds(documentFolder)) || platform::pathExists(platform::joinPath(documentFolder, kBijFile));
+    return (kept && kept->holds(documentFolder)) || platform::pathExists(platform::joinPath(documentFolder, kBijFile)) ||
+           !platform::findFileNoCase(documentFolder, kBijFile).isEmpty();
 }
 
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
 {
-    return platform::readFileBytes(platform::joinPath(documentFolder, kBijFile));
+    if (auto bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile))) return bytes;
+    const QString path = platform::findFileNoCase(documentFolder, kBijFile);
+    return path.isEmpty() ? std::nullopt : platform::readFileBytes(path);
 }
 
 std::optional<QStringList> ReadBijLines(const QString& documentFolder)

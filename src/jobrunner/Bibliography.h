@@ -66,14 +66,16 @@ private:
     QHash<QString, QByteArray> m_kept; // shares the bytes as read, without a copy
 };
 
-// The bytes of the document folder's bij; nullopt when there is none or it cannot be read.
+// The bytes of the document folder's bij, its name matched without regard to case: the exact
+// spelling is read first, so that the folder is listed only when it is not there. nullopt when
+// there is none or it cannot be read.
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder);
 // Its lines, decoded from CP932 (CR LF, LF or CR ends a line).
 std::optional<QStringList> ReadBijLines(const QString& documentFolder);
-// Reads `bij` of the document folder; nullopt when the file cannot be opened. With a store, the
-// bytes it holds for the folder are taken instead.
+// Reads `bij` of the document folder (any case of the name); nullopt when the file cannot be
+// opened. With a store, the bytes it holds for the folder are taken instead.
 std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
-// Whether the document folder holds a bij (one the store holds counts).
+// Whether the document folder holds a bij, any case of the name (one the store holds counts).
 bool HasBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
 
 // What the sort pass reads from one document's bij lines.

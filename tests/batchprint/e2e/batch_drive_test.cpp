@@ -205,3 +205,25 @@ TEST(BatchDrive, MarkFileInCapitalsSetInTheViewerLeavesTheDocumentOut)
         EXPECT_TRUE(text.contains(S("(不要除き)"))) << text.toStdString();
     }
 }
+
+// A bibliographic file spelt "BIJ" or "Bij" is found as the viewer finds it: the list job lists
+// those documents, in the order of their numbers, instead of stopping for a missing file.
+TEST(BatchDrive, BibliographicFileInCapitalsIsListed)
+{
+    BatchSession b("7");
+    for (const auto& [doc, name] : {std::pair{"AA98000002", "BIJ"}, std::pair{"AA98000003", "Bij"}}) {
+        const QString folder = b.dir.file(S("data/batch/") + S(doc));
+        ASSERT_TRUE(QFile::rename(folder + S("/bij"), folder + S("/") + S(name)));
+    }
+    const QString list = b.dir.file(S("data/L7.TXT"));
+    const bool ok = b.run({S("state OutputFileName L7.TXT"), S("state DataFolder ") + b.dir.file(S("data")),
+                           S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
+    ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+    const QString text = platform::cp932::decode(test::readAll(list));
+    qsizetype last = -1;
+    for (int i = 1; i <= 4; ++i) {
+        const qsizetype at = text.indexOf(S("紙送り装置その%1").arg(i));
+        EXPECT_GT(at, last) << i << "\n" << text.toStdString();
+        last = at;
+    }
+}
