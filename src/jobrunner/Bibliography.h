@@ -78,7 +78,7 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
 // Whether the document folder holds a bij, any case of the name (one the store holds counts).
 bool HasBibliography(const QString& documentFolder, const BijStore* kept = nullptr);
 
-// What the sort pass reads from one document's bij lines.
+// What the sort pass (SortPass.h) orders one document by, read from its bij lines.
 struct SortKeys {
     QString numberKey;  // "【４開番号】特開１９９８－１２３４５６"
     QString orderField; // 20 characters, or empty
