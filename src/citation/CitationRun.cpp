@@ -173,6 +173,7 @@ CitationRun::State CitationRun::finish()
         m_view.showChart(ChartOps(chart, ChartTextWidth));
         QString text = kAnalysisEnd;
         if (!m_failed.isEmpty()) text += kLineEnd + kLineEnd + NotFetchedNote(m_failed);
+        if (!m_cut.empty()) text += kLineEnd + kLineEnd + CutPagesNote(m_cut);
         if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
         io.dialogs.message({text, {}, platform::Buttons::Ok, platform::Icon::None, 1});
         m_state = State::ChartShown;
@@ -190,6 +191,7 @@ CitationRun::State CitationRun::finish()
     report.ranked = std::move(ranked);
     report.skipped = skipped;
     report.notFetched = m_failed;
+    report.cut = m_cut;
     const QStringList lines = ReportLines(report, ask);
     if (ended()) return endProgram({});
     QString error;
@@ -358,13 +360,11 @@ bool CitationRun::fetchCitingPages()
         const CitationPage page = ParseCitationPage(*reply);
         m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
         if (!page.hasCitingHeading) continue;
-        // A reply cut before its citing table closes cannot be counted to owners.
-        if (page.citingRows.isEmpty() && RowCount(CountRow(target, page.countText)) > 0) {
-            failTarget(i, target);
-            continue;
-        }
+        // The count is the one the page states; a page cut inside its table gives the owners of
+        // the rows it holds, and the report names the rest as missing.
         if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
         m_citingTable += page.citingRows;
+        if (page.cutShort) m_cut.push_back({target, RowCount(m_rows[size_t(i)]), CitingEntryCount(page.citingRows)});
     }
     m_view.hideFetchProgress();
     io.events.pump();

@@ -2,6 +2,7 @@
 #include "citation/CitationTargets.h"
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
+#include "citation/OwnerReport.h"
 #include "platform/Dialogs.h"
 #include "shared/Session.h"
 
@@ -89,6 +90,7 @@ public:
     const QString& citingTable() const { return m_citingTable; }
     const std::vector<QString>& cited() const { return m_cited; }
     const QStringList& notFetched() const { return m_failed; }
+    const std::vector<CutPage>& cutPages() const { return m_cut; }
     const OwnerMerger* merger() const { return m_merger.get(); }
     QString htmlFileName() const { return m_htmlFile; }
     CountFileNames countFiles() const { return m_countFiles; }
@@ -120,6 +122,7 @@ private:
     QString m_linkHtml;
     std::vector<QString> m_rows;
     QStringList m_failed; // targets whose citation page could not be fetched
+    std::vector<CutPage> m_cut; // targets whose citation page ended inside its table
     QString m_citingTable;
     std::vector<QString> m_cited;
     QString m_second, m_third;

@@ -137,6 +137,17 @@ QString NotFetchedNote(const QStringList& targets)
     return QStringLiteral("※引用ページを取得できなかった対象特許（分析に含まれていません）；") + targets.join(QLatin1Char(' '));
 }
 
+QString CutPagesNote(const std::vector<CutPage>& pages)
+{
+    if (pages.empty()) return {};
+    QStringList items;
+    for (const CutPage& p : pages)
+        items << p.target + QStringLiteral("（") + QString::number(p.stated) + QStringLiteral("件中") +
+                     QString::number(std::max(0, p.stated - p.read)) + QStringLiteral("件が不足）");
+    return QStringLiteral("※引用ページが途中で切れていたため，引用特許の一部が分析に含まれていない対象特許；") +
+           items.join(QLatin1Char(' '));
+}
+
 QString SkippedNote(const QStringList& skipped)
 {
     if (skipped.isEmpty()) return {};
@@ -184,6 +195,8 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
     if (!d.notFetched.isEmpty())
         out << QStringLiteral("<font size=2 color=#cc0000>") + NotFetchedNote(d.notFetched).toHtmlEscaped() +
                    QStringLiteral("</font><br>");
+    if (!d.cut.empty())
+        out << QStringLiteral("<font size=2 color=#cc0000>") + CutPagesNote(d.cut).toHtmlEscaped() + QStringLiteral("</font><br>");
 
     if (d.ranked.empty()) {
         // Nothing counted says "０件" only when every target's page was read.
