@@ -318,6 +318,25 @@ TEST(ProcessedBlock, ClassLineShortening)
     EXPECT_EQ(texts(p).back()->text, QStringLiteral("B32B 27/00"));
 }
 
+namespace {
+// The records of a processed file split into `folder` as the job splits them: the lines it
+// reports; `notWritten` gets the count of records without a file.
+QStringList splitRecords(const QList<test::ProcessedFileRecord>& records, platform::ReplaceMany& files, const QString& folder,
+                         int* notWritten = nullptr)
+{
+    QStringList lines;
+    IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
+    processed::Reader reader(test::ProcessedFileLines(records));
+    for (int no = 1; auto t = reader.nextText(); ++no) {
+        writer.add(t->text, no);
+        if (t->last) break;
+    }
+    writer.finish();
+    if (notWritten) *notWritten = writer.notWritten();
+    return lines;
+}
+} // namespace
+
 // The split's writer makes the pages on worker threads, yet writes and reports in record order,
 // over many batches; each file is the record's individual file, and a name it cannot take leaves no
 // temporary file behind.
@@ -349,18 +368,10 @@ TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
     ASSERT_GT(expectedLines.size(), 30);
 
     platform::ReplaceMany files;
-    QStringList lines;
-    {
-        IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
-        processed::Reader reader(test::ProcessedFileLines(records));
-        for (int no = 1; auto t = reader.nextText(); ++no) {
-            writer.add(t->text, no);
-            if (t->last) break;
-        }
-        writer.finish();
-    }
+    int notWritten = 0;
+    EXPECT_EQ(splitRecords(records, files, folder, &notWritten), expectedLines);
+    EXPECT_EQ(notWritten, expectedLines.size());
     EXPECT_TRUE(files.sync());
-    EXPECT_EQ(lines, expectedLines);
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     QStringList expectedNames = expectedFiles.keys();
     expectedNames.sort();
@@ -387,16 +398,10 @@ TEST(IndividualFileWriter, LaterRecordOfANumberWinsEveryRun)
         SCOPED_TRACE(run);
         const QString folder = dir.mkdir(QStringLiteral("KOB%1").arg(run));
         platform::ReplaceMany files;
-        QStringList lines;
-        IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
-        processed::Reader reader(test::ProcessedFileLines(records));
-        for (int no = 1; auto t = reader.nextText(); ++no) {
-            writer.add(t->text, no);
-            if (t->last) break;
-        }
-        writer.finish();
+        int notWritten = -1;
+        const QStringList lines = splitRecords(records, files, folder, &notWritten);
         EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(writer.notWritten(), 0);
+        EXPECT_EQ(notWritten, 0);
         QHash<QString, QByteArray> made;
         for (const QString& file : QDir(folder).entryList(QDir::Files)) made.insert(file, test::readAll(folder + QLatin1Char('/') + file));
         ASSERT_EQ(made.size(), 299);
