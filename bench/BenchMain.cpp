@@ -12,7 +12,7 @@
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/QZAB2.h"
 #include "platform/Clock.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "shared/SharedState.h"
 #include "support/DocFolderBuilder.h"

@@ -19,7 +19,7 @@
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TestSession.h"

@@ -21,7 +21,8 @@
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/HtmlFilePages.h" // the tests' page builder
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/Clock.h"
 #include "support/TestSession.h"
 #include "BenchProcess.h"

@@ -14,7 +14,7 @@
 // Each reports its peak resident memory so far (peak_rss_MB).
 #include "AnalysisBench.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "statistics/YearTable.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"

@@ -1,7 +1,6 @@
 #include "FuzzCommon.h"
 #include "jobrunner/Bibliography.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
 
 #include <QDir>
 

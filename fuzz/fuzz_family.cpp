@@ -3,7 +3,7 @@
 #include "citation/FamilyReport.h"
 #include "citation/FamilySettings.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 
 #include <QDate>

@@ -1,5 +1,4 @@
 #include "FuzzCommon.h"
-#include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
 
 #include <QFile>

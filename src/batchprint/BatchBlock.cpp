@@ -1,7 +1,7 @@
 #include "batchprint/BatchBlock.h"
 
 #include "jobrunner/FrontDrawing.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"

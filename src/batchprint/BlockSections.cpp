@@ -1,6 +1,6 @@
 #include "batchprint/BatchBlock.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 
 #include <algorithm>

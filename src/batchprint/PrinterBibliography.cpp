@@ -1,6 +1,6 @@
 #include "batchprint/PrinterBibliography.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 namespace tovrin::batchprint {
 

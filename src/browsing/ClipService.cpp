@@ -1,7 +1,8 @@
 #include "browsing/ClipService.h"
 
 #include "browsing/PageFiles.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/Http.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "browsing/PageFiles.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "shared/NumberText.h"
 
 #include <QDir>

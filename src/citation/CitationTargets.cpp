@@ -1,7 +1,7 @@
 #include "citation/CitationTargets.h"
 
 #include "shared/NarrowText.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::citation {

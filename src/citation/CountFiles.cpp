@@ -1,6 +1,6 @@
 #include "citation/CountFiles.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::citation {

@@ -1,6 +1,6 @@
 #include "citation/FamilyPage.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/TextFind.h"
 
 #include <QElapsedTimer>

@@ -6,7 +6,8 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "shared/NumberText.h"
 

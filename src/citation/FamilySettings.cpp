@@ -1,6 +1,7 @@
 #include "citation/FamilySettings.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "shared/SettingsFile.h"
 
 namespace tovrin::citation {

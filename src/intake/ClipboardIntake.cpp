@@ -1,7 +1,8 @@
 #include "intake/ClipboardIntake.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "shared/PatentWebPage.h"
 #include "shared/NumberText.h"
 

@@ -1,7 +1,8 @@
 #include "intake/Guide.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <QUrl>
 

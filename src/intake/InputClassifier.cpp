@@ -1,7 +1,7 @@
 #include "InputClassifier.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/PatentWebPage.h"
 
 #include <QFile>

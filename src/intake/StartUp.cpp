@@ -1,6 +1,6 @@
 #include "intake/StartUp.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
 

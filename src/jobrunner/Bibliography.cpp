@@ -4,7 +4,7 @@
 #include "shared/WoNumber.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 #include <QHash>
 #include <QVarLengthArray>

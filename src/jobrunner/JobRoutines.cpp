@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -101,6 +101,11 @@ bool CheckFolderNumbers(const shared::SharedState& state)
         if (last8.size() < 8 || last8 > highest) return false;
     }
     return true;
+}
+
+void SayFolderNumberError(Session& session)
+{
+    session.io.dialogs.inform(kFolderNumberError, session.state.ProductTitle, platform::Icon::Exclamation);
 }
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)

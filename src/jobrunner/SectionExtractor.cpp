@@ -1,7 +1,7 @@
 #include "jobrunner/SectionExtractor.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 namespace tovrin::jobrunner {
 

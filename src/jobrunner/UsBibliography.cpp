@@ -1,6 +1,6 @@
 #include "jobrunner/UsBibliography.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 namespace tovrin::jobrunner {
 

@@ -3,7 +3,8 @@
 #include "jobrunner/SectionExtractor.h"
 #include "keywords/TextCompare.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 namespace tovrin::keywords {
 

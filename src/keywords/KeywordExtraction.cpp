@@ -2,7 +2,8 @@
 
 #include "jobrunner/JobRoutines.h"
 #include "keywords/TextCompare.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,8 @@
 
 #include "keywords/KeywordExtraction.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::keywords {

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"

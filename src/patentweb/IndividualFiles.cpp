@@ -4,7 +4,8 @@
 #include "patentweb/ClipDownload.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFileInfo>

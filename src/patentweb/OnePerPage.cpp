@@ -1,6 +1,6 @@
 #include "patentweb/OnePerPage.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 #include <QFileInfo>
 

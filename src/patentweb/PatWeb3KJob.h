@@ -4,7 +4,7 @@
 #include "patentweb/PatWebPrintJob.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "shared/Session.h"
 
 #include <QString>

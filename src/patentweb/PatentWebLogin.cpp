@@ -2,7 +2,8 @@
 #include "shared/NumberText.h"
 
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"

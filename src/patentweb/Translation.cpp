@@ -1,7 +1,7 @@
 #include "patentweb/Translation.h"
 
 #include "patentweb/TextRuns.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/TextPos.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 

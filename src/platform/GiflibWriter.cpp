@@ -1,6 +1,6 @@
 #include "GiflibWriter.h"
 
-#include "FileUtil.h"
+#include "FileReplace.h"
 
 #include <QHash>
 #include <QPainter>

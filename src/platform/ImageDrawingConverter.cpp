@@ -1,6 +1,6 @@
 #include "ImageDrawingConverter.h"
 
-#include "FileUtil.h"
+#include "FileReplace.h"
 
 #include <QBuffer>
 #include <QFile>

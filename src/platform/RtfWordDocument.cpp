@@ -1,6 +1,7 @@
 #include "RtfWordDocument.h"
 
-#include "FileUtil.h"
+#include "FileRead.h"
+#include "FileReplace.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"

@@ -3,7 +3,7 @@
 #include "shared/LaunchBrowser.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"

@@ -1,7 +1,7 @@
 #include "searchweb/MorvelRecord.h"
 
 #include "jobrunner/Bibliography.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/TextPos.h"
 
 namespace tovrin::searchweb {

@@ -1,6 +1,7 @@
 #include "shared/DownloadFolder.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>

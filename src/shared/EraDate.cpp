@@ -133,10 +133,7 @@ QString withEraLetter(const QString& text)
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const auto era = eraNameAt(text, at);
         if (!era) continue;
-        QString out = text.left(at) + QChar(entry(*era).letter);
-        QString rest = text.mid(at + 2);
-        if (rest.startsWith(QChar(u'元'))) rest.replace(0, 1, QStringLiteral("1"));
-        return out + rest;
+        return text.left(at) + QChar(entry(*era).letter) + text.mid(at + 2);
     }
     return text;
 }

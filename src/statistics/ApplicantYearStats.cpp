@@ -4,7 +4,8 @@
 
 #include "jobrunner/Bibliography.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Clock.h"

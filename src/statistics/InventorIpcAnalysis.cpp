@@ -7,7 +7,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/ProgramEnd.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"

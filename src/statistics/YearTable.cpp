@@ -4,7 +4,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/EraDate.h"

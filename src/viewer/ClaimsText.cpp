@@ -1,6 +1,6 @@
 #include "viewer/ClaimsText.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
 

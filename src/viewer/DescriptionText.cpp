@@ -1,6 +1,6 @@
 #include "viewer/DescriptionText.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 namespace tovrin::viewer {
 

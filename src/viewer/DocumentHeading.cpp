@@ -1,6 +1,6 @@
 #include "viewer/DocumentHeading.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"

@@ -1,7 +1,9 @@
 #include "viewer/Marks.h"
 
 #include "jobrunner/JobRoutines.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
+#include "platform/Trash.h"
 #include "shared/Paths.h"
 #include "shared/SharedState.h"
 

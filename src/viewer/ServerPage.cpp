@@ -1,6 +1,6 @@
 #include "viewer/ServerPage.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Launcher.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"

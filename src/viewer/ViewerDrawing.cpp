@@ -2,7 +2,7 @@
 
 #include "jobrunner/FrontDrawing.h"
 #include "platform/DrawingConverter.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/Paths.h"
 
 #include <QFile>

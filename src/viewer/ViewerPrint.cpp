@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "jobrunner/FrontDrawing.h"
 #include "shared/Paths.h"

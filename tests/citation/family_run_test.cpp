@@ -2,7 +2,7 @@
 #include "citation/FamilyReport.h"
 #include "citation/FamilyRun.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 

@@ -1,5 +1,5 @@
 #include "citation/FamilySettings.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/TempDir.h"
 
 #include <QDir>

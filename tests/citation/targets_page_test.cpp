@@ -3,7 +3,7 @@
 #include "citation/CitingPage.h"
 #include "citation/CountFiles.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "support/CitingPageBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"

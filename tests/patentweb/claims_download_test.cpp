@@ -4,7 +4,6 @@
 #include "patentweb/HtmlFileJob.h"
 #include "platform/Cp932.h"
 #include "support/QuietJobView.h"
-#include "platform/FileUtil.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"

@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QHash>

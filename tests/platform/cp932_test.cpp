@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/SaveFileWriter.h"
 #include "support/SplitMix.h"
 #include "support/TempDir.h"

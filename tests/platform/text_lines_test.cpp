@@ -1,5 +1,5 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

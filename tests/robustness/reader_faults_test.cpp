@@ -5,7 +5,7 @@
 #include "jobrunner/SortPass.h"
 #include "jobrunner/UsBibliography.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
 #include "support/TempDir.h"

@@ -50,10 +50,27 @@ TEST(EraDate, LabelsAndLetters)
                                                   {2018, "H30"}, {2019, "R1"}, {2022, "R4"}};
     for (const auto& [year, label] : labels) EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
 
-    EXPECT_EQ(withEraLetter(QStringLiteral("令和3年1月7日")), QStringLiteral("R3年1月7日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("令和元年5月9日")), QStringLiteral("R1年5月9日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13年1月15日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("2005年3月1日")), QStringLiteral("2005年3月1日"));
+}
+
+// One row for each caller's own printed form: the letter replaces the era name, "元" stays.
+TEST(EraDate, EveryCallersShortForm)
+{
+    const struct {
+        const char* caller; // what the caller prints from it
+        const char16_t* text;
+        const char16_t* lettered;
+    } rows[] = {
+        {"six-a-page head H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
+        {"six-a-page head S元.12.25", u"昭和元年12月25日", u"S元年12月25日"},
+        {"six-a-page head 発行R元.5.9", u"発行令和元年5月9日", u"発行R元年5月9日"},
+        {"six-a-page head H13.5.8", u"平成13年5月8日", u"H13年5月8日"},
+        {"six-a-page head 2005.3.1", u"2005年3月1日", u"2005年3月1日"},
+        {"list R3.1.7", u"令和3年1月7日", u"R3年1月7日"},
+        {"list H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
+        {"list S63.12.1", u"昭和63年12月1日", u"S63年12月1日"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text)), QString::fromUtf16(r.lettered)) << r.caller;
 }
 
 TEST(WoNumber, TwoAndFourDigitYears)

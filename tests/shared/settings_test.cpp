@@ -1,5 +1,4 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
 #include "shared/SettingsFile.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,8 @@
 #include "DocFolderBuilder.h"
 #include "SplitMix.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>

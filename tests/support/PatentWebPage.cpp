@@ -1,6 +1,6 @@
 #include "support/PatentWebPage.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 
 #include <QBuffer>
 #include <QImage>

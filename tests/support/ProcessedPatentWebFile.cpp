@@ -1,6 +1,6 @@
 #include "support/ProcessedPatentWebFile.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 
 namespace tovrin::test {
 

@@ -1,6 +1,7 @@
 #include "TempDir.h"
 
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>

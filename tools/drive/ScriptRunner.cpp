@@ -2,7 +2,7 @@
 
 #include "app/AppSetup.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/Paths.h"
 #include "shared/ui/ScriptControl.h"
 

@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,8 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"

@@ -8,7 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Http.h"
 #include "platform/Cp932.h"
 #include "platform/ProgramEnd.h"

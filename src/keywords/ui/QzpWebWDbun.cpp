@@ -6,7 +6,7 @@
 #include "keywords/ui/KeywordTree.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"

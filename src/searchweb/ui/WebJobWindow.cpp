@@ -3,7 +3,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"

@@ -1,6 +1,6 @@
 #include "ScriptRunner.h"
 #include "citation/FamilyFixture.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "citation/FamilySettings.h"
 #include "citation/ui/PwFam.h"
 #include "citation/ui/Register.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/ui/FileControls.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"

@@ -3,7 +3,7 @@
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
 #include "support/GoldenFile.h"

@@ -8,7 +8,7 @@
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileReplace.h"
 #include "support/QuietJobView.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"

@@ -1,6 +1,5 @@
 // The printers on pages and translations as they come in practice: record marks broken over a
 // line end, a translated list that runs over several lines.
-#include "platform/FileUtil.h"
 #include "platform/GiflibWriter.h"
 #include "PrinterFixture.h"
 

@@ -1,7 +1,6 @@
 #include "PrinterFixture.h"
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
 #include "support/RecordingPrinter.h"
 
 #include <gtest/gtest.h>

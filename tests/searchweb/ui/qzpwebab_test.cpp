@@ -1,5 +1,5 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "searchweb/ui/Register.h"
 #include "support/LoopbackServer.h"

@@ -1,5 +1,4 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
 #include "support/RecordingPrinter.h"
 #include "searchweb/WebFullPrintJob.h"
 #include "searchweb/ui/Register.h"

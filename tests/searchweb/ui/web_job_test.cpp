@@ -1,5 +1,5 @@
 #include "platform/Cp932.h"
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "platform/RtfWordDocument.h"
 #include "platform/Windows.h"

@@ -1,6 +1,6 @@
 // The statistics' tables and totals over a small generated batch, kept in tests/data/golden:
 // a change that speeds them up must leave them as they are.
-#include "platform/FileUtil.h"
+#include "platform/FileRead.h"
 #include "statistics/YearTable.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"
