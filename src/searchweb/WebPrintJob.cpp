@@ -19,8 +19,6 @@
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
 
-#include <QFileInfo>
-
 namespace tovrin::searchweb {
 
 using shared::instr;
@@ -226,11 +224,14 @@ void WebPrintJob::run()
         }
         if (!pageEnd) continue;
         if (!isListCode()) pageFooter();
+        // A page is begun only for a record that is there.
+        if (st.AtLastItem != 1 && !m_scanner.more()) st.AtLastItem = 1;
         if (st.AtLastItem == 1) break;
         p.newPage();
         newPage = true;
     }
 
+    m_recordsNotRead = std::max(0, st.ItemCount - st.CurItemIndex);
     m_view.clearSurface();
     if (isListCode()) {
         // A list job's printer pages are not a print-out of their own.
@@ -372,7 +373,7 @@ void WebPrintJob::startList()
         return;
     }
     // The list goes into the data folder whatever the confirmed name holds.
-    m_listPath = platform::joinPath(st.DataFolder, QFileInfo(st.OutputFileName).fileName());
+    m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_code, jobrunner::ListPlacement::InDataFolder);
     m_listOpen = true;
     if (m_code == QLatin1String("8"))
         m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
@@ -455,7 +456,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -43,10 +43,25 @@ std::optional<EraDate> findEraDate(QStringView text);
 // (1868 to 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
 int yearOfDate(QStringView text);
 
+// The year of a date that begins at `at`: an era date (era name, year, "年"), or a western one
+// (four or more digits, then "年", "/", ".", "-" or their full-width forms, then a month 1 to 12).
+// nullopt when no date begins there; the year is as written, however unlikely.
+std::optional<int> dateYearAt(QStringView text, qsizetype at);
+
+// Whether a year can be a document's: from 明治 (1868) to the year after `thisYear`.
+bool plausibleYear(int western, int thisYear);
+
 // The first era name of a text replaced by its letter; a "元" behind it stays, as every short
 // form the program prints writes it: "令和3年1月7日" → "R3年1月7日", "平成元年1月8日" →
 // "H元年1月8日". Texts without an era name stay as they are.
 QString withEraLetter(const QString& text);
+
+// An application date's western year moved behind the era year, as the lists, printed abstracts
+// and the viewer's heading show it: "平成１０年１月２３日（１９９８．１．２３）" →
+// "平成１０年（１９９８)１月２３日" (the four characters behind "（", then a half-width ")";
+// what follows the bracket is dropped). A text that holds "年（" already, holds no "（", or has no
+// "年" before its first "（" stays as it is.
+QString westernYearBehindEraYear(const QString& date);
 
 // Half-width digits for full-width ones.
 QString narrowDigits(QStringView text);

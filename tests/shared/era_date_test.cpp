@@ -44,6 +44,31 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
     EXPECT_EQ(yearOfDate(QStringLiteral("平成年")), 0);
 }
 
+// Where a field opens with a date: the record start of the applicants download.
+TEST(EraDate, DateAtAPlace)
+{
+    const struct {
+        const char16_t* text;
+        int year; // 0: no date begins there
+    } cases[] = {
+        {u"平成10年5月6日", 1998}, {u"令和元年5月9日", 2019}, {u"令和３年１月７日", 2021},
+        {u"2022/02/03", 2022},     {u"2023年3月2日", 2023},   {u"２０２１．４．５", 2021},
+        {u"2020-06-01", 2020},     {u"平成99999年", 101987},  {u"20210/01/05", 20210},
+        {u"2021-123456", 0},       {u"令和年", 0},            {u"不明", 0},
+        {u" 2022/02/03", 0},       {u"2022", 0},              {u"123/4/5", 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(dateYearAt(text, 0).value_or(0), c.year);
+    }
+    EXPECT_EQ(dateYearAt(QStringLiteral("\"2022/2/3\""), 1), 2022);
+
+    for (const auto& [year, ok] : std::vector<std::pair<int, bool>>{
+             {1867, false}, {1868, true}, {2026, true}, {2027, true}, {2028, false}, {101987, false}, {0, false}})
+        EXPECT_EQ(plausibleYear(year, 2026), ok) << year;
+}
+
 TEST(EraDate, LabelsAndLetters)
 {
     const std::pair<int, const char*> labels[] = {{1988, "S63"}, {1989, "H1"}, {1993, "H5"},
@@ -71,6 +96,26 @@ TEST(EraDate, EveryCallersShortForm)
     };
     for (const auto& r : rows)
         EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text)), QString::fromUtf16(r.lettered)) << r.caller;
+}
+
+// One row for each caller's form: the lists and printed abstracts read the application date with it
+// (then narrowed), and so does the viewer's heading.
+TEST(EraDate, WesternYearBehindTheEraYear)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"平成１０年１月２３日（１９９８．１．２３）", u"平成１０年（１９９８)１月２３日"},      // a list's application date
+        {u"平成１１年１０月２２日（１９９９．１０．２２）", u"平成１１年（１９９９)１０月２２日"}, // the viewer's heading
+        {u"令和元年５月９日（２０１９．５．９）", u"令和元年（２０１９)５月９日"},
+        {u"平成１０年（１９９８）１月２３日", u"平成１０年（１９９８）１月２３日"}, // ordered already
+        {u"平成１０年１月２３日", u"平成１０年１月２３日"},                       // no bracket
+        {u"（１９９８．１．２３）", u"（１９９８．１．２３）"},                   // no era year: kept whole
+        {u"１月２３日（１９９８．１．２３）平成１０年", u"１月２３日（１９９８．１．２３）平成１０年"},
+        {u"", u""},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(in).toStdString());
+        EXPECT_EQ(westernYearBehindEraYear(QString::fromUtf16(in)), QString::fromUtf16(out));
+    }
 }
 
 TEST(WoNumber, TwoAndFourDigitYears)

@@ -13,6 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "platform/EventLog.h"
 #include "platform/ui/WebBrowserView.h"
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
@@ -83,6 +84,9 @@ const QString kWorkFrameCaption = QStringLiteral("業務選択画面");
 const int kTimerMs = 110;
 const int kRequestTimeoutMs = 4000;
 const int kGuideWaitMs = 2000;
+// The event log's note on a fetched guide page that is not kept.
+const QString kGuideDroppedNote = QStringLiteral(
+    "not kept: the page holds no guide anchor (<A name=\"ky\">, \"qz\", \"mw\" or \"pw\"); the stored copy is shown");
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 } // namespace
@@ -566,6 +570,10 @@ void FileSel::guideStep()
             m_guideKey = page.key;
             storeGuidePage(st().ProgramFolder, m_guideKey, page.text);
             m_guideText.clear();
+        } else if (!m_guideDropNoted) {
+            m_guideDropNoted = true;
+            session().io.log.write({{QStringLiteral("guide"), m_guideBaseUrl + guidePageName(m_guideKey)},
+                                    {QStringLiteral("note"), kGuideDroppedNote}});
         }
         showStoredGuide();
         return;
