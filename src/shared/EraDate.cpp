@@ -141,12 +141,4 @@ QString withEraLetter(const QString& text)
     return text;
 }
 
-QString narrowDigits(QStringView text)
-{
-    QString out = text.toString();
-    for (QChar& c : out)
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(c.unicode() - 0xFF10 + u'0');
-    return out;
-}
-
 } // namespace tovrin::shared

@@ -47,7 +47,5 @@ int yearOfDate(QStringView text);
 // "令和元年5月9日" → "R1年5月9日". Texts without an era name stay as they are.
 QString withEraLetter(const QString& text);
 
-// Half-width digits for full-width ones.
-QString narrowDigits(QStringView text);
 
 } // namespace tovrin::shared

@@ -1,6 +1,7 @@
 #include "viewer/DocumentHeading.h"
 
 #include "platform/FileRead.h"
+#include "shared/NarrowText.h"
 #include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
@@ -61,43 +62,43 @@ void readLine(Reading& r, const QString& raw)
     auto rest = [&](const QString& tag) { return restAfter(line, tag); };
 
     if (has(QStringLiteral("【特許番号】"))) {
-        r.registration = jobrunner::ToHalfWidth(QStringLiteral("特許") + numberAfterTag(line, QStringLiteral("【特許番号】"), 7));
+        r.registration = shared::ToHalfWidth(QStringLiteral("特許") + numberAfterTag(line, QStringLiteral("【特許番号】"), 7));
         r.key = r.registration;
     }
     if (has(QStringLiteral("【登録番号】"))) {
-        QString n = jobrunner::ToHalfWidth(QStringLiteral("実用新案") + numberAfterTag(line, QStringLiteral("【登録番号】"), 8));
+        QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + numberAfterTag(line, QStringLiteral("【登録番号】"), 8));
         const qsizetype go = n.indexOf(QStringLiteral("号"));
         if (go >= 0) n = n.left(go);
         r.registration = n;
         r.key = n;
     }
     if (has(QStringLiteral("【発行日】")))
-        r.issueDate = jobrunner::ToHalfWidth(QStringLiteral("発行") + removeBrackets(rest(QStringLiteral("【発行日】"))));
+        r.issueDate = shared::ToHalfWidth(QStringLiteral("発行") + removeBrackets(rest(QStringLiteral("【発行日】"))));
     if (has(QStringLiteral("【公告番号】"))) {
-        r.examined = jobrunner::ToHalfWidth(rest(QStringLiteral("【公告番号】")));
+        r.examined = shared::ToHalfWidth(rest(QStringLiteral("【公告番号】")));
         setKeyIfEmpty(r, r.examined);
     }
-    if (has(QStringLiteral("【公告日】"))) r.examinedDate = jobrunner::ToHalfWidth(removeBrackets(rest(QStringLiteral("【公告日】"))));
+    if (has(QStringLiteral("【公告日】"))) r.examinedDate = shared::ToHalfWidth(removeBrackets(rest(QStringLiteral("【公告日】"))));
     if (has(QStringLiteral("公開番号】")) && !r.translation) {
-        r.publication = jobrunner::ToHalfWidth(rest(QStringLiteral("公開番号】")));
+        r.publication = shared::ToHalfWidth(rest(QStringLiteral("公開番号】")));
         setKeyIfEmpty(r, r.publication);
     }
     if (has(QStringLiteral("【公表番号】"))) {
         r.translation = true;
-        r.publication = jobrunner::ToHalfWidth(rest(QStringLiteral("【公表番号】")));
+        r.publication = shared::ToHalfWidth(rest(QStringLiteral("【公表番号】")));
         setKeyIfEmpty(r, r.publication);
     }
     for (const auto& tag : {QStringLiteral("【公開日】"), QStringLiteral("【公表日】"), QStringLiteral("【発行日】")})
-        if (has(tag)) r.publicationDate = jobrunner::ToHalfWidth(removeBrackets(rest(tag)));
-    if (has(QStringLiteral("【出願番号】"))) r.application = jobrunner::ToHalfWidth(rest(QStringLiteral("【出願番号】")));
-    if (has(QStringLiteral("出願日】"))) r.applicationDate = jobrunner::ToHalfWidth(reorderYear(rest(QStringLiteral("出願日】"))));
+        if (has(tag)) r.publicationDate = shared::ToHalfWidth(removeBrackets(rest(tag)));
+    if (has(QStringLiteral("【出願番号】"))) r.application = shared::ToHalfWidth(rest(QStringLiteral("【出願番号】")));
+    if (has(QStringLiteral("出願日】"))) r.applicationDate = shared::ToHalfWidth(reorderYear(rest(QStringLiteral("出願日】"))));
     if (has(QStringLiteral("【審査請求】"))) {
         const QString v = rest(QStringLiteral("【審査請求】"));
         r.examRequest = v == QStringLiteral("有") ? QStringLiteral("請求有") : v;
     }
     for (const auto& tag : {QStringLiteral("【請求項の数】"), QStringLiteral("【発明の数】"), QStringLiteral("【考案の数】")})
-        if (has(tag)) r.claimCount = jobrunner::ToHalfWidth(rest(tag));
-    if (has(QStringLiteral("【全頁数】"))) r.pageCount = jobrunner::ToHalfWidth(rest(QStringLiteral("【全頁数】")));
+        if (has(tag)) r.claimCount = shared::ToHalfWidth(rest(tag));
+    if (has(QStringLiteral("【全頁数】"))) r.pageCount = shared::ToHalfWidth(rest(QStringLiteral("【全頁数】")));
 
     if (has(QStringLiteral("【出願人】")) || has(QStringLiteral("【特許権者】")) || has(QStringLiteral("【実用新案権者】"))) {
         r.partyOpen = true;
