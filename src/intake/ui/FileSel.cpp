@@ -82,6 +82,8 @@ const QString kAboutText = QStringLiteral(
 const QString kWorkFrameCaption = QStringLiteral("業務選択画面");
 const int kTimerMs = 110;
 const int kRequestTimeoutMs = 4000;
+// A guide page is a few KB; a larger reply fails and the shipped or cached page is shown.
+const platform::HttpBounds kGuidePageBounds{2 << 20};
 const int kGuideWaitMs = 2000;
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
@@ -581,7 +583,7 @@ void FileSel::requestGuide()
     QPointer<FileSel> self(this);
     m_inRequest = true;
     m_guideCancelled = false;
-    const auto reply = session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs);
+    const auto reply = session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs, kGuidePageBounds);
     if (!self) return;
     m_inRequest = false;
     if (m_guideCancelled) return;
