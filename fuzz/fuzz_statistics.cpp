@@ -5,6 +5,8 @@
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 
+#include <QDate>
+
 #include <cstdlib>
 
 using namespace tovrin;
@@ -12,6 +14,7 @@ using namespace tovrin::statistics;
 
 namespace {
 const QStringList kNames = {QStringLiteral("bij"), QStringLiteral("CLJ"), QStringLiteral("download.csv")};
+const int kMaxYearSpan = QDate::currentDate().year() + 1 - 1868;
 }
 
 // The statistics readers over outside files: a document folder's bij and CLJ (pages, title,
@@ -44,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)applicants.read(folder + QStringLiteral("/download.csv"));
     if (applicants.rows().size() > size_t(in[2].size()) + 1) std::abort();
     (void)applicants.tableLines((opt & 2) ? ApplicantOrder::ByTotal : ApplicantOrder::AsMet);
+    // Written years reach only years a document can have (明治 to next year).
+    const auto span = [](std::pair<int, int> r) { return r.second - r.first; };
+    if (span(applicants.yearRange()) > kMaxYearSpan) std::abort();
 
     const QStringList listItems = ReadItems(platform::cp932::decode(in[3]).split(QLatin1Char('\n')));
     YearTable names(50), codes(50);
@@ -52,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadListForNames(listItems, count, names, lineBuf);
     ListCount codeCount = count;
     (void)ReadListForCodes(listItems, codeCount, codes, lineBuf);
+    if (span(names.yearRange()) > kMaxYearSpan || span(codes.yearRange()) > kMaxYearSpan) std::abort();
     (void)names.lines(YearTable::Sort::ByTotal);
     (void)codes.lines(YearTable::Sort::ByCode6);
     return 0;

@@ -140,17 +140,13 @@ void BatchPrintJob::run()
     p.setFontName(kMincho);
     if (layout != Layout::Three) s.CurItemIndex = 0;
 
-    // Document folders must end in a document number (three a page looks at the first only).
-    bool numbersOk = s.ItemCount >= 1;
-    const int checked = layout == Layout::Three ? std::min(1, s.ItemCount) : s.ItemCount;
-    for (int i = 1; numbersOk && i <= checked; ++i) {
-        const QString last8 = s.ItemFolders.at(1, i).right(8);
-        numbersOk = last8.size() == 8 && last8 <= QLatin1String("99999999");
-    }
-    if (!numbersOk) {
+    // Every document folder must end in a document number; a stray sub-folder of the batch is
+    // named before anything is printed.
+    if (!jobrunner::CheckFolderNumbers(s)) {
         m_view.beep();
         m_view.writeLine();
         m_view.writeLine(jobrunner::kFolderNumberError);
+        jobrunner::SayFolderNumberError(m_s);
         endOfJob(false);
         return;
     }
@@ -199,6 +195,11 @@ void BatchPrintJob::run()
         ++blockIndex;
         const QString folder = jobrunner::FetchSortedDocument(s, sortFile);
         if (layout != Layout::Two) progress();
+        // A record past the end of the sort file stops the job under every selection.
+        if (folder.isEmpty()) {
+            missingBibliography(folder);
+            return;
+        }
 
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) {
             --blockIndex;

@@ -32,8 +32,8 @@ struct FittedLine {
 };
 FittedLine FitLineWidth(const QString& text, int n);
 
-// The six-a-page form of a normalised value: the first era name → its letter ("令和元年" →
-// "R1年"), "年" and "月" → ".", cut before the first "日".
+// The six-a-page form of a normalised value: the first era name → its letter ("平成元年" →
+// "H元年"), "年" and "月" → ".", cut before the first "日".
 QString ShortDateForm(const QString& text);
 
 // 1-based position of `what` in `text` from position `from` on; 0 when absent.

@@ -103,6 +103,11 @@ bool CheckFolderNumbers(const shared::SharedState& state)
     return true;
 }
 
+void SayFolderNumberError(Session& session)
+{
+    session.io.dialogs.inform(kFolderNumberError, session.state.ProductTitle, platform::Icon::Exclamation);
+}
+
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
 {
     const QString code = s.OutputModeCode;

@@ -57,6 +57,9 @@ int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // above "99999999".
 bool CheckFolderNumbers(const shared::SharedState& state);
 inline const QString kFolderNumberError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+// The folder-number error in a message box (the program's title): the line a job window writes
+// goes with the window at the end, so every job says it here too before its end message.
+void SayFolderNumberError(Session& session);
 
 // Lines of the job summary printed on the runner window.
 QStringList JobSummaryLines(const shared::SharedState& state, int notNeeded);

@@ -69,7 +69,7 @@ QString DateColumn(const BibliographicRecord& r)
 {
     QString d = r.IssueDate.isEmpty() ? r.PublicationDate : r.IssueDate;
     if (d.contains(QStringLiteral("発行"))) d = d.mid(2);
-    d = shared::withEraLetter(d); // "令和3年…" → "R3年…", "元年" → "1年"
+    d = shared::withEraLetter(d); // "令和3年…" → "R3年…", "平成元年…" → "H元年…"
     for (const QString& unit : {QStringLiteral("年"), QStringLiteral("月")}) {
         const qsizetype at = d.indexOf(unit);
         if (at >= 0) d.replace(at, 1, QStringLiteral("."));

@@ -203,7 +203,7 @@ void RunnerJob::runOwnOutput()
     if (!CheckFolderNumbers(s)) {
         m_view.writeLine();
         m_view.writeLine(kFolderNumberError);
-        io.dialogs.inform(kFolderNumberError, s.ProductTitle, platform::Icon::Exclamation);
+        SayFolderNumberError(m_s);
         endPath();
         return;
     }
@@ -234,7 +234,9 @@ void RunnerJob::runOwnOutput()
     int taken = 0;
     int skipped = 0;
     s.AtLastItem = 0;
-    while (s.CurItemIndex < sortFile.recordCount()) {
+    // A record past the end of the sort file names no folder and stops the job: the loop never
+    // ends as done with fewer documents than the job holds.
+    for (;;) {
         const QString folder = FetchSortedDocument(s, sortFile);
         ++taken;
         if (folder.isEmpty()) {
@@ -252,8 +254,7 @@ void RunnerJob::runOwnOutput()
             m_view.setFrameVisible(true);
             if (slice.due()) io.events.pump();
             if (ended()) return; // "中止" was answered Yes
-            const bool last = s.CurItemIndex + 1 - skipped >= toDo || s.CurItemIndex + 1 >= sortFile.recordCount();
-            s.AtLastItem = last ? 1 : 0;
+            s.AtLastItem = s.CurItemIndex + 1 - skipped >= toDo ? 1 : 0;
             if (m_output) m_output->document(folder);
         }
         ++s.CurItemIndex;

@@ -493,13 +493,14 @@ QString FetchSortedDocument(const shared::SharedState& state)
 
 QString CheckReusableSortFile(const shared::SharedState& state)
 {
+    const QString unfit = MissingBibliographyMessage(state, QString());
     const SortFile file = SortFile::open(state);
-    if (!file.exists() || file.recordCount() == 0) return kNoReusableSortFile;
+    if (!file.exists() || file.recordCount() != state.ItemCount) return unfit;
     QSet<QString> table;
     for (int i = 1; i <= state.ItemCount; ++i) table.insert(state.ItemFolders.at(1, i));
     for (int r = 1; r <= file.recordCount(); ++r) {
-        const QString folder = file.folder(r);
-        if (folder.isEmpty() || !table.contains(folder)) return kNoReusableSortFile;
+        // Each folder of the job once: a taken folder leaves the table.
+        if (!table.remove(file.folder(r))) return unfit;
     }
     return {};
 }

@@ -92,10 +92,10 @@ QString FetchSortedDocument(const shared::SharedState& state, const SortFile& fi
 // The same, opening the sort file of the program folder for this one call.
 QString FetchSortedDocument(const shared::SharedState& state);
 
-// Reuse of the last sort file (OutputOrder 9): the file exists and every folder it names is in
-// folder 1 of the document table. Empty when it may be reused, else the reason to show.
+// Reuse of the last sort file (OutputOrder 9): the file holds one record for each document of the
+// job, ItemCount records naming each folder of folder 1 of the document table once. Empty when it
+// may be reused, else the missing-data message naming the sort file: a kept file of fewer or of
+// other documents would list or print part of the job as if it were all of it.
 QString CheckReusableSortFile(const shared::SharedState& state);
-inline const QString kNoReusableSortFile =
-    QStringLiteral("★エラー･･･前回のソートデータが無いか，今回の文献と一致しません（既ｿｰﾄ利用不可）");
 
 } // namespace tovrin::jobrunner

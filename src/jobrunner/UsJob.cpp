@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace tovrin::jobrunner {
 
 namespace {
@@ -39,6 +41,8 @@ const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2
 
 constexpr double kBandHeight = 92.0;
 constexpr double kLeft = 17.0;
+constexpr double kNumberIndent = 15.0; // the entry's second line goes on at least this far right of the number
+constexpr double kNumberGap = 1.0;     // and this far past the number's printed end
 constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
@@ -91,7 +95,8 @@ void UsJob::run()
     st.CurItemIndex = st.OutputOrder == 1 ? 0 : st.ItemCount - 1;
     if (!foldersValid()) {
         m_view.writeLine({});
-        m_view.writeLine(kUsFolderError);
+        m_view.writeLine(kFolderNumberError);
+        SayFolderNumberError(m_s);
         finish(false);
         return;
     }
@@ -298,6 +303,9 @@ void UsJob::entryHead(const UsRecord& r)
     }
     const bool compact = m_kind == Kind::Compact;
     const double top = kBandHeight * (m_entryOnPage - 1);
+    // Every entry's head in the page's face: the last entry left a proportional one.
+    p.setFontName(kMincho);
+    p.setBold(false);
     p.setFontSize(6);
     if (compact) ++m_lineOnPage;
     printAt(kLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6, num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
@@ -308,7 +316,7 @@ void UsJob::entryHead(const UsRecord& r)
     p.setBold(true);
     p.setFontSize(11);
     p.print(r.PatentNumber);
-    m_numberIndent = 15;
+    m_numberIndent = std::max(kNumberIndent, p.textWidth(r.PatentNumber) + kNumberGap);
     p.setFontName(kPMincho);
     p.setFontSize(10);
     p.setBold(false);
@@ -517,7 +525,7 @@ void UsJob::finish(bool ran)
     if (m_missingBib > 0)
         text += QLatin1Char('\n') + kUsBibFile + QStringLiteral(" の無い文書 ") + QString::number(m_missingBib) +
                 QStringLiteral(" 件は出力していません");
-    io.dialogs.message({text, QString(), platform::Buttons::Ok, platform::Icon::None, 1});
+    io.dialogs.inform(text, m_s.state.ProductTitle);
     io.events.pump();
     io.programEnd.end(kUsJobWindow);
 }

@@ -32,7 +32,6 @@ public:
 
 inline const QString kUsJobWindow = QStringLiteral("QZUS2");
 inline const QString kUsEndMessage = QStringLiteral("終了 (QZUS2)");
-inline const QString kUsFolderError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
 
 // The US job over folder 1 of the document table: summary, confirmation, one entry per document
 // in table order (OutputOrder 1) or reversed, printed ("3" compact list, any other code three a

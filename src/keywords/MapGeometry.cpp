@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -73,21 +74,44 @@ std::vector<int> PairCounts(const std::vector<QString>& lists)
     return counts;
 }
 
-int PairMax(const std::vector<int>& counts, int n)
+std::vector<bool> PairsShown(const std::vector<int>& counts, int limit)
 {
-    int m = 0;
-    const int first = (n + 1) / 2;
-    for (int p = 0; p < first && p < int(counts.size()); ++p) m = std::max(m, counts[p]);
-    return m;
+    std::vector<size_t> sharing;
+    for (size_t p = 0; p < counts.size(); ++p)
+        if (counts[p] > 0) sharing.push_back(p);
+    std::stable_sort(sharing.begin(), sharing.end(), [&](size_t a, size_t b) { return counts[a] > counts[b]; });
+    std::vector<bool> shown(counts.size(), false);
+    for (size_t k = 0; k < sharing.size() && int(k) < limit; ++k) shown[sharing[k]] = true;
+    return shown;
 }
 
-int LineWidth(int s, double scale, int pairMax, bool dropRule)
+ShownRange RangeShown(const std::vector<int>& counts, const std::vector<bool>& shown)
+{
+    ShownRange r;
+    for (size_t p = 0; p < counts.size() && p < shown.size(); ++p) {
+        if (!shown[p]) continue;
+        r.strongest = std::max(r.strongest, counts[p]);
+        r.weakest = r.weakest == 0 ? counts[p] : std::min(r.weakest, counts[p]);
+    }
+    return r;
+}
+
+int NextPairLimit(int limit, bool more, int pairsSharing)
+{
+    const int next = more ? std::max(limit + 1, int(std::lround(limit * 1.25)))
+                          : std::min(limit - 1, int(std::lround(limit * 0.8)));
+    return std::clamp(next, 1, std::max(1, pairsSharing));
+}
+
+int LineWidth(int s, double scale, ShownRange range, bool dropRule)
 {
     if (scale == 0) scale = 1;
-    if (pairMax <= 0) return 1;
+    if (range.strongest <= 0) return 1;
+    const int floor = std::clamp(range.weakest, 1, range.strongest) - 1;
+    const double ratio = double(s - floor) / (range.strongest - floor);
     const double base = dropRule ? scale * scale * scale : scale * scale;
-    const double w = std::nearbyint(base + scale * scale * scale * double(s) * double(s) / pairMax);
-    return w < 1 ? 1 : int(std::min(w, double(kMaxLineWidth)));
+    const double w = std::nearbyint(base + scale * scale * scale * (kMaxLineWidth - 1) * ratio * ratio);
+    return w < 1 ? 1 : int(std::min(w, 1000.0));
 }
 
 QPointF MapEllipse::at(double t) const { return {halfW + halfW * std::sin(t), halfH + 400 - halfH * std::cos(t)}; }

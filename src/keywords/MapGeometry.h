@@ -11,20 +11,32 @@ namespace tovrin::keywords {
 inline constexpr int kMapLabels = 296;       // labels 1..296 carry keywords
 inline constexpr int kMapKeywordLimit = 300; // checked keywords collected at most
 inline constexpr int kListLabels = 100;      // keywords of the list layout
-// Widest map line in pixels: pairs sharing far more documents than the normalising maximum
-// would otherwise paint the map black.
+// Widest map line in pixels at the neutral scale: the strongest pair drawn gets it.
 inline constexpr int kMaxLineWidth = 12;
+// Pairs a fresh map draws: as many as the eye can follow; "<<" and ">>" show fewer or more.
+inline constexpr int kFirstPairsShown = 60;
 
 // Documents two comma-ended id lists share (whole ids).
 int SharedDocuments(const QString& listA, const QString& listB);
 // Shared documents of every pair (1,2), (1,3) … (1,n), (2,3) … (n-1,n) of the given lists.
 std::vector<int> PairCounts(const std::vector<QString>& lists);
-// The normalising maximum: the largest of the first floor((n+1)/2) pair counts.
-int PairMax(const std::vector<int>& pairCounts, int n);
-// Pen width in pixels: scale^2 + scale^3 s^2 / pairMax (scale^3 base with `dropRule`),
-// rounded half to even, at most kMaxLineWidth; 1 where that cannot be applied (pairMax 0,
-// below 1).
-int LineWidth(int shared, double scale, int pairMax, bool dropRule = false);
+// The pairs a map draws: the `limit` pairs that share the most documents (ties in pair order);
+// pairs that share none are never drawn. True for each pair drawn.
+std::vector<bool> PairsShown(const std::vector<int>& pairCounts, int limit);
+// The strongest and the weakest of the pairs drawn (0 when none is).
+struct ShownRange {
+    int strongest = 0, weakest = 0;
+};
+ShownRange RangeShown(const std::vector<int>& pairCounts, const std::vector<bool>& shown);
+// The number of pairs after "<<" (fewer) or ">>" (more): a fifth fewer or a quarter more, at
+// least one less or more, from 1 to `pairsSharing`.
+int NextPairLimit(int limit, bool more, int pairsSharing);
+// Pen width in pixels, scaled over the pairs drawn, from just below the weakest to the strongest:
+// with r = (s - weakest + 1) / (strongest - weakest + 1), scale^2 + scale^3 (kMaxLineWidth - 1) r^2
+// (scale^3 base with `dropRule`), rounded half to even. The strongest pair gets kMaxLineWidth at
+// the neutral scale; when the weakest shares one document, r is s / strongest. 1 where that
+// cannot be applied (strongest 0, below 1).
+int LineWidth(int shared, double scale, ShownRange range, bool dropRule = false);
 
 // The map ellipse from the window's outer size (twips).
 struct MapEllipse {

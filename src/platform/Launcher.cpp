@@ -20,12 +20,14 @@ QString outsideArgument(const QString& arg)
     return arg.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + arg : arg;
 }
 
-bool Launcher::start(const QString& program, const QStringList& args)
+bool Launcher::start(const QString& program, const QStringList& args) { return start(program, {}, args); }
+
+bool Launcher::start(const QString& program, const QStringList& ownOptions, const QStringList& args)
 {
-    QStringList guarded;
-    guarded.reserve(args.size());
-    for (const QString& a : args) guarded << outsideArgument(a);
-    return launch(program, guarded);
+    QStringList all = ownOptions;
+    all.reserve(ownOptions.size() + args.size());
+    for (const QString& a : args) all << outsideArgument(a);
+    return launch(program, all);
 }
 
 bool Launcher::openWithDesktop(const QString& target) { return start(QStringLiteral("xdg-open"), {target}); }

@@ -20,6 +20,9 @@ public:
     // Starts `program` with `args` (each through `outsideArgument`), not waiting for it. False
     // when it could not be started.
     bool start(const QString& program, const QStringList& args);
+    // The same, with the program's own options before the arguments: they are ours, not text
+    // from outside, and go as they are.
+    bool start(const QString& program, const QStringList& ownOptions, const QStringList& args);
     // Opens an address or a file with the desktop's chosen program (xdg-open).
     bool openWithDesktop(const QString& target);
 

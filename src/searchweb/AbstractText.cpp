@@ -42,9 +42,10 @@ bool isClaimLevelMark(const QString& text, int pos)
 
 QString StripTitleTags(QString title)
 {
-    title.remove(QStringLiteral("<B>"));
-    title.remove(QStringLiteral("</B>"));
-    title.remove(QStringLiteral("</NOBR>"));
+    // Pages saved by today's browsers write the marks in lower case.
+    title.remove(QStringLiteral("<B>"), Qt::CaseInsensitive);
+    title.remove(QStringLiteral("</B>"), Qt::CaseInsensitive);
+    title.remove(QStringLiteral("</NOBR>"), Qt::CaseInsensitive);
     return DecodeHtmlEntities(title);
 }
 

@@ -24,10 +24,13 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
     return {w, h};
 }
 
-QString WebEndMessage(const QString& endMessage, int drawingsNotFetched)
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead, int linkCount)
 {
-    if (drawingsNotFetched <= 0) return endMessage;
-    return endMessage + QStringLiteral("\n\n★取得できなかった図面：%1件").arg(drawingsNotFetched);
+    QString text = endMessage;
+    if (recordsNotRead > 0)
+        text += QStringLiteral("\n\n★全文へのリンク%1件のうち，%2件の記録を読み取れませんでした").arg(linkCount).arg(recordsNotRead);
+    if (drawingsNotFetched > 0) text += QStringLiteral("\n\n★取得できなかった図面：%1件").arg(drawingsNotFetched);
+    return text;
 }
 
 void OpenServerLogin(Session& session, const QString& url)

@@ -15,6 +15,15 @@ const QString kRecordStart = QStringLiteral(">前の抄録");
 const QString kRecordEnd = QStringLiteral("<HR>");
 const QString kBr = QStringLiteral("<BR>");
 const QString kOffline = QStringLiteral("*OFFLINE");
+
+// The position of an HTML mark ("<HR>", "<BR>", "<B>"…) written in upper or lower case, as
+// pages saved by today's browsers write them.
+int instrTag(const QString& text, const QString& mark, int from = 1)
+{
+    if (from < 1) from = 1;
+    if (from > text.size() + 1) return 0;
+    return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
+}
 } // namespace
 
 MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool fullPrinter)
@@ -74,7 +83,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     rec.replace(QLatin1Char('\r'), QLatin1Char(' '));
 
     // Drawing reference.
-    const int i = instr(rec, QStringLiteral("<IMG SRC="));
+    const int i = instrTag(rec, QStringLiteral("<IMG SRC="));
     const int g = i ? instr(rec, QStringLiteral(".gif"), i) : 0;
     if (i && g) {
         QString url = mid(rec, i + 9, g - i - 5);
@@ -109,7 +118,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
                              QStringLiteral(">実表")};
     for (const auto& m : plain)
         if (!k) k = instr(rec, m, 10);
-    if (!k && (k = instr(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
+    if (!k && (k = instrTag(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
     if (!k && (k = instr(rec, QStringLiteral("all\">WO"), 10))) k += 4;
     const QString later[] = {QStringLiteral(">再実表"), QStringLiteral(">登録実用新案"), QStringLiteral(">特公"),
                              QStringLiteral(">実公")};
@@ -132,7 +141,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     r.RecordText = rec;
 
     // Head lines; a record without a designation has none.
-    const int b1 = k ? instr(rec, kBr, k) : 0;
+    const int b1 = k ? instrTag(rec, kBr, k) : 0;
     if (b1) {
         QString line = ReduceBlanks(StripTags(mid(rec, k + 1, b1 - k - 1)));
         const int cl = instr(line, QStringLiteral("クレーム"));
@@ -160,7 +169,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             r.NumberText = line;
         }
 
-        const int b2 = instr(rec, kBr, b1 + 4);
+        const int b2 = instrTag(rec, kBr, b1 + 4);
         if (b2) {
             const QString second = mid(rec, b1 + 4, b2 - b1 - 4);
             const int lt = instr(second, QStringLiteral("＜"));
@@ -170,15 +179,15 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             } else {
                 r.ApplicantLine = jobrunner::DropCompanyWord(second);
             }
-            const int b3 = instr(rec, kBr, b2 + 4);
+            const int b3 = instrTag(rec, kBr, b2 + 4);
             if (b3) {
                 r.ThirdLine = ReduceBlanks(mid(rec, b2 + 4, b3 - b2 - 4));
-                const int b4 = instr(rec, kBr, b3 + 4);
+                const int b4 = instrTag(rec, kBr, b3 + 4);
                 if (b4) {
                     r.TitleLine = mid(rec, b3 + 4, b4 - b3 - 4);
-                    if (!r.TitleLine.startsWith(QStringLiteral("<B>"))) {
+                    if (!r.TitleLine.startsWith(QStringLiteral("<B>"), Qt::CaseInsensitive)) {
                         r.ExtraLine = r.TitleLine;
-                        const int b5 = instr(rec, kBr, b4 + 4);
+                        const int b5 = instrTag(rec, kBr, b4 + 4);
                         r.TitleLine = b5 ? mid(rec, b4 + 4, b5 - b4 - 4) : QString();
                     }
                 }
@@ -189,8 +198,8 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     // Abstract.
     const int a = instr(rec, QStringLiteral("【"));
     if (a) {
-        int e = instr(rec, QStringLiteral("<BR><BR"), a + 2);
-        if (!e) e = instr(rec, kRecordEnd, a + 2);
+        int e = instrTag(rec, QStringLiteral("<BR><BR"), a + 2);
+        if (!e) e = instrTag(rec, kRecordEnd, a + 2);
         if (e) r.AbstractText = mid(rec, a, e - a);
     }
     return r;
@@ -208,13 +217,24 @@ void MorvelRecordScanner::setLines(QStringList lines)
     m_nextLine = 0;
 }
 
+bool MorvelRecordScanner::more()
+{
+    if (m_atLast) return false;
+    while (!instr(m_pending, kRecordStart)) {
+        if (m_nextLine >= m_lines.size()) return false;
+        m_pending += m_lines.at(m_nextLine++);
+        if (m_onLine) m_onLine();
+    }
+    return true;
+}
+
 std::optional<MorvelRecord> MorvelRecordScanner::next()
 {
     if (m_atLast) return std::nullopt;
     while (true) {
         const int p = instr(m_pending, kRecordStart);
         if (p) {
-            const int q = instr(m_pending, kRecordEnd, p + 10);
+            const int q = instrTag(m_pending, kRecordEnd, p + 10);
             QString recordText;
             if (q) {
                 recordText = mid(m_pending, p, q - p);

@@ -64,6 +64,8 @@ public:
     void setLines(QStringList lines);
     // The next record, or nullopt when there is none; atLast() tells when the page is done.
     std::optional<MorvelRecord> next();
+    // Whether a further record begins in the page (reading on until one does or the page ends).
+    bool more();
     bool atLast() const { return m_atLast; }
     int recordNo() const { return m_recordNo; }
 

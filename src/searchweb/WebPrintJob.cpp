@@ -227,11 +227,14 @@ void WebPrintJob::run()
         }
         if (!pageEnd) continue;
         if (!isListCode()) pageFooter();
+        // A page is begun only for a record that is there.
+        if (st.AtLastItem != 1 && !m_scanner.more()) st.AtLastItem = 1;
         if (st.AtLastItem == 1) break;
         p.newPage();
         newPage = true;
     }
 
+    m_recordsNotRead = std::max(0, st.ItemCount - st.CurItemIndex);
     m_view.clearSurface();
     if (isListCode()) {
         // A list job's printer pages are not a print-out of their own.
@@ -456,7 +459,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -92,24 +92,61 @@ QString eraYearLabel(int western)
     return QString::number(western);
 }
 
+namespace {
+
+// An era date that begins at `at`.
+std::optional<EraDate> eraDateAt(QStringView text, qsizetype at)
+{
+    const auto era = eraNameAt(text, at);
+    if (!era) return std::nullopt;
+    qsizetype i = at + 2;
+    const int year = readNumber(text, i, true);
+    while (i < text.size() && isTextBlank(text[i])) ++i;
+    if (year < 1 || !charAt(text, i, u'年')) return std::nullopt;
+    EraDate d;
+    d.era = *era;
+    d.eraYear = year;
+    d.start = at;
+    d.end = i + 1;
+    readMonthDay(text, d, u'月', u'日');
+    return d;
+}
+
+// Separators between a western year and its month.
+constexpr char16_t kYearEnds[] = {u'年', u'/', u'.', u'-', u'／', u'．', u'－'};
+
+bool isYearEnd(QChar c)
+{
+    for (const char16_t end : kYearEnds)
+        if (c == QChar(end)) return true;
+    return false;
+}
+
+} // namespace
+
 std::optional<EraDate> findEraDate(QStringView text)
 {
-    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
-        const auto era = eraNameAt(text, at);
-        if (!era) continue;
-        qsizetype i = at + 2;
-        const int year = readNumber(text, i, true);
-        while (i < text.size() && isTextBlank(text[i])) ++i;
-        if (year < 1 || !charAt(text, i, u'年')) continue;
-        EraDate d;
-        d.era = *era;
-        d.eraYear = year;
-        d.start = at;
-        d.end = i + 1;
-        readMonthDay(text, d, u'月', u'日');
-        return d;
-    }
+    for (qsizetype at = 0; at + 1 < text.size(); ++at)
+        if (auto d = eraDateAt(text, at)) return d;
     return std::nullopt;
+}
+
+std::optional<int> dateYearAt(QStringView text, qsizetype at)
+{
+    if (const auto d = eraDateAt(text, at)) return d->year();
+    if (at >= text.size() || digitValue(text[at]) < 0) return std::nullopt;
+    qsizetype i = at;
+    const int year = readNumber(text, i, false);
+    if (i - at < 4 || i >= text.size() || !isYearEnd(text[i])) return std::nullopt;
+    ++i;
+    const int month = readNumber(text, i, false);
+    if (month < 1 || month > 12) return std::nullopt;
+    return year;
+}
+
+bool plausibleYear(int western, int thisYear)
+{
+    return western >= entry(Era::Meiji).firstYear && western <= thisYear + 1;
 }
 
 int yearOfDate(QStringView text)
@@ -120,10 +157,7 @@ int yearOfDate(QStringView text)
         qsizetype p = i;
         const int n = readNumber(text, p, false);
         if (p - i != 4 || n < 1868 || n > 2999) continue;
-        if (p == text.size()) return n;
-        const QChar c = text[p];
-        for (const char16_t end : {u'年', u'/', u'.', u'-', u'／', u'．', u'－'})
-            if (c == QChar(end)) return n;
+        if (p == text.size() || isYearEnd(text[p])) return n;
     }
     return 0;
 }
@@ -133,10 +167,7 @@ QString withEraLetter(const QString& text)
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const auto era = eraNameAt(text, at);
         if (!era) continue;
-        QString out = text.left(at) + QChar(entry(*era).letter);
-        QString rest = text.mid(at + 2);
-        if (rest.startsWith(QChar(u'元'))) rest.replace(0, 1, QStringLiteral("1"));
-        return out + rest;
+        return text.left(at) + QChar(entry(*era).letter) + text.mid(at + 2);
     }
     return text;
 }

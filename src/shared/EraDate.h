@@ -43,8 +43,17 @@ std::optional<EraDate> findEraDate(QStringView text);
 // (1868 to 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
 int yearOfDate(QStringView text);
 
-// The first era name of a text replaced by its letter, and a "元" right behind it by "1":
-// "令和元年5月9日" → "R1年5月9日". Texts without an era name stay as they are.
+// The year of a date that begins at `at`: an era date (era name, year, "年"), or a western one
+// (four or more digits, then "年", "/", ".", "-" or their full-width forms, then a month 1 to 12).
+// nullopt when no date begins there; the year is as written, however unlikely.
+std::optional<int> dateYearAt(QStringView text, qsizetype at);
+
+// Whether a year can be a document's: from 明治 (1868) to the year after `thisYear`.
+bool plausibleYear(int western, int thisYear);
+
+// The first era name of a text replaced by its letter; a "元" behind it stays, as every short
+// form the program prints writes it: "令和3年1月7日" → "R3年1月7日", "平成元年1月8日" →
+// "H元年1月8日". Texts without an era name stay as they are.
 QString withEraLetter(const QString& text);
 
 

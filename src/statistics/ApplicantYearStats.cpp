@@ -138,21 +138,32 @@ bool ApplicantTable::readLines(const QStringList& lines)
     m_anyDate = false;
     if (lines.isEmpty()) return false;
     m_columns = ReadApplicantHeader(lines.first());
-    // A record starts at a line with a date field that opens with an era name.
+    const qsizetype headerFields = QuotedFields(lines.first()).size();
+    // A record starts at a line with a field that opens with a date (era or western).
     auto startsRecord = [](const QString& line) {
         for (qsizetype q = line.indexOf(kQuote); q >= 0; q = line.indexOf(kQuote, q + 1))
-            if (shared::eraNameAt(line, q + 1)) return true;
+            if (shared::dateYearAt(line, q + 1)) return true;
         return false;
     };
+    // A line without such a date continues the record before it, unless that record is complete
+    // (every quote closed, as many fields as the header) or there is none yet: then it is a record
+    // of its own whose date cannot be read, and the user is told of it.
     QString record;
+    qsizetype quotes = 0; // in `record`; each field opens with one
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (startsRecord(line)) {
+        const bool dated = startsRecord(line);
+        const bool complete = record.isEmpty() || (quotes % 2 == 0 && quotes / 2 >= headerFields);
+        const bool undated = !dated && complete && line.contains(kQuote);
+        if (undated) m_undatedLines << int(i + 1);
+        if (undated || dated) {
             if (!record.isEmpty()) processRecord(record);
             record = line;
+            quotes = 0;
         } else {
             record += line;
         }
+        quotes += line.count(kQuote);
     }
     processRecord(record); // the last record, even when empty
     return m_anyDate;
@@ -221,7 +232,7 @@ void ApplicantTable::takeApplicant(const QString& field, int year)
         m_rows.push_back(Row{key, {}, 0});
     }
     Row& row = m_rows[size_t(*it)];
-    if (year <= 0) {
+    if (!shared::plausibleYear(year, m_thisYear)) {
         ++row.undated;
         ++m_undated;
         return;
@@ -301,6 +312,16 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
     return out;
 }
 
+QString UndatedLinesMessage(const QList<int>& lines)
+{
+    constexpr int kNamed = 20;
+    QStringList numbers;
+    for (int i = 0; i < lines.size() && i < kNamed; ++i) numbers << QString::number(lines[i]);
+    QString text = numbers.join(QStringLiteral("，"));
+    if (lines.size() > kNamed) text += QStringLiteral(" ほか%1行").arg(lines.size() - kNamed);
+    return QStringLiteral("日付の読めない行を，それぞれ１件として数えました：%1行目").arg(text);
+}
+
 QString ApplicantTableFileName(const QDate& day)
 {
     return QStringLiteral("SC") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".csv");
@@ -364,11 +385,13 @@ StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, 
         platform::Answer::Ok)
         return StartOutcome::Cancelled;
 
+    table.setThisYear(session.io.clock.today().year());
     if (!table.read(ApplicantCsvPath(session.state))) {
         dialogs.inform(kNoDateError);
         session.io.programEnd.end(kNoDateError);
         return StartOutcome::Ended;
     }
+    if (!table.undatedLines().isEmpty()) dialogs.inform(UndatedLinesMessage(table.undatedLines()));
     return StartOutcome::Ready;
 }
 

@@ -40,8 +40,9 @@ enum class ApplicantOrder { AsMet, ByTotal };
 
 // The applicant table: one row per applicant in the order first met, with its documents counted
 // per western year. The written years are 1993 to 2004 (平成5 to 16), widened to the earliest and
-// the latest year that holds a document; documents without a year are written in a column
-// "年不明" when there are any, so every counted document is in a written column.
+// the latest year that holds a document; documents without a year, or dated outside the years a
+// document can have (明治 to next year), are written in a column "年不明" when there are any, so
+// every counted document is in a written column.
 class ApplicantTable {
 public:
     static constexpr int kFirstFixedYear = 1993;
@@ -63,6 +64,8 @@ public:
     // that cannot be read carries none.
     bool read(const QString& path);
     bool readLines(const QStringList& lines);
+    // The current year, which bounds the years a document can have.
+    void setThisYear(int year) { m_thisYear = year; }
     // Counts one document of the applicant field in the given western year (0: no year).
     void takeApplicant(const QString& field, int year);
 
@@ -71,6 +74,9 @@ public:
     // "公開", "公告" or "公表": the kind of the last number that matched; empty when none did.
     const QString& publicationKind() const { return m_publicationKind; }
     const std::vector<Row>& rows() const { return m_rows; }
+    // Lines of the file (1-based) that begin no record by a date, yet cannot belong to the record
+    // before them: each was counted as a record of its own.
+    const QList<int>& undatedLines() const { return m_undatedLines; }
     // The written years, first and last.
     std::pair<int, int> yearRange() const;
     // Whether a counted document has no year (the table then has its "年不明" column).
@@ -93,6 +99,8 @@ private:
     int m_firstYear = 0; // earliest and latest year counted; 0 before any
     int m_lastYear = 0;
     int m_undated = 0;
+    int m_thisYear = QDate::currentDate().year();
+    QList<int> m_undatedLines;
     QString m_publicationKind;
     QString m_publicationText;
     bool m_anyDate = false;
@@ -129,6 +137,8 @@ inline const QString kFormatConfirm = QStringLiteral("よろしいですか？")
 inline const QString kFormatConfirmTitle = QStringLiteral("分析番号の確認");
 inline const QString kNoDateError = QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。");
 inline const QString kWriteError = QStringLiteral("エラー・・・データ書込み不良");
+// Lines of the download that no date begins, each counted as a record of its own.
+QString UndatedLinesMessage(const QList<int>& lines);
 
 // The window's printed surface.
 class AnalysisSurface {

@@ -5,6 +5,7 @@
 
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
@@ -377,6 +378,7 @@ void runFolderMode(Session& session, YearAnalysisView& view)
 
     view.setWorking(true);
     YearTable table;
+    table.setThisYear(session.io.clock.today().year());
     const bool counted = CountFolderDocuments(s, count, table);
     view.setWorking(false);
     if (!counted) {
@@ -435,6 +437,7 @@ void runListMode(Session& session, YearAnalysisView& view)
     // limit and says so when it is reached.
     const bool names = format != QLatin1String("2");
     YearTable table(names ? std::numeric_limits<int>::max() : YearTable::kMaxKeys);
+    table.setThisYear(session.io.clock.today().year());
     ListCount count;
     if (!names) {
         if (!ReadListForCodes(items, count, table, s.LineBuf)) {

@@ -80,7 +80,7 @@ bool YearTable::add(const QString& key, int year)
         m_rows.push_back(Row{key, {}});
     }
     Row& row = m_rows[size_t(*it)];
-    if (year <= 0) {
+    if (!shared::plausibleYear(year, m_thisYear)) {
         ++row.undated;
         ++m_undated;
         return true;

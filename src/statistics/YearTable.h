@@ -2,6 +2,7 @@
 #include "shared/Session.h"
 #include "statistics/ApplicantYearStats.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -15,8 +16,9 @@ namespace tovrin::statistics {
 
 // The year table of the inventor and IPC analysis: keys in the order first met, publications
 // counted per western year. The written years are 1993 to 2002 (平成5 to 14), widened to the
-// earliest and the latest year that holds a publication; publications without a year are
-// written in a column "年不明" when there are any.
+// earliest and the latest year that holds a publication; publications without a year, or dated
+// outside the years a document can have (明治 to next year), are written in a column "年不明"
+// when there are any.
 class YearTable {
 public:
     static constexpr int kMaxKeys = 5000;
@@ -41,6 +43,8 @@ public:
     // is new and the table is full; such keys are still told apart, so that the user can be
     // told how many there were.
     bool add(const QString& key, int year);
+    // The current year, which bounds the years a publication can have.
+    void setThisYear(int year) { m_thisYear = year; }
     // The written years, first and last.
     std::pair<int, int> yearRange() const;
     bool anyUndated() const { return m_undated > 0; }
@@ -60,6 +64,7 @@ private:
     int m_firstYear = 0; // earliest and latest year counted; 0 before any
     int m_lastYear = 0;
     int m_undated = 0;
+    int m_thisYear = QDate::currentDate().year();
     std::vector<Row> m_rows;
     QHash<QString, int> m_index;
     QSet<QString> m_overflow;

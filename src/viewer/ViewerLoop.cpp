@@ -23,7 +23,6 @@ namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kNotPatentNumber = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
 const QString kEndQuestion = QStringLiteral("終わっていいですか？");
 const QString kDeleteTitle = QStringLiteral("表示･プリント");
 const QString kNoLaterBookmark = QStringLiteral("これより後に栞を付けた特許はありません。");
@@ -109,17 +108,6 @@ ViewerLoop::ViewerLoop(Session& session, ViewerDisplay& display, RecordSource re
 
 ViewerLoop::~ViewerLoop() = default;
 
-bool ViewerLoop::folderCheck() const
-{
-    const auto& s = m_session.state;
-    if (s.ItemCount < 1) return false;
-    for (int i = 1; i <= s.ItemCount; ++i) {
-        const QString entry = s.ItemFolders.at(1, i);
-        if (entry.size() < 8 || entry.right(8) > QStringLiteral("99999999")) return false;
-    }
-    return true;
-}
-
 void ViewerLoop::start()
 {
     auto& s = m_session.state;
@@ -134,12 +122,11 @@ void ViewerLoop::start()
     m_savedViewMode = s.ViewMode;
     m_display.selectViewOption(s.ViewMode);
 
-    if (!folderCheck()) {
+    if (!jobrunner::CheckFolderNumbers(s)) {
         m_display.printLine(QString(), kMincho, 9);
-        m_display.printLine(kNotPatentNumber, kMincho, 9);
+        m_display.printLine(jobrunner::kFolderNumberError, kMincho, 9);
         m_display.beep();
-        // The window goes at once: the reason is said in a message as well.
-        m_session.io.dialogs.inform(kNotPatentNumber, s.ProductTitle, platform::Icon::Exclamation);
+        jobrunner::SayFolderNumberError(m_session);
         endNormal();
         return;
     }

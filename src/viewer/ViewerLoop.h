@@ -132,7 +132,6 @@ private:
     void printNumberList();
     void reshowCurrent();
     void bookmarkJump();
-    bool folderCheck() const;
     void printSummary();
     void endNormal();
     void endAfterMissingBibliography();

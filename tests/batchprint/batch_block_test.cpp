@@ -145,7 +145,8 @@ TEST(BatchHead, SixAPageGridAndShortForms)
     EXPECT_EQ(op(f, QStringLiteral("03-09-2026")).font.size, 7);
 }
 
-TEST(BatchHead, SixAPageShortFormOfReiwaDates)
+// The six-a-page head writes the first year of an era as "元": "H元.1.8", "R元.5.9".
+TEST(BatchHead, SixAPageShortFormOfEraDates)
 {
     BatchFixture f;
     f.setCode(QStringLiteral("212"));
@@ -160,10 +161,18 @@ TEST(BatchHead, SixAPageShortFormOfReiwaDates)
                  .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００１号"))
                  .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
                  .applicant(QStringLiteral("乙工業株式会社"), QStringLiteral("特許権者"))
-                 .title(QStringLiteral("紙送りローラ"))});
+                 .title(QStringLiteral("紙送りローラ")),
+             DocFolderBuilder(QStringLiteral("AA89001234"))
+                 .tag(QStringLiteral("公開番号"), QStringLiteral("特開平１－００１２３４（Ｐ１９８９－００１２３４Ａ）"))
+                 .tag(QStringLiteral("公開日"), QStringLiteral("平成元年１月８日（１９８９．１．８）"))
+                 .tag(QStringLiteral("請求項の数"), QStringLiteral("２"))
+                 .tag(QStringLiteral("全頁数"), QStringLiteral("４"))
+                 .applicant(QStringLiteral("丙電機株式会社"))
+                 .title(QStringLiteral("給紙装置"))});
     f.run(Layout::Six);
     EXPECT_EQ(f.texts(QStringLiteral("特開2021-001234(R3.1.7) 5項(8頁)")).size(), 1u);
-    EXPECT_EQ(f.texts(QStringLiteral("R1.5.9")).size(), 1u);
+    EXPECT_EQ(f.texts(QStringLiteral("R元.5.9")).size(), 1u);
+    EXPECT_EQ(f.texts(QStringLiteral("特開平1-001234(H元.1.8) 2項(4頁)")).size(), 1u);
     EXPECT_TRUE(f.texts(QStringLiteral("令和")).empty());
 }
 

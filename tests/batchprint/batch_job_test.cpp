@@ -61,7 +61,9 @@ TEST(BatchText, CompanyNamesAndDates)
     EXPECT_EQ(ShortDateForm(QStringLiteral("昭和63年12月1日")), QStringLiteral("S63.12.1"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("2005年3月1日")), QStringLiteral("2005.3.1"));
     EXPECT_EQ(ShortDateForm(QStringLiteral("令和3年1月7日")), QStringLiteral("R3.1.7"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R1.5.9"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R元.5.9"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("平成元年1月8日")), QStringLiteral("H元.1.8"));
+    EXPECT_EQ(ShortDateForm(QStringLiteral("昭和元年12月25日")), QStringLiteral("S元.12.25"));
     const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
     EXPECT_EQ(fit.line.size(), 26);
     EXPECT_EQ(fit.rest.size(), 34);
@@ -286,17 +288,45 @@ TEST(BatchJob, InputListGivesTheFirstEntry)
     }
 }
 
+// A sort file shorter than the job: the record past its end stops the job with the message
+// naming the sort file, also where the selection would skip a document without a mark.
+TEST(BatchJob, ShortSortFileStopsUnderEverySelection)
+{
+    for (const int selection : {1, 3}) {
+        SCOPED_TRACE(selection);
+        BatchFixture f;
+        auto d = docs(3);
+        for (auto& doc : d) doc.mark(QStringLiteral("1"));
+        f.batch(d);
+        const auto file = jobrunner::SortFile::open(f.ts.state());
+        f.dir.write(QStringLiteral("prog/sortdt.txt"), (file.record(1) + QStringLiteral("\r\n") + file.record(2) +
+                                                         QStringLiteral("\r\n")).toUtf8());
+        f.ts.state().PrintSelection = selection;
+        f.run(Layout::Two, {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
+        ASSERT_EQ(f.messages().size(), 2);
+        EXPECT_EQ(f.messages()[0], jobrunner::MissingBibliographyMessage(f.ts.state(), QString()));
+        EXPECT_EQ(f.messages()[1], QStringLiteral("終了 (QZAB22)"));
+    }
+}
+
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
-    {
+    // A sub-folder that is not a document, anywhere in the batch: every window says why in a
+    // message before its end message, and prints nothing.
+    const QString error = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(windowSpec(layout).name.toStdString());
         BatchFixture f;
         auto d = docs(2);
         d.push_back(plainDoc(QStringLiteral("AA9X000003")));
         f.batch(d);
-        f.run(Layout::Two, {QStringLiteral("OK")});
+        f.run(layout, {QStringLiteral("OK"), QStringLiteral("OK")});
         EXPECT_TRUE(f.ops().empty());
-        EXPECT_TRUE(f.view.lines.contains(QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")));
+        EXPECT_TRUE(f.view.lines.contains(error));
         EXPECT_EQ(f.view.beeps, 2); // the error and the end
+        EXPECT_EQ(f.messages(), (QStringList{error, windowSpec(layout).endMessage}));
+        ASSERT_FALSE(f.ts.dialogs.transcript.empty());
+        EXPECT_EQ(f.ts.dialogs.transcript.front().title, QStringLiteral("TovrinEx"));
     }
     {
         BatchFixture f;

@@ -221,7 +221,9 @@ TEST(ListFiles, ColumnsOfTheListLines)
     r.PublicationDate = QStringLiteral("令和3年1月7日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R3.1.7"));
     r.IssueDate = QStringLiteral("発行令和元年5月9日");
-    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R1.5.9"));
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("R元.5.9"));
+    r.IssueDate = QStringLiteral("発行平成元年1月8日");
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("H元.1.8"));
     r.IssueDate = QStringLiteral("発行昭和63年12月1日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("S63.12.1"));
 
@@ -321,7 +323,7 @@ TEST(ListFiles, TodaysNumbersAndDatesInTheTableList)
     ASSERT_GE(table, 0);
     const QString reiwa = lines[table + 2], registered = lines[table + 3], wo = lines[table + 4];
     EXPECT_TRUE(reiwa.endsWith(U(u"<td width=\"15%\">R3.1.7</tr>"))) << reiwa.toStdString();
-    EXPECT_TRUE(registered.endsWith(U(u"<td width=\"15%\">R1.5.9</tr>"))) << registered.toStdString();
+    EXPECT_TRUE(registered.endsWith(U(u"<td width=\"15%\">R元.5.9</tr>"))) << registered.toStdString();
     EXPECT_TRUE(wo.contains(QStringLiteral("/pat_www/document?OO05012345/sel.htm-*OFFLINE"))) << wo.toStdString();
     EXPECT_TRUE(wo.contains(QStringLiteral("WO2005/012345")));
     EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("OO20012345")));

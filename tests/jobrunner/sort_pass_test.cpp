@@ -326,14 +326,38 @@ TEST(SortPass, ReuseOfTheLastSortFileIsChecked)
     st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
     const auto folders = test::writeBatch(dir.file(QStringLiteral("batch")), fiveNumberKinds());
     test::recordBatch(st, dir.file(QStringLiteral("batch")), folders);
-    EXPECT_EQ(CheckReusableSortFile(st), kNoReusableSortFile); // no file
+    const QString unfit = MissingBibliographyMessage(st, QString());
+    ASSERT_TRUE(unfit.endsWith(QStringLiteral("/prog/sortdt.txt")));
+    EXPECT_EQ(CheckReusableSortFile(st), unfit); // no file
     st.OutputOrder = 1;
     st.SortMode = 1;
     ASSERT_TRUE(RunSortPass(*ts.session).written);
     EXPECT_EQ(CheckReusableSortFile(st), QString());
-    // Another job's table: a folder of the file is not in it.
-    st.ItemFolders.set(1, 3, dir.file(QStringLiteral("other/AA99999999")));
-    EXPECT_EQ(CheckReusableSortFile(st), kNoReusableSortFile);
+
+    // Kept files, as folder numbers of the table (0: a folder of another job, -1: no folder).
+    const struct {
+        const char* name;
+        std::vector<int> records;
+        bool fits;
+    } cases[] = {
+        {"the job's documents in another order", {5, 3, 1, 2, 4}, true},
+        {"fewer documents", {3, 1, 2}, false},
+        {"more documents", {1, 2, 3, 4, 5, 0}, false},
+        {"another job's document", {1, 2, 0, 4, 5}, false},
+        {"one document twice", {1, 2, 2, 4, 5}, false},
+        {"a record without folder", {1, 2, -1, 4, 5}, false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text;
+        for (const int i : c.records) {
+            const QString folder = i > 0 ? folders[size_t(i - 1)] : dir.file(QStringLiteral("other/AA99999999"));
+            text += (i < 0 ? QStringLiteral("key\r\n") : QStringLiteral("key,") + folder + QStringLiteral(",\r\n")).toUtf8();
+        }
+        ASSERT_TRUE(platform::atomicWrite(sortFilePath(st), text));
+        EXPECT_EQ(CheckReusableSortFile(st), c.fits ? QString() : unfit);
+    }
 }
 
 // Keys found on a bij's bytes, decoding only the lines that can hold one, are those of its

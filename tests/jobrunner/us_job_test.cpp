@@ -154,7 +154,7 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
         {"【古い順】            Tovrin V8.342 for Morvel　(Team A)", 30, 0, 9, false},
         {" 1 / 3 ", 17, 6, 6, false},
         {"5,123,456", 17, 8, 11, true},
-        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 32, 8, 10, false},
+        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 17 + 17.43 + 1, 8, 10, false}, // after "5,123,456"
         {"Alpha Widgets Inc.", 17, 12, 10, true},
         {"271/10.01   <B65H3/06>", 17, 16, 10, false},
         {"Sheet feeding apparatus ", 17, 16.5 + 3.9, 10.5, false},
@@ -172,7 +172,7 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
         SCOPED_TRACE(w.text);
         const PrintOp* op = findText(S(w.text));
         ASSERT_NE(op, nullptr);
-        EXPECT_NEAR(op->x, w.x, 1e-6);
+        EXPECT_NEAR(op->x, w.x, 0.01);
         EXPECT_NEAR(op->y, w.y, 1e-6);
         EXPECT_DOUBLE_EQ(op->font.size, w.size);
         EXPECT_EQ(op->font.bold, w.bold);
@@ -213,6 +213,54 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
     EXPECT_EQ(ruleYs, (std::vector<double>{4, 97, 189, 281, 281}));
     EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
     EXPECT_EQ(count(PrintOp::Kind::End), 1);
+}
+
+// Seven- and eight-digit numbers, with and without commas, on the form and on the compact list:
+// the number is in the page's face for every document, and the issue date starts right of it,
+// never nearer than 15 mm from its start.
+TEST_F(UsJobTest, EntryGoesOnRightOfTheNumber)
+{
+    const QString numbers[] = {S("5123456"), S("10123456"), S("5,123,456"), S("10,123,456"), S("5123457")};
+    std::vector<UsDoc> docs;
+    int i = 0;
+    for (const QString& n : numbers)
+        docs.push_back({S("US0%1").arg(5123456 + i++), n, S("Jun. %1, 2019").arg(i), S("Sheet feeder"),
+                        S("Alpha Widgets Inc."), {S("[57]ABSTRACT: A sheet feeder has a roller.")},
+                        {S("CLAIMS:"), S("1. A sheet feeder.")}});
+    for (const QString code : {S("12"), S("3")}) {
+        SCOPED_TRACE(code.toStdString());
+        struct Run : UsJobTest {
+            void TestBody() override {}
+        } f;
+        f.setUpJob(docs, code);
+        f.run();
+        // The end message carries the program's title.
+        EXPECT_EQ(f.ts.dialogs.transcript.back().text, S("終了 (QZUS2)"));
+        EXPECT_EQ(f.ts.dialogs.transcript.back().title, S("Tovrin"));
+        int day = 0;
+        for (const QString& n : numbers) {
+            SCOPED_TRACE(n.toStdString());
+            ++day;
+            const PrintOp* number = f.findText(n);
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->font.name, S("ＭＳ 明朝"));
+            EXPECT_TRUE(number->font.bold);
+            RecordingPrinter measure;
+            measure.setFontName(number->font.name);
+            measure.setFontSize(number->font.size);
+            measure.setBold(true);
+            const double end = number->x + measure.textWidth(n);
+            const PrintOp* filing = nullptr;
+            for (const auto& op : f.ts.printer.ops())
+                if (!filing && op.text.startsWith(S("(Jun. %1, 2019)").arg(day))) filing = &op;
+            ASSERT_NE(filing, nullptr);
+            EXPECT_NEAR(filing->y, number->y, 1e-6);
+            EXPECT_GT(filing->x, end);
+            EXPECT_GE(filing->x, 32 - 1e-6);
+            // A seven-digit number keeps its place at 15 mm.
+            if (n.size() == 7) EXPECT_DOUBLE_EQ(filing->x, 32);
+        }
+    }
 }
 
 TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
@@ -286,7 +334,7 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
     } wants[] = {
         {" 1 / 3 ", 17, 6},
         {"5,123,456", 17, 8},
-        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 32, 8},
+        {"(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)", 17 + 17.43 + 1, 8}, // after "5,123,456"
         {"Alpha Widgets Inc. <Hanako Kita, Springfield>", 17, 12},
         {"271/10.01   <B65H3/06>", 17, 16},
         {"Sheet feeding apparatus", 17, 20},
@@ -300,7 +348,7 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
         SCOPED_TRACE(w.text);
         const PrintOp* op = findText(S(w.text));
         ASSERT_NE(op, nullptr);
-        EXPECT_DOUBLE_EQ(op->x, w.x);
+        EXPECT_NEAR(op->x, w.x, 0.01);
         EXPECT_DOUBLE_EQ(op->y, w.y);
     }
     EXPECT_EQ(findText(S("Sheet feeding apparatus"))->font.name, S("ＭＳ Ｐゴシック"));
@@ -420,8 +468,8 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         QStringList answers;
         bool folderError;
     } cases[] = {
-        {"no documents", 0, {}, {S("OK")}, true},
-        {"folder ending in a letter", -1, S("US9999999A"), {S("OK")}, true},
+        {"no documents", 0, {}, {S("OK"), S("OK")}, true},
+        {"folder ending in a letter", -1, S("US9999999A"), {S("OK"), S("OK")}, true},
         {"lower-case y", -1, {}, {S("text:y"), S("OK")}, false},
         {"empty answer", -1, {}, {S("text:"), S("OK")}, false},
         {"cancelled", -1, {}, {S("Cancel"), S("OK")}, false},
@@ -446,8 +494,11 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         jobrunner::UsJob(*s.session, v).run();
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
-        EXPECT_EQ(s.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
-        EXPECT_EQ(s.dialogs.transcript.size(), c.folderError ? 1u : 2u); // no confirmation after the error
+        // The folder error is said before the end message, and nothing is asked after it.
+        const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        EXPECT_EQ(s.dialogs.messages(),
+                  c.folderError ? (QStringList{error, S("終了 (QZUS2)")}) : QStringList{S("終了 (QZUS2)")});
+        EXPECT_EQ(s.dialogs.transcript.size(), 2u);
         EXPECT_FALSE(QFile::exists(dir.file(S("list.htm"))));
         EXPECT_TRUE(s.printer.ops().empty());
         EXPECT_TRUE(v.endButton);
@@ -464,8 +515,12 @@ TEST_F(UsJobTest, FolderErrorIsWrittenOnTheWindow)
         void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
     } keep;
     ts.dialogs.queue(S("OK"));
+    ts.dialogs.queue(S("OK"));
     jobrunner::UsJob(*ts.session, keep).run();
-    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), S("エラー ･･･特許番号以外のものが指示されています。")}));
+    const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+    EXPECT_EQ(keep.all, (QStringList{QString(), QString(), QString(), error}));
+    // Said in a message too, before the end message.
+    EXPECT_EQ(ts.dialogs.messages(), (QStringList{error, S("終了 (QZUS2)")}));
 }
 
 TEST_F(UsJobTest, SummaryOnTheWindow)

@@ -238,18 +238,22 @@ TEST(HitPage, BuildsThePageWithKeyDrawings)
 
 TEST(MapGeometry, LineWidthsAndSharedDocuments)
 {
+    // Widths scaled over the pairs drawn: the strongest gets 12 pixels at the neutral scale, the
+    // weakest of a dense map (many documents each) 1.
     const struct {
         int shared;
         double scale;
-        int pairMax;
+        ShownRange range;
         bool drop;
         int width;
-    } cases[] = {{1, 1, 10, false, 1},  {3, 1, 10, false, 2},   {5, 1, 10, false, 4}, {10, 1, 10, false, 11},
-                 {1, 1, 0, false, 1},   {1, 0.81, 10, false, 1}, {2, 2, 4, false, 12}, {1, 2, 4, true, 10},
-                 {20, 1, 10, false, 12}, {4, 2, 4, true, 12}};
+    } cases[] = {{1, 1, {10, 1}, false, 1},      {3, 1, {10, 1}, false, 2},     {5, 1, {10, 1}, false, 4},
+                 {10, 1, {10, 1}, false, 12},    {60, 1, {120, 1}, false, 4},   {1, 1, {0, 0}, false, 1},
+                 {1, 0.81, {10, 1}, false, 1},   {2, 2, {4, 1}, false, 26},     {1, 2, {4, 1}, true, 14},
+                 {4, 2, {4, 1}, true, 96},       {150, 1, {250, 150}, false, 1}, {200, 1, {250, 150}, false, 4},
+                 {250, 1, {250, 150}, false, 12}, {7, 1, {7, 7}, false, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shared);
-        EXPECT_EQ(LineWidth(c.shared, c.scale, c.pairMax, c.drop), c.width);
+        EXPECT_EQ(LineWidth(c.shared, c.scale, c.range, c.drop), c.width);
     }
     EXPECT_EQ(SharedDocuments(S(u"1234,555,"), S(u"91234,555,")), 1);
     const auto pairs = PairCounts({S(u"a,b,"), S(u"b,"), S(u"a,b,c,")});
@@ -259,8 +263,23 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
     EXPECT_EQ(PairCounts({S(u"AA01,ｂ,c,d"), S(u"aa01,B,d,"), S(u"x,x,aa01,"), S(u"")}),
               (std::vector<int>{2, 1, 0, 1, 0, 0}));
     EXPECT_EQ(SharedDocuments(S(u"x,x,y,"), S(u"y,x,")), 3);
-    EXPECT_EQ(PairMax({1, 5, 9}, 2), 1);
-    EXPECT_EQ(PairMax({1, 5, 9}, 3), 5);
+
+    // The strongest pairs are drawn, ties in pair order; pairs sharing nothing never are.
+    const std::vector<int> counts{0, 5, 3, 5, 1, 3};
+    EXPECT_EQ(PairsShown(counts, 2), (std::vector<bool>{false, true, false, true, false, false}));
+    EXPECT_EQ(PairsShown(counts, 3), (std::vector<bool>{false, true, true, true, false, false}));
+    EXPECT_EQ(PairsShown(counts, 60), (std::vector<bool>{false, true, true, true, true, true}));
+    EXPECT_EQ(RangeShown(counts, PairsShown(counts, 60)).strongest, 5);
+    EXPECT_EQ(RangeShown(counts, PairsShown(counts, 60)).weakest, 1);
+    EXPECT_EQ(RangeShown(counts, PairsShown(counts, 2)).weakest, 5);
+    EXPECT_EQ(RangeShown(counts, std::vector<bool>(6, false)).strongest, 0);
+    const struct {
+        int limit;
+        bool more;
+        int sharing, next;
+    } limits[] = {{60, true, 435, 75}, {60, false, 435, 48}, {1, true, 435, 2}, {2, false, 435, 1},
+                  {1, false, 435, 1}, {40, true, 45, 45},   {4, true, 100, 5}};
+    for (const auto& l : limits) EXPECT_EQ(NextPairLimit(l.limit, l.more, l.sharing), l.next) << l.limit << l.more;
 }
 
 TEST(MapGeometry, PlacesLabelsOnTheEllipse)

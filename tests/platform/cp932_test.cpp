@@ -100,7 +100,7 @@ TEST(Cp932, FileLinesEndInCrLfAndReadBack)
     EXPECT_EQ(cp932::splitLines(QStringLiteral("a\rb\nc\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
-TEST(FileUtil, FindsFilesWhateverTheCase)
+TEST(FileRead, FindsFilesWhateverTheCase)
 {
     tovrin::test::TempDir dir;
     dir.write(QStringLiteral("qzsrk.inf"), "x");

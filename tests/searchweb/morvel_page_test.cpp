@@ -76,6 +76,37 @@ TEST(MorvelRecord, FieldsOfOneRecord)
     EXPECT_TRUE(r.DrawingFile.isEmpty());
 }
 
+// A page saved by today's browsers writes its marks in lower case: the record gives the same fields.
+TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
+{
+    const QString upper = record(QStringLiteral(">特開2001-000001 12頁 5クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"),
+                                 QStringLiteral("優先権 US"), QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"),
+                                 QStringLiteral("【要約】試験の装置。"));
+    QString lower = upper;
+    for (const char* mark : {"<BR>", "<HR>", "<B>", "</B>", "<IMG SRC=", "<NOBR>", "</NOBR>"})
+        lower.replace(QLatin1String(mark), QString::fromLatin1(mark).toLower());
+    QString kind;
+    const auto u = CutMorvelRecord(upper.left(upper.indexOf(QStringLiteral("<HR>"))), settings(), kind);
+    const auto l = CutMorvelRecord(lower.left(lower.indexOf(QStringLiteral("<hr>"))), settings(), kind);
+    EXPECT_EQ(l.NumberText, u.NumberText);
+    EXPECT_EQ(l.CountsText, u.CountsText);
+    EXPECT_EQ(l.ApplicantLine, u.ApplicantLine);
+    EXPECT_EQ(l.ThirdLine, u.ThirdLine);
+    EXPECT_EQ(l.ExtraLine, u.ExtraLine);
+    EXPECT_EQ(l.TitleLine, QStringLiteral("<b>試験用の装置</b></nobr>"));
+    EXPECT_EQ(StripTitleTags(l.TitleLine), QStringLiteral("試験用の装置"));
+    EXPECT_EQ(l.AbstractText, u.AbstractText);
+    EXPECT_EQ(l.DrawingKey, u.DrawingKey);
+
+    // The scanner cuts lower-case records apart, and tells whether one more begins.
+    MorvelRecordScanner scanner(settings());
+    scanner.setLines({lower + lower, QStringLiteral("<p>end</p>")});
+    EXPECT_TRUE(scanner.next().has_value());
+    EXPECT_TRUE(scanner.more());
+    EXPECT_TRUE(scanner.next().has_value());
+    EXPECT_FALSE(scanner.more());
+}
+
 TEST(MorvelRecord, KindWordForBareNumbers)
 {
     QString kind;

@@ -44,16 +44,58 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
     EXPECT_EQ(yearOfDate(QStringLiteral("平成年")), 0);
 }
 
+// Where a field opens with a date: the record start of the applicants download.
+TEST(EraDate, DateAtAPlace)
+{
+    const struct {
+        const char16_t* text;
+        int year; // 0: no date begins there
+    } cases[] = {
+        {u"平成10年5月6日", 1998}, {u"令和元年5月9日", 2019}, {u"令和３年１月７日", 2021},
+        {u"2022/02/03", 2022},     {u"2023年3月2日", 2023},   {u"２０２１．４．５", 2021},
+        {u"2020-06-01", 2020},     {u"平成99999年", 101987},  {u"20210/01/05", 20210},
+        {u"2021-123456", 0},       {u"令和年", 0},            {u"不明", 0},
+        {u" 2022/02/03", 0},       {u"2022", 0},              {u"123/4/5", 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(dateYearAt(text, 0).value_or(0), c.year);
+    }
+    EXPECT_EQ(dateYearAt(QStringLiteral("\"2022/2/3\""), 1), 2022);
+
+    for (const auto& [year, ok] : std::vector<std::pair<int, bool>>{
+             {1867, false}, {1868, true}, {2026, true}, {2027, true}, {2028, false}, {101987, false}, {0, false}})
+        EXPECT_EQ(plausibleYear(year, 2026), ok) << year;
+}
+
 TEST(EraDate, LabelsAndLetters)
 {
     const std::pair<int, const char*> labels[] = {{1988, "S63"}, {1989, "H1"}, {1993, "H5"},
                                                   {2018, "H30"}, {2019, "R1"}, {2022, "R4"}};
     for (const auto& [year, label] : labels) EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
 
-    EXPECT_EQ(withEraLetter(QStringLiteral("令和3年1月7日")), QStringLiteral("R3年1月7日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("令和元年5月9日")), QStringLiteral("R1年5月9日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13年1月15日"));
-    EXPECT_EQ(withEraLetter(QStringLiteral("2005年3月1日")), QStringLiteral("2005年3月1日"));
+}
+
+// One row for each caller's own printed form: the letter replaces the era name, "元" stays.
+TEST(EraDate, EveryCallersShortForm)
+{
+    const struct {
+        const char* caller; // what the caller prints from it
+        const char16_t* text;
+        const char16_t* lettered;
+    } rows[] = {
+        {"six-a-page head H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
+        {"six-a-page head S元.12.25", u"昭和元年12月25日", u"S元年12月25日"},
+        {"six-a-page head 発行R元.5.9", u"発行令和元年5月9日", u"発行R元年5月9日"},
+        {"six-a-page head H13.5.8", u"平成13年5月8日", u"H13年5月8日"},
+        {"six-a-page head 2005.3.1", u"2005年3月1日", u"2005年3月1日"},
+        {"list R3.1.7", u"令和3年1月7日", u"R3年1月7日"},
+        {"list H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
+        {"list S63.12.1", u"昭和63年12月1日", u"S63年12月1日"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text)), QString::fromUtf16(r.lettered)) << r.caller;
 }
 
 TEST(WoNumber, TwoAndFourDigitYears)

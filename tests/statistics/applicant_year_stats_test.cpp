@@ -4,7 +4,10 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,19 @@ QString record(const QString& number, const QString& published, const QString& i
 {
     return quoted({number, published, international, examined, registered, applicant, holder});
 }
+
+// A program folder, a source folder and the download "source/dl.csv" of the header and `records`.
+void placeDownload(const test::TempDir& dir, shared::SharedState& s, const QStringList& records)
+{
+    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
+    s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"), QStringList{kHeader} + records);
+}
+
+struct AnalysisSurfaceStub : AnalysisSurface {
+    void clearSurface() override {}
+    void print(const QString&) override {}
+};
 
 const ApplicantTable::Row* rowOf(const ApplicantTable& t, const QString& name)
 {
@@ -192,6 +208,87 @@ TEST(ApplicantYearStats, ReiwaRecordsEachCountedInAWrittenColumn)
     EXPECT_TRUE(undatedFile[11].endsWith(QStringLiteral(", 1, 1"))) << undatedFile[11].toStdString();
 }
 
+// Downloads of today mix era and western dates: every dated field starts a record, and a line
+// that no date begins is counted as a record of its own and named.
+TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
+{
+    const QStringList lines = {
+        kHeader,
+        record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
+        record(QStringLiteral("特開2019-2"), QStringLiteral("令和元年5月9日"), {}, {}, {}, QStringLiteral("緑川化成")),
+        // Over two lines.
+        QStringLiteral("\"特開2021-3\",\"令和３年１月７日\",\"\",\"\",\"\",\"北斗"),
+        QStringLiteral("電機\",\"\""),
+        record(QStringLiteral("特開2022-4"), QStringLiteral("2022/02/03"), {}, {}, {}, QStringLiteral("青葉光学")),
+        record(QStringLiteral("特開2023-5"), QStringLiteral("2023年3月2日"), {}, {}, {}, QStringLiteral("緑川化成")),
+        record(QStringLiteral("特許7000006"), {}, {}, {}, QStringLiteral("２０２１．４．５"), {}, QStringLiteral("白樺工業")),
+        // Over two lines, western.
+        QStringLiteral("\"特開2020-7\",\"2020-06-01\",\"\",\"\",\"\",\"\",\"紅葉"),
+        QStringLiteral("精機\""),
+        // No date that can be read: a record of its own, named (line 11 of the file).
+        record(QStringLiteral("特開2024-8"), QStringLiteral("不明"), {}, {}, {}, QStringLiteral("北斗電機")),
+    };
+    ApplicantTable t;
+    ASSERT_TRUE(t.readLines(lines));
+    EXPECT_EQ(t.recordCount(), 8);
+    EXPECT_EQ(t.applicantCount(), 5);
+    EXPECT_EQ(t.undatedLines(), QList<int>{11});
+    const struct {
+        const char16_t* name;
+        std::vector<std::pair<int, int>> years;
+        int undated;
+    } expected[] = {
+        {u"青葉光学", {{1998, 1}, {2022, 1}}, 0}, {u"緑川化成", {{2019, 1}, {2023, 1}}, 0},
+        {u"北斗電機", {{2021, 1}}, 1},            {u"白樺工業", {{2021, 1}}, 0},
+        {u"紅葉精機", {{2020, 1}}, 0},
+    };
+    for (const auto& e : expected) {
+        const QString name = QString::fromUtf16(e.name);
+        SCOPED_TRACE(name.toStdString());
+        const auto* row = rowOf(t, name);
+        ASSERT_TRUE(row);
+        for (const auto& [year, n] : e.years) EXPECT_EQ(row->count(year), n) << year;
+        EXPECT_EQ(int(row->counts.size()), int(e.years.size()));
+        EXPECT_EQ(row->undated, e.undated);
+    }
+    EXPECT_EQ(UndatedLinesMessage({12, 15}), QStringLiteral("日付の読めない行を，それぞれ１件として数えました：12，15行目"));
+}
+
+// Dates out of all reason ("平成99999年", a year of 20210) give no year columns: they are counted
+// under "年不明", and the file's lines stay short.
+TEST(ApplicantYearStats, YearsOutOfReasonAreUndated)
+{
+    test::TempDir dir;
+    test::TestSession ts; // today 2026
+    placeDownload(dir, ts.state(),
+                  {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
+                   record(QStringLiteral("特開平99999-2"), QStringLiteral("平成99999年1月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
+                   record(QStringLiteral("特開20210-3"), QStringLiteral("20210/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+                   record(QStringLiteral("特開2028-4"), QStringLiteral("2028/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+                   record(QStringLiteral("特開2027-5"), QStringLiteral("2027/01/05"), {}, {}, {}, QStringLiteral("北斗電機"))});
+    AnalysisSurfaceStub surface;
+    ApplicantTable t;
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
+    ASSERT_EQ(StartApplicantAnalysis(*ts.session, surface, t), StartOutcome::Ready);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    EXPECT_EQ(t.recordCount(), 5);
+    EXPECT_EQ(t.yearRange(), std::make_pair(1993, 2027)); // next year is the last a document can have
+    EXPECT_EQ(rowOf(t, QStringLiteral("緑川化成"))->undated, 1);
+    EXPECT_EQ(rowOf(t, QStringLiteral("北斗電機"))->undated, 2);
+
+    const auto res = WriteApplicantTable(*ts.session, t, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+    ASSERT_TRUE(res.written);
+    const QStringList file = test::readLines(res.path);
+    EXPECT_EQ(file.value(3), QStringLiteral("　　全件数 = 5   出願人数 = 3"));
+    EXPECT_TRUE(file.value(8).endsWith(QStringLiteral(",2026,2027,年不明, 合計"))) << file.value(8).toStdString();
+    int sum = 0;
+    for (qsizetype i = 10; i < file.size(); ++i) {
+        EXPECT_LT(file[i].size(), 300);
+        sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
+    }
+    EXPECT_EQ(sum, 5);
+}
+
 TEST(ApplicantYearStats, HeaderOnlyOrMissingFileHasNoDate)
 {
     ApplicantTable t;
@@ -280,11 +377,7 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("source"));
-    s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"),
-                                     {kHeader, record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {},
-                                                      QStringLiteral("青葉光学"))});
+    placeDownload(dir, s, {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学"))});
     s.ProductTitle = QStringLiteral("架空抄録");
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
@@ -328,4 +421,41 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     EXPECT_FALSE(res.opened);
     EXPECT_EQ(ts.launcher.launches.size(), 3u);
     EXPECT_EQ(ts.dialogs.messages().value(0), kWriteError);
+}
+
+// The table opens right in LibreOffice: its start carries the Shift-JIS import options, and
+// LibreOffice's conversion of the file through those options reads the Japanese text back.
+TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    auto& s = ts.state();
+    placeDownload(dir, s, {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {}, QStringLiteral("株式会社青葉光学"))});
+    ApplicantTable t;
+    ASSERT_TRUE(t.read(s.InputFileName));
+    qputenv(shared::kSpreadsheetVariable, "soffice");
+    const auto res = WriteApplicantTable(*ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+    qunsetenv(shared::kSpreadsheetVariable);
+    ASSERT_TRUE(res.opened);
+    ASSERT_EQ(ts.launcher.launches.size(), 1u);
+    const auto& start = ts.launcher.launches[0];
+    EXPECT_EQ(start.program, QStringLiteral("soffice"));
+    ASSERT_EQ(start.args, (QStringList{shared::kLibreOfficeCsvImport, res.path}));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "soffice is not installed (scripts/setup installs libreoffice-calc-nogui)";
+    QProcess lo;
+    const QString out = dir.mkdir(QStringLiteral("out"));
+    lo.start(QStringLiteral("soffice"),
+             QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                         QStringLiteral("--headless")} +
+                 start.args.mid(0, start.args.size() - 1) +
+                 QStringList{QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                             QStringLiteral("--outdir"), out, res.path});
+    ASSERT_TRUE(lo.waitForFinished(120000)) << "soffice did not finish";
+    QFile converted(out + QStringLiteral("/SC.csv"));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(converted.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("　　全件数 = 1   出願人数 = 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("青葉光学　　　　　　,0,"))) << text.toStdString();
 }

@@ -289,6 +289,35 @@ TEST(YearTable, ListReaders)
     EXPECT_EQ(todayCodes.rows()[0].count(2021), 1);
 }
 
+// Years out of all reason in a list give no year columns of their own: the publications are
+// counted under "年不明".
+TEST(YearTable, YearsOutOfReasonAreUndated)
+{
+    const QStringList items = {
+        QStringLiteral("特開20088888888888881-000001 平成99999年1月1日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("特開2021-123 令和3年1月7日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+        QStringLiteral("特許7000001 発行平成99999年5月9日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+    };
+    YearTable names;
+    names.setThisYear(2026);
+    ListCount count;
+    QString buf;
+    ReadListForNames(items, count, names, buf);
+    ASSERT_EQ(names.keyCount(), 2);
+    EXPECT_EQ(names.rows()[0].undated, 1);
+    EXPECT_EQ(names.rows()[1].undated, 1);
+    EXPECT_EQ(names.rows()[1].count(2021), 1);
+    EXPECT_EQ(names.yearRange(), std::make_pair(1993, 2021));
+    EXPECT_TRUE(names.headingLine().endsWith(QStringLiteral(",R3,年不明,合計")));
+
+    YearTable t;
+    t.setThisYear(2026);
+    for (const int year : {1867, 2028, 20210, 101987}) t.add(QStringLiteral("G06F"), year);
+    t.add(QStringLiteral("G06F"), 2027);
+    EXPECT_EQ(t.yearRange(), std::make_pair(1993, 2027));
+    EXPECT_EQ(t.rows()[0].undated, 4);
+}
+
 // A batch published over 平成 and 令和: every inventor's document in its own year, in a column
 // the file writes.
 TEST(YearTable, ReiwaBatchCountsEachDocumentInItsYear)

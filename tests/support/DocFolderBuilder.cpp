@@ -173,6 +173,20 @@ QString fullWidthNumber(qint64 n, int width)
     return s;
 }
 
+std::vector<DocFolderBuilder> publishedApplications(int n)
+{
+    std::vector<DocFolderBuilder> docs;
+    for (int i = 1; i <= n; ++i) {
+        const QString number = QString::number(i);
+        docs.push_back(DocFolderBuilder(QStringLiteral("AA%1").arg(20010000 + i))
+                           .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－") + number.rightJustified(6, QLatin1Char('0')))
+                           .applicant(QStringLiteral("株式会社架空精機"))
+                           .title(QStringLiteral("架空の装置") + number)
+                           .abstract({QStringLiteral("【課題】架空の課題") + number + QStringLiteral("を解決する。")}));
+    }
+    return docs;
+}
+
 std::vector<QString> writeBatch(const QString& batchFolder, const std::vector<DocFolderBuilder>& docs)
 {
     std::vector<QString> out;

@@ -74,6 +74,10 @@ private:
 // The number in full-width digits ("１２"), with leading zeros up to `width`.
 QString fullWidthNumber(qint64 n, int width = 0);
 
+// n fictional published applications "AA2001000i": 特開２００１－00000i, 株式会社架空精機, the
+// title 架空の装置i and the abstract 【課題】架空の課題iを解決する。
+std::vector<DocFolderBuilder> publishedApplications(int n);
+
 // Writes every builder under `batchFolder`; returns the folder paths in the given order.
 std::vector<QString> writeBatch(const QString& batchFolder, const std::vector<DocFolderBuilder>& docs);
 

@@ -44,6 +44,7 @@ const QString kOption29Caption = QStringLiteral("分野,従来技術,課題,作�
 const QString kWordVersionStart = QStringLiteral(" 形式 = Word97");
 const QString kWordVersionClicked = QStringLiteral("形式 = Word97");
 const QString kNoAttachment = QStringLiteral("S添付なし.txt");
+const QString kDefaultFigureCount = QStringLiteral("2"); // "図面数=" of the default settings
 const QString kAttachPattern = QStringLiteral("s*.txt");
 const QString kClipScriptPage = QStringLiteral("qzsjava.htm");
 const QString kShippedClipScriptPage = QStringLiteral(":/program/qzsjava.htm");
@@ -220,19 +221,20 @@ void KEISIKI::buildControls()
         {&K::Label7, "Label7", &K::Frame5, QStringLiteral("ｸﾚｰﾑ"), {45, 6, 20, 5}},
         {&K::Command12, "Command12", &K::Frame5, QStringLiteral("データ読込"), {30, 17, 26, 6}, Hidden},
         // Several drawings.
-        {&K::Frame6, "Frame6", nullptr, QStringLiteral("複数図面の場合"), {102, 50, 66, 30}, Disabled},
-        {&K::Option16, "Option16", &K::Frame6, QStringLiteral("転送済み全図"), {3, 6, 40, 5}, Disabled},
-        {&K::Option17, "Option17", &K::Frame6, QStringLiteral("最大数制限"), {3, 12, 26, 5}, Disabled},
-        {&K::Text3, "Text3", &K::Frame6, QStringLiteral("2"), {30, 12, 8, 5}},
-        {&K::Label8, "Label8", &K::Frame6, QStringLiteral("図"), {39, 12, 6, 5}},
-        {&K::CheckBox1, "CheckBox1", &K::Frame6, QStringLiteral("Struct利用(正式図のみ利用)"), {3, 19, 62, 6}},
+        // Below the display content shown over the contents with "全ｸﾚｰﾑ･図", which needs it.
+        {&K::Frame6, "Frame6", nullptr, QStringLiteral("複数図面の場合"), {102, 58, 66, 24}, Disabled},
+        {&K::Option16, "Option16", &K::Frame6, QStringLiteral("転送済み全図"), {3, 5, 40, 5}, Disabled},
+        {&K::Option17, "Option17", &K::Frame6, QStringLiteral("最大数制限"), {3, 11, 26, 5}, Disabled},
+        {&K::Text3, "Text3", &K::Frame6, kDefaultFigureCount, {30, 11, 8, 5}},
+        {&K::Label8, "Label8", &K::Frame6, QStringLiteral("図"), {39, 11, 6, 5}},
+        {&K::CheckBox1, "CheckBox1", &K::Frame6, QStringLiteral("Struct利用(正式図のみ利用)"), {3, 17, 62, 6}},
         // Drawing size.
         {&K::Frame7, "Frame7", nullptr, QStringLiteral("プリントの図面の大小 (小は短時間)"), {170, 72, 68, 13}, Disabled},
         {&K::Option23, "Option23", &K::Frame7, QStringLiteral("小図面"), {3, 6, 20, 5}, Disabled},
         {&K::Option24, "Option24", &K::Frame7, QStringLiteral("大図面"), {30, 6, 25, 5}, Disabled},
         // Note.
-        {&K::Frame11, "Frame11", nullptr, QStringLiteral("注意"), {102, 82, 66, 12}},
-        {&K::Label5, "Label5", &K::Frame11, QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"), {3, 5, 62, 6}},
+        {&K::Frame11, "Frame11", nullptr, QStringLiteral("注意"), {102, 85, 66, 11}},
+        {&K::Label5, "Label5", &K::Frame11, QStringLiteral("ﾊﾞｯﾁ転送済みのﾃﾞｰﾀが対象"), {3, 4, 62, 6}},
         // List files.
         {&K::Frame8, "Frame8", nullptr, QStringLiteral("ファイルの内容"), {2, 96, 130, 52}, Disabled},
         {&K::Option18, "Option18", &K::Frame8, QStringLiteral("分野,要約,手段(図あり)"), {3, 6, 50, 5}, Disabled},
@@ -1096,6 +1098,10 @@ void KEISIKI::finishLoad()
     if (s.OutputOrder == 0) s.OutputOrder = 2;
     if (Combo2->currentText().isEmpty()) Combo2->setCurrentIndex(1);
     if (s.DuplexMode == 0) Combo3->setCurrentIndex(0);
+    // A job whose options disabled the drawings group stored its choice empty: the default
+    // stands in, so that "全ｸﾚｰﾑ･図" prints every drawing and not none.
+    if (!Option16->isChecked() && !Option17->isChecked()) Option16->setChecked(true);
+    if (Text3->text().trimmed().isEmpty()) Text3->setText(kDefaultFigureCount);
     if (web()) {
         Text6->setText(kNoAttachment);
         Frame14->hide();

@@ -21,7 +21,7 @@ const QString kNotAProgram = QStringLiteral("翻訳プログラムのファイ�
 const QString kChooseTranslator = QStringLiteral("ｿﾌﾄ場所で選んでください");
 // Where the translator location panel stands in the options window, in millimetres: over the
 // upper right-hand frames, beside "ｿﾌﾄ場所", covering their captions whole and cutting none.
-constexpr double kLocationPanelLeft = 101, kLocationPanelTop = 2, kLocationPanelWidth = 136, kLocationPanelHeight = 75;
+constexpr double kLocationPanelLeft = 101, kLocationPanelTop = 2, kLocationPanelWidth = 136, kLocationPanelHeight = 82;
 
 // A path written for Windows (the shipped default "c:\program files\…"): no program here.
 bool isWindowsPath(const QString& path)

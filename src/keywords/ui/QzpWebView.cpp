@@ -26,6 +26,7 @@ const QString QzpWebView::kName = QStringLiteral("QzpWebView");
 namespace {
 const QString kRedrawQuestion = QStringLiteral("マップを閉じて，再描画しますか？");
 const QString kStopQuestion = QStringLiteral("マップを停止しますか？");
+const QString kPairsShown = QStringLiteral("線 %1 / %2 本を表示（>> で増やし，<< で減らす）");
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kLabelBack(0xFF, 0xFF, 0xC0);
 const int kEraseWidth = 100;
@@ -120,6 +121,10 @@ QzpWebView::QzpWebView(Session& session) : Form(session, kName)
     m_text1 = make<QLineEdit>(QStringLiteral("Text1"), QStringLiteral("Text1"));
     placeTwips(m_text1, 540, 360, 495, 285);
     for (auto* t : {m_text1, m_text2}) t->setFont(small);
+    m_pairsLabel = make<QLabel>(QStringLiteral("LabelPairs"));
+    m_pairsLabel->setFont(small);
+    m_pairsLabel->move(4420 / 15, 60 / 15);
+    m_pairsLabel->hide();
 
     const QFont labelFont(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")), 11);
     m_pos.assign(kMapLabels + 1, QPointF());
@@ -223,6 +228,7 @@ void QzpWebView::drawKeywordMap()
         if (a != platform::Answer::Ok) return;
         s.MapScale = 1;
         m_lineThreshold = 1;
+        m_pairLimit = 0;
         showScales();
     }
     s.MapShown = 1;
@@ -240,6 +246,7 @@ void QzpWebView::drawKeywordMap()
         for (int i = 1; i <= s.KwTotal && int(m_entries.size()) < kMapKeywordLimit; ++i)
             if (kw->nodeChecked(tree, i)) m_entries.push_back({kw->nodeText(tree, i), i});
     }
+    m_pairsLabel->hide();
     if (m_entries.empty()) drawListLayout();
     else drawCircle();
     m_drawnSize = size();
@@ -284,23 +291,43 @@ void QzpWebView::drawCircle()
         m_pairCounts = PairCounts(lists);
         m_countedLists = lists;
     }
-    m_pairMax = PairMax(m_pairCounts, n);
+    // A dense map draws only its strongest pairs, their widths scaled to one another.
+    if (m_pairLimit <= 0) m_pairLimit = kFirstPairsShown;
+    m_pairShown = PairsShown(m_pairCounts, m_pairLimit);
+    m_pairRange = RangeShown(m_pairCounts, m_pairShown);
     const MapEllipse ellipse = MapEllipse::forWindow(windowWidthTw(), windowHeightTw());
     std::vector<QPointF> pos = CirclePositions(n, ellipse);
     if (m_redrawMode != 0)
         for (int k = 1; k <= n; ++k) pos[k] = m_pos[k];
     for (int a = 1; a <= n; ++a) placeLabel(a, pos[a], m_entries[a - 1].caption);
+    int drawn = 0;
     for (int a = 1; a <= n; ++a)
         for (int b = a + 1; b <= n; ++b) {
-            const int shared = m_pairCounts[pairIndex(a, b)];
-            if (shared == 0) continue;
-            const int w = LineWidth(shared, s.MapScale, m_pairMax);
+            const int p = pairIndex(a, b);
+            if (!shownPair(p)) continue;
+            const int w = LineWidth(m_pairCounts[size_t(p)], s.MapScale, m_pairRange);
             m_lastWidth = w;
             if (m_redrawMode != 0 && w < m_lineThreshold) continue;
             m_surface->drawLine(pos[a] + QPointF(20, 20), pos[b] + QPointF(20, 20), w, Qt::black);
+            ++drawn;
         }
+    showPairCount(drawn);
     m_labelsUsed = n;
     m_redrawMode = 0;
+}
+
+int QzpWebView::pairsSharing() const
+{
+    return int(std::count_if(m_pairCounts.begin(), m_pairCounts.end(), [](int c) { return c > 0; }));
+}
+
+bool QzpWebView::shownPair(int p) const { return p >= 0 && size_t(p) < m_pairShown.size() && m_pairShown[size_t(p)]; }
+
+void QzpWebView::showPairCount(int drawn)
+{
+    m_pairsLabel->setText(kPairsShown.arg(drawn).arg(pairsSharing()));
+    m_pairsLabel->adjustSize();
+    m_pairsLabel->show();
 }
 
 void QzpWebView::scaleMapLines(bool threshold, double factor)
@@ -309,6 +336,9 @@ void QzpWebView::scaleMapLines(bool threshold, double factor)
     if (threshold) {
         if (m_lineThreshold == 0) m_lineThreshold = 1;
         m_lineThreshold = ScaleStep(m_lineThreshold, factor);
+        // ">>" (0.81) shows more pairs, "<<" fewer.
+        const int sharing = pairsSharing();
+        if (m_pairLimit > 0) m_pairLimit = NextPairLimit(std::min(m_pairLimit, std::max(1, sharing)), factor < 1, sharing);
         m_redrawMode = 2;
     } else {
         s.MapScale = ScaleStep(s.MapScale, factor);
@@ -341,9 +371,9 @@ void QzpWebView::pickUp(int i, double grabX, Qt::KeyboardModifiers mods)
         const int n = int(m_entries.size());
         for (int a = 1; a <= n; ++a)
             for (int b = a + 1; b <= n; ++b) {
-                const int shared = m_pairCounts[pairIndex(a, b)];
-                if (shared == 0) continue;
-                m_lastWidth = LineWidth(shared, s.MapScale, m_pairMax);
+                const int p = pairIndex(a, b);
+                if (!shownPair(p)) continue;
+                m_lastWidth = LineWidth(m_pairCounts[size_t(p)], s.MapScale, m_pairRange);
                 m_surface->drawLine(anchor(a), anchor(b), m_lastWidth, kGrey);
             }
     } else {
@@ -365,9 +395,9 @@ void QzpWebView::drop(double x, double y)
         placeLabel(i, moved, m_labels[i]->text());
         for (int a = 1; a <= n; ++a)
             for (int b = a + 1; b <= n; ++b) {
-                const int shared = m_pairCounts[pairIndex(a, b)];
-                if (shared == 0) continue;
-                const int w = LineWidth(shared, s.MapScale, m_pairMax, true);
+                const int p = pairIndex(a, b);
+                if (!shownPair(p)) continue;
+                const int w = LineWidth(m_pairCounts[size_t(p)], s.MapScale, m_pairRange, true);
                 m_lastWidth = w;
                 if (w < m_lineThreshold) continue;
                 m_surface->drawLine(anchor(a), anchor(b), w, Qt::black);
@@ -404,7 +434,7 @@ void QzpWebView::drop(double x, double y)
     const QColor fore = palette().color(QPalette::ButtonText);
     for (int k = 1; k <= m_labelsUsed; ++k) {
         const int shared = k - 1 < int(m_pairCounts.size()) ? m_pairCounts[k - 1] : 0;
-        const int w = LineWidth(shared, s.MapScale, m_pairMax);
+        const int w = LineWidth(shared, s.MapScale, m_pairRange);
         if (m_redrawMode != 0 && w <= m_lineThreshold) continue;
         if (!m_labels[k]->isVisible()) continue; // no lines to the labels the layout left hidden
         m_surface->drawLine(anchor(1), anchor(k), w, fore);

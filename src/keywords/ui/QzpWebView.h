@@ -1,4 +1,5 @@
 #pragma once
+#include "keywords/MapGeometry.h"
 #include "shared/ui/Form.h"
 
 #include <QColor>
@@ -69,7 +70,8 @@ public:
     int redrawMode() const { return m_redrawMode; }
     int mapKeywordCount() const { return int(m_entries.size()); }
     int labelsUsed() const { return m_labelsUsed; }
-    int pairMax() const { return m_pairMax; }
+    int pairMax() const { return m_pairRange.strongest; } // the strongest pair drawn
+    int pairLimit() const { return m_pairLimit; }
     int pullMode() const { return m_pullMode; }
     QLabel* label(int i) const;
     QPointF labelPos(int i) const; // twips, top-left
@@ -90,6 +92,10 @@ private:
     QPointF anchor(int i) const;
     void drawListLayout();
     void drawCircle();
+    // "Lines n / m": the pairs drawn of the pairs that share documents.
+    void showPairCount(int drawn);
+    int pairsSharing() const;
+    bool shownPair(int pairIndex) const;
     int pairIndex(int a, int b) const;
     int windowWidthTw() const { return width() * 15; }
     int windowHeightTw() const { return height() * 15; }
@@ -105,8 +111,11 @@ private:
     int m_redrawMode = 0;
     std::vector<Entry> m_entries;
     std::vector<int> m_pairCounts;
+    std::vector<bool> m_pairShown; // the pairs the map draws
+    int m_pairLimit = 0;           // how many it draws at most; 0 until the first circle draw
+    QLabel* m_pairsLabel = nullptr;
     std::vector<QString> m_countedLists; // the document lists m_pairCounts was counted from
-    int m_pairMax = 0;
+    ShownRange m_pairRange; // of the pairs drawn
     int m_labelsUsed = 0;
     int m_lastWidth = 1;
     bool m_drawing = false;

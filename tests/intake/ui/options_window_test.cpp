@@ -349,6 +349,28 @@ TEST_F(OptionsWindow, ClickRules)
     EXPECT_TRUE(usable("Check1"));
 }
 
+// After a job whose options disabled the drawings group, the settings hold "複数図面=" and
+// "図面数=" empty: "全ｸﾚｰﾑ･図" then shows and stores "転送済み全図", so its print has drawings, and
+// the display content shown over the contents leaves the drawings group in view.
+TEST_F(OptionsWindow, EmptyStoredDrawingsChoiceFallsBackToAllDrawings)
+{
+    writeSettings({S("種類=3"), S("複数図面="), S("図面数=")});
+    chooseBatchFolder();
+    open();
+    EXPECT_TRUE(opt("Option16")->isChecked());
+    EXPECT_EQ(c<QLineEdit>("Text3")->text(), S("2"));
+    click("Option4");
+    grab("keisiki-all-claims.png");
+    ASSERT_TRUE(usable("Frame6") && shown("Frame13"));
+    EXPECT_GE(c("Frame6")->geometry().top(), c("Frame13")->geometry().bottom());
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("42"));
+    EXPECT_EQ(t.state().FigureLimit, 99);
+    const QStringList lines = settingsLines();
+    EXPECT_TRUE(lines.contains(S("複数図面=1")));
+    EXPECT_TRUE(lines.contains(S("図面数=2")));
+}
+
 TEST_F(OptionsWindow, HelpBoxesOnTheRightButtonOnly)
 {
     chooseBatchFolder();

@@ -50,14 +50,8 @@ TEST(OutputsDrive, EveryOutputKindRunsToItsEndMessage)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.fileName);
         test::TempDir dir;
-        std::vector<test::DocFolderBuilder> docs;
-        for (int i = 1; i <= 3; ++i)
-            docs.push_back(test::DocFolderBuilder(QStringLiteral("AA%1").arg(20010000 + i))
-                               .tag(s(u"公開番号"), s(u"特開２００１－") + QString::number(i).rightJustified(6, QLatin1Char('0')))
-                               .applicant(s(u"株式会社架空精機"))
-                               .title(s(u"架空の装置") + QString::number(i))
-                               .abstract({s(u"【課題】架空の課題") + QString::number(i) + s(u"を解決する。")})
-                               .drawing());
+        auto docs = test::publishedApplications(3);
+        for (auto& d : docs) d.drawing();
         const QString batch = dir.file(QStringLiteral("data/batch"));
         const auto folders = test::writeBatch(batch, docs);
         QStringList script = {

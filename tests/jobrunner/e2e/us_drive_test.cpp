@@ -28,7 +28,9 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
 {
     test::TempDir dir;
     std::vector<test::DocFolderBuilder> builders;
-    for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+    auto docs = threeDocs();
+    docs[2].number = S("10123458"); // an eight-digit number, as every one since 2018
+    for (const auto& d : docs) builders.push_back(usFolder(d));
     const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
 
     QStringList script = {
@@ -59,10 +61,11 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
     EXPECT_EQ(windows, (QStringList{S("QZAB2"), S("QZUS2")}));
     EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
     const QString text = pdfText(options.pdfPath);
-    for (const char* want : {"5,123,456", "5,123,458", "No Assignee", "Sheet feeding apparatus", "Ink ribbon cassette",
+    // Each number stands apart from the issue date that follows it on its line.
+    for (const char* want : {"5,123,456 (Jun. 2, 1998)", "10123458 (Jul. 7, 1998)", "No Assignee", "Sheet feeding apparatus", "Ink ribbon cassette",
                              "TovrinEx V8.342 for Morvel"})
         EXPECT_TRUE(text.contains(S(want))) << want << "\n" << text.toStdString();
-    EXPECT_LT(text.indexOf(S("5,123,456")), text.indexOf(S("5,123,458")));
+    EXPECT_LT(text.indexOf(S("5,123,456")), text.indexOf(S("10123458")));
     EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-")))); // the page number in the foot
     if (qEnvironmentVariableIsSet("US_PDF")) QFile::copy(options.pdfPath, qEnvironmentVariable("US_PDF"));
 }

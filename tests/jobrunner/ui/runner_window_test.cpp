@@ -201,7 +201,7 @@ TEST(RunnerJob, ReuseOfTheLastSortFile)
         f.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
         f.run();
         EXPECT_TRUE(f.output.calls.isEmpty());
-        EXPECT_EQ(f.ts.dialogs.messages(), QStringList({jobrunner::kNoReusableSortFile, s(u"終了 (QZAB2-2) ERC=")}));
+        EXPECT_EQ(f.ts.dialogs.messages(), QStringList({jobrunner::MissingBibliographyMessage(f.ts.state(), QString()), s(u"終了 (QZAB2-2) ERC=")}));
     }
     {
         SCOPED_TRACE("the sort file of an aborted run");
@@ -230,7 +230,7 @@ TEST(RunnerJob, ReuseOfTheLastSortFile)
         f.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
         f.run();
         EXPECT_EQ(f.openings(), QStringList()); // not even the printer window
-        EXPECT_EQ(f.ts.dialogs.messages().value(0), jobrunner::kNoReusableSortFile);
+        EXPECT_EQ(f.ts.dialogs.messages().value(0), jobrunner::MissingBibliographyMessage(f.ts.state(), QString()));
         EXPECT_TRUE(QFile::exists(f.sortFile()));
     }
 }

@@ -292,7 +292,7 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
     EXPECT_EQ(map->label(1)->text(), S(u"樹脂 (2)"));
     EXPECT_EQ(map->pairMax(), 1);
     EXPECT_EQ(map->surface()->lines().size(), 2u);
-    EXPECT_EQ(map->surface()->lines().front().width, 2);
+    EXPECT_EQ(map->surface()->lines().front().width, 12); // the strongest pair drawn is the widest
     EXPECT_EQ(map->findChild<QLineEdit*>(S(u"Text1"))->text(), S(u" 1"));
     map->grab().save(S(u"/tmp/kw-map-circle.png"));
 

@@ -3,6 +3,7 @@
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
+#include "keywords/ui/KeywordRun.h"
 #include "platform/FileRead.h"
 #include "support/AnalysisBatch.h"
 #include "support/DocFolderBuilder.h"
@@ -40,18 +41,10 @@ TEST(KeywordOutputs, RunTreesSavedAnalysisHitPageAndMapStayTheSame)
 {
     test::TempDir dir;
     test::TestSession ts;
-    keywords::ui::registerWindows(ts.windows);
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    const QString batch = dir.mkdir(QStringLiteral("batch"));
-    test::recordBatch(s, batch, test::writeKeywordPages(batch, 60, 7, 300));
-    s.ServerAddress = QStringLiteral("srv.example");
-    ASSERT_EQ(s.ItemCount, 60);
-
-    ts.windows.show(QzpWebWDbun::kName);
-    auto* w = qobject_cast<QzpWebWDbun*>(ts.windows.find(QzpWebWDbun::kName));
+    auto* w = test::runKeywordBatch(ts, dir, 60, 7, 300);
     ASSERT_NE(w, nullptr);
-    w->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    ASSERT_EQ(s.ItemCount, 60);
     ASSERT_EQ(s.KwDone, 1);
 
     QString out = QStringLiteral("== worddata.txt\n");
@@ -75,13 +68,8 @@ TEST(KeywordOutputs, RunTreesSavedAnalysisHitPageAndMapStayTheSame)
                .replace(s.DataFolder, QStringLiteral("<data>"));
 
     // The count-order map of the 30 ticked keywords, at a fixed size, and after "<" and ">".
-    w->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
-    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    auto* map = test::openCountOrderMap(ts, w);
     ASSERT_NE(map, nullptr);
-    map->resize(1152, 729);
-    ts.dialogs.queue(QStringLiteral("OK"));
-    map->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     ASSERT_EQ(map->mapKeywordCount(), 30);
     out += QStringLiteral("\n== map labels\n");
     for (int i = 1; i <= map->labelsUsed(); ++i)

@@ -273,6 +273,48 @@ TEST(QzpWeb3, CompactListAndBlockCuts)
     EXPECT_TRUE(lastText.endsWith(QLatin1Char('+')));
 }
 
+// Pages saved by today's browsers write the marks in lower case: every record is still cut on its
+// own. Records the page links to that cannot be cut are named in the end message, and no page is
+// begun for them.
+TEST(QzpWeb3, LowerCaseMarksAndRecordsNotRead)
+{
+    auto lower = [](QString r) {
+        for (const char* mark : {"<BR>", "<HR>", "<B>", "</B>", "<IMG SRC=", "</NOBR>"})
+            r.replace(QLatin1String(mark), QString::fromLatin1(mark).toLower());
+        return r;
+    };
+    QString cutShort = record(4, {});
+    cutShort.remove(QStringLiteral("前の抄録"));
+    const struct {
+        const char* name;
+        QString page;
+        QStringList numbers; // printed, each on its own
+        int pages;
+        QString endMessage;
+    } cases[] = {
+        {"last two in lower case",
+         record(1, {}) + record(2, {}) + record(3, {}) + lower(record(4, {})) + lower(record(5, {})),
+         {QStringLiteral("特開2001-000004"), QStringLiteral("特開2001-000005")}, 2, QStringLiteral("終了 (QzpWeb3)")},
+        {"one cut short", record(1, {}) + record(2, {}) + record(3, {}) + cutShort,
+         {QStringLiteral("特開2001-000003")}, 1,
+         QStringLiteral("終了 (QzpWeb3)\n\n★全文へのリンク4件のうち，1件の記録を読み取れませんでした")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebJob job(QStringLiteral("1"), QStringLiteral("<html>\r\n") + c.page);
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_EQ(job.ts.dialogs.messages(), QStringList{c.endMessage});
+        EXPECT_EQ(job.ts.state().PageNo, c.pages);
+        const QStringList texts = job.texts();
+        for (const QString& n : c.numbers) EXPECT_TRUE(texts.contains(n)) << n.toStdString();
+        for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("<b>")) || t.contains(QStringLiteral("<br>")))
+            << t.toStdString();
+        EXPECT_TRUE(job.texts(c.pages).contains(QStringLiteral("- %1 -").arg(c.pages)));
+        EXPECT_TRUE(job.texts(c.pages + 1).isEmpty());
+    }
+}
+
 TEST(QzpWeb3, AbortEndsAtOnce)
 {
     WebJob job(QStringLiteral("1"), record(1, {}) + record(2, {}));

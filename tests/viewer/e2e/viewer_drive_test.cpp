@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "shared/SettingsFile.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TrashHome.h"
@@ -363,4 +364,84 @@ TEST(ViewerDrive, ZoomRectangleFromEitherCorner)
     ASSERT_FALSE(grabs[0].isEmpty());
     EXPECT_NE(grabs[1], grabs[0]); // the drag zoomed
     EXPECT_EQ(grabs[2], grabs[1]);
+}
+
+// The ordinary day on one program folder: "３件/頁" stores an empty drawings choice; the next run's
+// "全ｸﾚｰﾑ･図" still prints every document's drawing pages, from its structure file or without one.
+TEST(ViewerDrive, AllClaimsAfterThreeAPagePrintsTheDrawings)
+{
+    ViewerRun r;
+    QImage img(600, 700, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 100; y < 600; ++y) img.setPixel(300, y, qRgb(0, 0, 0));
+    // Newest first (the default order): documents 1 and 2 are the last two folders.
+    for (const int doc : {1, 2})
+        for (int i = 2; i <= 3; ++i) img.save(r.folders[size_t(doc)] + QStringLiteral("/00000%1").arg(i), "TIFF");
+    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512347/Struct"),
+                     {QStringLiteral("subdocument DRJ"), QStringLiteral("fig 0002"), QStringLiteral("fig 0003"),
+                      QStringLiteral("subdocument ETC")});
+    QStringList start = {
+        QStringLiteral("program-folder ") + r.dir.file(QStringLiteral("prog")),
+        QStringLiteral("data-root ") + r.dir.file(QStringLiteral("root")),
+        QStringLiteral("today 2026-07-03 10:11:12"),
+        QStringLiteral("state ProductTitle TovrinEx"),
+        QStringLiteral("state VersionText V8.342"),
+        QStringLiteral("state InputFileName ") + r.batch + QLatin1Char('/'),
+        QStringLiteral("state SourceFolder ") + r.batch,
+        QStringLiteral("state FolderTotal 1"),
+        QStringLiteral("state ItemCount 3"),
+    };
+    for (int i = 0; i < 3; ++i) start << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(r.folders[size_t(i)]);
+    // The settings file as the start window writes it on the first start.
+    r.dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), r.dir.file(QStringLiteral("data"))));
+
+    {
+        // "３件/頁" → "設定"; the runner's own job is not this test's: a bare window stands in.
+        drive::ScriptRunner::Options options;
+        options.logPath = r.dir.file(QStringLiteral("three.jsonl"));
+        drive::ScriptRunner runner(options);
+        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
+                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
+        ASSERT_TRUE(runner.run(start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option1"),
+                                                   QStringLiteral("click KEISIKI.Command1")},
+                               QStringLiteral("three")))
+            << runner.error().toStdString();
+        const QStringList settings = test::readLines(r.dir.file(QStringLiteral("prog/QZsrk.INF")));
+        ASSERT_TRUE(settings.contains(s(u"複数図面="))) << settings.join(QLatin1Char('\n')).toStdString();
+    }
+
+    const QString pdf = r.dir.file(QStringLiteral("after-three.pdf"));
+    drive::ScriptRunner::Options options;
+    options.logPath = r.dir.file(QStringLiteral("all.jsonl"));
+    options.pdfPath = pdf;
+    options.statePath = r.dir.file(QStringLiteral("all-state.json"));
+    drive::ScriptRunner runner(options);
+    ASSERT_TRUE(runner.run(start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option4"),
+                                               QStringLiteral("dump KEISIKI.Option16"), QStringLiteral("click KEISIKI.Command1"),
+                                               QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:1-2/Z"),
+                                               QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"),
+                                               QStringLiteral("answer No"), QStringLiteral("click QZAB24.Command4"),
+                                               QStringLiteral("expect-end")},
+                           QStringLiteral("all")))
+        << runner.error().toStdString();
+    const auto log = logEntries(options.logPath);
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("KEISIKI.Option16")).value(QStringLiteral("checked")).toBool());
+    // Each document is a print job of its own.
+    const struct {
+        QString pdf, number;
+    } jobs[] = {{pdf, s(u"特許2512347")}, {r.dir.file(QStringLiteral("after-three-2.pdf")), s(u"特許2512346")}};
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.number.toStdString());
+        const QString text = pdfText(job.pdf);
+        EXPECT_TRUE(text.contains(job.number)) << text.toStdString();
+        EXPECT_TRUE(text.contains(s(u"注．図面数は 99まで。"))) << text.toStdString();
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), job.pdf});
+        ASSERT_TRUE(list.waitForFinished(30000));
+        // Two heading lines, then one line per image: the document's two drawings.
+        const QStringList images = QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(images.size() - 2, 2) << images.join(QLatin1Char('\n')).toStdString();
+    }
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                   jobs[1].pdf, QStringLiteral("/tmp/viewer-after-three")});
 }
