@@ -197,14 +197,13 @@ bool Replacement::place(bool sync)
 void removeLeftovers(const QString& folder)
 {
     static QMutex lock;
-    static QSet<QString> cleaned;
-    const QString key = QFileInfo(folder).absoluteFilePath();
+    static QSet<QString> cleaned; // the folders as their callers name them
     {
         const QMutexLocker locked(&lock);
-        if (cleaned.contains(key)) return;
-        cleaned.insert(key);
+        if (cleaned.contains(folder)) return;
+        cleaned.insert(folder);
     }
-    const QByteArray path = QFile::encodeName(key);
+    const QByteArray path = QFile::encodeName(folder);
     DIR* dir = ::opendir(path.constData());
     if (!dir) return;
     const pid_t self = ::getpid();
