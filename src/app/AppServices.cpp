@@ -8,6 +8,8 @@
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/SystemPrinter.h"
 
+#include <QFileInfo>
+
 namespace tovrin::app {
 
 void Runtime::finish()
@@ -27,7 +29,9 @@ void Runtime::finish()
 
 std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)
 {
-    std::unique_ptr<platform::Printer> p = pdfPath.isEmpty() ? platform::makeSystemPrinter() : platform::makePdfPrinter(pdfPath);
+    // A relative file name is placed now: the start window makes the program folder current.
+    std::unique_ptr<platform::Printer> p = pdfPath.isEmpty() ? platform::makeSystemPrinter()
+                                                             : platform::makePdfPrinter(QFileInfo(pdfPath).absoluteFilePath());
     const QString logPath = qEnvironmentVariable("TOVRIN_PRINT_LOG");
     if (!logPath.isEmpty()) p->setLogFile(logPath);
     return p;

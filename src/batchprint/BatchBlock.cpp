@@ -23,8 +23,65 @@ QString markCut(const QString& text, int room) { return text.size() > room ? tex
 
 } // namespace
 
+bool isLargeType(Layout layout, int printFontMode) { return layout == Layout::Three && printFontMode == 2; }
+
+BlockGeometry blockGeometry(Layout layout, bool largeType)
+{
+    BlockGeometry g; // three a page
+    switch (layout) {
+    case Layout::Three:
+        if (largeType) {
+            g.lineStep = 4.5;
+            g.lineWidth = 33;
+            g.summaryLines = 17;
+            g.plusX = 137;
+            g.headSize = 10;
+        }
+        break;
+    case Layout::Two:
+        g.perPage = 2;
+        g.pitch = 139;
+        g.columnPitch = 90;
+        g.holdersY = 11;
+        g.classY = 15;
+        g.lineTop = 15;
+        g.lineWidth = 26;
+        g.textLines = 30;
+        g.rightLines = 13;
+        g.plusX = 194;
+        g.markY = 20;
+        g.drawingX = g.largeDrawingX = 110;
+        g.drawingY = 21;
+        g.drawingLineStep = 3.9;
+        g.drawingW = 50;
+        g.drawingH = 50;
+        g.largeDrawingW = 80;
+        g.largeDrawingH = 65;
+        break;
+    case Layout::Six:
+        g.perPage = 6;
+        g.pitch = 138;
+        g.left = 20.5;
+        g.columnPitch = 60;
+        g.gridColumns = 3;
+        g.lineTop = 7;
+        g.lineStep = 3.7;
+        g.lineWidth = 18;
+        g.textLines = 21;
+        g.plusX = 37;
+        g.plusOffsetText = 57.5;
+        g.drawingX = g.largeDrawingX = 0;
+        g.drawingY = 89;
+        g.boxWidth = 59;
+        g.boxHeight = 52;
+        break;
+    }
+    return g;
+}
+
 BatchBlock::BatchBlock(Session& session, Layout layout, bool largeType)
-    : m_s(session), m_p(session.io.printer), m_layout(layout), m_large(largeType && layout == Layout::Three)
+    : m_s(session), m_p(session.io.printer), m_layout(layout), m_large(largeType && layout == Layout::Three),
+      m_g(blockGeometry(layout, m_large))
 {
 }
 
@@ -32,10 +89,6 @@ QString BatchBlock::bullet() const
 {
     return m_s.state.BulletGlyph.isEmpty() ? QStringLiteral("●") : m_s.state.BulletGlyph;
 }
-
-double BatchBlock::y3(int n) const { return m_top + 14 + (m_large ? 4.5 : 4.0) * n; }
-double BatchBlock::y2(int n) const { return m_top + 15 + 4.0 * n; }
-double BatchBlock::y6(int n) const { return m_top + 7 + 3.7 * n; }
 
 void BatchBlock::print(const QString& folder, const jobrunner::BibliographicRecord& record, int blockIndex,
                        int runningNo, int count)
@@ -55,16 +108,16 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
     if (m_layout == Layout::Six) {
         ++m_gridColumn;
         if (m_gridRow == 0) m_gridRow = 1;
-        if (m_gridColumn > 3) {
+        if (m_gridColumn > m_g.gridColumns) {
             m_gridColumn = 1;
             ++m_gridRow;
         }
-        if (m_gridRow > 2) m_gridRow = 1;
-        m_top = 138.0 * (m_gridRow - 1);
-        m_left = 20.5 + 60.0 * (m_gridColumn - 1);
+        if (m_gridRow > m_g.perPage / m_g.gridColumns) m_gridRow = 1;
+        m_top = m_g.gridTop(m_gridRow);
+        m_left = m_g.gridLeft(m_gridColumn);
     } else {
-        m_top = (m_layout == Layout::Three ? 96.0 : 139.0) * (blockIndex - 1);
-        m_left = 20;
+        m_top = m_g.blockTop(blockIndex);
+        m_left = m_g.left;
     }
 
     // Every head starts from the plain face, whatever style the last document's text left set.
@@ -76,7 +129,7 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
     // Running number line.
     m_p.setFontSize(6);
     const bool leftEdge = m_layout == Layout::Three && m_s.state.SortMode == 3;
-    m_p.moveTo(leftEdge ? 0 : m_left, m_top + 5);
+    m_p.moveTo(leftEdge ? 0 : m_left, m_top + m_g.runningY);
     m_p.print(shared::printedNumber(runningNo) + QLatin1Char('/') + shared::printedNumber(count));
 
     if (m_layout == Layout::Six) {
@@ -91,8 +144,7 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
 
 void BatchBlock::printHead()
 {
-    const double size = m_large ? 10 : 9;
-    const bool three = m_layout == Layout::Three;
+    const double size = m_g.headSize;
     const auto& r = m_rec;
     m_p.setFontSize(size);
     QString head;
@@ -100,9 +152,9 @@ void BatchBlock::printHead()
     if (!r.RegistrationDate.isEmpty()) {
         m_p.setBold(true);
         m_p.setFontSize(10);
-        m_p.moveTo(m_left, m_top + 7);
+        m_p.moveTo(m_left, m_top + m_g.headY);
         m_p.print(r.PatentNumber);
-        indent = r.PatentNumber.contains(QStringLiteral("新案")) ? 27 : 21;
+        indent = r.PatentNumber.contains(QStringLiteral("新案")) ? m_g.utilityNumberIndent : m_g.numberIndent;
         m_p.setBold(false);
         m_p.setFontSize(size);
         head = r.IssueDate + QLatin1Char(' ');
@@ -114,14 +166,14 @@ void BatchBlock::printHead()
     if (!r.ClaimCount.isEmpty()) head += r.ClaimCount + QStringLiteral("項");
     head += QLatin1Char('(') + r.PageCount + QStringLiteral("頁)");
     m_p.setBold(false);
-    m_p.moveTo(m_left + indent, m_top + 7);
+    m_p.moveTo(m_left + indent, m_top + m_g.headY);
     m_p.print(head);
 
     // Holders and inventors.
     const QString holders = r.Applicants.isEmpty() ? kEmptyName : r.Applicants;
     QString inventors = r.Inventors.isEmpty() ? kEmptyName : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
-    m_p.moveTo(m_left, m_top + (three ? 10.5 : 11));
+    m_p.moveTo(m_left, m_top + m_g.holdersY);
     m_p.print(markCut(holders + inventors, m_large ? 52 : 55));
 
     // Classification, cut between two entries.
@@ -130,7 +182,7 @@ void BatchBlock::printHead()
         if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
         cls += QLatin1Char('+');
     }
-    m_p.moveTo(m_left, m_top + (three ? 14 : 15));
+    m_p.moveTo(m_left, m_top + m_g.classY);
     m_p.print(cls);
 
     m_line = 0;
@@ -139,13 +191,12 @@ void BatchBlock::printHead()
     if (const auto cr = title.indexOf(QLatin1Char('\r')); cr >= 0) title.remove(cr, 1);
     printRegisteredMark();
 
-    const int width = three ? lineWidth() : 26;
     do {
         ++m_line;
-        m_p.moveTo(m_left, three ? y3(m_line) : y2(m_line));
+        m_p.moveTo(m_left, lineY(m_line));
         m_p.setFontName(kGothic);
         m_p.setBold(false);
-        const auto fit = FitLineWidth(title, width);
+        const auto fit = FitLineWidth(title, m_g.lineWidth);
         title = fit.rest;
         m_p.print(fit.line);
     } while (!title.isEmpty());
@@ -162,22 +213,22 @@ void BatchBlock::printHead6()
     const QString date = !r.IssueDate.isEmpty() ? r.IssueDate
                          : !r.ExaminedDate.isEmpty() ? r.ExaminedDate
                                                      : r.PublicationDate;
-    m_p.moveTo(m_left, m_top + 7);
+    m_p.moveTo(m_left, m_top + m_g.headY);
     m_p.print(number + QLatin1Char('(') + date + QStringLiteral(") ") + r.ClaimCount + QStringLiteral("項(") +
               r.PageCount + QStringLiteral("頁)"));
     m_line = 1;
-    m_p.moveTo(m_left, y6(m_line));
-    m_p.print(r.Applicants.left(18));
+    m_p.moveTo(m_left, lineY(m_line));
+    m_p.print(r.Applicants.left(m_g.lineWidth));
     m_line = 2;
-    m_p.moveTo(m_left, y6(m_line));
+    m_p.moveTo(m_left, lineY(m_line));
     m_p.print(markCut(r.IpcText, 33));
     m_p.setFontName(kGothic);
     QString title = r.Title;
     do {
         ++m_line;
-        m_p.moveTo(m_left, y6(m_line));
-        m_p.print(title.left(18));
-        title = title.mid(18);
+        m_p.moveTo(m_left, lineY(m_line));
+        m_p.print(title.left(m_g.lineWidth));
+        title = title.mid(m_g.lineWidth);
     } while (!title.isEmpty());
     m_p.setFontName(kMincho);
 }
@@ -187,14 +238,13 @@ void BatchBlock::printRegisteredMark()
     const auto& s = m_s.state;
     const QString first = m_layout == Layout::Three ? s.ItemFolders.at(std::max(1, s.FolderTotal), 1) : s.ItemFolders.at(1, 1);
     if (!shared::isRegisteredBatch(first)) return;
-    const double firstY = m_layout == Layout::Three ? 19 : 20;
     m_p.setFontSize(15);
     m_p.setBold(true);
     for (int i = 0; i < shared::kRegisteredMark.size(); ++i) {
-        m_p.moveTo(194, m_top + firstY + 5 * i);
+        m_p.moveTo(m_g.markX, m_top + m_g.markY + m_g.markStep * i);
         m_p.print(shared::kRegisteredMark.mid(i, 1));
     }
-    m_p.setFontSize(m_large ? 10 : 9);
+    m_p.setFontSize(m_g.headSize);
     m_p.setBold(false);
 }
 
@@ -321,18 +371,18 @@ void BatchBlock::drawingBox()
 
     if (m_layout == Layout::Six) {
         // A block without a drawing has the whole box free for its text.
-        m_freeHeight = 52;
+        m_freeHeight = m_g.boxHeight;
         if (!picture.isNull()) {
             const double h = picture.height() * 15.0, w = picture.width() * 15.0; // twips
-            double ratio = w / 59.0;
-            if (h / 52.0 > ratio) ratio = h / 52.0;
+            double ratio = w / m_g.boxWidth;
+            if (h / m_g.boxHeight > ratio) ratio = h / m_g.boxHeight;
             if (ratio < 30) ratio *= 3;
             if (ratio < 50) ratio *= 2;
             const double ph = h / ratio, pw = w / ratio;
-            m_freeHeight = 52 - ph;
-            m_p.picture(picture, m_left + (59 - pw) / 2, m_top + 89 + m_freeHeight, pw, ph);
+            m_freeHeight = m_g.boxHeight - ph;
+            m_p.picture(picture, m_left + m_g.drawingX + (m_g.boxWidth - pw) / 2, m_top + m_g.drawingY + m_freeHeight, pw, ph);
         }
-        m_spare = int(std::floor(m_freeHeight / 3.7)) - 1;
+        m_spare = int(std::floor(m_freeHeight / m_g.lineStep)) - 1;
         return;
     }
 
@@ -340,26 +390,25 @@ void BatchBlock::drawingBox()
     const bool three = m_layout == Layout::Three;
     const bool large = three ? format % 2 == 0 : format == 22;
     if (!picture.isNull()) {
-        const double limitH = three ? (large ? 75 : 60) : (large ? 65 : 50);
-        const double limitW = three ? (large ? 57 : 40) : (large ? 80 : 50);
+        const double limitH = large ? m_g.largeDrawingH : m_g.drawingH;
+        const double limitW = large ? m_g.largeDrawingW : m_g.drawingW;
         const auto fit = jobrunner::FitDrawing(jobrunner::pictureOwnSize(picture), 0.9, limitH, limitW);
         const double w = fit.size.width, h = fit.size.height;
         double x, y;
         if (three) {
-            x = (large ? 138 : 142) + (59 - w) / 2;
-            y = m_top + 20 + (71 - h) / 2;
+            x = (large ? m_g.largeDrawingX : m_g.drawingX) + (m_g.boxWidth - w) / 2;
+            y = m_top + m_g.drawingY + (m_g.boxHeight - h) / 2;
             m_drawingBottom = y + h;
         } else {
-            const int n = m_column == 0 ? 0 : std::max(m_line, 13);
-            x = 110;
-            y = m_top + 21 + 3.9 * n;
+            const int n = m_column == 0 ? 0 : std::max(m_line, m_g.rightLines);
+            x = m_g.drawingX;
+            y = m_top + m_g.drawingY + m_g.drawingLineStep * n;
         }
         m_p.picture(picture, x, y, w, h);
     }
-    const int perPage = three ? 3 : 2;
-    if (m_index < perPage) {
-        const double y = (three ? 96.0 : 139.0) * m_index + 4;
-        m_p.line(20, y, m_p.pageWidth() - 5, y, Qt::black);
+    if (m_index < m_g.perPage) {
+        const double y = m_g.blockTop(m_index + 1) + m_g.ruleBelow;
+        m_p.line(m_g.pageLeft, y, m_p.pageWidth() - 5, y, Qt::black);
     }
 }
 

@@ -13,6 +13,55 @@ class Printer;
 
 namespace tovrin::batchprint {
 
+// Where the parts of a block stand on a batch print page, in mm from the top left of the printable
+// area, for one layout. Text line n of a block stands at its top + lineTop + lineStep × n.
+struct BlockGeometry {
+    int perPage = 3;
+    double pitch = 96;       // from a block's top to the next one's (six a page: a grid row's)
+    double pageLeft = 20;    // the page head, the rules and the six-a-page grid start here
+    double left = 20;        // the text's left edge (six a page: the first grid column's)
+    double columnPitch = 0;  // six a page: grid column to grid column; two a page: to the right text column
+    int gridColumns = 0;     // six a page: blocks side by side
+    double runningY = 5;     // the running number line below the block's top
+    double headY = 7;        // the number line
+    double numberIndent = 21;        // the number line's dates behind a registered patent's number
+    double utilityNumberIndent = 27; // … behind a registered utility model's
+    double holdersY = 10.5;  // holders and inventors
+    double classY = 14;      // classification
+    double lineTop = 14;
+    double lineStep = 4.0;
+    int lineWidth = 36;      // characters of a text line
+    int textLines = 19;      // text lines of a block (two a page: of the left column)
+    int summaryLines = 19;   // three a page: the lines the abstract and the means may reach
+    int rightLines = 0;      // two a page: text lines of the right column, above the drawing
+    double plusX = 136;      // the "+" behind cut text (six a page: from the left edge, claims)
+    double plusOffsetText = 0; // six a page: the "+" behind cut field and abstract text, from the left edge
+    double markX = 194;      // the registered mark, one letter a line
+    double markY = 19;
+    double markStep = 5;
+    double ruleBelow = 4;    // the rule under a block stands this far below the next block's top
+    // The drawing box: its left edge for small and large drawings (six a page: from the block's
+    // left edge), its top below the block's top, its size and the largest drawing it takes.
+    double drawingX = 142, largeDrawingX = 138;
+    double drawingY = 20;
+    double drawingLineStep = 0; // two a page: the drawing moves down this much a line of the right column
+    double boxWidth = 59, boxHeight = 71;
+    double drawingW = 40, drawingH = 60, largeDrawingW = 57, largeDrawingH = 75;
+    int headSize = 9;        // type size of the head and text, in points
+
+    // The top of block n (1..perPage) of three or two a page.
+    double blockTop(int blockIndex) const { return pitch * (blockIndex - 1); }
+    // Six a page: the top and left edge of grid row r, column c (from 1).
+    double gridTop(int row) const { return pitch * (row - 1); }
+    double gridLeft(int column) const { return left + columnPitch * (column - 1); }
+    double lineY(double top, int n) const { return top + lineTop + lineStep * n; }
+};
+
+// Large type (PrintFontMode 2) is for three a page only.
+bool isLargeType(Layout layout, int printFontMode);
+// The geometry of a layout; large type widens the line step and the type and shortens the lines.
+BlockGeometry blockGeometry(Layout layout, bool largeType = false);
+
 // One document's block on a batch print page: the bibliographic head, the registered-gazette
 // mark, the text sections in the window's order and the drawing box. One object serves the whole
 // job: the grid place of six a page, the means heading still due and the last drawing's lower
@@ -34,7 +83,7 @@ public:
     int drawingSpareLines() const { return m_spare; }
 
     // Characters a printed line of the three-a-page text column holds.
-    int lineWidth() const { return m_large ? 33 : 36; }
+    int lineWidth() const { return m_g.lineWidth; }
 
 private:
     enum class Stop { None, Limit, Sentence };
@@ -69,21 +118,27 @@ private:
 
     // Three-a-page text column: a text printed in pieces with keyword style changes.
     struct PieceRules {
-        int limit = 19;
-        double plusX = 136;
+        int limit = blockGeometry(Layout::Three).textLines;
+        double plusX = blockGeometry(Layout::Three).plusX;
         bool widenToWidth = false;   // means: a piece is widened up to 114 mm
         bool fitToWidth = false;     // abstract: lines of 114 to 118 mm
         bool shortenSentence = false; // means in large type, lines 16 and 17
         bool cutAtStop = false;       // abstract in large type from line 16
         bool resetColumnAtWidth = true;
     };
+    // The abstract's and the means' rules: they may reach summaryLines, with "+" at plusX.
+    PieceRules summaryRules() const
+    {
+        PieceRules r;
+        r.limit = m_g.summaryLines;
+        r.plusX = m_g.plusX;
+        return r;
+    }
     Stop printPieces(const QString& text, const PieceRules& rules);
     Stop printPiece(QString piece, const PieceRules& rules);
     void setStyle(bool keyword);
     void normalFace();
-    double y3(int n) const;
-    double y2(int n) const;
-    double y6(int n) const;
+    double lineY(int n) const { return m_g.lineY(m_top, n); }
     // Six-a-page text in 18-character lines from the next block line; past `limit` it stops,
     // marking cut text with "+" at `plusOffset` mm, and returns false.
     bool printSixLines(QString text, int limit, double plusOffset);
@@ -100,6 +155,7 @@ private:
     platform::Printer& m_p;
     Layout m_layout;
     bool m_large;
+    BlockGeometry m_g;
 
     // Per document.
     QString m_folder;

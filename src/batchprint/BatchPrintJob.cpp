@@ -119,8 +119,7 @@ QString BatchPrintJob::headerText() const
     if (layout == Layout::Three && s.InitialViewClaims == 2) t += QStringLiteral("(ク分要)");
     if (layout == Layout::Three && s.InitialViewClaims == 3) t += QStringLiteral("(分ク要)");
     if (layout != Layout::Two && s.ClaimScope == 3) t += QStringLiteral(" (KWIC)");
-    if (s.PrintSelection == 2) t += QStringLiteral(" (不要除き)");
-    if (s.PrintSelection == 3) t += QStringLiteral(" (不要のみ)");
+    t += jobrunner::SelectionSuffix(s.PrintSelection);
     t += layout == Layout::Three ? QStringLiteral("　　") : layout == Layout::Two ? QString(9, QLatin1Char(' '))
                                                                                    : QStringLiteral(" 　　 ");
     t += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral(" for Morvel");
@@ -136,7 +135,7 @@ void BatchPrintJob::run()
     const Layout layout = m_spec.layout;
     io.windows.show(m_spec.name);
 
-    m_notNeeded = jobrunner::CountNeededDocuments(s);
+    m_notNeeded = jobrunner::CountNotNeededDocuments(s);
     p.setFontName(kMincho);
     if (layout != Layout::Three) s.CurItemIndex = 0;
 
@@ -166,7 +165,7 @@ void BatchPrintJob::run()
         return;
     }
     if (large) s.PrintFontMode = 2;
-    m_large = three && s.PrintFontMode == 2;
+    m_large = isLargeType(layout, s.PrintFontMode);
     if (three || layout == Layout::Six) m_view.setFrameVisible(true);
 
     const auto sortFile = jobrunner::SortFile::open(s);
@@ -247,15 +246,20 @@ bool BatchPrintJob::pageStart()
         printerFailed();
         return false;
     }
-    p.setFontSize(m_large ? 10 : 9);
-    p.moveTo(20, 0);
+    const BlockGeometry g = blockGeometry(m_spec.layout, m_large);
+    p.setFontSize(g.headSize);
+    p.moveTo(g.pageLeft, 0);
     p.print(headerText());
     if (m_spec.layout == Layout::Six) {
-        for (double y : {4.0, 142.0, 280.0}) p.line(20, y, 200, y, Qt::black);
-        for (double x : {80.0, 140.0}) p.line(x, 4, x, 280, Qt::black);
+        // The grid: a rule above each row and below the last, a line between the columns.
+        const int rows = g.perPage / g.gridColumns;
+        const double right = g.pageLeft + g.columnPitch * g.gridColumns, bottom = g.gridTop(rows + 1) + g.ruleBelow;
+        for (int row = 1; row <= rows + 1; ++row) p.line(g.pageLeft, g.gridTop(row) + g.ruleBelow, right, g.gridTop(row) + g.ruleBelow, Qt::black);
+        for (int c = 1; c < g.gridColumns; ++c)
+            p.line(g.pageLeft + g.columnPitch * c, g.ruleBelow, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
-        p.line(20, 4, p.pageWidth() - 5, 4, Qt::black);
+        p.line(g.pageLeft, g.ruleBelow, p.pageWidth() - 5, g.ruleBelow, Qt::black);
     }
     if (s.PrintSelection > 1) {
         p.setFontSize(6);

@@ -26,13 +26,14 @@ QString restAfter(const QString& line, QStringView tag)
     return p < 0 ? QString() : line.mid(p + tag.size());
 }
 
-// Removes the part from the first "（" to the first "）" after it (to the end without one).
+// Removes the part from the first "（" to the first "）" after it; a bracket that is not closed
+// is kept as read.
 QString dropParenthesised(const QString& value)
 {
     const int open = value.indexOf(QStringLiteral("（"));
     if (open < 0) return value;
     const int close = value.indexOf(QStringLiteral("）"), open);
-    return close < 0 ? value.left(open) : value.left(open) + value.mid(close + 1);
+    return close < 0 ? value : value.left(open) + value.mid(close + 1);
 }
 
 // The seven characters behind the first "第" of the value (the value's first seven without one).
@@ -40,18 +41,6 @@ QString sevenBehindDai(const QString& rest)
 {
     const int p = rest.indexOf(QStringLiteral("第"));
     return p < 0 ? rest.left(7) : rest.mid(p + 1, 7);
-}
-
-// 平成１０年１月２３日（１９９８．１．２３） → 平成１０年（１９９８)１月２３日
-QString reorderApplicationDate(const QString& rest)
-{
-    if (rest.contains(QStringLiteral("年（"))) return rest;
-    const int open = rest.indexOf(QStringLiteral("（"));
-    if (open < 0) return rest;
-    const int year = rest.indexOf(QStringLiteral("年"));
-    if (year < 0 || year > open) return rest.left(open); // no era year to put the western year behind
-    return rest.left(year + 1) + QStringLiteral("（") + rest.mid(open + 1, 4) + QStringLiteral(")")
-        + rest.mid(year + 1, open - year - 1);
 }
 
 QString shrinkBlanks(const QString& line)
@@ -108,12 +97,15 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
         line = StripHeadingTags(raw);
         closes.clear();
         for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
-        if (has(u"【特許番号】"))
+        if (has(u"【特許番号】")) {
             r.PatentNumber = shared::ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
+            r.KeyNumber = r.PatentNumber;
+        }
         if (has(u"【登録番号】")) {
             QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
             const int go = n.indexOf(QStringLiteral("号"));
             r.PatentNumber = go >= 0 ? n.left(go) : n;
+            r.KeyNumber = r.PatentNumber;
         }
         if (has(u"【登録日】"))
             r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
@@ -122,18 +114,22 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
         if (has(u"【公告番号】")) {
             if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, u"【公告番号】");
             r.ExaminedNumber = shared::ToHalfWidth(rest(line, u"【公告番号】"));
+            if (r.KeyNumber.isEmpty()) r.KeyNumber = r.ExaminedNumber;
         }
         if (has(u"【公告日】")) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
-        if (has(u"公開番号】") && !r.TranslationPublished)
+        if (has(u"公開番号】") && !r.TranslationPublished) {
             r.PublicationNumber = shared::ToHalfWidth(rest(line, u"公開番号】"));
+            if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
+        }
         if (has(u"【公表番号】")) {
             r.TranslationPublished = true;
             r.PublicationNumber = shared::ToHalfWidth(rest(line, u"【公表番号】"));
+            if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
         for (const char16_t* tag : {u"【公開日】", u"【公表日】", u"【発行日】"})
             if (has(tag)) r.PublicationDate = shared::ToHalfWidth(dropParenthesised(rest(line, tag)));
         if (has(u"【出願番号】")) r.ApplicationNumber = shared::ToHalfWidth(rest(line, u"【出願番号】"));
-        if (has(u"出願日】")) r.ApplicationDate = shared::ToHalfWidth(reorderApplicationDate(rest(line, u"出願日】")));
+        if (has(u"出願日】")) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, u"出願日】")));
         if (has(u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
         for (const char16_t* tag : {u"【請求項の数】", u"【発明の数】", u"【考案の数】"})
             if (has(tag)) r.ClaimCount = shared::ToHalfWidth(rest(line, tag));

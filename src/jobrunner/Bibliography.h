@@ -18,7 +18,7 @@ struct BibliographicRecord {
     QString PublicationNumber;  // 特開平10-123456, 特開2001-123456, WO98/12345
     QString PublicationDate;
     QString ApplicationNumber;
-    QString ApplicationDate;    // 平成10年(1998)1月23日
+    QString ApplicationDate;    // 平成10年(1998)1月23日 (shared::westernYearBehindEraYear)
     QString ExamRequest;
     QString ClaimCount;
     QString PageCount;
@@ -26,6 +26,9 @@ struct BibliographicRecord {
     QString Inventors;          // "　　　発明者　" + names joined by "；"
     QString IpcText;            // IPC lines joined by ";", then "，　Ｆﾀｰﾑ " + F terms joined by "; "
     QString Title;
+    // The number of the document's page on the search server: the registration number, else the
+    // first examined, publication or translation number of the file, with its bracketed part.
+    QString KeyNumber;
     bool UtilityModelRight = false;
     bool TranslationPublished = false;
 };

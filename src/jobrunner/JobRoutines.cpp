@@ -28,9 +28,11 @@ const QString kTaken = QStringLiteral("←処理対象");
 QString firstItem(const QString& documentFolder)
 {
     if (documentFolder.isEmpty()) return {};
-    const auto lines = platform::readTextLines(platform::joinPath(documentFolder, kMarkFileName));
-    if (!lines || lines->isEmpty()) return {};
-    QString item = lines->first().section(QLatin1Char(','), 0, 0).trimmed();
+    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName);
+    if (!text || text->isEmpty()) return {};
+    qsizetype end = 0;
+    while (end < text->size() && text->at(end) != QLatin1Char('\r') && text->at(end) != QLatin1Char('\n')) ++end;
+    QString item = text->left(end).section(QLatin1Char(','), 0, 0).trimmed();
     if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
         item = item.mid(1, item.size() - 2);
     return item;
@@ -46,6 +48,15 @@ bool SelectionTakes(int printSelection, bool notNeeded)
     case 2: return !notNeeded;
     case 3: return notNeeded;
     default: return true;
+    }
+}
+
+QString SelectionSuffix(int printSelection)
+{
+    switch (printSelection) {
+    case 2: return kLeavesOutNotNeeded;
+    case 3: return kOnlyNotNeeded;
+    default: return {};
     }
 }
 
@@ -81,7 +92,7 @@ bool NotNeededMarks::takes(int printSelection, const QString& documentFolder) co
     return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, isNotNeeded(documentFolder));
 }
 
-int CountNeededDocuments(const shared::SharedState& state) { return NotNeededMarks::read(state).count(); }
+int CountNotNeededDocuments(const shared::SharedState& state) { return NotNeededMarks::read(state).count(); }
 
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
 {
@@ -153,9 +164,7 @@ QString ProgressText(int done, int total, const QString& label)
 
 QString PageHeader::headLine() const
 {
-    QString line = orderText;
-    if (printSelection == 2) line += kLeavesOutNotNeeded;
-    else if (printSelection == 3) line += kOnlyNotNeeded;
+    QString line = orderText + SelectionSuffix(printSelection);
     line += QString(12, QLatin1Char(' ')) + productTitle + QLatin1Char(' ') + versionText + sourceText;
     if (!headerText.isEmpty()) line += QStringLiteral("　(") + headerText + QLatin1Char(')');
     return line;

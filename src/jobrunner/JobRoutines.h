@@ -19,13 +19,17 @@ namespace tovrin::jobrunner {
 
 // --- The not-needed mark ---------------------------------------------------------------------
 inline const QString kMarkFileName = QStringLiteral("check.txt");
-// True when the first item of the folder's check.txt is "1" (not needed). A missing or
-// unreadable file, or any other item, is a needed document.
+// True when the first item of the folder's check.txt (its name matched without regard to case,
+// as every file of a document folder) is "1" (not needed). A missing or unreadable file, or any
+// other item, is a needed document.
 bool IsNotNeeded(const QString& documentFolder);
 // Whether a job with this PrintSelection takes the document: 1 (or any other value) all,
 // 2 all but the not-needed, 3 only the not-needed.
 bool SelectionTakes(int printSelection, const QString& documentFolder);
 bool SelectionTakes(int printSelection, bool notNeeded);
+// What the heads and list titles add after the order text: " (不要除き)" for 2, " (不要のみ)"
+// for 3, nothing for any other selection.
+QString SelectionSuffix(int printSelection);
 
 // The not-needed marks of the documents of folder 1 of the document table (1..ItemCount), each
 // mark file read once for a whole job.
@@ -50,7 +54,7 @@ private:
 
 // --- Before the run ----------------------------------------------------------------------------
 // Documents of folder 1 of the document table (1..ItemCount) that are marked not needed.
-int CountNeededDocuments(const shared::SharedState& state);
+int CountNotNeededDocuments(const shared::SharedState& state);
 // Documents the selection leaves out: 0 for 1, notNeeded for 2, ItemCount − notNeeded for 3.
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // False when ItemCount < 1 or a folder's last eight characters are fewer than eight or compare

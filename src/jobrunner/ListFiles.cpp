@@ -1,6 +1,7 @@
 #include "jobrunner/ListFiles.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/JobRoutines.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "shared/HtmlEscape.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovrin::jobrunner {
 
@@ -26,9 +28,12 @@ bool isPublished(const QString& number)
 
 } // namespace
 
-QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode)
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
+                       ListPlacement placement)
 {
-    QString path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
+    QString path;
+    if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
+    else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
     if (outputModeCode == QLatin1String("5")) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
@@ -152,9 +157,7 @@ bool ListFiles::open()
     }
 
     // The list header.
-    QString order = s.OutputOrderText;
-    if (s.PrintSelection == 2) order += QStringLiteral(" (不要除き)");
-    else if (s.PrintSelection == 3) order += QStringLiteral(" (不要のみ)");
+    const QString order = s.OutputOrderText + SelectionSuffix(s.PrintSelection);
     QString header = kListTitle + QStringLiteral(" 　(") + shared::numberText(m_documentCount) + QStringLiteral("件) ") + order +
                      QLatin1Char(' ') + s.OutputFileName + QStringLiteral("  (") + s.HeaderText + QStringLiteral(")  ");
     if (m_html)

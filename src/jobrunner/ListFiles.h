@@ -24,8 +24,12 @@ inline const QString kNoServerAddress =
                    "リンクが必要なら，形式の設定の「Iｻｰﾊﾞ」「Kｻｰﾊﾞ」の欄にアドレスを入れてやり直してください。");
 inline const QString kWordCreateError = QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
 
+// Where a name that holds a folder puts the list: the job runner's lists take it as given; the
+// Morvel pages' lists only ever go under DataFolder, with the name's last part.
+enum class ListPlacement { AsGiven, InDataFolder };
 // The list file's full path: a bare name goes into DataFolder; code "5" turns ".TXT" into ".doc".
-QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode);
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
+                       ListPlacement placement = ListPlacement::AsGiven);
 // Columns of the list lines and the HTML table.
 QString SequenceText(int takenCount);
 QString ApplicantColumn(const QString& applicants);

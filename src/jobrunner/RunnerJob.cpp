@@ -1,6 +1,7 @@
 #include "jobrunner/RunnerJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/SortPass.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -19,20 +20,6 @@ const QString kOutputFailed = QStringLiteral("★エラー･･･出力を完�
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kOptionsWindow = QStringLiteral("KEISIKI");
 const QString kStartWindow = QStringLiteral("FileSel");
-
-bool isOwnOutput(int format)
-{
-    return format == 1 || format == 3 || format == 31 || (format >= 5 && format <= 8);
-}
-
-// Codes the US job window does for US batch data.
-bool isUsCode(const QString& code)
-{
-    static const QStringList codes = {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("6"),
-                                      QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("12")};
-    return codes.contains(code);
-}
-
 } // namespace
 
 RunnerJob::RunnerJob(Session& session, RunnerJobView& view, RunnerOutputFactory makeOutput)
@@ -61,129 +48,104 @@ void RunnerJob::run()
     m_view.clearSurface();
     s.OutputFormat = shared::leniantInt(s.OutputModeCode);
 
-    switch (s.InputKind) {
-    case 3: dispatchPatentWeb(); return;
-    case 4: dispatchMorvelWeb(); return;
-    case 1: dispatchBatch(); return;
-    case 2: dispatchUsBatch(); return;
-    default: endJob(QStringLiteral("C42")); return;
+    const int kind = RouteInputKind(s.InputKind);
+    RouteStage reached = RouteStage::First;
+    for (const auto& r : OutputRoutes()) {
+        if (r.inputKind != kind) continue;
+        if (reached < RouteStage::Prepared && r.stage >= RouteStage::Prepared) {
+            reached = RouteStage::Prepared;
+            m_view.writeLine();
+            m_view.writeLine();
+            m_s.io.printer.setFontName(kMincho);
+        }
+        if (reached < RouteStage::Sorted && r.stage == RouteStage::Sorted) {
+            reached = RouteStage::Sorted;
+            if (!sortDocuments()) return;
+            m_view.setAbortVisible(true);
+        }
+        if (!r.takes(s)) continue;
+        if (follow(r)) return;
     }
 }
 
-void RunnerJob::dispatchPatentWeb()
+bool RunnerJob::follow(const OutputRoute& r)
 {
     const auto& s = m_s.state;
-    const QString& code = s.OutputModeCode;
-    const bool processed = s.ProcessedInputFlag == 1;
-    // Each window does the whole job; one whose load comes back lets the next test run.
-    if (code == QLatin1String("14") && processed && open(QStringLiteral("PatWeb3K"))) return;
-    if (code == QLatin1String("8") && processed && open(QStringLiteral("PatWeb3K"))) return;
-    if (code == QLatin1String("8") && open(QStringLiteral("PatWebF"))) return;
-    if (code == QLatin1String("41") && open(QStringLiteral("PatWeb1"))) return;
-    if (code == QLatin1String("2") && open(QStringLiteral("PatWeb2"))) return;
-    if (code == QLatin1String("14") && open(QStringLiteral("PatWeb3"))) return;
-    if (code == QLatin1String("PWCit") || code == QLatin1String("PwFam")) {
-        if (!open(code)) handOver();
-        return;
+    if (r.after == RouteAfter::Return) m_endCode = r.endCode;
+    switch (r.open) {
+    case RouteOpen::None: break;
+    case RouteOpen::Runner: runOwnOutput(); return true;
+    case RouteOpen::Show:
+        if (open(r.window)) return true;
+        break;
+    case RouteOpen::Load:
+        if (open(r.window, false)) return true;
+        break;
+    case RouteOpen::LoadThenShow:
+        if (open(r.window, false) || open(r.window)) return true;
+        break;
     }
-    endJob(QStringLiteral("D42-") + code + QLatin1Char('-'));
-}
-
-void RunnerJob::dispatchMorvelWeb()
-{
-    const QString& code = m_s.state.OutputModeCode;
-    if ((code == QLatin1String("41") || code == QLatin1String("42")) && open(QStringLiteral("QzpWeb1"))) return;
-    if (open(QStringLiteral("QzpWeb3"))) return;
-    endJob(QStringLiteral("E42"));
-}
-
-void RunnerJob::dispatchUsBatch()
-{
-    if (!isUsCode(m_s.state.OutputModeCode)) {
-        endJob(QStringLiteral("C42"));
-        return;
+    switch (r.after) {
+    case RouteAfter::Next: return false;
+    case RouteAfter::Return: return true;
+    case RouteAfter::HandOver: handOver(); return true;
+    case RouteAfter::HandOverWhileLoaded:
+        if (m_s.io.windows.isLoaded(r.window)) {
+            handOver();
+            return true;
+        }
+        break;
+    case RouteAfter::End: break;
     }
-    if (!open(QStringLiteral("QZUS2"))) handOver();
+    const QString code = r.endCode.contains(QLatin1String("%1")) ? r.endCode.arg(s.OutputModeCode) : r.endCode;
+    if (!r.unknownCode) {
+        endJob(code);
+        return true;
+    }
+    if (s.InputKind == 1) m_view.showEndButton(kFormatError);
+    m_endCode = code;
+    endWithMessage(kUnknownCode.arg(s.OutputModeCode) + QLatin1Char('\n') + kRunnerEndPrefix + code);
+    return true;
 }
 
-void RunnerJob::dispatchBatch()
+bool RunnerJob::sortDocuments()
 {
     auto& s = m_s.state;
-    auto& windows = m_s.io.windows;
-    if (s.ReopenWordData == 1) {
-        if (!open(QStringLiteral("QzpWebWDbun"))) handOver();
-        return;
-    }
-    if (s.OutputFormat == 51) {
-        m_endCode = QStringLiteral("43");
-        open(QStringLiteral("QZTOKEI1"));
-        return; // the statistics menu hides the runner; no end message
-    }
-    m_view.writeLine();
-    m_view.writeLine();
-    m_s.io.printer.setFontName(kMincho);
-    if (s.OutputFormat == 8 && s.KobFileInput == 1 && s.FileCount > 0) {
-        if (!open(QStringLiteral("HTMLBrws"), false)) handOver();
-        return;
-    }
-
     if (s.OutputOrder == 9) {
         const QString problem = CheckReusableSortFile(s);
         if (!problem.isEmpty()) {
             m_s.io.dialogs.inform(problem, s.ProductTitle);
             endWithMessage(kRunnerEndPrefix, true); // the old sort file stays for its own job
-            return;
+            return false;
         }
         s.SortCount = s.ItemCount;
-    } else {
-        windows.hide(kOptionsWindow);
-        m_view.setFrameVisible(true);
-        // The runner's own outputs read the documents again in its loop; the not-needed marks the
-        // sort pass read are kept for it (other job windows read for themselves). The bij files are
-        // kept for the lists alone, whose loop reads nothing else: a printed abstract reads the
-        // document's texts and drawing anyway, and would hold a large batch's bij files through
-        // the whole print.
-        const bool forLoop = isOwnOutput(s.OutputFormat);
-        const bool keepBij = s.OutputFormat >= 5 && s.OutputFormat <= 8;
+        return true;
+    }
+    m_s.io.windows.hide(kOptionsWindow);
+    m_view.setFrameVisible(true);
+    // The runner's own outputs read the documents again in its loop; the not-needed marks the
+    // sort pass read are kept for it (other job windows read for themselves). The bij files are
+    // kept for the lists alone, whose loop reads nothing else: a printed abstract reads the
+    // document's texts and drawing anyway, and would hold a large batch's bij files through
+    // the whole print.
+    const RunnerOutputKind output = RunnerOutputFor(s.OutputModeCode);
+    m_keptBij.clear();
+    m_marks.reset();
+    const auto result = RunSortPass(
+        m_s, [this](const QString& line) { m_view.showProgress(line); },
+        output == RunnerOutputKind::List ? &m_keptBij : nullptr,
+        output != RunnerOutputKind::None ? &m_marks.emplace() : nullptr);
+    if (ended()) {
         m_keptBij.clear();
-        m_marks.reset();
-        const auto result = RunSortPass(
-            m_s, [this](const QString& line) { m_view.showProgress(line); }, keepBij ? &m_keptBij : nullptr,
-            forLoop ? &m_marks.emplace() : nullptr);
-        if (ended()) {
-            m_keptBij.clear();
-            return;
-        }
-        m_view.showProgress(QString());
-        if (!result.written) {
-            m_s.io.dialogs.inform(kSortFailed + QStringLiteral("\n") + result.error, s.ProductTitle);
-            endWithMessage(kRunnerEndPrefix);
-            return;
-        }
+        return false;
     }
-    m_view.setAbortVisible(true);
-
-    const int f = s.OutputFormat;
-    if (isOwnOutput(f)) {
-        runOwnOutput();
-        return;
+    m_view.showProgress(QString());
+    if (!result.written) {
+        m_s.io.dialogs.inform(kSortFailed + QStringLiteral("\n") + result.error, s.ProductTitle);
+        endWithMessage(kRunnerEndPrefix);
+        return false;
     }
-    auto printer = [&](const QString& name, const QString& code) {
-        if (open(name, false) || open(name)) return;
-        endJob(code);
-    };
-    if (f >= 11 && f <= 16) return printer(QStringLiteral("QZAB21"), QStringLiteral("G43-2"));
-    if (f == 21 || f == 22) return printer(QStringLiteral("QZAB22"), QStringLiteral("G43-3"));
-    if (f == 212) return printer(QStringLiteral("QZAB212"), QStringLiteral("G43-4"));
-    if (f == 41 || f == 42) {
-        if (open(QStringLiteral("QZAB24"), false)) return;
-        // The viewer stays open and in charge until the user closes it.
-        if (windows.isLoaded(QStringLiteral("QZAB24"))) handOver();
-        else endJob(QStringLiteral("G43-5"));
-        return;
-    }
-    m_view.showEndButton(kFormatError);
-    endJob(QString());
+    return true;
 }
 
 void RunnerJob::runOwnOutput()
@@ -191,7 +153,7 @@ void RunnerJob::runOwnOutput()
     auto& s = m_s.state;
     auto& io = m_s.io;
     const QString code = s.OutputModeCode;
-    const bool printing = code == QLatin1String("1") || code == QLatin1String("3") || code == QLatin1String("31");
+    const bool printing = RunnerOutputFor(code) == RunnerOutputKind::Printed;
 
     io.windows.show(kRunnerWindow);
     m_view.bringToFront();
@@ -298,7 +260,7 @@ void RunnerJob::endPath()
     m_view.showEndButton();
     m_view.beep();
     m_view.setFrameVisible(false);
-    endJob(QStringLiteral("910"));
+    endJob(kEndPath);
 }
 
 void RunnerJob::endJob(const QString& endCode)

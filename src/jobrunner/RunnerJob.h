@@ -11,6 +11,8 @@
 
 namespace tovrin::jobrunner {
 
+struct OutputRoute;
+
 inline const QString kRunnerWindow = QStringLiteral("QZAB2");
 
 // What the job runner's job does on its window besides the text, the progress box and the
@@ -43,10 +45,10 @@ public:
     const QString& endCode() const { return m_endCode; }
 
 private:
-    void dispatchPatentWeb();
-    void dispatchMorvelWeb();
-    void dispatchUsBatch();
-    void dispatchBatch();
+    // Does what the row of the dispatch table says; false when the walk goes on.
+    bool follow(const OutputRoute& route);
+    // Batch data: the sort pass, or the last sort file reused; false when the job has ended.
+    bool sortDocuments();
     // The runner's own output: checks, summary, start question, the document loop, the end.
     void runOwnOutput();
     bool ended() const;

@@ -3,6 +3,7 @@
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ListFiles.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
@@ -146,11 +147,11 @@ private:
 
 std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, const QString& outputModeCode)
 {
-    const QString& c = outputModeCode;
-    if (c == QLatin1String("1") || c == QLatin1String("31") || c == QLatin1String("3"))
-        return std::make_unique<PrintedOutput>(session, c);
-    if (c == QLatin1String("5") || c == QLatin1String("6") || c == QLatin1String("7") || c == QLatin1String("8"))
-        return std::make_unique<ListOutput>(session, c);
+    switch (RunnerOutputFor(outputModeCode)) {
+    case RunnerOutputKind::Printed: return std::make_unique<PrintedOutput>(session, outputModeCode);
+    case RunnerOutputKind::List: return std::make_unique<ListOutput>(session, outputModeCode);
+    case RunnerOutputKind::None: break;
+    }
     return nullptr;
 }
 

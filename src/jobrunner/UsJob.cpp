@@ -150,7 +150,7 @@ void UsJob::run()
     finish(true);
 }
 
-int UsJob::countUnneeded() const { return CountNeededDocuments(m_s.state); }
+int UsJob::countUnneeded() const { return CountNotNeededDocuments(m_s.state); }
 
 bool UsJob::foldersValid() const { return CheckFolderNumbers(m_s.state); }
 

@@ -20,6 +20,10 @@ public:
     virtual void stop() = 0;
     // Loads the page on screen again.
     virtual void reload() = 0;
+    // Activates the first link of the page whose text is `text`, as a click on it does (for
+    // scripted sessions): a link for a new window goes to `onNewWindow`, any other is followed in
+    // the view. `done` gets whether the page had such a link.
+    virtual void followLink(const QString& text, std::function<void(bool found)> done) = 0;
     std::function<void(const QString&)> onNewWindow;
     // Called whenever a navigation ends: loaded (true), or failed or stopped (false).
     std::function<void(bool ok)> onNavigationFinished;

@@ -9,28 +9,63 @@
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
+#include <dirent.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
 
+namespace {
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F) return false;
+    return true;
+}
+
+// The entry of `folder` named `name` without regard to case; of several, the first in byte order.
+// Read with the plain system calls: a batch job looks so for a mark file missing from each of
+// thousands of document folders.
+QString listedNoCase(const QString& folder, const QString& name)
+{
+    if (folder.startsWith(QLatin1Char(':'))) { // Qt's resource files
+        const QDir dir(folder);
+        for (const auto& e : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+        return {};
+    }
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir) return {};
+    const bool ascii = isAscii(name);
+    const QByteArray wanted = QFile::encodeName(name);
+    QByteArray best;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* entry = e->d_name;
+        if (std::strcmp(entry, ".") == 0 || std::strcmp(entry, "..") == 0) continue;
+        const bool match = ascii ? ::strcasecmp(entry, wanted.constData()) == 0
+                                 : QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) == 0;
+        if (match && (best.isEmpty() || std::strcmp(entry, best.constData()) < 0)) best = entry;
+    }
+    ::closedir(dir);
+    return best.isEmpty() ? QString() : joinPath(folder, QFile::decodeName(best));
+}
+
+} // namespace
+
 QString findFileNoCase(const QString& folder, const QString& name)
 {
     const QString exact = joinPath(folder, name);
     if (QFileInfo::exists(exact)) return exact;
-    const QDir dir(folder);
-    const auto entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const auto& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    }
-    return {};
+    return listedNoCase(folder, name);
 }
 
 std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name)
 {
     if (auto text = readTextFile(joinPath(folder, name))) return text;
-    const QString file = findFileNoCase(folder, name);
+    const QString file = listedNoCase(folder, name);
     return file.isEmpty() ? std::nullopt : readTextFile(file);
 }
 

@@ -13,7 +13,7 @@ class QFile;
 namespace tovrin::platform {
 
 // Path of the file named `name` in `folder`, matched without regard to case; the exact
-// spelling wins when several match. Empty when there is none.
+// spelling wins when several match, else the first in byte order. Empty when there is none.
 QString findFileNoCase(const QString& folder, const QString& name);
 // The whole CP932 file named `name` in `folder`, decoded: the exact spelling is read first
 // (no look at the folder when it is there), else the one findFileNoCase finds. nullopt when

@@ -20,8 +20,6 @@
 #include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
 
-#include <QFileInfo>
-
 namespace tovrin::searchweb {
 
 using shared::instr;
@@ -376,7 +374,7 @@ void WebPrintJob::startList()
         return;
     }
     // The list goes into the data folder whatever the confirmed name holds.
-    m_listPath = platform::joinPath(st.DataFolder, QFileInfo(st.OutputFileName).fileName());
+    m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_code, jobrunner::ListPlacement::InDataFolder);
     m_listOpen = true;
     if (m_code == QLatin1String("8"))
         m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta

@@ -172,4 +172,14 @@ QString withEraLetter(const QString& text)
     return text;
 }
 
+QString westernYearBehindEraYear(const QString& date)
+{
+    if (date.contains(QStringLiteral("年（"))) return date;
+    const qsizetype open = date.indexOf(QStringLiteral("（"));
+    if (open < 0) return date;
+    const qsizetype year = date.indexOf(QStringLiteral("年"));
+    if (year < 0 || year > open) return date; // no era year to put the western year behind
+    return date.left(year + 1) + date.mid(open, 5) + QLatin1Char(')') + date.mid(year + 1, open - year - 1);
+}
+
 } // namespace tovrin::shared

@@ -56,5 +56,12 @@ bool plausibleYear(int western, int thisYear);
 // "H元年1月8日". Texts without an era name stay as they are.
 QString withEraLetter(const QString& text);
 
+// An application date's western year moved behind the era year, as the lists, printed abstracts
+// and the viewer's heading show it: "平成１０年１月２３日（１９９８．１．２３）" →
+// "平成１０年（１９９８)１月２３日" (the four characters behind "（", then a half-width ")";
+// what follows the bracket is dropped). A text that holds "年（" already, holds no "（", or has no
+// "年" before its first "（" stays as it is.
+QString westernYearBehindEraYear(const QString& date);
+
 
 } // namespace tovrin::shared

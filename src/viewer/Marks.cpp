@@ -79,7 +79,7 @@ BookmarkState readBookmark(const QString& folder)
 
 bool writeNeedMark(const QString& folder, bool notNeeded, QString* error)
 {
-    return platform::writeTextLines(markPath(folder, kNeedFileName),
+    return platform::writeTextLines(markPath(folder, jobrunner::kMarkFileName),
                                     {notNeeded ? QStringLiteral("1") : QStringLiteral("0")}, error);
 }
 
@@ -104,7 +104,7 @@ bool removeBookmark(const QString& folder, QString* error)
     return false;
 }
 
-int countNotNeeded(const shared::SharedState& state) { return jobrunner::CountNeededDocuments(state); }
+int countNotNeeded(const shared::SharedState& state) { return jobrunner::CountNotNeededDocuments(state); }
 
 DeletionResult deleteNotNeeded(const shared::SharedState& state)
 {

@@ -11,9 +11,8 @@ struct SharedState;
 
 namespace tovrin::viewer {
 
-// The document marks kept in the document folder: "check.txt" (first item "1" = not needed)
+// The document marks kept in the document folder: jobrunner::kMarkFileName (first item "1" = not needed)
 // and the bookmark "siori.txt" (present with a first item = set).
-inline const QString kNeedFileName = QStringLiteral("check.txt");
 inline const QString kBookmarkFileName = QStringLiteral("siori.txt");
 
 // First item of a mark file as a comma-separated reader takes it; nullopt when it cannot be read.

@@ -334,7 +334,7 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
             return RequestEnd::Cancel; // the cursor is left as it was: the document on screen stays
         s.PrintFirst = 1;
         s.PrintLast = s.ItemCount;
-        m_print.excludedCount = s.PrintSelection == 2 ? unneeded : s.PrintSelection == 3 ? s.ItemCount - unneeded : 0;
+        m_print.excludedCount = jobrunner::ExcludedTotalFor(s.PrintSelection, s.ItemCount, unneeded);
         first = 1;
     } else if (request.contains(QLatin1Char('-'))) {
         const qsizetype dash = request.indexOf(QLatin1Char('-'));

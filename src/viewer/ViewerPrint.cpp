@@ -5,6 +5,7 @@
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/JobRoutines.h"
 #include "shared/Paths.h"
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
@@ -154,9 +155,7 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
 {
     auto& s = m_session.state;
     auto& pr = m_session.io.printer;
-    // Selection: one rule for the not-needed mark everywhere.
-    const bool notNeeded = isNotNeeded(d.folder);
-    if ((s.PrintSelection == 2 && notNeeded) || (s.PrintSelection == 3 && !notNeeded)) {
+    if (!jobrunner::SelectionTakes(s.PrintSelection, d.folder)) {
         ++m_st.skippedCount;
         endDocument(cursor);
         return !pr.failed();
@@ -314,9 +313,7 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     const bool twoSided = s.DuplexMode == 2 || s.DuplexMode == 4;
     pr.setFontName(kMincho);
     pr.setFontSize(9);
-    QString header = s.OutputOrderText;
-    if (s.PrintSelection == 2) header += QStringLiteral(" (不要除き)");
-    else if (s.PrintSelection == 3) header += QStringLiteral(" (不要のみ)");
+    QString header = s.OutputOrderText + jobrunner::SelectionSuffix(s.PrintSelection);
     if (!allClaims()) header += QStringLiteral("    【1頁/件】　");
     else header += s.ClaimScope == 2 ? QStringLiteral("     【全･独立ｸﾚｰﾑ】　") : QStringLiteral("     【全ｸﾚｰﾑ】　");
     header += s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral(" for Morvel");

@@ -1,4 +1,5 @@
 #include "BatchFixture.h"
+#include "batchprint/BatchBlock.h"
 #include "jobrunner/Bibliography.h"
 
 #include <QImage>
@@ -673,5 +674,70 @@ TEST(BatchSections, TwoAPageClaimsRunIntoTheRightColumn)
             EXPECT_DOUBLE_EQ(plus.y, 15 + 4 * 13);
         }
         EXPECT_FALSE(printed(f, QStringLiteral("装置。")));
+    }
+}
+
+// ---- Geometry --------------------------------------------------------------------------------------
+
+// Where each layout puts its blocks and their text lines, and the running number of each block as
+// printed: "block 2 of three starts at 96 mm".
+TEST(BatchGeometry, BlocksOfEachLayout)
+{
+    struct Case {
+        Layout layout;
+        bool large;
+        int block;          // 1.. on the page
+        double top, left;   // the block's top and text edge
+        double line1;       // text line 1
+    } cases[] = {
+        {Layout::Three, false, 1, 0, 20, 18},     {Layout::Three, false, 2, 96, 20, 114},
+        {Layout::Three, false, 3, 192, 20, 210},  {Layout::Three, true, 2, 96, 20, 114.5},
+        {Layout::Two, false, 1, 0, 20, 19},       {Layout::Two, false, 2, 139, 20, 158},
+        {Layout::Six, false, 1, 0, 20.5, 10.7},   {Layout::Six, false, 3, 0, 140.5, 10.7},
+        {Layout::Six, false, 4, 138, 20.5, 148.7}, {Layout::Six, false, 6, 138, 140.5, 148.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.layout) << " large " << c.large << " block " << c.block);
+        const BlockGeometry g = blockGeometry(c.layout, c.large);
+        const bool six = c.layout == Layout::Six;
+        const double top = six ? g.gridTop((c.block - 1) / g.gridColumns + 1) : g.blockTop(c.block);
+        const double left = six ? g.gridLeft((c.block - 1) % g.gridColumns + 1) : g.left;
+        EXPECT_DOUBLE_EQ(top, c.top);
+        EXPECT_DOUBLE_EQ(left, c.left);
+        EXPECT_NEAR(g.lineY(top, 1), c.line1, 1e-9);
+        EXPECT_EQ(g.perPage, c.layout == Layout::Three ? 3 : six ? 6 : 2);
+    }
+    // Large type is three a page's alone.
+    EXPECT_TRUE(isLargeType(Layout::Three, 2));
+    EXPECT_FALSE(isLargeType(Layout::Three, 1));
+    EXPECT_FALSE(isLargeType(Layout::Two, 2));
+    EXPECT_FALSE(isLargeType(Layout::Six, 2));
+
+    // The printed running numbers stand where the geometry puts the blocks.
+    const struct {
+        const char* code;
+        Layout layout;
+        std::vector<std::pair<double, double>> places; // (x, y) of each block's running number
+    } prints[] = {
+        {"11", Layout::Three, {{20, 5}, {20, 101}, {20, 197}}},
+        {"21", Layout::Two, {{20, 5}, {20, 144}}},
+        {"212", Layout::Six, {{20.5, 5}, {80.5, 5}, {140.5, 5}, {20.5, 143}, {80.5, 143}, {140.5, 143}}},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.code);
+        BatchFixture f;
+        f.setCode(QString::fromLatin1(p.code));
+        std::vector<DocFolderBuilder> batch;
+        for (size_t i = 1; i <= p.places.size(); ++i) batch.push_back(plainDoc(QStringLiteral("AA%1").arg(98000000 + i)));
+        f.batch(batch);
+        f.run(p.layout);
+        std::vector<std::pair<double, double>> running;
+        for (const auto& o : f.texts(QStringLiteral("/")))
+            if (o.font.size == 6 && o.page == 1) running.emplace_back(o.x, o.y);
+        ASSERT_EQ(running.size(), p.places.size());
+        for (size_t i = 0; i < running.size(); ++i) {
+            EXPECT_NEAR(running[i].first, p.places[i].first, 1e-6) << i;
+            EXPECT_NEAR(running[i].second, p.places[i].second, 1e-6) << i;
+        }
     }
 }

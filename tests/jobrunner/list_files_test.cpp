@@ -247,6 +247,11 @@ TEST(ListFiles, ColumnsOfTheListLines)
     EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), QStringLiteral("5")), QStringLiteral("/d/L.doc"));
     EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.txt"), QStringLiteral("/d"), QStringLiteral("5")), QStringLiteral("/d/L.txt"));
     EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), QStringLiteral("7")), QStringLiteral("/x/L.TXT"));
+    // The Morvel pages' lists: under the data folder whatever the name holds.
+    const auto inData = jobrunner::ListPlacement::InDataFolder;
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), QStringLiteral("7"), inData), QStringLiteral("/d/L.TXT"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("../L.HTM"), QStringLiteral("/d"), QStringLiteral("8"), inData), QStringLiteral("/d/L.HTM"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), QStringLiteral("6"), inData), QStringLiteral("/d/L.TXT"));
 }
 
 TEST(ListFiles, TitleMarkupFromTheFolderShowsAsText)

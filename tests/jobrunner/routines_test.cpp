@@ -53,7 +53,7 @@ TEST(JobRoutines, CountsChecksAndSummary)
         test::DocFolderBuilder(QStringLiteral("AA00000004")).mark(QStringLiteral("1")),
     });
     test::recordBatch(st, dir.path(), folders);
-    EXPECT_EQ(CountNeededDocuments(st), 2);
+    EXPECT_EQ(CountNotNeededDocuments(st), 2);
     EXPECT_TRUE(CheckFolderNumbers(st));
 
     struct FolderCase {

@@ -106,4 +106,16 @@ TEST(FileRead, FindsFilesWhateverTheCase)
     dir.write(QStringLiteral("qzsrk.inf"), "x");
     EXPECT_EQ(findFileNoCase(dir.path(), QStringLiteral("QZsrk.INF")), dir.file(QStringLiteral("qzsrk.inf")));
     EXPECT_TRUE(findFileNoCase(dir.path(), QStringLiteral("other.inf")).isEmpty());
+
+    // The exact spelling wins; else the first match in byte order, whatever order the folder
+    // lists them in. Names beyond ASCII are matched by Unicode case, read as the lookup reads them.
+    dir.write(QStringLiteral("mark/check.txt"), "1");
+    dir.write(QStringLiteral("mark/CHECK.TXT"), "0");
+    dir.write(QStringLiteral("mark/Check.txt"), "0");
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("check.txt")), dir.file(QStringLiteral("mark/check.txt")));
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("cHECK.txt")), dir.file(QStringLiteral("mark/CHECK.TXT")));
+    dir.write(QStringLiteral("wide/ＡＢＣ.txt"), "x");
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("wide")), QStringLiteral("ａｂｃ.TXT")), dir.file(QStringLiteral("wide/ＡＢＣ.txt")));
+    EXPECT_EQ(readTextFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("CHECK.txt")), std::optional<QString>(QStringLiteral("0")));
+    EXPECT_FALSE(readTextFileNoCase(dir.file(QStringLiteral("none")), QStringLiteral("check.txt")).has_value());
 }

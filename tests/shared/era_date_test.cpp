@@ -98,6 +98,26 @@ TEST(EraDate, EveryCallersShortForm)
         EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text)), QString::fromUtf16(r.lettered)) << r.caller;
 }
 
+// One row for each caller's form: the lists and printed abstracts read the application date with it
+// (then narrowed), and so does the viewer's heading.
+TEST(EraDate, WesternYearBehindTheEraYear)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"平成１０年１月２３日（１９９８．１．２３）", u"平成１０年（１９９８)１月２３日"},      // a list's application date
+        {u"平成１１年１０月２２日（１９９９．１０．２２）", u"平成１１年（１９９９)１０月２２日"}, // the viewer's heading
+        {u"令和元年５月９日（２０１９．５．９）", u"令和元年（２０１９)５月９日"},
+        {u"平成１０年（１９９８）１月２３日", u"平成１０年（１９９８）１月２３日"}, // ordered already
+        {u"平成１０年１月２３日", u"平成１０年１月２３日"},                       // no bracket
+        {u"（１９９８．１．２３）", u"（１９９８．１．２３）"},                   // no era year: kept whole
+        {u"１月２３日（１９９８．１．２３）平成１０年", u"１月２３日（１９９８．１．２３）平成１０年"},
+        {u"", u""},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(in).toStdString());
+        EXPECT_EQ(westernYearBehindEraYear(QString::fromUtf16(in)), QString::fromUtf16(out));
+    }
+}
+
 TEST(WoNumber, TwoAndFourDigitYears)
 {
     const struct {

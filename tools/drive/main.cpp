@@ -4,11 +4,39 @@
 #include "platform/FileRead.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QStringDecoder>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+void printErr(const QString& text) { std::fputs(("tovrin-drive: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr); }
+
+// Sizes the offscreen platform's one screen through its configuration file, which must exist
+// while the application starts; false on another platform.
+bool sizeOffscreenScreen(const QSize& size, const QTemporaryDir& dir)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.startsWith("offscreen")) return false;
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("Screen")}, {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0}, {QStringLiteral("width"), size.width()},
+                             {QStringLiteral("height"), size.height()}, {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96}, {QStringLiteral("dpr"), 1}};
+    const QString file = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", platform + ":configfile=" + QFile::encodeName(file));
+    return true;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,38 +44,61 @@ int main(int argc, char** argv)
     // The embedded browser refuses to start as root with its sandbox (CI runs scripts as root).
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The embedded browser shares OpenGL contexts; this must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+
+    // The command line and the script are read before the program starts.
     tovrin::drive::ScriptRunner::Options options;
-    QString script;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--log")) options.logPath = next();
-        else if (a == QLatin1String("--pdf")) options.pdfPath = next();
-        else if (a == QLatin1String("--state")) options.statePath = next();
-        else if (script.isEmpty()) script = a;
-        else {
-            std::fprintf(stderr, "tovrin-drive: unexpected argument %s\n", qPrintable(a));
+    options.startFolder = QDir::currentPath();
+    QString scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        auto next = [&]() -> QString { return i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString(); };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(tovrin::drive::ScriptRunner::helpText().toUtf8().constData(), stdout);
+            return 0;
+        }
+        QString* option = a == QLatin1String("--log")     ? &options.logPath
+                          : a == QLatin1String("--pdf")   ? &options.pdfPath
+                          : a == QLatin1String("--state") ? &options.statePath
+                                                          : nullptr;
+        if (option) {
+            *option = next();
+            if (option->isEmpty()) {
+                printErr(a + QStringLiteral(" needs a file"));
+                return 2;
+            }
+        } else if (scriptPath.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
+            scriptPath = QDir(options.startFolder).absoluteFilePath(a);
+        } else {
+            printErr(QStringLiteral("unexpected argument ") + a + QStringLiteral(" (see tovrin-drive --help)"));
             return 2;
         }
     }
-    if (script.isEmpty()) {
-        std::fprintf(stderr, "usage: tovrin-drive SCRIPT [--log FILE] [--pdf FILE] [--state FILE]\n");
+    if (scriptPath.isEmpty()) {
+        std::fputs(tovrin::drive::ScriptRunner::helpText().toUtf8().constData(), stderr);
         return 2;
     }
-    const auto bytes = tovrin::platform::readFileBytes(script);
+    const auto bytes = tovrin::platform::readFileBytes(scriptPath);
     if (!bytes) {
-        std::fprintf(stderr, "tovrin-drive: cannot read %s\n", qPrintable(script));
+        printErr(QStringLiteral("cannot read ") + scriptPath);
         return 2;
     }
-    const QString text = QString::fromUtf8(*bytes);
+    options.scriptFolder = QFileInfo(scriptPath).absolutePath();
+    const auto script = tovrin::drive::ScriptRunner::parse(tovrin::platform::cp932::splitLines(QString::fromUtf8(*bytes)),
+                                                           scriptPath, options);
+    if (!script.error.isEmpty()) {
+        printErr(script.error);
+        return 1;
+    }
+    // Another platform keeps its own screen; the script's `screen` line then checks its size.
+    QTemporaryDir screenDir;
+    if (script.screen.isValid()) sizeOffscreenScreen(script.screen, screenDir);
+
+    // The embedded browser shares OpenGL contexts; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
     tovrin::drive::ScriptRunner runner(options);
-    const bool ok = runner.run(tovrin::platform::cp932::splitLines(text), script);
-    if (!ok) {
-        std::fprintf(stderr, "tovrin-drive: %s\n", runner.error().toUtf8().constData());
+    if (!runner.run(script, scriptPath)) {
+        printErr(runner.error());
         return 1;
     }
     return 0;

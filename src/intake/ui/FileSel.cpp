@@ -13,6 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "platform/EventLog.h"
 #include "platform/ui/WebBrowserView.h"
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
@@ -85,6 +86,9 @@ const int kRequestTimeoutMs = 4000;
 // A guide page is a few KB; a larger reply fails and the shipped or cached page is shown.
 const platform::HttpBounds kGuidePageBounds{2 << 20};
 const int kGuideWaitMs = 2000;
+// The event log's note on a fetched guide page that is not kept.
+const QString kGuideDroppedNote = QStringLiteral(
+    "not kept: the page holds no guide anchor (<A name=\"ky\">, \"qz\", \"mw\" or \"pw\"); the stored copy is shown");
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 } // namespace
@@ -568,6 +572,10 @@ void FileSel::guideStep()
             m_guideKey = page.key;
             storeGuidePage(st().ProgramFolder, m_guideKey, page.text);
             m_guideText.clear();
+        } else if (!m_guideDropNoted) {
+            m_guideDropNoted = true;
+            session().io.log.write({{QStringLiteral("guide"), m_guideBaseUrl + guidePageName(m_guideKey)},
+                                    {QStringLiteral("note"), kGuideDroppedNote}});
         }
         showStoredGuide();
         return;

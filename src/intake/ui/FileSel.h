@@ -139,6 +139,7 @@ private:
     bool m_guidePending = false; // a page is waiting to be shown (since m_guideClock started)
     QElapsedTimer m_guideClock;
     QString m_guideText;
+    bool m_guideDropNoted = false; // a page without a guide anchor was noted in the event log
     QString m_guideKey;
     QString m_guideBaseUrl;
     bool m_inRequest = false;

@@ -1,6 +1,9 @@
 #include "platform/ui/WebBrowserView.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -8,10 +11,12 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #else
+#include <QTextBlock>
 #include <QTextBrowser>
 #endif
 
@@ -45,6 +50,32 @@ public:
     void script(bool on) { view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on); }
     void stop() { view->stop(); }
     void reload() { view->reload(); }
+    void followLink(WebBrowserView* owner, const QString& text, std::function<void(bool)> done)
+    {
+        // Read in a world of its own, so it runs whether the page's script is on or off.
+        const QString find = QStringLiteral("(function(t){var a=document.querySelectorAll('a[href]');"
+                                            "for(var i=0;i<a.length;i++)if(a[i].textContent.trim()===t)"
+                                            "return [a[i].href,a[i].target||''];return null;})(%1[0])")
+                                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)));
+        QPointer<QWebEngineView> v(view);
+        view->page()->runJavaScript(find, QWebEngineScript::ApplicationWorld, [owner, v, done](const QVariant& r) {
+            const QVariantList link = r.toList();
+            if (!v || link.size() < 2) {
+                done(false);
+                return;
+            }
+            const QString url = link[0].toString();
+            const QString target = link[1].toString().toLower();
+            // A named target other than the page's own frames opens a new window, as "_blank" does.
+            if (!target.isEmpty() && target != QLatin1String("_self") && target != QLatin1String("_top") &&
+                target != QLatin1String("_parent")) {
+                if (owner->onNewWindow) owner->onNewWindow(url);
+            } else {
+                v->setUrl(QUrl(url));
+            }
+            done(true);
+        });
+    }
     QWebEngineView* view;
 };
 #else
@@ -71,6 +102,20 @@ public:
         finished();
     }
     void script(bool) {}
+    void followLink(WebBrowserView*, const QString& text, std::function<void(bool)> done)
+    {
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.charFormat().isAnchor() && f.text().trimmed() == text) {
+                    load(view->source().resolved(QUrl(f.charFormat().anchorHref())));
+                    done(true);
+                    return;
+                }
+            }
+        }
+        done(false);
+    }
     void stop() {}
     void reload()
     {
@@ -119,5 +164,10 @@ void WebBrowserView::setScriptEnabled(bool on) { m_impl->script(on); }
 void WebBrowserView::stop() { m_impl->stop(); }
 
 void WebBrowserView::reload() { m_impl->reload(); }
+
+void WebBrowserView::followLink(const QString& text, std::function<void(bool found)> done)
+{
+    m_impl->followLink(this, text, std::move(done));
+}
 
 } // namespace tovrin::platform::ui

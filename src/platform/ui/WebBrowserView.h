@@ -21,6 +21,7 @@ public:
     void setScriptEnabled(bool on) override;
     void stop() override;
     void reload() override;
+    void followLink(const QString& text, std::function<void(bool found)> done) override;
 
     // The address a navigate() string stands for: a web or file address as it is, a local path
     // as a file address.

@@ -4,6 +4,8 @@
 #include "platform/Windows.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <cmath>
 
 namespace tovrin::shared::ui {
@@ -48,6 +50,24 @@ void Form::closeEvent(QCloseEvent* e)
     e->ignore();
     if (!queryUnload(true)) return;
     m_session.io.windows.unload(m_name);
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        // A button that has the focus stands in for the default button.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        for (auto* b : findChildren<QPushButton*>()) {
+            if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == this) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 } // namespace tovrin::shared::ui

@@ -51,6 +51,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Enter that no control took presses the focused push button, else the window's default
+    // button (a shown, enabled push button made default), as on the system's windows.
+    void keyPressEvent(QKeyEvent* e) override;
     // A child control created with its object name.
     template <class W, class... Args>
     W* make(const QString& objectName, Args&&... args)

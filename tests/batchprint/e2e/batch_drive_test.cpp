@@ -1,6 +1,10 @@
 #include "../BatchFixture.h"
 
 #include "ScriptRunner.h"
+#include "platform/Cp932.h"
+#include "viewer/Marks.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -144,8 +148,10 @@ TEST(BatchDrive, UnwritablePdfStopsWithOneMessage)
         SCOPED_TRACE(code);
         BatchSession b(code);
         b.options.pdfPath = b.dir.file(S("missing/folder/batch.pdf"));
-        const bool ok = b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
-        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+        // The scripted run fails on the line that printed.
+        EXPECT_FALSE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")}));
+        EXPECT_TRUE(b.error.contains(S("open QZAB2: the printed output could not be written: プリンタを開けません")))
+            << b.error.toStdString();
         const QStringList prompts = b.prompts();
         ASSERT_EQ(prompts.size(), 2) << prompts.join(S(" | ")).toStdString(); // the start prompt, the failure
         EXPECT_EQ(prompts[1], S("プリンタを開けません: ") + b.options.pdfPath);
@@ -166,4 +172,36 @@ TEST(BatchDrive, InputListFirstEntry)
     EXPECT_TRUE(progress.contains(S("A　　文字サイズ＝普通"))) << progress.toStdString();
     EXPECT_EQ(b.state().value(S("FolderList")).toString(), S("B "));
     EXPECT_EQ(b.state().value(S("InputFileName")).toString(), S("A"));
+}
+
+// A mark file spelt "CHECK.TXT" (as folders copied from elsewhere hold it), marked in the viewer:
+// the mark goes into that file, and "不要除き" leaves the document out of a three-a-page print
+// and of a list, as it does with "check.txt".
+TEST(BatchDrive, MarkFileInCapitalsSetInTheViewerLeavesTheDocumentOut)
+{
+    for (const char* code : {"11", "7"}) {
+        SCOPED_TRACE(code);
+        BatchSession b(code);
+        const QString folder = b.dir.file(S("data/batch/AA98000002"));
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+        {
+            QFile f(folder + S("/CHECK.TXT"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("0\r\n");
+        }
+        ASSERT_TRUE(viewer::writeNeedMark(folder, true));
+        EXPECT_EQ(test::readAll(folder + S("/CHECK.TXT")), QByteArray("1\r\n"));
+        EXPECT_FALSE(QFile::exists(folder + S("/check.txt")));
+
+        const QString list = b.dir.file(S("data/L7.TXT"));
+        const bool ok = b.run({S("state PrintSelection 2"), S("state OutputFileName L7.TXT"),
+                               S("state DataFolder ") + b.dir.file(S("data")), S("answer text:Y"), S("answer OK"),
+                               S("open QZAB2"), S("expect-end")});
+        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
+        const QString text = code == std::string("7") ? platform::cp932::decode(test::readAll(list)) : pdfText(b.options.pdfPath);
+        for (const char* kept : {"紙送り装置その1", "紙送り装置その3", "紙送り装置その4"})
+            EXPECT_TRUE(text.contains(S(kept))) << kept << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(S("紙送り装置その2"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("(不要除き)"))) << text.toStdString();
+    }
 }

@@ -1,3 +1,4 @@
+#include "DriveProcess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -7,58 +8,97 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using tovrin::test::copyTree;
+using tovrin::test::kDrive;
+using tovrin::test::kSamples;
+using tovrin::test::runDrive;
 using tovrin::test::TempDir;
 
 namespace {
-const QString kDrive = QStringLiteral(TOVRIN_BIN_DIR "/tovrin-drive");
-const QString kSamples = QStringLiteral(TOVRIN_TEST_DATA "/../../samples");
 
-int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr, const QString& drive = kDrive)
+QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.setProcessEnvironment([] {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.remove(QStringLiteral("TOVRIN_HOME_URL"));
-        return env;
-    }());
-    p.start(drive, QStringList{script} + extra);
-    if (!p.waitForFinished(120000)) return -1;
-    if (err) *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
-void copyTree(const QString& from, const QString& to)
+void expectSamplePrinted(const QString& pdf)
 {
-    QDir().mkpath(to);
-    for (const auto& e : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (e.isDir()) copyTree(e.filePath(), to + QLatin1Char('/') + e.fileName());
-        else QFile::copy(e.filePath(), to + QLatin1Char('/') + e.fileName());
-    }
+    const QString printed = pdfText(pdf);
+    for (const char16_t* title : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf16(title))) << pdf.toStdString() << printed.toStdString();
 }
 } // namespace
 
-TEST(SampleSession, RunsOnAFreshProgramFolderAndPrints)
+// The sample session runs as it stands from a copy of its folder, started from another folder:
+// the relative outputs of the command line and of the script land in the starting folder, not in
+// the program folder the start window makes current.
+TEST(SampleSession, RunsFromACopyAnywhereAndWritesRelativeOutputsWhereStarted)
 {
     TempDir out;
-    copyTree(kSamples + QStringLiteral("/batch"), out.file(QStringLiteral("home/batch")));
-    QString script = QString::fromUtf8(tovrin::test::readAll(kSamples + QStringLiteral("/session.tovrin")));
-    ASSERT_FALSE(script.isEmpty());
-    script.replace(QStringLiteral("@OUT@"), out.path());
-    const QString scriptPath = out.write(QStringLiteral("session.tovrin"), script.toUtf8());
+    copyTree(kSamples, out.file(QStringLiteral("s")));
+    out.write(QStringLiteral("s/session.tovrin"), tovrin::test::readAll(kSamples + QStringLiteral("/session.tovrin")) +
+                                                      "grab FileSel w.png\n");
+    QDir().mkpath(out.file(QStringLiteral("run")));
     QString err;
-    const QString pdf = out.file(QStringLiteral("printed.pdf"));
-    ASSERT_EQ(runDrive(scriptPath, {QStringLiteral("--pdf"), pdf}, &err), 0) << err.toStdString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char16_t* title : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置"})
-        EXPECT_TRUE(printed.contains(QString::fromUtf16(title))) << printed.toStdString();
-    // The data folders were made under the data root.
-    EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("home/Database_Data/PatentWeb"))).isDir());
-    EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("home/Database_Data/Morvel"))).isDir());
+    ASSERT_EQ(runDrive(QStringLiteral("../s/session.tovrin"),
+                       {QStringLiteral("--pdf"), QStringLiteral("out.pdf"), QStringLiteral("--state"), QStringLiteral("st.json")},
+                       &err, kDrive, out.file(QStringLiteral("run"))),
+              0)
+        << err.toStdString();
+    expectSamplePrinted(out.file(QStringLiteral("run/out.pdf")));
+    EXPECT_GT(QFileInfo(out.file(QStringLiteral("run/st.json"))).size(), 0);
+    EXPECT_FALSE(QImage(out.file(QStringLiteral("run/w.png"))).isNull());
+    // The program and data folders were made in the copy.
+    EXPECT_TRUE(QFile::exists(out.file(QStringLiteral("s/program/QZsrk.INF"))));
+    EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("s/Database_Data/PatentWeb"))).isDir());
+    EXPECT_TRUE(QFileInfo(out.file(QStringLiteral("s/Database_Data/Morvel"))).isDir());
+    EXPECT_FALSE(err.contains(QStringLiteral("nothing printed is kept"))) << err.toStdString();
+}
+
+// Without --pdf the run prints to TOVRIN_PDF_OUTPUT (a relative name from the starting folder);
+// without either it says once that nothing printed is kept.
+TEST(SampleSession, PrintsToThePdfOfTheEnvironmentOrSaysNothingIsKept)
+{
+    TempDir out;
+    copyTree(kSamples, out.file(QStringLiteral("s")));
+    QString err;
+    ASSERT_EQ(runDrive(out.file(QStringLiteral("s/session.tovrin")), {}, &err, kDrive, out.path(), QStringLiteral("env.pdf")), 0)
+        << err.toStdString();
+    expectSamplePrinted(out.file(QStringLiteral("env.pdf")));
+
+    copyTree(kSamples, out.file(QStringLiteral("t")));
+    ASSERT_EQ(runDrive(out.file(QStringLiteral("t/session.tovrin")), {}, &err, kDrive, out.path()), 0) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("nothing printed is kept")), 1) << err.toStdString();
+}
+
+// A print, a state file or a grab that cannot be written fails the run, naming the line.
+TEST(SampleSession, OutputsThatCannotBeWrittenFailTheRun)
+{
+    TempDir out;
+    copyTree(kSamples, out.file(QStringLiteral("s")));
+    const QString script = out.file(QStringLiteral("s/session.tovrin"));
+    const QByteArray session = tovrin::test::readAll(script);
+    QString err;
+    EXPECT_EQ(runDrive(script, {QStringLiteral("--pdf"), QStringLiteral("no/out.pdf")}, &err, kDrive, out.path()), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:18: click KEISIKI.Command1: the printed output could not be written")))
+        << err.toStdString();
+    EXPECT_EQ(runDrive(script, {QStringLiteral("--state"), QStringLiteral("no/st.json")}, &err, kDrive, out.path()), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("cannot write the state file ") + out.file(QStringLiteral("no/st.json"))))
+        << err.toStdString();
+    out.write(QStringLiteral("s/session.tovrin"), session + "grab FileSel no/w.png\n");
+    EXPECT_EQ(runDrive(script, {}, &err, kDrive, out.path()), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:20: grab FileSel no/w.png: cannot write ") +
+                             out.file(QStringLiteral("no/w.png"))))
+        << err.toStdString();
+    // A mistyped command stops the run before the program starts.
+    out.write(QStringLiteral("s/session.tovrin"), session + "clik FileSel.Command1\n");
+    QDir(out.file(QStringLiteral("s/program"))).removeRecursively();
+    EXPECT_EQ(runDrive(script, {}, &err, kDrive, out.path()), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:20: clik FileSel.Command1: unknown command: clik"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out.file(QStringLiteral("s/program"))));
 }
 
 // Runs a program to its end; its exit code, or -1.
@@ -96,12 +136,11 @@ TEST(SampleSession, InstalledProgramRunsTheSampleWithItsInstalledFiles)
     QFile::remove(installed);
     out.write(QStringLiteral("prefix/share/tovrin/program/S添付なし.txt"), "site copy\r\n");
 
-    const QString samples = prefix + QStringLiteral("/share/tovrin/samples");
-    copyTree(samples + QStringLiteral("/batch"), out.file(QStringLiteral("run/home/batch")));
-    QString script = QString::fromUtf8(tovrin::test::readAll(samples + QStringLiteral("/session.tovrin")));
-    ASSERT_FALSE(script.isEmpty());
-    script.replace(QStringLiteral("@OUT@"), out.file(QStringLiteral("run")));
-    const QString scriptPath = out.write(QStringLiteral("session.tovrin"), script.toUtf8());
+    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/doc/tovrin/README.md")));
+    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/doc/tovrin/copyright")));
+
+    copyTree(prefix + QStringLiteral("/share/tovrin/samples"), out.file(QStringLiteral("run")));
+    const QString scriptPath = out.file(QStringLiteral("run/session.tovrin"));
     const QString pdf = out.file(QStringLiteral("printed.pdf"));
     QString err;
     ASSERT_EQ(runDrive(scriptPath, {QStringLiteral("--pdf"), pdf}, &err, prefix + QStringLiteral("/bin/tovrin-drive")), 0)

@@ -2,8 +2,12 @@
 #include "platform/Dialogs.h"
 #include "support/TempDir.h"
 
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QMimeData>
+#include <QShortcut>
 #include <QMouseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -232,4 +236,122 @@ TEST(Drive, DragPressesMovesAndReleasesInControlPixels)
     ScriptRunner bad({});
     bad.runtime().registry.registerForm(QStringLiteral("Drag"), [](Session& s) { return new DragForm(s); });
     EXPECT_FALSE(bad.run(lines("open Drag\ndrag Drag.Picture1 1 2 x 4"), QStringLiteral("t")));
+}
+
+namespace {
+// A window with a default button, a cancel button that Escape presses, a text box, and a frame
+// that takes dropped files (its label does not).
+class KeysForm : public shared::ui::Form {
+public:
+    explicit KeysForm(Session& s) : Form(s, QStringLiteral("Keys"))
+    {
+        auto* ok = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("OK"));
+        ok->setDefault(true);
+        auto* cancel = make<QPushButton>(QStringLiteral("Command2"), QStringLiteral("キャンセル"));
+        make<QLineEdit>(QStringLiteral("Text1"));
+        connect(ok, &QPushButton::clicked, this, [this] { pressed << QStringLiteral("ok"); });
+        connect(cancel, &QPushButton::clicked, this, [this] { pressed << QStringLiteral("cancel"); });
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
+        frame = make<DropFrame>(QStringLiteral("Frame1"));
+        frame->setGeometry(0, 40, 100, 50);
+        auto* label = new QLabel(QStringLiteral("ここへ"), frame);
+        label->setObjectName(QStringLiteral("Label1"));
+        make<QLabel>(QStringLiteral("Label2"), QStringLiteral("外"))->setGeometry(0, 100, 50, 20);
+    }
+    class DropFrame : public QFrame {
+    public:
+        explicit DropFrame(QWidget* parent = nullptr) : QFrame(parent) { setAcceptDrops(true); }
+        QList<QUrl> dropped;
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent* e) override { e->acceptProposedAction(); }
+        void dropEvent(QDropEvent* e) override { dropped = e->mimeData()->urls(); }
+    };
+    QStringList pressed;
+    DropFrame* frame = nullptr;
+};
+} // namespace
+
+TEST(Drive, KeysGoToTheWindowsCancelAndDefaultButtons)
+{
+    ScriptRunner runner({});
+    KeysForm* form = nullptr;
+    runner.runtime().registry.registerForm(QStringLiteral("Keys"), [&form](Session& s) { return form = new KeysForm(s); });
+    ASSERT_TRUE(runner.run(lines("open Keys\nkey Keys Return\nkey Keys Escape\nkey Keys.Text1 Return\nkey Keys.Text1 Escape"),
+                           QStringLiteral("t")))
+        << runner.error().toStdString();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pressed, (QStringList{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok"),
+                                          QStringLiteral("cancel")}));
+    // A focused button stands in for the default button; a hidden default button takes no Enter.
+    form->findChild<QPushButton*>(QStringLiteral("Command2"))->setFocus();
+    ASSERT_TRUE(runner.run(lines("key Keys.Command2 Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->pressed.size(), 5);
+    EXPECT_EQ(form->pressed.last(), QStringLiteral("cancel"));
+    form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setFocus();
+    form->findChild<QPushButton*>(QStringLiteral("Command1"))->hide();
+    ASSERT_TRUE(runner.run(lines("key Keys Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->pressed.size(), 5);
+}
+
+TEST(Drive, DropsFilesOnTheControlOrThePartUnderItThatTakesThem)
+{
+    test::TempDir dir;
+    const QString file = dir.write(QStringLiteral("a.txt"), "a");
+    ScriptRunner::Options o;
+    o.startFolder = dir.path();
+    ScriptRunner runner(o);
+    KeysForm* form = nullptr;
+    runner.runtime().registry.registerForm(QStringLiteral("Keys"), [&form](Session& s) { return form = new KeysForm(s); });
+    ASSERT_TRUE(runner.run(lines("open Keys\ndrop Keys.Label1 a.txt"), QStringLiteral("t"))) << runner.error().toStdString();
+    EXPECT_EQ(form->frame->dropped, QList<QUrl>{QUrl::fromLocalFile(file)});
+    const struct {
+        const char* line;
+        const char* error;
+    } refused[] = {{"drop Keys.Label2 a.txt", "control takes no drop"},
+                   {"drop Keys.Frame1 b.txt", "no such file: "},
+                   {"drop Keys.Frame1", "usage: drop W.CONTROL FILE…"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(runner.run(lines(c.line), QStringLiteral("t")));
+        EXPECT_TRUE(runner.error().contains(QString::fromUtf8(c.error))) << runner.error().toStdString();
+    }
+}
+
+// The whole script is checked and its paths placed before anything runs.
+TEST(Drive, ScriptIsCheckedAndItsPathsPlacedBeforeItRuns)
+{
+    ScriptRunner::Options o;
+    o.startFolder = QStringLiteral("/start");
+    o.scriptFolder = QStringLiteral("/scripts");
+    const auto ok = ScriptRunner::parse(lines("# c\ngrab FileSel w.png\nprogram-folder ../p\ndrop W.C a /b $SCRIPT_DIR/c\n"
+                                              "on-show Login grab Login sub/l.png\nset W.Text1 $SCRIPT_DIR/x y\nscreen 1280 1024"),
+                                        QStringLiteral("s"), o);
+    ASSERT_TRUE(ok.error.isEmpty()) << ok.error.toStdString();
+    ASSERT_EQ(ok.lines.size(), 6);
+    EXPECT_EQ(ok.lines[0].number, 2);
+    EXPECT_EQ(ok.lines[0].args[2], QStringLiteral("/start/w.png"));
+    EXPECT_EQ(ok.lines[1].args[1], QStringLiteral("/p"));
+    EXPECT_EQ(ok.lines[2].args.mid(2), (QStringList{QStringLiteral("/start/a"), QStringLiteral("/b"), QStringLiteral("/scripts/c")}));
+    EXPECT_EQ(ok.lines[3].args[4], QStringLiteral("/start/sub/l.png"));
+    EXPECT_EQ(ok.lines[4].args[2], QStringLiteral("/scripts/x"));
+    EXPECT_EQ(ok.screen, QSize(1280, 1024));
+
+    const struct {
+        const char* script;
+        const char* error;
+    } bad[] = {{"open FileSel\nclik FileSel.Command1", "s:2: clik FileSel.Command1: unknown command: clik"},
+               {"grab FileSel", "s:1: grab FileSel: usage: grab WINDOW FILE.png"},
+               {"expect-end now", "usage: expect-end"},
+               {"on-show Login clik Login.Command1", "unknown command: clik"},
+               {"screen 1280", "usage: screen WIDTH HEIGHT"},
+               {"screen 0 x", "usage: screen WIDTH HEIGHT"},
+               {"screen 1280 1024\nscreen 800 600", "s:2: screen 800 600: one screen size a run"}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.script);
+        const auto script = ScriptRunner::parse(lines(c.script), QStringLiteral("s"), o);
+        EXPECT_TRUE(script.error.contains(QString::fromUtf8(c.error))) << script.error.toStdString();
+        EXPECT_TRUE(script.lines.isEmpty());
+    }
 }

@@ -61,6 +61,17 @@ struct StartWindow : ::testing::Test {
         ts.windows.show(QStringLiteral("FileSel"));
         return static_cast<FileSel*>(ts.windows.form(QStringLiteral("FileSel")));
     }
+    // Opens the window on the home page `home`; its guide pane once it shows a page (or not).
+    intake::ui::GuideBrowser* openOnHomePage(const QString& home, FileSel** window = nullptr)
+    {
+        qputenv("TOVRIN_HOME_URL", home.toUtf8());
+        auto* w = open();
+        qunsetenv("TOVRIN_HOME_URL");
+        if (window) *window = w;
+        auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
+        for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+        return wb1;
+    }
     template <class W = QWidget>
     W* control(FileSel* w, const char* name)
     {
@@ -236,11 +247,8 @@ TEST_F(StartWindow, FetchedGuideIsTrimmedDatedCachedAndShown)
     test::LoopbackServer::Reply page;
     page.body = "<HTML><BODY bgcolor=white>junk junk<!QZHELP><A name=\"ky\">Guide<BR>more<BR></BODY>";
     server.on("/tovrin/help-ky.htm", page);
-    qputenv("TOVRIN_HOME_URL", server.url(QString()).toUtf8());
-    auto* w = open();
-    qunsetenv("TOVRIN_HOME_URL");
-    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
-    for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    FileSel* w = nullptr;
+    auto* wb1 = openOnHomePage(server.url(QString()), &w);
     ASSERT_TRUE(wb1->isVisible());
     EXPECT_FALSE(control(w, "Text2")->isVisible());
     const QString cache = programFolder + QStringLiteral("/help-ky.htm");
@@ -260,15 +268,11 @@ TEST_F(StartWindow, AnOversizedGuidePageIsNeitherReadNorCached)
     page.streamLength = false;
     server.on("/tovrin/help-ky.htm", page);
     const QString cache = programFolder + QStringLiteral("/help-ky.htm");
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    qputenv("TOVRIN_HOME_URL", server.url(QString()).toUtf8());
-    auto* w = open();
-    qunsetenv("TOVRIN_HOME_URL");
     const QByteArray shipped = test::readAll(cache);
     ASSERT_FALSE(shipped.isEmpty());
-    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
-    for (int i = 0; i < 40 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto* wb1 = openOnHomePage(server.url(QString()));
     ASSERT_TRUE(wb1->isVisible());
     EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(cache).toString());
     EXPECT_EQ(test::readAll(cache), shipped);
@@ -276,6 +280,31 @@ TEST_F(StartWindow, AnOversizedGuidePageIsNeitherReadNorCached)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the reply was held";
+}
+
+// A fetched page without a guide anchor is not kept: the stored copy is shown, and the event log
+// says so once however often it comes.
+TEST_F(StartWindow, GuidePageWithoutAnAnchorIsNotKeptAndNotedOnce)
+{
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply page;
+    page.body = "<HTML><BODY><!QZHELP><A name=\"top\">Site page<BR></BODY>";
+    server.onAny(page);
+    const QString log = dir.file(QStringLiteral("events.jsonl"));
+    ASSERT_TRUE(ts.log.open(log));
+    const QByteArray shipped = test::readAll(programFolder + QStringLiteral("/help-ky.htm"));
+    FileSel* w = nullptr;
+    auto* wb1 = openOnHomePage(server.url(QString()), &w);
+    ASSERT_TRUE(wb1->isVisible());
+    EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(programFolder + QStringLiteral("/help-ky.htm")).toString());
+    EXPECT_EQ(test::readAll(programFolder + QStringLiteral("/help-ky.htm")), shipped);
+    control<QPushButton>(w, "Command8")->click();
+    ts.events.wait(300);
+    EXPECT_EQ(server.requests.size(), 2);
+    const QString events = QString::fromUtf8(test::readAll(log));
+    EXPECT_EQ(events.count(QStringLiteral("{\"guide\":")), 1) << events.toStdString();
+    EXPECT_TRUE(events.contains(server.url(QStringLiteral("/tovrin/help-ky.htm")))) << events.toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("not kept: the page holds no guide anchor"))) << events.toStdString();
 }
 
 TEST_F(StartWindow, ServerDownShowsTheCachedCopyAfterTwoSeconds)

@@ -28,6 +28,9 @@ TEST(RunnerDispatch, Routes)
         bool ended;
     };
     const QString end = s(u"終了 (QZAB2-2) ERC=");
+    auto unknown = [](const char16_t* code) {
+        return s(u"★プリント形式エラー･･･出力コード「") + s(code) + s(u"」は処理できません\n");
+    };
     const Case cases[] = {
         // Patent Web pages: the first window that keeps the job wins …
         {3, "14", Processed | Ending, {QStringLiteral("PatWeb3K")}, {}, true},
@@ -50,7 +53,7 @@ TEST(RunnerDispatch, Routes)
         // US batch data.
         {2, "12", Ending, {QStringLiteral("QZUS2")}, {}, true},
         {2, "7", Ending, {QStringLiteral("QZUS2")}, {}, true},
-        {2, "41", Ending, {}, end + QStringLiteral("C42"), true},
+        {2, "41", Ending, {}, unknown(u"41") + end + QStringLiteral("C42"), true}, // the message names the code
         {0, "1", Ending, {}, end + QStringLiteral("C42"), true},
         // Batch data: hand-overs before the sort pass …
         {1, "1", Reopen, {QStringLiteral("QzpWebWDbun")}, {}, false},
@@ -62,7 +65,7 @@ TEST(RunnerDispatch, Routes)
         {1, "22", None, {QStringLiteral("QZAB22")}, end + QStringLiteral("G43-3"), true},
         {1, "212", None, {QStringLiteral("QZAB212")}, end + QStringLiteral("G43-4"), true},
         {1, "41", None, {QStringLiteral("QZAB24")}, {}, false}, // the viewer stays in charge
-        {1, "99", None, {}, end, true},
+        {1, "99", None, {}, unknown(u"99") + end, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " code " << c.code << " flags " << c.flags);

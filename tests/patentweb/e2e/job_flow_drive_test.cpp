@@ -71,7 +71,9 @@ TEST(PatWebFlowDrive, APdfThatCannotBeMadeStopsTheJobBeforeAnyRequest)
         options.pdfPath = dir.file(QStringLiteral("missing/out.pdf"));
         {
             drive::ScriptRunner runner(options);
-            ASSERT_TRUE(runner.run(make(dir, server, {QStringLiteral("text:Y"), QStringLiteral("OK")}), QStringLiteral("flow")))
+            // The scripted run fails on the line that printed.
+            EXPECT_FALSE(runner.run(make(dir, server, {QStringLiteral("text:Y"), QStringLiteral("OK")}), QStringLiteral("flow")));
+            EXPECT_TRUE(runner.error().contains(QStringLiteral("the printed output could not be written: プリンタを開けません")))
                 << runner.error().toStdString();
         }
         const QStringList shown = messages(options.logPath);

@@ -128,11 +128,11 @@ BatchBlock::Stop BatchBlock::printPiece(QString piece, const PieceRules& rules)
         }
         if (m_line > rules.limit) {
             --m_line;
-            m_p.moveTo(rules.plusX, y3(m_line));
+            m_p.moveTo(rules.plusX, lineY(m_line));
             m_p.printInline(QStringLiteral("+"));
             return Stop::Limit;
         }
-        m_p.moveTo(20, y3(m_line));
+        m_p.moveTo(m_g.left, lineY(m_line));
         if (rules.shortenSentence && (m_line == 16 || m_line == 17)) {
             if (const auto shorter = ShortenSentence(piece)) {
                 piece = *shorter;
@@ -267,19 +267,19 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         do {
             if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
             ++m_line;
-            if (m_line > 30 && m_column == 0) {
+            if (m_line > m_g.textLines && m_column == 0) {
                 m_column = 1;
                 m_line = 1;
             }
-            if (m_column == 1 && m_line > 13) {
-                m_p.moveTo(194, y2(m_line - 1));
+            if (m_column == 1 && m_line > m_g.rightLines) {
+                m_p.moveTo(m_g.plusX, lineY(m_line - 1));
                 m_p.print(QStringLiteral("+"));
                 return false;
             }
-            m_p.moveTo(20 + 90 * m_column, y2(m_line));
-            const auto fit = FitLineWidth(text, 26);
+            m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
+            const auto fit = FitLineWidth(text, m_g.lineWidth);
             text = fit.rest;
-            if (m_column == 1 && m_line == 13 && !text.isEmpty()) {
+            if (m_column == 1 && m_line == m_g.rightLines && !text.isEmpty()) {
                 m_p.print(fit.line + QLatin1Char('+'));
                 return false;
             }
@@ -287,21 +287,21 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         } while (!text.isEmpty());
         return true;
     }
-    const int limit = 21 + m_spare;
+    const int limit = m_g.textLines + m_spare;
     if (m_line > limit) return false;
-    return printSixLines(text, limit, 37);
+    return printSixLines(text, limit, m_g.plusX);
 }
 
 bool BatchBlock::printSixLines(QString text, int limit, double plusOffset)
 {
     do {
         ++m_line;
-        m_p.moveTo(m_left, y6(m_line));
-        m_p.print(text.left(18));
-        text = text.mid(18);
+        m_p.moveTo(m_left, lineY(m_line));
+        m_p.print(text.left(m_g.lineWidth));
+        text = text.mid(m_g.lineWidth);
         if (m_line > limit) {
             if (!text.isEmpty()) {
-                m_p.moveTo(m_left + plusOffset, y6(m_line));
+                m_p.moveTo(m_left + plusOffset, lineY(m_line));
                 m_p.print(QStringLiteral("+"));
             }
             return false;
@@ -449,9 +449,9 @@ BatchBlock::Stop BatchBlock::field()
                 if (text.contains(kFieldLabel)) text = bullet() + text;
                 ++m_line;
                 ++count;
-                if (m_line > 19) {
+                if (m_line > m_g.textLines) {
                     --m_line;
-                    m_p.moveTo(m_large ? 137 : 136, y3(m_line));
+                    m_p.moveTo(m_g.plusX, lineY(m_line));
                     m_p.print(QStringLiteral("+"));
                     return Stop::Limit;
                 }
@@ -459,7 +459,7 @@ BatchBlock::Stop BatchBlock::field()
                     --m_line;
                     return Stop::None;
                 }
-                m_p.moveTo(20, y3(m_line));
+                m_p.moveTo(m_g.left, lineY(m_line));
                 const auto fit = FitLineWidth(text, lineWidth());
                 text = fit.rest;
                 m_p.print(!text.isEmpty() && count == 5 ? fit.line + QLatin1Char('+') : fit.line);
@@ -486,15 +486,15 @@ BatchBlock::Stop BatchBlock::field()
                 ++count;
                 if (count >= 5) {
                     --m_line;
-                    m_p.moveTo(m_left + 57.5, y6(m_line));
+                    m_p.moveTo(m_left + m_g.plusOffsetText, lineY(m_line));
                     m_p.print(QStringLiteral("+"));
                     return Stop::None;
                 }
-                if (m_line > 21) return Stop::None;
-                m_p.moveTo(m_left, y6(m_line));
-                const auto fit = FitLineWidth(text, 18);
+                if (m_line > m_g.textLines) return Stop::None;
+                m_p.moveTo(m_left, lineY(m_line));
+                const auto fit = FitLineWidth(text, m_g.lineWidth);
                 text = fit.rest;
-                m_p.print(!text.isEmpty() && m_line == 21 ? fit.line + QLatin1Char('+') : fit.line);
+                m_p.print(!text.isEmpty() && m_line == m_g.textLines ? fit.line + QLatin1Char('+') : fit.line);
                 printedAny = true;
                 if (fit.line.contains(QStringLiteral("。"))) return Stop::None;
             } while (!text.isEmpty());
@@ -520,13 +520,13 @@ BatchBlock::Stop BatchBlock::descriptionField()
     text = strip(text);
     do {
         ++m_line;
-        if (m_line > 19) {
+        if (m_line > m_g.textLines) {
             --m_line;
-            m_p.setCurrentX(136);
+            m_p.setCurrentX(blockGeometry(Layout::Three).plusX); // the normal type's place in large type too
             m_p.printInline(QStringLiteral("+"));
             break;
         }
-        m_p.moveTo(20, y3(m_line));
+        m_p.moveTo(m_g.left, lineY(m_line));
         const auto fit = FitLineWidth(text, lineWidth());
         text = fit.rest;
         m_p.printInline(fit.line);
@@ -544,15 +544,15 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
         first = false;
         ++m_line;
         if (kind == TwoKind::Field && fieldLines) ++*fieldLines;
-        if (m_line > 30 && m_column == 0) {
+        if (m_line > m_g.textLines && m_column == 0) {
             m_column = 1;
             m_line = 1;
         }
-        if (m_column == 1 && m_line > 13) return false;
-        m_p.moveTo(20 + 90 * m_column, y2(m_line));
-        const auto fit = FitLineWidth(text, 26);
+        if (m_column == 1 && m_line > m_g.rightLines) return false;
+        m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
+        const auto fit = FitLineWidth(text, m_g.lineWidth);
         text = fit.rest;
-        const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || (m_column == 1 && m_line >= 13);
+        const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || (m_column == 1 && m_line >= m_g.rightLines);
         if (!text.isEmpty() && full) {
             m_p.print(fit.line + QLatin1Char('+'));
             return false;
@@ -602,9 +602,7 @@ BatchBlock::Stop BatchBlock::abstract()
                 text = strip(line);
             }
             text = bulletsOfAbstract(text);
-            PieceRules rules;
-            rules.limit = m_large ? 17 : 19;
-            rules.plusX = m_large ? 137 : 136;
+            PieceRules rules = summaryRules();
             rules.fitToWidth = true;
             rules.cutAtStop = m_large;
             if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
@@ -617,8 +615,8 @@ BatchBlock::Stop BatchBlock::abstract()
             line = strip(line);
             if (const auto at = line.indexOf(QStringLiteral("  ")); at >= 0) line.remove(at, 2);
             if (const auto at = line.indexOf(QChar(0x3000)); at >= 0) line.remove(at, 1);
-            const int limit = 21 + m_spare;
-            if (!printSixLines(line, limit, 57.5)) return Stop::None;
+            const int limit = m_g.textLines + m_spare;
+            if (!printSixLines(line, limit, m_g.plusOffsetText)) return Stop::None;
         }
     }
     return Stop::None;
@@ -723,9 +721,7 @@ BatchBlock::Stop BatchBlock::means()
     } else {
         text = strip(text);
     }
-    PieceRules rules;
-    rules.limit = m_large ? 17 : 19;
-    rules.plusX = m_large ? 137 : 136;
+    PieceRules rules = summaryRules();
     rules.widenToWidth = true;
     rules.shortenSentence = m_large;
     if (const Stop stop = printPieces(text, rules); stop != Stop::None) return stop;
@@ -743,8 +739,8 @@ BatchBlock::Stop BatchBlock::kwic()
     const qsizetype w = std::max(0, m_s.state.KwicWidth);
     const qsizetype budget = kwicBudget();
     PieceRules rules;
-    rules.limit = 19;
-    rules.plusX = m_large ? 137 : 136;
+    rules.limit = m_g.textLines;
+    rules.plusX = m_g.plusX;
     for (const QString& line : *file) {
         const auto close = line.indexOf(QStringLiteral("】"));
         QString head = close >= 0 ? line.left(close + 1) : QString();

@@ -1,0 +1,87 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovrin::shared {
+struct SharedState;
+}
+
+namespace tovrin::jobrunner {
+
+// The job runner's dispatch as one table: for each input kind, in order, the output-mode codes a
+// row takes, the window that does the job (or the runner's own output) and the end code of the
+// path. The runner walks the rows of its input kind; the first row that takes the code acts, and a
+// window whose load comes back lets the walk go on where the row says so.
+
+// The end codes shown after "終了 (QZAB2-2) ERC=".
+inline const QString kEndOtherInput = QStringLiteral("C42");
+inline const QString kEndPatentWeb = QStringLiteral("D42-%1-"); // %1: the output-mode code
+inline const QString kEndMorvelWeb = QStringLiteral("E42");
+inline const QString kEndStatistics = QStringLiteral("43");
+inline const QString kEndThreePerPage = QStringLiteral("G43-2");
+inline const QString kEndTwoPerPage = QStringLiteral("G43-3");
+inline const QString kEndSixPerPage = QStringLiteral("G43-4");
+inline const QString kEndViewer = QStringLiteral("G43-5");
+inline const QString kEndPath = QStringLiteral("910"); // the runner's own output reached its end
+
+// The end message's first line when no row of the input kind takes the code.
+inline const QString kUnknownCode = QStringLiteral("★プリント形式エラー･･･出力コード「%1」は処理できません");
+
+enum class RouteWhen {
+    Always,
+    ProcessedInput,   // ProcessedInputFlag = 1
+    WordDataReopened, // ReopenWordData = 1
+    FilesPerPatent,   // KobFileInput = 1 and FileCount > 0
+};
+
+// Batch data only: what is done before the row's test. Rows come in this order.
+enum class RouteStage {
+    First,    // before anything is printed
+    Prepared, // two empty lines on the runner window, the printer's font set
+    Sorted,   // the sort pass run (or the last sort file reused), "中止" shown
+};
+
+enum class RouteOpen { None, Show, Load, LoadThenShow, Runner };
+
+enum class RouteAfter {
+    Next,                // the walk goes on with the next row
+    HandOver,            // hide the runner and leave the window in charge
+    HandOverWhileLoaded, // as HandOver while the window is loaded, else End
+    Return,              // return at once: the window has hidden the runner
+    End,                 // end the job with the row's end code
+};
+
+enum class RunnerOutputKind { None, Printed, List };
+
+struct OutputRoute {
+    int inputKind;      // 1 batch, 2 US batch, 3 Patent Web pages, 4 saved Morvel pages, 0 any other
+    QStringList codes;  // the codes the row takes (batch data by number); empty: every code
+    RouteWhen when = RouteWhen::Always;
+    RouteStage stage = RouteStage::First;
+    QString window;
+    RouteOpen open = RouteOpen::None;
+    RouteAfter after = RouteAfter::End;
+    QString endCode;    // set when the row acts; "%1" takes the code
+    RunnerOutputKind output = RunnerOutputKind::None;
+    bool unknownCode = false; // the row takes what no row before it took: the end message names the code
+
+    // Whether the row takes the job in this state (input kind aside).
+    bool takes(const shared::SharedState& state) const;
+};
+
+// Every row, in the order the runner walks them.
+const std::vector<OutputRoute>& OutputRoutes();
+// The input kind the table knows the state's InputKind as (0 for any other).
+int RouteInputKind(int inputKind);
+// The code as the rows of the state's input kind compare it: batch data by the number of the code
+// (OutputFormat), the others by its text.
+QString RouteCode(const shared::SharedState& state);
+// The runner's own output for a batch code, None when the code is done elsewhere.
+RunnerOutputKind RunnerOutputFor(const QString& outputModeCode);
+// The first row of the input kind that takes the code in this state once every window it opens
+// comes back as not keeping the job is left aside: the row that does the job in a normal run.
+const OutputRoute* FirstRouteFor(const shared::SharedState& state);
+
+} // namespace tovrin::jobrunner

@@ -1,0 +1,78 @@
+#include "intake/InputClassifier.h"
+#include "intake/OutputMode.h"
+#include "jobrunner/OutputRoute.h"
+#include "shared/SharedState.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using jobrunner::OutputRoute;
+
+// Every code the options window's rules can store, with every input kind: a row of the runner's
+// dispatch table takes it, and a row that ends the job without a window names the code in its
+// message. Batch data has a window or an output of the runner for every code, and so has each code
+// the rules choose for Patent Web pages alone; the start window's own codes ("PWCit", "PwFam")
+// come with Patent Web input.
+TEST(OutputRoutes, EveryCodeTheOptionsWindowStoresHasItsRow)
+{
+    const char* kinds[] = {"", "1", "2", "3", "4", "41", "5", "6", "8"};
+    const char* contents[] = {"", "1", "2", "3", "4"};
+    const char* sizes[] = {"", "1", "2"};
+    const char* lists[] = {"", "1", "2", "3", "4", "5", "6"};
+    QSet<QString> seen;
+    shared::SharedState st; // large: made once
+    auto check = [&](int inputKind, const QString& code, int processed, int kob) {
+        const QString key = QStringLiteral("%1:%2:%3:%4").arg(inputKind).arg(code).arg(processed).arg(kob);
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        st.InputKind = inputKind;
+        st.OutputModeCode = code;
+        st.ProcessedInputFlag = processed;
+        st.KobFileInput = kob;
+        st.FileCount = kob ? 2 : 0;
+        SCOPED_TRACE(testing::Message() << "input " << inputKind << " code " << code.toStdString() << " processed "
+                                        << processed << " kob " << kob);
+        const OutputRoute* r = jobrunner::FirstRouteFor(st);
+        ASSERT_NE(r, nullptr);
+        const bool doesTheJob = r->open != jobrunner::RouteOpen::None;
+        if (!doesTheJob) EXPECT_TRUE(r->unknownCode || r->endCode.contains(QLatin1String("%1"))) << r->endCode.toStdString();
+        const bool patentWebCode = QStringList{QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("8"),
+                                               QStringLiteral("41"), QStringLiteral("PWCit"), QStringLiteral("PwFam")}
+                                       .contains(code);
+        if (inputKind == intake::kBatchInput || (inputKind == intake::kPatentWebInput && patentWebCode)) {
+            EXPECT_TRUE(doesTheJob) << "ends with " << r->endCode.toStdString();
+            EXPECT_FALSE(r->unknownCode);
+        }
+    };
+    for (int inputKind : {intake::kBatchInput, intake::kUsBatchInput, intake::kPatentWebInput, intake::kMorvelWebInput})
+        for (int processed : {0, 1})
+            for (int kob : {0, 1})
+                for (const char* kind : kinds)
+                    for (const char* content : contents)
+                        for (const char* size : sizes)
+                            for (const char* list : lists) {
+                                const intake::OutputMode m =
+                                    intake::OutputModeCode({QString::fromLatin1(kind), QString::fromLatin1(content),
+                                                            QString::fromLatin1(size), QString::fromLatin1(list), inputKind,
+                                                            processed, kob});
+                                if (m.code) check(inputKind, *m.code, processed, kob);
+                            }
+    for (const char* code : {"PWCit", "PwFam"}) check(intake::kPatentWebInput, QString::fromLatin1(code), 0, 0);
+    EXPECT_GE(seen.size(), 150); // every pair was walked, not a few
+}
+
+// The runner's own outputs are found by the code's number, as the runner compares batch codes.
+TEST(OutputRoutes, RunnerOutputsByCode)
+{
+    using K = jobrunner::RunnerOutputKind;
+    const struct {
+        const char* code;
+        K kind;
+    } cases[] = {{"1", K::Printed}, {"3", K::Printed}, {"31", K::Printed}, {"5", K::List}, {"8", K::List},
+                 {"08", K::List},   {"11", K::None},   {"41", K::None},    {"", K::None},   {"PWCit", K::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(jobrunner::RunnerOutputFor(QString::fromLatin1(c.code)), c.kind);
+    }
+}
