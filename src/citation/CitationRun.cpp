@@ -227,7 +227,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
     *skip = false;
     for (;;) {
         m_session.state.PatWebReply.clear();
-        const auto r = io.http.get(url, timeoutMs);
+        const auto r = io.http.get(url, timeoutMs, bounds);
         if (ended()) return std::nullopt;
         QString reason;
         if (r.ok && r.status >= 200 && r.status < 300) {
@@ -235,6 +235,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
             return m_session.state.PatWebReply;
         }
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
+        else if (r.tooLarge) reason = QStringLiteral("応答が大きすぎます");
         else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
         else reason = QStringLiteral("HTTP ") + QString::number(r.status);
         const auto a = askRetry(target, reason);

@@ -4,6 +4,7 @@
 #include "citation/OwnerMerge.h"
 #include "citation/OwnerReport.h"
 #include "platform/Dialogs.h"
+#include "platform/Http.h"
 #include "shared/Session.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,8 @@ public:
     // Request time-out (the transfer control's own 60 s unless changed) and the wait between
     // "Loading MPLink ..." repeats.
     int timeoutMs = 60000;
+    // A citing page of many citing patents runs to a few MB; a larger reply fails the request.
+    platform::HttpBounds bounds{16 << 20};
     int loadingWaitMs = kLoadingWaitMs;
 
     // Results, for the window and tests.

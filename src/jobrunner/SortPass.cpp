@@ -6,6 +6,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "shared/EraDate.h"
+#include "shared/NarrowText.h"
 #include "shared/WoNumber.h"
 
 #include <QFile>
