@@ -1,6 +1,7 @@
 #include "FuzzCommon.h"
 #include "jobrunner/Bibliography.h"
 #include "platform/Cp932.h"
+#include "shared/NarrowText.h"
 
 #include <QDir>
 
@@ -54,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (record->PatentNumber.isEmpty() && listNumber.size() > 13) std::abort();
     checkKey(listNumber);
     if (!lines.isEmpty()) checkKey(lines.first());
-    (void)ToHalfWidth(text);
+    (void)shared::ToHalfWidth(text);
     return 0;
 }

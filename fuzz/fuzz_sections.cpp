@@ -1,6 +1,7 @@
 #include "FuzzCommon.h"
 #include "jobrunner/SectionExtractor.h"
 #include "platform/Cp932.h"
+#include "shared/HtmlEscape.h"
 
 #include <QDir>
 
@@ -69,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // at most a title, a bullet and a mark.
     if (outChars > 5 * inputChars + 64 * qsizetype(r.outputs.size()) + 256) std::abort();
     if (r.outputs.size() > qsizetype(inputChars) + 16) std::abort();
-    (void)escapeHtmlText(platform::cp932::decode(in));
+    (void)shared::escapeHtmlText(platform::cp932::decode(in));
     return 0;
 }

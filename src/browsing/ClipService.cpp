@@ -41,7 +41,7 @@ ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budg
     for (;;) {
         const qint64 left = budgetMs - clock.elapsed();
         if (left <= 0) return ProbeResult::NoReply;
-        const auto r = http.get(ProbeUrl(host), int(std::min<qint64>(kProbeTimeoutMs, left)));
+        const auto r = http.get(ProbeUrl(host), int(std::min<qint64>(kProbeTimeoutMs, left)), kDrawingBounds);
         // A failed request leaves the previous reply in place; before the first there is none.
         if (r.ok) {
             reply = r.body;
@@ -72,7 +72,7 @@ std::optional<QString> TicketFromLoginReply(const QString& reply)
 bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,
                       const QString& sourceFolder, const QString& number)
 {
-    const auto r = http.get(DrawingUrl(host, ticket, number), kDrawingTimeoutMs);
+    const auto r = http.get(DrawingUrl(host, ticket, number), kDrawingTimeoutMs, kDrawingBounds);
     if (!r.ok || !IsPngReply(r.body)) return false;
     QDir().mkpath(platform::joinPath(sourceFolder, kViewFolder));
     return platform::atomicWrite(DrawingPath(sourceFolder, number), r.body);

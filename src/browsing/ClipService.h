@@ -1,14 +1,12 @@
 #pragma once
+#include "platform/Http.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace tovrin::platform {
-class Http;
-}
 
 namespace tovrin::browsing {
 
@@ -18,6 +16,9 @@ bool IsPngReply(const QByteArray& reply);  // "PN" at bytes 2 and 3
 bool IsRetryReply(const QByteArray& reply); // "Con" at bytes 1 to 3
 
 inline constexpr int kDrawingTimeoutMs = 20000;
+// A clip is a PNG of some hundred KB; a larger reply, or a redirect to another host, fails the
+// request and nothing is saved.
+inline constexpr platform::HttpBounds kDrawingBounds{8 << 20, true};
 // Unrecognised probe replies before a login, and repeats of "Con" replies before giving up
 // (the service busy for good).
 inline constexpr int kProbeTries = 3;

@@ -7,6 +7,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
+#include "shared/HtmlEscape.h"
 
 namespace tovrin::browsing {
 
@@ -116,7 +117,7 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     if (countOut) *countOut = count;
 
     // The header is the user's text: it is shown, never read as markup.
-    const QString header = headerText.toHtmlEscaped();
+    const QString header = shared::escapeHtml(headerText);
     QString out;
     // The policy lets the browser run the clip loader and its load handler, nothing of the pages.
     const QStringList code = patentweb::scriptTexts(script);

@@ -174,6 +174,7 @@ CitationRun::State CitationRun::finish()
         m_view.showChart(ChartOps(chart, ChartTextWidth));
         QString text = kAnalysisEnd;
         if (!m_failed.isEmpty()) text += kLineEnd + kLineEnd + NotFetchedNote(m_failed);
+        if (!m_cut.empty()) text += kLineEnd + kLineEnd + CutPagesNote(m_cut);
         if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
         io.dialogs.message({text, {}, platform::Buttons::Ok, platform::Icon::None, 1});
         m_state = State::ChartShown;
@@ -191,6 +192,7 @@ CitationRun::State CitationRun::finish()
     report.ranked = std::move(ranked);
     report.skipped = skipped;
     report.notFetched = m_failed;
+    report.cut = m_cut;
     const QStringList lines = ReportLines(report, ask);
     if (ended()) return endProgram({});
     QString error;
@@ -225,7 +227,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
     *skip = false;
     for (;;) {
         m_session.state.PatWebReply.clear();
-        const auto r = io.http.get(url, timeoutMs);
+        const auto r = io.http.get(url, timeoutMs, bounds);
         if (ended()) return std::nullopt;
         QString reason;
         if (r.ok && r.status >= 200 && r.status < 300) {
@@ -233,6 +235,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
             return m_session.state.PatWebReply;
         }
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
+        else if (r.tooLarge) reason = QStringLiteral("応答が大きすぎます");
         else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
         else reason = QStringLiteral("HTTP ") + QString::number(r.status);
         const auto a = askRetry(target, reason);
@@ -359,13 +362,11 @@ bool CitationRun::fetchCitingPages()
         const CitationPage page = ParseCitationPage(*reply);
         m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
         if (!page.hasCitingHeading) continue;
-        // A reply cut before its citing table closes cannot be counted to owners.
-        if (page.citingRows.isEmpty() && RowCount(CountRow(target, page.countText)) > 0) {
-            failTarget(i, target);
-            continue;
-        }
+        // The count is the one the page states; a page cut inside its table gives the owners of
+        // the rows it holds, and the report names the rest as missing.
         if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
         m_citingTable += page.citingRows;
+        if (page.cutShort) m_cut.push_back({target, RowCount(m_rows[size_t(i)]), CitingEntryCount(page.citingRows)});
     }
     m_view.hideFetchProgress();
     io.events.pump();

@@ -2,7 +2,9 @@
 #include "citation/CitationTargets.h"
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
+#include "citation/OwnerReport.h"
 #include "platform/Dialogs.h"
+#include "platform/Http.h"
 #include "shared/Session.h"
 
 #include <QElapsedTimer>
@@ -82,6 +84,8 @@ public:
     // Request time-out (the transfer control's own 60 s unless changed) and the wait between
     // "Loading MPLink ..." repeats.
     int timeoutMs = 60000;
+    // A citing page of many citing patents runs to a few MB; a larger reply fails the request.
+    platform::HttpBounds bounds{16 << 20};
     int loadingWaitMs = kLoadingWaitMs;
 
     // Results, for the window and tests.
@@ -89,6 +93,7 @@ public:
     const QString& citingTable() const { return m_citingTable; }
     const std::vector<QString>& cited() const { return m_cited; }
     const QStringList& notFetched() const { return m_failed; }
+    const std::vector<CutPage>& cutPages() const { return m_cut; }
     const OwnerMerger* merger() const { return m_merger.get(); }
     QString htmlFileName() const { return m_htmlFile; }
     CountFileNames countFiles() const { return m_countFiles; }
@@ -120,6 +125,7 @@ private:
     QString m_linkHtml;
     std::vector<QString> m_rows;
     QStringList m_failed; // targets whose citation page could not be fetched
+    std::vector<CutPage> m_cut; // targets whose citation page ended inside its table
     QString m_citingTable;
     std::vector<QString> m_cited;
     QString m_second, m_third;

@@ -126,11 +126,22 @@ CitationPage ParseCitationPage(const QString& reply)
         const int n = reply.mid(l + 1, r - l - 1).trimmed().toInt(&ok);
         if (ok) page.countText = shared::numberText(n);
     }
-    const qsizetype a = reply.indexOf(QStringLiteral("<tr "), h);
+    // Rows in either case, with attributes or none.
+    qsizetype a = h;
+    while ((a = reply.indexOf(QStringLiteral("<tr"), a, Qt::CaseInsensitive)) >= 0) {
+        const QChar after = a + 3 < reply.size() ? reply.at(a + 3) : QChar();
+        if (after == u' ' || after == u'>' || after == u'\t' || after == u'\r' || after == u'\n') break;
+        a += 3;
+    }
     if (a < 0) return page;
-    const qsizetype e = reply.indexOf(QStringLiteral("</table>"), a);
-    if (e < 0) return page;
-    page.citingRows = reply.mid(a, e - a);
+    const qsizetype e = reply.indexOf(QStringLiteral("</table>"), a, Qt::CaseInsensitive);
+    if (e >= 0) {
+        page.citingRows = reply.mid(a, e - a);
+        return page;
+    }
+    page.cutShort = true;
+    const qsizetype lastRowEnd = reply.lastIndexOf(QStringLiteral("</tr>"), -1, Qt::CaseInsensitive);
+    if (lastRowEnd > a) page.citingRows = reply.mid(a, lastRowEnd + 5 - a);
     return page;
 }
 

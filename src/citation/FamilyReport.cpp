@@ -2,6 +2,7 @@
 
 #include "citation/FamilyMatcher.h"
 #include "shared/TextFind.h"
+#include "shared/HtmlEscape.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -17,7 +18,7 @@ const QString kNbsp = QStringLiteral("&nbsp;");
 // Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
 constexpr int kSearchedMembers = 200;
 
-QString esc(const QString& s) { return s.toHtmlEscaped(); }
+QString esc(const QString& s) { return shared::escapeHtml(s); }
 
 // A member text split at its first two "&nbsp;": key, date, title.
 struct MemberParts {

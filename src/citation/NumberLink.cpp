@@ -1,6 +1,7 @@
 #include "citation/NumberLink.h"
 
 #include "shared/ServiceHosts.h"
+#include "shared/HtmlEscape.h"
 
 namespace tovrin::citation {
 
@@ -66,7 +67,7 @@ QString JapaneseFormQuestion(const QString& n)
 QString MakeNumberLink(QString& number, const AskText& ask)
 {
     number = CutKindCode(number);
-    const QString plain = number.toHtmlEscaped();
+    const QString plain = shared::escapeHtml(number);
     if (!lettersAndDigits(number)) return plain;
     const QString prefix = number.left(2);
     if (prefix == QLatin1String("JP")) {
@@ -80,7 +81,7 @@ QString MakeNumberLink(QString& number, const AskText& ask)
             return plain;
         }
         number = typed;
-        if (!lettersAndDigits(typed)) return typed.toHtmlEscaped();
+        if (!lettersAndDigits(typed)) return shared::escapeHtml(typed);
         return anchor(espacenetAddress(typed), typed);
     }
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("GB") || prefix == QLatin1String("DE"))

@@ -91,6 +91,15 @@ bool CitingTableCursor::next(CitingEntry& entry)
     return true;
 }
 
+int CitingEntryCount(const QString& table)
+{
+    CitingTableCursor cursor(table);
+    CitingEntry entry;
+    int n = 0;
+    while (cursor.next(entry)) ++n;
+    return n;
+}
+
 QString NormaliseOwnerName(const QString& raw)
 {
     QString start = raw;

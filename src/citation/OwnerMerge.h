@@ -36,6 +36,9 @@ private:
     qsizetype m_pos = 0;
 };
 
+// How many citing entries the cursor finds in `table`.
+int CitingEntryCount(const QString& table);
+
 // The right holder's name in the form the merging compares: trailing blank, the usual
 // company words shortened, Japanese company forms as ", K.K. ", long names cut at a word.
 QString NormaliseOwnerName(const QString& raw);

@@ -1,6 +1,7 @@
 #include "citation/OwnerReport.h"
 
 #include "citation/CitingPage.h"
+#include "shared/HtmlEscape.h"
 
 #include <algorithm>
 #include <numeric>
@@ -9,7 +10,7 @@ namespace tovrin::citation {
 
 namespace {
 
-QString pageText(const QString& html) { return PlainPageText(html).toHtmlEscaped(); }
+QString pageText(const QString& html) { return shared::escapeHtml(PlainPageText(html)); }
 
 QString yearText(int column) { return QString::number(1960 + column); }
 
@@ -96,8 +97,8 @@ QString OwnerNameMarkup(const QString& plainName)
     }
     const QString head = cut < 0 ? shortened : shortened.left(cut);
     const QString rest = cut < 0 ? QString() : shortened.mid(cut);
-    return QStringLiteral("<font size=2><b>") + head.toHtmlEscaped() + QStringLiteral("</b></font><font size=1>") +
-           rest.toHtmlEscaped() + QStringLiteral("</font>");
+    return QStringLiteral("<font size=2><b>") + shared::escapeHtml(head) + QStringLiteral("</b></font><font size=1>") +
+           shared::escapeHtml(rest) + QStringLiteral("</font>");
 }
 
 QStringList ReportHeadLines()
@@ -137,6 +138,17 @@ QString NotFetchedNote(const QStringList& targets)
     return QStringLiteral("※引用ページを取得できなかった対象特許（分析に含まれていません）；") + targets.join(QLatin1Char(' '));
 }
 
+QString CutPagesNote(const std::vector<CutPage>& pages)
+{
+    if (pages.empty()) return {};
+    QStringList items;
+    for (const CutPage& p : pages)
+        items << p.target + QStringLiteral("（") + QString::number(p.stated) + QStringLiteral("件中") +
+                     QString::number(std::max(0, p.stated - p.read)) + QStringLiteral("件が不足）");
+    return QStringLiteral("※引用ページが途中で切れていたため，引用特許の一部が分析に含まれていない対象特許；") +
+           items.join(QLatin1Char(' '));
+}
+
 QString SkippedNote(const QStringList& skipped)
 {
     if (skipped.isEmpty()) return {};
@@ -172,7 +184,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
                 if (!answer) {
                     asking = false; // Cancel: no further comments are asked for
                 } else if (!answer->isEmpty()) {
-                    note = QLatin1Char('(') + answer->toHtmlEscaped() + QLatin1Char(')');
+                    note = QLatin1Char('(') + shared::escapeHtml(*answer) + QLatin1Char(')');
                     break;
                 }
             }
@@ -182,8 +194,10 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
     }
     out << cited + QStringLiteral("</font><br>");
     if (!d.notFetched.isEmpty())
-        out << QStringLiteral("<font size=2 color=#cc0000>") + NotFetchedNote(d.notFetched).toHtmlEscaped() +
+        out << QStringLiteral("<font size=2 color=#cc0000>") + shared::escapeHtml(NotFetchedNote(d.notFetched)) +
                    QStringLiteral("</font><br>");
+    if (!d.cut.empty())
+        out << QStringLiteral("<font size=2 color=#cc0000>") + CutPagesNote(d.cut).toHtmlEscaped() + QStringLiteral("</font><br>");
 
     if (d.ranked.empty()) {
         // Nothing counted says "０件" only when every target's page was read.
@@ -234,7 +248,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
         << QStringLiteral("　　　注２．権利者名の異表記は，分析途中に指示があれば同一になっています。<br>")
         << QStringLiteral("　　　注３．権利者名は一部を省略してあります。<br>")
         << QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>");
-    if (!d.skipped.isEmpty()) out << QStringLiteral("　　　") + SkippedNote(d.skipped).toHtmlEscaped() + QStringLiteral("<br>");
+    if (!d.skipped.isEmpty()) out << QStringLiteral("　　　") + shared::escapeHtml(SkippedNote(d.skipped)) + QStringLiteral("<br>");
     out << QStringLiteral("　　　　</font>") << QStringLiteral("</font>") << QStringLiteral("</body></html>");
     return out;
 }

@@ -59,6 +59,17 @@ inline const QString kNotFetchedTableLine =
 // The note naming the targets whose citation page could not be fetched (plain text).
 QString NotFetchedNote(const QStringList& targets);
 
+// A target whose citing page ended inside its table: the count the page states and the rows it
+// held (their owners are counted; the others are missing).
+struct CutPage {
+    QString target;
+    int stated = 0;
+    int read = 0;
+};
+// The note naming the cut pages and how many of their citing patents are missing (plain text);
+// empty when there are none.
+QString CutPagesNote(const std::vector<CutPage>& pages);
+
 // The note on citing patents left out of the table: count and numbers (plain text); empty
 // when none was.
 QString SkippedNote(const QStringList& skipped);
@@ -73,6 +84,7 @@ struct ReportData {
     std::vector<RankedOwner> ranked;
     QStringList skipped;
     QStringList notFetched; // targets whose citation page could not be fetched
+    std::vector<CutPage> cut; // targets whose citation page ended inside its table
 };
 
 // The whole report file: head, title, targets, cited patents, owner table, notes. Number

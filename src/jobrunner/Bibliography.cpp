@@ -1,6 +1,7 @@
 #include "jobrunner/Bibliography.h"
 
 #include "shared/EraDate.h"
+#include "shared/NarrowText.h"
 #include "shared/WoNumber.h"
 
 #include "platform/Cp932.h"
@@ -20,35 +21,6 @@ const QString kStartHeading = QStringLiteral("<H0>");
 const QString kEndHeading = QStringLiteral("</H0>");
 const QString kCompanyWord = QStringLiteral("株式会社");
 const QString kBijFile = QStringLiteral("bij");
-
-// Full-width katakana and signs with their half-width forms (voiced ones as two characters).
-const QHash<QChar, QString>& narrowTable()
-{
-    static const QHash<QChar, QString> table = [] {
-        QHash<QChar, QString> t;
-        const QString wide = QStringLiteral(
-            "ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュユョヨラリルレロワヲン"
-            "。「」、・ー゛゜");
-        const QString narrow = QStringLiteral(
-            "ｧｱｨｲｩｳｪｴｫｵｶｷｸｹｺｻｼｽｾｿﾀﾁｯﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜｦﾝ"
-            "｡｢｣､･ｰﾞﾟ");
-        for (int i = 0; i < wide.size(); ++i) t.insert(wide.at(i), QString(narrow.at(i)));
-        const QString voiced = QStringLiteral("ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ");
-        const QString voicedBase = QStringLiteral("ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎｳ");
-        for (int i = 0; i < voiced.size(); ++i) t.insert(voiced.at(i), voicedBase.at(i) + QStringLiteral("ﾞ"));
-        const QString semi = QStringLiteral("パピプペポ");
-        const QString semiBase = QStringLiteral("ﾊﾋﾌﾍﾎ");
-        for (int i = 0; i < semi.size(); ++i) t.insert(semi.at(i), semiBase.at(i) + QStringLiteral("ﾟ"));
-        t.insert(QChar(0x3000), QStringLiteral(" "));
-        t.insert(QChar(0x2019), QStringLiteral("'"));
-        t.insert(QChar(0x2018), QStringLiteral("`"));
-        t.insert(QChar(0x201D), QStringLiteral("\""));
-        t.insert(QChar(0x201C), QStringLiteral("\""));
-        t.insert(QChar(0x2212), QStringLiteral("-"));
-        return t;
-    }();
-    return table;
-}
 
 // The text behind the first occurrence of `tag` in `line`.
 QString restAfter(const QString& line, QStringView tag)
@@ -86,24 +58,6 @@ QString shrinkBlanks(const QString& line)
 }
 
 } // namespace
-
-QString ToHalfWidth(const QString& text)
-{
-    const auto& table = narrowTable();
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) {
-            out += QChar(u - 0xFEE0);
-            continue;
-        }
-        const auto it = table.constFind(c);
-        if (it != table.constEnd()) out += it.value();
-        else out += c;
-    }
-    return out;
-}
 
 QString StripHeadingTags(const QString& text)
 {
@@ -147,42 +101,42 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
         closes.clear();
         for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
         if (has(u"【特許番号】")) {
-            r.PatentNumber = ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
+            r.PatentNumber = shared::ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
             r.KeyNumber = r.PatentNumber;
         }
         if (has(u"【登録番号】")) {
-            QString n = ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
+            QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
             const int go = n.indexOf(QStringLiteral("号"));
             r.PatentNumber = go >= 0 ? n.left(go) : n;
             r.KeyNumber = r.PatentNumber;
         }
         if (has(u"【登録日】"))
-            r.RegistrationDate = ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
+            r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
         if (has(u"【発行日】"))
-            r.IssueDate = ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
+            r.IssueDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
         if (has(u"【公告番号】")) {
             if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, u"【公告番号】");
-            r.ExaminedNumber = ToHalfWidth(rest(line, u"【公告番号】"));
+            r.ExaminedNumber = shared::ToHalfWidth(rest(line, u"【公告番号】"));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.ExaminedNumber;
         }
-        if (has(u"【公告日】")) r.ExaminedDate = ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
+        if (has(u"【公告日】")) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
         if (has(u"公開番号】") && !r.TranslationPublished) {
-            r.PublicationNumber = ToHalfWidth(rest(line, u"公開番号】"));
+            r.PublicationNumber = shared::ToHalfWidth(rest(line, u"公開番号】"));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
         if (has(u"【公表番号】")) {
             r.TranslationPublished = true;
-            r.PublicationNumber = ToHalfWidth(rest(line, u"【公表番号】"));
+            r.PublicationNumber = shared::ToHalfWidth(rest(line, u"【公表番号】"));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
         for (const char16_t* tag : {u"【公開日】", u"【公表日】", u"【発行日】"})
-            if (has(tag)) r.PublicationDate = ToHalfWidth(dropParenthesised(rest(line, tag)));
-        if (has(u"【出願番号】")) r.ApplicationNumber = ToHalfWidth(rest(line, u"【出願番号】"));
-        if (has(u"出願日】")) r.ApplicationDate = ToHalfWidth(shared::westernYearBehindEraYear(rest(line, u"出願日】")));
+            if (has(tag)) r.PublicationDate = shared::ToHalfWidth(dropParenthesised(rest(line, tag)));
+        if (has(u"【出願番号】")) r.ApplicationNumber = shared::ToHalfWidth(rest(line, u"【出願番号】"));
+        if (has(u"出願日】")) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, u"出願日】")));
         if (has(u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
         for (const char16_t* tag : {u"【請求項の数】", u"【発明の数】", u"【考案の数】"})
-            if (has(tag)) r.ClaimCount = ToHalfWidth(rest(line, tag));
-        if (has(u"【全頁数】")) r.PageCount = ToHalfWidth(rest(line, u"【全頁数】"));
+            if (has(tag)) r.ClaimCount = shared::ToHalfWidth(rest(line, tag));
+        if (has(u"【全頁数】")) r.PageCount = shared::ToHalfWidth(rest(line, u"【全頁数】"));
 
         // Holder blocks: the name stands behind "名称】" on the tag line or a later one.
         if (has(u"【出願人】") || has(u"【特許権者】")) applicantPending = true;

@@ -33,8 +33,6 @@ struct BibliographicRecord {
     bool TranslationPublished = false;
 };
 
-// Full-width letters, digits, signs and katakana to their half-width forms; other characters stay.
-QString ToHalfWidth(const QString& text);
 // Removes every "<H0>" and "</H0>".
 QString StripHeadingTags(const QString& text);
 // Removes the first "株式会社".

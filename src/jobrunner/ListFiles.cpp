@@ -9,6 +9,7 @@
 #include "platform/WordDocument.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"
+#include "shared/HtmlEscape.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,6 @@ namespace tovrin::jobrunner {
 namespace {
 
 const QString Q = QStringLiteral("\"");
-
-QString attr(const QString& text) { return escapeHtmlText(text).replace(Q, QStringLiteral("&quot;")); }
 
 // Published numbers hold "-" or "/" from their fourth character on.
 bool isPublished(const QString& number)
@@ -200,7 +199,7 @@ bool ListFiles::open()
 QString ListFiles::documentLink(const QString& server, const QString& key, bool published, bool target) const
 {
     (void)published;
-    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + attr(key) +
+    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtml(key) +
            QStringLiteral("/sel.htm-*OFFLINE") + Q + (target ? QStringLiteral(" target=") + Q + QStringLiteral("_blank") + Q : QString()) +
            QLatin1Char('>');
 }
@@ -209,7 +208,7 @@ QString ListFiles::numberCell(const QString& listNumber) const
 {
     const auto& s = m_session.state;
     const DocumentKeyParts key = MakeDocumentKey(listNumber);
-    const QString number = escapeHtmlText(listNumber);
+    const QString number = shared::escapeHtmlText(listNumber);
     const bool published = isPublished(listNumber);
     if (s.ServerChoice != 0) {
         // The chosen server: the second one when only the second is used.
@@ -277,7 +276,7 @@ void ListFiles::listDocument(const ListDocument& doc)
     const QString numberText = m_html ? numberCell(listNumber) : listNumber;
     const QString applicants = ApplicantColumn(r.Applicants);
     const QString ipc = IpcColumn(r.IpcText);
-    auto text = [&](const QString& t) { return m_html ? escapeHtmlText(t) : t; };
+    auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlText(t) : t; };
 
     if (!m_table) {
         const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') + numberText +

@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "shared/HtmlEscape.h"
 
 namespace tovrin::jobrunner {
 
@@ -138,10 +139,10 @@ private:
 
     QString titled(const QString& sentence) const
     {
-        if (m_html) return QStringLiteral("<B>") + escapeHtmlText(m_in.title) + QStringLiteral("</B>") + S(u"；") + escapeHtmlText(sentence);
+        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlText(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlText(sentence);
         return m_in.title + S(u"；") + sentence;
     }
-    QString listText(const QString& text) const { return m_html ? escapeHtmlText(text) : text; }
+    QString listText(const QString& text) const { return m_html ? shared::escapeHtmlText(text) : text; }
 
     // Next room line; false when the room is full.
     bool advanceRoom()
@@ -470,19 +471,6 @@ SectionLoader folderSectionLoader(const QString& folder)
         if (!text) return std::nullopt;
         return platform::cp932::splitLines(*text);
     };
-}
-
-QString escapeHtmlText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&')) out += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
-        else out += c;
-    }
-    return out;
 }
 
 SectionResult ExtractSections(const SectionInput& input, const SectionLoader& load)

@@ -65,9 +65,6 @@ struct SectionResult {
 // are HTML-escaped; the mark-up around them is the list's own.
 SectionResult ExtractSections(const SectionInput& input, const SectionLoader& load);
 
-// Escapes &, < and > of a text that goes into an HTML list.
-QString escapeHtmlText(const QString& text);
-
 // The notice a section file holds when the document has no such section.
 inline constexpr char16_t kNoSectionNotice[] = u"この文書に指定された項目はありません";
 // Placeholder when a list document has no field, abstract or means sentence.

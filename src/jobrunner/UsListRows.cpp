@@ -2,6 +2,7 @@
 
 #include "jobrunner/SectionExtractor.h"
 #include "shared/NumberText.h"
+#include "shared/HtmlEscape.h"
 
 namespace tovrin::jobrunner {
 
@@ -95,7 +96,7 @@ QString usAssigneeColumn(const QString& assigneeList)
 QString usHtmlEscape(const QString& text)
 {
     // As the runner's HTML list, and the double quote too, since addresses stand in attributes.
-    QString out = escapeHtmlText(text);
+    QString out = shared::escapeHtmlText(text);
     out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace tovrin::patentweb {
@@ -39,6 +40,20 @@ constexpr std::array kAttributes = std::to_array<std::string_view>({
 
 // The elements whose content is code: dropped with it.
 constexpr std::string_view kCodeElements[] = {"script", "style"};
+// The elements whose content the browser reads as plain text up to their end tag: left open,
+// they would take in the rest of the page ("plaintext" is never closed).
+constexpr std::string_view kTextElements[] = {"iframe",    "noembed",  "noframes", "noscript",
+                                              "plaintext", "textarea", "title",    "xmp"};
+// Form controls and what only a page running script shows: dropped with their content when
+// closed ("textarea" and "noscript" are text elements as well).
+constexpr std::string_view kDroppedWhole[] = {"button", "noscript", "select", "textarea"};
+// An option's content is its text: it goes with the tag.
+constexpr std::string_view kOptions[] = {"optgroup", "option"};
+
+template <std::size_t N> bool isOneOf(std::string_view name, const std::string_view (&list)[N])
+{
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
 
 template <std::size_t N> std::array<std::string_view, N> sortedList(std::array<std::string_view, N> list)
 {
@@ -181,6 +196,50 @@ bool isSafeAddress(QStringView v)
         if (slash(c) || c == u'?' || c == u'#') return true;
     }
     return true;
+}
+
+// A mail address: it opens the mail program and runs nothing.
+bool isMailAddress(QStringView v)
+{
+    return startsWithNoCase(v, 0, "mailto:");
+}
+
+// The labels by which browsers know Shift_JIS, in lower case.
+bool isShiftJisLabel(QStringView label)
+{
+    static constexpr std::string_view labels[] = {"csshiftjis", "ms932",       "ms_kanji", "shift-jis",
+                                                  "shift_jis",  "windows-31j", "sjis",     "x-sjis"};
+    const QStringView l = label.trimmed();
+    for (const std::string_view name : labels)
+        if (qsizetype(name.size()) == l.size() && startsWithNoCase(l, 0, name)) return true;
+    return false;
+}
+
+// The character set a meta tag's content value names, read as the browser reads it (the first
+// "charset" followed by "=", then a quoted or a bare value); nullopt when it names none.
+std::optional<QStringView> charsetOfContent(QStringView v)
+{
+    for (qsizetype at = 0; at + 7 <= v.size(); ++at) {
+        if (!startsWithNoCase(v, at, "charset")) continue;
+        qsizetype p = at + 7;
+        while (p < v.size() && isSpace(v[p].unicode()))
+            ++p;
+        if (p >= v.size() || v[p] != u'=') continue;
+        ++p;
+        while (p < v.size() && isSpace(v[p].unicode()))
+            ++p;
+        if (p >= v.size()) return std::nullopt;
+        if (v[p] == u'"' || v[p] == u'\'') {
+            const qsizetype close = v.indexOf(v[p], p + 1);
+            if (close < 0) return std::nullopt;
+            return v.sliced(p + 1, close - p - 1);
+        }
+        qsizetype e = p;
+        while (e < v.size() && !isSpace(v[e].unicode()) && v[e] != u';')
+            ++e;
+        return v.sliced(p, e - p);
+    }
+    return std::nullopt;
 }
 
 // A style that sets looks only: no escapes or comments that could hide a word, no script, no
@@ -396,32 +455,45 @@ private:
         if (!plain) decoded = decodedValue(raw);
         const QStringView value = plain ? raw : QStringView(decoded);
         if (containsNoCase(value, "javascript:") || containsNoCase(value, "vbscript:")) return false;
-        if (name == "href" || name == "src" || name == "background") return isSafeAddress(value);
+        if (name == "href") return isSafeAddress(value) || isMailAddress(value);
+        if (name == "src" || name == "background") return isSafeAddress(value);
         if (name == "style") return isSafeStyle(value);
         // The type, and a policy (which can only forbid more); never a refresh or a cookie.
         if (name == "http-equiv")
             return value.compare(u"content-type", Qt::CaseInsensitive) == 0 ||
                    value.compare(u"content-security-policy", Qt::CaseInsensitive) == 0;
         // The files are Shift_JIS: a page that names another code page could have the browser read
-        // the rest differently from this reading.
-        if (tag == "meta" && (name == "charset" || (name == "content" && containsNoCase(value, "charset"))))
-            return containsNoCase(value, "shift_jis");
+        // the rest differently from this reading. Shift_JIS stays under any of its labels.
+        if (tag == "meta" && name == "charset") return isShiftJisLabel(value);
+        if (tag == "meta" && name == "content") {
+            const auto charset = charsetOfContent(value);
+            return !charset || isShiftJisLabel(*charset);
+        }
         // An image's name is the clip loader's; any other could hide the page's own functions.
         if (name == "name" && (tag == "img" || tag == "image")) return value.startsWith(QLatin1String("GETCLIP_"));
         return true;
     }
 
-    // Where the element's code ends: after its end tag, or the end of the text.
-    qsizetype endOfCode(qsizetype from, std::string_view name) const
+    // The element's end tag, the first "</name" from `from` as the browser finds it; nullopt when
+    // there is none or the text ends inside it (the element is then never closed).
+    std::optional<Tag> endTagOf(qsizetype from, std::string_view name) const
     {
         for (qsizetype k = from; (k = m_v.indexOf(u"</", k)) >= 0; k += 2) {
             const qsizetype after = k + 2 + qsizetype(name.size());
             if (!startsWithNoCase(m_v, k + 2, name) || after >= m_n) continue;
             if (!isSpace(m_t[after]) && m_t[after] != u'/' && m_t[after] != u'>') continue;
             Tag end;
-            return parse(k, true, end) ? end.to : m_n;
+            if (!parse(k, true, end)) return std::nullopt;
+            return end;
         }
-        return m_n;
+        return std::nullopt;
+    }
+
+    // Where the element's code ends: after its end tag, or the end of the text.
+    qsizetype endOfCode(qsizetype from, std::string_view name) const
+    {
+        const auto end = endTagOf(from, name);
+        return end ? end->to : m_n;
     }
 
     qsizetype startTag(qsizetype lt)
@@ -439,24 +511,36 @@ private:
                 return end;
             }
         if (m_mode == Mode::CodeOnly) return tag.to;
+        std::optional<Tag> end;
+        if (isOneOf(name.view(), kTextElements)) {
+            // Never closed (or closed by an end tag the text cuts short): what follows is text to
+            // the browser, and is written so, as any tag left open at the end.
+            if (name != "plaintext") end = endTagOf(tag.to, name.view());
+            if (!end) {
+                openAtEnd(lt);
+                return m_n;
+            }
+        } else if (isOneOf(name.view(), kDroppedWhole)) {
+            end = endTagOf(tag.to, name.view());
+        }
+        if (end && isOneOf(name.view(), kDroppedWhole)) {
+            replace(lt, end->to, {});
+            return end->to;
+        }
+        if (isOneOf(name.view(), kOptions)) {
+            const qsizetype next = m_v.indexOf(u'<', tag.to);
+            const qsizetype to = next < 0 ? m_n : next;
+            replace(lt, to, {});
+            return to;
+        }
         if (name.size == 0 || !isListedTag(name.view())) {
             replace(lt, tag.to, {});
             return tag.to;
         }
         if (name == "title") {
-            // Its content is text to the browser up to "</title": kept as text; a title left open
-            // would take in all that follows, so its tag goes.
-            qsizetype close = m_noTitleEndFrom >= 0 ? -1 : tag.to;
-            for (; close >= 0 && (close = m_v.indexOf(u"</", close)) >= 0; close += 2)
-                if (startsWithNoCase(m_v, close + 2, "title") && close + 7 < m_n &&
-                    (isSpace(m_t[close + 7]) || m_t[close + 7] == u'/' || m_t[close + 7] == u'>'))
-                    break;
-            if (close < 0) {
-                m_noTitleEndFrom = tag.to;
-                replace(lt, tag.to, {});
-                return tag.to;
-            }
+            // Its content is text to the browser up to its end tag: kept as text.
             writeTag(name, tag);
+            const qsizetype close = end->from;
             const QStringView text = m_v.sliced(tag.to, close - tag.to);
             if (text.contains(u'<')) {
                 QString escaped = text.toString();
@@ -522,7 +606,6 @@ private:
     Mode m_mode;
     bool m_probe;
     bool m_stop = false;
-    qsizetype m_noTitleEndFrom = -1; // no "</title" from here on
     bool m_changed = false;
     QString m_out;
     qsizetype m_copied = 0;

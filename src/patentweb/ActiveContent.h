@@ -13,11 +13,15 @@ namespace tovrin::patentweb {
 // values, comments, "<!…>", "<?…>", unclosed tags), and only what an abstract page uses is kept:
 // text formatting, paragraphs, lists, tables, fonts, images and anchors, with their layout
 // attributes; "href", "src" and "background" only with an http: or https: address, a relative
-// one or "#…". Everything else is dropped: script and style elements with their content, every
-// other tag (frames, objects, forms, "<base>", "<link>"…), "on…" and every other attribute,
+// one or "#…" ("href" also with a mailto: address); a character set only when it names Shift_JIS
+// (under any of its labels). Everything else is dropped: script and style elements with their
+// content, form controls ("select", "option", "textarea", "button") and "noscript" with theirs,
+// every other tag (frames, objects, forms, "<base>", "<link>"…), "on…" and every other attribute,
 // "<meta http-equiv>" other than the content type, styles that could run code. A tag, comment or
-// declaration left open at the end is written as text, so that the result never changes how the
-// text after it is read. Ordinary text and the kept tags are written as they stand.
+// declaration left open at the end, and an element read as text up to its end tag ("title",
+// "textarea", "xmp"…) that is never closed, are written as text, so that the result never changes
+// how the text after it is read and cleaning it again changes nothing. Ordinary text and the kept
+// tags are written as they stand.
 
 // The text made safe; the same (shared) string when nothing had to change.
 QString sanitizeHtml(const QString& html);

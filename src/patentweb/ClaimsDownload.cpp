@@ -378,7 +378,7 @@ ClaimsReply ClaimsDownload::request(const QString& number)
                             kFetchColour);
 
         m_lastSent = now.toMSecsSinceEpoch();
-        const platform::HttpResponse response = io.http.get(url, platform::Http::kDefaultTimeoutMs);
+        const platform::HttpResponse response = io.http.get(url, platform::Http::kDefaultTimeoutMs, kClaimsPageBounds);
         if (ended()) return {};
         if (!response.ok) {
             if (m_retry == 0) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Http.h"
 #include "shared/Session.h"
 
 #include <QColor>
@@ -18,6 +19,8 @@ inline const QString kRangeTitle = QStringLiteral("読込み範囲の指定");
 inline const QString kRangePrompt = QStringLiteral("読込み範囲を指定してください。");
 inline const QString kFetchingCaption = QStringLiteral("ﾃﾞｰﾀ取込み中");
 inline const QString kBusyStatus = QStringLiteral("ﾕｰｻﾞ超過。");
+// A claims page of many claims runs to a few MB; a larger reply fails like a lost one.
+inline constexpr platform::HttpBounds kClaimsPageBounds{16 << 20};
 inline const QString kTimeoutStatus = QStringLiteral("Timeout発生。再トライのため");
 inline const QString kWaitingCaption = QStringLiteral("待機中");
 inline const QString kDoneCaption = QStringLiteral("読込完了,対象");

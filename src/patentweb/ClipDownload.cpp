@@ -112,7 +112,7 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     QElapsedTimer t;
     t.start();
     ++m_requests;
-    const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs);
+    const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs, kClipBounds);
     m_split[2] = wholeSeconds(m_sequence.elapsed());
     if (m_spec.switchHostForm && t.elapsed() > kSlowMs) m_hostChoice = portForm ? 99 : 0;
     m_lastNoReply = !r.ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include "patentweb/PatentWebRecord.h"
+#include "platform/Http.h"
 #include "shared/DownloadFolder.h"
 #include "shared/Session.h"
 
@@ -23,6 +24,10 @@ namespace tovrin::patentweb {
 // drawing box. A clip named ".GIF" or ".gif" may come as the GIF it names and is loaded as it
 // is. With "keep image files" the clip and its GIF are copied beside the page, under a free name
 // when the user has a file of that name.
+
+// A clip is a PNG of some hundred KB: a larger reply, or a redirect to another host, fails the
+// request and nothing of it is saved.
+inline constexpr platform::HttpBounds kClipBounds{8 << 20, true};
 
 // Each window's values.
 struct ClipSpec {

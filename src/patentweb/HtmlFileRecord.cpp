@@ -281,8 +281,10 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         text.replace(at, 4, QStringLiteral("<br>"));
         paragraphs.take(text);
     }
+    // Scripted links, also as a cleaned page (the claims-merged one) has them, without the script.
     for (;;) {
-        const qsizetype a = find(text, QStringLiteral("<a href=# onClick="));
+        qsizetype a = find(text, QStringLiteral("<a href=# onClick="));
+        if (a < 0) a = find(text, QStringLiteral("<a href=#>"));
         if (a < 0) break;
         const qsizetype e = find(text, QStringLiteral("</a>"), a);
         if (e < 0) break;

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by the pieces of the HTML file job (HtmlFile*.cpp); not for other code.
 #include "shared/TextFind.h"
+#include "shared/HtmlEscape.h"
 
 #include <QString>
 
@@ -12,13 +13,7 @@ inline const QString kQ = QStringLiteral("\"");
 inline const QString kCrLf = QStringLiteral("\r\n");
 inline const QString kTarget = QStringLiteral("\" target=\"_blank\"");
 
-// What QString::toHtmlEscaped() gives; a text with nothing to escape is shared, not copied.
-inline QString esc(const QString& s)
-{
-    for (const QChar c : s)
-        if (c == u'<' || c == u'>' || c == u'&' || c == u'"') return s.toHtmlEscaped();
-    return s;
-}
+inline QString esc(const QString& s) { return shared::escapeHtml(s); }
 
 // Every `what` replaced, as QString::replace(what, by) does: the places are found in the text as
 // it was, from left to right without overlaps. Done here with the fast search, and in place when

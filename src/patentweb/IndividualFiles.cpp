@@ -146,9 +146,18 @@ IndividualFileWriter::IndividualFileWriter(platform::ReplaceMany& files, QString
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
     m_batch.reserve(kBatchSize);
+    m_writer = std::thread([this] { writeInOrder(); });
 }
 
-IndividualFileWriter::~IndividualFileWriter() { m_pool.waitForDone(); }
+IndividualFileWriter::~IndividualFileWriter()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_dropping = true;
+    }
+    stopWriter();
+    m_pool.waitForDone();
+}
 
 void IndividualFileWriter::add(QString recordText, int recordNo)
 {
@@ -159,49 +168,100 @@ void IndividualFileWriter::add(QString recordText, int recordNo)
 void IndividualFileWriter::finish()
 {
     submit();
-    reportDone(0);
+    stopWriter();
+    reportDone();
 }
 
-QString IndividualFileWriter::split(const Item& item) const
+int IndividualFileWriter::notWritten() const
+{
+    std::lock_guard lock(m_lock);
+    return m_notWritten;
+}
+
+IndividualFileWriter::Page IndividualFileWriter::make(const Item& item) const
 {
     const processed::Record record = processed::ParseRecord(processed::NormaliseRecordText(item.text));
     const QString& number = record.number;
     const QString no = QString::number(item.recordNo) + QStringLiteral("件目：");
-    if (number.isEmpty()) return no + QStringLiteral("番号がないので個別ファイルを作りませんでした。");
+    if (number.isEmpty()) return {{}, {}, no + QStringLiteral("番号がないので個別ファイルを作りませんでした。")};
     if (!IsPlainFileName(number))
-        return no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。");
+        return {{}, {}, no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。")};
     const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
-    if (m_files.write(path, platform::cp932::encode(IndividualFileText(record.text, number, m_host)))) return {};
-    return no + kNotWritten + path;
+    // The line it gets should its file not be written.
+    return {path, platform::cp932::encode(IndividualFileText(record.text, number, m_host)), no + kNotWritten + path};
 }
 
 void IndividualFileWriter::submit()
 {
-    if (m_batch.empty()) return;
-    auto done = std::make_shared<std::promise<QStringList>>();
-    m_pending.push_back(done->get_future());
-    m_pool.start([this, done, batch = std::move(m_batch)] {
-        QStringList lines;
-        lines.reserve(qsizetype(batch.size()));
-        for (const Item& item : batch) lines << split(item);
-        done->set_value(std::move(lines));
-    });
-    m_batch = {};
-    m_batch.reserve(kBatchSize);
-    reportDone(qsizetype(m_pool.maxThreadCount()) * kBatchesPerWorker);
+    if (!m_batch.empty()) {
+        auto done = std::make_shared<std::promise<std::vector<Page>>>();
+        auto pages = done->get_future();
+        m_pool.start([this, done, batch = std::move(m_batch)] {
+            std::vector<Page> made;
+            made.reserve(batch.size());
+            for (const Item& item : batch) made.push_back(make(item));
+            done->set_value(std::move(made));
+        });
+        m_batch = {};
+        m_batch.reserve(kBatchSize);
+        const std::size_t room = std::size_t(m_pool.maxThreadCount()) * kBatchesPerWorker;
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this, room] { return m_queue.size() < room; });
+        m_queue.push_back(std::move(pages));
+    }
+    m_changed.notify_all();
+    reportDone();
 }
 
-void IndividualFileWriter::reportDone(qsizetype inFlight)
+void IndividualFileWriter::writeInOrder()
 {
-    while (!m_pending.empty()) {
-        auto& head = m_pending.front();
-        if (qsizetype(m_pending.size()) <= inFlight && head.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return;
-        const QStringList lines = head.get();
-        m_pending.pop_front();
-        for (const QString& line : lines)
-            if (!line.isEmpty()) m_report(line);
+    for (;;) {
+        std::future<std::vector<Page>> batch;
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
+            if (m_queue.empty()) return;
+            batch = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_changed.notify_all();
+        const std::vector<Page> pages = batch.get();
+        QStringList lines;
+        for (const Page& page : pages) {
+            if (!page.path.isEmpty()) {
+                {
+                    std::lock_guard lock(m_lock);
+                    if (m_dropping) break;
+                }
+                if (m_files.write(page.path, page.bytes)) continue;
+            }
+            lines << page.line;
+        }
+        std::lock_guard lock(m_lock);
+        m_notWritten += int(lines.size());
+        m_lines += lines;
     }
+}
+
+void IndividualFileWriter::reportDone()
+{
+    QStringList lines;
+    {
+        std::lock_guard lock(m_lock);
+        lines.swap(m_lines);
+    }
+    for (const QString& line : lines) m_report(line);
+}
+
+void IndividualFileWriter::stopWriter()
+{
+    if (!m_writer.joinable()) return;
+    {
+        std::lock_guard lock(m_lock);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    m_writer.join();
 }
 
 } // namespace tovrin::patentweb

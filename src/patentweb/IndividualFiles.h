@@ -1,10 +1,14 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tovrin::platform {
@@ -41,46 +45,65 @@ bool IsPlainFileName(const QString& number);
 
 inline const QString kNotWritten = QStringLiteral("書き込めませんでした：");
 
-// Splits records into individual files on a few worker threads, so that making the next pages
-// and creating the last files overlap (creating many small files is most of a split's time).
-// What became of each record is reported in the order the records were given, so that the
-// window's lines read as if the files were written one by one.
+// Splits records into individual files. A few worker threads make the pages (a page is the
+// record's alone, so it is the same whichever worker makes it); one writer thread writes the
+// files in record order, so that the later record of a number is the one its file keeps, every
+// run, while the caller reads the next records. What became of each record is reported on the
+// caller's thread, in record order.
 class IndividualFileWriter {
 public:
     using Report = std::function<void(const QString& line)>;
     // Files go into `folder` through `files`; `host` is the clip service's; `report` gets the
     // line of each record that got no file.
     IndividualFileWriter(platform::ReplaceMany& files, QString folder, QString host, Report report);
-    // Waits for the files in flight, reporting nothing more.
+    // Waits for the pages in flight, writing and reporting nothing more.
     ~IndividualFileWriter();
     IndividualFileWriter(const IndividualFileWriter&) = delete;
     IndividualFileWriter& operator=(const IndividualFileWriter&) = delete;
 
     // The record `recordNo` (from 1), its text as the processed file holds it.
     void add(QString recordText, int recordNo);
-    // Waits for every file in flight and reports the lines left.
+    // Writes every page in flight and reports the lines left.
     void finish();
+    // The records given so far that got no file: no number, a number no file name can take, or
+    // a file that could not be written. Complete after finish().
+    int notWritten() const;
 
 private:
     struct Item {
         QString text;
         int recordNo = 0;
     };
-    // The file of one record; its line when it gets none, else empty.
-    QString split(const Item& item) const;
-    // Hands the records gathered so far to a worker.
+    // A record's file (its path and bytes), or the line saying why it gets none.
+    struct Page {
+        QString path;
+        QByteArray bytes;
+        QString line;
+    };
+    Page make(const Item& item) const;
+    // Hands the records gathered so far to a worker, and their pages to the writer.
     void submit();
-    // Reports the lines of the batches done at the head of the queue, waiting for the head
-    // while more than `inFlight` batches are queued.
-    void reportDone(qsizetype inFlight);
+    // The writer thread: each batch's files, in the order the batches were handed over.
+    void writeInOrder();
+    // Reports the lines of the records written so far.
+    void reportDone();
+    void stopWriter();
 
     platform::ReplaceMany& m_files;
     QString m_folder;
     QString m_host;
     Report m_report;
-    QThreadPool m_pool;
-    std::vector<Item> m_batch;                       // gathered, not yet handed over
-    std::deque<std::future<QStringList>> m_pending; // each batch's lines, empty ones for files written
+    QThreadPool m_pool;        // makes the pages
+    std::vector<Item> m_batch; // gathered, not yet handed over
+
+    mutable std::mutex m_lock; // guards what follows, shared with the writer
+    std::condition_variable m_changed;
+    std::deque<std::future<std::vector<Page>>> m_queue; // batches not yet written, in record order
+    QStringList m_lines;                                // lines not yet reported, in record order
+    int m_notWritten = 0;
+    bool m_closing = false;  // no further batch comes
+    bool m_dropping = false; // the split was given up: nothing more is written
+    std::thread m_writer;
 };
 
 } // namespace tovrin::patentweb

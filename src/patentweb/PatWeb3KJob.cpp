@@ -115,12 +115,26 @@ void PatWeb3KJob::run()
     };
     if (!(print ? printAll(reader) : splitAll(reader))) return;
     s.AtLastItem = 1;
-    if (!print) {
-        m_writer->finish();
-        if (!m_files.sync()) m_view.writeLine(kNotWritten + m_folder);
+    if (print) {
+        m_view.hideStatus();
+        end(true);
+        return;
     }
+    m_writer->finish();
+    const bool synced = m_files.sync();
+    if (!synced) m_view.writeLine(kNotWritten + m_folder);
     m_view.hideStatus();
-    end(print);
+    end(false, SplitEndMessage(m_writer->notWritten(), s.CurItemIndex, synced));
+}
+
+QString SplitEndMessage(int notWritten, int records, bool synced)
+{
+    QString text = kPatWeb3KEnd;
+    if (notWritten > 0)
+        text += QStringLiteral("\n\n個別ファイルにならなかった記録：") + QString::number(notWritten) + QStringLiteral("件（") +
+                QString::number(records) + QStringLiteral("件中）。理由はウィンドウの行にあります。");
+    if (!synced) text += QStringLiteral("\n\n個別ファイルをディスクに書き終えたことを確かめられませんでした。");
+    return text;
 }
 
 bool PatWeb3KJob::showProgress(platform::ProgressSlice& slice)
@@ -222,7 +236,7 @@ void PatWeb3KJob::printRecord(QString& text)
     p.line(15, top + 97, p.pageWidth() - 5, top + 97, Qt::black);
 }
 
-void PatWeb3KJob::end(bool clearWindow)
+void PatWeb3KJob::end(bool clearWindow, const QString& text)
 {
     auto& s = m_s.state;
     auto& io = m_s.io;
@@ -230,7 +244,7 @@ void PatWeb3KJob::end(bool clearWindow)
     if (clearWindow) m_view.clearSurface();
     if (p.inDocument() && !p.endDoc())
         io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
-    io.dialogs.inform(kPatWeb3KEnd, s.ProductTitle);
+    io.dialogs.inform(text, s.ProductTitle, text == kPatWeb3KEnd ? platform::Icon::None : platform::Icon::Exclamation);
     m_view.setFrameVisible(false);
     io.events.pump();
     if (!io.programEnd.ended()) io.programEnd.end(kPatWeb3KEnd);

@@ -24,6 +24,11 @@ inline const QString kPatWeb3KSplit = QStringLiteral("データファイルの�
 inline const QString kPatWeb3KPrompt = QStringLiteral("処理を実行して良いですか？\n\n");
 inline const QString kKobFolderFailed = QStringLiteral("個別ファイルのフォルダを作成できません：");
 
+// The end message of a split: "終了 (PatWeb3K)" alone when every record got its file; else it
+// says how many of the `records` got none and, when the folder could not be synced, that the
+// files may not be on the disk.
+QString SplitEndMessage(int notWritten, int records, bool synced);
+
 class PatWeb3KJob : public PatWebJob {
 public:
     PatWeb3KJob(Session& session, PatWebJobView& view);
@@ -39,7 +44,8 @@ private:
     // The progress line, once a time slice; false when the program has ended.
     bool showProgress(platform::ProgressSlice& slice);
     void printRecord(QString& record);
-    void end(bool clearWindow);
+    // The end message (`text`), the window left as it is unless `clearWindow`.
+    void end(bool clearWindow, const QString& text = kPatWeb3KEnd);
 
     Session& m_s;
     PatWebJobView& m_view;

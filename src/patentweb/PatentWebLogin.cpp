@@ -57,7 +57,7 @@ QString LoginUrl(const QString& host, const QString& script, const QString& id, 
 
 QString RequestLogin(platform::Http& http, const QString& url)
 {
-    const auto r = http.get(url, kLoginTimeoutMs);
+    const auto r = http.get(url, kLoginTimeoutMs, kLoginBounds);
     // The library's own (English) error text is not shown: the user is told in Japanese.
     if (!r.ok) return LoginFailureReply(QStringLiteral("サーバから応答がありません"));
     if (r.status != 200) return LoginFailureReply(QStringLiteral("HTTP %1").arg(r.status));

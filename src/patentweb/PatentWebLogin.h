@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Http.h"
 #include "shared/PatentWebPage.h"
 #include "shared/Session.h"
 
@@ -8,7 +9,6 @@
 #include <optional>
 
 namespace tovrin::platform {
-class Http;
 class SecretStore;
 }
 
@@ -58,6 +58,9 @@ QString SecretKey(const QString& id);
 // values percent-encoded.
 QString LoginUrl(const QString& host, const QString& script, const QString& id, const QString& password);
 inline constexpr int kLoginTimeoutMs = 60000;
+// The reply is a line ("YES ticket"); the password goes with the request, so a redirect to
+// another host is never followed.
+inline constexpr platform::HttpBounds kLoginBounds{64 << 10, true};
 // The reply body as text, or a failure text when no reply (status 200) came.
 QString RequestLogin(platform::Http& http, const QString& url);
 

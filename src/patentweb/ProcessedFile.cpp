@@ -4,6 +4,7 @@
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
+#include "shared/HtmlEscape.h"
 
 #include <QStringBuilder>
 
@@ -44,7 +45,7 @@ QString BodyLine()
 
 QStringList HeadLines(const QString& headerText)
 {
-    const QString header = headerText.toHtmlEscaped();
+    const QString header = shared::escapeHtml(headerText);
     return {QStringLiteral("<HTML>"),
             QStringLiteral("<HEAD>"),
             MetaLine(),

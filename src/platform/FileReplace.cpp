@@ -3,14 +3,21 @@
 #include "Cp932.h"
 #include "SaveFileWriter.h"
 
+#include "Replacement.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
+#include <QSet>
 
-#include <cstdio>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovrin::platform {
@@ -26,10 +33,13 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
+namespace detail {
+
 namespace {
 
-// The permissions of a new file under the user's umask, as atomicWrite() gives them.
+// The permissions of a new file under the user's umask; a replaced file keeps its own.
 constexpr mode_t kNewFileMode = 0666;
+const QByteArray kLeftoverMark = QByteArrayLiteral(".tovrin-");
 
 bool writeAll(int fd, QByteArrayView bytes)
 {
@@ -47,17 +57,14 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
-// Whether an open file can be named by its /proc path (there is a /proc).
+std::atomic<bool> g_unnamedFiles{true};
+
+// Whether an open file can be named by its /proc path (there is a /proc), so that unnamed files
+// can be given a name.
 bool procFdPaths()
 {
     static const bool there = QFileInfo::exists(QStringLiteral("/proc/self/fd"));
-    return there;
-}
-
-bool failWith(QString* error, int code)
-{
-    if (error) *error = qt_error_string(code);
-    return false;
+    return there && g_unnamedFiles;
 }
 
 // Gives the unnamed file open as `fd` the name `name`; false (errno set) when it cannot.
@@ -68,25 +75,150 @@ bool linkOpenFile(int fd, const char* name)
     return ::linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Names the whole file open as `fd` under a fresh name beside `target`, then renames it over
-// `target`: for a name that is taken.
-bool renameOver(int fd, const QByteArray& target, QString* error)
+// A fresh hidden name beside `target`: ".NAME.tovrin-PID-XXXX".
+QByteArray hiddenName(const QByteArray& target)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (!linkOpenFile(fd, temp.constData())) {
-            if (errno == EEXIST) continue;
-            return failWith(error, errno);
-        }
-        if (std::rename(temp.constData(), target.constData()) == 0) return true;
-        const int code = errno;
-        ::unlink(temp.constData());
-        return failWith(error, code);
-    }
-    return failWith(error, EEXIST);
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash + 1) + '.' + target.mid(slash + 1) + kLeftoverMark + QByteArray::number(::getpid()) + '-' +
+           QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// The process that made a leftover's name, or 0 when the name is not one of ours.
+pid_t leftoverProcess(const QByteArray& name)
+{
+    if (!name.startsWith('.')) return 0;
+    const qsizetype mark = name.lastIndexOf(kLeftoverMark);
+    if (mark <= 1) return 0;
+    const qsizetype from = mark + kLeftoverMark.size();
+    const qsizetype dash = name.indexOf('-', from);
+    if (dash < 0 || dash + 1 == name.size()) return 0;
+    bool ok = false;
+    const long pid = name.mid(from, dash - from).toLong(&ok);
+    return ok && pid > 0 ? pid_t(pid) : 0;
 }
 
 } // namespace
+
+void useUnnamedFiles(bool on) { g_unnamedFiles = on; }
+
+Replacement::~Replacement()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_hidden.isEmpty()) ::unlink(m_hidden.constData());
+}
+
+bool Replacement::fail(int code)
+{
+    if (!m_error) m_error = code ? code : EIO;
+    return false;
+}
+
+QString Replacement::errorString() const { return m_error ? qt_error_string(m_error) : QString(); }
+
+bool Replacement::open(const QString& path, bool followLink)
+{
+    QString target = path;
+    if (followLink) {
+        const QFileInfo info(path);
+        if (info.isSymLink() && info.exists()) target = info.canonicalFilePath();
+    }
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    m_folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash);
+    m_target = QFile::encodeName(target);
+    struct stat st {};
+    m_existing = ::stat(m_target.constData(), &st) == 0;
+    if (m_existing && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    removeLeftovers(m_folder);
+    m_fd = procFdPaths() ? ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode) : -1;
+    if (m_fd < 0) {
+        if (procFdPaths() && errno != EOPNOTSUPP && errno != EISDIR) return fail(errno);
+        // A file system without unnamed files: the file is written under a hidden name.
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_hidden = hiddenName(m_target);
+            m_fd = ::open(m_hidden.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode);
+            if (m_fd < 0 && errno != EEXIST) break;
+        }
+        if (m_fd < 0) {
+            m_hidden.clear();
+            return fail(errno);
+        }
+    }
+    if (m_existing) (void)::fchmod(m_fd, st.st_mode & 07777);
+    return true;
+}
+
+bool Replacement::write(QByteArrayView bytes)
+{
+    if (m_fd < 0 || m_error) return false;
+    return writeAll(m_fd, bytes) || fail(errno);
+}
+
+// Names the whole file under a fresh hidden name beside the target, then renames it over the
+// target: for a name that is taken.
+bool Replacement::renameOver(const QByteArray& from)
+{
+    if (std::rename(from.constData(), m_target.constData()) == 0) return true;
+    const int code = errno;
+    ::unlink(from.constData());
+    return fail(code);
+}
+
+bool Replacement::place(bool sync)
+{
+    if (m_fd < 0 || m_error) return false;
+    if (sync && ::fsync(m_fd) != 0) return fail(errno);
+    bool ok = false;
+    if (!m_hidden.isEmpty()) {
+        ok = renameOver(m_hidden);
+        m_hidden.clear();
+    } else if (linkOpenFile(m_fd, m_target.constData())) {
+        ok = true;
+    } else if (errno != EEXIST) {
+        fail(errno);
+    } else {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray hidden = hiddenName(m_target);
+            if (linkOpenFile(m_fd, hidden.constData())) {
+                ok = renameOver(hidden);
+                break;
+            }
+            if (errno != EEXIST) {
+                fail(errno);
+                break;
+            }
+        }
+        if (!ok) fail(EEXIST);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    return ok;
+}
+
+void removeLeftovers(const QString& folder)
+{
+    static QMutex lock;
+    static QSet<QString> cleaned; // the folders as their callers name them
+    {
+        const QMutexLocker locked(&lock);
+        if (cleaned.contains(folder)) return;
+        cleaned.insert(folder);
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        const pid_t owner = leftoverProcess(name);
+        if (owner == 0 || owner == self) continue;
+        // A process that is still there may be writing the file now.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), name.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+} // namespace detail
 
 bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -94,33 +226,20 @@ bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* e
 }
 
 // The bytes go to an unnamed file in the folder, which is given its name only once it is whole:
-// a run cut short leaves neither a part of a file nor a temporary one. A name that is taken is
-// replaced by a rename, so that the old file stays whole until the new one is.
+// a run cut short leaves neither a part of a file nor a file under another name that a reader
+// takes. A name that is taken is replaced by a rename, so that the old file stays whole until the
+// new one is.
 bool ReplaceMany::write(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-    const QByteArray target = QFile::encodeName(path);
-    const int fd = procFdPaths() ? ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode) : -1;
-    if (fd < 0) {
-        // A file system without unnamed files: a named temporary file renamed into place.
-        if (!procFdPaths() || errno == EOPNOTSUPP || errno == EISDIR) return writeThroughTemporary(path, fill, error);
-        return failWith(error, errno);
-    }
-    int code = 0;
-    bool ok = fill([fd, &code](QByteArrayView piece) {
-        if (writeAll(fd, piece)) return true;
-        code = errno;
-        return false;
-    });
+    detail::Replacement file;
+    const bool ok = file.open(path, false) && fill([&file](QByteArrayView piece) { return file.write(piece); }) &&
+                    file.place(false);
     if (!ok) {
-        failWith(error, code ? code : EIO);
-    } else if (!linkOpenFile(fd, target.constData())) {
-        ok = errno == EEXIST ? renameOver(fd, target, error) : failWith(error, errno);
+        if (error) *error = file.errorString().isEmpty() ? qt_error_string(EIO) : file.errorString();
+        return false;
     }
-    ::close(fd);
-    if (ok) written(folder);
-    return ok;
+    written(file.folder());
+    return true;
 }
 
 void ReplaceMany::written(const QString& folder)
@@ -130,27 +249,6 @@ void ReplaceMany::written(const QString& folder)
     m_lastFolder = folder;
     const QString absolute = QFileInfo(folder).absoluteFilePath();
     if (!m_folders.contains(absolute)) m_folders << absolute;
-}
-
-bool ReplaceMany::writeThroughTemporary(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
-{
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(true);
-    const bool filled = tmp.open() && fill([&tmp](QByteArrayView piece) {
-        return tmp.write(piece.data(), piece.size()) == piece.size();
-    });
-    if (!filled || !tmp.flush()) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
-    // The temporary file is private; the usual permissions of a new file.
-    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return failWith(error, errno);
-    tmp.setAutoRemove(false);
-    written(QFileInfo(path).absolutePath());
-    return true;
 }
 
 bool ReplaceMany::sync()

@@ -13,8 +13,11 @@ namespace tovrin::platform {
 // Replacing a user's file, two ways only; nothing writes a user's file in place.
 //
 // One file: atomicWrite() for a whole text, SaveFileWriter for a stream of blocks. The bytes go
-// to a temporary file in the same folder, which is flushed to the disk and renamed over the old
-// file; on any failure the old file stays as it was.
+// to an unnamed file in the same folder (or one under a hidden name), which is flushed to the disk
+// and given the file's name (renamed over the old file); on any failure the old file stays as it
+// was. A run killed at any instant leaves no file under a name a reader takes; what it leaves is
+// removed when a later run writes into that folder. A replaced file keeps its permissions, a new
+// one gets 0666 less the umask.
 bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Many files, then one wait for the disk: each file is written into an unnamed file of its
@@ -35,7 +38,6 @@ public:
     bool sync();
 
 private:
-    bool writeThroughTemporary(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error);
     void written(const QString& folder);
 
     QMutex m_lock;         // guards the folders

@@ -2,13 +2,17 @@
 
 #include "EventLog.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tovrin::platform {
 
@@ -98,38 +102,94 @@ void QtHttp::abortAll()
     for (QNetworkReply* reply : pending) reply->abort();
 }
 
-HttpResponse QtHttp::get(const QString& url, int timeoutMs)
+HttpResponse QtHttp::get(const QString& url, int timeoutMs, HttpBounds bounds)
 {
-    return request(QStringLiteral("GET"), url, {}, {}, timeoutMs);
+    return request(QStringLiteral("GET"), url, {}, {}, timeoutMs, bounds);
 }
 
-HttpResponse QtHttp::post(const QString& url, const QByteArray& body, const QString& contentType, int timeoutMs)
+HttpResponse QtHttp::post(const QString& url, const QByteArray& body, const QString& contentType, int timeoutMs,
+                          HttpBounds bounds)
 {
-    return request(QStringLiteral("POST"), url, body, contentType, timeoutMs);
+    return request(QStringLiteral("POST"), url, body, contentType, timeoutMs, bounds);
 }
 
+namespace {
+bool webAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+} // namespace
+
+// Redirects are followed here, not by the network manager, so that each hop goes through the
+// host map and the log, and a hop to another host can be refused before it is asked.
 HttpResponse QtHttp::request(const QString& method, const QString& url, const QByteArray& body,
-                             const QString& contentType, int timeoutMs)
+                             const QString& contentType, int timeoutMs, const HttpBounds& bounds)
 {
     HttpResponse r;
     const QUrl original = QUrl::fromUserInput(url);
-    if (!original.isValid() || (original.scheme() != QLatin1String("http") && original.scheme() != QLatin1String("https"))) {
+    if (!webAddress(original)) {
         r.error = QStringLiteral("invalid address: ") + maskSecrets(url);
         return r;
     }
-    if (m_aborted) {
-        r.error = QStringLiteral("aborted: the program is ending");
-        return r;
+    QElapsedTimer clock;
+    clock.start();
+    const int budgetMs = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
+    QString hopMethod = method;
+    QByteArray hopBody = body;
+    QUrl address = original;
+    for (int hop = 0;; ++hop) {
+        if (m_aborted) {
+            r = {};
+            r.error = QStringLiteral("aborted: the program is ending");
+            return r;
+        }
+        QUrl redirect;
+        const int left = int(std::max<qint64>(1, budgetMs - clock.elapsed()));
+        r = send(hopMethod, address, hopBody, hopMethod == method ? contentType : QString(), left, bounds, &redirect);
+        if (!r.ok || !redirect.isValid()) return r;
+        const QUrl next = address.resolved(redirect);
+        QString refused;
+        if (!webAddress(next) || (address.scheme() == QLatin1String("https") && next.scheme() == QLatin1String("http")))
+            refused = QStringLiteral("redirect to an address that is not followed: ");
+        else if (bounds.sameHostOnly && next.host().compare(original.host(), Qt::CaseInsensitive) != 0)
+            refused = QStringLiteral("redirect to another host: ");
+        else if (hop + 1 > kMaxRedirects)
+            refused = QStringLiteral("too many redirects: ");
+        if (m_log) {
+            QJsonObject entry{{QStringLiteral("redirect"), r.status},
+                              {QStringLiteral("from"), maskSecrets(address.toString())},
+                              {QStringLiteral("url"), maskSecrets(next.toString())}};
+            if (!refused.isEmpty()) entry.insert(QStringLiteral("followed"), false);
+            m_log->write(entry);
+        }
+        if (!refused.isEmpty()) {
+            r.ok = false;
+            r.body.clear();
+            r.error = refused + maskSecrets(next.toString());
+            return r;
+        }
+        // 307 and 308 repeat the request as it was; the others ask for the new address.
+        if (r.status != 307 && r.status != 308) {
+            hopMethod = QStringLiteral("GET");
+            hopBody.clear();
+        }
+        address = next;
     }
-    const QUrl target = mapHost(original, m_map);
+}
+
+HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByteArray& body, const QString& contentType,
+                          int timeoutMs, const HttpBounds& bounds, QUrl* redirect)
+{
+    HttpResponse r;
+    const QUrl target = mapHost(address, m_map);
     if (m_log) {
-        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(original.toString())},
+        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(address.toString())},
                       {QStringLiteral("to"), maskSecrets(target.toString())}});
     }
     QNetworkAccessManager& nam = *m_nam;
     QNetworkRequest req(target);
-    if (target.host() != original.host()) req.setRawHeader("Host", original.host().toUtf8());
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (target.host() != address.host()) req.setRawHeader("Host", address.host().toUtf8());
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply* reply = method == QLatin1String("POST") ? nam.post(req, body) : nam.get(req);
     m_pending.append(reply);
@@ -137,18 +197,42 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
+    QByteArray got;
+    // The reply is taken as it comes, so that no more than the cap is ever held.
+    const auto take = [&] {
+        if (tooLarge || !reply->isOpen()) return;
+        if (reply->bytesAvailable() > bounds.maxBytes - got.size()) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        got += reply->readAll();
+    };
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > bounds.maxBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QIODevice::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
     if (!reply->isFinished()) loop.exec();
     timer.stop();
     m_pending.removeOne(reply);
+    take();
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_aborted) {
         r.error = QStringLiteral("aborted: the program is ending");
+    } else if (tooLarge) {
+        r.tooLarge = true;
+        r.error = QStringLiteral("reply larger than %1 bytes").arg(bounds.maxBytes);
     } else if (timedOut) {
         r.timedOut = true;
         r.error = QStringLiteral("timed out");
@@ -156,7 +240,8 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         r.error = maskSecrets(reply->errorString());
     } else {
         r.ok = true;
-        r.body = reply->readAll();
+        r.body = std::move(got);
+        if (r.status >= 300 && r.status < 400) *redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     }
     reply->deleteLater();
     return r;

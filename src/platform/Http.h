@@ -18,9 +18,18 @@ class EventLog;
 struct HttpResponse {
     bool ok = false;        // a reply arrived (any status)
     bool timedOut = false;
+    bool tooLarge = false;  // the reply passed the request's cap: nothing of it is kept
     int status = 0;         // HTTP status code
     QByteArray body;
     QString error;          // why there is no reply
+};
+
+// What one request may take: the most bytes its reply may have (a larger one fails the request,
+// and nothing of it is kept) and whether a redirect may lead to another host than the one asked.
+struct HttpBounds {
+    static constexpr qint64 kDefaultMaxBytes = 16 << 20;
+    qint64 maxBytes = kDefaultMaxBytes;
+    bool sameHostOnly = false;
 };
 
 // The Internet transfer control: GET and POST with a time-out. Host names are mapped by
@@ -30,9 +39,12 @@ public:
     // Where a caller sets no time-out, the control's own 60 seconds apply.
     static constexpr int kDefaultTimeoutMs = 60000;
     virtual ~Http() = default;
-    virtual HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) = 0;
+    // Redirects are followed to http and https addresses (never from https to http), at most
+    // kMaxRedirects of them, each one logged.
+    static constexpr int kMaxRedirects = 10;
+    virtual HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs, HttpBounds bounds = {}) = 0;
     virtual HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
-                              int timeoutMs = kDefaultTimeoutMs) = 0;
+                              int timeoutMs = kDefaultTimeoutMs, HttpBounds bounds = {}) = 0;
     // A cookie the program's browser view received from `url` (a login): the run's later
     // requests send it as the server's own cookies.
     virtual void addCookie(const QNetworkCookie& cookie, const QUrl& url)
@@ -63,15 +75,18 @@ public:
     QtHttp(const QtHttp& other);
     QtHttp& operator=(const QtHttp& other);
     void addCookie(const QNetworkCookie& cookie, const QUrl& url) override;
-    HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs) override;
+    HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs, HttpBounds bounds = {}) override;
     HttpResponse post(const QString& url, const QByteArray& body, const QString& contentType,
-                      int timeoutMs = kDefaultTimeoutMs) override;
+                      int timeoutMs = kDefaultTimeoutMs, HttpBounds bounds = {}) override;
     HostMap& hostMap() { return m_map; }
     void abortAll() override;
 
 private:
     HttpResponse request(const QString& method, const QString& url, const QByteArray& body,
-                         const QString& contentType, int timeoutMs);
+                         const QString& contentType, int timeoutMs, const HttpBounds& bounds);
+    // One hop: the request to `address` (unmapped) and its reply, read up to the cap.
+    HttpResponse send(const QString& method, const QUrl& address, const QByteArray& body, const QString& contentType,
+                      int timeoutMs, const HttpBounds& bounds, QUrl* redirect);
     HostMap m_map;
     EventLog* m_log;
     std::unique_ptr<QNetworkAccessManager> m_nam;

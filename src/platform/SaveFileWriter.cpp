@@ -1,21 +1,29 @@
 #include "platform/SaveFileWriter.h"
 
-#include <QSaveFile>
+#include "platform/Replacement.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace tovrin::platform {
 
 SaveFileWriter::SaveFileWriter() = default;
-SaveFileWriter::~SaveFileWriter() { discard(); }
+SaveFileWriter::~SaveFileWriter() = default;
 
 bool SaveFileWriter::open(const QString& path)
 {
     discard();
     m_error.clear();
-    m_failed = false;
-    auto file = std::make_unique<QSaveFile>(path);
-    // Never write into the target itself: a file that cannot be replaced is a failure.
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly)) {
+    auto file = std::make_unique<detail::Replacement>();
+    // A file that the user may not write is not replaced either.
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0) {
+        m_error = qt_error_string(errno);
+        return false;
+    }
+    if (!file->open(path, true)) {
         m_error = file->errorString();
         return false;
     }
@@ -27,35 +35,19 @@ bool SaveFileWriter::isOpen() const { return m_file != nullptr; }
 
 void SaveFileWriter::write(QByteArrayView bytes)
 {
-    if (!m_file || m_failed || bytes.isEmpty()) return;
-    if (m_file->write(bytes.data(), bytes.size()) != bytes.size()) {
-        m_failed = true;
-        m_error = m_file->errorString();
-    }
+    if (m_file && !bytes.isEmpty()) m_file->write(bytes);
 }
 
 bool SaveFileWriter::commit()
 {
     if (!m_file) return false;
-    bool ok = !m_failed;
-    if (ok) {
-        ok = m_file->commit();
-        if (!ok) m_error = m_file->errorString();
-    } else {
-        m_file->cancelWriting();
-        m_file->commit(); // removes the temporary file, leaves the target
-    }
+    const bool ok = m_file->place(true);
+    if (!ok) m_error = m_file->errorString();
     m_file.reset();
     return ok;
 }
 
-void SaveFileWriter::discard()
-{
-    if (!m_file) return;
-    m_file->cancelWriting();
-    m_file->commit(); // removes the temporary file, leaves the target
-    m_file.reset();
-}
+void SaveFileWriter::discard() { m_file.reset(); }
 
 QString SaveFileWriter::errorString() const { return m_error; }
 

@@ -5,14 +5,17 @@
 
 #include <memory>
 
-class QSaveFile;
-
 namespace tovrin::platform {
 
-// Replaces one file with what is written in a stream of blocks: the blocks go to a temporary
-// file beside it, which is flushed to the disk and renamed over the file at commit(); a writer
-// discarded or destroyed without commit() leaves an earlier file untouched. A failed write
-// shows at commit(), which then replaces nothing. atomicWrite() is the same for a whole text.
+namespace detail {
+class Replacement;
+}
+
+// Replaces one file with what is written in a stream of blocks: the blocks go to an unnamed file
+// of its folder, which is flushed to the disk and given the file's name at commit(); a writer
+// discarded or destroyed without commit() leaves an earlier file untouched. A failed write shows
+// at commit(), which then replaces nothing. A symbolic link is replaced through (its target gets
+// the new file). atomicWrite() is the same for a whole text.
 class SaveFileWriter {
 public:
     SaveFileWriter();
@@ -25,8 +28,7 @@ public:
     QString errorString() const;
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
-    bool m_failed = false;
+    std::unique_ptr<detail::Replacement> m_file;
     QString m_error;
 };
 

@@ -211,7 +211,7 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
 {
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1) platform::pauseFor(m_s.io.clock, m_s.io.events, kAbRetryPauseMs * (attempt - 1));
-        const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs);
+        const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs, kAbPageBounds);
         page = reply.ok ? platform::cp932::decode(reply.body) : QString();
         const bool loginPage = page.contains(kAbLoginTitle) || page.contains(kLoginPageText);
         if (reply.ok && reply.status == 200 && page.contains(kAbDocumentTitle) && !loginPage) return Fetch::Document;

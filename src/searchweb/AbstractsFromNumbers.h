@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Http.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "shared/Session.h"
 
@@ -23,6 +24,8 @@ inline const QString kAbNotLoggedIn = QStringLiteral(
     "　（接続後の画面を［×］で消すと処理の進行状況が分かります。必須ではありません。）");
 // Pause before a fetch is tried again, times the number of tries so far.
 inline constexpr int kAbRetryPauseMs = 2000;
+// A record page is some tens of KB; a larger reply fails like a lost one.
+inline constexpr platform::HttpBounds kAbPageBounds{4 << 20};
 // The block of a number whose page was not fetched.
 inline const QString kAbNotFetchedNote = QStringLiteral("　（公報を取得できませんでした）");
 

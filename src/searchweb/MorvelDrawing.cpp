@@ -82,8 +82,8 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
     platform::HttpResponse reply;
     while (true) {
         if (onBusy) onBusy(true);
-        if (!options.firstUrl.isEmpty()) m_s.io.http.get(options.firstUrl, kDrawingTimeoutMs);
-        reply = m_s.io.http.get(url, kDrawingTimeoutMs);
+        if (!options.firstUrl.isEmpty()) m_s.io.http.get(options.firstUrl, kDrawingTimeoutMs, kDrawingBounds);
+        reply = m_s.io.http.get(url, kDrawingTimeoutMs, kDrawingBounds);
         if (onBusy) onBusy(false);
         if (!reply.ok) return Result::NoReply;
         const QString text = platform::cp932::decode(reply.body).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

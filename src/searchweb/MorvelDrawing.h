@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Http.h"
 #include "shared/DownloadFolder.h"
 #include "shared/Session.h"
 
@@ -21,6 +22,8 @@ inline const QString kConnectConfirmMessage = QStringLiteral(
     "　もし，接続していないときはやり直してください。");
 inline const QString kCannotConnectMessage = QStringLiteral("サーバに接続できません。プリントを中止します。");
 inline constexpr int kDrawingTimeoutMs = 20000;
+// A drawing is a few hundred KB: a larger reply, or a redirect to another host, fails the request.
+inline constexpr platform::HttpBounds kDrawingBounds{8 << 20, true};
 
 // A picture's printed size: natural size in twips (15 a pixel) × 0.02 mm, then × 0.9 at least
 // once and until it fits the box.

@@ -2,6 +2,7 @@
 
 #include "jobrunner/Bibliography.h"
 #include "shared/TextPos.h"
+#include "shared/NarrowText.h"
 
 namespace tovrin::searchweb {
 
@@ -54,7 +55,7 @@ QString normalise(const QString& input)
         else out += c;
     }
     if (out.isEmpty()) out = QStringLiteral(" あ");
-    return jobrunner::ToHalfWidth(out).toUpper();
+    return shared::ToHalfWidth(out).toUpper();
 }
 
 QString withoutSeparators(QString d)

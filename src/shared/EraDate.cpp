@@ -172,14 +172,6 @@ QString withEraLetter(const QString& text)
     return text;
 }
 
-QString narrowDigits(QStringView text)
-{
-    QString out = text.toString();
-    for (QChar& c : out)
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(c.unicode() - 0xFF10 + u'0');
-    return out;
-}
-
 QString westernYearBehindEraYear(const QString& date)
 {
     if (date.contains(QStringLiteral("年（"))) return date;

@@ -63,7 +63,5 @@ QString withEraLetter(const QString& text);
 // "年" before its first "（" stays as it is.
 QString westernYearBehindEraYear(const QString& date);
 
-// Half-width digits for full-width ones.
-QString narrowDigits(QStringView text);
 
 } // namespace tovrin::shared

@@ -7,6 +7,11 @@ namespace tovrin::shared {
 // ideographic space become ASCII, full-width katakana and Japanese punctuation become their
 // half-width forms; kanji and hiragana stay.
 QString narrowUpper(const QString& text);
+// Full-width letters, digits, signs and katakana to their half-width forms, typographic quotes and
+// the minus sign to ASCII; small and old kana (ヶ, ヮ…), kanji and hiragana stay. Case stays.
+QString ToHalfWidth(const QString& text);
+// Half-width digits for full-width ones; nothing else changes.
+QString narrowDigits(QStringView text);
 
 // The value of a half- or full-width digit, else -1.
 inline int digitValue(QChar c)

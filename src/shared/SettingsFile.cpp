@@ -86,7 +86,7 @@ std::optional<QString> heldValue(const QStringList& lines, const QString& key)
 {
     std::optional<QString> v;
     for (const auto& line : lines)
-        if (line.contains(key)) v = line.mid(key.size());
+        if (auto found = lineValue(line, key)) v = found;
     return v;
 }
 
@@ -198,7 +198,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
     bool replaced = false;
     QStringList out;
     for (const auto& line : *lines) {
-        if (line.contains(key)) {
+        if (line.startsWith(key)) {
             out << key + value;
             replaced = true;
         } else {

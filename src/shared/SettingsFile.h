@@ -26,8 +26,8 @@ QStringList defaultLines(const QString& browserPath, const QString& dataFolder);
 // it, commas and all; nullopt when the line does not start with the key.
 std::optional<QString> lineValue(const QString& line, const QString& key);
 
-// The looser reading of one key: the last line that holds the key anywhere gives its text from
-// the key's length on (as though the key started the line); nullopt when no line holds it.
+// The value of `key` on the last line that starts with it; nullopt when no line does. A key that
+// stands later in a line (a folder path holding "HyperLink=") is not that line's key.
 std::optional<QString> heldValue(const QStringList& lines, const QString& key);
 
 // The values a settings file holds. A key is matched at the start of a line and its value is
@@ -97,7 +97,7 @@ QString refusal(const QString& value, bool path = true);
 
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 
-// Rewrites every line that contains `key` as key + value; when none does and `append` is set,
+// Rewrites every line that starts with `key` as key + value; when none does and `append` is set,
 // adds key + value as a last line. The settings file is replaced atomically, so a failure leaves
 // the old file as it was; a file that cannot be read is not touched. A value that `refusal`
 // refuses writes nothing (Refused), and the message goes to `refused`.

@@ -10,6 +10,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Clock.h"
 #include "shared/EraDate.h"
+#include "shared/NarrowText.h"
 #include "shared/NumberText.h"
 #include "shared/Spreadsheet.h"
 
@@ -180,7 +181,7 @@ void ApplicantTable::processRecord(const QString& record)
     for (int k = 1; k <= fields.size(); ++k) {
         const QString& field = fields[k - 1];
         if (k == c.number) {
-            const QString t = jobrunner::ToHalfWidth(field);
+            const QString t = shared::ToHalfWidth(field);
             const qsizetype dash = t.size() >= 4 ? t.indexOf(QLatin1Char('-'), 3) : -1;
             const QString throughSerial = upToBlank(t, dash < 0 ? 3 : dash);
             if (t.contains(QStringLiteral("特公平"))) {
@@ -330,7 +331,7 @@ QString SystemDateText(const QDate& day) { return day.toString(QStringLiteral("y
 
 int TopCountFromText(const QString& text)
 {
-    QString t = jobrunner::ToHalfWidth(text);
+    QString t = shared::ToHalfWidth(text);
     t.remove(QLatin1Char(' '));
     return shared::leniantInt(t);
 }

@@ -11,6 +11,7 @@
 #include "platform/FileRead.h"
 #include "platform/ProgramEnd.h"
 #include "shared/EraDate.h"
+#include "shared/NarrowText.h"
 #include "shared/NumberText.h"
 #include "statistics/ClaimsPagesStats.h"
 
@@ -32,7 +33,7 @@ constexpr int kMaxRepeats = 1000;
 
 int leadingNumber(const QString& text)
 {
-    const QString t = jobrunner::ToHalfWidth(text);
+    const QString t = shared::ToHalfWidth(text);
     qsizetype i = 0;
     while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
     long long n = 0;

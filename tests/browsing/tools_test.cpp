@@ -110,12 +110,12 @@ TEST(NumberLinks, StoredChoices)
     EXPECT_EQ(ChoicesFromValue(QStringLiteral("11000001")), pick({2}));
     EXPECT_EQ(ChoicesFromValue(QStringLiteral("1001011")), pick({1, 7}));
     EXPECT_EQ(ChoicesFromValue(QString()), pick({}));
-    // The last line holding the key counts, its value taken from the line's eleventh character.
+    // The last line that starts with the key counts; a line holding it later is not its line.
     EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("x"),
                                     QStringLiteral("HyperLink=01000101")}),
               QStringLiteral("01000101"));
     EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("a HyperLink=0100")}),
-              QStringLiteral("k=0100"));
+              QStringLiteral("10100001"));
     EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("Hyperlink=1001011")}), QString());
 }
 

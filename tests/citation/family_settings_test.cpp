@@ -30,9 +30,9 @@ TEST(FamilySettings, ValuesFillTheFourBoxes)
          QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("知財部,第二課")},
         {"the later of two lines wins", {k + QStringLiteral("a,b,c,d"), QStringLiteral("x=1"), k + QStringLiteral("e,f,g,h")},
          QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")},
-        // "xyファミリー=…": the line from its seventh character on is "ー=a,b,c,d".
-        {"the key after other text", {QStringLiteral("xy") + k + QStringLiteral("a,b,c,d")}, QStringLiteral("ー=a"),
-         QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
+        // A path holding the key is not the key's line.
+        {"the key after other text", {k + QStringLiteral("a,b,c,d"), QStringLiteral("データフォルダ=/x/") + k + QStringLiteral("e,f,g,h")},
+         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,16 +47,18 @@ TEST(FamilySettings, ValuesFillTheFourBoxes)
     EXPECT_FALSE(familySettingFrom({QStringLiteral("[QZsrk.INF]"), QStringLiteral("HyperLink=1")}).has_value());
 }
 
-TEST(FamilySettings, SavingReplacesEveryHoldingLineOrAppends)
+TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
 {
     test::TempDir dir;
     const QString value = QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,知財部");
     const QString path = dir.writeLines(QStringLiteral("QZsrk.INF"),
                                         {QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0"),
-                                         QStringLiteral("サーバ=2"), QStringLiteral("x") + kFamilyKey + QStringLiteral("old")});
+                                         QStringLiteral("サーバ=2"), kFamilyKey + QStringLiteral("old"),
+                                         QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")});
     EXPECT_EQ(saveFamilySetting(dir.path(), value), FamilySaveResult::Saved);
     EXPECT_EQ(platform::readTextLines(path).value(),
-              (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + value, QStringLiteral("サーバ=2"), kFamilyKey + value}));
+              (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + value, QStringLiteral("サーバ=2"), kFamilyKey + value,
+                           QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")}));
 
     dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバ=2")});
     EXPECT_EQ(saveFamilySetting(dir.path(), value), FamilySaveResult::Saved);

@@ -286,14 +286,9 @@ TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
     RunFixture f;
     const QString unsafe = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&u=http://evil.example/&patnum=%1\">");
     f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), unsafe.arg(QStringLiteral("US5123456")));
-    // A second target whose reply is cut inside its citing table.
-    const QString whole = test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation")));
-    const QString cut = whole.left(whole.indexOf(QStringLiteral("</table>"), whole.indexOf(QStringLiteral("Patents Citing"))));
-    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5234567")),
-            QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=&patnum=\">") + cut);
     LoadResult load;
     load.numberMode = true;
-    load.targets = ParseTargetNumbers(QStringLiteral("5123456 5234567"), true);
+    load.targets = ParseTargetNumbers(QStringLiteral("5123456"), true);
     load.firstTarget = QStringLiteral("5123456");
     CitationRun run(*f.ts.session, f.view, load);
     RunOptions o;
@@ -302,13 +297,82 @@ TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
     o.targetText = TargetBoxText(load.targets);
     EXPECT_EQ(run.start(o), CitationRun::State::Ended);
 
-    EXPECT_EQ(f.requested(), (QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
-                                          kPatgo.arg(QString(), QString(), QStringLiteral("US5234567"))}));
-    EXPECT_EQ(run.notFetched(), (QStringList{QStringLiteral("US5123456"), QStringLiteral("US5234567")}));
+    EXPECT_EQ(f.requested(), QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US5123456"))});
+    EXPECT_EQ(run.notFetched(), QStringList{QStringLiteral("US5123456")});
     EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3),
-              (QStringList{QStringLiteral("US5123456,") + kNotFetched, QStringLiteral("US5234567,") + kNotFetched}));
+              QStringList{QStringLiteral("US5123456,") + kNotFetched});
     const QString report = test::readLines(f.data(QStringLiteral("CT5123456.htm"))).join(QLatin1Char('\n'));
     EXPECT_FALSE(report.contains(QStringLiteral("０件")));
     EXPECT_TRUE(report.contains(kNotFetchedTableLine));
-    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5123456"), QStringLiteral("US5234567")})));
+    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5123456")})));
+}
+
+// Replies of every shape in one number run: each complete page keeps the count its heading
+// states, a page cut inside its table keeps it too and is named with the rows it lacks, and
+// "取得できず" stands only for the target whose fetch failed.
+TEST(CitationRun, EveryReplyShapeKeepsItsStatedCount)
+{
+    RunFixture f;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    auto rows = [](int first, int n) {
+        std::vector<test::CitingSpec> out = test::GeneratedCiting(first + n, first + n);
+        return std::vector<test::CitingSpec>(out.begin() + first, out.end());
+    };
+    const QString lower = test::CitationReply({}, rows(0, 3));
+    QString upper = test::CitationReply({}, rows(3, 2));
+    upper.replace(QStringLiteral("<tr valign=top>"), QStringLiteral("<TR>")).replace(QStringLiteral("</tr>"), QStringLiteral("</TR>"))
+        .replace(QStringLiteral("</table>"), QStringLiteral("</TABLE>"));
+    const QString cutWhole = test::CitationReply({}, rows(5, 3));
+    // Cut in the middle of its second row.
+    const QString cut = cutWhole.left(cutWhole.indexOf(QStringLiteral("</tr>"), cutWhole.indexOf(QStringLiteral("</tr>")) + 5) - 20);
+    const struct {
+        const char* target;
+        QString reply;
+        int status;
+        QString row;
+    } cases[] = {
+        {"US5000001", link + lower, 200, QStringLiteral("US5000001, 3")},
+        {"US5000002", link + upper, 200, QStringLiteral("US5000002, 2")},
+        {"US5000003", link + QStringLiteral("<B>Patents Citing This One (0):</B><table border=1>\n</table>"), 200,
+         QStringLiteral("US5000003, 0")},
+        {"US5000004", link + test::CitationReply({}, {}, false), 200, QString()},
+        {"US5000005", QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=\"><B>Patents Citing This One (4):</B><table>"),
+         200, QString()},
+        {"US5000006", QStringLiteral("Server Error"), 500, QStringLiteral("US5000006,") + kNotFetched},
+        {"US5000007", QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=&env=mp&patnum=US5000007\">"),
+         200, QStringLiteral("US5000007, 3")},
+        {"US5000008", link + cut, 200, QStringLiteral("US5000008, 3")},
+    };
+    QStringList targets;
+    for (const auto& c : cases) {
+        f.reply(kPatgo.arg(QString(), QString(), QLatin1String(c.target)), c.reply, c.status);
+        targets << QLatin1String(c.target).mid(2);
+    }
+    f.reply(kPatgo.arg(QString(), QStringLiteral("mp"), QStringLiteral("US5000007")), link + lower);
+    f.ts.dialogs.queue(QStringLiteral("Ignore"));
+    LoadResult load;
+    load.numberMode = true;
+    load.targets = ParseTargetNumbers(targets.join(QLatin1Char(' ')), true);
+    load.firstTarget = targets.first();
+    CitationRun run(*f.ts.session, f.view, load);
+    run.loadingWaitMs = 10;
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT.htm");
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+
+    const QStringList written = test::readLines(f.data(QStringLiteral("CT-K.csv"))).mid(3);
+    ASSERT_EQ(written.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(written[qsizetype(i)].toStdString(), cases[i].row.toStdString());
+    EXPECT_EQ(run.notFetched(), QStringList{QStringLiteral("US5000006")});
+    ASSERT_EQ(run.cutPages().size(), 1u);
+    EXPECT_EQ(run.cutPages()[0].target, QStringLiteral("US5000008"));
+    EXPECT_EQ(run.cutPages()[0].read, 1);
+    const QString report = test::readLines(f.data(QStringLiteral("CT.htm"))).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(NotFetchedNote({QStringLiteral("US5000006")})));
+    EXPECT_TRUE(report.contains(QStringLiteral("US5000008（3件中2件が不足）")));
+    // The owners of the upper-case rows and of the cut page's whole row are counted.
+    for (int i : {3, 4, 5}) EXPECT_TRUE(report.contains(QStringLiteral("US%1").arg(6000000 + i))) << i;
+    EXPECT_FALSE(report.contains(QStringLiteral("US6000006")));
 }

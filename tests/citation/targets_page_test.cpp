@@ -66,12 +66,13 @@ TEST(CitationLoad, DataFolderLineIsReplacedNeverAdded)
     test::TestSession ts;
     ts.state().ProgramFolder = dir.path();
     ts.state().DataFolder = QStringLiteral("/data/new");
-    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("xxデータフォルダ=old"),
-                                                 QStringLiteral("ヘッダー=h")});
+    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=old"),
+                                                 QStringLiteral("ファミリー=/xxデータフォルダ=/a.csv,b,c,d"), QStringLiteral("ヘッダー=h")});
     const auto load = LoadCitationInput(*ts.session, QStringLiteral("US5123456"));
     EXPECT_TRUE(load.numberMode);
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
-              (QStringList{QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/data/new"), QStringLiteral("ヘッダー=h")}));
+              (QStringList{QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/data/new"),
+                           QStringLiteral("ファミリー=/xxデータフォルダ=/a.csv,b,c,d"), QStringLiteral("ヘッダー=h")}));
 
     const QByteArray without = platform::encodeLines({QStringLiteral("[QZsrk.INF]"), QStringLiteral("ヘッダー=h")});
     dir.write(QStringLiteral("QZsrk.INF"), without);

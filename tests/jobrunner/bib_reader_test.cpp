@@ -1,5 +1,6 @@
 #include "jobrunner/Bibliography.h"
 #include "platform/Cp932.h"
+#include "shared/NarrowText.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 
@@ -144,8 +145,8 @@ TEST(BibReader, ListNumberAndMixedDocuments)
 
 TEST(BibReader, HalfWidthConversion)
 {
-    EXPECT_EQ(ToHalfWidth(s(u"ＡＢｃ１２３－／（）　ガパア・ー")), s(u"ABc123-/() ｶﾞﾊﾟｱ･ｰ"));
-    EXPECT_EQ(ToHalfWidth(s(u"漢字ひらがな")), s(u"漢字ひらがな"));
+    EXPECT_EQ(shared::ToHalfWidth(s(u"ＡＢｃ１２３－／（）　ガパア・ー")), s(u"ABc123-/() ｶﾞﾊﾟｱ･ｰ"));
+    EXPECT_EQ(shared::ToHalfWidth(s(u"漢字ひらがな")), s(u"漢字ひらがな"));
 }
 
 // The sort pass's bij bytes are taken while the store holds them; past its budget a document's

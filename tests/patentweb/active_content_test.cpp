@@ -120,7 +120,25 @@ TEST(ActiveContent, DropsWhatCouldRunAndKeepsTheRest)
         {u"a <", u"a &lt;"},
         // A title's content is text to the browser.
         {u"<title><!-- </title><img src=x onerror=y> --></title>", u"<title>&lt;!-- </title><img src=x> --></title>"},
-        {u"<title>open <b>x</b>", u"open <b>x</b>"},
+        // An element read as text up to its end tag and never closed (or closed by an end tag the
+        // text cuts short) takes in the rest: written as text, as any tag left open.
+        {u"<title>open <b>x</b>", u"&lt;title>open &lt;b>x&lt;/b>"},
+        {u"<b>a</b><TITLE>Patent W\0\0eb</TITLE\r<a\0", u"<b>a</b>&lt;TITLE>Patent W\0\0eb&lt;/TITLE\r&lt;a\0"},
+        {u"<title>t</title x=\"", u"&lt;title>t&lt;/title x=\""},
+        {u"a<textarea>b<i>", u"a&lt;textarea>b&lt;i>"},
+        {u"a<xmp>b</xmp x='", u"a&lt;xmp>b&lt;/xmp x='"},
+        {u"a<plaintext><b>", u"a&lt;plaintext>&lt;b>"},
+        // Controls and script-only notes go with their content; a form of them leaves nothing.
+        {u"<noscript>Enable scripting to mark records</noscript>a", u"a"},
+        {u"<form action=x><select name=v><option>Abstract view<option>Claims view</select>"
+         u"<textarea>notes</textarea><input type=submit><button onclick=x>Go</button></form>b",
+         u"b"},
+        {u"<option value=1>Loose<b>x</b>", u"<b>x</b>"},
+        {u"a<button>open <b>x</b>", u"aopen <b>x</b>"},
+        {u"<a href=\" mailto:x@example.com\" onclick=y>m</a>", u"<a href=\" mailto:x@example.com\">m</a>"},
+        {u"<img src=\"mailto:x@example.com\">", u"<img>"},
+        {u"<meta charset=\"utf-8 shift_jis\"><meta content=\"text/html; charset=x-sjis; charset=utf-8\" x=y>",
+         u"<meta><meta content=\"text/html; charset=x-sjis; charset=utf-8\">"},
         {u"</b onclick=x>", u"</b>"},
     };
     for (const auto& c : cases) {
@@ -155,6 +173,11 @@ TEST(ActiveContent, KeepsAbstractPagesAsTheyStand)
         u"<IMAGE width=300 Align=\"left\" src=\"http://pw.example:80/cgi-bin/getclip?ticket=&patent=US1\">",
         u"<HTML><!個別ファイル，Tovrin，Patent Web>\r\n<BODY><H>x</H><P><br/><HR></BODY></HTML>\r\n",
         u"<!DOCTYPE html><a href=\"../x.htm?a=b:c\">x</a><a href=\"HTTPS://x\">y</a><sup>2</sup> a<b > d",
+        // Shift_JIS under each label browsers know; mail addresses; blanks before an address.
+        u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-sjis\"><meta charset=\"SJIS\">"
+        u"<meta content=\"text/html;charset= 'Windows-31J'\"><meta charset=ms_kanji><meta charset=csShiftJIS>"
+        u"<meta charset=\"MS932\"><meta charset=shift-jis><meta charset=\" Shift_JIS \">",
+        u"<a href=\"mailto:ip@example.com\">ip</a><a href=\" https://pw.example/x\">x</a>",
         u"",
     };
     for (const char16_t* p : pages) {
@@ -179,7 +202,7 @@ TEST(ActiveContent, QuickTestAgreesWithTheRemovalOnRandomTexts)
         QStringLiteral("a"),        QStringLiteral("title"),   QStringLiteral("style"),      QStringLiteral("src"),
         QStringLiteral("href"),     QStringLiteral("onerror"), QStringLiteral("javascript"), QStringLiteral("http"),
         QStringLiteral("x"),        QStringLiteral("特許"),    QStringLiteral("&#58;"),      QStringLiteral("name"),
-        QStringLiteral("GETCLIP_"),
+        QStringLiteral("GETCLIP_"), QStringLiteral("textarea"), QStringLiteral("option"), QStringLiteral("\0"),
     };
     QRandomGenerator rng(20261213);
     int changed = 0;

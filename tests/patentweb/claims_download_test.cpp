@@ -1,9 +1,14 @@
 #include "patentweb/ClaimsDownload.h"
+#include "HtmlFilePages.h"
 #include "SavedPages.h"
+#include "patentweb/HtmlFileJob.h"
+#include "platform/Cp932.h"
+#include "support/QuietJobView.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -163,6 +168,57 @@ TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
     EXPECT_EQ(view.colours.first(), kFetchColour);
     // No work file is left beside the page.
     EXPECT_EQ(QDir(dir.file(S("data"))).entryList(QDir::Files).size(), 2);
+}
+
+// The claims road and the plain road to PatWebF: the page's scripted "More" links go on both
+// (the claims-merged page has them cleaned, without their script), and the merged page keeps
+// the page's Shift_JIS declaration under the label the page gave it.
+TEST_F(ClaimsDownloadTest, ScriptedMoreLinksGoOnBothRoadsAndTheCharsetStays)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.")});
+    const QString charset = S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=x-sjis\">");
+    QStringList lines = test::fullRecordPage(test::threeFullRecords());
+    lines.insert(1, charset);
+    for (QString& line : lines) {
+        line.replace(S(">[Contents]</A>"), S(">Return to Table of Contents</A>"));
+        if (line.startsWith(S("<B>Abstract:</B>"))) line += S(" <a href=# onClick=\"more('x');return false\">More</a>");
+    }
+    const QString input = page(lines);
+    run("2");
+    const QString claimsPage = t.state().InputFileName;
+    ASSERT_EQ(claimsPage, dir.file(S("data/PW030512C.htm")));
+    const QString c = merged();
+    EXPECT_TRUE(c.contains(charset)) << c.left(400).toStdString();
+    EXPECT_EQ(c.count(S("<a href=#>More</a>")), 3);
+
+    auto patWebF = [this](const QString& in, const QString& name) {
+        test::TestSession f;
+        auto& s = f.state();
+        s.ProgramFolder = dir.mkdir(S("prog"));
+        s.SourceFolder = dir.file(S("data"));
+        QFile::copy(S(":/program/qzsjava.htm"), dir.file(S("prog/qzsjava.htm")));
+        s.InputFileName = in;
+        s.OutputFileName = name;
+        f.dialogs.queue({S("text:Y"), S("OK")});
+        test::QuietJobView quiet;
+        HtmlFileJob job(*f.session, quiet);
+        job.run();
+        return platform::cp932::decode(test::readAll(job.outputPath()));
+    };
+    const QString plain = patWebF(input, S("PW-F.htm"));
+    const QString withClaims = patWebF(claimsPage, S("PWC-F.htm"));
+    ASSERT_EQ(plain.count(S("<B>Abstract:</B>")), 3);
+    ASSERT_EQ(withClaims.count(S("<B>Claim(s):</B>")), 3);
+    for (const QString* processed : {&plain, &withClaims}) {
+        EXPECT_FALSE(processed->contains(S("More</a>"))) << processed->toStdString();
+        EXPECT_FALSE(processed->contains(S("onClick"), Qt::CaseInsensitive));
+    }
+    // Up to the claims, the two roads give one record.
+    const auto upToClaims = [](const QString& file) {
+        const qsizetype a = file.indexOf(S("<B>Abstract:</B>"));
+        return file.mid(a, file.indexOf(S("<BR>"), a) - a);
+    };
+    EXPECT_EQ(upToClaims(plain), upToClaims(withClaims));
 }
 
 TEST_F(ClaimsDownloadTest, FieldAndFirstClaimForRangeThree)

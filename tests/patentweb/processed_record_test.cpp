@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tovrin;
 using namespace tovrin::patentweb;
 using platform::PrintOp;
@@ -316,8 +318,27 @@ TEST(ProcessedBlock, ClassLineShortening)
     EXPECT_EQ(texts(p).back()->text, QStringLiteral("B32B 27/00"));
 }
 
-// The split's writer makes the files on worker threads, yet reports in record order, over many
-// batches; each file is the record's individual file, and a name it cannot take leaves no
+namespace {
+// The records of a processed file split into `folder` as the job splits them: the lines it
+// reports; `notWritten` gets the count of records without a file.
+QStringList splitRecords(const QList<test::ProcessedFileRecord>& records, platform::ReplaceMany& files, const QString& folder,
+                         int* notWritten = nullptr)
+{
+    QStringList lines;
+    IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
+    processed::Reader reader(test::ProcessedFileLines(records));
+    for (int no = 1; auto t = reader.nextText(); ++no) {
+        writer.add(t->text, no);
+        if (t->last) break;
+    }
+    writer.finish();
+    if (notWritten) *notWritten = writer.notWritten();
+    return lines;
+}
+} // namespace
+
+// The split's writer makes the pages on worker threads, yet writes and reports in record order,
+// over many batches; each file is the record's individual file, and a name it cannot take leaves no
 // temporary file behind.
 TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
 {
@@ -347,22 +368,47 @@ TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
     ASSERT_GT(expectedLines.size(), 30);
 
     platform::ReplaceMany files;
-    QStringList lines;
-    {
-        IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
-        processed::Reader reader(test::ProcessedFileLines(records));
-        for (int no = 1; auto t = reader.nextText(); ++no) {
-            writer.add(t->text, no);
-            if (t->last) break;
-        }
-        writer.finish();
-    }
+    int notWritten = 0;
+    EXPECT_EQ(splitRecords(records, files, folder, &notWritten), expectedLines);
+    EXPECT_EQ(notWritten, expectedLines.size());
     EXPECT_TRUE(files.sync());
-    EXPECT_EQ(lines, expectedLines);
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     QStringList expectedNames = expectedFiles.keys();
     expectedNames.sort();
     EXPECT_EQ(names, expectedNames);
     for (const QString& name : names)
         EXPECT_EQ(platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + name)), expectedFiles.value(name)) << name.toStdString();
+}
+
+// One number in records far apart (in batches of different workers) among records of very
+// different sizes: its file is the later record's, and every run writes the same bytes.
+TEST(IndividualFileWriter, LaterRecordOfANumberWinsEveryRun)
+{
+    auto records = test::NumberedProcessedRecords(300);
+    for (int i = 0; i < records.size(); i += 7) records[i].abstract = QString(40000, QLatin1Char('x'));
+    records[3].abstract = QString(400000, QLatin1Char('o')) + QStringLiteral("older record");
+    records[290].number = records[3].number;
+    records[290].anchor = records[3].anchor;
+    records[290].abstract = QStringLiteral("later record");
+    const QString name = QString(records[3].number).remove(QLatin1Char(' ')) + QStringLiteral(".htm");
+
+    test::TempDir dir;
+    std::optional<QHash<QString, QByteArray>> first;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const QString folder = dir.mkdir(QStringLiteral("KOB%1").arg(run));
+        platform::ReplaceMany files;
+        int notWritten = -1;
+        const QStringList lines = splitRecords(records, files, folder, &notWritten);
+        EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(notWritten, 0);
+        QHash<QString, QByteArray> made;
+        for (const QString& file : QDir(folder).entryList(QDir::Files)) made.insert(file, test::readAll(folder + QLatin1Char('/') + file));
+        ASSERT_EQ(made.size(), 299);
+        const QString kept = platform::cp932::decode(made.value(name));
+        EXPECT_TRUE(kept.contains(QStringLiteral("later record")));
+        EXPECT_FALSE(kept.contains(QStringLiteral("older record")));
+        if (!first) first = made;
+        else EXPECT_TRUE(made == *first);
+    }
 }

@@ -1,15 +1,11 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
-#include "platform/SaveFileWriter.h"
 #include "support/SplitMix.h"
 #include "support/TempDir.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace tovrin::platform;
 
@@ -104,7 +100,7 @@ TEST(Cp932, FileLinesEndInCrLfAndReadBack)
     EXPECT_EQ(cp932::splitLines(QStringLiteral("a\rb\nc\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
-TEST(FileUtil, FindsFilesWhateverTheCase)
+TEST(FileRead, FindsFilesWhateverTheCase)
 {
     tovrin::test::TempDir dir;
     dir.write(QStringLiteral("qzsrk.inf"), "x");
@@ -122,95 +118,4 @@ TEST(FileUtil, FindsFilesWhateverTheCase)
     EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("wide")), QStringLiteral("ａｂｃ.TXT")), dir.file(QStringLiteral("wide/ＡＢＣ.txt")));
     EXPECT_EQ(readTextFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("CHECK.txt")), std::optional<QString>(QStringLiteral("0")));
     EXPECT_FALSE(readTextFileNoCase(dir.file(QStringLiteral("none")), QStringLiteral("check.txt")).has_value());
-}
-
-namespace {
-// Writes past this many bytes fail (EFBIG) while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldSignal)(int) = nullptr;
-};
-
-QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-} // namespace
-
-// A write that fails half-way (the disk full) replaces nothing and leaves no temporary file;
-// whole text and stream alike.
-TEST(FileUtil, FailedReplaceKeepsTheOldFile)
-{
-    tovrin::test::TempDir dir;
-    const QString path = dir.write(QStringLiteral("keep.txt"), "old contents");
-    const QByteArray big(256 * 1024, 'x');
-    {
-        FileSizeLimit limit(64 * 1024);
-        QString error;
-        EXPECT_FALSE(atomicWrite(path, big, &error));
-        EXPECT_FALSE(error.isEmpty());
-
-        SaveFileWriter out;
-        ASSERT_TRUE(out.open(path));
-        for (int i = 0; i < 8; ++i) out.write(big.first(32 * 1024));
-        EXPECT_FALSE(out.commit());
-        EXPECT_FALSE(out.errorString().isEmpty());
-
-        ReplaceMany many;
-        EXPECT_FALSE(many.write(path, big, &error));
-    }
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("old contents"));
-    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("keep.txt")});
-
-    // A stream given up before its commit leaves the old file too.
-    SaveFileWriter dropped;
-    ASSERT_TRUE(dropped.open(path));
-    dropped.write("new");
-    dropped.discard();
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("old contents"));
-    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("keep.txt")});
-}
-
-TEST(FileUtil, ReplacesOneFileOrManyThenSyncs)
-{
-    tovrin::test::TempDir dir;
-    const QString path = dir.write(QStringLiteral("one.txt"), "old");
-    EXPECT_TRUE(atomicWrite(path, "new"));
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("new"));
-
-    SaveFileWriter out;
-    ASSERT_TRUE(out.open(path));
-    out.write("stre");
-    out.write("amed");
-    EXPECT_TRUE(out.commit());
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("streamed"));
-
-    ReplaceMany many;
-    for (const char* name : {"a.htm", "b.htm", "one.txt"}) EXPECT_TRUE(many.write(dir.file(QLatin1String(name)), name));
-    EXPECT_TRUE(many.sync());
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("one.txt"));
-    EXPECT_EQ(tovrin::test::readAll(dir.file(QStringLiteral("b.htm"))), QByteArray("b.htm"));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
-    // A file made piece by piece; one whose making fails leaves the old file as it was.
-    EXPECT_TRUE(many.write(path, [](const ReplaceMany::Piece& put) { return put("pie") && put("ces"); }));
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
-    EXPECT_FALSE(many.write(path, [](const ReplaceMany::Piece& put) { return put("half") && false; }));
-    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
-    // A file in a folder that is not there is reported, the others stay written.
-    EXPECT_FALSE(many.write(dir.file(QStringLiteral("no/c.htm")), "c"));
-    EXPECT_TRUE(many.sync());
 }

@@ -4,7 +4,12 @@
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/resource.h>
 
 using namespace tovrin::platform;
 using tovrin::test::LoopbackServer;
@@ -93,4 +98,121 @@ TEST(Http, MaskSecrets)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(maskSecrets(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
     }
+}
+
+namespace {
+// The process's peak resident memory so far, in KB.
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+QList<QJsonObject> logEntries(const QString& path)
+{
+    QList<QJsonObject> out;
+    for (const QByteArray& line : tovrin::test::readAll(path).split('\n'))
+        if (!line.isEmpty()) out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+} // namespace
+
+// A reply past its request's cap fails the request and nothing of it is kept, whether its length
+// is named first or it simply goes on; memory stays near the cap however large the reply.
+TEST(Http, ReplyPastItsCapFailsAndIsNotHeld)
+{
+    LoopbackServer server;
+    constexpr qint64 kHuge = qint64(600) << 20;
+    server.on("/named", {200, {}, "text/html", 0, false, {}, kHuge, true});
+    server.on("/endless", {200, {}, "text/html", 0, false, {}, kHuge, false});
+    server.on("/at-cap", {200, {}, "text/html", 0, false, {}, 4096, false});
+    QtHttp http;
+    const HttpBounds cap{4096};
+    const long before = peakKb();
+    for (const char* path : {"/named", "/endless"}) {
+        SCOPED_TRACE(path);
+        const auto r = http.get(server.url(QString::fromLatin1(path)), 20000, HttpBounds{2 << 20});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.tooLarge);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_LT(peakKb() - before, 64 * 1024) << "the reply was held";
+    // A reply of exactly the cap is whole; a byte more fails.
+    const auto whole = http.get(server.url(QStringLiteral("/at-cap")), 5000, cap);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.body.size(), 4096);
+    const auto over = http.get(server.url(QStringLiteral("/at-cap")), 5000, HttpBounds{4095});
+    EXPECT_TRUE(over.tooLarge);
+    EXPECT_FALSE(over.ok);
+}
+
+// Every hop of a redirect is logged; a request bound to its host follows no redirect to another
+// host (that host is never asked), and no redirect leads from https to http or off the web.
+TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
+{
+    LoopbackServer asked, other;
+    asked.on("/drawing", {302, "", "text/html", 0, false, "Location: http://other.example/drawing.png\r\n"});
+    asked.on("/moved", {302, "", "text/html", 0, false, "Location: /drawing.png\r\n"});
+    asked.on("/drawing.png", {200, "PNG"});
+    asked.on("/login", {302, "", "text/html", 0, false, "Location: https://other.example/x\r\n"});
+    asked.on("/form", {303, "", "text/html", 0, false, "Location: http://other.example/done\r\n"});
+    asked.on("/file", {302, "", "text/html", 0, false, "Location: file:///etc/passwd\r\n"});
+    other.onAny({200, "elsewhere"});
+    tovrin::test::TempDir dir;
+    const QString logPath = dir.file(QStringLiteral("log.jsonl"));
+    EventLog log;
+    ASSERT_TRUE(log.open(logPath));
+    QtHttp http(parseHostMap(QStringLiteral("drawings.example=%1,other.example=%2").arg(asked.hostPort(), other.hostPort())), &log);
+
+    const auto refused = http.get(QStringLiteral("http://drawings.example/drawing"), 5000, HttpBounds{1 << 20, true});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.body.isEmpty());
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("other.example"))) << refused.error.toStdString();
+    EXPECT_TRUE(other.requests.isEmpty());
+
+    const auto sameHost = http.get(QStringLiteral("http://drawings.example/moved"), 5000, HttpBounds{1 << 20, true});
+    EXPECT_TRUE(sameHost.ok);
+    EXPECT_EQ(sameHost.body, QByteArray("PNG"));
+    EXPECT_TRUE(other.requests.isEmpty());
+
+    const auto followed = http.get(QStringLiteral("http://drawings.example/drawing"), 5000);
+    EXPECT_EQ(followed.body, QByteArray("elsewhere"));
+    ASSERT_EQ(other.requests.size(), 1);
+    EXPECT_EQ(other.requests[0].headers.value("host"), QByteArray("other.example"));
+
+    // A form's 303 is asked for with GET and no body.
+    const auto posted = http.post(QStringLiteral("http://drawings.example/form"), "a=1", QStringLiteral("application/x-www-form-urlencoded"), 5000);
+    EXPECT_TRUE(posted.ok);
+    ASSERT_EQ(other.requests.size(), 2);
+    EXPECT_EQ(other.requests[1].method, QByteArray("GET"));
+    EXPECT_TRUE(other.requests[1].body.isEmpty());
+
+    EXPECT_FALSE(http.get(QStringLiteral("http://drawings.example/file"), 5000).ok);
+    // The login is bound to its host: its redirect is not followed, with or without the password.
+    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/login?password=p"), 5000, HttpBounds{1 << 20, true}).ok);
+    EXPECT_EQ(other.requests.size(), 2);
+    const auto downgrade = asked.requests.size();
+    asked.on("/secure", {302, "", "text/html", 0, false, "Location: http://drawings.example/drawing.png\r\n"});
+    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/secure"), 5000).ok);
+    EXPECT_EQ(asked.requests.size(), downgrade + 1);
+
+    // The log: each hop asked, each redirect with where it came from, the refused one marked.
+    const auto entries = logEntries(logPath);
+    QStringList hops;
+    for (const auto& e : entries) {
+        if (e.contains(QStringLiteral("redirect")))
+            hops << e.value(QStringLiteral("from")).toString() + QStringLiteral(" -> ") + e.value(QStringLiteral("url")).toString() +
+                        (e.value(QStringLiteral("followed")).toBool(true) ? QString() : QStringLiteral(" (not followed)"));
+    }
+    ASSERT_GE(hops.size(), 3);
+    EXPECT_EQ(hops[0], QStringLiteral("http://drawings.example/drawing -> http://other.example/drawing.png (not followed)"));
+    EXPECT_EQ(hops[1], QStringLiteral("http://drawings.example/moved -> http://drawings.example/drawing.png"));
+    EXPECT_EQ(hops[2], QStringLiteral("http://drawings.example/drawing -> http://other.example/drawing.png"));
+    const auto asks = std::count_if(entries.begin(), entries.end(), [](const QJsonObject& e) {
+        return e.value(QStringLiteral("url")).toString() == QLatin1String("http://other.example/drawing.png") && e.contains(QStringLiteral("http"));
+    });
+    EXPECT_EQ(asks, 1);
 }

@@ -6,6 +6,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "shared/Paths.h"
 #include "shared/SettingsFile.h"
 #include "support/CitingPageBuilder.h"
 #include "support/ProcessedPatentWebFile.h"
@@ -387,6 +388,43 @@ TEST(KillDuringWrite, IndividualFilesAreWholeOldOrNew)
     const QStringList changed = changedFiles(versions);
     EXPECT_EQ(changed.size(), 6) << changed.join(u' ').toStdString();
     EXPECT_TRUE(changed.contains(QStringLiteral("kob/US5123451B1.htm"))) << changed.join(u' ').toStdString();
+}
+
+// A re-split into a folder that holds the files, killed with a whole new file under its second
+// name: the page browser lists one page a record, each whole, and the next run leaves nothing else.
+TEST(KillDuringWrite, ResplitKilledBeforeARenameLeavesNoStrangePage)
+{
+    test::TempDir dir;
+    const QString run = dir.file(QStringLiteral("run"));
+    const QString kob = run + QStringLiteral("/kob");
+    const QStringList args{QStringLiteral("split"), run};
+    auto records = test::NumberedProcessedRecords(6);
+    dir.write(QStringLiteral("run/resultA.htm"), test::ProcessedFile(records));
+    for (auto& r : records) r.memo = QStringLiteral("版B");
+    dir.write(QStringLiteral("run/resultB.htm"), test::ProcessedFile(records));
+    writeRounds(args, 1);
+    const Snapshot first = snapshot(kob);
+    writeRounds(args, 2);
+    const Snapshot second = snapshot(kob);
+    ASSERT_EQ(second.size(), 6u);
+    const auto pages = [&] {
+        const QStringList files = shared::listFiles(kob, QStringLiteral("*.*"));
+        return browsing::MakePageList(std::vector<QString>(files.begin(), files.end()), int(files.size()));
+    };
+    for (const long point : {1L, 2L, 4L, 6L}) {
+        SCOPED_TRACE(point);
+        const auto ended = runChild(args, QStringLiteral("TOVRIN_KILL_AT_RENAME"), point);
+        EXPECT_FALSE(ended.has_value()) << "not killed before rename " << point;
+        const auto listed = pages();
+        EXPECT_EQ(listed.size(), 6u);
+        for (const QString& name : listed) {
+            ASSERT_TRUE(second.count(name)) << name.toStdString() << " is no record's page";
+            const QByteArray now = test::readAll(platform::joinPath(kob, name));
+            EXPECT_TRUE(now == first.at(name) || now == second.at(name)) << name.toStdString();
+        }
+    }
+    writeRounds(args, 1);
+    EXPECT_EQ(QDir(kob).entryList(QDir::Files | QDir::Hidden, QDir::Name).size(), 6);
 }
 
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)

@@ -143,6 +143,40 @@ TEST(SettingsFile, LineRewriteCases)
     EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
 }
 
+// A key is a line's key only at its start: a folder or file path that holds another key keeps
+// its line when that key is rewritten or read.
+TEST(SettingsFile, KeysInsideValuesAreNotKeys)
+{
+    const QString dataLine = QStringLiteral("データフォルダ=/home/u/HyperLink=1/data");
+    const QString familyLine = QStringLiteral("ファミリー=/a/データフォルダ=/l.csv,/b.csv,/c.csv,山田");
+    const struct {
+        const char16_t* key;
+        const char16_t* value;
+        settings::RewriteResult result;
+    } cases[] = {
+        {u"HyperLink=", u"10101010", settings::RewriteResult::Appended},
+        {u"QzpWebAb=", u"10", settings::RewriteResult::Appended},
+        {u"データフォルダ=", u"/new", settings::RewriteResult::Replaced},
+        {u"ファミリー=", u"x.csv,,,", settings::RewriteResult::Replaced},
+    };
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf16(c.key), value = QString::fromUtf16(c.value);
+        SCOPED_TRACE(key.toStdString());
+        TempDir dir;
+        dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine,
+                                                     QStringLiteral("M3=QzpWebAb=")});
+        EXPECT_FALSE(settings::heldValue(readLines(dir.file(QStringLiteral("QZsrk.INF"))), key).has_value() &&
+                     c.result == settings::RewriteResult::Appended);
+        ASSERT_EQ(settings::rewriteLine(dir.path(), key, value, true), c.result);
+        QStringList expected{QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine, QStringLiteral("M3=QzpWebAb=")};
+        if (c.result == settings::RewriteResult::Appended) expected << key + value;
+        else expected[key.startsWith(u'デ') ? 1 : 2] = key + value;
+        const QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(settings::heldValue(lines, key), value);
+    }
+}
+
 TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
 {
     const QString crFolder = QStringLiteral("/home/u/A\rインターネット=prog");

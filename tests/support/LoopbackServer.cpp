@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace tovrin::test {
 
 LoopbackServer::LoopbackServer()
@@ -48,6 +50,10 @@ void LoopbackServer::handle(QTcpSocket* s)
     else if (m_hasDefault) reply = m_default;
     else reply = {404, "not found", "text/plain", 0, false};
     if (reply.silent) return;
+    if (reply.streamBytes > 0) {
+        stream(s, reply);
+        return;
+    }
     auto send = [s, reply] {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType +
                          "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers + "\r\n" +
@@ -57,6 +63,28 @@ void LoopbackServer::handle(QTcpSocket* s)
     };
     if (reply.delayMs > 0) QTimer::singleShot(reply.delayMs, s, send);
     else send();
+}
+
+void LoopbackServer::stream(QTcpSocket* s, const Reply& reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType + "\r\n";
+    if (reply.streamLength) head += "Content-Length: " + QByteArray::number(reply.streamBytes) + "\r\n";
+    s->write(head + "Connection: close\r\n" + reply.headers + "\r\n");
+    auto left = std::make_shared<qint64>(reply.streamBytes);
+    const auto more = [s, left] {
+        static const QByteArray filler(64 * 1024, 'x');
+        while (*left > 0 && s->bytesToWrite() < 256 * 1024) {
+            const qint64 n = std::min<qint64>(*left, filler.size());
+            s->write(filler.constData(), n);
+            *left -= n;
+        }
+        if (*left == 0) {
+            *left = -1;
+            s->disconnectFromHost();
+        }
+    };
+    connect(s, &QTcpSocket::bytesWritten, s, more);
+    more();
 }
 
 } // namespace tovrin::test

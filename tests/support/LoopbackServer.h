@@ -23,6 +23,10 @@ public:
         int delayMs = 0;      // answer after this long
         bool silent = false;  // never answer
         QByteArray headers;   // further header lines, each ending "\r\n" ("Set-Cookie: …\r\n")
+        // A body of this many filler bytes sent as the client takes them, never held whole;
+        // with `streamLength` false the reply names no length and ends when the server closes.
+        qint64 streamBytes = 0;
+        bool streamLength = true;
     };
     struct Request {
         QByteArray method;
@@ -48,6 +52,7 @@ public:
 
 private:
     void handle(QTcpSocket* socket);
+    void stream(QTcpSocket* socket, const Reply& reply);
     QTcpServer m_server;
     QHash<QByteArray, Reply> m_replies;
     QHash<QByteArray, QList<Reply>> m_queued;

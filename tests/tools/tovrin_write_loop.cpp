@@ -29,6 +29,8 @@
 // The kill point comes from the environment, so a test needs no timing:
 //   TOVRIN_KILL_AT_WRITE=N   the child kills itself inside its N-th write to a regular file, after
 //                            writing the first half of that write's bytes (and saying so on stderr);
+//   TOVRIN_KILL_AT_RENAME=N  the child kills itself just before its N-th rename (a whole new file
+//                            under its second name, about to take the old one's);
 //   TOVRIN_WRITE_ROUNDS=N    the child writes N whole rounds, prints "writes W" (its count of
 //                            writes to regular files) and exits.
 // Without either it runs until it is killed from outside.
@@ -67,6 +69,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -77,6 +80,8 @@ using namespace tovrin;
 namespace {
 long g_fileWrites = 0;
 long g_killAt = 0; // 0: no kill point
+long g_renames = 0;
+long g_killAtRename = 0;
 
 bool isRegularFile(int fd)
 {
@@ -96,6 +101,16 @@ extern "C" ssize_t write(int fd, const void* buf, size_t n)
         ::kill(::getpid(), SIGKILL);
     }
     return ::syscall(SYS_write, fd, buf, n);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    if (++g_renames == g_killAtRename) {
+        static const char said[] = "killed at the chosen write (before a rename)\n";
+        ::syscall(SYS_write, 2, said, sizeof said - 1);
+        ::kill(::getpid(), SIGKILL);
+    }
+    return int(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 namespace {
@@ -272,6 +287,7 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString target = QString::fromLocal8Bit(argv[2]);
     g_killAt = std::atol(std::getenv("TOVRIN_KILL_AT_WRITE") ? std::getenv("TOVRIN_KILL_AT_WRITE") : "0");
+    g_killAtRename = std::atol(std::getenv("TOVRIN_KILL_AT_RENAME") ? std::getenv("TOVRIN_KILL_AT_RENAME") : "0");
     const long rounds = std::atol(std::getenv("TOVRIN_WRITE_ROUNDS") ? std::getenv("TOVRIN_WRITE_ROUNDS") : "0");
 
     std::fputs("ready\n", stdout);

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tovrin;
 using namespace tovrin::viewer;
@@ -114,6 +118,81 @@ TEST(ViewerMarks, DeletionMovesOnlyMarkedDocumentFoldersOfTheBatchToTheTrash)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/check.txt")));
     EXPECT_TRUE(QFileInfo::exists(stray + QStringLiteral("/check.txt")));
+}
+
+namespace {
+// Restores every entry of a trash folder as a desktop does: the Path decoded from its percent
+// escapes (relative to the volume's top in a volume trash), the file moved back there.
+QStringList restoreAll(const QString& trash, const QString& top)
+{
+    QStringList restored;
+    const QDir info(trash + QStringLiteral("/info"));
+    for (const QString& entry : info.entryList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
+        QByteArray path;
+        for (const QByteArray& line : test::readAll(info.filePath(entry)).split('\n'))
+            if (line.startsWith("Path=")) path = QByteArray::fromPercentEncoding(line.mid(5));
+        QString original = QString::fromUtf8(path);
+        if (!original.startsWith(QLatin1Char('/'))) original = top + QLatin1Char('/') + original;
+        const QString name = entry.chopped(int(QStringLiteral(".trashinfo").size()));
+        if (QDir().rename(trash + QStringLiteral("/files/") + name, original)) restored << original;
+        QFile::remove(info.filePath(entry));
+    }
+    return restored;
+}
+
+void deleteAndRestore(const QString& batch, const QString& trash, const QString& top)
+{
+    const auto folders = test::writeBatch(batch, {DocFolderBuilder(QStringLiteral("AA00000001")).title(QStringLiteral("甲")).mark(QStringLiteral("1")),
+                                                  DocFolderBuilder(QStringLiteral("AA00000002")).title(QStringLiteral("乙")).mark(QStringLiteral("0"))});
+    shared::SharedState state;
+    test::recordBatch(state, batch, folders);
+    ASSERT_EQ(countNotNeeded(state), 1);
+    const DeletionResult r = deleteNotNeeded(state);
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
+    EXPECT_EQ(restoreAll(trash, top), QStringList{QFileInfo(folders[0]).absoluteFilePath()});
+    // Back where the viewer finds it, marked as it was.
+    EXPECT_TRUE(QFileInfo::exists(folders[0] + QStringLiteral("/bij")));
+    EXPECT_EQ(countNotNeeded(state), 1);
+}
+
+const char* const kOddBatchNames[] = {"batch one", "batch#2", "100%", "a%41b", "特許 %2F#"};
+} // namespace
+
+// Deleted documents come back under their own path from the home trash, whatever the batch
+// folder's name holds.
+TEST(ViewerMarks, DeletedFoldersAreRestoredToTheirOwnPlace)
+{
+    for (const char* name : kOddBatchNames) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const test::TrashHome trash(dir.file(QStringLiteral("home")));
+        deleteAndRestore(dir.mkdir(QString::fromUtf8(name)), trash.files().chopped(6), QString());
+    }
+}
+
+// A folder on another volume than the home trash goes to that volume's trash, its Path relative
+// to the volume's top.
+TEST(ViewerMarks, DeletedFoldersOfAnotherVolumeAreRestoredToTheirOwnPlace)
+{
+    TempDir dir;
+    const test::TrashHome trash(dir.file(QStringLiteral("home")));
+    QTemporaryDir other(QStringLiteral("/dev/shm/tovrin-trash-XXXXXX"));
+    struct stat a {}, b {};
+    if (!other.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 ||
+        a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second volume to write to";
+    const QString volumeTrash = QStringLiteral("/dev/shm/.Trash-%1").arg(::getuid());
+    const bool hadTrash = QFileInfo::exists(volumeTrash);
+    for (const char* name : kOddBatchNames) {
+        SCOPED_TRACE(name);
+        const QString batch = other.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        QDir().mkpath(batch);
+        deleteAndRestore(batch, volumeTrash, QStringLiteral("/dev/shm"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(trash.info()) && !QDir(trash.info()).isEmpty());
+    if (!hadTrash) QDir(volumeTrash).removeRecursively();
 }
 
 // Without a trash to move to, nothing is deleted and every marked folder is reported.

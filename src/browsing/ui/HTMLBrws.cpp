@@ -2,6 +2,7 @@
 
 #include "browsing/ClipService.h"
 #include "browsing/PageFiles.h"
+#include "shared/LaunchBrowser.h"
 #include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 #include "platform/Dialogs.h"
@@ -121,6 +122,11 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     m_wb1->setScriptEnabled(false);
     // The loading notice goes whenever the browser completes a navigation.
     m_wb1->onNavigationFinished = [this](bool) { m_text3->hide(); };
+    // A link that asks for a new window (the full-text and image links) goes to the outside
+    // browser when it is a web address; any other address goes nowhere.
+    m_wb1->onNewWindow = [this](const QString& url) {
+        shared::openPageLink(this->session().io.launcher, this->session().state.BrowserPath, url);
+    };
 
     m_text3 = make<QLineEdit>(QStringLiteral("Text3"), QStringLiteral("図面の読込み中"));
     m_text3->setFrame(false);

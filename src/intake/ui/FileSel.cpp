@@ -83,6 +83,8 @@ const QString kAboutText = QStringLiteral(
 const QString kWorkFrameCaption = QStringLiteral("業務選択画面");
 const int kTimerMs = 110;
 const int kRequestTimeoutMs = 4000;
+// A guide page is a few KB; a larger reply fails and the shipped or cached page is shown.
+const platform::HttpBounds kGuidePageBounds{2 << 20};
 const int kGuideWaitMs = 2000;
 // The event log's note on a fetched guide page that is not kept.
 const QString kGuideDroppedNote = QStringLiteral(
@@ -589,7 +591,7 @@ void FileSel::requestGuide()
     QPointer<FileSel> self(this);
     m_inRequest = true;
     m_guideCancelled = false;
-    const auto reply = session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs);
+    const auto reply = session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs, kGuidePageBounds);
     if (!self) return;
     m_inRequest = false;
     if (m_guideCancelled) return;

@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QWebEngineView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -294,6 +295,52 @@ TEST_F(BrowserFixture, StopReloadAndTheLoadingNotice)
     EXPECT_EQ(requestsFor("/fast"), 3);
     EXPECT_TRUE(shownBefore);
     EXPECT_FALSE(shownAfter);
+}
+
+// A link of a page that asks for a new window ("_blank": the full-text and image links) goes to
+// the outside browser when it is a web address, clicked in the page as a user clicks it; a link
+// to a local file goes nowhere.
+TEST_F(BrowserFixture, NewWindowLinksGoToTheOutsideBrowser)
+{
+    auto* b = open();
+    auto* engine = b->findChild<QWebEngineView*>();
+    ASSERT_TRUE(engine);
+    b->resize(800, 600);
+    b->show();
+    const struct {
+        QString href;
+        QStringList launched;
+    } cases[] = {
+        {QStringLiteral("http://fulltext.example/netacgi/nph-Parser?s1=5123456"),
+         {QStringLiteral("http://fulltext.example/netacgi/nph-Parser?s1=5123456")}},
+        {QStringLiteral("file:///etc/passwd"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.href.toStdString());
+        ts.launcher.launches.clear();
+        const QString file = dir.writeLines(QStringLiteral("link.htm"),
+                                            {QStringLiteral("<html><body style=\"margin:0\"><a href=\"") + c.href +
+                                             QStringLiteral("\" target=\"_blank\" style=\"display:block;width:100%;height:500px\">[Full/Text]</a>")});
+        bool loaded = false;
+        const auto done = QObject::connect(engine, &QWebEngineView::loadFinished, b, [&](bool ok) { loaded = ok; });
+        b->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(file);
+        emit b->findChild<QLineEdit*>(QStringLiteral("Text1"))->returnPressed();
+        ASSERT_TRUE(waitUntil([&] { return loaded; }));
+        QObject::disconnect(done);
+        QWidget* target = engine->focusProxy() ? engine->focusProxy() : engine;
+        const QPoint at(50, 50);
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &e);
+        }
+        if (c.launched.isEmpty()) ts.events.wait(500);
+        else ASSERT_TRUE(waitUntil([&] { return !ts.launcher.launches.empty(); }));
+        QStringList launched;
+        for (const auto& l : ts.launcher.launches) launched += l.args;
+        EXPECT_EQ(launched, c.launched);
+    }
+    EXPECT_FALSE(ts.programEnd.ended());
 }
 
 // A drawing service that does not answer costs no login: the pages show without drawings, with a note.

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace tovrin;
 using intake::ui::FileSel;
 
@@ -254,6 +256,30 @@ TEST_F(StartWindow, FetchedGuideIsTrimmedDatedCachedAndShown)
               QByteArray("<HTML><BODY bgcolor=white><!QZHELP><A name=\"ky\">Guide <font color=#000000 size=1>01-31-2024</font><BR>more<BR></BODY>\r\n"));
     EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(cache).toString());
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+// A guide page far past any guide's size is not read: the shipped page is shown, nothing of the
+// reply is cached, and memory stays near that of a small page.
+TEST_F(StartWindow, AnOversizedGuidePageIsNeitherReadNorCached)
+{
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply page;
+    page.streamBytes = qint64(500) << 20;
+    page.streamLength = false;
+    server.on("/tovrin/help-ky.htm", page);
+    const QString cache = programFolder + QStringLiteral("/help-ky.htm");
+    const QByteArray shipped = test::readAll(cache);
+    ASSERT_FALSE(shipped.isEmpty());
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto* wb1 = openOnHomePage(server.url(QString()));
+    ASSERT_TRUE(wb1->isVisible());
+    EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(cache).toString());
+    EXPECT_EQ(test::readAll(cache), shipped);
+    EXPECT_EQ(server.requests.size(), 1);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the reply was held";
 }
 
 // A fetched page without a guide anchor is not kept: the stored copy is shown, and the event log

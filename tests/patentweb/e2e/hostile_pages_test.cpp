@@ -219,6 +219,33 @@ TEST(HostilePages, PolicyLetsOnlyOurLoaderRunInChromium)
     EXPECT_TRUE(unguarded.contains(QStringLiteral("data-inline=\"1\"")));
 }
 
+// A contents section with the page's search form and a record with a mail link, through
+// PatWebF and into Chromium: none of the form's texts shows, the mail link keeps its address.
+TEST(HostilePages, SearchFormGoesAndMailLinkStaysInChromium)
+{
+    if (chromium().isEmpty()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+    auto records = test::threeFullRecords();
+    records[0].abstract = QStringLiteral("A motor. Ask <a href=\" mailto:ip@example.com\">the IP desk</a>.");
+    QStringList page = test::fullRecordPage(records);
+    const qsizetype contents = page.indexOf(QStringLiteral("<font size=4>Table of Contents</font><BR>"));
+    ASSERT_GE(contents, 0);
+    page.insert(contents + 1,
+                QStringLiteral("<form action=\"/cgi-bin/mark\"><noscript>Enable scripting to mark records</noscript>"
+                               "<select name=v><option>Abstract view<option>Claims view</select>"
+                               "<textarea name=n>Your notes</textarea><input type=submit value=Mark><button>Mark now</button></form>"));
+    Files f;
+    const QString processed = f.patWebF(false, page);
+    const QString file = text(processed);
+    ASSERT_TRUE(file.contains(QStringLiteral("GETCLIP_US5123456")));
+    const QString dom = loadedDoms({processed}).value(0);
+    ASSERT_TRUE(dom.contains(QStringLiteral("GETCLIP_US5123456"))) << dom.left(2000).toStdString();
+    for (const QString* shown : {&file, &dom}) {
+        for (const char* gone : {"Enable scripting", "Abstract view", "Claims view", "Your notes", "Mark now"})
+            EXPECT_FALSE(shown->contains(QLatin1String(gone))) << gone;
+    }
+    EXPECT_TRUE(dom.contains(QStringLiteral("href=\" mailto:ip@example.com\">the IP desk</a>"))) << dom.toStdString();
+}
+
 namespace {
 struct SilentClaimsView : patentweb::ClaimsDownloadView {
     void showRunLook() override {}

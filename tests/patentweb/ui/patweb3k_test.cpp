@@ -173,7 +173,9 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
     EXPECT_EQ(prompt.title, QStringLiteral("切離した個別ファイルを入れるフォルダの指定"));
     EXPECT_EQ(prompt.answer, folder);
     EXPECT_EQ(f.ts.dialogs.lastInputPosition, QPoint(2200, 4500));
-    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{kPatWeb3KEnd});
+    // The end says that two records got no file.
+    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{SplitEndMessage(2, 5, true)});
+    EXPECT_TRUE(f.ts.dialogs.messages().value(0).startsWith(kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）")));
 
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("US5123451B1.htm"), QStringLiteral("US5123452B1.htm"),
@@ -197,6 +199,22 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
     EXPECT_TRUE(lines.contains(QStringLiteral("3件目：番号「../x」はファイル名にできないので個別ファイルを作りませんでした。")));
     EXPECT_TRUE(lines.contains(QStringLiteral("4件目：番号がないので個別ファイルを作りませんでした。")));
     EXPECT_TRUE(lines.contains(QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・データファイルの切離し■")));
+}
+
+// Files that cannot be written (their names taken, as on a full disk): the end names how many
+// records got no file and the window keeps the line of each.
+TEST(PatWeb3K, SplitEndSaysHowManyFilesWereNotWritten)
+{
+    PatWeb3KFixture f(QStringLiteral("8"));
+    f.file(test::NumberedProcessedRecords(6));
+    for (int n : {1, 2, 4, 6}) QDir().mkpath(f.dir.file(QStringLiteral("src/result-KOB/US512345%1B1.htm").arg(n)));
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    f.run();
+    ASSERT_EQ(f.ts.dialogs.messages().size(), 1);
+    EXPECT_TRUE(f.ts.dialogs.messages()[0].contains(QStringLiteral("個別ファイルにならなかった記録：4件（6件中）")))
+        << f.ts.dialogs.messages()[0].toStdString();
+    EXPECT_EQ(f.surface.filter(kNotWritten).size(), 4);
+    EXPECT_TRUE(f.surface.contains(QStringLiteral("6件目：") + kNotWritten + f.dir.file(QStringLiteral("src/result-KOB/US5123456B1.htm"))));
 }
 
 TEST(PatWeb3K, FolderThatCannotBeMadeAndCancel)
