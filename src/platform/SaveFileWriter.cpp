@@ -9,6 +9,10 @@
 
 namespace tovrin::platform {
 
+namespace {
+constexpr qsizetype kBlockSize = 64 * 1024;
+}
+
 SaveFileWriter::SaveFileWriter() = default;
 SaveFileWriter::~SaveFileWriter() = default;
 
@@ -35,19 +39,33 @@ bool SaveFileWriter::isOpen() const { return m_file != nullptr; }
 
 void SaveFileWriter::write(QByteArrayView bytes)
 {
-    if (m_file && !bytes.isEmpty()) m_file->write(bytes);
+    if (!m_file || bytes.isEmpty()) return;
+    if (m_buffer.size() + bytes.size() > kBlockSize) flushBuffer();
+    if (bytes.size() >= kBlockSize) m_file->write(bytes);
+    else m_buffer.append(bytes);
+}
+
+void SaveFileWriter::flushBuffer()
+{
+    if (m_file && !m_buffer.isEmpty()) m_file->write(m_buffer);
+    m_buffer.clear();
 }
 
 bool SaveFileWriter::commit()
 {
     if (!m_file) return false;
+    flushBuffer();
     const bool ok = m_file->place(true);
     if (!ok) m_error = m_file->errorString();
     m_file.reset();
     return ok;
 }
 
-void SaveFileWriter::discard() { m_file.reset(); }
+void SaveFileWriter::discard()
+{
+    m_buffer.clear();
+    m_file.reset();
+}
 
 QString SaveFileWriter::errorString() const { return m_error; }
 

@@ -28,7 +28,10 @@ public:
     QString errorString() const;
 
 private:
+    void flushBuffer();
+
     std::unique_ptr<detail::Replacement> m_file;
+    QByteArray m_buffer; // small writes gather here: a list written line by line is one write a block
     QString m_error;
 };
 
