@@ -103,6 +103,17 @@ TEST_P(BothWays, ReplacesOneFileOrManyThenSyncs)
     EXPECT_TRUE(out.commit());
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("streamed"));
 
+    // Small writes are gathered into blocks, large ones go straight through: the order holds.
+    QByteArray expected;
+    ASSERT_TRUE(out.open(path));
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray piece = i % 700 == 0 ? QByteArray(70 * 1024, char('A' + i % 26)) : QByteArray(i % 97 + 1, char('a' + i % 26));
+        out.write(piece);
+        expected += piece;
+    }
+    EXPECT_TRUE(out.commit());
+    EXPECT_EQ(tovrin::test::readAll(path), expected);
+
     ReplaceMany many;
     for (const char* name : {"a.htm", "b.htm", "one.txt"}) EXPECT_TRUE(many.write(dir.file(QLatin1String(name)), name));
     EXPECT_TRUE(many.sync());
