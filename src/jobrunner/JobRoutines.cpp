@@ -13,6 +13,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace tovrin::jobrunner {
 
@@ -65,21 +68,45 @@ bool SelectionTakes(int printSelection, const QString& documentFolder)
     return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, IsNotNeeded(documentFolder));
 }
 
-NotNeededMarks NotNeededMarks::read(const shared::SharedState& state)
+NotNeededMarks NotNeededMarks::read(const shared::SharedState& state) { return read(tableFolders(state)); }
+
+QStringList NotNeededMarks::tableFolders(const shared::SharedState& state)
 {
-    NotNeededMarks marks;
-    marks.m_table.reserve(std::max(0, state.ItemCount));
-    for (int i = 1; i <= state.ItemCount; ++i) marks.add(state.ItemFolders.at(1, i));
-    return marks;
+    QStringList folders;
+    folders.reserve(std::max(0, state.ItemCount));
+    for (int i = 1; i <= state.ItemCount; ++i) folders.append(state.ItemFolders.at(1, i));
+    return folders;
 }
 
-void NotNeededMarks::add(const QString& documentFolder)
+NotNeededMarks NotNeededMarks::read(const QStringList& documentFolders)
 {
-    m_table.insert(documentFolder);
-    if (IsNotNeeded(documentFolder)) {
-        ++m_count;
-        m_notNeeded.insert(documentFolder);
+    const qsizetype n = documentFolders.size();
+    std::vector<char> notNeeded(size_t(n), 0);
+    // Folders are taken a block at a time from one counter, so a slow folder holds up one thread.
+    constexpr qsizetype kBlock = 64;
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype from; (from = next.fetch_add(kBlock)) < n;)
+            for (qsizetype i = from; i < std::min(n, from + kBlock); ++i)
+                notNeeded[size_t(i)] = IsNotNeeded(documentFolders.at(i)) ? 1 : 0;
+    };
+    const int threads = n < 4 * kBlock ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+
+    NotNeededMarks marks;
+    marks.m_table.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& folder = documentFolders.at(i);
+        marks.m_table.insert(folder);
+        if (notNeeded[size_t(i)]) {
+            ++marks.m_count;
+            marks.m_notNeeded.insert(folder);
+        }
     }
+    return marks;
 }
 
 bool NotNeededMarks::isNotNeeded(const QString& documentFolder) const

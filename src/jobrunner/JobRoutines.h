@@ -36,9 +36,12 @@ QString SelectionSuffix(int printSelection);
 class NotNeededMarks {
 public:
     static NotNeededMarks read(const shared::SharedState& state);
-    // Reads the mark of one more document of the table (a pass over the documents that reads
-    // their folders anyway collects the marks with this).
-    void add(const QString& documentFolder);
+    // The marks of these document folders (a folder named twice counts twice). A folder without
+    // a mark file of the exact name is listed for one in other capitals, which costs far more
+    // than reading a file: a large table is read by a few threads.
+    static NotNeededMarks read(const QStringList& documentFolders);
+    // Folder 1 of the document table, documents 1..ItemCount: what read(state) reads.
+    static QStringList tableFolders(const shared::SharedState& state);
     // Documents of the table marked not needed.
     int count() const { return m_count; }
     // As IsNotNeeded; a folder that is not in the table has its mark file read.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 namespace tovrin::jobrunner {
 
@@ -97,6 +98,10 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     // none (an empty text) when its folder is empty. The records are compared and written from
     // these parts: a batch of thousands holding every record text beside the sort file's bytes
     // made the job's peak memory.
+    // The marks are read beside the bij files, by threads of their own.
+    std::future<NotNeededMarks> pendingMarks;
+    if (marks)
+        pendingMarks = std::async(std::launch::async, [folders = NotNeededMarks::tableFolders(s)] { return NotNeededMarks::read(folders); });
     QString keys;
     std::vector<qsizetype> keyStart(size_t(count) + 2, 0);
     std::vector<QString> folders(size_t(count) + 1);
@@ -112,7 +117,6 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
         for (; j <= s.ItemCount; ++j) {
             const QString folder = s.ItemFolders.at(f, j);
             if (folder.isEmpty()) break;
-            if (marks && f == 1) marks->add(folder);
             if (j % 100 == 0) show(5 + int(qint64(j) * 50 / s.ItemCount));
             const int index = offset + j;
             if (index > count || index > kMaxKeyEntries) continue; // takes no part in the order
@@ -122,11 +126,10 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
             keys += RecordKey(SortKeysFromBij(bij, s.OutputOrder));
             folders[size_t(index)] = folder;
         }
-        if (marks && f == 1)
-            for (int k = j; k <= s.ItemCount; ++k) marks->add(s.ItemFolders.at(1, k));
         offset += j - 1;
     }
     startTo(count + 1);
+    if (marks) *marks = pendingMarks.get();
     auto keyOf = [&](int i) { return QStringView(keys).mid(keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]); };
 
     show(60);

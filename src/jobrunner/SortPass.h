@@ -49,7 +49,7 @@ struct SortResult {
 // Sorts the documents of the document table by OutputOrder and SortMode and writes the sort
 // file. Sets SortCount (= ItemCount) and FolderTotal. Pumps events after each progress line.
 // For the document loop that follows, the bij files read go into `keep` and the not-needed
-// marks of folder 1's documents (read beside each bij) into `marks`, when given.
+// marks of folder 1's documents (read beside the bij files) into `marks`, when given.
 SortResult RunSortPass(Session& session, const SortProgress& progress = {}, BijStore* keep = nullptr,
                        NotNeededMarks* marks = nullptr);
 

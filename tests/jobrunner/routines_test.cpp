@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -202,4 +203,40 @@ TEST(MissingBibliography, MessageNamesTheFolderOrTheSortFile)
               QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nフォルダ： /data/b/AA00000002"));
     EXPECT_EQ(jobrunner::MissingBibliographyMessage(s, QString()),
               QStringLiteral("★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nソートデータ： /prog/sortdt.txt"));
+}
+
+// A table large enough to be read by several threads: every folder keeps its own mark, whatever
+// the spelling of its mark file, and a folder named twice counts twice.
+TEST(JobRoutines, LargeTableReadsEveryMark)
+{
+    test::TempDir dir;
+    const char* spellings[] = {"check.txt", "CHECK.TXT", "Check.Txt"};
+    QStringList folders;
+    int expected = 0;
+    for (int i = 0; i < 700; ++i) {
+        const QString folder = dir.path() + QStringLiteral("/AA%1").arg(i, 8, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (i % 5 == 0) {
+            QFile f(folder + QLatin1Char('/') + QString::fromLatin1(spellings[(i / 5) % 3]));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(i % 10 == 0 ? "1\r\n" : "0\r\n");
+            expected += i % 10 == 0;
+        }
+        folders.append(folder);
+    }
+    folders.append(folders.at(10)); // marked
+    ++expected;
+    folders.append(QString());
+    folders.append(dir.path() + QStringLiteral("/missing"));
+
+    const auto marks = NotNeededMarks::read(folders);
+    EXPECT_EQ(marks.count(), expected);
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(marks.isNotNeeded(folder), IsNotNeeded(folder));
+    }
+    EXPECT_TRUE(marks.isNotNeeded(folders.at(20)));  // CHECK.TXT
+    EXPECT_TRUE(marks.isNotNeeded(folders.at(40)));  // Check.Txt
+    EXPECT_FALSE(marks.isNotNeeded(folders.at(5)));  // "0"
+    EXPECT_FALSE(marks.isNotNeeded(folders.at(1)));  // no mark file
 }
