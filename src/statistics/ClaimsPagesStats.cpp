@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace tovrin::statistics {
 
@@ -240,6 +241,9 @@ void ClaimsPagesJob::run()
         if (m_view.progressDue()) m_session.io.events.pump();
         return !ended();
     };
+    // The marks are read once, before the loop, when the selection asks for them.
+    std::optional<jobrunner::NotNeededMarks> marks;
+    if (s.PrintSelection == 2 || s.PrintSelection == 3) marks = jobrunner::NotNeededMarks::read(s);
     while (s.CurItemIndex < s.ItemCount) {
         const int i = s.CurItemIndex + 1;
         const QString folder = s.ItemFolders.at(1, i);
@@ -248,7 +252,7 @@ void ClaimsPagesJob::run()
             m_session.io.events.pump();
             if (ended()) return;
         }
-        if (jobrunner::SelectionTakes(s.PrintSelection, folder)) {
+        if (!marks || marks->takes(s.PrintSelection, folder)) {
             // Each document counts only its own page count and title: one without them adds nothing.
             const auto bij = ReadPageAndTitle(folder, PageAndTitle{}, s.LineBuf);
             if (!bij) {
