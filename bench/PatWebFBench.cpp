@@ -2,15 +2,16 @@
 //
 //   tovrin-bench-patwebf gen FOLDER RECORDS   writes FOLDER/pw.htm (CP932, CR LF) and FOLDER/JPN.txt
 //   tovrin-bench-patwebf job FOLDER [TIMES]  the PatWebF job alone, for a profiler
-//   tovrin-bench-patwebf compare FOLDER       the PatWebF job (processed file, translation on) with
-//                                             its time and the peak memory so far, then the split
-//                                             of the processed file into individual files (PatWeb3K
-//                                             "8") with its time and the peak memory after it, then
-//                                             the page's in-process read and CP932 decode, line by
-//                                             line as the job reads it (the yardstick) and whole
-//                                             into a list of lines, and the job's frame without
-//                                             its rendering (the page cut into pieces, written
-//                                             unchanged and committed), best of 3 each, and the
+//   tovrin-bench-patwebf compare FOLDER       the PatWebF job (processed file, translation on),
+//                                             with the peak memory after its first run; the split
+//                                             of the processed file into individual files
+//                                             (PatWeb3K "8") with its time and the peak memory
+//                                             after it; the page's in-process read and CP932
+//                                             decode, line by line as the job reads it (the
+//                                             yardstick) and whole into a list of lines; the
+//                                             job's frame without its rendering (the page cut into
+//                                             pieces, written unchanged and committed); the job,
+//                                             the reads and the frame best of 3 each; and the
 //                                             active-content rule on a megabyte of nested frame
 //                                             pieces
 #include "support/QuietJobView.h"
@@ -94,33 +95,20 @@ std::optional<double> splitBench(const QString& processedFile, const QString& fo
 double cpuMsSince(std::clock_t start) { return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC; }
 
 // The PatWebF job alone, `times` times over (for a profiler).
-int jobOnly(const QString& folder, int times)
-{
-    for (int i = 0; i < times; ++i) {
-        test::TestSession ts(&systemClock);
-        auto& s = ts.state();
-        s.InputFileName = platform::joinPath(folder, QStringLiteral("pw.htm"));
-        s.SourceFolder = folder;
-        s.ProgramFolder = folder;
-        s.OutputFileName = QStringLiteral("pw-F.htm");
-        s.TranslationFlag = 1;
-        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-        test::QuietJobView view;
-        patentweb::HtmlFileJob job(*ts.session, view);
-        QElapsedTimer t;
-        t.start();
-        job.run();
-        std::printf("patwebf_ms %lld\n", static_cast<long long>(t.elapsed()));
-    }
-    return 0;
-}
+// One PatWebF run over FOLDER/pw.htm in a session of its own: wall and processor time, and the
+// processed file it wrote (empty when none).
+struct JobRun {
+    double ms = 0;
+    double cpuMs = 0;
+    QString output;
+    int records = 0;
+};
 
-int compare(const QString& folder)
+JobRun runJob(const QString& folder)
 {
-    const QString page = platform::joinPath(folder, QStringLiteral("pw.htm"));
     test::TestSession ts(&systemClock);
     auto& s = ts.state();
-    s.InputFileName = page;
+    s.InputFileName = platform::joinPath(folder, QStringLiteral("pw.htm"));
     s.SourceFolder = folder;
     s.ProgramFolder = folder;
     s.OutputFileName = QStringLiteral("pw-F.htm");
@@ -134,11 +122,35 @@ int compare(const QString& folder)
     t.start();
     const std::clock_t c0 = std::clock();
     job.run();
-    const double runMs = double(t.elapsed());
-    const double runCpuMs = cpuMsSince(c0);
+    JobRun run{double(t.elapsed()), cpuMsSince(c0), job.outputPath(), s.ItemCount};
+    if (!QFileInfo(run.output).isFile()) run.output.clear();
+    return run;
+}
+
+// The PatWebF job alone, `times` times over (for a profiler).
+int jobOnly(const QString& folder, int times)
+{
+    for (int i = 0; i < times; ++i) std::printf("patwebf_ms %.0f\n", runJob(folder).ms);
+    return 0;
+}
+
+int compare(const QString& folder)
+{
+    const QString page = platform::joinPath(folder, QStringLiteral("pw.htm"));
+    // Best of 3, as the yardstick below: one run swings with the machine's load by more than the
+    // doubling's goal allows. The peak memory is the first run's.
+    const JobRun first = runJob(folder);
     const double peak = bench::peakRssMb();
-    const QString out = job.outputPath();
-    if (!QFileInfo(out).isFile()) return 1;
+    if (first.output.isEmpty()) return 1;
+    double runMs = first.ms;
+    double runCpuMs = first.cpuMs;
+    for (int i = 0; i < 2; ++i) {
+        const JobRun again = runJob(folder);
+        if (again.output.isEmpty()) return 1;
+        runMs = std::min(runMs, again.ms);
+        runCpuMs = std::min(runCpuMs, again.cpuMs);
+    }
+    const QString out = first.output;
     int records = 0;
     // Counted line by line, so that the peak after the split is the job's and the split's own.
     platform::forEachTextLine(out, [&records](const QString& line) {
@@ -211,7 +223,7 @@ int compare(const QString& folder)
     double nestCpuMs = -1;
     best([&nest] { return !patentweb::sanitizeHtml(nest).isEmpty(); }, nestMs, nestCpuMs);
     std::printf("records %d written %d page_bytes %lld read_ms %.0f patwebf_ms %.0f ratio_to_read %.2f peak_mb %.0f",
-                s.ItemCount, records, static_cast<long long>(QFileInfo(page).size()), readMs, runMs,
+                first.records, records, static_cast<long long>(QFileInfo(page).size()), readMs, runMs,
                 readMs > 0 ? runMs / readMs : 0.0, peak);
     // Processor time: steadier than wall time on a shared machine.
     std::printf(" patwebf_cpu_ms %.0f read_cpu_ms %.0f cpu_ratio_to_read %.2f", runCpuMs, readCpuMs,
@@ -224,7 +236,7 @@ int compare(const QString& folder)
     std::printf(" copy_ms %.0f copy_ratio_to_read %.2f", copyMs, readMs > 0 ? copyMs / readMs : 0.0);
     std::printf(" nested_1mb_sanitize_ms %.0f", nestMs);
     std::printf("\n");
-    return records == s.ItemCount && splitMs ? 0 : 1;
+    return records == first.records && splitMs ? 0 : 1;
 }
 
 // The split alone, of the processed file a compare run left, into FOLDER/pw-F-KOB, which must not
