@@ -99,16 +99,19 @@ QString workFolder(const QString& name)
 // The bytes of a file read whole by the program's own routine; 0 when it cannot be read.
 qint64 readWhole(const QString& path) { return platform::readFileBytes(path).value_or(QByteArray()).size(); }
 
-// The baseline inside the process: every bij read whole, nothing done with it.
+// Every bij read whole, nothing done with it; the bytes read.
+qint64 readEveryBij()
+{
+    qint64 bytes = 0;
+    for (const auto& f : documents().folders) bytes += readWhole(f + QStringLiteral("/bij"));
+    return bytes;
+}
+
+// The baseline inside the process: every bij read whole.
 void BM_ReadBij(benchmark::State& st)
 {
-    const auto& folders = documents().folders;
-    for (auto _ : st) {
-        qint64 bytes = 0;
-        for (const auto& f : folders) bytes += readWhole(f + QStringLiteral("/bij"));
-        benchmark::DoNotOptimize(bytes);
-    }
-    finish(st, int(folders.size()));
+    for (auto _ : st) benchmark::DoNotOptimize(readEveryBij());
+    finish(st, int(documents().folders.size()));
 }
 
 // The same through QFile, for comparison.
@@ -144,11 +147,22 @@ void BM_ReadListFiles(benchmark::State& st)
     finish(st, int(documents().folders.size()));
 }
 
+// The sort pass; before each run every bij is read inside the process, untimed, and the best
+// time of that read reported as read_ms (the yardstick of the same run: the machine's speed
+// drifts between the first benchmark and the last).
 void BM_SortPass(benchmark::State& st)
 {
     auto ts = batchSession(workFolder(QStringLiteral("sort")));
     auto& s = ts->state();
+    double readMs = 0;
     for (auto _ : st) {
+        st.PauseTiming();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(readEveryBij());
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        readMs = readMs > 0 ? std::min(readMs, ms) : ms;
+        st.ResumeTiming();
         s.OutputOrder = int(st.range(0));
         s.SortMode = int(st.range(1));
         const auto result = jobrunner::RunSortPass(*ts->session);
@@ -160,6 +174,7 @@ void BM_SortPass(benchmark::State& st)
     const auto file = jobrunner::SortFile::open(s);
     if (file.recordCount() != s.ItemCount) st.SkipWithError("the sort file does not hold every document");
     finish(st, s.ItemCount);
+    st.counters["read_ms"] = readMs;
 }
 
 // The sort file opened and every record's folder fetched, as the document loop does.
