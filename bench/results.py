@@ -26,6 +26,24 @@ def best_runs(path):
     return best
 
 
+def paired_runs(path):
+    """Runs that carry the time of a read made in the process just before them (read_ms): the
+    median ratio of a run to its own read (of an even count the higher middle one), by name as
+    best_runs gives it: {name: (ratio, ms, read_ms)}. A run and its read share the machine's
+    moment, which the best run and the best read of a benchmark need not; the median leaves out
+    one run whose read was slowed alone (a cold cache) as well as one slowed alone."""
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("error_occurred") or b.get("run_type") != "iteration" or not b.get("read_ms"):
+            continue
+        ms = b["real_time"] * UNITS[b["time_unit"]]
+        name = re.sub(r"/(iterations:\d+|real_time)", "", b["run_name"])
+        runs.setdefault(name, []).append((ms / b["read_ms"], ms, b["read_ms"]))
+    return {name: sorted(r)[len(r) // 2] for name, r in runs.items()}
+
+
 def peak_mb(work, name, fallback):
     """Peak resident memory of a process run through `timed NAME`, else the benchmark's own figure."""
     path = os.path.join(work, name + ".time")
