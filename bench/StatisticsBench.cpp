@@ -25,10 +25,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tovrin;
@@ -57,30 +59,45 @@ std::unique_ptr<test::TestSession> batchSession()
     return ts;
 }
 
-void BM_ReadFiles(benchmark::State& st)
+// Every check.txt and bij (with CLJ as well when `withClaims`) read whole; the bytes read.
+qint64 readFiles(bool withClaims)
 {
     QStringList names{QStringLiteral("/check.txt"), QStringLiteral("/bij")};
-    if (st.range(0) == 1) names << QStringLiteral("/CLJ");
-    const auto& all = folders().folders;
+    if (withClaims) names << QStringLiteral("/CLJ");
+    qint64 bytes = 0;
+    for (const auto& f : folders().folders)
+        for (const QString& name : names)
+            if (const auto b = platform::readFileBytes(f + name)) bytes += b->size();
+    return bytes;
+}
+
+void BM_ReadFiles(benchmark::State& st)
+{
     qint64 bytes = 0;
     for (auto _ : st) {
-        bytes = 0;
-        for (const auto& f : all)
-            for (const QString& name : names)
-                if (const auto b = platform::readFileBytes(f + name)) bytes += b->size();
+        bytes = readFiles(st.range(0) == 1);
         benchmark::DoNotOptimize(bytes);
     }
-    st.counters["docs"] = double(all.size());
+    st.counters["docs"] = double(folders().folders.size());
     st.counters["bytes"] = double(bytes);
     st.counters["peak_rss_MB"] = peakRssMb();
 }
 
 // Runs the window with the given answers; fails the benchmark when one was left unanswered or
-// the run did not end with the expected file.
-void runWindow(benchmark::State& st, const QString& window, const QStringList& answers, const QString& output)
+// the run did not end with the expected file. Before each run the files the analysis reads are
+// read inside the process, untimed, and the time of that read reported as read_ms (the yardstick
+// of the same moment).
+void runWindow(benchmark::State& st, const QString& window, const QStringList& answers, const QString& output,
+               bool withClaims)
 {
+    double readMs = 0;
     for (auto _ : st) {
         st.PauseTiming();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(readFiles(withClaims));
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        readMs = readMs > 0 ? std::min(readMs, ms) : ms;
         auto ts = batchSession();
         for (const QString& a : answers) ts->dialogs.queue(a);
         QFile::remove(output);
@@ -94,6 +111,7 @@ void runWindow(benchmark::State& st, const QString& window, const QStringList& a
     }
     st.counters["docs"] = double(folders().folders.size());
     st.counters["peak_rss_MB"] = peakRssMb();
+    st.counters["read_ms"] = readMs;
 }
 
 const QString kOk = QStringLiteral("OK");
@@ -105,21 +123,23 @@ void BM_InventorTable(benchmark::State& st)
     runWindow(st, statistics::kInventorAnalysisWindow,
               {kOk, QStringLiteral("text:1"), kOk, QStringLiteral("text:2"), kOk, QStringLiteral("text:2"), kY,
                QStringLiteral("text:1"), kY, QStringLiteral("text:inventors.csv"), kY},
-              out);
+              out, false);
 }
 
 void BM_IpcTable(benchmark::State& st)
 {
     const QString out = folders().work.path() + QStringLiteral("/data/ipc.csv");
     runWindow(st, statistics::kInventorAnalysisWindow,
-              {kOk, QStringLiteral("text:2"), kOk, kOk, QStringLiteral("text:3"), kY, QStringLiteral("text:ipc.csv"), kY}, out);
+              {kOk, QStringLiteral("text:2"), kOk, kOk, QStringLiteral("text:3"), kY, QStringLiteral("text:ipc.csv"), kY}, out,
+              false);
 }
 
 void BM_ClaimsPages(benchmark::State& st)
 {
     const QString out = folders().work.path() + QStringLiteral("/program/QZBNSK2.DAT");
     runWindow(st, statistics::ui::kClaimsStatisticsWindow,
-              {kY, QStringLiteral("text:ベンチマーク"), QStringLiteral("text:QZBNSK2.DAT"), kY, QStringLiteral("text:N"), kOk}, out);
+              {kY, QStringLiteral("text:ベンチマーク"), QStringLiteral("text:QZBNSK2.DAT"), kY, QStringLiteral("text:N"), kOk}, out,
+              true);
 }
 
 } // namespace
