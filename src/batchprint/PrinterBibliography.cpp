@@ -1,6 +1,5 @@
 #include "batchprint/PrinterBibliography.h"
 
-#include "platform/FileRead.h"
 
 namespace tovrin::batchprint {
 
@@ -30,9 +29,7 @@ jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QSt
 std::optional<jobrunner::BibliographicRecord> ReadPrinterBibliography(Layout layout, const QString& documentFolder)
 {
     if (documentFolder.isEmpty()) return std::nullopt;
-    const QString path = platform::findFileNoCase(documentFolder, QStringLiteral("bij"));
-    if (path.isEmpty()) return std::nullopt;
-    const auto lines = platform::readTextLines(path);
+    const auto lines = jobrunner::ReadBijLines(documentFolder);
     if (!lines) return std::nullopt;
     return ParsePrinterBibliography(layout, *lines);
 }

@@ -1,6 +1,5 @@
 #include "viewer/DocumentHeading.h"
 
-#include "platform/FileRead.h"
 #include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/TextSteps.h"
@@ -58,9 +57,7 @@ DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext
 
 std::optional<DocumentHeading> readHeading(const QString& folder, const HeadingContext& context)
 {
-    const QString path = platform::findFileNoCase(folder, QStringLiteral("bij"));
-    if (path.isEmpty()) return std::nullopt;
-    const auto lines = platform::readTextLines(path);
+    const auto lines = jobrunner::ReadBijLines(folder);
     if (!lines) return std::nullopt;
     return composeHeading(*lines, context);
 }
