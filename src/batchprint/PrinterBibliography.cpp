@@ -1,6 +1,5 @@
 #include "batchprint/PrinterBibliography.h"
 
-
 namespace tovrin::batchprint {
 
 jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QStringList& lines)

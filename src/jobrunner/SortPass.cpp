@@ -94,14 +94,15 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     s.SortCount = s.ItemCount;
     s.FolderTotal = 0;
     const int count = std::max(0, s.SortCount);
+    // The marks are read beside the bij files, by threads of their own.
+    std::future<NotNeededMarks> pendingMarks;
+    if (marks)
+        pendingMarks = std::async(std::launch::async,
+                                  [folders = NotNeededMarks::tableFolders(s)] { return NotNeededMarks::read(folders); });
     // Record i is the order part keys[keyStart[i], keyStart[i + 1]) + "," + folders[i] + ",", or
     // none (an empty text) when its folder is empty. The records are compared and written from
     // these parts: a batch of thousands holding every record text beside the sort file's bytes
     // made the job's peak memory.
-    // The marks are read beside the bij files, by threads of their own.
-    std::future<NotNeededMarks> pendingMarks;
-    if (marks)
-        pendingMarks = std::async(std::launch::async, [folders = NotNeededMarks::tableFolders(s)] { return NotNeededMarks::read(folders); });
     QString keys;
     std::vector<qsizetype> keyStart(size_t(count) + 2, 0);
     std::vector<QString> folders(size_t(count) + 1);
