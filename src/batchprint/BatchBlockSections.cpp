@@ -69,6 +69,27 @@ QString afterFirst(const QString& text, const QString& phrase)
     return at >= 0 ? text.mid(at + phrase.size()) : text;
 }
 
+// A line of the means file without its paragraph number and without a heading ending in
+// "手段】"; true when it held such a heading.
+bool cutMeansHeading(QString& line)
+{
+    if (paragraphNumberAt(line, 9)) line = line.mid(6);
+    const int p = pos(line, QStringLiteral("手段】"));
+    if (p <= 0) return false;
+    line = line.mid(p + 2);
+    return true;
+}
+
+// A means line cut before the first closing phrase it holds ("ことを特徴とする。" …), ending in "。".
+QString cutAtMeansEnd(const QString& line)
+{
+    for (const char16_t* end : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
+        const QString phrase = QString::fromUtf16(end);
+        if (line.contains(phrase)) return cutBefore(line, phrase, QStringLiteral("。"));
+    }
+    return line;
+}
+
 } // namespace
 
 std::optional<QString> ShortenSentence(const QString& piece)
@@ -637,11 +658,7 @@ BatchBlock::Stop BatchBlock::means()
             u"上記課題を解決するため、", u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、",
             u"本発明の", u"発明にあっては、", u"発明にあっては"};
         for (QString line : *file) {
-            if (paragraphNumberAt(line, 9)) line = line.mid(6);
-            if (const int p = pos(line, QStringLiteral("手段】")); p > 0) {
-                line = line.mid(p + 2);
-                m_meansHeadingDue = true;
-            }
+            if (cutMeansHeading(line)) m_meansHeadingDue = true;
             if (line.contains(QStringLiteral("以下の手段"))) continue;
             for (const char16_t* lead : leads) {
                 const QString phrase = QString::fromUtf16(lead);
@@ -650,13 +667,7 @@ BatchBlock::Stop BatchBlock::means()
                     break;
                 }
             }
-            for (const char16_t* end : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
-                const QString phrase = QString::fromUtf16(end);
-                if (line.contains(phrase)) {
-                    line = cutBefore(line, phrase, QStringLiteral("。"));
-                    break;
-                }
-            }
+            line = cutAtMeansEnd(line);
             if (line.isEmpty() || line.contains(kNotice)) continue;
             if (m_meansHeadingDue) {
                 line = bullet() + kMeansLabel + line;
@@ -678,11 +689,7 @@ BatchBlock::Stop BatchBlock::means()
         u"解決するため、", u"解決するため", u"解決は、", u"好ましくは、", u"好ましくは"};
     QString text;
     for (QString line : *file) {
-        if (paragraphNumberAt(line, 9)) line = line.mid(6);
-        if (const int p = pos(line, QStringLiteral("手段】")); p > 0) {
-            line = line.mid(p + 2);
-            m_meansHeadingDue = true;
-        }
+        if (cutMeansHeading(line)) m_meansHeadingDue = true;
         if (!line.contains(QStringLiteral("以下の手段")) && !line.contains(QStringLiteral("以下の構成"))) {
             for (const char16_t* lead : firstList) line = afterFirst(line, QString::fromUtf16(lead));
             for (const char16_t* lead : secondList) {
@@ -693,14 +700,7 @@ BatchBlock::Stop BatchBlock::means()
                 line = line.mid(at - 1 + phrase.size());
                 break;
             }
-            for (const char16_t* end : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
-                const QString phrase = QString::fromUtf16(end);
-                if (line.contains(phrase)) {
-                    line = cutBefore(line, phrase, QStringLiteral("。"));
-                    break;
-                }
-            }
-            text += line;
+            text += cutAtMeansEnd(line);
         }
         if (text.size() > 600) break;
     }
