@@ -11,6 +11,7 @@
 #include "shared/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -141,9 +142,17 @@ bool CheckFolderNumbers(const shared::SharedState& state)
     return true;
 }
 
+QString FolderNumberErrorText(const shared::SharedState& state)
+{
+    const QString& input = state.InputFileName;
+    if (state.ItemCount < 1 && !input.isEmpty() && !input.endsWith(QLatin1Char('/')) && QFileInfo(input).isFile())
+        return QFileInfo(input).fileName() + kUnplacedPageTail;
+    return kFolderNumberError;
+}
+
 void SayFolderNumberError(Session& session)
 {
-    session.io.dialogs.inform(kFolderNumberError, session.state.ProductTitle, platform::Icon::Exclamation);
+    session.io.dialogs.inform(FolderNumberErrorText(session.state), session.state.ProductTitle, platform::Icon::Exclamation);
 }
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)

@@ -64,6 +64,10 @@ int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // above "99999999".
 bool CheckFolderNumbers(const shared::SharedState& state);
 inline const QString kFolderNumberError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+inline const QString kUnplacedPageTail = QStringLiteral("は処理できる頁ではありません");
+// What a job says when CheckFolderNumbers fails: a chosen file (a page the options window could
+// not place) is named as such, "NAMEは処理できる頁ではありません"; a folder gets kFolderNumberError.
+QString FolderNumberErrorText(const shared::SharedState& state);
 // The folder-number error in a message box (the program's title): the line a job window writes
 // goes with the window at the end, so every job says it here too before its end message.
 void SayFolderNumberError(Session& session);

@@ -2,6 +2,7 @@
 
 #include "patentweb/ActiveContent.h"
 #include "patentweb/PatWebPrintJob.h"
+#include "patentweb/ProcessedFile.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -10,6 +11,8 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
+#include "shared/HtmlEscape.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 
 #include <QFileInfo>
@@ -144,6 +147,33 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
     return r;
 }
 
+QStringList mergedPageLines(const QStringList& merged)
+{
+    // Made safe as a browser reads it, a construct running over several lines included, but
+    // piece by piece: the head, then each record from its "<B>Record " on, so that an element
+    // left open in one record (a "<TEXTAREA>", a "<TITLE>") ends with its record and never takes
+    // the records after it.
+    const QString page = merged.join(kCrLf);
+    QString safe;
+    safe.reserve(page.size() + 512);
+    qsizetype from = 0;
+    for (qsizetype at = page.indexOf(kRecord, 1); at >= 0; at = page.indexOf(kRecord, at + kRecord.size())) {
+        safe += sanitizeHtml(page.mid(from, at - from));
+        from = at;
+    }
+    safe += sanitizeHtml(page.mid(from));
+    // The character set and the script policy in the head, as in every page the program writes;
+    // a character the code page lacks as a reference.
+    const QString head = kCrLf + processed::MetaLine() + kCrLf;
+    const qsizetype open = safe.indexOf(QLatin1String("<HEAD>"), 0, Qt::CaseInsensitive);
+    if (open >= 0) {
+        safe.insert(open + 6, contentSecurityPolicyMeta({}) + head);
+    } else {
+        safe.prepend(contentSecurityPolicyMeta({}) + head);
+    }
+    return shared::withCharacterReferences(safe).split(kCrLf);
+}
+
 QString claimsMergedName(const QString& input)
 {
     const qsizetype slash = input.lastIndexOf(QLatin1Char('/'));
@@ -202,7 +232,7 @@ void ClaimsDownload::run()
     m_view.showRunLook();
 
     const QString input = s.InputFileName;
-    const auto lines = platform::readTextLines(input);
+    const auto lines = shared::readPatentWebPageLines(input);
     if (!lines) {
         io.dialogs.inform(kUnreadableInput + input, s.ProductTitle,
                           platform::Icon::Exclamation);
@@ -233,14 +263,8 @@ void ClaimsDownload::run()
         m_view.showFinal(finalCaption());
         return;
     }
-    // The page is written as a browser may open it: made safe as a whole, so that a construct
-    // running over several lines is read as the browser reads it.
-    const QString page = merged.join(kCrLf);
-    const QString safe = sanitizeHtml(page);
-    if (!safe.isSharedWith(page)) merged = safe.split(kCrLf);
-
     const QString target = claimsMergedName(input);
-    if (!platform::atomicWrite(target, platform::encodeLines(merged))) {
+    if (!platform::atomicWrite(target, platform::encodeLines(mergedPageLines(merged)))) {
         io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target, s.ProductTitle,
                           platform::Icon::Exclamation);
         m_view.showFinal(QStringLiteral("書込み失敗"));

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "platform/FileReplace.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
@@ -139,7 +140,7 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    const auto text = platform::readTextFile(st.InputFileName);
+    const auto text = platform::readPageText(st.InputFileName);
     if (!text) {
         // Nothing is printed from a page that cannot be read.
         m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
@@ -338,6 +339,7 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
 
 bool WebPrintJob::drawing(const MorvelRecord& r)
 {
+    if (r.DrawingRefused) ++m_drawingsRefused;
     if (r.DrawingFile.isEmpty()) return true;
     QImage picture;
     const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
@@ -457,7 +459,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount, m_drawingsRefused), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -10,4 +10,9 @@ QString escapeHtmlText(const QString& text);
 // A text with nothing to escape is shared, not copied.
 QString escapeHtml(const QString& text);
 
+// Text for an HTML page written in code page 932: every character the code page lacks ("ä",
+// "—", "®", an emoji) becomes a numeric character reference ("&#228;"), so that no letter is
+// lost. A text the code page holds whole is shared, not copied.
+QString withCharacterReferences(const QString& text);
+
 } // namespace tovrin::shared
