@@ -150,16 +150,19 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
 QStringList mergedPageLines(const QStringList& merged)
 {
     // Made safe as a browser reads it, a construct running over several lines included, but
-    // piece by piece: the head, then each record from its "<B>Record " on, so that an element
-    // left open in one record (a "<TEXTAREA>", a "<TITLE>") ends with its record and never takes
-    // the records after it.
+    // piece by piece: the head, then each record from the "<HR>" before its "<B>Record " (or the
+    // mark itself), so that an element left open in one record (a "<TEXTAREA>", a "<TITLE>")
+    // ends with its record and never takes the records after it, nor their separators.
     const QString page = merged.join(kCrLf);
     QString safe;
     safe.reserve(page.size() + 512);
     qsizetype from = 0;
     for (qsizetype at = page.indexOf(kRecord, 1); at >= 0; at = page.indexOf(kRecord, at + kRecord.size())) {
-        safe += sanitizeHtml(page.mid(from, at - from));
-        from = at;
+        const qsizetype hr = page.lastIndexOf(kHr, at);
+        const qsizetype cut = hr > from ? hr : at;
+        if (cut <= from) continue;
+        safe += sanitizeHtml(page.mid(from, cut - from));
+        from = cut;
     }
     safe += sanitizeHtml(page.mid(from));
     // The character set and the script policy in the head, as in every page the program writes;
@@ -280,7 +283,6 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
     out.reserve(lines.size());
     bool region = false;
     Record rec;
-    int e = 0; // the column after which a long line is searched for the abstract (1-based)
 
     for (const QString& source : lines) {
         if (ended()) return out;
@@ -308,7 +310,6 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             const qsizetype from = centre + kCentreBold.size();
             const qsizetype close = line.indexOf(kBoldEnd, from);
             QString number = close < 0 ? line.mid(from) : line.mid(from, close - from);
-            e = close < 0 ? int(line.size()) + 1 : int(close) + 1;
             const qsizetype blank = number.indexOf(QLatin1Char(' '), 3);
             if (blank >= 0) number.truncate(blank);
             rec.pending = true;
@@ -325,15 +326,11 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             out << line;
             continue;
         }
-        // Short lines are searched from their start; a long line (a record on one line) after
-        // the number that opened it.
-        qsizetype from = 0;
-        if (line.size() < 100)
-            e = 1;
-        else
-            from = e;
-        qsizetype at = line.indexOf(kAbstract, from);
-        const bool abstractLine = at >= 0 || line.indexOf(kAbstractLabel, from) >= 0;
+        // Every line after the number's own is searched from its start: a column of the number's
+        // line says nothing of another line, and a long abstract line (a browser's save, a long
+        // "More" link) is an abstract line all the same.
+        qsizetype at = line.indexOf(kAbstract);
+        const bool abstractLine = at >= 0 || line.indexOf(kAbstractLabel) >= 0;
         if (abstractLine) {
             rec.abstractSeen = true;
             if (rec.pending && !rec.reply.fieldBlock.isEmpty()) {

@@ -46,7 +46,7 @@ QByteArray png()
     return bytes;
 }
 
-struct Run {
+struct DriveRun {
     bool ok = false;
     QString error;
     QList<QJsonObject> log;
@@ -69,7 +69,7 @@ struct Run {
 
 // Start window → "ＯＫ" on data/`file` → the options window; then `job` lines (an option and
 // "設定") with their answers.
-Run runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {})
+DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {})
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home"))};
     script << extra;
@@ -81,7 +81,7 @@ Run runFromTheStartWindow(const test::TempDir& dir, const QString& file, const Q
     options.pdfPath = dir.file(S("out.pdf"));
     const QString printLog = dir.file(S("print.jsonl"));
     qputenv("TOVRIN_PRINT_LOG", printLog.toLocal8Bit());
-    Run r;
+    DriveRun r;
     {
         drive::ScriptRunner runner(options);
         r.ok = runner.run(script, S("saved"));
@@ -112,7 +112,7 @@ TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         dir.write(S("data/page.htm"), c.page);
-        const Run r = runFromTheStartWindow(dir, S("page.htm"), {});
+        const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {});
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.caption("KEISIKI.Command4"), S(c.caption));
     }
@@ -136,8 +136,8 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
         if (line.startsWith(S("サーバアドレス１="))) line = S("サーバアドレス１=morvel.test");
     }
     dir.writeLines(S("prog/QZsrk.INF"), settings);
-    const Run r = runFromTheStartWindow(dir, S("page.htm"),
-                                        {S("click KEISIKI.Option3"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"),
+                                        {S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
                                          S("expect-end")},
                                         {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + server.hostPort()});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -170,8 +170,8 @@ TEST(SavedPagesDrive, APageOfNeitherKindIsNamed)
 {
     test::TempDir dir;
     dir.write(S("data/other.htm"), "<html><head><title>Some other site</title></head>\n<body>x</body></html>\n");
-    const Run r = runFromTheStartWindow(dir, S("other.htm"),
-                                        {S("click KEISIKI.Option1"), S("answer OK"), S("click KEISIKI.Command1")});
+    const DriveRun r = runFromTheStartWindow(dir, S("other.htm"),
+                                        {S("click KEISIKI.Option1"), S("answer OK"), S("answer OK"), S("click KEISIKI.Command1")});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QStringList shown = r.messages();
     EXPECT_TRUE(shown.contains(S("other.htmは処理できる頁ではありません"))) << shown.join(S(" | ")).toStdString();
