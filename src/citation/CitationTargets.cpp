@@ -17,7 +17,6 @@ bool IsNumberModeText(const QString& clipboardText)
 namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 bool allDigits(QStringView t)
 {
@@ -91,7 +90,13 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
 
     TargetList out;
     qsizetype start = -1;
-    qsizetype lastEnd = -1; // where the last dropped token ended (its closing character)
+    // The token before, while it may be the year of "2024/0098765": its text, its closing
+    // character and whether it was named.
+    struct Year {
+        QString text;
+        qsizetype close = -1;
+        bool named = false;
+    } year;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isDigit(c) || c == u'R') {
@@ -101,13 +106,12 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
         if (c == u'E' || start < 0) continue;
         const qsizetype from = std::exchange(start, -1);
         const QStringView token = QStringView(text).mid(from, i - from);
-        const QChar before = from > 0 ? text.at(from - 1) : QChar();
+        const Year before = std::exchange(year, Year{});
         // A published application written "2024/0098765" is one number, and no target.
-        if (before == u'/' && lastEnd == from - 1 && out.dropped.back().size() == 4 && allDigits(out.dropped.back()) &&
-            allDigits(token)) {
-            out.dropped.back() += QLatin1Char('/');
-            out.dropped.back() += token;
-            lastEnd = -1;
+        if (before.close == from - 1 && text.at(before.close) == u'/' && allDigits(token)) {
+            const QString application = before.text + QLatin1Char('/') + token.toString();
+            if (before.named) out.dropped.back() = application;
+            else out.dropped << application;
             continue;
         }
         if (const auto target = targetOf(token); target && int(out.numbers.size()) < kMaxTargets) {
@@ -115,13 +119,14 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
             out.joined += *target + QLatin1Char(' ');
             continue;
         }
-        // What holds no digit is no number; the digit of a kind code ("B1", "A2") and the box's
-        // total ("合計 3件") are not numbers the user asked for. Any other is named.
+        // Named: what reads as a patent number meant (five characters or more, or written after
+        // "US"). Short numbers of a copied text, the digit of a kind code ("B1") and the box's
+        // total ("合計 3件") are passed over, as is what holds no digit.
         const bool number = std::any_of(token.begin(), token.end(), isDigit);
-        const bool kindCode = token.size() <= 2 && isLetter(before);
-        if (!number || kindCode || c == u'件') continue;
-        out.dropped << token.toString();
-        lastEnd = i;
+        const bool afterUs = QStringView(text).left(from).trimmed().endsWith(u"US", Qt::CaseInsensitive);
+        const bool named = number && (token.size() >= 5 || afterUs) && c != u'件';
+        if (named) out.dropped << token.toString();
+        if (token.size() == 4 && allDigits(token)) year = {token.toString(), i, named};
     }
     return out;
 }

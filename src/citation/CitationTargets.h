@@ -27,8 +27,8 @@ struct TargetList {
 // Cuts the text into number tokens: a token opens at a digit or "R", "E" is passed over, any
 // other character closes it. A target is a token of seven characters (patents, reissues
 // "RE35123") or an eight-digit patent; a number written in groups ("10,987,654") is read whole.
-// Other numbers (published applications "20240098765" or "2024/0098765", numbers of other
-// lengths) are listed in `dropped`, except the digit of a kind code ("B1") and the box's total.
+// Other numbers of five characters or more, or written after "US" (published applications
+// "20240098765" or "2024/0098765", numbers of other lengths), are listed in `dropped`.
 // With `normalise` the text is first upper-cased, narrowed and its other commas turned into
 // blanks (the window's load does this, the run does not).
 TargetList ParseTargetNumbers(const QString& text, bool normalise);

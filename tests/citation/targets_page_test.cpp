@@ -38,6 +38,8 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         {"US20240098765 A1, US 2024/0098765 A1, 19990105 20010522 US123456789", true, {},
          {"20240098765", "2024/0098765", "19990105", "20010522", "123456789"}},
         {"Text6", false, {}, {}},
+        // Short numbers of a copied text are no number meant, unless written after "US".
+        {"Abstract line 12 (1,234) &#0038; US 5123 us512", true, {}, {"5123", "512"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -173,6 +173,8 @@ TEST(CitationDrive, UpperCaseSavedPageKeepsItsOwners)
     DriveSession s;
     test::SavedPageSpec spec;
     spec.citing = {{"US6000001B1", "19990105", "Xerox Corporation"}, {"US6000002B1", "20000105", "Motorola, Inc."}};
+    // A page long enough to be read as the saved page (not as numbers).
+    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
     QString page = test::SavedCitingPage(spec).join(QStringLiteral("\r\n"));
     for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "</table>"})
         page.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
