@@ -7,6 +7,7 @@
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
+#include "shared/HtmlTag.h"
 #include "shared/ServiceHosts.h"
 #include "shared/TextFind.h"
 #include "shared/NumberText.h"
@@ -32,39 +33,12 @@ void insertBeforeFirst(QString& text, const QString& what, const QString& insert
     if (at >= 0) text.insert(at, inserted);
 }
 
-bool isTagBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 // The next link at or after `from` whose address is "#" ("<a href=# onClick=… title=…>",
 // "<A HREF=\"#\">"), or -1.
 qsizetype ScriptedLinkAt(const QString& text, qsizetype from)
 {
-    for (qsizetype a = shared::findNoCase(text, u"<a", from); a >= 0; a = shared::findNoCase(text, u"<a", a + 2)) {
-        qsizetype i = a + 2;
-        if (i >= text.size() || !isTagBlank(text[i])) continue;
-        // The attributes up to the tag's end, each a name with an optional value.
-        while (i < text.size() && text[i] != u'>') {
-            while (i < text.size() && (isTagBlank(text[i]) || text[i] == u'/')) ++i;
-            const qsizetype name = i;
-            while (i < text.size() && !isTagBlank(text[i]) && text[i] != u'=' && text[i] != u'>') ++i;
-            const bool href = QStringView(text).sliced(name, i - name).compare(u"href", Qt::CaseInsensitive) == 0;
-            while (i < text.size() && isTagBlank(text[i])) ++i;
-            if (i >= text.size() || text[i] != u'=') continue;
-            ++i;
-            while (i < text.size() && isTagBlank(text[i])) ++i;
-            qsizetype v = i, ve = i;
-            if (i < text.size() && (text[i] == u'"' || text[i] == u'\'')) {
-                const QChar q = text[i];
-                v = i + 1;
-                ve = text.indexOf(q, v);
-                if (ve < 0) return -1;
-                i = ve + 1;
-            } else {
-                while (i < text.size() && !isTagBlank(text[i]) && text[i] != u'>') ++i;
-                ve = i;
-            }
-            if (href && QStringView(text).sliced(v, ve - v) == u"#") return a;
-        }
-    }
+    for (qsizetype a = shared::findStartTag(text, u"a", from); a >= 0; a = shared::findStartTag(text, u"a", a + 2))
+        if (shared::tagAttribute(text, a, u"href") == QLatin1String("#")) return a;
     return -1;
 }
 

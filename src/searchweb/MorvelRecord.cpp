@@ -2,6 +2,7 @@
 
 #include "jobrunner/Bibliography.h"
 #include "platform/FileRead.h"
+#include "shared/HtmlTag.h"
 #include "shared/TextPos.h"
 #include "searchweb/AbstractsFromNumbers.h"
 
@@ -27,37 +28,12 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
     if (from > text.size() + 1) return 0;
     return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
 }
-bool isTagBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 } // namespace
 
 std::optional<QString> PictureSource(const QString& text)
 {
-    for (qsizetype a = text.indexOf(QLatin1String("<IMG"), 0, Qt::CaseInsensitive); a >= 0;
-         a = text.indexOf(QLatin1String("<IMG"), a + 4, Qt::CaseInsensitive)) {
-        qsizetype i = a + 4;
-        if (i >= text.size() || !isTagBlank(text[i])) continue;
-        while (i < text.size() && text[i] != u'>') {
-            while (i < text.size() && (isTagBlank(text[i]) || text[i] == u'/')) ++i;
-            const qsizetype name = i;
-            while (i < text.size() && !isTagBlank(text[i]) && text[i] != u'=' && text[i] != u'>') ++i;
-            const bool src = QStringView(text).sliced(name, i - name).compare(u"src", Qt::CaseInsensitive) == 0;
-            while (i < text.size() && isTagBlank(text[i])) ++i;
-            if (i >= text.size() || text[i] != u'=') continue;
-            ++i;
-            while (i < text.size() && isTagBlank(text[i])) ++i;
-            qsizetype v = i, ve = i;
-            if (i < text.size() && (text[i] == u'"' || text[i] == u'\'')) {
-                v = i + 1;
-                ve = text.indexOf(text[i], v);
-                if (ve < 0) ve = text.size();
-                i = std::min(ve + 1, text.size());
-            } else {
-                while (i < text.size() && !isTagBlank(text[i]) && text[i] != u'>') ++i;
-                ve = i;
-            }
-            if (src) return text.mid(v, ve - v);
-        }
-    }
+    for (qsizetype a = shared::findStartTag(text, u"img"); a >= 0; a = shared::findStartTag(text, u"img", a + 4))
+        if (auto source = shared::tagAttribute(text, a, u"src")) return source;
     return std::nullopt;
 }
 

@@ -440,6 +440,9 @@ bool WebPrintJob::endList()
                     << QStringLiteral("</BODY></HTML>");
     }
     m_listOpen = false;
+    // The HTML list writes a letter Shift-JIS lacks (a page saved in UTF-8) as a reference.
+    if (m_code == QLatin1String("8"))
+        for (QString& line : m_listLines) line = shared::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
         m_listProblem = jobrunner::kListCreateError + m_listPath;

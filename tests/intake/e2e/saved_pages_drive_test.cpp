@@ -6,8 +6,6 @@
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -33,17 +31,6 @@ QByteArray morvelPage(const QStringList& records)
               "<title>特許検索ＷＷＷ(抄録)</title></head>\n<body>\n") +
             records.join(QString()) + S("</body></html>\n"))
         .toUtf8();
-}
-
-QByteArray png()
-{
-    QImage img(60, 40, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
 }
 
 struct DriveRun {
@@ -125,7 +112,7 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
 {
     test::TempDir dir;
     test::LoopbackServer server;
-    server.on("/pat_www/imageget", {200, png(), "image/png"});
+    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
     dir.write(S("data/page.htm"),
               morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
                           morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),

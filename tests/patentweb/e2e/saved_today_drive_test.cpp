@@ -8,6 +8,7 @@
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -48,7 +49,8 @@ struct DriveRun {
 
 // Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
 // first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
-DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true)
+DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
+             bool printed = false)
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")),
                        S("data-root ") + dir.file(S("home")),
@@ -59,7 +61,8 @@ DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool 
                        S("set FileSel.File1 page.htm"),
                        S("click FileSel.Command1")};
     if (claims) script << S("click KEISIKI.Option3") << S("answer text:2") << S("answer Yes") << S("click KEISIKI.Command12");
-    script << S("click KEISIKI.Option5") << S("click KEISIKI.Option21") << S("answer text:") + output;
+    if (printed) script << S("click KEISIKI.Option1"); // three a page: PatWeb3
+    else script << S("click KEISIKI.Option5") << S("click KEISIKI.Option21") << S("answer text:") + output;
     if (records) script << S("answer text:Y");
     script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
     drive::ScriptRunner::Options options;
@@ -160,8 +163,12 @@ TEST(SavedTodayDrive, APageWithoutRecordsSaysSo)
     test::TempDir dir;
     test::LoopbackServer server;
     dir.write(S("data/page.htm"), "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
-    const DriveRun r = run(dir, server, false, S("page-F.htm"), false);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    ASSERT_FALSE(r.messages.isEmpty());
-    EXPECT_EQ(r.messages.last(), S("★Patent Webの記録（Record）が見つかりません：") + dir.file(S("data/page.htm")));
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "PatWeb3" : "PatWebF");
+        const DriveRun r = run(dir, server, false, S("page-F.htm"), false, printed);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_FALSE(r.messages.isEmpty());
+        EXPECT_EQ(r.messages.last(), S("★Patent Webの記録（Record）が見つかりません：") + dir.file(S("data/page.htm")));
+        EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/page-F.htm"))));
+    }
 }
