@@ -46,57 +46,6 @@ QByteArray PatentWebPage(const QList<PatentWebPageRecord>& records, int perLine)
     return platform::encodeLines(PatentWebPageLines(records, perLine));
 }
 
-QString SavedTodayForm(const QString& html)
-{
-    QString out;
-    qsizetype i = 0;
-    while (i < html.size()) {
-        const QChar c = html[i];
-        if (c == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n') {
-            ++i;
-            continue;
-        }
-        if (c != u'<' || i + 1 >= html.size() || !(html[i + 1].isLetter() || html[i + 1] == u'/')) {
-            out += c;
-            ++i;
-            continue;
-        }
-        // A tag: its name and attribute names lowered, unquoted values quoted.
-        const qsizetype end = html.indexOf(u'>', i);
-        if (end < 0) {
-            out += html.mid(i);
-            break;
-        }
-        const QString tag = html.mid(i + 1, end - i - 1);
-        QString t;
-        qsizetype k = 0;
-        while (k < tag.size() && !tag[k].isSpace()) t += tag[k++].toLower();
-        while (k < tag.size()) {
-            if (tag[k].isSpace()) {
-                t += tag[k++];
-                continue;
-            }
-            while (k < tag.size() && !tag[k].isSpace() && tag[k] != u'=') t += tag[k++].toLower();
-            if (k < tag.size() && tag[k] == u'=') {
-                t += tag[k++];
-                if (k < tag.size() && (tag[k] == u'"' || tag[k] == u'\'')) {
-                    const qsizetype close = tag.indexOf(tag[k], k + 1);
-                    const qsizetype stop = close < 0 ? tag.size() : close + 1;
-                    t += tag.mid(k, stop - k);
-                    k = stop;
-                } else {
-                    QString v;
-                    while (k < tag.size() && !tag[k].isSpace()) v += tag[k++];
-                    t += u'"' + v + u'"';
-                }
-            }
-        }
-        out += u'<' + t + u'>';
-        i = end + 1;
-    }
-    return out;
-}
-
 QByteArray ClipPng(int width, int height)
 {
     QImage img(width, height, QImage::Format_RGB32);

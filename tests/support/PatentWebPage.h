@@ -26,9 +26,6 @@ struct PatentWebPageRecord {
 QStringList PatentWebPageLines(const QList<PatentWebPageRecord>& records, int perLine = 1);
 // The page in CP932 with CR LF.
 QByteArray PatentWebPage(const QList<PatentWebPageRecord>& records, int perLine = 1);
-// A page as today's browsers save it: tag and attribute names in lower case, attribute values
-// quoted, LF line ends (text stays as it stands).
-QString SavedTodayForm(const QString& html);
 // A small PNG clip (white with a black diagonal), as the clip service sends it.
 QByteArray ClipPng(int width, int height);
 // Records US 6000001, US 6000002… with their clips.

@@ -3,6 +3,7 @@
 #include "ScriptRunner.h"
 #include "shared/SettingsFile.h"
 #include "support/LoopbackServer.h"
+#include "support/BrowserSavedPage.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
@@ -92,7 +93,7 @@ TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
     } cases[] = {
         {"Morvel, UTF-8, LF", morvelPage({morvelRecord(1, {})}), "Morvel/Web"},
         {"Patent Web, lower case, LF",
-         test::SavedTodayForm(test::PatentWebPageLines(test::NumberedPatentWebRecords(2)).join(S("\r\n"))).toUtf8(),
+         test::AsSavedByBrowser(test::PatentWebPageLines(test::NumberedPatentWebRecords(2)).join(S("\n"))).toUtf8(),
          "PatentWeb"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
 #include "support/LoopbackServer.h"
+#include "support/BrowserSavedPage.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
@@ -38,7 +39,7 @@ QByteArray savedPage()
         line.replace(S(">[Contents]</A>"), S(">Return to Table of Contents</A>"));
         if (line.startsWith(S("<B>Abstract:</B>"))) line.replace(S("<P>"), kMoreLink + S("<P>"));
     }
-    return test::SavedTodayForm(lines.join(S("\r\n")) + S("\r\n")).toUtf8();
+    return test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8();
 }
 
 struct DriveRun {
