@@ -119,8 +119,14 @@ void useUnnamedFiles(bool on) { g_unnamedFiles = on; }
 
 QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
 {
-    return QLatin1Char('.') + fileName + kLeftoverMark + hostPart(host) + kPartSeparator + QString::number(pid) +
-           kPartSeparator + QString::number(QRandomGenerator::global()->generate(), 36);
+    const QString tail = kLeftoverMark + hostPart(host) + kPartSeparator + QString::number(pid) + kPartSeparator +
+                         QString::number(QRandomGenerator::global()->generate(), 36);
+    // A long file name is cut so that the hidden name stays within a name's 255 bytes.
+    constexpr qsizetype kNameMax = 255;
+    QString name = fileName;
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax) name.chop(1);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+    return QLatin1Char('.') + name + tail;
 }
 
 QString thisHost()

@@ -186,6 +186,13 @@ TEST_P(BothWays, OnlyOurOwnLeftoversOfKilledRunsAreRemoved)
         EXPECT_EQ(filesIn(dir.path()), expected);
         EXPECT_TRUE(dead.contains(host)) << dead.toStdString();
     }
+    // A file whose name takes nearly a name's 255 bytes is still replaced the way of hidden names.
+    tovrin::test::TempDir dir;
+    const QString longName = QString(80, QChar(0x7279)) + QStringLiteral(".htm"); // 244 bytes
+    const QString path = dir.write(longName, "old");
+    EXPECT_TRUE(atomicWrite(path, "new"));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("new"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{longName});
 }
 
 // A name that is a link leading out of its folder (a mark file, an output of a batch from
