@@ -66,12 +66,18 @@ QString unescapeString(const QString& value)
             continue;
         }
         const QChar c = value[++i];
-        if (c == QLatin1Char('s')) out += QLatin1Char(' ');
-        else if (c == QLatin1Char('t')) out += QLatin1Char('\t');
-        else if (c == QLatin1Char('n')) out += QLatin1Char('\n');
-        else if (c == QLatin1Char('r')) out += QLatin1Char('\r');
-        else if (c == QLatin1Char('\\')) out += QLatin1Char('\\');
-        else out += QLatin1Char('\\') + QString(c);
+        if (c == QLatin1Char('s'))
+            out += QLatin1Char(' ');
+        else if (c == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (c == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (c == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else if (c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        else
+            out += QLatin1Char('\\') + QString(c);
     }
     return out;
 }
@@ -165,9 +171,12 @@ DesktopCommand execCommand(const QString& exec, const QString& name, const QStri
                 continue;
             }
             const QChar code = w.text[++i];
-            if (code == QLatin1Char('%')) text += QLatin1Char('%');
-            else if (code == QLatin1Char('c')) text += name;
-            else if (code == QLatin1Char('k')) text += entryPath;
+            if (code == QLatin1Char('%'))
+                text += QLatin1Char('%');
+            else if (code == QLatin1Char('c'))
+                text += name;
+            else if (code == QLatin1Char('k'))
+                text += entryPath;
             // %i, the file codes inside a word and the deprecated codes give nothing.
         }
         if (!text.isEmpty() || w.text.isEmpty()) (filePlaced ? command.afterFile : command.beforeFile) << text;
@@ -181,7 +190,8 @@ DesktopCommand desktopEntryCommand(const QString& desktopId)
     const QString path = findEntry(desktopId);
     if (path.isEmpty()) return {};
     const QString group = QStringLiteral("Desktop Entry");
-    return execCommand(keyValue(path, group, QStringLiteral("Exec")), keyValue(path, group, QStringLiteral("Name")), path);
+    return execCommand(keyValue(path, group, QStringLiteral("Exec")), keyValue(path, group, QStringLiteral("Name")),
+                       path);
 }
 
 } // namespace tovrin::platform

@@ -124,7 +124,8 @@ QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
     // A long file name is cut so that the hidden name stays within a name's 255 bytes.
     constexpr qsizetype kNameMax = 255;
     QString name = fileName;
-    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax) name.chop(1);
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax)
+        name.chop(1);
     if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
     return QLatin1Char('.') + name + tail;
 }
@@ -281,8 +282,8 @@ bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* e
 bool ReplaceMany::write(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
 {
     detail::Replacement file;
-    const bool ok = file.open(path, LinkRule::StayInFolder, true) && fill([&file](QByteArrayView piece) { return file.write(piece); }) &&
-                    file.place(false);
+    const bool ok = file.open(path, LinkRule::StayInFolder, true) &&
+                    fill([&file](QByteArrayView piece) { return file.write(piece); }) && file.place(false);
     if (!ok) {
         if (error) *error = file.errorString().isEmpty() ? qt_error_string(EIO) : file.errorString();
         return false;

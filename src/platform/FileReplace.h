@@ -24,11 +24,12 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = 
                  LinkRule links = LinkRule::StayInFolder);
 
 // Many files, then one wait for the disk: each file is written into an unnamed file of its
-// folder and given its name once it is whole (a name that is a symbolic link is replaced by the
-// file, the link's target is never written) (renamed over an old file of that name, which stays
+// folder and given its name once it is whole (renamed over an old file of that name, which stays
 // as it was on any failure), without waiting for the disk after it; sync() then waits once until
-// all of them are on the disk, before the run reports them written. For runs that write a folder of files (individual files, family
-// reports); a work file that every run makes again (the sort file) is written without the sync.
+// all of them are on the disk, before the run reports them written. A name that is a symbolic
+// link is replaced by the file; the link's target is never written. For runs that write a folder
+// of files (individual files, family reports); a work file that every run makes again (the sort
+// file) is written without the sync.
 class ReplaceMany {
 public:
     // Hands a piece of the file to its place; false when it could not be written.

@@ -2,7 +2,6 @@
 
 #include "platform/Replacement.h"
 
-
 #include <cerrno>
 #include <unistd.h>
 

@@ -126,7 +126,10 @@ QByteArray trashInfo(const QString& path, const QDateTime& deleted)
            deleted.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
 }
 
-bool moveToTrash(const QString& path, QString* error) { return moveToTrash(path, mountPoints(), error); }
+bool moveToTrash(const QString& path, QString* error)
+{
+    return moveToTrash(path, mountPoints(), error);
+}
 
 bool moveToTrash(const QString& path, const QStringList& mounts, QString* error)
 {
@@ -145,8 +148,10 @@ bool moveToTrash(const QString& path, const QStringList& mounts, QString* error)
     QString recorded = real; // the Path of the entry
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.isEmpty() && !QDir::isRelativePath(data)) QDir().mkpath(data);
-    const QString realData = data.isEmpty() || QDir::isRelativePath(data) ? QString() : QFileInfo(data).canonicalFilePath();
-    struct stat dataSt {}, parentSt {};
+    const QString realData =
+        data.isEmpty() || QDir::isRelativePath(data) ? QString() : QFileInfo(data).canonicalFilePath();
+    struct stat dataSt {
+    }, parentSt{};
     if (!realData.isEmpty() && volumeTop(realData, mounts) == top && statOf(realData, &dataSt) &&
         statOf(parent, &parentSt) && dataSt.st_dev == parentSt.st_dev) {
         // On the home trash's volume: the home trash or none.

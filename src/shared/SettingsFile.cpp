@@ -129,7 +129,8 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
     const auto lines = defaultLines(refusal(browserPath).isEmpty() ? browserPath : QString(),
                                     refusal(defaultDataFolder).isEmpty() ? defaultDataFolder : QString());
     r.values = Values(lines);
-    r.status = platform::writeTextLines(r.path, lines, nullptr, platform::LinkRule::Follow) ? LoadStatus::CreatedDefault : LoadStatus::NotCreated;
+    r.status = platform::writeTextLines(r.path, lines, nullptr, platform::LinkRule::Follow) ? LoadStatus::CreatedDefault
+                                                                                            : LoadStatus::NotCreated;
     return r;
 }
 

@@ -13,14 +13,18 @@ namespace {
 // The Flatpak application of LibreOffice.
 const QString kLibreOfficeFlatpak = QStringLiteral("org.libreoffice.LibreOffice");
 
-QString programName(const QString& path) { return QFileInfo(path).fileName().toLower(); }
+QString programName(const QString& path)
+{
+    return QFileInfo(path).fileName().toLower();
+}
 
 // The CSV import options go before the file, and before the mark that opens Flatpak's forwarded
 // files ("@@u %U @@") when the command has one.
 SpreadsheetStart libreOfficeStart(const QStringList& beforeFile, const QStringList& afterFile)
 {
     qsizetype at = beforeFile.size();
-    while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@"))) --at;
+    while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@")))
+        --at;
     QStringList options = beforeFile.mid(1, at - 1);
     options << kLibreOfficeCsvImport << beforeFile.mid(at);
     return {beforeFile.first(), options, afterFile};
@@ -105,7 +109,8 @@ QString tableText(const QString& text)
     QStringList cells = text.split(QLatin1Char(','));
     for (QString& cell : cells) {
         qsizetype i = 0;
-        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t'))) ++i;
+        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t')))
+            ++i;
         if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.prepend(QLatin1Char('\''));
     }
     return cells.join(QLatin1Char(','));

@@ -267,8 +267,8 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
     if (listMode(kind)) {
         const QStringList lines = table.lines(o.sort, 200);
         const bool names = kind == YearTableKind::ListNames;
-        out << shared::tableText(s.HeaderText) << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source << QString()
-            << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
+        out << shared::tableText(s.HeaderText) << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source
+            << QString() << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
         if (names) out << QStringLiteral("　　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
         out << QString() << table.headingLine();
         if (names) rows(lines, QString());
@@ -279,9 +279,9 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
 
     const bool ipc = kind == YearTableKind::Ipc;
     const QStringList lines = table.lines(o.sort);
-    out << (ipc ? QStringLiteral("　　　　　　　◆ ＩＰＣ分析 ◆") : QStringLiteral("　　　　　　　◆ 発明者分析 ◆")) << QString()
-        << shared::tableText(s.HeaderText) << QStringLiteral("  　 (") + source << QString() << QStringLiteral("　　※ソート順；") + o.orderText
-        << QString();
+    out << (ipc ? QStringLiteral("　　　　　　　◆ ＩＰＣ分析 ◆") : QStringLiteral("　　　　　　　◆ 発明者分析 ◆"))
+        << QString() << shared::tableText(s.HeaderText) << QStringLiteral("  　 (") + source << QString()
+        << QStringLiteral("　　※ソート順；") + o.orderText << QString();
     if (ipc) out << QStringLiteral("  　注１．筆頭ＩＰＣのみ集計。");
     else
         out << QStringLiteral("  　注１．複数発明者の場合，各発明者ごと１件として集計。")

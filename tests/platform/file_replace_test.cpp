@@ -174,7 +174,8 @@ TEST_P(BothWays, OnlyOurOwnLeftoversOfKilledRunsAreRemoved)
             QStringLiteral(".tovrin-1-x"),
             QStringLiteral("a.htm"),
         };
-        for (const QString& name : kept + QStringList{dead}) dir.write(name, "x");
+        for (const QString& name : kept + QStringList{dead})
+            dir.write(name, "x");
         if (one) {
             EXPECT_TRUE(atomicWrite(dir.file(QStringLiteral("a.htm")), "new"));
         } else {

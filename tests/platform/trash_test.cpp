@@ -42,12 +42,8 @@ TEST(Trash, VolumeTopIsTheLongestMountPointHoldingThePath)
         const char* path;
         const char* top;
     } cases[] = {
-        {"/home/u/batch", "/"},
-        {"/mnt/data/batch", "/mnt/data"},
-        {"/mnt/data", "/mnt/data"},
-        {"/mnt/database/batch", "/"},
-        {"/mnt/data/deep/x", "/mnt/data/deep"},
-        {"/mnt/dat/x", "/mnt/dat"},
+        {"/home/u/batch", "/"},       {"/mnt/data/batch", "/mnt/data"},       {"/mnt/data", "/mnt/data"},
+        {"/mnt/database/batch", "/"}, {"/mnt/data/deep/x", "/mnt/data/deep"}, {"/mnt/dat/x", "/mnt/dat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -82,7 +78,8 @@ TEST(Trash, AFolderReachedThroughALinkGoesToTheTrashOfItsRealVolume)
     const QString uid = QString::number(::getuid());
 
     QString error;
-    ASSERT_TRUE(moveToTrash(root + QStringLiteral("/home/link/batch/AA00000001"), mounts, &error)) << error.toStdString();
+    ASSERT_TRUE(moveToTrash(root + QStringLiteral("/home/link/batch/AA00000001"), mounts, &error))
+        << error.toStdString();
     const QString trash = volume + QStringLiteral("/.Trash-") + uid;
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/AA00000001/bij")));
     EXPECT_EQ(pathOfEntry(trash + QStringLiteral("/info/AA00000001.trashinfo")), QByteArray("real/batch/AA00000001"));

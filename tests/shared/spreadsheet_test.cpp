@@ -13,7 +13,10 @@ using namespace tovrin;
 using test::DesktopEnvironment;
 
 namespace {
-QByteArray entry(const char* exec) { return DesktopEnvironment::entry(exec); }
+QByteArray entry(const char* exec)
+{
+    return DesktopEnvironment::entry(exec);
+}
 } // namespace
 
 // LibreOffice, named by the environment or chosen by the desktop for CSV, is told that the file is
@@ -29,47 +32,104 @@ TEST(Spreadsheet, LibreOfficeGetsTheCsvImportOptions)
         QString program;
         QStringList args;
     } cases[] = {
-        {"variable soffice", "soffice", nullptr, nullptr, QStringLiteral("soffice"), {import, QStringLiteral("/t/SC.csv")}},
-        {"variable full path", "/usr/lib/libreoffice/program/soffice", nullptr, nullptr,
-         QStringLiteral("/usr/lib/libreoffice/program/soffice"), {import, QStringLiteral("/t/SC.csv")}},
-        {"variable other program", "/opt/calc/bin/calc", nullptr, nullptr, QStringLiteral("/opt/calc/bin/calc"),
+        {"variable soffice",
+         "soffice",
+         nullptr,
+         nullptr,
+         QStringLiteral("soffice"),
+         {import, QStringLiteral("/t/SC.csv")}},
+        {"variable full path",
+         "/usr/lib/libreoffice/program/soffice",
+         nullptr,
+         nullptr,
+         QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+         {import, QStringLiteral("/t/SC.csv")}},
+        {"variable other program",
+         "/opt/calc/bin/calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("/opt/calc/bin/calc"),
          {QStringLiteral("/t/SC.csv")}},
-        {"desktop default LibreOffice", nullptr, "[Default Applications]\ntext/csv=gone.desktop;libreoffice-calc.desktop;\n",
-         nullptr, QStringLiteral("libreoffice"), {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"desktop default other", nullptr, "[Default Applications]\ntext/csv=sheets.desktop\n",
-         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;\n", QStringLiteral("xdg-open"), {QStringLiteral("/t/SC.csv")}},
-        {"installed for CSV", nullptr, nullptr, "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;sheets.desktop;\n",
-         QStringLiteral("libreoffice"), {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"nothing for CSV", nullptr, nullptr, "[MIME Cache]\ntext/plain=libreoffice-calc.desktop;\n",
-         QStringLiteral("xdg-open"), {QStringLiteral("/t/SC.csv")}},
+        {"desktop default LibreOffice",
+         nullptr,
+         "[Default Applications]\ntext/csv=gone.desktop;libreoffice-calc.desktop;\n",
+         nullptr,
+         QStringLiteral("libreoffice"),
+         {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"desktop default other",
+         nullptr,
+         "[Default Applications]\ntext/csv=sheets.desktop\n",
+         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;\n",
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
+        {"installed for CSV",
+         nullptr,
+         nullptr,
+         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;sheets.desktop;\n",
+         QStringLiteral("libreoffice"),
+         {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"nothing for CSV",
+         nullptr,
+         nullptr,
+         "[MIME Cache]\ntext/plain=libreoffice-calc.desktop;\n",
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
         // LibreOffice behind a launcher, by a desktop entry or by the variable.
-        {"desktop snap through env", nullptr, "[Default Applications]\ntext/csv=lo-snap.desktop\n", nullptr,
+        {"desktop snap through env",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-snap.desktop\n",
+         nullptr,
          QStringLiteral("env"),
          {QStringLiteral("BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop"),
           QStringLiteral("/snap/bin/libreoffice"), QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"desktop flatpak", nullptr, "[Default Applications]\ntext/csv=lo-flatpak.desktop\n", nullptr,
+        {"desktop flatpak",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-flatpak.desktop\n",
+         nullptr,
          QStringLiteral("/usr/bin/flatpak"),
          {QStringLiteral("run"), QStringLiteral("--branch=stable"), QStringLiteral("--arch=x86_64"),
-          QStringLiteral("--command=libreoffice"), QStringLiteral("org.libreoffice.LibreOffice"), QStringLiteral("--calc"),
-          import, QStringLiteral("/t/SC.csv")}},
-        {"desktop flatpak forwarding the file", nullptr, "[Default Applications]\ntext/csv=lo-forward.desktop\n", nullptr,
+          QStringLiteral("--command=libreoffice"), QStringLiteral("org.libreoffice.LibreOffice"),
+          QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"desktop flatpak forwarding the file",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-forward.desktop\n",
+         nullptr,
          QStringLiteral("/usr/bin/flatpak"),
          {QStringLiteral("run"), QStringLiteral("--file-forwarding"), QStringLiteral("org.libreoffice.LibreOffice"),
           QStringLiteral("--calc"), import, QStringLiteral("@@u"), QStringLiteral("/t/SC.csv"), QStringLiteral("@@")}},
-        {"desktop flatpak of another program", nullptr, "[Default Applications]\ntext/csv=gnumeric.desktop\n", nullptr,
-         QStringLiteral("xdg-open"), {QStringLiteral("/t/SC.csv")}},
-        {"variable flatpak command", "flatpak run org.libreoffice.LibreOffice --calc", nullptr, nullptr,
+        {"desktop flatpak of another program",
+         nullptr,
+         "[Default Applications]\ntext/csv=gnumeric.desktop\n",
+         nullptr,
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
+        {"variable flatpak command",
+         "flatpak run org.libreoffice.LibreOffice --calc",
+         nullptr,
+         nullptr,
          QStringLiteral("flatpak"),
          {QStringLiteral("run"), QStringLiteral("org.libreoffice.LibreOffice"), QStringLiteral("--calc"), import,
           QStringLiteral("/t/SC.csv")}},
-        {"variable snap run", "snap run libreoffice.calc", nullptr, nullptr, QStringLiteral("snap"),
+        {"variable snap run",
+         "snap run libreoffice.calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("snap"),
          {QStringLiteral("run"), QStringLiteral("libreoffice.calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"variable env and another program", "env -u LANG LC_ALL=C gnumeric", nullptr, nullptr, QStringLiteral("env"),
+        {"variable env and another program",
+         "env -u LANG LC_ALL=C gnumeric",
+         nullptr,
+         nullptr,
+         QStringLiteral("env"),
          {QStringLiteral("-u"), QStringLiteral("LANG"), QStringLiteral("LC_ALL=C"), QStringLiteral("gnumeric"),
           QStringLiteral("/t/SC.csv")}},
-        {"variable env -u before LibreOffice", "env -u LANG /usr/bin/soffice --calc", nullptr, nullptr, QStringLiteral("env"),
-         {QStringLiteral("-u"), QStringLiteral("LANG"), QStringLiteral("/usr/bin/soffice"), QStringLiteral("--calc"), import,
-          QStringLiteral("/t/SC.csv")}},
+        {"variable env -u before LibreOffice",
+         "env -u LANG /usr/bin/soffice --calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("env"),
+         {QStringLiteral("-u"), QStringLiteral("LANG"), QStringLiteral("/usr/bin/soffice"), QStringLiteral("--calc"),
+          import, QStringLiteral("/t/SC.csv")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +181,9 @@ TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
         QStringList after;
     } cases[] = {
         {"\"/opt/my sheets/bin/sheets\" %F", {QStringLiteral("/opt/my sheets/bin/sheets")}, {}},
-        {"calc --title=\"100%% sure\" --name=%c %u", {QStringLiteral("calc"), QStringLiteral("--title=100% sure"),
-                                                      QStringLiteral("--name=Calc")}, {}},
+        {"calc --title=\"100%% sure\" --name=%c %u",
+         {QStringLiteral("calc"), QStringLiteral("--title=100% sure"), QStringLiteral("--name=Calc")},
+         {}},
         {"a\\sb %f", {QStringLiteral("a"), QStringLiteral("b")}, {}},
         {"\"a\\sb\" %f", {QStringLiteral("a b")}, {}},
         {"\"say \\\\\"hi\\\\\" \\\\\\\\ $\" %f", {QStringLiteral("say \"hi\" \\ $")}, {}},
@@ -134,7 +195,8 @@ TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exec);
-        const auto command = platform::execCommand(QString::fromUtf8(c.exec), QStringLiteral("Calc"), QStringLiteral("/e/calc.desktop"));
+        const auto command =
+            platform::execCommand(QString::fromUtf8(c.exec), QStringLiteral("Calc"), QStringLiteral("/e/calc.desktop"));
         EXPECT_EQ(command.beforeFile, c.before);
         EXPECT_EQ(command.afterFile, c.after);
     }
@@ -148,10 +210,17 @@ TEST(Spreadsheet, TextCellsNeverReadAsFormulas)
         const char* text;
         const char* written;
     } cases[] = {
-        {"=SUM(1)", "'=SUM(1)"},     {"+81 3", "'+81 3"},      {"-1", "'-1"},
-        {"@cmd", "'@cmd"},           {"  =A1", "'  =A1"},      {"青葉光学", "青葉光学"},
-        {"US5123456", "US5123456"},  {"a=b", "a=b"},           {"", ""},
-        {"x,=SUM(1),-2", "x,'=SUM(1),'-2"}, {"＝全角", "＝全角"},
+        {"=SUM(1)", "'=SUM(1)"},
+        {"+81 3", "'+81 3"},
+        {"-1", "'-1"},
+        {"@cmd", "'@cmd"},
+        {"  =A1", "'  =A1"},
+        {"青葉光学", "青葉光学"},
+        {"US5123456", "US5123456"},
+        {"a=b", "a=b"},
+        {"", ""},
+        {"x,=SUM(1),-2", "x,'=SUM(1),'-2"},
+        {"＝全角", "＝全角"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,6 @@
 #include "platform/ScriptedDialogs.h"
-#include "statistics/ApplicantYearStats.h"
 #include "shared/Spreadsheet.h"
+#include "statistics/ApplicantYearStats.h"
 #include "support/DesktopEnvironment.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -433,9 +433,11 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    placeDownload(dir, s,
-                  {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {}, QStringLiteral("株式会社青葉光学")),
-                   record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, QStringLiteral("=SUM(1)"))});
+    placeDownload(
+        dir, s,
+        {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
+                QStringLiteral("株式会社青葉光学")),
+         record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, QStringLiteral("=SUM(1)"))});
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
     const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
@@ -448,8 +450,8 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         SCOPED_TRACE(exec);
         dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
         ts.launcher.launches.clear();
-        const auto res =
-            WriteApplicantTable(*ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+        const auto res = WriteApplicantTable(
+            *ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
         ASSERT_TRUE(res.opened);
         ASSERT_EQ(ts.launcher.launches.size(), 1u);
         const QStringList args = ts.launcher.launches[0].args;

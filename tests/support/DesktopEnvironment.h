@@ -16,7 +16,8 @@ class DesktopEnvironment {
 public:
     explicit DesktopEnvironment(const QString& root)
     {
-        for (const char* v : kVariables) m_saved.emplace_back(v, qgetenv(v));
+        for (const char* v : kVariables)
+            m_saved.emplace_back(v, qgetenv(v));
         qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/etc")).toUtf8());
         qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
@@ -27,8 +28,10 @@ public:
     ~DesktopEnvironment()
     {
         for (const auto& [v, value] : m_saved) {
-            if (value.isNull()) qunsetenv(v);
-            else qputenv(v, value);
+            if (value.isNull())
+                qunsetenv(v);
+            else
+                qputenv(v, value);
         }
     }
     DesktopEnvironment(const DesktopEnvironment&) = delete;
@@ -41,8 +44,9 @@ public:
     }
 
 private:
-    static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                                 "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP", shared::kSpreadsheetVariable};
+    static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME",     "XDG_CONFIG_DIRS",
+                                                 "XDG_DATA_HOME",       "XDG_DATA_DIRS",
+                                                 "XDG_CURRENT_DESKTOP", shared::kSpreadsheetVariable};
     std::vector<std::pair<const char*, QByteArray>> m_saved;
 };
 

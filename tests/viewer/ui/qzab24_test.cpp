@@ -6,21 +6,21 @@
 #include "viewer/ui/QZAB24.h"
 #include "viewer/ui/Register.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
