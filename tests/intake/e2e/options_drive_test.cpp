@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "intake/e2e/DriveScript.h"
 #include "shared/SettingsFile.h"
 #include "support/TempDir.h"
 
@@ -72,4 +73,79 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
     EXPECT_TRUE(lines.contains(S("図面大小=2")));
     EXPECT_TRUE(lines.contains(S("出力順序= 2 ")));
     EXPECT_TRUE(lines.contains(S("データフォルダ=") + batch));
+}
+
+// Enter on the focused "キャンセル" is "キャンセル": the settings stay as they were, no job starts.
+TEST(OptionsDrive, EnterOnTheFocusedCancelStoresNothing)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("data/batch/00000001/bij"), "x");
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
+    const QByteArray before = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
+    const auto r = test::runDriveScript(QStringLiteral("intake/drive/options_enter_cancel.drive"),
+                                        {{QStringLiteral("TMP"), dir.path()}}, dir.path());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), before);
+    EXPECT_FALSE(r.openedWindows().contains(QStringLiteral("QZAB2")));
+    EXPECT_TRUE(r.state.value(S("OutputModeCode")).toString().isEmpty());
+    EXPECT_TRUE(r.dialogs().isEmpty());
+    QStringList ends;
+    for (const auto& e : r.log)
+        if (e.contains(S("end"))) ends << e.value(S("end")).toString();
+    EXPECT_EQ(ends, QStringList{S("KEISIKI: キャンセル")});
+}
+
+// US batch data: only "３件/頁", "６件/頁" (the compact list) and "ﾌｧｲﾙ作成" are offered; "ﾌｧｲﾙ作成"
+// without a list kind is refused at "設定" with nothing stored, and so is nothing else.
+TEST(OptionsDrive, UsDataIsOfferedOnlyWhatTheUsJobDoes)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("data/us/US05123451/usbij"), "x");
+    // The stored kind is "２件/頁", which US data cannot do; no list kind is stored.
+    QStringList settings = shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
+    for (QString& line : settings) {
+        if (line.startsWith(S("種類="))) line = S("種類=2");
+        if (line.startsWith(S("リストファイル="))) line = S("リストファイル=");
+    }
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
+    const QByteArray before = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
+    // The job runner's own job is not this test's: a bare window stands in for it.
+    test::DriveResult r;
+    {
+        drive::ScriptRunner::Options o;
+        o.logPath = dir.file(QStringLiteral("log.jsonl"));
+        o.statePath = dir.file(QStringLiteral("state.json"));
+        drive::ScriptRunner runner(o);
+        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
+                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
+        QString text = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/intake/drive/options_us_kinds.drive")));
+        text.replace(S("${TMP}"), dir.path());
+        r.ok = runner.run(text.split(QLatin1Char('\n')), QStringLiteral("us"));
+        r.error = runner.error();
+        r.log = logObjects(o.logPath);
+        r.state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
+    }
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.state.value(S("InputKind")).toInt(), 2);
+    const struct {
+        const char* control;
+        bool enabled;
+        bool checked;
+    } offered[] = {{"KEISIKI.Option1", true, true},    {"KEISIKI.Option2", false, false}, {"KEISIKI.Option3", false, false},
+                   {"KEISIKI.Option4", false, false},  {"KEISIKI.Option7", false, false}, {"KEISIKI.Option22", true, false},
+                   {"KEISIKI.Option5", true, false},   {"KEISIKI.Option9", false, false}, {"KEISIKI.Option11", true, true}};
+    for (const auto& o : offered) {
+        SCOPED_TRACE(o.control);
+        EXPECT_EQ(r.dump(S(o.control)).value(S("enabled")).toBool(), o.enabled);
+        EXPECT_EQ(r.dump(S(o.control)).value(S("checked")).toBool(), o.checked);
+    }
+    // "ﾌｧｲﾙ作成" with no list kind: said, nothing stored, the window stays.
+    const auto prompts = r.dialogs();
+    ASSERT_GE(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].value(S("text")).toString().startsWith(S("US特許のデータでは，この形式は処理できません。")));
+    // "６件/頁" on US data is the compact list ("3"), which the US job window does: stored.
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(r.state.value(S("OutputModeCode")).toString(), S("3"));
+    EXPECT_NE(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), before);
+    EXPECT_TRUE(r.openedWindows().contains(QStringLiteral("QZAB2")));
 }
