@@ -77,3 +77,40 @@ TEST(StatisticsDrive, ApplicantTableFromTheRunner)
     EXPECT_EQ(lines[3], QStringLiteral("　　全件数 = 3   出願人数 = 2"));
     EXPECT_TRUE(lines[10].startsWith(QStringLiteral("緑川化成　　　　　　, 0, 0, 0, 0, 0, 0, 2,")));
 }
+
+// Enter on the focused "中止" is "中止": no analysis runs, nothing is asked, the program ends.
+TEST(StatisticsDrive, EnterOnTheFocusedAbortRunsNoAnalysis)
+{
+    test::TempDir dir;
+    const QString batch = dir.file(QStringLiteral("data/batch"));
+    const auto folders = test::writeBatch(
+        batch, {test::DocFolderBuilder(QStringLiteral("AA00000001")).tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－０００００１"))});
+    const QString log = dir.file(QStringLiteral("run.jsonl"));
+    drive::ScriptRunner::Options options;
+    options.logPath = log;
+    drive::ScriptRunner runner(options);
+    const QStringList script = {
+        QStringLiteral("program-folder ") + dir.mkdir(QStringLiteral("program")),
+        QStringLiteral("data-root ") + dir.file(QStringLiteral("data")),
+        QStringLiteral("today 2026-01-05 10:00:00"),
+        QStringLiteral("state InputKind 1"),
+        QStringLiteral("state OutputModeCode 51"),
+        QStringLiteral("state SourceFolder ") + batch,
+        QStringLiteral("state FolderTotal 1"),
+        QStringLiteral("state ItemCount 1"),
+        QStringLiteral("state ItemFolders(1,1) ") + folders[0],
+        QStringLiteral("open QZAB2"),
+        QStringLiteral("key QZTOKEI1.Command5 Return"),
+        QStringLiteral("expect-end"),
+    };
+    ASSERT_TRUE(runner.run(script, QStringLiteral("abort-enter"))) << runner.error().toStdString();
+    QStringList dialogs, opened;
+    for (const auto& line : test::readAll(log).split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.contains(QStringLiteral("dialog"))) dialogs << o.value(QStringLiteral("text")).toString();
+        if (o.value(QStringLiteral("event")).toString() == QLatin1String("open")) opened << o.value(QStringLiteral("window")).toString();
+    }
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("QZTOKEI1")));
+    for (const char* analysis : {"QzpWebWDbun", "QZTOKEI2", "QzTokei3"}) EXPECT_FALSE(opened.contains(QLatin1String(analysis))) << analysis;
+}
