@@ -20,6 +20,25 @@ QList<QJsonObject> logObjects(const QString& path)
         if (!line.trimmed().isEmpty()) out << QJsonDocument::fromJson(line).object();
     return out;
 }
+// Runs a script with a bare window standing in for the job runner, whose own job is not these
+// tests': the log and the state go to files in `dir`.
+test::DriveResult runToTheRunner(const QStringList& script, const test::TempDir& dir)
+{
+    drive::ScriptRunner::Options o;
+    o.logPath = dir.file(QStringLiteral("log.jsonl"));
+    o.statePath = dir.file(QStringLiteral("state.json"));
+    test::DriveResult r;
+    {
+        drive::ScriptRunner runner(o);
+        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
+                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
+        r.ok = runner.run(script, QStringLiteral("options"));
+        r.error = runner.error();
+    }
+    r.log = logObjects(o.logPath);
+    r.state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
+    return r;
+}
 } // namespace
 
 TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
@@ -28,13 +47,6 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
     const QString prog = dir.mkdir(QStringLiteral("prog"));
     dir.write(QStringLiteral("data/batch/00000001/bij"), "x");
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
-    drive::ScriptRunner::Options o;
-    o.logPath = dir.file(QStringLiteral("log.jsonl"));
-    o.statePath = dir.file(QStringLiteral("state.json"));
-    drive::ScriptRunner runner(o);
-    // The job runner's own job is not this test's: a bare window stands in for it.
-    runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
-                                           [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
     const QString batch = dir.file(QStringLiteral("data/batch"));
     const QString script = QStringLiteral(
                                "program-folder %1\n"
@@ -53,9 +65,10 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
                                "dump KEISIKI.Frame3\n"
                                "click KEISIKI.Command1\n")
                                .arg(prog, batch);
-    ASSERT_TRUE(runner.run(script.split(QLatin1Char('\n')), QStringLiteral("batch"))) << runner.error().toStdString();
+    const auto r = runToTheRunner(script.split(QLatin1Char('\n')), dir);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
 
-    const auto log = logObjects(o.logPath);
+    const auto& log = r.log;
     bool help = false, frame3 = false, runner2 = false;
     for (const auto& e : log) {
         if (e.value(S("dialog")).toString() == S("msgbox"))
@@ -66,8 +79,7 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
     EXPECT_TRUE(help);
     EXPECT_TRUE(frame3);
     EXPECT_TRUE(runner2);
-    const auto state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
-    EXPECT_EQ(state.value(S("OutputModeCode")).toString(), S("14"));
+    EXPECT_EQ(r.state.value(S("OutputModeCode")).toString(), S("14"));
     const QStringList lines = test::readLines(dir.file(QStringLiteral("prog/QZsrk.INF")));
     EXPECT_TRUE(lines.contains(S("3件=2")));
     EXPECT_TRUE(lines.contains(S("図面大小=2")));
@@ -109,22 +121,9 @@ TEST(OptionsDrive, UsDataIsOfferedOnlyWhatTheUsJobDoes)
     }
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
     const QByteArray before = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
-    // The job runner's own job is not this test's: a bare window stands in for it.
-    test::DriveResult r;
-    {
-        drive::ScriptRunner::Options o;
-        o.logPath = dir.file(QStringLiteral("log.jsonl"));
-        o.statePath = dir.file(QStringLiteral("state.json"));
-        drive::ScriptRunner runner(o);
-        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
-                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
-        QString text = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/intake/drive/options_us_kinds.drive")));
-        text.replace(S("${TMP}"), dir.path());
-        r.ok = runner.run(text.split(QLatin1Char('\n')), QStringLiteral("us"));
-        r.error = runner.error();
-        r.log = logObjects(o.logPath);
-        r.state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
-    }
+    QString script = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/intake/drive/options_us_kinds.drive")));
+    script.replace(S("${TMP}"), dir.path());
+    const auto r = runToTheRunner(script.split(QLatin1Char('\n')), dir);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.state.value(S("InputKind")).toInt(), 2);
     const struct {
