@@ -289,6 +289,9 @@ void KEISIKI::buildControls()
     Text6->setToolTip(kAttachTip);
     setBack(Text6, kWhite);
     Label2->setWordWrap(true);
+    // The KWIC help wraps in its narrow box: it scrolls down only.
+    Text10->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Groups shown over others hide what lies beneath them.
     for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
     // The display content's long captions fit its room in a smaller type.
