@@ -257,6 +257,13 @@ void ClipDownloader::keepFile(const QString& workFile, const QString& name)
 std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
 {
     if (r.ClipName.isEmpty()) return std::nullopt;
+    auto drawing = fetchClip(r, recordNo, reportBox);
+    if (!drawing && !m_s.io.programEnd.ended()) ++m_notFetched;
+    return drawing;
+}
+
+std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
+{
     if (!IsPlainClipName(r.ClipName)) {
         reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
         return std::nullopt;
