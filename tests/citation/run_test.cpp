@@ -168,6 +168,29 @@ TEST(CitationRun, SilentServerAsksRetryAndAbortLeavesNothing)
     EXPECT_TRUE(f.ts.programEnd.ended());
 }
 
+// A citing page cut short is no page: the question names why, and nothing of it is used.
+TEST(CitationRun, ACitingPageCutShortAsksWithItsReason)
+{
+    RunFixture f;
+    test::LoopbackServer::Reply cut;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 900\r\n\r\n<html><a href=\"/cgi-bin/patlink.pl\">";
+    f.server.onAny(cut);
+    f.ts.dialogs.queue({QStringLiteral("Abort")});
+    LoadResult load;
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT5123456.htm");
+    o.targetText = QStringLiteral("5123456");
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+    EXPECT_EQ(f.server.requests.size(), 1);
+    ASSERT_EQ(f.ts.dialogs.transcript.size(), 1u);
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("理由；応答が途中で切れました")))
+        << f.ts.dialogs.transcript[0].text.toStdString();
+    EXPECT_TRUE(f.view.repliesAtLogin.isEmpty());
+    EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
+}
+
 TEST(CitationRun, FullTextHtmlRunAsksAndWritesTheWholeReport)
 {
     RunFixture f;
