@@ -213,11 +213,13 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
 
 namespace {
 // Whether the reply's error is the transfer's own (the connection, the proxy, the reply's framing
-// or its encoding), not one the library derives from an HTTP status, which is a reply like any
-// other.
+// or its encoding), not one the library derives from an HTTP status of 400 or more, which is a
+// reply like any other. Below 400 every error is the transfer's (a body that does not
+// decompress is an "unknown content" error).
 bool transferError(QNetworkReply::NetworkError e, int status)
 {
     if (e == QNetworkReply::NoError) return false;
+    if (status < 400) return true;
     if (e == QNetworkReply::ProxyAuthenticationRequiredError) return status != 407;
     return (e >= QNetworkReply::ConnectionRefusedError && e <= QNetworkReply::UnknownProxyError) ||
            e == QNetworkReply::ProtocolUnknownError || e == QNetworkReply::ProtocolFailure;

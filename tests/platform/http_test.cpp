@@ -232,6 +232,7 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
 {
     const QByteArray head = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nConnection: close\r\n";
     const QByteArray part(400, 'c');
+    const QByteArray junk(400, '\xff'); // neither a zlib, gzip nor raw deflate stream
     const QByteArray deflated = qCompress(QByteArray(600, 'd')).mid(4); // a zlib stream
     const struct {
         const char* path;
@@ -242,8 +243,8 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         {"/short", head + "Content-Length: 600\r\n\r\n" + part, false, false},
         {"/chunked-open", head + "Transfer-Encoding: chunked\r\n\r\n190\r\n" + part + "\r\n", false, false},
         {"/reset", head + "Content-Length: 600\r\n\r\n" + part, true, false},
-        {"/not-deflate", head + "Content-Encoding: deflate\r\nContent-Length: 400\r\n\r\n" + part, false, false},
-        {"/not-gzip", head + "Content-Encoding: gzip\r\nContent-Length: 400\r\n\r\n" + part, false, false},
+        {"/not-deflate", head + "Content-Encoding: deflate\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
+        {"/not-gzip", head + "Content-Encoding: gzip\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
         {"/chunked", head + "Transfer-Encoding: chunked\r\n\r\n190\r\n" + part + "\r\n0\r\n\r\n", false, true},
         {"/deflate", head + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) + "\r\n\r\n" + deflated,
          false, true},
@@ -338,7 +339,7 @@ TEST(Http, LocalNetworkHosts)
 {
     for (const char* host : {"localhost", "LOCALHOST.", "a.localhost", "127.0.0.1", "127.9.8.7", "0.0.0.0", "10.1.2.3", "172.16.0.1",
                              "172.31.255.255", "192.168.1.1", "169.254.169.254", "100.64.0.1", "::1", "[::1]", "::", "fe80::1",
-                             "fd00::5", "::ffff:127.0.0.1", "::ffff:10.0.0.1"}) {
+                             "fd00::5", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "127.1", "2130706433"}) {
         SCOPED_TRACE(host);
         EXPECT_TRUE(isLocalNetworkHost(QString::fromLatin1(host)));
     }
