@@ -287,15 +287,15 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
 TEST(Http, AReplyPastItsCapKeepsItsHeadWhenAsked)
 {
     LoopbackServer server;
-    server.on("/named", {200, {}, "text/html", 0, false, {}, qint64(64) << 20, true});
-    server.on("/endless", {200, {}, "text/html", 0, false, {}, qint64(64) << 20, false});
+    server.on("/named", {200, "<head>", "text/html", 0, false, {}, qint64(64) << 20, true});
+    server.on("/endless", {200, "<head>", "text/html", 0, false, {}, qint64(64) << 20, false});
     QtHttp http;
     for (const char* path : {"/named", "/endless"}) {
         SCOPED_TRACE(path);
         const auto r = http.get(server.url(QString::fromLatin1(path)), kFailSafeMs, HttpBounds{100000, false, true});
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.tooLarge);
-        EXPECT_EQ(r.body, QByteArray(100000, 'x'));
+        EXPECT_EQ(r.body, "<head>" + QByteArray(100000 - 6, 'x'));
     }
 }
 
