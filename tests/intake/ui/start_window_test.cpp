@@ -295,6 +295,7 @@ TEST_F(StartWindow, AGuidePageCutShortIsNeitherShownNorCached)
     server.on("/tovrin/help-ky.htm", page);
     const QString log = dir.file(QStringLiteral("events.jsonl"));
     ASSERT_TRUE(ts.log.open(log));
+    ts.http = platform::QtHttp({}, &ts.log);
     const QString cache = programFolder + QStringLiteral("/help-ky.htm");
     const QByteArray shipped = test::readAll(cache);
     auto* wb1 = openOnHomePage(server.url(QString()));
