@@ -271,6 +271,14 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
             reply->abort();
         }
     });
+    // The bytes that came against the length the reply named: the library may take a close in
+    // mid-body for the reply's end.
+    qint64 received = 0;
+    qint64 named = -1;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
+        received = got;
+        named = total;
+    });
     QObject::connect(reply, &QIODevice::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
@@ -298,6 +306,9 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
         // A status came, but not the whole reply: nothing of it is taken.
         r.failure = HttpFailure::Cut;
         r.error = QStringLiteral("reply not whole: ") + maskSecrets(reply->errorString());
+    } else if (named >= 0 && received < named) {
+        r.failure = HttpFailure::Cut;
+        r.error = QStringLiteral("reply not whole: %1 of %2 bytes").arg(received).arg(named);
     } else {
         r.ok = true;
         r.body = std::move(got);

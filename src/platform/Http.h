@@ -22,8 +22,10 @@ enum class HttpFailure {
     NoReply,         // no connection, or it closed before any reply
     TimedOut,
     TooLarge,        // the reply passed the request's cap
-    Cut,             // the reply came but not whole: shorter than its length, a chunked reply without
-                     // its last chunk, a connection reset mid-body, a body that does not decompress
+    Cut,             // the reply came but not whole: shorter than its length, a connection reset
+                     // mid-body, a body that does not decompress, a chunked reply without its last
+                     // chunk (this one only as far as the library reports it: Qt 6.4 may end such a
+                     // reply at the close as whole)
     RedirectRefused, // a redirect that is not followed (another host, off the web, to this computer)
     Aborted,         // the program is ending
 };
