@@ -202,7 +202,7 @@ TEST(PatWeb2, ThreeRecordsSecondColumnAndEnd)
 }
 
 // A login reply ending in a line end gives the ticket without it: one login, every drawing
-// printed. Drawings that could not be had (here one cut short) are counted in the end message.
+// printed, and the ticket (blank and all) never in the log. Drawings that could not be had (here one cut short) are counted in the end message.
 TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
 {
     PrinterFixture f;
@@ -216,7 +216,7 @@ TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
     f.server.responder = [&logins](const LoopbackServer::Request& q) -> std::optional<LoopbackServer::Reply> {
         if (q.path.contains("loginname=")) {
             ++logins;
-            return LoopbackServer::Reply{200, "YES T1234\r\n"};
+            return LoopbackServer::Reply{200, "YES Q81 Zx4\r\n"};
         }
         if (q.path.contains("patent=US6000003")) {
             // A drawing cut short: no picture, however much of it came.
@@ -226,7 +226,7 @@ TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
                       "\r\n\r\n" + png;
             return cut;
         }
-        if (q.path.contains("ticket=T1234&")) return LoopbackServer::Reply{200, pngBytes(40, 20), "image/png"};
+        if (q.path.contains("ticket=Q81%20Zx4&")) return LoopbackServer::Reply{200, pngBytes(40, 20), "image/png"};
         return LoopbackServer::Reply{200, "NO"};
     };
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
@@ -237,6 +237,10 @@ TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
     EXPECT_EQ(f.ts.dialogs.messages().last(), QStringLiteral("終了 (PatWeb2)\n\n★取得できなかった図面：1件"));
     EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
     EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000003.png"))));
+    // No part of the ticket, blank and all, reaches the event log.
+    const QByteArray log = test::readAll(f.logPath);
+    EXPECT_TRUE(log.contains("ticket=***&patent=US6000001"));
+    EXPECT_FALSE(log.contains("Q81") || log.contains("Zx4"));
 }
 
 namespace {
