@@ -167,7 +167,7 @@ TEST(CitationRun, AFailedCitingPageAsksWithItsReasonAndAbortLeavesNothing)
         SCOPED_TRACE(c.name);
         RunFixture f;
         f.server.onAny(c.reply);
-        f.ts.dialogs.queue(c.answers);
+        for (const QString& a : c.answers) f.ts.dialogs.queue(a);
         LoadResult load;
         CitationRun run(*f.ts.session, f.view, load);
         run.timeoutMs = c.timeoutMs;
