@@ -61,16 +61,23 @@ TEST(JobRoutines, CountsChecksAndSummary)
         const char* name;
         bool ok;
     };
-    const FolderCase names[] = {{"/d/AA12345678", true}, {"/d/99999999", true}, {"/d/AB123456", false},
-                                {"1234567", false},      {"/d/0000000:", true}, {"/d/9999999A", false}};
+    // The folder's own name is the document's: a short sub-folder of a batch whose name ends in
+    // digits is no document.
+    const FolderCase names[] = {{"/d/AA12345678", true},      {"/d/99999999", true},        {"/d/AB123456", false},
+                                {"1234567", false},           {"/d/0000000:", true},        {"/d/9999999A", false},
+                                {"/d/x_20251130/notes", false}, {"/d/x_20251130/AA12345678/", true},
+                                {"/d/12345678/", true},       {"/d/x_20251130/", true},     {"/d12345/678", false}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         shared::SharedState one;
         one.ItemFolders.set(1, 1, QString::fromLatin1(n.name));
         one.ItemCount = 1;
         EXPECT_EQ(CheckFolderNumbers(one), n.ok);
+        EXPECT_EQ(FolderNumberMessage(one), n.ok ? kFolderNumberError
+                                                : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromLatin1(n.name));
     }
     EXPECT_FALSE(CheckFolderNumbers(shared::SharedState{}));
+    EXPECT_EQ(FolderNumberMessage(shared::SharedState{}), kFolderNumberError);
 
     st.OutputModeCode = QStringLiteral("3");
     st.HeaderText = s(u"社内回覧");

@@ -495,7 +495,9 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
         // The folder error is said before the end message, and nothing is asked after it.
-        const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        // The message names the folder that is not a document.
+        QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        if (!c.lastFolder.isEmpty()) error += S("\nフォルダ： ") + dir.file(c.lastFolder);
         EXPECT_EQ(s.dialogs.messages(),
                   c.folderError ? (QStringList{error, S("終了 (QZUS2)")}) : QStringList{S("終了 (QZUS2)")});
         EXPECT_EQ(s.dialogs.transcript.size(), 2u);
