@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 
 #include "platform/Dialogs.h"
@@ -226,15 +227,15 @@ void PrintPageHeader(platform::Printer& p, const PageHeader& h)
     p.moveTo(0, 0);
     p.printInline(QStringLiteral("　"));
     p.setFont({kMincho, 9});
-    p.moveTo(30, 0);
-    p.print(h.headLine());
+    // A long header text goes on under the head; the rule moves down with it.
+    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, h.headLine()));
     if (h.registered) {
         p.setFont({kGothic, 15});
         p.moveTo(160, 0);
         p.print(shared::kRegisteredMark);
         p.setFont({kMincho, 9});
     }
-    p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
+    p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
     if (h.printSelection == 2 || h.printSelection == 3) {
         p.setFontSize(6);
         p.moveTo(3, 270);

@@ -1,5 +1,9 @@
 #include "jobrunner/PaperWidth.h"
 
+#include "platform/Printer.h"
+
+#include <algorithm>
+
 namespace tovrin::jobrunner {
 
 qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart)
@@ -23,5 +27,22 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
     if (lo == 0 && atLineStart) lo = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
     return lo;
 }
+
+double printWithinPaper(platform::Printer& p, double x, double y, const QString& text)
+{
+    const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
+    const double step = p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); // the type size
+    QString rest = text;
+    for (;;) {
+        const qsizetype n = fittingLength(rest, p.pageWidth() - x, width, false);
+        p.moveTo(x, y);
+        p.print(rest.left(n));
+        rest = rest.mid(n);
+        y += step;
+        if (rest.isEmpty()) return y;
+    }
+}
+
+double ruleUnderHead(double ruleY, double headFoot) { return std::max(ruleY, headFoot + 0.2); }
 
 } // namespace tovrin::jobrunner

@@ -3,6 +3,10 @@
 
 #include <functional>
 
+namespace tovrin::platform {
+class Printer;
+}
+
 namespace tovrin::jobrunner {
 
 // Width of a text in mm, in the font it is printed in.
@@ -16,5 +20,13 @@ using TextWidthFn = std::function<double(const QString&)>;
 // `atLineStart`, at least one character is taken even when none fits, so a line always moves
 // the text on; otherwise 0 means that the text begins on the next line.
 qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart = true);
+
+// Prints a line of text at (x, y) in the printer's current font; where the printable width ends
+// the text goes on at x one type size lower (the lines close up, as a page head has no room to
+// spare), so every character is on the paper. Returns the foot of the last line (y units).
+// A page head uses it so that a long header text breaks instead of running off the page.
+double printWithinPaper(platform::Printer& p, double x, double y, const QString& text);
+// Where a page head's rule goes: at `ruleY`, or just under a head of several lines.
+double ruleUnderHead(double ruleY, double headFoot);
 
 } // namespace tovrin::jobrunner

@@ -245,7 +245,8 @@ void UsJob::startPage()
     QString head = usOrderText(st.OutputOrder) + QString(12, QLatin1Char(' ')) + st.ProductTitle + QLatin1Char(' ') +
                    st.VersionText + QStringLiteral(" for Morvel");
     if (!st.HeaderText.isEmpty()) head += QStringLiteral("　(") + st.HeaderText + QLatin1Char(')');
-    printAt(30, 0, head);
+    // A long header text goes on under the head; the rule moves down with it.
+    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, head));
     if (shared::isRegisteredBatch(st.ItemFolders.at(1, 1))) {
         p.setFontName(kGothic);
         p.setFontSize(15);
@@ -253,7 +254,7 @@ void UsJob::startPage()
         p.setFontName(kMincho);
         p.setFontSize(9);
     }
-    p.line(kLeft, 4, p.pageWidth() - 5, 4);
+    p.line(kLeft, rule, p.pageWidth() - 5, rule);
 }
 
 bool UsJob::document()

@@ -309,6 +309,27 @@ TEST(BatchJob, ShortSortFileStopsUnderEverySelection)
     }
 }
 
+// Every window's page head keeps a long header text on the paper: it goes on under the head.
+TEST(BatchJob, LongHeaderTextStaysOnThePaper)
+{
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(windowSpec(layout).name.toStdString());
+        BatchFixture f;
+        f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        f.batch(docs(2));
+        f.run(layout);
+        auto& p = f.ts.printer;
+        for (const auto& op : f.texts()) {
+            p.setFont(op.font);
+            EXPECT_LE(op.x + p.textWidth(op.text), p.pageWidth() + 1e-6) << op.text.toStdString();
+        }
+        const auto tail = f.texts(QStringLiteral("関係者限り)"));
+        ASSERT_EQ(tail.size(), 1u);
+        EXPECT_GT(tail[0].y, 0);
+        EXPECT_DOUBLE_EQ(tail[0].x, 20);
+    }
+}
+
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
     // A sub-folder that is not a document, anywhere in the batch: every window says why in a

@@ -161,6 +161,38 @@ TEST(JobRoutines, PageHeadAndFoot)
               QStringList({s(u"　"), s(u"番号（新しい順）") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel")}));
 }
 
+// A header text too long for one line goes on under the head at the head's start, within the
+// printable width (measured with the real font), and the rule moves below it.
+TEST(JobRoutines, LongHeaderTextBreaksAtThePapersEdge)
+{
+    test::TestSession ts;
+    PageHeader h;
+    h.orderText = s(u"番号（新しい順）");
+    h.productTitle = QStringLiteral("TovrinEx");
+    h.versionText = QStringLiteral("V8.342");
+    h.headerText = s(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    PrintPageHeader(ts.printer, h);
+    auto& p = ts.printer;
+    std::vector<platform::PrintOp> head;
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Text && op.text != s(u"　")) head.push_back(op);
+    ASSERT_EQ(head.size(), 2u);
+    QString joined;
+    for (const auto& op : head) {
+        p.setFont(op.font);
+        EXPECT_DOUBLE_EQ(op.x, 30);
+        EXPECT_LE(op.x + p.textWidth(op.text), p.pageWidth() + 1e-6) << op.text.toStdString();
+        joined += op.text;
+    }
+    EXPECT_EQ(joined, h.headLine());
+    // The lines close up by the type size (9 pt); the rule goes just under the second.
+    const double step = 9 * 25.4 / 72;
+    EXPECT_DOUBLE_EQ(head[0].y, 0);
+    EXPECT_DOUBLE_EQ(head[1].y, step);
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Line) EXPECT_NEAR(op.y, 2 * step + 0.2, 1e-9);
+}
+
 TEST(JobRoutines, EndJobAndAbort)
 {
     test::TestSession ts;
