@@ -1,6 +1,7 @@
 #include "citation/OwnerMerge.h"
 
 #include "citation/CitingPage.h"
+#include "citation/PageMarks.h"
 
 namespace tovrin::citation {
 
@@ -69,22 +70,22 @@ bool prefixesMatch(const std::vector<QStringView>& prefixes, const QString& exis
 
 bool CitingTableCursor::next(CitingEntry& entry)
 {
-    static const QString anchorEnd = QStringLiteral("border=0></a>");
-    const qsizetype p1 = m_table.indexOf(anchorEnd, m_pos);
-    if (p1 < 0) return false;
-    const qsizetype p2 = m_table.indexOf(kNbsp, p1);
+    // The row marks are read in any case: pages of the service in upper case, saved pages of
+    // today's browsers in lower case with quoted attributes.
+    const qsizetype numberAt = AfterImageLink(m_table, m_pos, {{u"border", u"0"}});
+    if (numberAt < 0) return false;
+    const qsizetype p2 = FindMark(m_table, kNbsp, numberAt);
     if (p2 < 0) return false;
-    const qsizetype numberAt = p1 + anchorEnd.size();
-    const qsizetype p3 = m_table.indexOf(kCellEnd, p2);
+    const qsizetype p3 = FindMark(m_table, kCellEnd, p2);
     if (p3 < 0) return false;
-    const qsizetype p4 = m_table.indexOf(kNbsp, p3);
+    const qsizetype p4 = FindMark(m_table, kNbsp, p3);
     if (p4 < 0) return false;
-    qsizetype q = m_table.indexOf(kNbsp, p4 + 2);
+    qsizetype q = FindMark(m_table, kNbsp, p4 + 2);
     if (q < 0) return false;
-    while (QStringView(m_table).mid(q, kNbsp.size()) == kNbsp) q += kNbsp.size();
-    const qsizetype e = m_table.indexOf(kCellEnd, q);
+    while (QStringView(m_table).mid(q, kNbsp.size()).compare(kNbsp, Qt::CaseInsensitive) == 0) q += kNbsp.size();
+    const qsizetype e = FindMark(m_table, kCellEnd, q);
     if (e < 0) return false;
-    entry.number = m_table.mid(numberAt, std::max<qsizetype>(0, p2 - numberAt));
+    entry.number = m_table.mid(numberAt, p2 - numberAt);
     entry.yearText = p4 >= 8 ? QStringView(m_table).mid(p4 - 8, 4) : QStringView();
     entry.owner = QStringView(m_table).mid(q, e - q);
     m_pos = e;
