@@ -251,7 +251,7 @@ bool BatchPrintJob::pageStart()
     p.setFontSize(g.headSize);
     // A long header text goes on under the head; the rule under it moves down with it (the
     // six-a-page grid keeps its place).
-    const double headFoot = jobrunner::printWithinPaper(p, g.pageLeft, 0, headerText());
+    const auto head = jobrunner::printWithinPaper(p, g.pageLeft, 0, headerText());
     if (m_spec.layout == Layout::Six) {
         // The grid: a rule above each row and below the last, a line between the columns.
         const int rows = g.perPage / g.gridColumns;
@@ -261,7 +261,7 @@ bool BatchPrintJob::pageStart()
             p.line(g.pageLeft + g.columnPitch * c, g.ruleBelow, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
-        const double rule = jobrunner::ruleUnderHead(g.ruleBelow, headFoot);
+        const double rule = jobrunner::ruleUnderHead(g.ruleBelow, head);
         p.line(g.pageLeft, rule, p.pageWidth() - 5, rule, Qt::black);
     }
     if (s.PrintSelection > 1) {

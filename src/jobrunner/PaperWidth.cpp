@@ -28,21 +28,26 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
     return lo;
 }
 
-double printWithinPaper(platform::Printer& p, double x, double y, const QString& text)
+PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
     const double step = p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); // the type size
     QString rest = text;
+    PrintedLines out{0, y};
     for (;;) {
         const qsizetype n = fittingLength(rest, p.pageWidth() - x, width, false);
         p.moveTo(x, y);
         p.print(rest.left(n));
         rest = rest.mid(n);
         y += step;
-        if (rest.isEmpty()) return y;
+        out = {out.lines + 1, y};
+        if (rest.isEmpty()) return out;
     }
 }
 
-double ruleUnderHead(double ruleY, double headFoot) { return std::max(ruleY, headFoot + 0.2); }
+double ruleUnderHead(double ruleY, const PrintedLines& head)
+{
+    return head.lines > 1 ? std::max(ruleY, head.foot + 0.2) : ruleY;
+}
 
 } // namespace tovrin::jobrunner

@@ -23,10 +23,14 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
 
 // Prints a line of text at (x, y) in the printer's current font; where the printable width ends
 // the text goes on at x one type size lower (the lines close up, as a page head has no room to
-// spare), so every character is on the paper. Returns the foot of the last line (y units).
-// A page head uses it so that a long header text breaks instead of running off the page.
-double printWithinPaper(platform::Printer& p, double x, double y, const QString& text);
-// Where a page head's rule goes: at `ruleY`, or just under a head of several lines.
-double ruleUnderHead(double ruleY, double headFoot);
+// spare), so every character is on the paper. A page head uses it so that a long header text
+// breaks instead of running off the page.
+struct PrintedLines {
+    int lines = 1;
+    double foot = 0; // the foot of the last line's type (y units)
+};
+PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text);
+// Where a page head's rule goes: at `ruleY` under a head of one line, just under a longer one.
+double ruleUnderHead(double ruleY, const PrintedLines& head);
 
 } // namespace tovrin::jobrunner

@@ -320,7 +320,7 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     header += s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral(" for Morvel");
     if (!s.HeaderText.isEmpty()) header += QStringLiteral("　(") + s.HeaderText + QStringLiteral(")");
     // A long header text goes on under the head; the rule moves down with it.
-    const double headFoot = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header);
+    const auto head = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header);
 
     // Registered patents; the viewer takes the folder names in either letter case.
     if (shared::isRegisteredBatch(s.ItemFolders.at(1, 1), Qt::CaseInsensitive)) {
@@ -330,7 +330,7 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
         pr.setBold(false);
         pr.setFontName(kMincho);
     }
-    const double rule = jobrunner::ruleUnderHead(s.AttachOffset + 4, headFoot);
+    const double rule = jobrunner::ruleUnderHead(s.AttachOffset + 4, head);
     pr.line(back ? 10 : 20, rule, pr.pageWidth() - 5, rule, Qt::black);
 
     if (firstPage && (s.PrintSelection == 2 || s.PrintSelection == 3)) {
