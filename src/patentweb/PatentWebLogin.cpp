@@ -44,7 +44,7 @@ std::optional<SavedLogin> ReadLoginFile(const QString& programFolder)
 bool WriteLoginFile(const QString& programFolder, const QString& id)
 {
     return platform::atomicWrite(platform::joinPath(programFolder, kLoginFileName),
-                                 platform::encodeLines({id + QLatin1Char(',')}));
+                                 platform::encodeLines({id + QLatin1Char(',')}), nullptr, platform::LinkRule::Follow);
 }
 
 QString SecretKey(const QString& id) { return QStringLiteral("patentweb/") + id; }
