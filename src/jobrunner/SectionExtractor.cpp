@@ -1,5 +1,6 @@
 #include "jobrunner/SectionExtractor.h"
 
+#include "jobrunner/FieldParagraph.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "shared/HtmlEscape.h"
@@ -190,7 +191,7 @@ private:
     {
         const auto lines = open(SectionFile::Field);
         bool sectionsEnd = false;
-        if (lines) sectionsEnd = fieldLines(*lines);
+        if (lines) sectionsEnd = fieldLines(FieldWithParagraphJoined(*lines));
         m_sentenceState = 0;
         if (m_family == Family::List78 && m_sentenceFound == 10) {
             m_sentenceFound = 0;

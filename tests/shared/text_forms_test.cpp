@@ -66,7 +66,8 @@ TEST(HtmlEscape, CharacterReferencesForWhatTheCodePageLacks)
         const char* in;
         const char* out;
     } cases[] = {
-        {"Angelgeräte — Müller®", "Angelger&#228;te &#8212; M&#252;ller&#174;"},
+        {"Angelgeräte — Müller®", "Angelger&#228;te — M&#252;ller&#174;"}, // the dash has a Windows twin
+        {"a ⁂ b ‰ c", "a &#8258; b ‰ c"},
         {"<B>特許検索ＷＷＷ ｱ</B> a&amp;b", "<B>特許検索ＷＷＷ ｱ</B> a&amp;b"},
         {"emoji 😀 end", "emoji &#128512; end"},
         {"", ""},

@@ -21,6 +21,9 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// The em dash as the written page holds it: its Windows twin's code, read back as that twin.
+const QString kDash = platform::cp932::decode(platform::cp932::encode(QString::fromUtf8("—")));
+
 const QString kMoreLink = S(" <a href=# onClick=\"more('x');return false\" title=\"more of the abstract\">More</a>");
 
 // Three US records; record 2's abstract leaves a "<TEXTAREA>" open; every abstract has a
@@ -113,7 +116,7 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
     EXPECT_TRUE(out.contains(S("A brake unit stops it.")));
     // Letters Shift-JIS lacks are references, which a browser shows as the letters.
-    EXPECT_TRUE(out.contains(S("Angelger&#228;te &#8212; M&#252;ller&#174; reel."))) << out.toStdString();
+    EXPECT_TRUE(out.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174; reel."))) << out.toStdString();
     EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
     EXPECT_FALSE(out.contains(S("onclick"), Qt::CaseInsensitive));
     EXPECT_TRUE(server.requests.isEmpty());
@@ -141,7 +144,7 @@ TEST(SavedTodayDrive, TheClaimsRoadKeepsEveryRecord)
     EXPECT_TRUE(merged.contains(S("<META http-equiv=\"Content-Type\" content=\"text/html\" charset=\"Shift_JIS\">")));
     EXPECT_EQ(m.count(S("Content-Security-Policy")), 1);
     EXPECT_TRUE(m.contains(S("script-src 'none'")) || m.contains(S("script-src")));
-    EXPECT_TRUE(m.contains(S("Angelger&#228;te &#8212; M&#252;ller&#174;"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174;"))) << m.toStdString();
 
     ASSERT_FALSE(r.messages.isEmpty());
     EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
