@@ -7,7 +7,7 @@ namespace tovrin::patentweb {
 
 // The one rule for HTML that comes from outside (saved pages, claims replies, translations) and
 // is written into a file a browser opens: the processed file, the number-and-title table, the
-// individual files and the claims-merged page.
+// individual files, the claims-merged page and the page browser's joined page.
 //
 // The text is read in one pass by a tokenizer that follows the browser's (quoted attribute
 // values, comments, "<!…>", "<?…>", unclosed tags), and only what an abstract page uses is kept:

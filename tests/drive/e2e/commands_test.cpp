@@ -21,8 +21,8 @@ QList<QJsonObject> logEntries(const QString& path)
 }
 } // namespace
 
-// `--help` and the README list the one command table.
-TEST(DriveCommands, HelpAndTheReadmeListTheCommandTable)
+// `--help`, the README and the design document list the one command table.
+TEST(DriveCommands, HelpTheReadmeAndTheDesignListTheCommandTable)
 {
     QString out, err;
     ASSERT_EQ(test::runDrive({}, {QStringLiteral("--help")}, &err, test::kDrive, {}, {}, &out), 0) << err.toStdString();
@@ -31,13 +31,21 @@ TEST(DriveCommands, HelpAndTheReadmeListTheCommandTable)
         EXPECT_TRUE(out.contains(QStringLiteral("  ") + c.usage + QStringLiteral("  "))) << c.usage.toStdString();
         rows << QStringLiteral("| `%1` | %2 |").arg(c.usage, c.meaning);
     }
-    const QString readme = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/../../README.md")));
-    const qsizetype from = readme.indexOf(QStringLiteral("## Scripted sessions"));
-    const QString section = readme.mid(from, readme.indexOf(QStringLiteral("\n## "), from + 1) - from);
-    QStringList readmeRows;
-    for (const auto& line : section.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("| `"))) readmeRows << line;
-    EXPECT_EQ(readmeRows, rows) << "README rows should be:\n" << rows.join(QLatin1Char('\n')).toStdString();
+    // The table rows of the section that starts with `heading`, up to the next section.
+    auto tableRows = [](const QString& file, const QString& heading) {
+        const QString text = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/../../") + file));
+        const qsizetype from = text.indexOf(heading);
+        EXPECT_GE(from, 0) << file.toStdString() << " has no section " << heading.toStdString();
+        const QString section = text.mid(from, text.indexOf(QStringLiteral("\n## "), from + 1) - from);
+        QStringList found;
+        for (const auto& line : section.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("| `"))) found << line;
+        return found;
+    };
+    EXPECT_EQ(tableRows(QStringLiteral("README.md"), QStringLiteral("## Scripted sessions")), rows)
+        << "README rows should be:\n" << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tableRows(QStringLiteral("docs/DESIGN.md"), QStringLiteral("## tovrin-drive")), rows)
+        << "docs/DESIGN.md rows should be:\n" << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 // A document folder dropped on the job runner's frame while it works makes it write the time.
