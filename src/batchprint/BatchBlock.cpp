@@ -1,6 +1,7 @@
 #include "batchprint/BatchBlock.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/OutputRoute.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "shared/RegisteredMark.h"
@@ -253,13 +254,13 @@ void BatchBlock::sectionsThree()
     const auto& s = m_s.state;
     const int ivc = s.InitialViewClaims;
     const bool registered = !m_rec.PatentNumber.isEmpty();
-    const QString code = s.OutputModeCode;
+    const jobrunner::OutputMeaning& code = jobrunner::OutputMeaningOf(s);
     Section next = (ivc == 2 || registered) ? Section::Claims : Section::Field;
     auto closing = [&] { return s.ClaimScope == 3 ? Section::Kwic : Section::Drawing; };
     while (next != Section::Done) {
         switch (next) {
         case Section::Claims: {
-            if (m_claimsRun) { // "14" after claims printed first: the block's text ends
+            if (m_claimsRun) { // claims after the abstract, printed first already: the block's text ends
                 next = closing();
                 break;
             }
@@ -272,7 +273,7 @@ void BatchBlock::sectionsThree()
         }
         case Section::Field: {
             m_fieldRun = true;
-            const Stop stop = code == QLatin1String("15") ? descriptionField() : field();
+            const Stop stop = code.fieldFromDescription ? descriptionField() : field();
             if (stop != Stop::None) { next = Section::Drawing; break; }
             if (ivc == 3) next = Section::Claims;
             else if (registered) next = Section::Means;
@@ -284,9 +285,9 @@ void BatchBlock::sectionsThree()
             if (stop == Stop::Limit) { next = closing(); break; }
             if (stop == Stop::Sentence) { next = Section::Drawing; break; }
             if (ivc == 3) next = closing();
-            else if (code == QLatin1String("14")) next = Section::Claims;
+            else if (code.claimsAfterAbstract) next = Section::Claims;
             else if (m_line < 13) next = Section::Means;
-            else if (code == QLatin1String("16")) next = closing();
+            else if (code.meansOnlyWithRoom) next = closing();
             else next = Section::Means;
             break;
         }
@@ -386,7 +387,7 @@ void BatchBlock::drawingBox()
         return;
     }
 
-    const int format = m_s.state.OutputFormat;
+    const int format = jobrunner::OutputCodeNumber(m_s.state);
     const bool three = m_layout == Layout::Three;
     const bool large = three ? format % 2 == 0 : format == 22;
     if (!picture.isNull()) {

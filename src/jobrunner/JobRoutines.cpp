@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/SortPass.h"
 
 #include "platform/Dialogs.h"
@@ -148,18 +149,17 @@ void SayFolderNumberError(Session& session)
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
 {
-    const QString code = s.OutputModeCode;
-    const bool fileCode = code >= QLatin1String("5") && code <= QLatin1String("8");
+    const OutputMeaning& code = OutputMeaningOf(s.OutputModeCode);
     QStringList lines;
     lines << QString();
-    if (code == QLatin1String("3")) lines << QStringLiteral("プリント形式；６件/頁（図なし）");
-    if (fileCode) lines << QStringLiteral("処理形式；ファイル出力");
+    if (code.compact) lines << QStringLiteral("プリント形式；６件/頁（図なし）");
+    if (code.listFile()) lines << QStringLiteral("処理形式；ファイル出力");
     lines << QString();
     lines << QStringLiteral("ヘッダー＝") + s.HeaderText;
     lines << QStringLiteral("全件数＝") + shared::printedNumber(s.ItemCount) + (s.PrintSelection == 1 ? kTaken : QString());
     lines << QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + (s.PrintSelection == 2 ? kTaken : QString());
     lines << QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + (s.PrintSelection == 3 ? kTaken : QString());
-    if (code != QLatin1String("1")) lines << QString();
+    if (!code.threeWithoutDrawings) lines << QString();
     lines << QStringLiteral("注．処理時間；１件当たり数秒");
     lines << QString();
     lines << QStringLiteral("出力順序=") + s.OutputOrderText;

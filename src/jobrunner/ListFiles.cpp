@@ -34,7 +34,7 @@ QString ListOutputPath(const QString& outputFileName, const QString& dataFolder,
     QString path;
     if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
     else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
-    if (outputModeCode == QLatin1String("5")) {
+    if (OutputMeaningOf(outputModeCode).list == ListKind::Word) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
     }
@@ -86,7 +86,7 @@ QString DateColumn(const BibliographicRecord& r)
 
 ListFiles::ListFiles(Session& session, QString outputModeCode, int documentCount)
     : m_session(session), m_code(std::move(outputModeCode)), m_documentCount(documentCount),
-      m_word(m_code == QLatin1String("5")), m_html(m_code == QLatin1String("8")),
+      m_list(OutputMeaningOf(m_code).list), m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html),
       m_table(m_html && (session.state.ListFileKind == 2 || session.state.ListFileKind == 3))
 {
 }
@@ -165,7 +165,7 @@ bool ListFiles::open()
                   QStringLiteral("】");
     if (!m_word) writeLine(header);
     if (m_html) writeLine(QStringLiteral("<BR>"));
-    if ((m_code == QLatin1String("7") || m_html) && !m_table)
+    if ((m_list == ListKind::Rows || m_html) && !m_table)
         writeLine(QStringLiteral("　注．２行目は，題名；分野（または要約，手段）が書かれています。"));
     if (m_html) {
         writeLine(QStringLiteral("<BR>"));
@@ -236,7 +236,7 @@ void ListFiles::writeSections(const SectionResult& sections)
 void ListFiles::document(const ListDocument& doc)
 {
     ++m_documentsWritten;
-    if (m_code == QLatin1String("5") || m_code == QLatin1String("6")) wordOrTextDocument(doc);
+    if (m_word || m_list == ListKind::Text) wordOrTextDocument(doc);
     else listDocument(doc);
 }
 
@@ -322,7 +322,7 @@ void ListFiles::listDocument(const ListDocument& doc)
 bool ListFiles::close()
 {
     const auto& s = m_session.state;
-    if (m_code == QLatin1String("6") || m_code == QLatin1String("7")) {
+    if (m_list == ListKind::Text || m_list == ListKind::Rows) {
         writeLine(QString());
         writeLine(kEndOfData + s.ProductTitle);
     } else if (m_html) {

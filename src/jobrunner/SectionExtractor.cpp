@@ -1,4 +1,5 @@
 #include "jobrunner/SectionExtractor.h"
+#include "jobrunner/OutputRoute.h"
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
@@ -28,11 +29,11 @@ QString stripHeadingTags(QString text)
 
 enum class Family { Print3, Print6, List56, List78 };
 
-Family familyOf(const QString& code)
+Family familyOf(const OutputMeaning& code)
 {
-    if (code == QLatin1String("3")) return Family::Print6;
-    if (code == QLatin1String("5") || code == QLatin1String("6")) return Family::List56;
-    if (code == QLatin1String("7") || code == QLatin1String("8")) return Family::List78;
+    if (code.compact) return Family::Print6;
+    if (code.rows()) return Family::List78;
+    if (code.listFile()) return Family::List56;
     return Family::Print3;
 }
 
@@ -81,8 +82,8 @@ bool paragraphMarkWithin(const QString& line, int n)
 class Extractor {
 public:
     Extractor(const SectionInput& in, const SectionLoader& load)
-        : m_in(in), m_load(load), m_family(familyOf(in.outputModeCode)),
-          m_html(in.outputModeCode == QLatin1String("8")), m_table(in.listFileKind == 2 || in.listFileKind == 3)
+        : m_in(in), m_load(load), m_family(familyOf(OutputMeaningOf(in.outputModeCode))),
+          m_html(OutputMeaningOf(in.outputModeCode).list == ListKind::Html), m_table(in.listFileKind == 2 || in.listFileKind == 3)
     {
         m_result.roomLine = in.roomLine;
         m_result.roomColumn = in.roomColumn;

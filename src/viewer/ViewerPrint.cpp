@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "shared/Paths.h"
@@ -143,7 +144,7 @@ DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks h
 }
 
 bool DocumentPrinter::largeType() const { return m_session.state.PrintFontMode == 2; }
-bool DocumentPrinter::allClaims() const { return m_session.state.OutputFormat == 42; }
+bool DocumentPrinter::allClaims() const { return jobrunner::OutputMeaningOf(m_session.state).allClaims; }
 
 bool DocumentPrinter::backPage() const
 {

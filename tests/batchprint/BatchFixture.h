@@ -54,7 +54,6 @@ struct BatchFixture {
     void setCode(const QString& code)
     {
         ts.state().OutputModeCode = code;
-        ts.state().OutputFormat = code.toInt();
     }
 
     // Writes the documents under <tmp>/<batch>, records them and writes the sort file.
