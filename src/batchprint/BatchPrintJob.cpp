@@ -21,7 +21,6 @@ namespace tovrin::batchprint {
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kPrintMark = QStringLiteral("←プリント");
 
 const QString kPromptThree = QStringLiteral(
     "件数は妥当ですか？\r\n処理を実行して良いですか？\r\n\r\n●大きい文字を希望のときは2を入力してください。\r\n");
@@ -53,11 +52,7 @@ QString BatchPrintJob::today() const { return m_s.io.clock.today().toString(QStr
 QStringList BatchPrintJob::summaryLines(int notNeeded) const
 {
     const auto& s = m_s.state;
-    const int sel = s.PrintSelection;
-    auto mark = [&](int which) { return sel == which ? kPrintMark : QString(); };
-    const QString all = QStringLiteral("全件数＝");
-    const QString needed = QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + mark(2);
-    const QString unneeded = QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + mark(3);
+    const QStringList counts = jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, {jobrunner::kPrintMark});
     const QString header = QStringLiteral("ヘッダー＝") + s.HeaderText;
     const QString order = QStringLiteral("出力順序=") + s.OutputOrderText;
     QStringList l;
@@ -66,9 +61,14 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         QString count = s.FolderCounts;
         if (count.endsWith(QLatin1Char(','))) count.chop(1);
         if (s.FolderCounts.isEmpty()) count = shared::numberText(s.ItemCount);
+        jobrunner::CountLinesForm form{jobrunner::kPrintMark};
+        form.allNumber = count;
+        form.allMarkGap = QStringLiteral(" ");
+        const QStringList folderCounts = jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, form);
         l << QString() << inputLabel() << QString() << QStringLiteral("プリント形式；３件/頁") << QString() << header
-          << QString() << all + count + (sel == 1 ? QStringLiteral(" ") + kPrintMark : QString());
-        if (s.FolderCounts.isEmpty()) l << needed << unneeded;
+          << QString() << folderCounts[0];
+        // Counts of several folders stand on the first line alone.
+        if (s.FolderCounts.isEmpty()) l << folderCounts.mid(1);
         l << QStringLiteral(" （頁数は約１／３　）") << QString();
         QString sort;
         if (s.SortMode == 1) sort = QStringLiteral("，順次ソート");
@@ -77,14 +77,12 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         break;
     }
     case Layout::Two:
-        l << QString() << QStringLiteral("プリント形式；２件/頁") << QString() << header << QString()
-          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+        l << QString() << QStringLiteral("プリント形式；２件/頁") << QString() << header << QString() << counts
           << QStringLiteral(" （頁数は約１／２　）") << QStringLiteral("注．処理時間；１件当たり10秒前後") << QString()
           << order;
         break;
     case Layout::Six:
-        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString()
-          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString() << counts
           << QStringLiteral(" （頁数は約１／６　）") << QString() << QStringLiteral("注．処理時間；１件当たり数秒")
           << QString() << order;
         break;
@@ -261,15 +259,7 @@ bool BatchPrintJob::pageStart()
     } else {
         p.line(g.pageLeft, g.ruleBelow, p.pageWidth() - 5, g.ruleBelow, Qt::black);
     }
-    if (s.PrintSelection > 1) {
-        p.setFontSize(6);
-        p.moveTo(3, 270);
-        p.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
-        p.moveTo(3, 273);
-        p.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_notNeeded));
-        p.moveTo(3, 276);
-        p.print(QStringLiteral("不要=") + shared::printedNumber(m_notNeeded));
-    }
+    if (jobrunner::SelectionByMark(s.PrintSelection)) jobrunner::PrintMarginCounts(p, s.ItemCount, m_notNeeded);
     return true;
 }
 

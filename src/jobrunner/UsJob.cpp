@@ -76,7 +76,7 @@ void UsJob::run()
 
     // 1. Start.
     m_view.clearSurface();
-    st.PrintSelection = 1;
+    st.PrintSelection = shared::kSelectAll;
     m_view.writeLine({});
     m_view.writeLine({});
     if (printed()) {
@@ -153,9 +153,8 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine(QStringLiteral("ヘッダー＝") + st.HeaderText);
     m_view.writeLine({});
     m_view.writeLine({});
-    m_view.writeLine(QStringLiteral("全件数＝") + num(st.ItemCount) + QStringLiteral("←処理対象"));
-    m_view.writeLine(QStringLiteral("　必要=") + num(st.ItemCount - unneeded));
-    m_view.writeLine(QStringLiteral("　不要=") + num(unneeded));
+    // The US job takes every document.
+    for (const QString& line : SelectionCountLines(st.ItemCount, unneeded, shared::kSelectAll, {kTaken})) m_view.writeLine(line);
     // The three-a-page form reads and prints every drawing; the others take a second or so.
     if (m_kind == Kind::Form) {
         m_view.writeLine(QStringLiteral("注．処理時間；１件当たり数秒"));

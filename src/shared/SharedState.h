@@ -14,6 +14,13 @@ enum InputKindValue : int {
     kMorvelWebInput = 4, // saved Morvel web result page
 };
 
+// PrintSelection: which documents of the batch a job takes, by the not-needed mark.
+enum PrintSelectionValue : int {
+    kSelectAll = 1,       // every document (as is any value but the two below)
+    kSelectNeeded = 2,    // those without the not-needed mark
+    kSelectNotNeeded = 3, // those with it
+};
+
 // The document table: entry (f, i) is document folder i of recorded folder f, both 1-based,
 // at most 10 folders of 50000 documents. Entries outside the limits are dropped on writing
 // and read as empty.
@@ -76,7 +83,7 @@ struct SharedState {
     int OutputOrder = 0;
     QString OutputOrderText;
     int SortMode = 0;
-    int PrintSelection = 0;
+    int PrintSelection = 0; // a PrintSelectionValue
     int AbstractOption = 0;
     int InitialViewClaims = 0;
     int ClaimScope = 0;

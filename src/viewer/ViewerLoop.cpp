@@ -327,11 +327,9 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
     if (request.contains(QStringLiteral("ALL")) || request.contains(QStringLiteral("all"))) {
         m_print.printUnneededCount = countNotNeeded(s);
         const int unneeded = m_print.printUnneededCount;
-        auto mark = [&](int selection) { return s.PrintSelection == selection ? QStringLiteral("←プリント") : QString(); };
-        const QString prompt = QStringLiteral("総件数=") + shared::numberText(s.ItemCount) + mark(1) + QStringLiteral("\n")
-                               + QStringLiteral("　必要=") + shared::numberText(s.ItemCount - unneeded) + mark(2) + QStringLiteral("\n")
-                               + QStringLiteral("　不要=") + shared::numberText(unneeded) + mark(3) + QStringLiteral("\n")
-                               + QStringLiteral("処理を実行して良いですか？");
+        jobrunner::CountLinesForm form{jobrunner::kPrintMark, QStringLiteral("総件数="), true};
+        const QString prompt = jobrunner::SelectionCountLines(s.ItemCount, unneeded, s.PrintSelection, form).join(QLatin1Char('\n'))
+                               + QStringLiteral("\n処理を実行して良いですか？");
         if (dialogs.input(prompt, kConfirmTitle, QStringLiteral("Y")).value_or(QString()) != QLatin1String("Y"))
             return RequestEnd::Cancel; // the cursor is left as it was: the document on screen stays
         s.PrintFirst = 1;

@@ -332,15 +332,9 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     }
     pr.line(back ? 10 : 20, s.AttachOffset + 4, pr.pageWidth() - 5, s.AttachOffset + 4, Qt::black);
 
-    if (firstPage && (s.PrintSelection == 2 || s.PrintSelection == 3)) {
+    if (firstPage && jobrunner::SelectionByMark(s.PrintSelection)) {
         const double size = pr.font().size;
-        pr.setFontSize(6);
-        pr.moveTo(3, 270);
-        pr.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
-        pr.moveTo(3, 273);
-        pr.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_st.printUnneededCount));
-        pr.moveTo(3, 276);
-        pr.print(QStringLiteral("不要=") + shared::printedNumber(m_st.printUnneededCount));
+        jobrunner::PrintMarginCounts(pr, s.ItemCount, m_st.printUnneededCount);
         pr.setFontSize(size);
     }
     if (m_st.pageIndex > 0) {
