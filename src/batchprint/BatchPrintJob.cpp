@@ -237,7 +237,8 @@ bool BatchPrintJob::pageStart()
     }
     if (m_newPageDue) p.newPage(); // only now, so that no empty sheet comes out
     m_newPageDue = false;
-    p.setFontSize(10);
+    const PageFrame frame = pageFrame(m_spec.layout);
+    p.setFontSize(frame.openingSize);
     ++s.PageNo;
     p.printInline(QStringLiteral("　"));
     if (p.failed()) {
@@ -257,7 +258,7 @@ bool BatchPrintJob::pageStart()
             p.line(g.pageLeft + g.columnPitch * c, g.ruleBelow, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
-        p.line(g.pageLeft, g.ruleBelow, p.pageWidth() - 5, g.ruleBelow, Qt::black);
+        p.line(g.pageLeft, g.ruleBelow, p.pageWidth() - frame.ruleRightMargin, g.ruleBelow, Qt::black);
     }
     if (jobrunner::SelectionByMark(s.PrintSelection)) jobrunner::PrintMarginCounts(p, s.ItemCount, m_notNeeded);
     return true;
@@ -268,41 +269,32 @@ void BatchPrintJob::footer()
     auto& s = m_s.state;
     auto& p = m_s.io.printer;
     const QString number = QStringLiteral("  -") + shared::printedNumber(s.PageNo);
-    switch (m_spec.layout) {
-    case Layout::Three: {
-        double x = 142, y = p.pageHeight() - 3;
-        if (m_drawingBottom && *m_drawingBottom > 282 && m_lastLine < 19) x = 100;
+    const PageFrame f = pageFrame(m_spec.layout);
+    const double bottom = p.pageHeight() - f.footRise;
+    if (m_spec.layout == Layout::Three) {
+        double x = f.footX, y = bottom;
+        if (m_drawingBottom && *m_drawingBottom > f.drawingClearY && m_lastLine < f.drawingClearLines) x = f.footAsideX;
         if (s.SortMode == 3) {
             x = 0;
-            y = 276;
+            y = f.sortedFootY;
         }
-        p.setFontSize(6);
+        p.setFontSize(f.numberSize);
         p.moveTo(x, y);
-        p.printInline(number + QStringLiteral("-   "));
+        p.printInline(number + f.numberTail);
         if (s.EditionCode == QLatin1String("QZ")) {
             if (s.SortMode == 3) {
-                p.setFontSize(4);
-                p.moveTo(0, p.pageHeight() - 3);
+                p.setFontSize(f.sortedDateSize);
+                p.moveTo(0, bottom);
             }
             p.print(today());
         }
-        break;
+        return;
     }
-    case Layout::Two:
-        p.moveTo(143, p.pageHeight() - 3);
-        p.setFontSize(8);
-        p.printInline(number + QStringLiteral("-   "));
-        p.setFontSize(7);
-        p.print(today());
-        break;
-    case Layout::Six:
-        p.moveTo(100, p.pageHeight() - 3);
-        p.setFontSize(8);
-        p.printInline(number + QStringLiteral("-") + QString(15, QLatin1Char(' ')));
-        p.setFontSize(7);
-        p.print(today());
-        break;
-    }
+    p.moveTo(f.footX, bottom);
+    p.setFontSize(f.numberSize);
+    p.printInline(number + f.numberTail);
+    p.setFontSize(f.dateSize);
+    p.print(today());
 }
 
 void BatchPrintJob::pageEnd(bool last)
