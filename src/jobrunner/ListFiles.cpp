@@ -199,7 +199,7 @@ bool ListFiles::open()
 QString ListFiles::documentLink(const QString& server, const QString& key, bool published, bool target) const
 {
     (void)published;
-    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtml(key) +
+    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtmlWithQuotes(key) +
            QStringLiteral("/sel.htm-*OFFLINE") + Q + (target ? QStringLiteral(" target=") + Q + QStringLiteral("_blank") + Q : QString()) +
            QLatin1Char('>');
 }
@@ -208,7 +208,7 @@ QString ListFiles::numberCell(const QString& listNumber) const
 {
     const auto& s = m_session.state;
     const DocumentKeyParts key = MakeDocumentKey(listNumber);
-    const QString number = shared::escapeHtmlText(listNumber);
+    const QString number = shared::escapeHtmlKeepingQuotes(listNumber);
     const bool published = isPublished(listNumber);
     if (s.ServerChoice != 0) {
         // The chosen server: the second one when only the second is used.
@@ -276,7 +276,7 @@ void ListFiles::listDocument(const ListDocument& doc)
     const QString numberText = m_html ? numberCell(listNumber) : listNumber;
     const QString applicants = ApplicantColumn(r.Applicants);
     const QString ipc = IpcColumn(r.IpcText);
-    auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlText(t) : t; };
+    auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlKeepingQuotes(t) : t; };
 
     if (!m_table) {
         const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') + numberText +

@@ -140,10 +140,10 @@ private:
 
     QString titled(const QString& sentence) const
     {
-        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlText(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlText(sentence);
+        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlKeepingQuotes(sentence);
         return m_in.title + S(u"；") + sentence;
     }
-    QString listText(const QString& text) const { return m_html ? shared::escapeHtmlText(text) : text; }
+    QString listText(const QString& text) const { return m_html ? shared::escapeHtmlKeepingQuotes(text) : text; }
 
     // Next room line; false when the room is full.
     bool advanceRoom()

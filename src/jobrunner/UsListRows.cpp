@@ -96,7 +96,7 @@ QString usAssigneeColumn(const QString& assigneeList)
 QString usHtmlEscape(const QString& text)
 {
     // As the runner's HTML list, and the double quote too, since addresses stand in attributes.
-    QString out = shared::escapeHtmlText(text);
+    QString out = shared::escapeHtmlKeepingQuotes(text);
     out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     return out;
 }

@@ -55,7 +55,7 @@ QString WebListDocumentKey(const MorvelRecord& r)
 
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
 {
-    const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlText(t) : t; };
+    const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlKeepingQuotes(t) : t; };
     const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
                             + shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
@@ -64,7 +64,7 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
     title = (title + QString(22, QChar(0x3000))).left(22);
     QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
                   + QLatin1Char('*') + QStringLiteral("<A HREF=\"")
-                  + (html ? shared::escapeHtml(address) : address)
+                  + (html ? shared::escapeHtmlWithQuotes(address) : address)
                   + QStringLiteral("\">") + esc(r.NumberText);
     if (html) row += QStringLiteral("</A>");
     return row + QLatin1Char(' ');
@@ -410,7 +410,7 @@ void WebPrintJob::listNote(const MorvelRecord& r)
         m_listLines << r.TitleLine + kNoteTail;
     } else {
         // The page's title mark-up is not carried into the list: its text is escaped.
-        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlText(StripTitleTags(r.TitleLine))
+        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(StripTitleTags(r.TitleLine))
                            + QStringLiteral("</B>") + kNoteTail
                     << QStringLiteral("<BR>");
     }
