@@ -27,6 +27,7 @@ namespace {
 const QString kDataFolderKey = QStringLiteral("データフォルダ=");
 const QString kFetchTitle = QStringLiteral("Patent Webアクセス");
 const QString kLineEnd = QStringLiteral("\r\n");
+const QString kGoOnWithout = QStringLiteral("このまま分析しますか？");
 
 } // namespace
 
@@ -43,6 +44,10 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
     if (load.numberMode) {
         load.targets = ParseTargetNumbers(clipboardText, true);
         load.firstTarget = load.targets.numbers.empty() ? QString() : load.targets.numbers.front();
+        // Numbers of the clipboard that are no target do not reach the target box: the user is told.
+        if (!load.targets.dropped.isEmpty())
+            session.io.dialogs.message({DroppedNumbersText(load.targets.dropped), kCitationCaption, platform::Buttons::Ok,
+                                        platform::Icon::Exclamation, 1});
         return load;
     }
     if (const auto lines = platform::readTextLines(s.InputFileName)) load.firstTarget = FirstTargetFromPage(*lines);
@@ -100,6 +105,14 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         // Nothing to read (the window was opened without a saved page): the user may choose numbers.
         io.dialogs.message({kNoSavedPage + kLineEnd + s.InputFileName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return State::NotStarted;
+    }
+    if (!options.fullText) {
+        // Numbers of the box that are no target: the user may go on without them or mend the box.
+        const QStringList dropped = ParseTargetNumbers(options.targetText, false).dropped;
+        if (!dropped.isEmpty() &&
+            io.dialogs.message({DroppedNumbersText(dropped) + kLineEnd + kLineEnd + kGoOnWithout, kCitationCaption,
+                                platform::Buttons::OkCancel, platform::Icon::Question, 1}) != platform::Answer::Ok)
+            return State::NotStarted;
     }
     m_state = State::Waiting; // running; the state is settled below
     if (options.html) m_view.hideRunControls();
@@ -174,7 +187,7 @@ CitationRun::State CitationRun::finish()
         m_view.showChart(ChartOps(chart, ChartTextWidth));
         QString text = kAnalysisEnd;
         if (!m_failed.isEmpty()) text += kLineEnd + kLineEnd + NotFetchedNote(m_failed);
-        if (!m_cut.empty()) text += kLineEnd + kLineEnd + CutPagesNote(m_cut);
+        if (!m_cut.empty()) text += kLineEnd + kLineEnd + CutPagesNote(m_cut).replace(QLatin1Char('\n'), kLineEnd);
         if (!skipped.isEmpty()) text += kLineEnd + kLineEnd + SkippedNote(skipped);
         io.dialogs.message({text, {}, platform::Buttons::Ok, platform::Icon::None, 1});
         m_state = State::ChartShown;
@@ -362,11 +375,16 @@ bool CitationRun::fetchCitingPages()
         const CitationPage page = ParseCitationPage(*reply);
         m_cited.insert(m_cited.end(), page.cited.begin(), page.cited.end());
         if (!page.hasCitingHeading) continue;
-        // The count is the one the page states; a page cut inside its table gives the owners of
-        // the rows it holds, and the report names the rest as missing.
+        // The count is the one the page states. A table whose rows read fall short of it (cut
+        // inside the table, or rows that could not be read) gives the owners of the rows it
+        // holds, and the report names the rest as missing; a table read whole is whole, with its
+        // "</table>" or without.
         if (!page.countText.isEmpty()) m_rows[size_t(i)] = CountRow(target, page.countText);
         m_citingTable += page.citingRows;
-        if (page.cutShort) m_cut.push_back({target, RowCount(m_rows[size_t(i)]), CitingEntryCount(page.citingRows)});
+        const int read = CitingEntryCount(page.citingRows);
+        const int stated = RowCount(m_rows[size_t(i)]);
+        if (read < stated || (page.cutShort && page.countText.isEmpty()))
+            m_cut.push_back({target, stated, read, page.cutShort});
     }
     m_view.hideFetchProgress();
     io.events.pump();

@@ -125,7 +125,7 @@ private:
     QString m_linkHtml;
     std::vector<QString> m_rows;
     QStringList m_failed; // targets whose citation page could not be fetched
-    std::vector<CutPage> m_cut; // targets whose citation page ended inside its table
+    std::vector<CutPage> m_cut; // targets whose citing table lacks rows
     QString m_citingTable;
     std::vector<QString> m_cited;
     QString m_second, m_third;

@@ -4,6 +4,9 @@
 #include "platform/FileRead.h"
 #include "shared/NumberText.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tovrin::citation {
 
 bool IsNumberModeText(const QString& clipboardText)
@@ -11,10 +14,75 @@ bool IsNumberModeText(const QString& clipboardText)
     return !clipboardText.isEmpty() && clipboardText.size() <= kNumberModeLimit;
 }
 
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool allDigits(QStringView t)
+{
+    for (const QChar c : t)
+        if (!isDigit(c)) return false;
+    return !t.isEmpty();
+}
+
+// "10,987,654" → "10987654": the commas of a number written in groups of three (a first group
+// of one to three digits, then groups of exactly three) go; every other comma stays.
+QString joinDigitGroups(const QString& text)
+{
+    const qsizetype n = text.size();
+    auto digitAt = [&](qsizetype k) { return k < n && isDigit(text.at(k)); };
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        if (!digitAt(i)) {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (digitAt(end)) ++end;
+        if (end - i <= 3 && (i == 0 || text.at(i - 1) != u',')) {
+            qsizetype grouped = end;
+            while (grouped < n && text.at(grouped) == u',' && digitAt(grouped + 1) && digitAt(grouped + 2) &&
+                   digitAt(grouped + 3) && !digitAt(grouped + 4))
+                grouped += 4;
+            if (grouped > end) {
+                for (qsizetype k = i; k < grouped; ++k)
+                    if (text.at(k) != u',') out += text.at(k);
+                i = grouped;
+                continue;
+            }
+        }
+        out += QStringView(text).mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+// An eight-digit US patent (granted since 2018: 10,000,000 on). Eight digits from 19000000 on
+// are no patent yet, and read as dates (19990105, 20010522) of a copied page.
+bool isEightDigitPatent(QStringView t) { return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9'; }
+
+// A target as the token gives it: seven characters (patents, reissues "RE35123"), or eight
+// digits; a reissue's kind "E" after it is not part of the number.
+std::optional<QString> targetOf(QStringView token)
+{
+    if (token.size() == 7 || isEightDigitPatent(token)) return token.toString();
+    if (token.endsWith(u'E')) {
+        while (token.endsWith(u'E')) token.chop(1);
+        if (token.size() == 7 || isEightDigitPatent(token)) return token.toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TargetList ParseTargetNumbers(const QString& input, bool normalise)
 {
     QString text = input;
-    if (normalise) text = shared::narrowUpper(text).replace(QLatin1Char(','), QLatin1Char(' '));
+    if (normalise) text = shared::narrowUpper(text);
+    text = joinDigitGroups(text);
+    if (normalise) text.replace(QLatin1Char(','), QLatin1Char(' '));
     for (QChar& c : text)
         if (c.unicode() < u' ') c = QLatin1Char(' ');
     // Runs of blanks do not change the tokens; one trailing blank closes the last one.
@@ -22,21 +90,52 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
 
     TargetList out;
     qsizetype start = -1;
+    // The token before, while it may be the year of "2024/0098765": its text, its closing
+    // character and whether it was named.
+    struct Year {
+        QString text;
+        qsizetype close = -1;
+        bool named = false;
+    } year;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if ((c >= u'0' && c <= u'9') || c == u'R') {
+        if (isDigit(c) || c == u'R') {
             if (start < 0) start = i;
-        } else if (c == u'E') {
             continue;
-        } else if (start >= 0) {
-            if (i - start == 7 && int(out.numbers.size()) < kMaxTargets) {
-                out.numbers.push_back(text.mid(start, 7));
-                out.joined += out.numbers.back() + QLatin1Char(' ');
-            }
-            start = -1;
         }
+        if (c == u'E' || start < 0) continue;
+        const qsizetype from = std::exchange(start, -1);
+        const QStringView token = QStringView(text).mid(from, i - from);
+        const Year before = std::exchange(year, Year{});
+        // A published application written "2024/0098765" is one number, and no target.
+        if (before.close == from - 1 && text.at(before.close) == u'/' && allDigits(token)) {
+            const QString application = before.text + QLatin1Char('/') + token.toString();
+            if (before.named) out.dropped.back() = application;
+            else out.dropped << application;
+            continue;
+        }
+        if (const auto target = targetOf(token); target && int(out.numbers.size()) < kMaxTargets) {
+            out.numbers.push_back(*target);
+            out.joined += *target + QLatin1Char(' ');
+            continue;
+        }
+        // Named: what reads as a patent number meant (five characters or more, or written after
+        // "US"). Short numbers of a copied text, the digit of a kind code ("B1") and the box's
+        // total ("合計 3件") are passed over, as is what holds no digit.
+        const bool number = std::any_of(token.begin(), token.end(), isDigit);
+        const bool afterUs = QStringView(text).left(from).trimmed().endsWith(u"US", Qt::CaseInsensitive);
+        const bool named = number && (token.size() >= 5 || afterUs) && c != u'件';
+        if (named) out.dropped << token.toString();
+        if (token.size() == 4 && allDigits(token)) year = {token.toString(), i, named};
     }
     return out;
+}
+
+QString DroppedNumbersText(const QStringList& dropped)
+{
+    return QStringLiteral("次の番号は対象にしていません；") + dropped.join(QLatin1Char(' ')) + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。") +
+           QStringLiteral("公開番号（年と7桁）は対象になりません。");
 }
 
 QString TargetBoxText(const TargetList& targets)

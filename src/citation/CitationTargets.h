@@ -9,6 +9,7 @@ namespace tovrin::citation {
 
 // Window name of the citation analysis, as the intake and the job runner open it.
 inline const QString kCitationWindow = QStringLiteral("PWCit");
+inline const QString kCitationCaption = QStringLiteral("Patent Web／Citation");
 
 // A clipboard text of 1 to this many characters is a list of numbers (number mode); an empty
 // or longer one means the saved citing page is read (full-text mode).
@@ -18,14 +19,22 @@ constexpr int kMaxTargets = 9000;
 bool IsNumberModeText(const QString& clipboardText);
 
 struct TargetList {
-    std::vector<QString> numbers; // seven-character tokens, as parsed
+    std::vector<QString> numbers; // the targets, as parsed
     QString joined;               // each accepted number followed by a blank
+    QStringList dropped;          // numbers read that are no target, as written
 };
 
-// Cuts the text into seven-character number tokens: a token opens at a digit or "R", "E" is
-// passed over, any other character closes it. With `normalise` the text is first upper-cased,
-// narrowed and its commas turned into blanks (the window's load does this, the run does not).
+// Cuts the text into number tokens: a token opens at a digit or "R", "E" is passed over, any
+// other character closes it. A target is a token of seven characters (patents, reissues
+// "RE35123") or an eight-digit patent; a number written in groups ("10,987,654") is read whole.
+// Other numbers of five characters or more, or written after "US" (published applications
+// "20240098765" or "2024/0098765", numbers of other lengths), are listed in `dropped`.
+// With `normalise` the text is first upper-cased, narrowed and its other commas turned into
+// blanks (the window's load does this, the run does not).
 TargetList ParseTargetNumbers(const QString& text, bool normalise);
+
+// The word on numbers that are no target: the numbers, and what a target is.
+QString DroppedNumbersText(const QStringList& dropped);
 
 // The target box text: the numbers, then " 合計", the count with its sign place and "件".
 QString TargetBoxText(const TargetList& targets);

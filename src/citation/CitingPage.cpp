@@ -116,14 +116,16 @@ CitationPage ParseCitationPage(const QString& reply)
         c = q2 + 10;
     }
 
-    const qsizetype h = reply.indexOf(QStringLiteral("<B>Patents Citing This One"));
+    // The heading in any case: "<B>" of the service's pages, "<b>" of today's.
+    const qsizetype h = reply.indexOf(QStringLiteral("<B>Patents Citing This One"), 0, Qt::CaseInsensitive);
     if (h < 0) return page;
     page.hasCitingHeading = true;
     const qsizetype l = reply.indexOf(QLatin1Char('('), h);
     const qsizetype r = reply.indexOf(QLatin1Char(')'), h);
     if (l >= 0 && r > l) {
+        // A count of thousands may be written with its separators ("1,234").
         bool ok = false;
-        const int n = reply.mid(l + 1, r - l - 1).trimmed().toInt(&ok);
+        const int n = reply.mid(l + 1, r - l - 1).remove(QLatin1Char(',')).trimmed().toInt(&ok);
         if (ok) page.countText = shared::numberText(n);
     }
     // Rows in either case, with attributes or none.

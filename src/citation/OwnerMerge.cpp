@@ -67,24 +67,67 @@ bool prefixesMatch(const std::vector<QStringView>& prefixes, const QString& exis
 
 } // namespace
 
+namespace {
+
+qsizetype findMark(const QString& text, const QString& mark, qsizetype from)
+{
+    return text.indexOf(mark, from, Qt::CaseInsensitive);
+}
+
+qsizetype skipBlanks(const QString& t, qsizetype i)
+{
+    while (i < t.size() && (t.at(i) == u' ' || t.at(i) == u'\t' || t.at(i) == u'\r' || t.at(i) == u'\n')) ++i;
+    return i;
+}
+
+// The end of the image link that stands before a citing number: "border=0></a>" in any case,
+// the value quoted or not ("BORDER=0></A>", border="0"></a>). The position after it, or -1.
+qsizetype afterImageLink(const QString& t, qsizetype from)
+{
+    static const QString border = QStringLiteral("border");
+    static const QString anchorClose = QStringLiteral("</a>");
+    for (qsizetype b = findMark(t, border, from); b >= 0; b = findMark(t, border, b + border.size())) {
+        qsizetype i = skipBlanks(t, b + border.size());
+        if (i >= t.size() || t.at(i) != u'=') continue;
+        i = skipBlanks(t, i + 1);
+        const QChar quote = i < t.size() && (t.at(i) == u'"' || t.at(i) == u'\'') ? t.at(i) : QChar();
+        if (!quote.isNull()) ++i;
+        if (i >= t.size() || t.at(i) != u'0') continue;
+        ++i;
+        if (!quote.isNull()) {
+            if (i >= t.size() || t.at(i) != quote) continue;
+            ++i;
+        }
+        i = skipBlanks(t, i);
+        if (i < t.size() && t.at(i) == u'/') i = skipBlanks(t, i + 1);
+        if (i >= t.size() || t.at(i) != u'>') continue;
+        ++i;
+        if (QStringView(t).mid(i, anchorClose.size()).compare(anchorClose, Qt::CaseInsensitive) != 0) continue;
+        return i + anchorClose.size();
+    }
+    return -1;
+}
+
+} // namespace
+
 bool CitingTableCursor::next(CitingEntry& entry)
 {
-    static const QString anchorEnd = QStringLiteral("border=0></a>");
-    const qsizetype p1 = m_table.indexOf(anchorEnd, m_pos);
-    if (p1 < 0) return false;
-    const qsizetype p2 = m_table.indexOf(kNbsp, p1);
+    // The row marks are read in any case: pages of the service in upper case, saved pages of
+    // today's browsers in lower case with quoted attributes.
+    const qsizetype numberAt = afterImageLink(m_table, m_pos);
+    if (numberAt < 0) return false;
+    const qsizetype p2 = findMark(m_table, kNbsp, numberAt);
     if (p2 < 0) return false;
-    const qsizetype numberAt = p1 + anchorEnd.size();
-    const qsizetype p3 = m_table.indexOf(kCellEnd, p2);
+    const qsizetype p3 = findMark(m_table, kCellEnd, p2);
     if (p3 < 0) return false;
-    const qsizetype p4 = m_table.indexOf(kNbsp, p3);
+    const qsizetype p4 = findMark(m_table, kNbsp, p3);
     if (p4 < 0) return false;
-    qsizetype q = m_table.indexOf(kNbsp, p4 + 2);
+    qsizetype q = findMark(m_table, kNbsp, p4 + 2);
     if (q < 0) return false;
-    while (QStringView(m_table).mid(q, kNbsp.size()) == kNbsp) q += kNbsp.size();
-    const qsizetype e = m_table.indexOf(kCellEnd, q);
+    while (QStringView(m_table).mid(q, kNbsp.size()).compare(kNbsp, Qt::CaseInsensitive) == 0) q += kNbsp.size();
+    const qsizetype e = findMark(m_table, kCellEnd, q);
     if (e < 0) return false;
-    entry.number = m_table.mid(numberAt, std::max<qsizetype>(0, p2 - numberAt));
+    entry.number = m_table.mid(numberAt, p2 - numberAt);
     entry.yearText = p4 >= 8 ? QStringView(m_table).mid(p4 - 8, 4) : QStringView();
     entry.owner = QStringView(m_table).mid(q, e - q);
     m_pos = e;

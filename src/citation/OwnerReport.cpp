@@ -140,13 +140,21 @@ QString NotFetchedNote(const QStringList& targets)
 
 QString CutPagesNote(const std::vector<CutPage>& pages)
 {
-    if (pages.empty()) return {};
-    QStringList items;
-    for (const CutPage& p : pages)
-        items << p.target + QStringLiteral("（") + QString::number(p.stated) + QStringLiteral("件中") +
-                     QString::number(std::max(0, p.stated - p.read)) + QStringLiteral("件が不足）");
-    return QStringLiteral("※引用ページが途中で切れていたため，引用特許の一部が分析に含まれていない対象特許；") +
-           items.join(QLatin1Char(' '));
+    QStringList cut, unread;
+    for (const CutPage& p : pages) {
+        const QString missing = p.stated > 0 ? QString::number(p.stated) + QStringLiteral("件中") +
+                                                   QString::number(std::max(0, p.stated - p.read)) + QStringLiteral("件が不足")
+                                             : QStringLiteral("件数不明");
+        (p.cut ? cut : unread) << p.target + QStringLiteral("（") + missing + QStringLiteral("）");
+    }
+    QStringList lines;
+    if (!cut.isEmpty())
+        lines << QStringLiteral("※引用ページが途中で切れていたため，引用特許の一部が分析に含まれていない対象特許；") +
+                     cut.join(QLatin1Char(' '));
+    if (!unread.isEmpty())
+        lines << QStringLiteral("※引用ページの表を一部読み取れなかったため，引用特許の一部が分析に含まれていない対象特許；") +
+                     unread.join(QLatin1Char(' '));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString SkippedNote(const QStringList& skipped)
@@ -197,7 +205,9 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
         out << QStringLiteral("<font size=2 color=#cc0000>") + shared::escapeHtmlWithQuotes(NotFetchedNote(d.notFetched)) +
                    QStringLiteral("</font><br>");
     if (!d.cut.empty())
-        out << QStringLiteral("<font size=2 color=#cc0000>") + CutPagesNote(d.cut).toHtmlEscaped() + QStringLiteral("</font><br>");
+        out << QStringLiteral("<font size=2 color=#cc0000>") +
+                   CutPagesNote(d.cut).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                   QStringLiteral("</font><br>");
 
     if (d.ranked.empty()) {
         // Nothing counted says "０件" only when every target's page was read.

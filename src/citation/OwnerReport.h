@@ -59,15 +59,18 @@ inline const QString kNotFetchedTableLine =
 // The note naming the targets whose citation page could not be fetched (plain text).
 QString NotFetchedNote(const QStringList& targets);
 
-// A target whose citing page ended inside its table: the count the page states and the rows it
-// held (their owners are counted; the others are missing).
+// A target whose citing table gave fewer rows than its page states: the page ended inside its
+// table (`cut`), or rows of it could not be read. The owners of the rows read are counted; the
+// others are missing.
 struct CutPage {
     QString target;
     int stated = 0;
     int read = 0;
+    bool cut = true;
 };
-// The note naming the cut pages and how many of their citing patents are missing (plain text);
-// empty when there are none.
+// The note naming those pages and how many of their citing patents are missing (plain text): one
+// line for the cut pages, one for the pages whose rows could not all be read; empty when there
+// are none.
 QString CutPagesNote(const std::vector<CutPage>& pages);
 
 // The note on citing patents left out of the table: count and numbers (plain text); empty
@@ -84,7 +87,7 @@ struct ReportData {
     std::vector<RankedOwner> ranked;
     QStringList skipped;
     QStringList notFetched; // targets whose citation page could not be fetched
-    std::vector<CutPage> cut; // targets whose citation page ended inside its table
+    std::vector<CutPage> cut; // targets whose citing table lacks rows
 };
 
 // The whole report file: head, title, targets, cited patents, owner table, notes. Number

@@ -138,33 +138,40 @@ bool ApplicantTable::readLines(const QStringList& lines)
     m_anyDate = false;
     if (lines.isEmpty()) return false;
     m_columns = ReadApplicantHeader(lines.first());
-    const qsizetype headerFields = QuotedFields(lines.first()).size();
-    // A record starts at a line with a field that opens with a date (era or western).
-    auto startsRecord = [](const QString& line) {
+    // A line with a field that opens with a date (era or western).
+    auto dated = [](const QString& line) {
         for (qsizetype q = line.indexOf(kQuote); q >= 0; q = line.indexOf(kQuote, q + 1))
             if (shared::dateYearAt(line, q + 1)) return true;
         return false;
     };
-    // A line without such a date continues the record before it, unless that record is complete
-    // (every quote closed, as many fields as the header) or there is none yet: then it is a record
-    // of its own whose date cannot be read, and the user is told of it.
+    // The record bounds follow the quotes: while a field of the record runs on past its line,
+    // every line continues it, a date in it or not; with every quote closed, a line that opens a
+    // field starts the next record. Where this differs from the dates, the lines are named: a
+    // record with no date in any of its lines (by its first line), a dated line inside a field.
     QString record;
-    qsizetype quotes = 0; // in `record`; each field opens with one
+    bool fieldOpen = false;
+    int recordLine = 0; // the first line of the record, 0 for the lines before any record
+    bool recordDated = false;
+    auto closeRecord = [&] {
+        if (recordLine > 0 && !recordDated) m_undatedLines << recordLine;
+    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const bool dated = startsRecord(line);
-        const bool complete = record.isEmpty() || (quotes % 2 == 0 && quotes / 2 >= headerFields);
-        const bool undated = !dated && complete && line.contains(kQuote);
-        if (undated) m_undatedLines << int(i + 1);
-        if (undated || dated) {
+        const bool withDate = dated(line);
+        if (!fieldOpen && line.contains(kQuote)) {
+            closeRecord();
             if (!record.isEmpty()) processRecord(record);
             record = line;
-            quotes = 0;
+            recordLine = int(i + 1);
+            recordDated = withDate;
         } else {
+            if (withDate) m_joinedLines << int(i + 1);
             record += line;
+            recordDated = recordDated || withDate;
         }
-        quotes += line.count(kQuote);
+        if (line.count(kQuote) % 2) fieldOpen = !fieldOpen;
     }
+    closeRecord();
     processRecord(record); // the last record, even when empty
     return m_anyDate;
 }
@@ -312,14 +319,37 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
     return out;
 }
 
-QString UndatedLinesMessage(const QList<int>& lines)
+namespace {
+
+// "12，15行目", the first twenty named and the rest counted.
+QString namedLines(const QList<int>& lines)
 {
     constexpr int kNamed = 20;
     QStringList numbers;
     for (int i = 0; i < lines.size() && i < kNamed; ++i) numbers << QString::number(lines[i]);
     QString text = numbers.join(QStringLiteral("，"));
     if (lines.size() > kNamed) text += QStringLiteral(" ほか%1行").arg(lines.size() - kNamed);
-    return QStringLiteral("日付の読めない行を，それぞれ１件として数えました：%1行目").arg(text);
+    return text + QStringLiteral("行目");
+}
+
+} // namespace
+
+QString UndatedLinesMessage(const QList<int>& lines)
+{
+    return QStringLiteral("日付の読めない行を，それぞれ１件として数えました：") + namedLines(lines);
+}
+
+QString JoinedLinesMessage(const QList<int>& lines)
+{
+    return QStringLiteral("項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：") + namedLines(lines);
+}
+
+QString RecordBoundsMessage(const ApplicantTable& table)
+{
+    QStringList parts;
+    if (!table.undatedLines().isEmpty()) parts << UndatedLinesMessage(table.undatedLines());
+    if (!table.joinedLines().isEmpty()) parts << JoinedLinesMessage(table.joinedLines());
+    return parts.join(QStringLiteral("\n"));
 }
 
 QString ApplicantTableFileName(const QDate& day)
@@ -391,7 +421,7 @@ StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, 
         session.io.programEnd.end(kNoDateError);
         return StartOutcome::Ended;
     }
-    if (!table.undatedLines().isEmpty()) dialogs.inform(UndatedLinesMessage(table.undatedLines()));
+    if (const QString bounds = RecordBoundsMessage(table); !bounds.isEmpty()) dialogs.inform(bounds);
     return StartOutcome::Ready;
 }
 

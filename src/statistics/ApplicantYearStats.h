@@ -74,9 +74,12 @@ public:
     // "公開", "公告" or "公表": the kind of the last number that matched; empty when none did.
     const QString& publicationKind() const { return m_publicationKind; }
     const std::vector<Row>& rows() const { return m_rows; }
-    // Lines of the file (1-based) that begin no record by a date, yet cannot belong to the record
-    // before them: each was counted as a record of its own.
+    // Lines of the file (1-based) that begin a record with no date in any of its lines, since they
+    // cannot belong to the record before them: each was counted as a record of its own.
     const QList<int>& undatedLines() const { return m_undatedLines; }
+    // Lines of the file (1-based) that hold a date at a field's start, yet were read as the
+    // continuation of the record before them, since a field of that record ran on past its line.
+    const QList<int>& joinedLines() const { return m_joinedLines; }
     // The written years, first and last.
     std::pair<int, int> yearRange() const;
     // Whether a counted document has no year (the table then has its "年不明" column).
@@ -101,6 +104,7 @@ private:
     int m_undated = 0;
     int m_thisYear = QDate::currentDate().year();
     QList<int> m_undatedLines;
+    QList<int> m_joinedLines;
     QString m_publicationKind;
     QString m_publicationText;
     bool m_anyDate = false;
@@ -139,6 +143,11 @@ inline const QString kNoDateError = QStringLiteral("エラー･･･公開日�
 inline const QString kWriteError = QStringLiteral("エラー・・・データ書込み不良");
 // Lines of the download that no date begins, each counted as a record of its own.
 QString UndatedLinesMessage(const QList<int>& lines);
+// Lines with a date that were read as the continuation of the record before them.
+QString JoinedLinesMessage(const QList<int>& lines);
+// What the reading tells of its record bounds: the two messages above, those that apply, one a
+// line; empty when every record began at a date and no dated line was joined.
+QString RecordBoundsMessage(const ApplicantTable& table);
 
 // The window's printed surface.
 class AnalysisSurface {

@@ -72,6 +72,43 @@ TEST(NumberLink, LinksByPrefix)
     EXPECT_EQ(MakeNumberLink(n, jp.fn()), QStringLiteral("JP0912345")); // Cancel: plain
 }
 
+// The rows of a citing table in the forms they come in: the service's upper case, today's lower
+// case with quoted attributes, and the form the builder writes; each gives number, year, owner.
+TEST(OwnerMerge, CitingRowsAreReadInAnyCase)
+{
+    const struct {
+        const char* name;
+        QString row;
+    } forms[] = {
+        {"builder", test::CitingRowHtml({"US6000001B1", "20010105", "Sony Corporation"})},
+        {"upper case",
+         QStringLiteral("<TR VALIGN=TOP><TD><A HREF=/cgi-bin/patgo.pl?patnum=US6000001><IMG SRC=/img/pdf.gif BORDER=0></A>"
+                        "US6000001&NBSP;B1</TD><TD>20010105&nbsp;</TD><TD>&nbsp;&NBSP;Sony Corporation</TD></TR>")},
+        {"quoted",
+         QStringLiteral("<tr valign=\"top\"><td><a href=\"/cgi-bin/patgo.pl?patnum=US6000001\"><img src=\"/img/pdf.gif\" "
+                        "border=\"0\"></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td><td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
+        {"single quotes, closed image",
+         QStringLiteral("<tr><td><a href='x'><img src='y' border = '0' /></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td>"
+                        "<td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        CitingTableCursor cursor(QStringLiteral("<table border=1>") + f.row + f.row);
+        CitingEntry e;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(cursor.next(e));
+            EXPECT_TRUE(e.number.startsWith(QStringLiteral("US6000001")));
+            EXPECT_EQ(e.yearText.toString(), QStringLiteral("2001"));
+            EXPECT_EQ(e.owner.toString(), QStringLiteral("Sony Corporation"));
+        }
+        EXPECT_FALSE(cursor.next(e));
+    }
+    // An image with another border, or a border not closing the link, starts no row.
+    EXPECT_EQ(CitingEntryCount(QStringLiteral("<img border=1></a>US1&nbsp;</td><td>20010105&nbsp;</td><td>&nbsp;X</td>"
+                                              "<img border=0>US2&nbsp;</td><td>20010105&nbsp;</td><td>&nbsp;X</td>")),
+              0);
+}
+
 TEST(OwnerMerge, NamesAreNormalised)
 {
     const struct {

@@ -376,3 +376,115 @@ TEST(CitationRun, EveryReplyShapeKeepsItsStatedCount)
     for (int i : {3, 4, 5}) EXPECT_TRUE(report.contains(QStringLiteral("US%1").arg(6000000 + i))) << i;
     EXPECT_FALSE(report.contains(QStringLiteral("US6000006")));
 }
+
+// Today's numbers as a user pastes them: eight-digit patents and a reissue, with kind codes and
+// commas, are fetched and counted; the addresses carry the whole number. A published
+// application is named at the load and never asked for.
+TEST(CitationRun, EightDigitPatentsAndReissuesAreTargets)
+{
+    RunFixture f;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    const QStringList targets{QStringLiteral("US10987654"), QStringLiteral("US7654321"), QStringLiteral("USRE48765")};
+    for (int i = 0; i < targets.size(); ++i)
+        f.reply(kPatgo.arg(QString(), QString(), targets[i]), link + test::CitationReply({}, citing(i + 1, QStringLiteral("Acme Inc."))));
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    const LoadResult load =
+        LoadCitationInput(*f.ts.session, QStringLiteral("US10,987,654 B2, US7654321 B1, RE48765, US20240098765 A1"));
+    ASSERT_EQ(f.ts.dialogs.messages().size(), 1);
+    EXPECT_TRUE(f.ts.dialogs.messages()[0].startsWith(QStringLiteral("次の番号は対象にしていません；20240098765\r\n")));
+    EXPECT_EQ(TargetBoxText(load.targets), QStringLiteral("10987654 7654321 RE48765  合計 3件"));
+    EXPECT_EQ(ReportFileName(*load.firstTarget), QStringLiteral("CT10987654.htm"));
+
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.html = true;
+    o.reportName = ReportFileName(*load.firstTarget);
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+    EXPECT_EQ(f.ts.dialogs.messages().size(), 1); // the box held targets only: nothing more to say
+
+    QStringList asked;
+    for (const QString& t : targets) asked << kPatgo.arg(QString(), QString(), t);
+    EXPECT_EQ(f.requested(), asked);
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT10987654-K.csv"))).mid(3),
+              (QStringList{"US10987654, 1", "US7654321, 2", "USRE48765, 3"}));
+    const QString report = test::readLines(f.data(QStringLiteral("CT10987654.htm"))).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("s1='10987654'.WKU.&OS=PN/10987654&RS=PN/10987654\" target=\"_blank\">US10987654</A>")));
+    EXPECT_TRUE(report.contains(QStringLiteral("s1='RE48765'.WKU.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("<b>Acme</b>")));
+}
+
+// Numbers typed into the target box that are no target are named before anything is fetched:
+// Cancel leaves the window for mending the box, OK goes on with the targets.
+TEST(CitationRun, NumbersOfTheBoxThatAreNoTargetAreNamedFirst)
+{
+    RunFixture f;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US10987654")), link + test::CitationReply({}, citing(2, QStringLiteral("Acme Inc."))));
+    LoadResult load;
+    load.numberMode = true;
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.countsOnly = true;
+    o.reportName = QStringLiteral("CT.htm");
+    o.targetText = QStringLiteral("US10987654 B2\nUS 2024/0098765 A1\nre48765");
+    f.ts.dialogs.queue(QStringLiteral("Cancel"));
+    EXPECT_EQ(run.start(o), CitationRun::State::NotStarted);
+    ASSERT_EQ(f.ts.dialogs.transcript.size(), 1u);
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.startsWith(QStringLiteral("次の番号は対象にしていません；2024/0098765 48765\r\n")));
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.endsWith(QStringLiteral("このまま分析しますか？")));
+    EXPECT_TRUE(f.server.requests.isEmpty());
+
+    f.ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+    EXPECT_EQ(f.requested(), QStringList{kPatgo.arg(QString(), QString(), QStringLiteral("US10987654"))});
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT-K.csv"))).mid(3), QStringList{QStringLiteral("US10987654, 2")});
+}
+
+// A citing page in upper case keeps its owners; a table read whole is whole without its
+// "</table>"; a count of thousands is read with its commas; a table whose rows cannot all be
+// read is named with what it lacks.
+TEST(CitationRun, CitingTablesInAnyCaseKeepTheirOwners)
+{
+    RunFixture f;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    const std::vector<test::CitingSpec> all = test::GeneratedCiting(7, 7);
+    auto rows = [&](int first, int n) { return std::vector<test::CitingSpec>(all.begin() + first, all.begin() + first + n); };
+    // The service's upper case: tags, attributes and the row marks.
+    QString upper = test::CitationReply({}, rows(0, 2));
+    for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "&nbsp;", "</table>"})
+        upper.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
+    // Three rows, the page ends after its last row without "</table>".
+    QString open = test::CitationReply({}, rows(2, 3));
+    open.truncate(open.indexOf(QStringLiteral("</table>")));
+    // Today's lower case with quoted attributes, a count written with commas, two rows of it.
+    QString today = test::CitationReply({}, rows(5, 2));
+    today.replace(QStringLiteral("border=0"), QStringLiteral("border=\"0\"")).replace(QStringLiteral("<B>Patents Citing This One (2)"),
+                                                                                     QStringLiteral("<b>Patents Citing This One (1,234)"));
+    const QString replies[] = {upper, open, today};
+    for (int i = 0; i < 3; ++i) f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US500000%1").arg(i + 1)), link + replies[i]);
+    LoadResult load;
+    load.numberMode = true;
+    load.targets = ParseTargetNumbers(QStringLiteral("5000001 5000002 5000003"), true);
+    load.firstTarget = load.targets.numbers.front();
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.html = true;
+    o.reportName = QStringLiteral("CT.htm");
+    o.targetText = TargetBoxText(load.targets);
+    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT-K.csv"))).mid(3),
+              (QStringList{"US5000001, 2", "US5000002, 3", "US5000003, 1234"}));
+    ASSERT_EQ(run.cutPages().size(), 1u);
+    EXPECT_EQ(run.cutPages()[0].target, QStringLiteral("US5000003"));
+    EXPECT_FALSE(run.cutPages()[0].cut);
+    const QString report = test::readLines(f.data(QStringLiteral("CT.htm"))).join(QLatin1Char('\n'));
+    for (const auto& c : all) {
+        SCOPED_TRACE(c.owner.toStdString());
+        EXPECT_TRUE(report.contains(QStringLiteral("<b>") + c.owner.section(QLatin1Char(' '), 0, 0) + QStringLiteral("</b>")));
+    }
+    EXPECT_FALSE(report.contains(QStringLiteral("途中で切れていた")));
+    EXPECT_TRUE(report.contains(QStringLiteral("※引用ページの表を一部読み取れなかったため，引用特許の一部が分析に含まれていない対象特許；"
+                                               "US5000003（1234件中1232件が不足）")));
+}

@@ -15,24 +15,41 @@
 using namespace tovrin;
 using namespace tovrin::citation;
 
-TEST(CitationTargets, NumbersAreSevenCharacterTokens)
+// Targets are the seven-character tokens and the eight-digit patents of today, written with or
+// without commas and kind codes; every other number is named, never dropped without a word.
+TEST(CitationTargets, NumbersAreTargetsOrNamed)
 {
     const struct {
         const char* text;
         bool normalise;
         QStringList numbers;
+        QStringList dropped;
     } cases[] = {
-        {"US5123456, us5234567 re35123", true, {"5123456", "5234567", "RE35123"}},
-        {"5,123,456 12345678 D345678 US6000001", true, {"6000001"}},
-        {"ＵＳ６１２３４５６\tRE35123\r\n", true, {"6123456", "RE35123"}},
-        {"us5234567 re35123", false, {"5234567"}}, // no upper-casing on the run
-        {"5123456 5234567  合計 2件", false, {"5123456", "5234567"}},
+        {"US5123456, us5234567 re35123", true, {"5123456", "5234567", "RE35123"}, {}},
+        {"5,123,456 12345678 D345678 US6000001", true, {"5123456", "12345678", "6000001"}, {"345678"}},
+        {"ＵＳ６１２３４５６\tRE35123\r\n", true, {"6123456", "RE35123"}, {}},
+        {"us5234567 re35123", false, {"5234567"}, {"35123"}}, // no upper-casing on the run
+        {"5123456 5234567  合計 2件", false, {"5123456", "5234567"}, {}},
+        {"US10987654 B2, US7654321 B1, RE48765", true, {"10987654", "7654321", "RE48765"}, {}},
+        {"US10987654 B2, US7654321 B1, RE48765", false, {"10987654", "7654321", "RE48765"}, {}},
+        {"US 10,987,654 B2 USRE48,765 E 5123456,5234567", false, {"10987654", "RE48765", "5123456", "5234567"}, {}},
+        {"US10987654B2 RE48765E US9876543B1", true, {"10987654", "RE48765", "9876543"}, {}},
+        // Published applications, dates of a copied page, numbers of other lengths: named.
+        {"US20240098765 A1, US 2024/0098765 A1, 19990105 20010522 US123456789", true, {},
+         {"20240098765", "2024/0098765", "19990105", "20010522", "123456789"}},
+        {"Text6", false, {}, {}},
+        // Short numbers of a copied text are no number meant, unless written after "US".
+        {"Abstract line 12 (1,234) &#0038; US 5123 us512", true, {}, {"5123", "512"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto t = ParseTargetNumbers(QString::fromUtf8(c.text), c.normalise);
         EXPECT_EQ(QStringList(t.numbers.begin(), t.numbers.end()), c.numbers);
+        EXPECT_EQ(t.dropped, c.dropped);
     }
+    EXPECT_EQ(DroppedNumbersText({QStringLiteral("20240098765"), QStringLiteral("345678")}),
+              QStringLiteral("次の番号は対象にしていません；20240098765 345678\r\n\r\n"
+                             "対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。公開番号（年と7桁）は対象になりません。"));
     const auto t = ParseTargetNumbers(QStringLiteral("US5123456, us5234567 re35123"), true);
     EXPECT_EQ(TargetBoxText(t), QStringLiteral("5123456 5234567 RE35123  合計 3件"));
     EXPECT_EQ(TargetBoxText(ParseTargetNumbers(QStringLiteral("none"), true)), QStringLiteral(" 合計 0件"));

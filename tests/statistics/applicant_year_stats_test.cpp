@@ -254,6 +254,62 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
     EXPECT_EQ(UndatedLinesMessage({12, 15}), QStringLiteral("日付の読めない行を，それぞれ１件として数えました：12，15行目"));
 }
 
+// The record bounds follow the quotes, not the dates alone: a record whose last field stands
+// without quotes still ends at its line, so the undated records after it are counted and named;
+// a field that runs over lines keeps its record whole, even where a continued line holds a date.
+TEST(ApplicantYearStats, RecordBoundsFollowTheQuotes)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        int records;
+        QList<int> undated, joined;
+        std::vector<std::pair<const char16_t*, int>> counted; // applicant, year (0: 年不明)
+    } cases[] = {
+        {"last column unquoted, two undated records between dated ones",
+         {quoted({QStringLiteral("公報番号"), QStringLiteral("公開日"), QStringLiteral("出願人"), QStringLiteral("請求項数")}),
+          QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"青葉光学\",5"),
+          QStringLiteral("\"特開2021-2\",\"\",\"緑川化成\",3"),
+          QStringLiteral("\"特開2021-3\",\"不明\",\"北斗電機\",12"),
+          QStringLiteral("\"特開2022-4\",\"令和4年2月1日\",\"白樺工業\",2"),
+          QStringLiteral("\"特開2022-5\",\"2022/03/04\",\"紅葉精機\",1")},
+         5, {3, 4}, {},
+         {{u"青葉光学", 2021}, {u"緑川化成", 0}, {u"北斗電機", 0}, {u"白樺工業", 2022}, {u"紅葉精機", 2022}}},
+        {"abstracts over two and three lines before the dates",
+         {quoted({QStringLiteral("公報番号"), QStringLiteral("要約"), QStringLiteral("公開日"), QStringLiteral("出願人")}),
+          QStringLiteral("\"特開2021-1\",\"充電器に関する。"),
+          QStringLiteral("第二の段落\",\"令和3年1月7日\",\"青葉光学\""),
+          QStringLiteral("\"特開2021-2\",\"要約\",\"令和3年2月1日\",\"緑川化成\""),
+          QStringLiteral("\"特開2021-3\",\"一行目"),
+          QStringLiteral("二行目"),
+          QStringLiteral("三行目\",\"2021/03/01\",\"北斗電機\"")},
+         3, {}, {3, 7},
+         {{u"青葉光学", 2021}, {u"緑川化成", 2021}, {u"北斗電機", 2021}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicantTable t;
+        ASSERT_TRUE(t.readLines(c.lines));
+        EXPECT_EQ(t.recordCount(), c.records);
+        EXPECT_EQ(t.applicantCount(), int(c.counted.size()));
+        EXPECT_EQ(t.undatedLines(), c.undated);
+        EXPECT_EQ(t.joinedLines(), c.joined);
+        for (const auto& [name, year] : c.counted) {
+            const auto* row = rowOf(t, QString::fromUtf16(name));
+            ASSERT_TRUE(row) << QString::fromUtf16(name).toStdString();
+            EXPECT_EQ(year ? row->count(year) : row->undated, 1) << QString::fromUtf16(name).toStdString();
+        }
+    }
+
+    ApplicantTable both;
+    ASSERT_TRUE(both.readLines({cases[1].lines[0], cases[1].lines[1], cases[1].lines[2],
+                                QStringLiteral("\"特開2021-9\",\"\",\"\",\"緑川化成\"")}));
+    EXPECT_EQ(RecordBoundsMessage(both),
+              QStringLiteral("日付の読めない行を，それぞれ１件として数えました：4行目\n"
+                             "項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：3行目"));
+    EXPECT_EQ(RecordBoundsMessage(ApplicantTable()), QString());
+}
+
 // Dates out of all reason ("平成99999年", a year of 20210) give no year columns: they are counted
 // under "年不明", and the file's lines stay short.
 TEST(ApplicantYearStats, YearsOutOfReasonAreUndated)

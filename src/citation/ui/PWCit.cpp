@@ -25,7 +25,6 @@ namespace tovrin::citation::ui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Patent Web／Citation");
 const QColor kChartBackground(0xE0, 0xE0, 0xE0);
 
 QFont windowFont(double pt, bool bold = false)
@@ -64,7 +63,7 @@ double px(double mm) { return mm * 96.0 / 25.4; }
 
 PWCit::PWCit(Session& session) : Form(session, kCitationWindow)
 {
-    setWindowTitle(kCaption);
+    setWindowTitle(kCitationCaption);
     setFont(windowFont(9));
     resize(shared::ui::mmToPx(200), shared::ui::mmToPx(128));
 

@@ -130,6 +130,65 @@ TEST(CitationDrive, CopiedNumbersToCountsOnly)
     EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CT5123456.htm"))));
 }
 
+// Today's numbers on the number road: eight-digit patents and a reissue with their kind codes
+// are fetched, each under its whole number, and counted; the published application of the
+// clipboard is named when the window opens.
+TEST(CitationDrive, EightDigitPatentsOnTheNumberRoad)
+{
+    test::LoopbackServer server;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    std::vector<test::CitingSpec> citing;
+    for (int i = 0; i < 3; ++i) citing.push_back({QStringLiteral("US1100000%1").arg(i), "20220101", "Acme Inc."});
+    test::LoopbackServer::Reply page;
+    page.body = (link + test::CitationReply({}, citing)).toLatin1();
+    server.onAny(page);
+    DriveSession s;
+    ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                       QStringLiteral("clipboard \"US10987654 B2, US7654321 B1, RE48765, US20240098765 A1\""),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
+                       QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
+                       QStringLiteral("dump PWCit.Text1"), QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"),
+                       QStringLiteral("expect-end")},
+                      QStringLiteral("eight")));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("10987654 7654321 RE48765  合計 3件"));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CT10987654.htm"));
+    bool named = false;
+    for (const auto& e : s.log)
+        named |= e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox") &&
+                 e.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("次の番号は対象にしていません；20240098765"));
+    EXPECT_TRUE(named);
+    QStringList paths;
+    for (const auto& r : server.requests) paths << QString::fromLatin1(r.path);
+    EXPECT_EQ(paths, (QStringList{"/cgi-bin/patgo.pl?ticket=&env=&patnum=US10987654", "/cgi-bin/patgo.pl?ticket=&env=&patnum=US7654321",
+                                  "/cgi-bin/patgo.pl?ticket=&env=&patnum=USRE48765"}));
+    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10987654-K.csv"))).mid(3),
+              (QStringList{"US10987654, 3", "US7654321, 3", "USRE48765, 3"}));
+}
+
+// A saved citing page in upper case, as the service wrote its pages: every owner reaches the
+// report.
+TEST(CitationDrive, UpperCaseSavedPageKeepsItsOwners)
+{
+    DriveSession s;
+    test::SavedPageSpec spec;
+    spec.citing = {{"US6000001B1", "19990105", "Xerox Corporation"}, {"US6000002B1", "20000105", "Motorola, Inc."}};
+    // A page long enough to be read as the saved page (not as numbers).
+    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    QString page = test::SavedCitingPage(spec).join(QStringLiteral("\r\n"));
+    for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "</table>"})
+        page.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
+    const QString path = s.dir.write(QStringLiteral("page.htm"), page.toUtf8());
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                      QStringLiteral("upper")));
+    const QString html = platform::cp932::decode(test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Xerox</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Motorola,</b>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("target=\"_blank\">US6000002</A>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("不足")));
+}
+
 // The chart stays on the window; "Print" prints it, closing the window ends the program.
 TEST(CitationDrive, ChartPrintedAndClosed)
 {
