@@ -1,5 +1,6 @@
 #include "citation/CitingPage.h"
 
+#include "citation/PageMarks.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::citation {
@@ -23,17 +24,13 @@ qsizetype citingHeading(QStringView line)
     return upper;
 }
 
-// The text before the first "<B>" at or after `from`; `found` tells whether there was one.
-QStringView cutAtBold(QStringView text, qsizetype from, bool* found)
+// The text before the first "<B>" (in the page's case) at or after `from`; `found` tells whether
+// there was one.
+QStringView cutAtBold(QStringView text, qsizetype from, Qt::CaseSensitivity cs, bool* found)
 {
-    for (qsizetype at = text.indexOf(QChar(u'<'), from); at >= 0; at = text.indexOf(QChar(u'<'), at + 1)) {
-        if (text.mid(at, 3) == QStringView(u"<B>")) {
-            *found = true;
-            return text.left(at);
-        }
-    }
-    *found = false;
-    return text;
+    const qsizetype at = FindMark(text, u"<B>", from, cs);
+    *found = at >= 0;
+    return at >= 0 ? text.left(at) : text;
 }
 
 QString removeTags(const QString& text)
@@ -104,13 +101,21 @@ QString PlainPageText(const QString& html) { return decodeReferences(removeTags(
 CitationPage ParseCitationPage(const QString& reply)
 {
     CitationPage page;
-    qsizetype c = reply.indexOf(QStringLiteral("<B>Patents Cited"));
+    // The cited list as the service writes it, number between "'"; a page written otherwise is
+    // read in any case, its numbers between "'" or '"'.
+    static constexpr QStringView citedHeading(u"<B>Patents Cited");
+    const Qt::CaseSensitivity cs = MarkCase(reply, citedHeading);
+    qsizetype c = FindMark(reply, citedHeading, 0, cs);
     while (c >= 0) {
-        const qsizetype d = reply.indexOf(QStringLiteral("<DD>"), c);
+        const qsizetype d = FindMark(reply, u"<DD>", c, cs);
         if (d < 0) break;
-        const qsizetype q1 = reply.indexOf(QLatin1Char('\''), d);
+        qsizetype q1 = reply.indexOf(QLatin1Char('\''), d);
+        if (cs == Qt::CaseInsensitive) {
+            const qsizetype dq = reply.indexOf(QLatin1Char('"'), d);
+            if (dq >= 0 && (q1 < 0 || dq < q1)) q1 = dq;
+        }
         if (q1 < 0 || q1 - d > 50) break;
-        const qsizetype q2 = reply.indexOf(QLatin1Char('\''), q1 + 2);
+        const qsizetype q2 = reply.indexOf(reply.at(q1), q1 + 2);
         if (q2 < 0) break;
         page.cited.push_back(reply.mid(q1 + 1, q2 - q1 - 1));
         c = q2 + 10;
@@ -191,18 +196,17 @@ std::optional<QString> TicketFromReply(const QString& reply)
 
 void ParseCitedLinks(QString& citedText, std::vector<QString>& out)
 {
-    static const QString mark = QStringLiteral("0></a>");
     qsizetype from = 0;
     for (;;) {
-        const qsizetype p = citedText.indexOf(mark, from);
-        if (p < 0) break;
-        const qsizetype s = citedText.indexOf(QLatin1Char(' '), p + 3);
-        const qsizetype l = citedText.indexOf(QLatin1Char('<'), p + 3);
+        const qsizetype numberAt = AfterZeroLink(citedText, from);
+        if (numberAt < 0) break;
+        const qsizetype s = citedText.indexOf(QLatin1Char(' '), numberAt);
+        const qsizetype l = citedText.indexOf(QLatin1Char('<'), numberAt);
         // The number ends at a blank or a tag; the last one may end with the text.
         qsizetype end = citedText.size();
         if (s >= 0) end = s;
         if (l >= 0 && l < end) end = l;
-        out.push_back(citedText.mid(p + 6, end - p - 6));
+        out.push_back(citedText.mid(numberAt, end - numberAt));
         from = end;
     }
     citedText.clear();
@@ -227,20 +231,21 @@ bool SavedPageReader::feed(QStringView line)
 
     if (!m_citedDone) {
         const qsizetype c = citingHeading(line);
-        const qsizetype d = line.indexOf(kCitedMarker);
+        const qsizetype d = learnedMark(line, kCitedMarker, 0);
         if (c >= 0 && m_citedStarted == 0 && (d < 0 || d > c)) {
             // A citing heading before any cited list: there is none; the citing rows follow.
             m_citedDone = true;
             m_citingState = 1;
+            learnedMark(line, u"</B>", c);
             bool closed = false;
-            startTable(cutAtBold(line, c, &closed).mid(c));
+            startTable(cutAtBold(line, c, m_case, &closed).mid(c));
             if (closed) m_ended = true;
             return !m_ended;
         }
         bool tableClosed = false;
         if (c >= 0) {
             m_citingState = 1;
-            startTable(cutAtBold(line, c, &tableClosed).mid(c));
+            startTable(cutAtBold(line, c, m_case, &tableClosed).mid(c));
         }
         bool bold = false;
         if (d >= 0) {
@@ -248,7 +253,7 @@ bool SavedPageReader::feed(QStringView line)
             line = line.mid(d);
         }
         if (m_citedStarted > 0) {
-            line = cutAtBold(line, d >= 0 ? kCitedMarker.size() : 0, &bold);
+            line = cutAtBold(line, d >= 0 ? kCitedMarker.size() : 0, m_case, &bold);
             m_citedText += line;
         }
         if (m_citedStarted == 0 || !bold) return true;
@@ -260,6 +265,16 @@ bool SavedPageReader::feed(QStringView line)
         }
     }
     return citingPhase(line);
+}
+
+qsizetype SavedPageReader::learnedMark(QStringView line, QStringView mark, qsizetype from)
+{
+    qsizetype at = FindMark(line, mark, from, m_case);
+    if (at < 0 && m_case == Qt::CaseSensitive) {
+        at = FindMark(line, mark, from, Qt::CaseInsensitive);
+        if (at >= 0) m_case = Qt::CaseInsensitive;
+    }
+    return at;
 }
 
 void SavedPageReader::startTable(QStringView text)
@@ -282,7 +297,7 @@ bool SavedPageReader::citingPhase(QStringView line)
     }
     if (m_citingState > 0) {
         bool bold = false;
-        m_citingTable += cutAtBold(line, 0, &bold);
+        m_citingTable += cutAtBold(line, 0, m_case, &bold);
         if (bold) m_ended = true;
     }
     return !m_ended;
@@ -299,18 +314,19 @@ void SavedPageReader::takeHeadBlocks()
 {
     QString head = m_headText;
     while (head.contains(QStringLiteral("  "))) head.replace(QStringLiteral("  "), QStringLiteral(" "));
-    static const QString open = QStringLiteral("<CENTER>");
-    static const QString close = QStringLiteral("</CENTER>");
-    const qsizetype first = head.indexOf(open);
+    static constexpr QStringView open(u"<CENTER>");
+    static constexpr QStringView close(u"</CENTER>");
+    const Qt::CaseSensitivity cs = MarkCase(head, open);
+    const qsizetype first = FindMark(head, open, 0, cs);
     if (first < 0) return;
-    const qsizetype s2 = head.indexOf(open, first + 2);
+    const qsizetype s2 = FindMark(head, open, first + 2, cs);
     if (s2 < 0) return;
-    const qsizetype e2 = head.indexOf(close, s2 + 2);
+    const qsizetype e2 = FindMark(head, close, s2 + 2, cs);
     if (e2 < 0) return;
     m_second = removeTags(head.mid(s2, e2 - s2)).remove(QStringLiteral("&nbsp;(^)"));
-    const qsizetype s3 = head.indexOf(open, s2 + 2);
+    const qsizetype s3 = FindMark(head, open, s2 + 2, cs);
     if (s3 < 0) return;
-    const qsizetype e3 = head.indexOf(close, s3 + 2);
+    const qsizetype e3 = FindMark(head, close, s3 + 2, cs);
     if (e3 < 0 || e3 < s3 + open.size()) return;
     m_third = ReplaceEntityCodes(head.mid(s3 + open.size(), e3 - s3 - open.size()));
 }

@@ -41,11 +41,13 @@ std::optional<QString> FollowUpPath(const QString& reply, qsizetype linkPos, con
 // "ticket"; nullopt when the reply has no "ticket", empty when no digit follows it there.
 std::optional<QString> TicketFromReply(const QString& reply);
 
-// Appends the numbers of the image-links ("0></a>" + number) in `citedText` to `out` and
-// consumes the text.
+// Appends the numbers of the image-links ("0></a>" + number, in any case, the value quoted or
+// not) in `citedText` to `out` and consumes the text.
 void ParseCitedLinks(QString& citedText, std::vector<QString>& out);
 
-// The saved citing page, fed line by line.
+// The saved citing page, fed line by line. Its section marks ("Cited:</B>", "<B>", "<CENTER>")
+// are read as the service writes them until a heading shows them in another case (a page saved
+// by today's browsers, every tag in lower case); from then on they are read in any case.
 class SavedPageReader {
 public:
     // False once the reading has ended (the citing section is complete).
@@ -64,6 +66,9 @@ private:
     void takeHeadBlocks();
     void startTable(QStringView text);
     bool citingPhase(QStringView line);
+    // `mark` in the page's case; a heading mark found only in another case turns the reading to
+    // any case.
+    qsizetype learnedMark(QStringView line, QStringView mark, qsizetype from);
 
     QString m_citingTable;
     std::vector<QString> m_cited;
@@ -77,6 +82,7 @@ private:
     bool m_citedDone = false;
     bool m_ended = false;
     qsizetype m_reserve = 0;
+    Qt::CaseSensitivity m_case = Qt::CaseSensitive;
 };
 
 } // namespace tovrin::citation

@@ -1,5 +1,6 @@
 #include "citation/FamilyPage.h"
 
+#include "citation/PageMarks.h"
 #include "platform/FileRead.h"
 #include "shared/TextFind.h"
 
@@ -15,9 +16,8 @@ namespace {
 
 const QString kTableStart = QStringLiteral("<table ");
 const QString kGroupHeading = QStringLiteral("&#046;&nbsp;</B></font>");
+const QString kGroupHeadingEnd = QStringLiteral("&nbsp;</B></font>");
 const QString kTableEnd = QStringLiteral("</table>");
-const QString kMember = QStringLiteral("border=0></a>");
-const QString kPreviousMember = QStringLiteral("align=top border=0></a>");
 const QString kNbsp = QStringLiteral("&nbsp;");
 const QString kDoubleNbsp = QStringLiteral("&nbsp;&nbsp;");
 const QString kFourNbsp = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
@@ -29,7 +29,39 @@ const QString kFont = QStringLiteral("<font");
 const QString kFontClose = QStringLiteral("</font>");
 constexpr qint64 kProgressEveryMs = 5000;
 
-bool isBoundary(const QString& line) { return holds(line, kGroupHeading) || holds(line, kTableEnd); }
+// The marks of one page in the case it writes them: a page of the service holds "</B>" and is
+// read exactly ("<B>" and "<b>" are two marks there); a page saved by today's browsers (every
+// tag in lower case, values quoted, "&#046;" written ".") is read in any case.
+class Marks {
+public:
+    explicit Marks(const QStringList& lines) : m_cs(MarkCase(lines, kBoldClose)) {}
+
+    qsizetype at(const QString& line, const QString& mark, qsizetype from = 0) const
+    {
+        return FindMark(line, mark, from, m_cs);
+    }
+    bool isBoundary(const QString& line) const
+    {
+        if (m_cs == Qt::CaseSensitive) return holds(line, kGroupHeading) || holds(line, kTableEnd);
+        if (at(line, kTableEnd) >= 0) return true;
+        for (qsizetype h = at(line, kGroupHeadingEnd); h >= 0; h = at(line, kGroupHeadingEnd, h + 1)) {
+            const QStringView before = QStringView(line).left(h);
+            if (before.endsWith(u'.') || before.endsWith(u"&#046;")) return true;
+        }
+        return false;
+    }
+
+private:
+    Qt::CaseSensitivity m_cs;
+};
+
+// The end of a member's image link: "border=0></a>" on this month's page, "align=top
+// border=0></a>" on last month's; in any case, the values quoted or not.
+qsizetype currentMemberEnd(const QString& line) { return AfterImageLink(line, 0, {{u"border", u"0"}}); }
+qsizetype previousMemberEnd(const QString& line)
+{
+    return AfterImageLink(line, 0, {{u"align", u"top"}, {u"border", u"0"}});
+}
 
 // Text from `from` up to `end` (exclusive), or to the end of the line when `end` < 0.
 QString upTo(const QString& line, qsizetype from, qsizetype end)
@@ -74,6 +106,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
     int m = 0;
     Pending pending = Pending::None;
     QString laterKey; // the key of the later member whose detail line is pending
+    const Marks marks(lines);
     QElapsedTimer sinceProgress;
     bool first = true;
 
@@ -92,10 +125,10 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
                 break;
             }
         }
-        if (!m_tableSeen && holds(line, kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen && marks.at(line, kTableStart) >= 0) m_tableSeen = true;
         if (!m_tableSeen) continue;
 
-        if (isBoundary(line)) {
+        if (marks.isBoundary(line)) {
             // A group without members is not counted; a pending detail line stays pending.
             if (m > 0) {
                 ++g;
@@ -106,7 +139,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
 
         if (pending == Pending::FirstDetail) {
             // Lines up to the first one holding "<B>" are passed over.
-            const qsizetype b = find(line, kBoldOpen);
+            const qsizetype b = marks.at(line, kBoldOpen);
             if (b < 0) continue;
             const qsizetype n1 = find(line, kNbsp, b);
             if (n1 >= 0) {
@@ -114,7 +147,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
                     grp->issueDate = line.mid(b + kBoldOpen.size(), n1 - b - kBoldOpen.size());
                     const qsizetype n2 = find(line, kNbsp, n1 + kNbsp.size());
                     const qsizetype start = (n2 >= 0 ? n2 : n1) + kNbsp.size();
-                    grp->title = upTo(line, start, find(line, kBoldClose, start));
+                    grp->title = upTo(line, start, marks.at(line, kBoldClose, start));
                 }
             }
             pending = Pending::SecondDetail;
@@ -122,7 +155,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
         }
 
         if (pending == Pending::SecondDetail) {
-            const qsizetype b = find(line, kSmallBoldOpen);
+            const qsizetype b = marks.at(line, kSmallBoldOpen);
             if (b < 0) continue;
             const qsizetype n1 = find(line, kNbsp, b);
             if (n1 >= 0) {
@@ -131,7 +164,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
                     const qsizetype run = find(line, kFourNbsp);
                     if (run >= 0) {
                         const qsizetype start = run + kFourNbsp.size();
-                        const qsizetype end = find(line, kSmallBoldClose, start);
+                        const qsizetype end = marks.at(line, kSmallBoldClose, start);
                         if (end >= 0) grp->info2 = line.mid(start, end - start);
                     }
                 }
@@ -143,7 +176,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
         if (pending == Pending::LaterDetail) {
             // This line settles the pending member whatever it holds.
             pending = Pending::None;
-            const qsizetype f = find(line, kFont);
+            const qsizetype f = marks.at(line, kFont);
             const qsizetype gt = f >= 0 ? line.indexOf(QLatin1Char('>'), f) : -1;
             if (gt >= 0) {
                 const QString date = line.mid(gt + 1, 8);
@@ -151,7 +184,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
                 const qsizetype t = find(line, kDoubleNbsp);
                 if (t >= 0) {
                     const qsizetype start = t + kDoubleNbsp.size();
-                    title = upTo(line, start, find(line, kFontClose, start));
+                    title = upTo(line, start, marks.at(line, kFontClose, start));
                 }
                 FamilyGroup* grp = group(g);
                 if (grp && m >= 1 && m <= kMaxFamilyMembers && grp->members.size() == m) {
@@ -163,9 +196,9 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
             continue;
         }
 
-        const qsizetype marker = find(line, kMember);
-        if (marker < 0) continue;
-        const MemberKey k = memberKey(line, marker + kMember.size());
+        const qsizetype markerEnd = currentMemberEnd(line);
+        if (markerEnd < 0) continue;
+        const MemberKey k = memberKey(line, markerEnd);
         ++m;
         if (FamilyGroup* grp = group(g); grp && m <= kMaxFamilyMembers) grp->members << k.key;
         if (k.hasSuffix) {
@@ -188,19 +221,21 @@ PreviousFamilies FamilyPageReader::readPreviousLines(const QStringList& lines)
     PreviousFamilies out;
     out.keys.resize(1);
     int k = 0;
+    const Marks marks(lines);
     for (const QString& line : lines) {
-        if (!m_tableSeen && holds(line, kTableStart)) m_tableSeen = true;
+        if (!m_tableSeen && marks.at(line, kTableStart) >= 0) m_tableSeen = true;
         if (!m_tableSeen) continue;
-        if (isBoundary(line)) {
+        if (marks.isBoundary(line)) {
             // Every boundary opens a new group, with members or not.
             ++k;
             if (k <= kMaxFamilyGroups) out.keys.resize(k + 1);
             continue;
         }
-        const qsizetype marker = find(line, kPreviousMember);
-        if (marker < 0 || k > kMaxFamilyGroups) continue;
+        if (k > kMaxFamilyGroups) continue;
+        const qsizetype markerEnd = previousMemberEnd(line);
+        if (markerEnd < 0) continue;
         QString& keys = out.keys[k];
-        keys += memberKey(line, marker + kPreviousMember.size()).key;
+        keys += memberKey(line, markerEnd).key;
         keys += QLatin1Char(',');
     }
     out.groupCount = k;

@@ -37,7 +37,8 @@ struct PreviousFamilies {
 };
 
 // Reads the saved "Complete Family Report" pages line by line by their fixed markers (no HTML
-// parsing). One reader serves one run: the table flag set by the first "<table " line of this
+// parsing): exactly on a page as the service writes it, in any case and with quoted values on a
+// page saved by today's browsers (citation/PageMarks). One reader serves one run: the table flag set by the first "<table " line of this
 // month's page holds for last month's page too. A file that cannot be read reads as empty.
 class FamilyPageReader {
 public:

@@ -1,6 +1,7 @@
 #include "citation/OwnerMerge.h"
 
 #include "citation/CitingPage.h"
+#include "citation/PageMarks.h"
 
 namespace tovrin::citation {
 
@@ -67,65 +68,22 @@ bool prefixesMatch(const std::vector<QStringView>& prefixes, const QString& exis
 
 } // namespace
 
-namespace {
-
-qsizetype findMark(const QString& text, const QString& mark, qsizetype from)
-{
-    return text.indexOf(mark, from, Qt::CaseInsensitive);
-}
-
-qsizetype skipBlanks(const QString& t, qsizetype i)
-{
-    while (i < t.size() && (t.at(i) == u' ' || t.at(i) == u'\t' || t.at(i) == u'\r' || t.at(i) == u'\n')) ++i;
-    return i;
-}
-
-// The end of the image link that stands before a citing number: "border=0></a>" in any case,
-// the value quoted or not ("BORDER=0></A>", border="0"></a>). The position after it, or -1.
-qsizetype afterImageLink(const QString& t, qsizetype from)
-{
-    static const QString border = QStringLiteral("border");
-    static const QString anchorClose = QStringLiteral("</a>");
-    for (qsizetype b = findMark(t, border, from); b >= 0; b = findMark(t, border, b + border.size())) {
-        qsizetype i = skipBlanks(t, b + border.size());
-        if (i >= t.size() || t.at(i) != u'=') continue;
-        i = skipBlanks(t, i + 1);
-        const QChar quote = i < t.size() && (t.at(i) == u'"' || t.at(i) == u'\'') ? t.at(i) : QChar();
-        if (!quote.isNull()) ++i;
-        if (i >= t.size() || t.at(i) != u'0') continue;
-        ++i;
-        if (!quote.isNull()) {
-            if (i >= t.size() || t.at(i) != quote) continue;
-            ++i;
-        }
-        i = skipBlanks(t, i);
-        if (i < t.size() && t.at(i) == u'/') i = skipBlanks(t, i + 1);
-        if (i >= t.size() || t.at(i) != u'>') continue;
-        ++i;
-        if (QStringView(t).mid(i, anchorClose.size()).compare(anchorClose, Qt::CaseInsensitive) != 0) continue;
-        return i + anchorClose.size();
-    }
-    return -1;
-}
-
-} // namespace
-
 bool CitingTableCursor::next(CitingEntry& entry)
 {
     // The row marks are read in any case: pages of the service in upper case, saved pages of
     // today's browsers in lower case with quoted attributes.
-    const qsizetype numberAt = afterImageLink(m_table, m_pos);
+    const qsizetype numberAt = AfterImageLink(m_table, m_pos, {{u"border", u"0"}});
     if (numberAt < 0) return false;
-    const qsizetype p2 = findMark(m_table, kNbsp, numberAt);
+    const qsizetype p2 = FindMark(m_table, kNbsp, numberAt);
     if (p2 < 0) return false;
-    const qsizetype p3 = findMark(m_table, kCellEnd, p2);
+    const qsizetype p3 = FindMark(m_table, kCellEnd, p2);
     if (p3 < 0) return false;
-    const qsizetype p4 = findMark(m_table, kNbsp, p3);
+    const qsizetype p4 = FindMark(m_table, kNbsp, p3);
     if (p4 < 0) return false;
-    qsizetype q = findMark(m_table, kNbsp, p4 + 2);
+    qsizetype q = FindMark(m_table, kNbsp, p4 + 2);
     if (q < 0) return false;
     while (QStringView(m_table).mid(q, kNbsp.size()).compare(kNbsp, Qt::CaseInsensitive) == 0) q += kNbsp.size();
-    const qsizetype e = findMark(m_table, kCellEnd, q);
+    const qsizetype e = FindMark(m_table, kCellEnd, q);
     if (e < 0) return false;
     entry.number = m_table.mid(numberAt, p2 - numberAt);
     entry.yearText = p4 >= 8 ? QStringView(m_table).mid(p4 - 8, 4) : QStringView();

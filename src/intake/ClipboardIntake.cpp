@@ -34,7 +34,8 @@ ClipboardClass classifyClipboard(const QString& text)
     const bool citing = text.contains(QLatin1String("Patents Citing this One")) ||
                         text.contains(QLatin1String("Patents Citing This One"));
     if (citing && !text.contains(QLatin1String("<B>Table of Contents"))) return ClipboardClass::PatentWebCiting;
-    if (text.contains(QLatin1String("<H2>Complete Family Report"))) return ClipboardClass::PatentWebFamily;
+    // The heading in any case: "<H2>" of the service's pages, "<h2>" of a page saved by today's browsers.
+    if (text.contains(QLatin1String("<H2>Complete Family Report"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebFamily;
     if (shared::hasPatentWebSign(text)) return ClipboardClass::PatentWeb;
     if (text.contains(QStringLiteral("<TITLE>特許検索ＷＷＷ")) && text.contains(QStringLiteral("前の抄録")) &&
         morvelLayout(text))

@@ -1,6 +1,7 @@
 #include "OptionsStore.h"
 
 #include "InputClassifier.h"
+#include "jobrunner/OutputRoute.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::intake {
@@ -123,6 +124,15 @@ StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c)
     if (s.ProcessedInputFlag == 1 || s.KobFileInput == 1) s.OutputFileName.clear();
     out.askFileName = !s.OutputFileName.isEmpty();
     return out;
+}
+
+bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c)
+{
+    // The store runs on a copy: nothing of the run changes.
+    shared::SharedState trial = s;
+    storeOptions(trial, c);
+    const jobrunner::OutputRoute* route = jobrunner::FirstRouteFor(trial);
+    return route && !route->unknownCode;
 }
 
 } // namespace tovrin::intake

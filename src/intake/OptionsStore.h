@@ -54,4 +54,8 @@ struct StoredOptions {
 // drawing settings and the output file name, and gives the settings lines to write.
 StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c);
 
+// Whether the job these choices would store is one that the job runner's dispatch hands to a
+// window or does itself for the state's input, rather than ending it with a format error.
+bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c);
+
 } // namespace tovrin::intake

@@ -96,6 +96,21 @@ ShownRange RangeShown(const std::vector<int>& counts, const std::vector<bool>& s
     return r;
 }
 
+std::vector<int> KeywordsOfStrongestPairs(const std::vector<QString>& lists, int limit)
+{
+    const int n = int(lists.size());
+    const std::vector<bool> shown = PairsShown(PairCounts(lists), limit);
+    std::vector<bool> used(size_t(n) + 1, false);
+    size_t p = 0; // pairs in the order of PairCounts: (1,2) … (1,n), (2,3) …
+    for (int a = 1; a <= n; ++a)
+        for (int b = a + 1; b <= n; ++b, ++p)
+            if (p < shown.size() && shown[p]) used[size_t(a)] = used[size_t(b)] = true;
+    std::vector<int> out;
+    for (int k = 1; k <= n; ++k)
+        if (used[size_t(k)]) out.push_back(k);
+    return out;
+}
+
 int NextPairLimit(int limit, bool more, int pairsSharing)
 {
     const int next = more ? std::max(limit + 1, int(std::lround(limit * 1.25)))

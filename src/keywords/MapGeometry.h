@@ -28,6 +28,9 @@ struct ShownRange {
     int strongest = 0, weakest = 0;
 };
 ShownRange RangeShown(const std::vector<int>& pairCounts, const std::vector<bool>& shown);
+// The keywords (numbered from 1, in order) of the `limit` pairs that share the most documents:
+// those a map of the strongest pairs places on its ring.
+std::vector<int> KeywordsOfStrongestPairs(const std::vector<QString>& lists, int limit);
 // The number of pairs after "<<" (fewer) or ">>" (more): a fifth fewer or a quarter more, at
 // least one less or more, from 1 to `pairsSharing`.
 int NextPairLimit(int limit, bool more, int pairsSharing);

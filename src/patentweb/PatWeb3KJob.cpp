@@ -101,7 +101,10 @@ void PatWeb3KJob::run()
             return;
         }
         m_writer = std::make_unique<IndividualFileWriter>(m_files, m_folder, shared::patentWebHost(),
-                                                          [this](const QString& line) { m_view.writeLine(line); });
+                                                          [this](const QString& line) {
+                                                              m_unwritten << line;
+                                                              m_view.writeLine(line);
+                                                          });
     }
     // The login caption only where a drawing may need a login (the split fetches nothing; the
     // caption would also cover the lines naming records without a file).
@@ -124,16 +127,30 @@ void PatWeb3KJob::run()
     m_writer->finish();
     const bool synced = m_files.sync();
     if (!synced) m_view.writeLine(kNotWritten + m_folder);
+    // The window shows a few of the reasons; the list keeps every one after the end.
+    QString list;
+    if (!m_unwritten.isEmpty()) {
+        list = UnwrittenListPath(m_folder);
+        if (!platform::writeTextLines(list, m_unwritten)) list.clear();
+    }
     m_view.hideStatus();
-    end(false, SplitEndMessage(m_writer->notWritten(), s.CurItemIndex, synced));
+    end(false, SplitEndMessage(m_writer->notWritten(), s.CurItemIndex, synced, list));
 }
 
-QString SplitEndMessage(int notWritten, int records, bool synced)
+QString UnwrittenListPath(const QString& kobFolder)
+{
+    const QFileInfo folder(QDir::cleanPath(kobFolder));
+    return platform::joinPath(folder.absolutePath(), folder.fileName() + kUnwrittenListSuffix);
+}
+
+QString SplitEndMessage(int notWritten, int records, bool synced, const QString& listPath)
 {
     QString text = kPatWeb3KEnd;
     if (notWritten > 0)
         text += QStringLiteral("\n\n個別ファイルにならなかった記録：") + QString::number(notWritten) + QStringLiteral("件（") +
-                QString::number(records) + QStringLiteral("件中）。理由はウィンドウの行にあります。");
+                QString::number(records) + QStringLiteral("件中）。") +
+                (listPath.isEmpty() ? QStringLiteral("理由はウィンドウの行にあります。")
+                                    : QStringLiteral("全件の理由は次のファイルにあります：\n") + listPath);
     if (!synced) text += QStringLiteral("\n\n個別ファイルをディスクに書き終えたことを確かめられませんでした。");
     return text;
 }

@@ -24,10 +24,16 @@ inline const QString kPatWeb3KSplit = QStringLiteral("データファイルの�
 inline const QString kPatWeb3KPrompt = QStringLiteral("処理を実行して良いですか？\n\n");
 inline const QString kKobFolderFailed = QStringLiteral("個別ファイルのフォルダを作成できません：");
 
+// The list of the records that got no file, one reason line a record: beside the folder of
+// individual files (inside it, the page browser would page through it), named after it.
+inline const QString kUnwrittenListSuffix = QStringLiteral("_個別ファイルにならなかった記録.txt");
+QString UnwrittenListPath(const QString& kobFolder);
+
 // The end message of a split: "終了 (PatWeb3K)" alone when every record got its file; else it
-// says how many of the `records` got none and, when the folder could not be synced, that the
-// files may not be on the disk.
-QString SplitEndMessage(int notWritten, int records, bool synced);
+// says how many of the `records` got none and where their reasons can be read (the list file
+// `listPath`, else the window's lines) and, when the folder could not be synced, that the files
+// may not be on the disk.
+QString SplitEndMessage(int notWritten, int records, bool synced, const QString& listPath = {});
 
 class PatWeb3KJob : public PatWebJob {
 public:
@@ -53,6 +59,7 @@ private:
     QString m_folder;   // the folder of individual files
     platform::ReplaceMany m_files; // the individual files, on the disk before the end
     std::unique_ptr<IndividualFileWriter> m_writer; // splits them (after m_files: uses it)
+    QStringList m_unwritten; // the reason line of each record that got no file
     int m_slot = 0;     // the record's place on the page, 1 to 3
     int m_recordNo = 1; // the record counter printed on the block
 };

@@ -1,5 +1,6 @@
 #include "citation/FamilyPage.h"
 #include "citation/FamilyFixture.h"
+#include "support/BrowserSavedPage.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,46 @@ TEST(FamilyPage, EdgeLinesOfHandMadePages)
             ASSERT_GE(previous.keys.size(), 2u);
             EXPECT_EQ(previous.keys[1], c.previousGroup1.first());
         }
+    }
+}
+
+// A page saved by today's browsers (tags in lower case, values quoted, "&#046;" written ".")
+// reads as the page the service wrote.
+TEST(FamilyPage, PagesSavedByTodaysBrowsersReadAsTheServicesPage)
+{
+    const QStringList page = test::familyPage(
+        {{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19920623"), QStringLiteral("Beam device")}},
+         {{QStringLiteral("JP0612345"), QStringLiteral("A")}, {QStringLiteral("US6000001")}}});
+    FamilyPageReader asWritten;
+    const auto current = asWritten.readCurrentLines(page);
+    const auto previous = asWritten.readPreviousLines(page);
+    ASSERT_EQ(current.groupCount, 2);
+
+    const struct {
+        const char* name;
+        QString text;
+    } forms[] = {
+        {"saved by a browser", test::AsSavedByBrowser(page.join(QLatin1Char('\n')))},
+        {"lower case, values in single quotes", test::RewriteTags(page.join(QLatin1Char('\n')), false, u'\'')},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        const QStringList lines = f.text.split(QLatin1Char('\n'));
+        ASSERT_FALSE(lines.join(QString()).contains(QStringLiteral("</B>")));
+        FamilyPageReader reader;
+        const auto c = reader.readCurrentLines(lines);
+        const auto p = reader.readPreviousLines(lines);
+        EXPECT_EQ(c.groupCount, current.groupCount);
+        ASSERT_EQ(c.groups.size(), current.groups.size());
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            EXPECT_EQ(c.groups[g].members, current.groups[g].members);
+            EXPECT_EQ(c.groups[g].issueDate, current.groups[g].issueDate);
+            EXPECT_EQ(c.groups[g].title, current.groups[g].title);
+            EXPECT_EQ(c.groups[g].info1, current.groups[g].info1);
+            EXPECT_EQ(c.groups[g].info2, current.groups[g].info2);
+        }
+        EXPECT_EQ(p.groupCount, previous.groupCount);
+        EXPECT_EQ(p.keys, previous.keys);
     }
 }
 

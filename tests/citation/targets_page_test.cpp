@@ -4,11 +4,15 @@
 #include "citation/CountFiles.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
+#include "citation/OwnerMerge.h"
+#include "support/BrowserSavedPage.h"
 #include "support/CitingPageBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,83 @@ TEST(CitingPage, SavedPageReading)
     }
 }
 
+namespace {
+
+QStringList citingOwners(const QString& table)
+{
+    QStringList owners;
+    CitingTableCursor cursor(table);
+    CitingEntry e;
+    while (cursor.next(e)) owners << e.number + QLatin1Char(' ') + e.yearText.toString() + QLatin1Char(' ') + e.owner.toString();
+    return owners;
+}
+
+SavedPageReader readLines(const QStringList& lines)
+{
+    SavedPageReader r;
+    for (const auto& l : lines)
+        if (!r.feed(l)) break;
+    r.finish();
+    return r;
+}
+
+} // namespace
+
+// The same pages written as the service writes them, with every tag in upper case, and as today's
+// browsers save them (lower case, values quoted): the same cited list, owners and head blocks.
+TEST(CitingPage, MarksHoldInAnyCaseAndWithQuotedValues)
+{
+    const std::vector<test::CitingSpec> citing{{"US6000001B1", "19990105", "Sony Corporation"},
+                                               {"US6000002B1", "20000105", "Xerox Corporation"}};
+    const QStringList owners{"US6000001B1 1999 Sony Corporation", "US6000002B1 2000 Xerox Corporation"};
+    const std::vector<QString> cited{"US4000001", "US4000002"};
+    const struct {
+        const char* name;
+        std::function<QString(const QString&)> form;
+    } forms[] = {
+        {"as the service writes it", [](const QString& p) { return p; }},
+        {"every tag in upper case", [](const QString& p) { return test::RewriteTags(p, true); }},
+        {"saved by a browser", [](const QString& p) { return test::AsSavedByBrowser(p); }},
+        {"lower case, values in single quotes", [](const QString& p) { return test::RewriteTags(p, false, u'\''); }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        const auto page = ParseCitationPage(f.form(test::CitationReply(cited, citing)));
+        EXPECT_EQ(page.cited, cited);
+        EXPECT_EQ(page.countText, QStringLiteral(" 2"));
+        EXPECT_EQ(citingOwners(page.citingRows), owners);
+
+        test::SavedPageSpec spec;
+        spec.cited = cited;
+        spec.citing = citing;
+        for (const bool citedSection : {true, false}) {
+            SCOPED_TRACE(citedSection ? "with a cited list" : "without a cited list");
+            spec.citedSection = citedSection;
+            const QString text = f.form(test::SavedCitingPage(spec).join(QLatin1Char('\n')));
+            for (const bool oneLine : {false, true}) {
+                const auto r = readLines(oneLine ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                                 : text.split(QLatin1Char('\n')));
+                EXPECT_EQ(r.cited(), citedSection ? cited : std::vector<QString>{});
+                EXPECT_EQ(citingOwners(r.citingTable()), owners);
+                EXPECT_FALSE(r.citingTable().contains(QStringLiteral("Back to top"), Qt::CaseInsensitive));
+                if (oneLine) continue; // the head blocks come from 30 lines
+                EXPECT_EQ(r.secondCenterText().trimmed(), QStringLiteral("Widget holder"));
+                EXPECT_EQ(PlainPageText(r.thirdCenterText()), QStringLiteral("Acme & Sons Co."));
+            }
+        }
+    }
+
+    // A page as the service writes it keeps "<B>" and "<b>" apart: a lower-case "<b>" inside its
+    // citing table does not end the table.
+    test::SavedPageSpec spec;
+    spec.citing = citing;
+    QStringList lines = test::SavedCitingPage(spec);
+    lines.insert(lines.indexOf(QStringLiteral("</table>")) - 1, QStringLiteral("<tr><td><b>Reexamined</b></td></tr>"));
+    EXPECT_EQ(citingOwners(readLines(lines).citingTable()), owners);
+    // So does its cited list: "<dd>" in lower case is no entry there.
+    EXPECT_EQ(ParseCitationPage(QStringLiteral("<B>Patents Cited</B><DD>'US1'<dd>'US2'")).cited, std::vector<QString>{"US1"});
+}
+
 TEST(CitingPage, CitedLinksEndAtBlankOrTag)
 {
     QString text = QStringLiteral("<img border=0></a>US4000001 <img border=0></a>US4000002<br><img border=0></a>US4000003");
@@ -184,6 +265,12 @@ TEST(CitingPage, CitedLinksEndAtBlankOrTag)
     ParseCitedLinks(text, out);
     EXPECT_EQ(out, (std::vector<QString>{"US4000001", "US4000002", "US4000003"}));
     EXPECT_TRUE(text.isEmpty());
+    // The image link in any case, its value quoted or not; a "0" that ends no image link is no mark.
+    text = QStringLiteral("<IMG BORDER=0></A>US1 <img border=\"0\"></a>US2 <img border='0' /></a>US3 <img width=\"10\"></a>US4"
+                          " 0<a>US5 <img border=\"01\"></a>US6 <img border=\"0\">US7</a>");
+    out.clear();
+    ParseCitedLinks(text, out);
+    EXPECT_EQ(out, (std::vector<QString>{"US1", "US2", "US3", "US4"}));
     EXPECT_EQ(ReplaceEntityCodes(QStringLiteral("A&#0038;B&#0160;C")), QStringLiteral("A&B C"));
     EXPECT_EQ(PlainPageText(QStringLiteral("<b>AT&amp;T</b> &#0038; Co")), QStringLiteral("AT&T & Co"));
 }

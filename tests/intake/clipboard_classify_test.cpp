@@ -29,6 +29,7 @@ TEST(ClipboardClassify, ClassesInOrder)
         {"citing with contents is PW", QStringLiteral("<TITLE>Patent Web Patents Citing this One<B>Table of Contents"), C::PatentWeb},
         {"citing with contents, no title", QStringLiteral("Patents Citing this One<B>Table of Contents"), C::Other},
         {"family", QStringLiteral("<TITLE>Patent Web<H2>Complete Family Report"), C::PatentWebFamily},
+        {"family saved by a browser", QStringLiteral("<title>Patent Web</title><h2>Complete Family Report"), C::PatentWebFamily},
         {"PW MicroPatent", QStringLiteral("<TITLE>MicroPatent Search"), C::PatentWeb},
         {"PW PatSearch", QStringLiteral("<TITLE>PatSearch"), C::PatentWeb},
         {"PW font", QStringLiteral("by MicroPatent</font>"), C::PatentWeb},

@@ -273,6 +273,13 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
     EXPECT_EQ(RangeShown(counts, PairsShown(counts, 60)).weakest, 1);
     EXPECT_EQ(RangeShown(counts, PairsShown(counts, 2)).weakest, 5);
     EXPECT_EQ(RangeShown(counts, std::vector<bool>(6, false)).strongest, 0);
+    // The keywords a map of the strongest pairs places: those of the pairs drawn, in order.
+    // Pairs: 1-2 share 3, 3-4 share 2, 1-3 and 2-3 one; the fifth keyword shares nothing.
+    const std::vector<QString> lists{S(u"a,b,c,"), S(u"a,b,c,"), S(u"a,d,e,"), S(u"d,e,"), S(u"z,")};
+    EXPECT_EQ(KeywordsOfStrongestPairs(lists, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(KeywordsOfStrongestPairs(lists, 2), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(KeywordsOfStrongestPairs(lists, 60), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(KeywordsOfStrongestPairs({S(u"a,"), S(u"b,")}, 60).empty());
     const struct {
         int limit;
         bool more;

@@ -446,8 +446,9 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
          &S::cmdDump},
         {2, 2, 0, 0, 0, QStringLiteral("key W.CONTROL KEY"),
          QStringLiteral("a key press (Return, Escape, Tab, Delete, Backspace, Up, Down, Left, Right, PageUp, PageDown, "
-                        "F1…, a character); key WINDOW KEY sends it to the window itself (Escape presses its cancel "
-                        "button, Return its focused or default button)"),
+                        "F1…, a character) to the control, which first takes the focus as with Tab; key WINDOW KEY "
+                        "sends it to the window itself, where the focus is (Escape presses its cancel button, Return "
+                        "its focused or default button)"),
          &S::cmdKey},
         {2, -1, 2, -1, 0, QStringLiteral("drop W.CONTROL FILE…"),
          QStringLiteral("drop files or folders on the control, as from a file manager"), &S::cmdDrop},
@@ -662,6 +663,13 @@ bool ScriptRunner::cmdKey(const QStringList& a)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
     // As the system delivers a key: to the active window, its shortcuts (a cancel key) first.
     QApplication::setActiveWindow(w->window());
+    if (!w->isWindow()) {
+        // A named control first takes the focus, as the user would give it with Tab.
+        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            return fail(QStringLiteral("control cannot take the focus: ") + a[1]);
+        w->setFocus(Qt::TabFocusReason);
+        if (QWidget* focused = w->window()->focusWidget()) w = focused;
+    }
     if (qt_sendShortcutOverrideEvent(w, 0, key, Qt::NoModifier, text, false, 1)) return true;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);

@@ -83,6 +83,11 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // The text the job prints on the window, under every control.
+    m_surface = make<jobrunner::ui::PrintSurface>(QStringLiteral("Surface"));
+    m_surface->setGeometry(rect());
+    m_surface->setTextOrigin(2, 0);
+
     if (layout == Layout::Two) {
         m_frame1 = new QFrame(this);
     } else {
@@ -153,10 +158,17 @@ void BatchPrintWindow::unloaded()
 
 QString BatchPrintWindow::progressText() const { return m_progress; }
 
+const QStringList& BatchPrintWindow::surfaceLines() const { return m_surface->lines(); }
+
 void BatchPrintWindow::writeLine(const QString& text)
 {
-    m_surface << text;
-    update();
+    m_surface->print(text);
+    if (m_frame1->isVisible()) keepFrameBelowText();
+}
+
+void BatchPrintWindow::keepFrameBelowText()
+{
+    jobrunner::ui::KeepFrameBelowText(*this, *m_surface, *m_frame1, shared::ui::twips(geometryOf(m_layout).frame[1]));
 }
 
 void BatchPrintWindow::showProgress(const QString& text)
@@ -170,15 +182,13 @@ void BatchPrintWindow::showProgress(const QString& text)
     m_picture3->setToolTip(text);
 }
 
-void BatchPrintWindow::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
+void BatchPrintWindow::setFrameVisible(bool visible)
+{
+    if (visible) keepFrameBelowText();
+    m_frame1->setVisible(visible);
+}
 
 void BatchPrintWindow::beep() { QApplication::beep(); }
-
-void BatchPrintWindow::paintEvent(QPaintEvent* e)
-{
-    Form::paintEvent(e);
-    jobrunner::ui::paintWindowText(*this, m_surface, 2, 0);
-}
 
 void BatchPrintWindow::abortClicked() { abortJob(); }
 

@@ -8,6 +8,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace tovrin::jobrunner::ui {
+class PrintSurface;
+}
+
 namespace tovrin::batchprint::ui {
 
 // The batch print windows QZAB21, QZAB22 and QZAB212: one window laid out by its layout's values;
@@ -22,7 +26,7 @@ public:
     bool queryUnload(bool byUser) override;
     void unloaded() override;
 
-    const QStringList& surfaceLines() const { return m_surface; }
+    const QStringList& surfaceLines() const;
     QString progressText() const;
 
     // BatchJobView
@@ -31,16 +35,15 @@ public:
     void setFrameVisible(bool visible) override;
     void beep() override;
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     void abortClicked();
+    // The progress frame below the printed summary and clock lines.
+    void keepFrameBelowText();
     // The abort question; true when the job was aborted.
     bool abortJob();
 
     Layout m_layout;
-    QStringList m_surface;
+    jobrunner::ui::PrintSurface* m_surface = nullptr;
     QFrame* m_frame1 = nullptr;
     QLabel* m_picture3 = nullptr;
     QString m_progress; // the progress text as the job gave it; the box may show it shortened

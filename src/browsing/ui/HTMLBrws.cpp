@@ -112,7 +112,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     placeTwips(m_label1, 1140, 870, 600, 260);
     m_text1 = make<QLineEdit>(QStringLiteral("Text1"));
     placeTwips(m_text1, 1770, 828, 7125, 276);
-    connect(m_text1, &QLineEdit::returnPressed, this, [this] { m_wb1->navigate(m_text1->text()); });
+    shared::ui::onEnter(m_text1, [this] { m_wb1->navigate(m_text1->text()); });
     m_check1 = make<QCheckBox>(QStringLiteral("Check1"), QStringLiteral("図面保存"));
     m_check1->setChecked(true);
     placeTwips(m_check1, 8940, 840, 1300, 300);
@@ -190,7 +190,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     placeTwips(m_command4, 3024, 3216, 1800, 500);
     connect(m_command3, &QPushButton::clicked, this, &HTMLBrws::joinClicked);
     connect(m_command4, &QPushButton::clicked, m_frame1, &QWidget::hide);
-    connect(m_text4, &QLineEdit::returnPressed, this, &HTMLBrws::joinClicked);
+    shared::ui::onEnter(m_text4, [this] { joinClicked(); });
     QFont inner(QStringLiteral("IPAGothic"));
     inner.setPointSizeF(9.75);
     for (auto* w : m_frame1->findChildren<QWidget*>()) w->setFont(inner);

@@ -83,6 +83,8 @@ const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボ�
 const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込めませんでした。JPN.txtは変更しません。\n%1\n%2");
 // What marks the translator's answer: a record's translated title.
 const QString kTranslatedTitleMark = QStringLiteral("TI：");
+const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
+                                                "「３件/頁」，「６件/頁」（図無し）または「ﾌｧｲﾙ作成」を選んでください。");
 const QString kSettingsNotWritten = QStringLiteral("設定ファイル QZsrk.INF に書き込めませんでした。\n");
 
 const QColor kGrey(192, 192, 192);
@@ -139,14 +141,6 @@ void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
     if (row.start & Disabled) w->setEnabled(false);
     if (row.start & Hidden) w->hide();
     slot = w;
-}
-
-// The working value of an option group: the value of its selected option, else empty.
-QString valueOf(std::initializer_list<std::pair<QRadioButton*, const char*>> options)
-{
-    for (const auto& [o, v] : options)
-        if (o->isChecked()) return QString::fromLatin1(v);
-    return {};
 }
 
 } // namespace
@@ -269,14 +263,17 @@ void KEISIKI::buildControls()
         {&K::Command1, "Command1", nullptr, QStringLiteral("設定"), {150, 134, 40, 10}},
         {&K::Command2, "Command2", nullptr, QStringLiteral("キャンセル"), {194, 134, 40, 10}},
         // Groups shown over the others by the rules.
-        {&K::Frame13, "Frame13", nullptr, QStringLiteral("★★★ 表示･プリントの内容"), {85, 35, 85, 22}, Hidden},
-        {&K::Option6, "Option6", &K::Frame13, QStringLiteral("分野,(公開;要約),手段，クレーム"), {3, 5, 80, 5}, Checked},
-        {&K::Option29, "Option29", &K::Frame13, kOption29Caption, {3, 10, 80, 11}},
-        {&K::Frame14, "Frame14", nullptr, QStringLiteral("ＫＷＩＣプリント"), {67, 25, 49, 62}, Hidden},
+        // Between the processing kinds' right column and the first-printed and claims groups,
+        // over the contents that its choices disable.
+        {&K::Frame13, "Frame13", nullptr, QStringLiteral("★★★ 表示･プリントの内容"), {101, 35, 68, 22}, Hidden},
+        {&K::Option6, "Option6", &K::Frame13, QStringLiteral("分野,(公開;要約),手段，クレーム"), {2, 5, 65, 5}, Checked},
+        {&K::Option29, "Option29", &K::Frame13, kOption29Caption, {2, 10, 65, 11}},
+        // Over the contents, which KWIC disables: nothing it covers can be chosen meanwhile.
+        {&K::Frame14, "Frame14", nullptr, QStringLiteral("ＫＷＩＣプリント"), {102, 18, 66, 39}, Hidden},
         {&K::Text5, "Text5", &K::Frame14, {}, {3, 6, 12, 6}},
         {&K::Command3, "Command3", &K::Frame14, QStringLiteral("文字数変更"), {17, 6, 29, 6}},
-        {&K::Text10, "Text10", &K::Frame14, {}, {2, 14, 45, 46}, ReadOnly},
-        {&K::Text17, "Text17", nullptr, {}, {8, 93, 50, 30}, Hidden | ReadOnly},
+        {&K::Text10, "Text10", &K::Frame14, {}, {2, 14, 62, 23}, ReadOnly},
+        {&K::Text17, "Text17", nullptr, {}, {134, 96, 104, 31}, Hidden | ReadOnly},
         {&K::File1, "File1", nullptr, {}, {134, 56, 70, 38}, Hidden},
         {&K::Text15, "Text15", nullptr, {}, {10, 10, 150, 90}, Hidden | ReadOnly},
     };
@@ -294,8 +291,15 @@ void KEISIKI::buildControls()
     Text6->setToolTip(kAttachTip);
     setBack(Text6, kWhite);
     Label2->setWordWrap(true);
+    // The KWIC help wraps in its narrow box: it scrolls down only.
+    Text10->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Groups shown over others hide what lies beneath them.
     for (QWidget* w : {Frame13, Frame14}) w->setAutoFillBackground(true);
+    // The display content's long captions fit its room in a smaller type.
+    QFont small = font();
+    small.setPointSizeF(9);
+    Frame13->setFont(small);
     new PatentWebTools(*this, Command12, Command9, Command5);
 
     // Option buttons are exclusive within their own frame only, as the frames hold them.
@@ -349,12 +353,9 @@ void KEISIKI::select(QRadioButton* option)
 
 void KEISIKI::keyPressEvent(QKeyEvent* e)
 {
+    // Esc is "キャンセル"; Enter follows the window's rule ("設定" is the default button).
     if (e->key() == Qt::Key_Escape) {
         Command2->click();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Command1->click();
         return;
     }
     Form::keyPressEvent(e);
@@ -423,14 +424,15 @@ void KEISIKI::hideKwicPanel() { Frame14->hide(); }
 void KEISIKI::placeDisplayContent()
 {
     enable(Group::DisplayContent, true);
-    at(Frame13, 85, 35, 85, 22);
+    at(Frame13, 101, 35, 68, 22);
     Frame13->raise();
     Frame13->show();
 }
 
 void KEISIKI::showDrawingSizeNote()
 {
-    at(Text17, 8, 93, 50, 30);
+    // Over the attachment and page-limit groups, which three a page disables.
+    at(Text17, 134, 96, 104, 31);
     setBack(Text17, QColor(119, 255, 119));
     Text17->setPlainText(kDrawingSizeNote);
     Text17->raise();
@@ -507,7 +509,13 @@ void KEISIKI::ruleSixPerPage()
     Frame13->hide();
     enable({Frame3, Option9, Option11}, true);
     enable({Option8, Option10}, false);
-    if (!Option9->isChecked() && !Option11->isChecked()) select(Option9);
+    if (inputKind() == kUsBatchInput) {
+        // US data has the compact list only.
+        Option9->setEnabled(false);
+        if (!Option11->isChecked()) select(Option11);
+    } else if (!Option9->isChecked() && !Option11->isChecked()) {
+        select(Option9);
+    }
     for (Group g : {Group::Note, Group::DrawingSize, Group::FirstPrinted, Group::Claims}) enable(g, false);
     hideKwicPanel();
     for (Group g : {Group::Drawings, Group::ListFiles, Group::PageLimit, Group::Attachment}) enable(g, false);
@@ -675,7 +683,7 @@ void KEISIKI::ruleKwic()
 {
     session().state.KwicWidth = 80;
     Text5->setText(QStringLiteral("80"));
-    at(Frame14, 67, 25, 49, 62);
+    at(Frame14, 102, 18, 66, 39);
     Text10->setPlainText(kKwicHelp);
     Text10->raise();
     Text10->show();
@@ -813,6 +821,8 @@ void KEISIKI::load()
             if (s.ProcessedInputFlag == 1) setupProcessedPatentWeb();
         } else if (morvelWeb()) {
             setupMorvelWeb();
+        } else if (s.InputKind == kUsBatchInput) {
+            setupUsBatch();
         }
     }
     loadSavedOptions();
@@ -907,6 +917,13 @@ void KEISIKI::setupMorvelWeb()
     Check3->show();
 }
 
+void KEISIKI::setupUsBatch()
+{
+    // The US job window prints three a page and the compact list, and writes the list files:
+    // the kinds that lead elsewhere are not offered.
+    enable({Option2, Option3, Option4, Option28, Option7}, false);
+}
+
 void KEISIKI::setupProcessedPatentWeb()
 {
     Command4->setText(QStringLiteral("PatentWeb／Next付きﾌｧｲﾙ"));
@@ -938,22 +955,10 @@ void KEISIKI::loadSavedOptions()
     const auto lines = platform::readTextLines(path);
     if (!lines) return;
 
-    auto pick = [&](const QString& v, std::initializer_list<std::pair<const char*, QRadioButton*>> rows) {
-        for (const auto& [text, option] : rows)
-            if (v == QLatin1String(text)) {
-                select(option);
-                return;
-            }
+    auto pick = [&](Valued group, const QString& v) {
+        if (QRadioButton* o = optionFor(group, v)) select(o);
     };
-    auto pickNumber = [&](int n, std::initializer_list<QRadioButton*> options) {
-        int i = 1;
-        for (auto* o : options) {
-            if (n == i++) {
-                select(o);
-                return;
-            }
-        }
-    };
+    auto pickNumber = [&](Valued group, int n) { pick(group, QString::number(n)); };
     // A number the settings file holds as text; nullopt when the text holds none.
     auto strictNumber = [](const QString& v) -> std::optional<int> {
         bool ok = false;
@@ -969,39 +974,30 @@ void KEISIKI::loadSavedOptions()
             s.HeaderText = v;
             Text4->setText(v);
             break;
-        case SavedKey::Kind: {
-            const std::pair<const char*, QRadioButton*> kinds[] = {{"3", Option1},  {"2", Option2},  {"1", Option3},
-                                                                   {"4", Option22}, {"41", Option28}, {"5", Option4},
-                                                                   {"6", Option5},  {"8", Option7}};
-            for (const auto& [text, option] : kinds) {
-                if (v != QLatin1String(text)) continue;
+        case SavedKey::Kind:
+            if (QRadioButton* option = optionFor(Valued::Kind, v)) {
                 // A kind the window greys for this input is never selected: the job could not run
                 // on it. The first kind the window offers stands in for it.
                 QRadioButton* kind = option->isEnabled() ? option : firstOfferedKind();
                 if (kind) select(kind);
-                break;
             }
             break;
-        }
-        case SavedKey::Content3: pick(v, {{"1", Option8}, {"2", Option9}, {"3", Option10}, {"4", Option11}}); break;
+        case SavedKey::Content3: pick(Valued::Content, v); break;
         case SavedKey::FigureSize:
             s.FigureSize = v;
-            pick(v, {{"1", Option23}, {"2", Option24}});
+            pick(Valued::FigureSize, v);
             break;
-        case SavedKey::First: pick(v, {{"1", Option12}, {"2", Option13}, {"3", Option27}}); break;
-        case SavedKey::Claims: pick(v, {{"1", Option14}, {"2", Option15}, {"3", Option31}}); break;
-        case SavedKey::MultiFigures: pick(v, {{"1", Option16}, {"2", Option17}}); break;
+        case SavedKey::First: pick(Valued::FirstPrinted, v); break;
+        case SavedKey::Claims: pick(Valued::Claims, v); break;
+        case SavedKey::MultiFigures: pick(Valued::MultiFigures, v); break;
         case SavedKey::FigureCount: Text3->setText(v); break;
         case SavedKey::Struct:
             s.UseStructFile = shared::leniantInt(v);
             setCheck(CheckBox1, s.UseStructFile == 1);
             break;
         case SavedKey::ListFile:
-            if (v == QLatin1String("1")) {
-                select(Option18);
-                if (Option5->isChecked()) show({Text12, Check4}, true);
-            }
-            pick(v, {{"2", Option19}, {"3", Option20}, {"4", Option21}, {"5", Option37}, {"6", Option38}});
+            pick(Valued::ListKind, v);
+            if (v == QLatin1String("1") && Option5->isChecked()) show({Text12, Check4}, true);
             break;
         case SavedKey::Server: {
             s.ServerChoice = shared::leniantInt(v);
@@ -1040,7 +1036,7 @@ void KEISIKI::loadSavedOptions()
             break;
         case SavedKey::OneTouch:
             s.PageLimitMode = v;
-            pick(v, {{"1", Option25}, {"2", Option26}});
+            pick(Valued::PageLimit, v);
             break;
         case SavedKey::Order:
             s.OutputOrder = shared::leniantInt(v);
@@ -1048,11 +1044,11 @@ void KEISIKI::loadSavedOptions()
             break;
         case SavedKey::Selection:
             s.PrintSelection = shared::leniantInt(v);
-            pickNumber(s.PrintSelection, {Option32, Option33, Option34});
+            pickNumber(Valued::Selection, s.PrintSelection);
             break;
         case SavedKey::Display:
             s.AbstractOption = shared::leniantInt(v);
-            pickNumber(s.AbstractOption, {Option6, Option29});
+            pickNumber(Valued::Display, s.AbstractOption);
             break;
         case SavedKey::Translation:
             s.TranslationFlag = shared::leniantInt(v);
@@ -1079,8 +1075,8 @@ QRadioButton* KEISIKI::firstOfferedKind() const
 
 QRadioButton* KEISIKI::selectedKind() const
 {
-    for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option28, Option5, Option7})
-        if (o->isChecked()) return o;
+    for (const auto& [option, value] : values(Valued::Kind))
+        if (option->isChecked()) return option;
     return nullptr;
 }
 
@@ -1112,24 +1108,57 @@ void KEISIKI::finishLoad()
 
 // ---- "設定" and "キャンセル" ----------------------------------------------------------------
 
+std::vector<KEISIKI::OptionValue> KEISIKI::values(Valued group) const
+{
+    switch (group) {
+    case Valued::Kind:
+        return {{Option1, "3"}, {Option2, "2"}, {Option3, "1"}, {Option22, "4"},
+                {Option28, "41"}, {Option4, "5"}, {Option5, "6"}, {Option7, "8"}};
+    case Valued::Content: return {{Option8, "1"}, {Option9, "2"}, {Option10, "3"}, {Option11, "4"}};
+    case Valued::FigureSize: return {{Option23, "1"}, {Option24, "2"}};
+    case Valued::FirstPrinted: return {{Option12, "1"}, {Option13, "2"}, {Option27, "3"}};
+    case Valued::Claims: return {{Option14, "1"}, {Option15, "2"}, {Option31, "3"}};
+    case Valued::MultiFigures: return {{Option16, "1"}, {Option17, "2"}};
+    case Valued::ListKind:
+        return {{Option18, "1"}, {Option19, "2"}, {Option20, "3"}, {Option21, "4"}, {Option37, "5"}, {Option38, "6"}};
+    case Valued::TocOrder: return {{Option30, "1"}, {Option35, "2"}};
+    case Valued::PageLimit: return {{Option25, "1"}, {Option26, "2"}};
+    case Valued::Selection: return {{Option32, "1"}, {Option33, "2"}, {Option34, "3"}};
+    case Valued::Display: return {{Option6, "1"}, {Option29, "2"}};
+    }
+    return {};
+}
+
+QString KEISIKI::valueOf(Valued group) const
+{
+    for (const auto& [option, value] : values(group))
+        if (option->isChecked()) return QString::fromLatin1(value);
+    return {};
+}
+
+QRadioButton* KEISIKI::optionFor(Valued group, const QString& value) const
+{
+    for (const auto& [option, v] : values(group))
+        if (value == QLatin1String(v)) return option;
+    return nullptr;
+}
+
 OptionChoices KEISIKI::choices() const
 {
     OptionChoices c;
     c.header = Text4->text();
-    c.kind = valueOf({{Option1, "3"}, {Option2, "2"}, {Option3, "1"}, {Option22, "4"}, {Option28, "41"},
-                      {Option4, "5"}, {Option5, "6"}, {Option7, "8"}});
+    c.kind = valueOf(Valued::Kind);
     c.openAfterCreate = Check4->isChecked();
-    c.content = valueOf({{Option8, "1"}, {Option9, "2"}, {Option10, "3"}, {Option11, "4"}});
-    c.figureSize = valueOf({{Option23, "1"}, {Option24, "2"}});
-    c.firstPrinted = valueOf({{Option12, "1"}, {Option13, "2"}, {Option27, "3"}});
-    c.claims = valueOf({{Option14, "1"}, {Option15, "2"}, {Option31, "3"}});
+    c.content = valueOf(Valued::Content);
+    c.figureSize = valueOf(Valued::FigureSize);
+    c.firstPrinted = valueOf(Valued::FirstPrinted);
+    c.claims = valueOf(Valued::Claims);
     c.drawingsEnabled = Frame6->isEnabled();
-    c.multiFigures = valueOf({{Option16, "1"}, {Option17, "2"}});
+    c.multiFigures = valueOf(Valued::MultiFigures);
     c.structChecked = CheckBox1->isChecked();
     c.figureCount = Text3->text();
-    c.listKind = valueOf({{Option18, "1"}, {Option19, "2"}, {Option20, "3"}, {Option21, "4"}, {Option37, "5"},
-                          {Option38, "6"}});
-    c.tocOrder = valueOf({{Option30, "1"}, {Option35, "2"}});
+    c.listKind = valueOf(Valued::ListKind);
+    c.tocOrder = valueOf(Valued::TocOrder);
     c.sortMode = Option39->isChecked() ? 1 : Option40->isChecked() ? 3 : 0;
     c.names = {Text11->text(), Text9->text(), Text7->text(), Text8->text()};
     c.server1 = Check1->isChecked();
@@ -1137,13 +1166,12 @@ OptionChoices KEISIKI::choices() const
     c.text13 = Text13->text();
     c.text14 = Text14->text();
     c.keepImages = Check3->isChecked();
-    c.pageLimit = valueOf({{Option25, "1"}, {Option26, "2"}});
+    c.pageLimit = valueOf(Valued::PageLimit);
     c.attachFile = Text6->text();
     c.orderText = Combo2->currentText();
     c.printMethodText = Combo3->currentText();
-    const QString selection = valueOf({{Option32, "1"}, {Option33, "2"}, {Option34, "3"}});
-    c.printSelection = selection.toInt();
-    c.abstractOption = valueOf({{Option6, "1"}, {Option29, "2"}}).toInt();
+    c.printSelection = valueOf(Valued::Selection).toInt();
+    c.abstractOption = valueOf(Valued::Display).toInt();
     c.translationVisible = !CheckBox2->isHidden();
     c.translationChecked = CheckBox2->isChecked();
     return c;
@@ -1170,8 +1198,13 @@ void KEISIKI::saveTranslation()
 void KEISIKI::store()
 {
     if (m_stored) return; // pressed once per run
-    m_stored = true;
     auto& s = session().state;
+    if (s.InputKind == kUsBatchInput && !choicesReachAJob(s, choices())) {
+        // Said before anything is stored: the user chooses again.
+        session().io.dialogs.inform(kUsFormatRefused, s.ProductTitle, platform::Icon::Exclamation);
+        return;
+    }
+    m_stored = true;
     saveTranslation();
     setCursor(Qt::WaitCursor);
     const StoredOptions stored = storeOptions(s, choices());

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
@@ -41,6 +42,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The option groups whose selected button stands for a value, in the settings file and in
+    // the job alike.
+    enum class Valued {
+        Kind, Content, FigureSize, FirstPrinted, Claims, MultiFigures, ListKind, TocOrder, PageLimit, Selection,
+        Display
+    };
+    struct OptionValue {
+        QRadioButton* option;
+        const char* value;
+    };
+    // The group's buttons with their values: the one table that the load selects from and
+    // "設定" reads.
+    std::vector<OptionValue> values(Valued group) const;
+    // The value of the group's selected button, else empty.
+    QString valueOf(Valued group) const;
+    // The group's button for a value, else nullptr.
+    QRadioButton* optionFor(Valued group, const QString& value) const;
+
     enum class Group {
         Contents, Note, FirstPrinted, Claims, Drawings, DrawingSize, ListFiles, Attachment, PageLimit,
         DisplayContent, KwicPanel, SortLayout
@@ -54,6 +73,7 @@ private:
     void setupIndividualFiles();
     void setupPatentWeb();
     void setupMorvelWeb();
+    void setupUsBatch();
     void setupProcessedPatentWeb();
     void ensureClipScriptPage();
     void loadSavedOptions();

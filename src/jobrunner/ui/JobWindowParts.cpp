@@ -7,15 +7,25 @@
 #include "platform/EventPump.h"
 
 #include <QJsonArray>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace tovrin::jobrunner::ui {
 
 PrintSurface::PrintSurface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PrintSurface::setTextOrigin(int left, int top)
+{
+    m_left = left;
+    m_top = top;
+    update();
 }
 
 void PrintSurface::print(const QString& line)
@@ -47,7 +57,25 @@ void paintWindowText(QWidget& widget, const QStringList& lines, int left, int to
     }
 }
 
-void PrintSurface::paintEvent(QPaintEvent*) { paintWindowText(*this, m_lines); }
+int PrintSurface::textBottom() const
+{
+    const QFontMetrics fm(font());
+    return m_top + int(m_lines.size()) * fm.lineSpacing();
+}
+
+void KeepFrameBelowText(QWidget& window, PrintSurface& surface, QWidget& frame, int designTop)
+{
+    constexpr int kGap = 4;
+    const int top = std::max(designTop, surface.mapTo(&window, QPoint(0, surface.textBottom())).y() + kGap);
+    frame.move(frame.x(), top);
+    const int bottom = top + frame.height() + kGap;
+    if (bottom > window.height()) {
+        window.resize(window.width(), bottom);
+        surface.resize(surface.width(), std::max(surface.height(), bottom));
+    }
+}
+
+void PrintSurface::paintEvent(QPaintEvent*) { paintWindowText(*this, m_lines, m_left, m_top); }
 
 ProgressBox::ProgressBox(QWidget* parent) : QLabel(parent)
 {

@@ -27,9 +27,13 @@ class PrintSurface : public QWidget, public shared::ui::ScriptControl {
     Q_OBJECT
 public:
     explicit PrintSurface(QWidget* parent = nullptr);
+    // Where the first line starts, in pixels from the top left (4, 2 unless set).
+    void setTextOrigin(int left, int top);
     void print(const QString& line = {});
     void clear();
     const QStringList& lines() const { return m_lines; }
+    // The y just below the last line printed, in the surface's pixels.
+    int textBottom() const;
 
     bool scriptSet(const QString&) override { return false; }
     QJsonObject scriptDump() const override;
@@ -39,6 +43,7 @@ protected:
 
 private:
     QStringList m_lines;
+    int m_left = 4, m_top = 2;
 };
 
 // The progress box `Picture3` of a job window.
@@ -53,6 +58,11 @@ public:
 private:
     QStringList m_lines;
 };
+
+// Places a job window's progress frame below the text printed on the window, never higher than
+// `designTop`, so that no printed line lies under it; the window grows (and the surface with it)
+// when the frame would pass its bottom edge.
+void KeepFrameBelowText(QWidget& window, PrintSurface& surface, QWidget& frame, int designTop);
 
 using platform::ProgressSlice;
 

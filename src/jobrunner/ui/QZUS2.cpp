@@ -24,6 +24,7 @@ namespace {
 
 const QString kAbortCaption = QStringLiteral("中止");
 const QString kEndCaption = QStringLiteral("終了確認");
+constexpr int kFrameTop = 2760; // twips: the progress frame's place unless the text reaches it
 
 QFont gothic(double pt)
 {
@@ -43,8 +44,13 @@ QZUS2::QZUS2(Session& session) : Form(session, kUsJobWindow)
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // The text the job prints on the window, under every control.
+    m_surface = make<PrintSurface>(QStringLiteral("Surface"));
+    m_surface->setGeometry(rect());
+    m_surface->setTextOrigin(2, 0);
+
     m_frame1 = new DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
-    placeTwips(m_frame1, 1680, 2760, 4512, 1992);
+    placeTwips(m_frame1, 1680, kFrameTop, 4512, 1992);
     m_frame1->setAutoFillBackground(true);
     QPalette pal = m_frame1->palette();
     pal.setColor(QPalette::Window, QColor(255, 128, 128));
@@ -108,34 +114,32 @@ void QZUS2::unloaded()
     if (!end.ended()) end.end(kUsJobWindow);
 }
 
-void QZUS2::clearSurface()
-{
-    m_surface.clear();
-    update();
-}
+const QStringList& QZUS2::surfaceLines() const { return m_surface->lines(); }
+
+void QZUS2::clearSurface() { m_surface->clear(); }
 
 void QZUS2::writeLine(const QString& text)
 {
-    m_surface << text;
-    update();
+    m_surface->print(text);
+    if (m_frame1->isVisible()) keepFrameBelowText();
 }
+
+void QZUS2::keepFrameBelowText() { KeepFrameBelowText(*this, *m_surface, *m_frame1, shared::ui::twips(kFrameTop)); }
 
 void QZUS2::showProgress(const QString& text)
 {
     m_picture3->setText(QStringLiteral("\n") + text);
 }
 
-void QZUS2::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
+void QZUS2::setFrameVisible(bool visible)
+{
+    if (visible) keepFrameBelowText();
+    m_frame1->setVisible(visible);
+}
 
 void QZUS2::showEndButton() { m_command7->show(); }
 
 void QZUS2::beep() { QApplication::beep(); }
-
-void QZUS2::paintEvent(QPaintEvent* e)
-{
-    Form::paintEvent(e);
-    jobrunner::ui::paintWindowText(*this, m_surface, 2, 0);
-}
 
 void QZUS2::abortClicked()
 {

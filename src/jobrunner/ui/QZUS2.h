@@ -10,6 +10,7 @@ class QPushButton;
 namespace tovrin::jobrunner::ui {
 
 class DropClockFrame;
+class PrintSurface;
 
 // The US job window: does the whole US job in its load event and ends the program.
 class QZUS2 : public shared::ui::Form, public UsJobView {
@@ -23,7 +24,7 @@ public:
     void unloaded() override;
 
     // The text written on the window's own surface, line by line.
-    const QStringList& surfaceLines() const { return m_surface; }
+    const QStringList& surfaceLines() const;
 
     // UsJobView
     void clearSurface() override;
@@ -33,14 +34,12 @@ public:
     void showEndButton() override;
     void beep() override;
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     void abortClicked();
+    void keepFrameBelowText();
     void endClicked();
 
-    QStringList m_surface;
+    PrintSurface* m_surface = nullptr;
     DropClockFrame* m_frame1 = nullptr;
     QLabel* m_picture3 = nullptr;
     QPushButton* m_command1 = nullptr;

@@ -31,6 +31,7 @@ const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kLabelBack(0xFF, 0xFF, 0xC0);
 const int kEraseWidth = 100;
 const int kLineEditPadding = 10; // a text box's frame and inner margins, both sides (pixels)
+const int kLabelMargin = 4;        // pixels a map label keeps from the window's right edge
 
 QString scaleText(double v) { return shared::numberText(v); }
 } // namespace
@@ -202,6 +203,9 @@ void QzpWebView::placeLabel(int i, QPointF tw, const QString& caption)
     QLabel* l = m_labels[i];
     l->setText(caption);
     l->adjustSize();
+    // A label on the right of the ring keeps its whole caption inside the window.
+    const double right = 15.0 * (width() - kLabelMargin - l->width());
+    if (tw.x() > right) tw.setX(std::max(0.0, right));
     m_pos[i] = tw;
     l->move(int(std::lround(tw.x() / 15)), int(std::lround(tw.y() / 15)));
     l->show();
@@ -245,6 +249,14 @@ void QzpWebView::drawKeywordMap()
     if (auto* kw = keywordWindow()) {
         for (int i = 1; i <= s.KwTotal && int(m_entries.size()) < kMapKeywordLimit; ++i)
             if (kw->nodeChecked(tree, i)) m_entries.push_back({kw->nodeText(tree, i), i});
+        // Nothing ticked (the first map after a run): the keywords of the strongest pairs among
+        // the tree's first ones, drawn as if they had been ticked.
+        if (m_entries.empty()) {
+            std::vector<QString> lists;
+            const int first = std::min(s.KwTotal, kListLabels);
+            for (int i = 1; i <= first; ++i) lists.push_back(tree == 2 ? s.KwRankDocList[i] : s.KwDocList[i]);
+            for (int i : KeywordsOfStrongestPairs(lists, kFirstPairsShown)) m_entries.push_back({kw->nodeText(tree, i), i});
+        }
     }
     m_pairsLabel->hide();
     if (m_entries.empty()) drawListLayout();
@@ -299,7 +311,10 @@ void QzpWebView::drawCircle()
     std::vector<QPointF> pos = CirclePositions(n, ellipse);
     if (m_redrawMode != 0)
         for (int k = 1; k <= n; ++k) pos[k] = m_pos[k];
-    for (int a = 1; a <= n; ++a) placeLabel(a, pos[a], m_entries[a - 1].caption);
+    for (int a = 1; a <= n; ++a) {
+        placeLabel(a, pos[a], m_entries[a - 1].caption);
+        pos[a] = labelPos(a); // the lines meet the labels where they stand
+    }
     int drawn = 0;
     for (int a = 1; a <= n; ++a)
         for (int b = a + 1; b <= n; ++b) {

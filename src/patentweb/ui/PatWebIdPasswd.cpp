@@ -48,6 +48,11 @@ void PasswordBox::typeCharacter(QChar c)
 
 void PasswordBox::keyPressEvent(QKeyEvent* e)
 {
+    // Enter is the window's ("O K") and Tab moves on: neither is typed into the password.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
     const QString t = e->text();
     if (t.isEmpty() || e->key() == Qt::Key_Delete) {
         QLineEdit::keyPressEvent(e); // arrows and the like move the caret only
@@ -106,7 +111,7 @@ PatWebIdPasswd::PatWebIdPasswd(Session& session) : Form(session, kLoginWindow)
     m_check1->setChecked(true);
     m_command1 = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("O K"));
     m_command1->setFont(pgothic(12, false));
-    m_command1->setAutoDefault(false);
+    m_command1->setDefault(true); // Enter logs in from either box
     placeTwips(m_command1, 3600, 2280, 1365, 585);
     connect(m_command1, &QPushButton::clicked, this, &PatWebIdPasswd::okClicked);
 }

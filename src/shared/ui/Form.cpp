@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
 
@@ -26,6 +27,17 @@ void fillBackground(QWidget* w, const QColor& c)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
+}
+
+namespace {
+// Marks a text box whose Enter has an action of its own.
+constexpr char kOwnEnter[] = "tovrinOwnEnter";
+} // namespace
+
+void onEnter(QLineEdit* box, std::function<void()> action)
+{
+    box->setProperty(kOwnEnter, true);
+    QObject::connect(box, &QLineEdit::returnPressed, box, std::move(action));
 }
 
 Form::Form(Session& session, const QString& name, QWidget* parent)
@@ -55,19 +67,27 @@ void Form::closeEvent(QCloseEvent* e)
 void Form::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-        // A button that has the focus stands in for the default button.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
-            focused->click();
+        QWidget* focused = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focused)) {
+            // A disabled button cannot hold the focus on the system's windows: nothing happens.
+            if (button->isEnabled() && button->isVisible()) button->click();
             return;
         }
-        for (auto* b : findChildren<QPushButton*>()) {
-            if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == this) {
-                b->click();
-                return;
-            }
-        }
+        if (focused && focused->property(kOwnEnter).toBool()) return;
+        enterPressed();
+        return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void Form::enterPressed()
+{
+    for (auto* b : findChildren<QPushButton*>()) {
+        if (b->isDefault() && b->isVisible() && b->isEnabled() && b->window() == this) {
+            b->click();
+            return;
+        }
+    }
 }
 
 } // namespace tovrin::shared::ui

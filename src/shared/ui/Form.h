@@ -6,7 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
+
+class QLineEdit;
 
 namespace tovrin::shared::ui {
 
@@ -18,6 +21,9 @@ int mmToPx(double mm);
 QFont windowFont(const QString& name, double pt, bool bold = false);
 // Fills a control's background (a frame, a label) with a colour.
 void fillBackground(QWidget* w, const QColor& c);
+// Gives a one-line text box an Enter of its own (an address box that opens its address): the
+// action runs, and the window's Enter rule leaves that key alone, so one Enter does one thing.
+void onEnter(QLineEdit* box, std::function<void()> action);
 
 // A control created on `parent` (a window or a frame in it) with its object name.
 template <class W, class... Args>
@@ -51,9 +57,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // Enter that no control took presses the focused push button, else the window's default
-    // button (a shown, enabled push button made default), as on the system's windows.
+    // The window's Enter rule, for Enter that no control took (a multi-line box that is being
+    // edited keeps its own): a focused push button is pressed; a box given its own Enter
+    // (onEnter) has done its action already; otherwise enterPressed().
     void keyPressEvent(QKeyEvent* e) override;
+    // Enter with no push button focused: presses the window's default button (a shown, enabled
+    // push button made default). A window whose Enter means more overrides it.
+    virtual void enterPressed();
     // A child control created with its object name.
     template <class W, class... Args>
     W* make(const QString& objectName, Args&&... args)

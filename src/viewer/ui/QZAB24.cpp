@@ -347,7 +347,10 @@ void QZAB24::buildPanel()
         placeRect(button, QRectF(b.left, b.top, b.width, b.height));
         if (name == QLatin1String("Command14")) button->hide();
         if (name == QLatin1String("Command4")) paint(button, Qt::yellow);
-        if (name == QLatin1String("Command1")) m_command1 = button;
+        if (name == QLatin1String("Command1")) {
+            m_command1 = button;
+            button->setDefault(true);
+        }
         if (name == QLatin1String("Command13")) m_command13 = button;
         if (name == QLatin1String("Command16")) m_command16 = button;
 
@@ -405,6 +408,8 @@ void QZAB24::load()
     windows.show(formName());
     setWindowState(windowState() | Qt::WindowMaximized);
     applyLayout();
+    // The focus starts on 次件, so that the first Enter shows the first document.
+    m_command1->setFocus(Qt::OtherFocusReason);
     m_loop->start();
 }
 
@@ -822,16 +827,19 @@ bool QZAB24::eventFilter(QObject* watched, QEvent* event)
 
 void QZAB24::keyPressEvent(QKeyEvent* e)
 {
-    // Enter is 次件 (the default button), Esc the print stop (the cancel button).
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-        if (m_command1->isEnabled()) m_command1->click();
-        return;
-    }
+    // Esc is the print stop (the cancel button); Enter follows the window's rule, 次件 being
+    // the default button.
     if (e->key() == Qt::Key_Escape) {
         if (m_frame3->isVisible() && m_command10->isEnabled()) m_command10->click();
         return;
     }
     Form::keyPressEvent(e);
+}
+
+void QZAB24::enterPressed()
+{
+    // 次件 takes Enter whenever no button has the focus, the panel drawn or not.
+    if (m_command1->isEnabled()) m_command1->click();
 }
 
 void QZAB24::mousePressEvent(QMouseEvent* e)

@@ -229,3 +229,32 @@ TEST(BatchDrive, BibliographicFileInCapitalsIsListed)
         last = at;
     }
 }
+
+// What a batch window prints on itself (the summary, the drop clock's time) is read by `dump
+// WINDOW.Surface`, as on the job runner.
+TEST(BatchDrive, SurfaceDumpHoldsTheSummaryAndTheDropClock)
+{
+    const struct {
+        const char* code;
+        const char* window;
+        const char* watch; // the progress box at the first document
+        bool dropClock;
+    } cases[] = {{"12", "QZAB21", "1/4", true}, {"22", "QZAB22", "2 / 4", false}, {"212", "QZAB212", "1 / 4", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        BatchSession b(c.code);
+        const QString w = S(c.window);
+        QStringList tail{S("state HeaderText 架空調査"), S("answer text:Y"), S("answer OK")};
+        // Watchers of one text run in order: the drop, then the dump.
+        if (c.dropClock) tail << S("on-text %1.Picture3 \"%2\" drop %1.Frame1 %3").arg(w, S(c.watch), b.dir.path());
+        tail << S("on-text %1.Picture3 \"%2\" dump %1.Surface").arg(w, S(c.watch)) << S("open QZAB2") << S("expect-end");
+        ASSERT_TRUE(b.run(tail)) << b.error.toStdString();
+        QString surface;
+        for (const auto& e : logEntries(b.options.logPath))
+            if (e.value(S("control")).toString() == w + S(".Surface")) surface = e.value(S("text")).toString();
+        EXPECT_TRUE(surface.contains(S("ヘッダー＝架空調査"))) << surface.toStdString();
+        EXPECT_TRUE(surface.contains(S("出力順序=番号順"))) << surface.toStdString();
+        // The clock's time stands on a line of its own.
+        EXPECT_EQ(surface.contains(QRegularExpression(S("(^|\n)\\d\\d:\\d\\d:\\d\\d($|\n)"))), c.dropClock) << surface.toStdString();
+    }
+}

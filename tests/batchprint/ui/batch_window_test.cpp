@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include "jobrunner/ui/JobWindowParts.h"
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -122,6 +123,42 @@ TEST(BatchWindow, SummaryAndProgressOnTheWindow)
     EXPECT_TRUE(frameShown);
     EXPECT_EQ(w->progressText(), QStringLiteral("\n　　プリント処理中   4 / 4 "));
     EXPECT_TRUE(f.texts(QStringLiteral("　(第一課)")).size() == 1u);
+}
+
+// While the job runs, the progress frame lies below every line the window printed (the summary
+// down to "出力順序=…"), inside the window.
+TEST(BatchWindow, ProgressFrameCoversNoPrintedLine)
+{
+    const struct {
+        const char* code;
+        const char* window;
+    } cases[] = {{"12", "QZAB21"}, {"22", "QZAB22"}, {"212", "QZAB212"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        WindowFixture f;
+        f.setCode(QString::fromLatin1(c.code));
+        f.ts.state().HeaderText = QStringLiteral("第一課");
+        f.ts.state().OutputOrderText = QStringLiteral("番号（古い順）");
+        f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        const QString name = QString::fromLatin1(c.window);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = f.ts.windows.form(name);
+            auto* frame = w->findChild<QWidget*>(QStringLiteral("Frame1"));
+            auto* surface = w->findChild<jobrunner::ui::PrintSurface*>(QStringLiteral("Surface"));
+            ASSERT_TRUE(frame && surface);
+            if (!frame->isVisible()) return; // QZAB22 shows its frame later
+            checked = true;
+            EXPECT_TRUE(surface->lines().contains(QStringLiteral("出力順序=番号（古い順）")) ||
+                        surface->lines().contains(QStringLiteral("出力順序=番号（古い順），順次ソート")));
+            EXPECT_GE(frame->y(), surface->textBottom());
+            EXPECT_LE(frame->geometry().bottom(), w->height());
+            if (qEnvironmentVariableIsSet("TOVRIN_GRAB_DIR"))
+                w->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + name + QStringLiteral("-run.png"));
+        });
+        f.ts.windows.load(name);
+        if (name != QLatin1String("QZAB22")) EXPECT_TRUE(checked);
+    }
 }
 
 // A long batch folder path in QZAB21's progress box loses its middle, so the size note after it

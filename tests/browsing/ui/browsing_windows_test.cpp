@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QWebEngineView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -201,6 +203,33 @@ TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
     b->close();
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("survey-KOB/work.htm"))));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+// One Enter does one thing: in the address box it opens the address (the join frame's "実行" is
+// not pressed with it); in the join file's box it joins, once.
+TEST_F(BrowserFixture, EnterInABoxDoesThatBoxsOneThing)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Bind"));
+    auto* frame = b->findChild<QWidget*>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(frame->isVisible());
+    auto enter = [](QWidget* box) {
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box, &press);
+    };
+    auto* address = b->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    address->setText(pages[0]);
+    enter(address);
+    EXPECT_TRUE(ts.dialogs.messages().isEmpty());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("survey-KET.htm"))));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    enter(b->findChild<QLineEdit*>(QStringLiteral("Text4")));
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("ファイルの結合を完了しました。")});
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("survey-KET.htm"))));
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 

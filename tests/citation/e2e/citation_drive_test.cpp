@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
+#include "support/BrowserSavedPage.h"
 #include "support/CitingPageBuilder.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -186,6 +187,36 @@ TEST(CitationDrive, UpperCaseSavedPageKeepsItsOwners)
     EXPECT_TRUE(html.contains(QStringLiteral("<b>Xerox</b>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<b>Motorola,</b>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("target=\"_blank\">US6000002</A>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("不足")));
+}
+
+// A citation page saved by today's browser (UTF-8, every tag in lower case, values quoted):
+// its cited list, its head and every owner reach the report.
+TEST(CitationDrive, PageSavedByTodaysBrowserKeepsItsListsAndOwners)
+{
+    DriveSession s;
+    test::SavedPageSpec spec;
+    spec.title = QStringLiteral("Widget holder 改良");
+    spec.cited = {QStringLiteral("US4000001"), QStringLiteral("US4000002")};
+    spec.citing = {{"US6000001B1", "19990105", "Xerox Corporation"}, {"US6000002B1", "20000105", "Motorola, Inc."}};
+    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    const QString page = test::AsSavedByBrowser(test::SavedCitingPage(spec).join(QStringLiteral("\r\n")));
+    ASSERT_TRUE(page.contains(QStringLiteral("Cited:</b>")) && page.contains(QStringLiteral("border=\"0\"></a>")));
+    const QString path = s.dir.write(QStringLiteral("page.htm"), page.toUtf8());
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                      QStringLiteral("today")));
+    const QString html = platform::cp932::decode(test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm"))));
+    const qsizetype cited = html.indexOf(QStringLiteral("/Cited Patent "));
+    ASSERT_GE(cited, 0) << html.toStdString();
+    const QString citedLine = html.mid(cited, html.indexOf(QStringLiteral("</font><br>"), cited) - cited);
+    EXPECT_TRUE(citedLine.contains(QStringLiteral("target=\"_blank\">US4000001</A>"))) << citedLine.toStdString();
+    EXPECT_TRUE(citedLine.contains(QStringLiteral("target=\"_blank\">US4000002</A>"))) << citedLine.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Acme &amp; Sons Co.　Widget holder 改良"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Xerox</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Motorola,</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("target=\"_blank\">US6000002</A>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Back to top"), Qt::CaseInsensitive));
     EXPECT_FALSE(html.contains(QStringLiteral("不足")));
 }
 

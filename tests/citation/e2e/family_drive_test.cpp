@@ -1,26 +1,33 @@
 #include "ScriptRunner.h"
 #include "citation/FamilyFixture.h"
 #include "platform/FileRead.h"
+#include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace tovrin;
 
+namespace {
+
 // A copied family report goes through "CB/OK" and the job runner to the family monitoring;
 // "Ｏ Ｋ" runs the comparison with every message answered by the script and ends the program.
-TEST(FamilyDrive, FromTheCopiedPageToTheEnd)
+// `form` writes both months' pages (as the service writes them, or as a browser saves them).
+void runToTheEnd(const std::function<QString(const QString&)>& form)
 {
     test::TempDir dir;
     const QString page = dir.write(
         QStringLiteral("copied.htm"),
-        test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19940102"), QStringLiteral("Splitter")}},
-                          {{QStringLiteral("JP0612345"), QStringLiteral("A")}}})
-            .join(QLatin1Char('\n'))
+        form(test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19940102"), QStringLiteral("Splitter")}},
+                               {{QStringLiteral("JP0612345"), QStringLiteral("A")}}})
+                 .join(QLatin1Char('\n')))
             .toUtf8());
-    const QString last = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage({{{QStringLiteral("EP0512345")}}}));
+    const QString last = dir.writeLines(QStringLiteral("fam/fam0101.htm"),
+                                        form(test::familyPage({{{QStringLiteral("EP0512345")}}}).join(QLatin1Char('\n'))).split(QLatin1Char('\n')));
     const QString ledger = dir.writeLines(QStringLiteral("fam/daicho.csv"),
                                           {QStringLiteral("1,EP512345,Beam,Note"), QStringLiteral("2,JP999,Missing")});
     const QString current = dir.file(QStringLiteral("fam/fam0201.htm"));
@@ -77,6 +84,20 @@ TEST(FamilyDrive, FromTheCopiedPageToTheEnd)
     const QStringList settings = platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value_or(QStringList());
     EXPECT_TRUE(settings.contains(QStringLiteral("ファミリー=") + ledger + QLatin1Char(',') + last + QLatin1Char(',') + current +
                                   QStringLiteral(",知財部")));
+}
+
+} // namespace
+
+TEST(FamilyDrive, FromTheCopiedPageToTheEnd)
+{
+    runToTheEnd([](const QString& page) { return page; });
+}
+
+// Pages saved by today's browsers (tags in lower case, values quoted, "&#046;" written ".") give
+// the same run.
+TEST(FamilyDrive, PagesSavedByTodaysBrowserToTheEnd)
+{
+    runToTheEnd(test::AsSavedByBrowser);
 }
 
 // This month's file named as last month's by another path: the run stops before writing, last

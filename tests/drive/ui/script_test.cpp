@@ -284,15 +284,25 @@ TEST(Drive, KeysGoToTheWindowsCancelAndDefaultButtons)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->pressed, (QStringList{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok"),
                                           QStringLiteral("cancel")}));
-    // A focused button stands in for the default button; a hidden default button takes no Enter.
-    form->findChild<QPushButton*>(QStringLiteral("Command2"))->setFocus();
+    // A named control takes the focus first: Enter on a button presses that button, not the
+    // default one; on a box, the default button.
     ASSERT_TRUE(runner.run(lines("key Keys.Command2 Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("Command2")), form->focusWidget());
     EXPECT_EQ(form->pressed.size(), 5);
     EXPECT_EQ(form->pressed.last(), QStringLiteral("cancel"));
-    form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setFocus();
+    // The window's Enter goes where the focus is.
+    ASSERT_TRUE(runner.run(lines("key Keys Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->pressed.last(), QStringLiteral("cancel"));
+    ASSERT_TRUE(runner.run(lines("key Keys.Text1 Return"), QStringLiteral("t")));
+    EXPECT_EQ(form->pressed.size(), 7);
+    EXPECT_EQ(form->pressed.last(), QStringLiteral("ok"));
+    // A hidden default button takes no Enter; a hidden control takes no focus.
     form->findChild<QPushButton*>(QStringLiteral("Command1"))->hide();
     ASSERT_TRUE(runner.run(lines("key Keys Return"), QStringLiteral("t")));
-    EXPECT_EQ(form->pressed.size(), 5);
+    EXPECT_EQ(form->pressed.size(), 7);
+    EXPECT_FALSE(runner.run(lines("key Keys.Command1 Return"), QStringLiteral("t")));
+    EXPECT_TRUE(runner.error().contains(QStringLiteral("cannot take the focus"))) << runner.error().toStdString();
+    EXPECT_EQ(form->pressed.size(), 7);
 }
 
 TEST(Drive, DropsFilesOnTheControlOrThePartUnderItThatTakesThem)

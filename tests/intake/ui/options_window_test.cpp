@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -110,12 +111,76 @@ protected:
             t.windows.form(QStringLiteral("KEISIKI"))->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + S(name));
     }
 
+    // The enabled controls that a shown group laid over the others (the KWIC panel, the display
+    // content, the drawing-size note) covers, each as "OVERLAY>CONTROL".
+    QStringList coveredControls()
+    {
+        QWidget* window = t.windows.form(QStringLiteral("KEISIKI"));
+        QStringList covered;
+        for (const char* overlayName : {"Frame13", "Frame14", "Text17"}) {
+            QWidget* overlay = c(overlayName);
+            if (!overlay->isVisible()) continue;
+            const QRect over(overlay->mapTo(window, QPoint(0, 0)), overlay->size());
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !w->isEnabled() || w == overlay || overlay->isAncestorOf(w) || w->isAncestorOf(overlay))
+                    continue;
+                if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                    !qobject_cast<QLabel*>(w))
+                    continue;
+                if (w->objectName().isEmpty()) continue; // a part of a control
+                // A caption counts as far as it reaches.
+                QSize size = w->size();
+                if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))
+                    size.setWidth(std::min(size.width(), w->sizeHint().width()));
+                const QRect rect(w->mapTo(window, QPoint(0, 0)), size);
+                if (rect.intersects(over)) covered << S(overlayName) + QLatin1Char('>') + w->objectName();
+            }
+        }
+        return covered;
+    }
+
     test::TempDir dir;
     test::TestSession t;
     QString prog;
 };
 
 } // namespace
+
+// A group that the rules show over the others covers no control that can still be used, on
+// every input and choice that shows one.
+TEST_F(OptionsWindow, NoShownGroupCoversALiveControl)
+{
+    const struct {
+        const char* name;
+        int input; // 0 batch, 1 Patent Web page, 2 Morvel web page
+        std::vector<const char*> clicks;
+        const char* shownGroup;
+    } cases[] = {
+        {"batch 3 a page with KWIC", 0, {"Option1", "Option31"}, "Frame14"},
+        {"batch 3 a page with KWIC, 3 each", 0, {"Option1", "Option40", "Option31"}, "Frame14"},
+        {"batch one drawing a page", 0, {"Option3"}, "Frame13"},
+        {"batch all claims", 0, {"Option4"}, "Frame13"},
+        {"Patent Web one drawing a page", 1, {"Option3"}, "Frame13"},
+        {"Morvel web 3 a page", 2, {"Option1"}, "Text17"},
+        {"Morvel web all claims", 2, {"Option4"}, "Frame13"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        t.windows.unload(QStringLiteral("KEISIKI"));
+        t.state() = shared::SharedState{};
+        t.state().ProgramFolder = prog;
+        t.state().ProductTitle = S("TovrinEx");
+        if (k.input == 0) chooseBatchFolder();
+        else if (k.input == 1) choosePage({S("<TITLE>PatSearch Patent Web</TITLE>")});
+        else choosePage({S("<TITLE>特許検索ＷＷＷ</TITLE>")});
+        open();
+        for (const char* name : k.clicks) click(name);
+        ASSERT_TRUE(shown(k.shownGroup));
+        const QStringList covered = coveredControls();
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(S(" ")).toStdString();
+        grab((std::string("keisiki-over-") + k.shownGroup + "-" + std::to_string(&k - cases) + ".png").c_str());
+    }
+}
 
 TEST_F(OptionsWindow, BatchThreePerPageLargeDrawingsStoresCode14)
 {
@@ -323,8 +388,10 @@ TEST_F(OptionsWindow, ClickRules)
     // Display content only counts with "全ｸﾚｰﾑ･図".
     click("Option3");
     EXPECT_TRUE(shown("Frame13"));
-    EXPECT_EQ(c("Frame13")->geometry(), QRect(shared::ui::mmToPx(85), shared::ui::mmToPx(35), shared::ui::mmToPx(85),
+    EXPECT_EQ(c("Frame13")->geometry(), QRect(shared::ui::mmToPx(101), shared::ui::mmToPx(35), shared::ui::mmToPx(68),
                                               shared::ui::mmToPx(22)));
+    // Its captions are whole.
+    for (const char* name : {"Option6", "Option29"}) EXPECT_LE(opt(name)->sizeHint().width(), opt(name)->width()) << name;
     c<QCheckBox>("CheckBox1")->setChecked(false);
     click("Option29");
     EXPECT_FALSE(c<QCheckBox>("CheckBox1")->isChecked());

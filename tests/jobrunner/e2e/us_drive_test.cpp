@@ -45,7 +45,9 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
         S("state ItemCount 3"),
     };
     for (int i = 0; i < 3; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
-    script << S("answer text:Y") << S("answer OK") << S("open QZAB2") << S("expect-end");
+    // What the window prints on itself, the drop clock's time too, is read by dump.
+    script << S("answer text:Y") << S("answer OK") << S("on-text QZUS2.Picture3 \"1 /\" drop QZUS2.Frame1 ") + dir.path()
+           << S("on-text QZUS2.Picture3 \"1 /\" dump QZUS2.Surface") << S("open QZAB2") << S("expect-end");
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(S("log.jsonl"));
     options.pdfPath = dir.file(S("us.pdf"));
@@ -60,6 +62,12 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
                     << prompts.join(S(" | ")).toStdString();
     EXPECT_EQ(windows, (QStringList{S("QZAB2"), S("QZUS2")}));
     EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
+    QString surface;
+    for (const auto& e : logEntries(options.logPath))
+        if (e.value(S("control")).toString() == S("QZUS2.Surface")) surface = e.value(S("text")).toString();
+    EXPECT_TRUE(surface.contains(S("全件数＝ 3 ←処理対象"))) << surface.toStdString();
+    EXPECT_TRUE(surface.contains(S("出力順序=【古い順】"))) << surface.toStdString();
+    EXPECT_TRUE(surface.contains(QRegularExpression(S("\\d\\d:\\d\\d:\\d\\d")))) << surface.toStdString();
     const QString text = pdfText(options.pdfPath);
     // Each number stands apart from the issue date that follows it on its line.
     for (const char* want : {"5,123,456 (Jun. 2, 1998)", "10123458 (Jul. 7, 1998)", "No Assignee", "Sheet feeding apparatus", "Ink ribbon cassette",

@@ -78,3 +78,44 @@ TEST(KeywordMap, DenseMapDrawsItsStrongestPairs)
     EXPECT_LT(fewer, 60);
     EXPECT_EQ(shownOfAll(label->text()).second, all);
 }
+
+// Right after a run nothing is ticked: "マップ" draws the strongest pairs of the tree's first
+// keywords as a ticked tree would be drawn, not a fan through every label; at the map's sizes on
+// a 1920 x 1080 and a 1366 x 768 screen every label stands whole inside the window.
+TEST(KeywordMap, FirstMapWithNothingTickedDrawsTheStrongestPairs)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    auto* w = test::runKeywordBatch(ts, dir, 300, 7, 300);
+    ASSERT_NE(w, nullptr);
+    for (int i = 1; i <= w->nodeCount(1); ++i) ASSERT_FALSE(w->nodeChecked(1, i));
+    w->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+    auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
+    ASSERT_NE(map, nullptr);
+    for (const QSize size : {QSize(1152, 729), QSize(820, 518)}) {
+        SCOPED_TRACE(size.width());
+        map->resize(size);
+        ts.dialogs.queue(QStringLiteral("OK"));
+        map->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        const int keywords = map->mapKeywordCount();
+        EXPECT_GT(keywords, 2);
+        EXPECT_LT(keywords, 100); // only those of the strongest pairs
+        auto* label = map->findChild<QLabel*>(QStringLiteral("LabelPairs"));
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(shownOfAll(label->text()).first, 60);
+        EXPECT_EQ(int(map->surface()->lines().size()), 60);
+        int widest = 0;
+        for (const auto& l : map->surface()->lines()) widest = std::max(widest, l.width);
+        EXPECT_EQ(widest, 12);
+        for (int i = 1; i <= map->labelsUsed(); ++i) {
+            const QLabel* l = map->label(i);
+            if (!l->isVisible()) continue;
+            EXPECT_LE(l->geometry().right(), map->width() - 1) << l->text().toStdString();
+            EXPECT_LE(l->geometry().bottom(), map->height() - 1) << l->text().toStdString();
+        }
+        const QImage image = map->grab().toImage();
+        image.save(QStringLiteral("/tmp/kw-map-first-%1.png").arg(size.width()));
+        EXPECT_LT(darkShare(image, map), 0.35);
+    }
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}

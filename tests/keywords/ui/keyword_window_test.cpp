@@ -365,7 +365,9 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
     EXPECT_FALSE(ts.programEnd.ended());
 }
 
-TEST_F(KeywordWindowTest, MapWithNothingCheckedListsTheKeywords)
+// Nothing ticked (as right after a run in the character-order tree): the map of the strongest
+// pairs among the tree's first keywords, drawn as a ticked tree is, not a fan through a list.
+TEST_F(KeywordWindowTest, MapWithNothingCheckedDrawsTheStrongestPairs)
 {
     auto* w = open();
     child<QPushButton>(w, S(u"Command3"))->click();
@@ -374,20 +376,17 @@ TEST_F(KeywordWindowTest, MapWithNothingCheckedListsTheKeywords)
     child<QPushButton>(w, S(u"Command5"))->click();
     auto* map = qobject_cast<QzpWebView*>(ts.windows.find(QzpWebView::kName));
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->mapKeywordCount(), 0);
+    const int placed = map->mapKeywordCount();
+    EXPECT_GE(placed, 2);
+    EXPECT_EQ(map->labelsUsed(), placed);
     EXPECT_TRUE(map->label(1)->isVisible());
-    EXPECT_EQ(map->label(1)->text(), S(u"接着剤 (2)"));
-    EXPECT_FALSE(map->label(8)->isVisible()); // past the keywords: count 0
-    EXPECT_EQ(map->labelPos(1), QPointF(200, 400));
-    map->grab().save(S(u"/tmp/kw-map-list.png"));
-
-    // Ctrl: the whole list moves with the dragged label.
-    const QPointF third = map->labelPos(3);
-    map->pickUp(1, 0, Qt::ControlModifier);
-    map->drop(1220, 1420);
-    EXPECT_EQ(map->labelPos(1), QPointF(1220, 1270));
-    EXPECT_EQ(map->labelPos(3), third + QPointF(980, 980));
-    EXPECT_EQ(map->pullMode(), 0);
+    EXPECT_FALSE(map->label(placed + 1)->isVisible());
+    // Every line joins two placed labels: none is drawn from one label to all the others.
+    const auto lines = map->surface()->lines();
+    EXPECT_FALSE(lines.empty());
+    EXPECT_LT(int(lines.size()), placed * (placed - 1) / 2 + 1);
+    EXPECT_TRUE(map->findChild<QLabel*>(S(u"LabelPairs"))->isVisible());
+    map->grab().save(S(u"/tmp/kw-map-nothing-ticked.png"));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "support/TestSession.h"
 #include "support/WhenShown.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -83,6 +85,37 @@ TEST(PatWebIdPasswd, AsksLogsInKeepsTheIdAndLogsInAloneNextTime)
     for (const auto& e : test::logEntries(f.logPath))
         if (e.value(QStringLiteral("window")) == kLoginWindow && e.value(QStringLiteral("event")) == QStringLiteral("show")) ++shows;
     EXPECT_EQ(shows, 1);
+}
+
+// Typed with the keyboard and ended with Enter in the password box: one login, with the whole
+// password (Enter is "O K", not a character that empties it).
+TEST(PatWebIdPasswd, EnterInAnyBoxLogsInOnceWithThePasswordAsTyped)
+{
+    for (const char* box : {"Text2", "Text1"}) {
+        SCOPED_TRACE(box);
+        LoginFixture f;
+        f.server.on("/cgi-bin/getclip?loginname=u7&password=k-9", {200, "YES T7"});
+        QString ticket;
+        const auto outcome = f.login(ticket, [&] {
+            f.control<QLineEdit>("Text1")->setText(QStringLiteral("u7"));
+            auto* password = f.control<QLineEdit>("Text2");
+            for (const QChar c : QStringLiteral("k-9")) {
+                QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(password, &press);
+            }
+            // Tab moves on and types nothing.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QApplication::sendEvent(password, &tab);
+            auto* target = f.control<QLineEdit>(box);
+            target->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &enter);
+        });
+        EXPECT_EQ(outcome, LoginOutcome::Replied);
+        EXPECT_EQ(ticket, QStringLiteral("T7"));
+        ASSERT_EQ(f.server.requests.size(), 1);
+        EXPECT_EQ(f.server.requests[0].path, QByteArray("/cgi-bin/getclip?loginname=u7&password=k-9"));
+    }
 }
 
 TEST(PatWebIdPasswd, RefusalAsksAgainWithItsMessage)

@@ -174,7 +174,8 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
     EXPECT_EQ(prompt.answer, folder);
     EXPECT_EQ(f.ts.dialogs.lastInputPosition, QPoint(2200, 4500));
     // The end says that two records got no file.
-    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{SplitEndMessage(2, 5, true)});
+    EXPECT_EQ(f.ts.dialogs.messages(),
+              QStringList{SplitEndMessage(2, 5, true, f.dir.file(QStringLiteral("src/result-KOB_個別ファイルにならなかった記録.txt")))});
     EXPECT_TRUE(f.ts.dialogs.messages().value(0).startsWith(kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）")));
 
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -202,19 +203,45 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
 }
 
 // Files that cannot be written (their names taken, as on a full disk): the end names how many
-// records got no file and the window keeps the line of each.
-TEST(PatWeb3K, SplitEndSaysHowManyFilesWereNotWritten)
+// records got no file and the list beside the folder that keeps the reason of every one; the
+// window keeps the lines it has room for.
+TEST(PatWeb3K, SplitNamesEveryRecordThatGotNoFile)
 {
     PatWeb3KFixture f(QStringLiteral("8"));
-    f.file(test::NumberedProcessedRecords(6));
-    for (int n : {1, 2, 4, 6}) QDir().mkpath(f.dir.file(QStringLiteral("src/result-KOB/US512345%1B1.htm").arg(n)));
+    const auto records = test::NumberedProcessedRecords(42);
+    f.file(records);
+    QStringList blocked;
+    for (int i = 0; i < 42; ++i) {
+        if (i == 0 || i == 20) continue; // two records get their files
+        // The file takes the number without its blank ("US5123451 B1" → US5123451B1.htm).
+        const QString path = f.dir.file(QStringLiteral("src/result-KOB/") + QString(records[i].number).remove(QLatin1Char(' ')) +
+                                        QStringLiteral(".htm"));
+        QDir().mkpath(path);
+        blocked << QString::number(i + 1) + QStringLiteral("件目：") + kNotWritten + path;
+    }
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     f.run();
+    const QString list = f.dir.file(QStringLiteral("src/result-KOB_個別ファイルにならなかった記録.txt"));
+    EXPECT_EQ(UnwrittenListPath(f.dir.file(QStringLiteral("src/result-KOB/"))), list);
     ASSERT_EQ(f.ts.dialogs.messages().size(), 1);
-    EXPECT_TRUE(f.ts.dialogs.messages()[0].contains(QStringLiteral("個別ファイルにならなかった記録：4件（6件中）")))
+    EXPECT_EQ(f.ts.dialogs.messages()[0], SplitEndMessage(40, 42, true, list));
+    EXPECT_TRUE(f.ts.dialogs.messages()[0].contains(QStringLiteral("個別ファイルにならなかった記録：40件（42件中）。全件の理由は次のファイルにあります：\n") + list))
         << f.ts.dialogs.messages()[0].toStdString();
-    EXPECT_EQ(f.surface.filter(kNotWritten).size(), 4);
-    EXPECT_TRUE(f.surface.contains(QStringLiteral("6件目：") + kNotWritten + f.dir.file(QStringLiteral("src/result-KOB/US5123456B1.htm"))));
+    // All 40, in record order, in the system code page.
+    const QStringList written = test::readLines(list);
+    EXPECT_TRUE(written == blocked) << written.size() << " lines: " << written.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::readAll(list).contains(platform::cp932::encode(blocked.first() + QStringLiteral("\r\n"))));
+    EXPECT_EQ(f.surface.filter(kNotWritten).size(), 40);
+    // The folder of individual files holds the pages only: the page browser pages through it.
+    EXPECT_EQ(QDir(f.dir.file(QStringLiteral("src/result-KOB"))).entryList(QDir::Files).size(), 2);
+}
+
+// Without a list the reasons stay on the window's lines only, and the end message says so.
+TEST(PatWeb3K, SplitEndMessageWithoutAList)
+{
+    EXPECT_EQ(SplitEndMessage(0, 5, true, QStringLiteral("/x")), kPatWeb3KEnd);
+    EXPECT_EQ(SplitEndMessage(2, 5, true),
+              kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）。理由はウィンドウの行にあります。"));
 }
 
 TEST(PatWeb3K, FolderThatCannotBeMadeAndCancel)

@@ -133,3 +133,20 @@ TEST(StatisticsDrive, ApplicantTableCountsEveryRecordAndNamesItsBounds)
         EXPECT_TRUE(table.contains(QString::fromUtf16(name))) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(lines.value(8).endsWith(QStringLiteral(",年不明, 合計"))) << lines.value(8).toStdString();
 }
+
+// Enter on the focused "中止" is "中止": no analysis runs, nothing is asked, the program ends.
+TEST(StatisticsDrive, EnterOnTheFocusedAbortRunsNoAnalysis)
+{
+    RunnerRoad road;
+    QString error;
+    ASSERT_TRUE(road.run({}, {QStringLiteral("key QZTOKEI1.Command5 Return"), QStringLiteral("expect-end")}, &error))
+        << error.toStdString();
+    QStringList dialogs, opened;
+    for (const auto& o : test::logEntries(road.log)) {
+        if (o.contains(QStringLiteral("dialog"))) dialogs << o.value(QStringLiteral("text")).toString();
+        if (o.value(QStringLiteral("event")).toString() == QLatin1String("open")) opened << o.value(QStringLiteral("window")).toString();
+    }
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("QZTOKEI1")));
+    for (const char* analysis : {"QzpWebWDbun", "QZTOKEI2", "QzTokei3"}) EXPECT_FALSE(opened.contains(QLatin1String(analysis))) << analysis;
+}

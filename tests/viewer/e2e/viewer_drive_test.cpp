@@ -160,6 +160,42 @@ TEST(ViewerDrive, PagesMarksAndDeletes)
     EXPECT_TRUE(QFileInfo::exists(r.dir.file(QStringLiteral("prog/sortdt.txt"))));
 }
 
+// Enter with the keyboard: on a focused button it presses that button; elsewhere (the mark box,
+// the text pane, the start) it is 次件.
+TEST(ViewerDrive, EnterPressesTheFocusedButtonElse次件)
+{
+    ViewerRun r;
+    const auto log = r.run(
+        {
+            QStringLiteral("open QZAB2"),
+            QStringLiteral("key QZAB24 Return"), // the focus starts on 次件
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("key QZAB24.Text1 Return"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("key QZAB24.Command6 Return"), // 《先頭
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("key QZAB24.Check1 Return"),
+            QStringLiteral("dump QZAB24.Text1"),
+            QStringLiteral("dump QZAB24.Check1"),
+            QStringLiteral("answer Cancel"),
+            QStringLiteral("key QZAB24.Command3 Return"), // ﾌﾟﾘﾝﾄ asks which to print
+            QStringLiteral("dump QZAB24.Text1"),
+        },
+        QStringLiteral("enter"));
+    const char16_t* shown[] = {u" 1／3 ", u" 2／3 ", u" 1／3 ", u" 2／3 ", u" 2／3 "};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), i).value(QStringLiteral("text")).toString().startsWith(s(shown[i])));
+    }
+    // Enter on the mark box left the mark as it was.
+    EXPECT_FALSE(dumpOf(log, QStringLiteral("QZAB24.Check1")).value(QStringLiteral("checked")).toBool());
+    QStringList prompts;
+    for (const auto& e : log)
+        if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].contains(s(u"何件目をプリントしますか？"))) << prompts[0].toStdString();
+}
+
 // 次件 to the last document, then the end question; Yes cleans up and ends.
 TEST(ViewerDrive, EndQuestionCleansUp)
 {
@@ -169,7 +205,7 @@ TEST(ViewerDrive, EndQuestionCleansUp)
     const auto log = r.run(
         {
             QStringLiteral("open QZAB2"),
-            QStringLiteral("key QZAB24.Text1 Return"),
+            QStringLiteral("key QZAB24 Return"),
             QStringLiteral("click QZAB24.Command5"),
             QStringLiteral("dump QZAB24.Text1"),
             QStringLiteral("answer No"),
