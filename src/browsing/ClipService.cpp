@@ -64,9 +64,7 @@ ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budg
 std::optional<QString> TicketFromLoginReply(const QString& reply)
 {
     if (!reply.startsWith(QLatin1String("YES "))) return std::nullopt;
-    QString ticket = reply.mid(4);
-    while (ticket.endsWith(QLatin1Char('\r')) || ticket.endsWith(QLatin1Char('\n'))) ticket.chop(1);
-    return ticket;
+    return reply.mid(4).trimmed();
 }
 
 bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,

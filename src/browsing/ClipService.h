@@ -39,7 +39,7 @@ enum class ProbeResult {
 // Asks the drawing service whether it sends drawings without a login.
 ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budgetMs = kProbeBudgetMs);
 
-// The ticket of an accepted login reply ("YES " + ticket, line ends trimmed); nullopt for any other reply.
+// The ticket of an accepted login reply ("YES " + ticket, blanks and line ends trimmed); nullopt for any other reply.
 std::optional<QString> TicketFromLoginReply(const QString& reply);
 
 // Fetches the drawing of one page and writes it as "dt/<number>.png"; true when written.

@@ -248,8 +248,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
             return m_session.state.PatWebReply;
         }
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
-        else if (r.tooLarge) reason = QStringLiteral("応答が大きすぎます");
-        else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : r.error;
+        else if (!r.ok) reason = r.error.isEmpty() ? QStringLiteral("応答なし") : shared::httpFailureReason(r);
         else reason = QStringLiteral("HTTP ") + QString::number(r.status);
         const auto a = askRetry(target, reason);
         if (ended()) return std::nullopt;

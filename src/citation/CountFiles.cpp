@@ -2,10 +2,14 @@
 
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 namespace tovrin::citation {
 
-QString CountRow(const QString& target, const QString& countText) { return target + QLatin1Char(',') + countText; }
+QString CountRow(const QString& target, const QString& countText)
+{
+    return shared::tableText(target) + QLatin1Char(',') + countText;
+}
 
 int RowCount(const QString& row)
 {

@@ -46,7 +46,8 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
     }
     if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
         const QString path = platform::joinPath(programFolder, st::kFileName);
-        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}));
+        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}), nullptr,
+                                              platform::LinkRule::Follow);
         return ok ? FamilySaveResult::Created : FamilySaveResult::NotWritten;
     }
     switch (st::rewriteLine(programFolder, kFamilyKey, value, true)) {

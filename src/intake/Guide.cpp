@@ -66,7 +66,9 @@ ProcessedGuide processGuidePage(const QString& page, const QDate& today)
 
 bool storeGuidePage(const QString& programFolder, const QString& key, const QString& text)
 {
-    return platform::atomicWrite(guideCacheFile(programFolder, key), platform::cp932::encode(text + QStringLiteral("\r\n")));
+    return platform::atomicWrite(guideCacheFile(programFolder, key),
+                                 platform::cp932::encode(text + QStringLiteral("\r\n")), nullptr,
+                                 platform::LinkRule::Follow);
 }
 
 } // namespace tovrin::intake

@@ -289,4 +289,9 @@ void EndJob(Session& session, const EndJobSpec& spec)
     session.io.programEnd.end(spec.message);
 }
 
+QString DrawingsNotFetchedText(int count)
+{
+    return count > 0 ? QStringLiteral("\n\n★取得できなかった図面：%1件").arg(count) : QString();
+}
+
 } // namespace tovrin::jobrunner

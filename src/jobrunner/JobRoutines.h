@@ -144,6 +144,10 @@ inline const QString kBijMissingSortFile = QStringLiteral("ソートデータ：
 // document folder, or the sort file when the sort data gave no folder.
 QString MissingBibliographyMessage(const shared::SharedState& state, const QString& documentFolder);
 
+// Added to a printer's end message when drawings of the records could not be had:
+// "\n\n★取得できなかった図面：N件"; nothing for none.
+QString DrawingsNotFetchedText(int count);
+
 struct EndJobSpec {
     QString message;          // the end message (OK button, the program's title)
     QString windowName;       // the job window, hidden at the end

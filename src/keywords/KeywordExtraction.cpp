@@ -120,7 +120,8 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists)
     QStringList second = linesOf(lists.unneeded);
     second[0].prepend(kUnneededMarker);
     lines += second;
-    return platform::writeTextLines(path, lines);
+    // A slot file lives in the user's own program folder.
+    return platform::writeTextLines(path, lines, nullptr, platform::LinkRule::Follow);
 }
 
 QString DocumentId(const QString& folderPath)

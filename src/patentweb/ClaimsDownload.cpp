@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tovrin::patentweb {
 
 namespace {
@@ -71,10 +73,25 @@ int rangeFromAnswer(const QString& answer)
     return 0;
 }
 
+QString claimsNumber(const QString& number)
+{
+    QString n = number;
+    n.remove(QLatin1Char(','));
+    n.remove(QLatin1Char(' '));
+    if (n.size() == 12 && n[4] == QLatin1Char('/')) n.remove(4, 1);
+    return n;
+}
+
+bool isPublishedApplication(const QString& number)
+{
+    const QString n = claimsNumber(number);
+    return n.size() == 11 && std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString claimsRequestUrl(const QString& number)
 {
-    const QString n = QString::fromLatin1(QUrl::toPercentEncoding(number));
-    if (number.size() <= 7)
+    const QString n = QString::fromLatin1(QUrl::toPercentEncoding(claimsNumber(number)));
+    if (!isPublishedApplication(number))
         return QStringLiteral("http://") + shared::usptoFullTextHost() +
                QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
                               "&r=1&f=G&l=50&s1='") +
@@ -344,11 +361,12 @@ void ClaimsDownload::beepThrice()
     for (int i = 0; i < 3; ++i) m_view.beep();
 }
 
-void ClaimsDownload::giveUp()
+void ClaimsDownload::giveUp(const QString& why)
 {
     m_retry = 0;
     ++m_failed;
     m_note = kMiss + QLatin1Char(' ') + num(m_failed);
+    if (!why.isEmpty()) m_note += QLatin1Char(' ') + why;
 }
 
 ClaimsReply ClaimsDownload::request(const QString& number)
@@ -380,10 +398,23 @@ ClaimsReply ClaimsDownload::request(const QString& number)
         m_lastSent = now.toMSecsSinceEpoch();
         const platform::HttpResponse response = io.http.get(url, platform::Http::kDefaultTimeoutMs, kClaimsPageBounds);
         if (ended()) return {};
+        if (response.tooLarge) {
+            // Asking again brings the same reply: its claims are taken from its head when they
+            // stand whole there (closed by their rule), else the record ends here.
+            const QString head = platform::cp932::decode(response.body);
+            ClaimsReply r = readClaimsReply(head, m_range);
+            if (r.found && head.indexOf(kHr, claimsStart(head) + 1) >= 0) {
+                m_retry = 0;
+                return r;
+            }
+            giveUp(kTooLargeNote);
+            beepThrice();
+            return {};
+        }
         if (!response.ok) {
             if (m_retry == 0) {
                 m_retry = 1;
-                countdown(kTimeoutStatus);
+                countdown(response.failure == platform::HttpFailure::Cut ? kCutStatus : kTimeoutStatus);
                 continue;
             }
             giveUp();
@@ -394,17 +425,16 @@ ClaimsReply ClaimsDownload::request(const QString& number)
         const QString reply = platform::cp932::decode(response.body);
         ClaimsReply r = readClaimsReply(reply, m_range);
         if (r.found) return r;
-        if (reply.contains(kBusyReply)) {
-            if (busyWaits < kBusyWaitsPerRecord) {
-                ++busyWaits;
-                countdown(kBusyStatus);
-                continue;
-            }
-            giveUp();
-        } else if (reply.contains(kNoClaimsReply)) {
-            return {};
+        if (reply.contains(kBusyReply) && busyWaits < kBusyWaitsPerRecord) {
+            ++busyWaits;
+            countdown(kBusyStatus);
+            continue;
         }
-        beepThrice();
+        // A reply without claims: the record counts as failed, so that the end caption never
+        // reads as complete over it. "No part of the claimed" is the server's own word for it
+        // and goes without the beeps.
+        giveUp();
+        if (!reply.contains(kNoClaimsReply)) beepThrice();
         return {};
     }
 }

@@ -19,9 +19,13 @@ inline const QString kRangeTitle = QStringLiteral("読込み範囲の指定");
 inline const QString kRangePrompt = QStringLiteral("読込み範囲を指定してください。");
 inline const QString kFetchingCaption = QStringLiteral("ﾃﾞｰﾀ取込み中");
 inline const QString kBusyStatus = QStringLiteral("ﾕｰｻﾞ超過。");
-// A claims page of many claims runs to a few MB; a larger reply fails like a lost one.
-inline constexpr platform::HttpBounds kClaimsPageBounds{16 << 20};
+// A claims page of many claims runs to a few MB. Of a larger reply the first 16 MB are read:
+// claims that stand whole in them are taken, else the record ends with kTooLargeNote.
+inline constexpr platform::HttpBounds kClaimsPageBounds{16 << 20, false, true};
 inline const QString kTimeoutStatus = QStringLiteral("Timeout発生。再トライのため");
+// A reply that came but not whole (cut short, reset, not decompressible).
+inline const QString kCutStatus = QStringLiteral("応答が途中で切れました。再トライのため");
+inline const QString kTooLargeNote = QStringLiteral("応答が大きすぎます");
 inline const QString kWaitingCaption = QStringLiteral("待機中");
 inline const QString kDoneCaption = QStringLiteral("読込完了,対象");
 inline const QString kNothingToFetch = QStringLiteral("クレームを読み込むレコード（US特許）がありません。");
@@ -35,9 +39,14 @@ QString rangeOptionText(int range);
 // The range an answer of the range prompt names, 0 when it names none.
 int rangeFromAnswer(const QString& answer);
 
-// The request address for a US number without "US": seven characters or fewer at the patent
-// server, longer ones (pre-grant publications) at the published-application server. The
-// number is percent-encoded.
+// A US number without "US" as the servers take it: commas, blanks and the slash of
+// "2024/0098765" gone.
+QString claimsNumber(const QString& number);
+// Whether a US number names a published application: eleven digits, the year and seven more.
+// Every other number (up to eight digits, reissues, designs) names a patent.
+bool isPublishedApplication(const QString& number);
+// The request address for a US number without "US": a patent at the patent server, a
+// published application at the published-application server. The number is percent-encoded.
 QString claimsRequestUrl(const QString& number);
 
 // Where the claims start in a reply (0-based, on the character before the claims, usually the
@@ -89,7 +98,7 @@ private:
     bool askRange();
     ClaimsReply request(const QString& number);
     void countdown(const QString& status);
-    void giveUp();
+    void giveUp(const QString& why = {});
     void beepThrice(); // a record without claims
     QString fetchCaption(const QString& number) const;
     void toggleMark();

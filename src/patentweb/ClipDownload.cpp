@@ -115,8 +115,9 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs, kClipBounds);
     m_split[2] = wholeSeconds(m_sequence.elapsed());
     if (m_spec.switchHostForm && t.elapsed() > kSlowMs) m_hostChoice = portForm ? 99 : 0;
-    m_lastNoReply = !r.ok;
-    if (!r.ok) return {};
+    // A reply that came but not whole is a failed reply, not a silent service.
+    m_lastNoReply = !r.ok && (r.failure == platform::HttpFailure::NoReply || r.failure == platform::HttpFailure::TimedOut);
+    if (!r.ok) return m_lastNoReply ? QByteArray() : r.error.toUtf8();
     // Only a whole reply counts as a picture; any other status is a failed reply.
     if (r.status != 200 && isPicture(r.body)) return QByteArrayLiteral("HTTP ") + QByteArray::number(r.status);
     return r.body;
@@ -257,6 +258,13 @@ void ClipDownloader::keepFile(const QString& workFile, const QString& name)
 std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
 {
     if (r.ClipName.isEmpty()) return std::nullopt;
+    auto drawing = fetchClip(r, recordNo, reportBox);
+    if (!drawing && !m_s.io.programEnd.ended()) ++m_notFetched;
+    return drawing;
+}
+
+std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
+{
     if (!IsPlainClipName(r.ClipName)) {
         reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
         return std::nullopt;

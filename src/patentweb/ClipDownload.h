@@ -115,8 +115,12 @@ public:
     // The user chose to go on without drawings when the clip service did not answer.
     bool drawingsDropped() const { return m_dropDrawings; }
     int requests() const { return m_requests; }
+    // Records with a drawing that could not be had (no reply, refused, not saved, not a picture).
+    int notFetched() const { return m_notFetched; }
 
 private:
+    std::optional<Drawing> fetchClip(const PatentWebRecord& record, int recordNo, const QRectF& reportBox);
+    int m_notFetched = 0;
     enum class Reply { Login, Picture, Busy, Failed };
     QByteArray request(bool portForm, const QString& number);
     // The clip's reply written to `file`; false when none came.

@@ -121,7 +121,8 @@ void PatWeb3KJob::run()
     s.AtLastItem = 1;
     if (print) {
         m_view.hideStatus();
-        end(true);
+        const QString missing = jobrunner::DrawingsNotFetchedText(m_clips.notFetched());
+        end(true, missing.isEmpty() ? kPatWeb3KEnd : kPatWeb3KEnd + missing);
         return;
     }
     m_writer->finish();

@@ -374,6 +374,7 @@ void PatWebPrintJob::endOfProgram(bool aborted)
     auto& p = io.printer;
     QString endText = m_spec.endText;
     if (m_started && !aborted && m_printed < s.ItemCount) endText += unreadRecordsText(s.ItemCount - m_printed);
+    if (!aborted) endText += jobrunner::DrawingsNotFetchedText(m_clips.notFetched());
     if (!aborted) {
         m_view.clearSurface();
         if (m_spec.blankLinesOnWindow) {

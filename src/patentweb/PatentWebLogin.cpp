@@ -1,6 +1,7 @@
 #include "patentweb/PatentWebLogin.h"
 #include "shared/NumberText.h"
 
+#include "platform/EventLog.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
@@ -17,6 +18,11 @@ QString LoginFailureReply(const QString& why)
     return kFailurePrefix + QStringLiteral("ログインできませんでした: ") + why;
 }
 
+QString LoginFailureReason(const QString& reply)
+{
+    return IsLoginFailure(reply) ? reply.mid(kFailurePrefix.size()) : QString();
+}
+
 bool IsRefusal(const QString& reply) { return reply.contains(kRefusalMark); }
 bool IsLoginFailure(const QString& reply) { return reply.startsWith(kFailurePrefix); }
 
@@ -24,8 +30,9 @@ QString TicketAfterReply(const QString& reply, const QString& current)
 {
     QString ticket = current;
     const qsizetype at = reply.indexOf(kTicketMark);
-    if (at >= 0) ticket = reply.mid(at + kTicketMark.size(), at + 1);
-    if (reply.startsWith(kAcceptedPrefix)) ticket = reply.mid(kAcceptedPrefix.size());
+    // A line end after the ticket is the reply's, not the ticket's: sent back, it is refused.
+    if (at >= 0) ticket = reply.mid(at + kTicketMark.size(), at + 1).trimmed();
+    if (reply.startsWith(kAcceptedPrefix)) ticket = reply.mid(kAcceptedPrefix.size()).trimmed();
     return ticket;
 }
 
@@ -44,7 +51,7 @@ std::optional<SavedLogin> ReadLoginFile(const QString& programFolder)
 bool WriteLoginFile(const QString& programFolder, const QString& id)
 {
     return platform::atomicWrite(platform::joinPath(programFolder, kLoginFileName),
-                                 platform::encodeLines({id + QLatin1Char(',')}));
+                                 platform::encodeLines({id + QLatin1Char(',')}), nullptr, platform::LinkRule::Follow);
 }
 
 QString SecretKey(const QString& id) { return QStringLiteral("patentweb/") + id; }
@@ -55,14 +62,29 @@ QString LoginUrl(const QString& host, const QString& script, const QString& id, 
            shared::urlPart(id) + QStringLiteral("&password=") + shared::urlPart(password);
 }
 
-QString RequestLogin(platform::Http& http, const QString& url)
+QString RequestLogin(platform::Http& http, const QString& url, platform::EventLog* log)
 {
     const auto r = http.get(url, kLoginTimeoutMs, kLoginBounds);
     // The library's own (English) error text is not shown: the user is told in Japanese.
-    if (!r.ok) return LoginFailureReply(QStringLiteral("サーバから応答がありません"));
-    if (r.status != 200) return LoginFailureReply(QStringLiteral("HTTP %1").arg(r.status));
+    QString why;
     const QString text = QString::fromLatin1(r.body);
-    return text.isEmpty() ? LoginFailureReply(QStringLiteral("サーバの応答が空です")) : text;
+    if (!r.ok) {
+        switch (r.failure) {
+        case platform::HttpFailure::Cut: why = kCutReason; break;
+        case platform::HttpFailure::TooLarge: why = kTooLargeReason; break;
+        case platform::HttpFailure::RedirectRefused: why = kRedirectReason; break;
+        default: why = kNoReplyReason; break;
+        }
+    } else if (r.status != 200) {
+        why = QStringLiteral("HTTP %1").arg(r.status);
+    } else if (text.trimmed().isEmpty()) {
+        why = kEmptyReason;
+    } else if (!text.startsWith(kAcceptedPrefix) && !IsRefusal(text) && !text.contains(QLatin1String("ticket"))) {
+        why = kNotUnderstoodReason;
+    }
+    if (why.isEmpty()) return text;
+    if (log) log->write({{QStringLiteral("login-failed"), why}, {QStringLiteral("status"), r.status}});
+    return LoginFailureReply(why);
 }
 
 LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ticket)

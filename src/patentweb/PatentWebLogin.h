@@ -9,6 +9,7 @@
 #include <optional>
 
 namespace tovrin::platform {
+class EventLog;
 class SecretStore;
 }
 
@@ -32,12 +33,21 @@ inline const QString kTicketMark = QStringLiteral("ticket=");
 inline const QString kFailurePrefix = QStringLiteral("ERR ");
 inline const QString kLoginClosedReply = QStringLiteral("ERR ログイン画面が閉じられました");
 QString LoginFailureReply(const QString& why);
+// Why a login failed, as the login window shows it: the failure text without its prefix.
+QString LoginFailureReason(const QString& reply);
+// The reasons of a failed login request.
+inline const QString kNoReplyReason = QStringLiteral("サーバから応答がありません");
+inline const QString kCutReason = QStringLiteral("サーバの応答が途中で切れました");
+inline const QString kTooLargeReason = QStringLiteral("サーバの応答が大きすぎます");
+inline const QString kRedirectReason = QStringLiteral("別のアドレスへの転送を拒否しました");
+inline const QString kEmptyReason = QStringLiteral("サーバの応答が空です");
+inline const QString kNotUnderstoodReason = QStringLiteral("サーバの応答を理解できません");
 
 bool IsRefusal(const QString& reply);      // holds "NO Invalid "
 bool IsLoginFailure(const QString& reply); // one of the texts above
 // The ticket after a login reply: the text after "ticket=" (at most as many characters as the
-// marker's 1-based position), then, for a reply beginning "YES ", the rest of the reply.
-// Any other reply leaves `current`.
+// marker's 1-based position), then, for a reply beginning "YES ", the rest of the reply; either
+// without the blanks and line ends around it. Any other reply leaves `current`.
 QString TicketAfterReply(const QString& reply, const QString& current);
 
 // --- The login file and the kept password -------------------------------------------------------
@@ -61,8 +71,11 @@ inline constexpr int kLoginTimeoutMs = 60000;
 // The reply is a line ("YES ticket"); the password goes with the request, so a redirect to
 // another host is never followed.
 inline constexpr platform::HttpBounds kLoginBounds{64 << 10, true};
-// The reply body as text, or a failure text when no reply (status 200) came.
-QString RequestLogin(platform::Http& http, const QString& url);
+// The reply body as text, or a failure text naming why no reply of a known form came: no reply
+// (or a time-out), a reply cut short or too large, a redirect refused, a status other than 200,
+// an empty reply, or a reply of none of the forms above ("YES ", "NO Invalid ", a ticket). A
+// failure is written to `log` as well.
+QString RequestLogin(platform::Http& http, const QString& url, platform::EventLog* log = nullptr);
 
 // --- The handshake ---------------------------------------------------------------------------------
 enum class LoginOutcome {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <vector>
+
 namespace tovrin::platform {
 
 namespace {
@@ -34,20 +36,82 @@ QStringList applicationDirs()
     return out;
 }
 
-// The value of `key` in the group `group` of a desktop-style key file; empty when not there.
+// The value of `key` in the group `group` of a desktop-style key file (blanks around "=" allowed);
+// empty when not there.
 QString keyValue(const QString& path, const QString& group, const QString& key)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QTextStream in(&f);
     bool inGroup = false;
-    const QString prefix = key + QLatin1Char('=');
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
-        else if (inGroup && line.startsWith(prefix)) return line.mid(prefix.size()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
+        } else if (inGroup && line.startsWith(key)) {
+            const QString rest = line.mid(key.size()).trimmed();
+            if (rest.startsWith(QLatin1Char('='))) return rest.mid(1).trimmed();
+        }
     }
     return {};
+}
+
+// A string value with its escapes undone.
+QString unescapeString(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar c = value[++i];
+        if (c == QLatin1Char('s'))
+            out += QLatin1Char(' ');
+        else if (c == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (c == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (c == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else if (c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        else
+            out += QLatin1Char('\\') + QString(c);
+    }
+    return out;
+}
+
+// The words of an Exec line: blanks split, double quotes group, a backslash takes the next
+// character as it is. A word that holds a quoted part is marked: it is never the file's place.
+struct Word {
+    QString text;
+    bool quoted = false;
+};
+std::vector<Word> splitWords(const QString& exec)
+{
+    std::vector<Word> words;
+    Word word;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
+            word.text += exec[++i];
+            any = true;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            word.quoted = any = true;
+        } else if ((c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) && !quoted) {
+            if (any) words.push_back(word);
+            word = {};
+            any = false;
+        } else {
+            word.text += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(word);
+    return words;
 }
 
 QString findEntry(const QString& desktopId)
@@ -90,39 +154,44 @@ QString defaultDesktopEntry(const QString& mimeType)
     return {};
 }
 
-QStringList desktopEntryCommand(const QString& desktopId)
+DesktopCommand execCommand(const QString& exec, const QString& name, const QString& entryPath)
+{
+    DesktopCommand command;
+    bool filePlaced = false;
+    for (const Word& w : splitWords(unescapeString(exec))) {
+        static const QString fileCodes = QStringLiteral("fFuU");
+        if (!w.quoted && w.text.size() == 2 && w.text[0] == QLatin1Char('%') && fileCodes.contains(w.text[1])) {
+            filePlaced = true; // a second file code has no file left for it
+            continue;
+        }
+        QString text;
+        for (qsizetype i = 0; i < w.text.size(); ++i) {
+            if (w.text[i] != QLatin1Char('%') || i + 1 == w.text.size()) {
+                text += w.text[i];
+                continue;
+            }
+            const QChar code = w.text[++i];
+            if (code == QLatin1Char('%'))
+                text += QLatin1Char('%');
+            else if (code == QLatin1Char('c'))
+                text += name;
+            else if (code == QLatin1Char('k'))
+                text += entryPath;
+            // %i, the file codes inside a word and the deprecated codes give nothing.
+        }
+        if (!text.isEmpty() || w.text.isEmpty()) (filePlaced ? command.afterFile : command.beforeFile) << text;
+    }
+    if (command.beforeFile.isEmpty()) command.afterFile.clear();
+    return command;
+}
+
+DesktopCommand desktopEntryCommand(const QString& desktopId)
 {
     const QString path = findEntry(desktopId);
     if (path.isEmpty()) return {};
-    const QString exec = keyValue(path, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
-    // Words split at blanks; double quotes group, a backslash takes the next character as it is.
-    QStringList words;
-    QString word;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
-            word += exec[++i];
-            any = true;
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            any = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (any) words << word;
-            word.clear();
-            any = false;
-        } else {
-            word += c;
-            any = true;
-        }
-    }
-    if (any) words << word;
-    QStringList command;
-    for (const QString& w : words) {
-        if (w.size() == 2 && w[0] == QLatin1Char('%')) continue; // a field code
-        command << w;
-    }
-    return command;
+    const QString group = QStringLiteral("Desktop Entry");
+    return execCommand(keyValue(path, group, QStringLiteral("Exec")), keyValue(path, group, QStringLiteral("Name")),
+                       path);
 }
 
 } // namespace tovrin::platform

@@ -22,10 +22,10 @@
 
 namespace tovrin::platform {
 
-bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error)
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, LinkRule links)
 {
     SaveFileWriter out;
-    if (out.open(path)) {
+    if (out.open(path, links)) {
         out.write(bytes);
         if (out.commit()) return true;
     }
@@ -39,7 +39,6 @@ namespace {
 
 // The permissions of a new file under the user's umask; a replaced file keeps its own.
 constexpr mode_t kNewFileMode = 0666;
-const QByteArray kLeftoverMark = QByteArrayLiteral(".tovrin-");
 
 bool writeAll(int fd, QByteArrayView bytes)
 {
@@ -75,31 +74,71 @@ bool linkOpenFile(int fd, const char* name)
     return ::linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
-// A fresh hidden name beside `target`: ".NAME.tovrin-PID-XXXX".
-QByteArray hiddenName(const QByteArray& target)
+// What every hidden name of ours carries after the file's name: a mark no user or other program
+// writes, then the host, the process and a random part, each after a "~".
+const QString kLeftoverMark = QStringLiteral(".tovrin~k7q3x~");
+const QChar kPartSeparator = QLatin1Char('~');
+
+QString hostPart(const QString& host)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    return target.left(slash + 1) + '.' + target.mid(slash + 1) + kLeftoverMark + QByteArray::number(::getpid()) + '-' +
-           QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    QString out = host.left(64);
+    for (QChar& c : out)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+            c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    return out.isEmpty() ? QStringLiteral("_") : out;
 }
 
-// The process that made a leftover's name, or 0 when the name is not one of ours.
-pid_t leftoverProcess(const QByteArray& name)
+// A fresh hidden name beside `target`, for this process.
+QByteArray freshHiddenName(const QByteArray& target)
 {
-    if (!name.startsWith('.')) return 0;
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash + 1) +
+           QFile::encodeName(hiddenName(QFile::decodeName(target.mid(slash + 1)), ::getpid(), thisHost()));
+}
+
+// The process of this computer that made a leftover's name, or 0 when the name is not one of
+// ours or was made on another computer.
+pid_t leftoverProcess(const QString& name)
+{
+    if (!name.startsWith(QLatin1Char('.'))) return 0;
     const qsizetype mark = name.lastIndexOf(kLeftoverMark);
     if (mark <= 1) return 0;
-    const qsizetype from = mark + kLeftoverMark.size();
-    const qsizetype dash = name.indexOf('-', from);
-    if (dash < 0 || dash + 1 == name.size()) return 0;
+    const QStringList parts = name.mid(mark + kLeftoverMark.size()).split(kPartSeparator);
+    if (parts.size() != 3 || parts[0] != thisHost() || parts[2].isEmpty()) return 0;
+    for (const QChar c : parts[2])
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))) return 0;
     bool ok = false;
-    const long pid = name.mid(from, dash - from).toLong(&ok);
-    return ok && pid > 0 ? pid_t(pid) : 0;
+    const long pid = parts[1].toLong(&ok);
+    return ok && pid > 0 && !parts[1].startsWith(QLatin1Char('+')) ? pid_t(pid) : 0;
 }
 
 } // namespace
 
 void useUnnamedFiles(bool on) { g_unnamedFiles = on; }
+
+QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
+{
+    const QString tail = kLeftoverMark + hostPart(host) + kPartSeparator + QString::number(pid) + kPartSeparator +
+                         QString::number(QRandomGenerator::global()->generate(), 36);
+    // A long file name is cut so that the hidden name stays within a name's 255 bytes.
+    constexpr qsizetype kNameMax = 255;
+    QString name = fileName;
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax)
+        name.chop(1);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+    return QLatin1Char('.') + name + tail;
+}
+
+QString thisHost()
+{
+    static const QString host = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return hostPart(QString());
+        return hostPart(QString::fromLocal8Bit(name));
+    }();
+    return host;
+}
 
 Replacement::~Replacement()
 {
@@ -115,26 +154,38 @@ bool Replacement::fail(int code)
 
 QString Replacement::errorString() const { return m_error ? qt_error_string(m_error) : QString(); }
 
-bool Replacement::open(const QString& path, bool followLink)
+namespace {
+// Whether `real` (a resolved path) lies directly in the folder that holds `path`.
+bool inFolderOf(const QString& real, const QString& path)
+{
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && QFileInfo(real).path() == folder;
+}
+} // namespace
+
+bool Replacement::open(const QString& path, LinkRule links, bool replaceLink)
 {
     QString target = path;
-    if (followLink) {
-        const QFileInfo info(path);
-        if (info.isSymLink() && info.exists()) target = info.canonicalFilePath();
+    const QFileInfo info(path);
+    if (!replaceLink && info.isSymLink() && info.exists()) {
+        const QString real = info.canonicalFilePath();
+        if (links == LinkRule::Follow || inFolderOf(real, path)) target = real;
     }
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     m_folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash);
     m_target = QFile::encodeName(target);
+    // A link left as the name to replace counts as a new file: the file it leads to is not looked at.
     struct stat st {};
-    m_existing = ::stat(m_target.constData(), &st) == 0;
+    m_existing = ::lstat(m_target.constData(), &st) == 0;
     if (m_existing && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    m_replacesLink = m_existing && S_ISLNK(st.st_mode);
     removeLeftovers(m_folder);
     m_fd = procFdPaths() ? ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode) : -1;
     if (m_fd < 0) {
         if (procFdPaths() && errno != EOPNOTSUPP && errno != EISDIR) return fail(errno);
         // A file system without unnamed files: the file is written under a hidden name.
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_hidden = hiddenName(m_target);
+            m_hidden = freshHiddenName(m_target);
             m_fd = ::open(m_hidden.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode);
             if (m_fd < 0 && errno != EEXIST) break;
         }
@@ -143,7 +194,7 @@ bool Replacement::open(const QString& path, bool followLink)
             return fail(errno);
         }
     }
-    if (m_existing) (void)::fchmod(m_fd, st.st_mode & 07777);
+    if (m_existing && !m_replacesLink) (void)::fchmod(m_fd, st.st_mode & 07777);
     return true;
 }
 
@@ -177,7 +228,7 @@ bool Replacement::place(bool sync)
         fail(errno);
     } else {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray hidden = hiddenName(m_target);
+            const QByteArray hidden = freshHiddenName(m_target);
             if (linkOpenFile(m_fd, hidden.constData())) {
                 ok = renameOver(hidden);
                 break;
@@ -208,12 +259,11 @@ void removeLeftovers(const QString& folder)
     if (!dir) return;
     const pid_t self = ::getpid();
     while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        const pid_t owner = leftoverProcess(name);
+        const pid_t owner = leftoverProcess(QFile::decodeName(e->d_name));
         if (owner == 0 || owner == self) continue;
         // A process that is still there may be writing the file now.
         if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(dir), name.constData(), 0);
+        ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
     ::closedir(dir);
 }
@@ -232,8 +282,8 @@ bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* e
 bool ReplaceMany::write(const QString& path, const std::function<bool(const Piece&)>& fill, QString* error)
 {
     detail::Replacement file;
-    const bool ok = file.open(path, false) && fill([&file](QByteArrayView piece) { return file.write(piece); }) &&
-                    file.place(false);
+    const bool ok = file.open(path, LinkRule::StayInFolder, true) &&
+                    fill([&file](QByteArrayView piece) { return file.write(piece); }) && file.place(false);
     if (!ok) {
         if (error) *error = file.errorString().isEmpty() ? qt_error_string(EIO) : file.errorString();
         return false;
@@ -279,9 +329,9 @@ QByteArray encodeLines(const QStringList& lines)
     return out;
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error)
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error, LinkRule links)
 {
-    return atomicWrite(path, encodeLines(lines), error);
+    return atomicWrite(path, encodeLines(lines), error, links);
 }
 
 

@@ -1,5 +1,7 @@
 #pragma once
 // Replacing a user's files: one file whole, or many files with one wait for the disk.
+#include "platform/LinkRule.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMutex>
@@ -17,14 +19,17 @@ namespace tovrin::platform {
 // and given the file's name (renamed over the old file); on any failure the old file stays as it
 // was. A run killed at any instant leaves no file under a name a reader takes; what it leaves is
 // removed when a later run writes into that folder. A replaced file keeps its permissions, a new
-// one gets 0666 less the umask.
-bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// one gets 0666 less the umask. A name that is a symbolic link is replaced as `links` tells.
+bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                 LinkRule links = LinkRule::StayInFolder);
 
 // Many files, then one wait for the disk: each file is written into an unnamed file of its
 // folder and given its name once it is whole (renamed over an old file of that name, which stays
 // as it was on any failure), without waiting for the disk after it; sync() then waits once until
-// all of them are on the disk, before the run reports them written. For runs that write a folder of files (individual files, family
-// reports); a work file that every run makes again (the sort file) is written without the sync.
+// all of them are on the disk, before the run reports them written. A name that is a symbolic
+// link is replaced by the file; the link's target is never written. For runs that write a folder
+// of files (individual files, family reports); a work file that every run makes again (the sort
+// file) is written without the sync.
 class ReplaceMany {
 public:
     // Hands a piece of the file to its place; false when it could not be written.
@@ -47,6 +52,7 @@ private:
 
 // CP932 text with every line ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                    LinkRule links = LinkRule::StayInFolder);
 
 } // namespace tovrin::platform

@@ -3,6 +3,7 @@
 #include "EventLog.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -55,12 +56,34 @@ QString maskSecrets(const QString& url)
         while ((from = out.indexOf(key, from, Qt::CaseInsensitive)) >= 0) {
             const qsizetype start = from + key.size();
             qsizetype end = start;
-            while (end < out.size() && out[end] != QLatin1Char('&') && out[end] != QLatin1Char('#') && !out[end].isSpace()) ++end;
+            // A ticket may hold a blank or any other sign: the whole value goes.
+            while (end < out.size() && out[end] != QLatin1Char('&')) ++end;
             out.replace(start, end - start, QStringLiteral("***"));
             from = start + 3;
         }
     }
     return out;
+}
+
+bool isLocalNetworkHost(const QString& name)
+{
+    QString host = name.toLower();
+    if (host.endsWith(QLatin1Char('.'))) host.chop(1);
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"))) return true;
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
+    QHostAddress address;
+    if (!address.setAddress(host)) return false;
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (address.protocol() == QAbstractSocket::IPv4Protocol || mapped) {
+        const quint32 a = v4 >> 24;
+        const quint32 b = (v4 >> 16) & 0xFF;
+        return a == 0 || a == 10 || a == 127 || (a == 169 && b == 254) || (a == 172 && (b & 0xF0) == 16) ||
+               (a == 192 && b == 168) || (a == 100 && (b & 0xC0) == 64);
+    }
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    return address.isLoopback() || address == QHostAddress(QHostAddress::AnyIPv6) || (v6[0] & 0xFE) == 0xFC ||
+           (v6[0] == 0xFE && (v6[1] & 0x80) == 0x80); // fc00::/7 unique local; fe80::/10 and fec0::/10
 }
 
 QtHttp::QtHttp(HostMap map, EventLog* log)
@@ -128,6 +151,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     HttpResponse r;
     const QUrl original = QUrl::fromUserInput(url);
     if (!webAddress(original)) {
+        r.failure = HttpFailure::InvalidAddress;
         r.error = QStringLiteral("invalid address: ") + maskSecrets(url);
         return r;
     }
@@ -140,6 +164,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
     for (int hop = 0;; ++hop) {
         if (m_aborted) {
             r = {};
+            r.failure = HttpFailure::Aborted;
             r.error = QStringLiteral("aborted: the program is ending");
             return r;
         }
@@ -153,18 +178,27 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
             refused = QStringLiteral("redirect to an address that is not followed: ");
         else if (bounds.sameHostOnly && next.host().compare(original.host(), Qt::CaseInsensitive) != 0)
             refused = QStringLiteral("redirect to another host: ");
+        // A host outside may not send a request to this computer or its network; the host map's
+        // own names (the tests' servers) stay reachable.
+        else if (!isLocalNetworkHost(address.host()) && isLocalNetworkHost(next.host()) &&
+                 !m_map.contains(next.host().toLower()))
+            refused = QStringLiteral("redirect to this computer or its network: ");
         else if (hop + 1 > kMaxRedirects)
             refused = QStringLiteral("too many redirects: ");
         if (m_log) {
             QJsonObject entry{{QStringLiteral("redirect"), r.status},
                               {QStringLiteral("from"), maskSecrets(address.toString())},
                               {QStringLiteral("url"), maskSecrets(next.toString())}};
-            if (!refused.isEmpty()) entry.insert(QStringLiteral("followed"), false);
+            if (!refused.isEmpty()) {
+                entry.insert(QStringLiteral("followed"), false);
+                entry.insert(QStringLiteral("refused"), refused.left(refused.size() - 2));
+            }
             m_log->write(entry);
         }
         if (!refused.isEmpty()) {
             r.ok = false;
             r.body.clear();
+            r.failure = HttpFailure::RedirectRefused;
             r.error = refused + maskSecrets(next.toString());
             return r;
         }
@@ -176,6 +210,21 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         address = next;
     }
 }
+
+namespace {
+// Whether the reply's error is the transfer's own (the connection, the proxy, the reply's framing
+// or its encoding), not one the library derives from an HTTP status of 400 or more, which is a
+// reply like any other. Below 400 every error is the transfer's (a body that does not
+// decompress is an "unknown content" error).
+bool transferError(QNetworkReply::NetworkError e, int status)
+{
+    if (e == QNetworkReply::NoError) return false;
+    if (status < 400) return true;
+    if (e == QNetworkReply::ProxyAuthenticationRequiredError) return status != 407;
+    return (e >= QNetworkReply::ConnectionRefusedError && e <= QNetworkReply::UnknownProxyError) ||
+           e == QNetworkReply::ProtocolUnknownError || e == QNetworkReply::ProtocolFailure;
+}
+} // namespace
 
 HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByteArray& body, const QString& contentType,
                           int timeoutMs, const HttpBounds& bounds, QUrl* redirect)
@@ -202,8 +251,10 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     // The reply is taken as it comes, so that no more than the cap is ever held.
     const auto take = [&] {
         if (tooLarge || !reply->isOpen()) return;
-        if (reply->bytesAvailable() > bounds.maxBytes - got.size()) {
+        const qint64 room = bounds.maxBytes - got.size();
+        if (reply->bytesAvailable() > room) {
             tooLarge = true;
+            if (bounds.keepHead) got += reply->read(room);
             reply->abort();
             return;
         }
@@ -215,10 +266,18 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > bounds.maxBytes && !tooLarge) {
+        if (length.isValid() && length.toLongLong() > bounds.maxBytes && !tooLarge && !bounds.keepHead) {
             tooLarge = true;
             reply->abort();
         }
+    });
+    // The bytes that came against the length the reply named: the library may take a close in
+    // mid-body for the reply's end.
+    qint64 received = 0;
+    qint64 named = -1;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
+        received = got;
+        named = total;
     });
     QObject::connect(reply, &QIODevice::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -229,19 +288,36 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     take();
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_aborted) {
+        r.failure = HttpFailure::Aborted;
         r.error = QStringLiteral("aborted: the program is ending");
     } else if (tooLarge) {
         r.tooLarge = true;
+        r.failure = HttpFailure::TooLarge;
         r.error = QStringLiteral("reply larger than %1 bytes").arg(bounds.maxBytes);
+        if (bounds.keepHead) r.body = std::move(got);
     } else if (timedOut) {
         r.timedOut = true;
+        r.failure = HttpFailure::TimedOut;
         r.error = QStringLiteral("timed out");
     } else if (r.status == 0) {
+        r.failure = HttpFailure::NoReply;
         r.error = maskSecrets(reply->errorString());
+    } else if (transferError(reply->error(), r.status)) {
+        // A status came, but not the whole reply: nothing of it is taken.
+        r.failure = HttpFailure::Cut;
+        r.error = QStringLiteral("reply not whole: ") + maskSecrets(reply->errorString());
+    } else if (named >= 0 && received < named) {
+        r.failure = HttpFailure::Cut;
+        r.error = QStringLiteral("reply not whole: %1 of %2 bytes").arg(received).arg(named);
     } else {
         r.ok = true;
         r.body = std::move(got);
         if (r.status >= 300 && r.status < 400) *redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    }
+    if (m_log && !r.ok && r.failure != HttpFailure::Aborted) {
+        m_log->write({{QStringLiteral("http-failed"), maskSecrets(address.toString())},
+                      {QStringLiteral("status"), r.status},
+                      {QStringLiteral("error"), r.error}});
     }
     reply->deleteLater();
     return r;

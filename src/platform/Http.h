@@ -15,21 +15,40 @@ namespace tovrin::platform {
 
 class EventLog;
 
+// Why a request gave no whole reply.
+enum class HttpFailure {
+    None,
+    InvalidAddress,  // not an http or https address
+    NoReply,         // no connection, or it closed before any reply
+    TimedOut,
+    TooLarge,        // the reply passed the request's cap
+    Cut,             // the reply came but not whole: shorter than its length, a connection reset
+                     // mid-body, a body that does not decompress, a chunked reply without its last
+                     // chunk (this one only as far as the library reports it: Qt 6.4 may end such a
+                     // reply at the close as whole)
+    RedirectRefused, // a redirect that is not followed (another host, off the web, to this computer)
+    Aborted,         // the program is ending
+};
+
 struct HttpResponse {
-    bool ok = false;        // a reply arrived (any status)
+    bool ok = false;        // a whole reply arrived (any status)
     bool timedOut = false;
-    bool tooLarge = false;  // the reply passed the request's cap: nothing of it is kept
+    bool tooLarge = false;  // the reply passed the request's cap: nothing of it is kept (but see keepHead)
+    HttpFailure failure = HttpFailure::None;
     int status = 0;         // HTTP status code
-    QByteArray body;
+    QByteArray body;        // empty unless ok, or the head of a reply too large with keepHead
     QString error;          // why there is no reply
 };
 
 // What one request may take: the most bytes its reply may have (a larger one fails the request,
 // and nothing of it is kept) and whether a redirect may lead to another host than the one asked.
+// With keepHead, a reply past the cap still fails, but its first maxBytes stay in the body, so
+// that a caller whose text stands at a reply's start can read it.
 struct HttpBounds {
     static constexpr qint64 kDefaultMaxBytes = 16 << 20;
     qint64 maxBytes = kDefaultMaxBytes;
     bool sameHostOnly = false;
+    bool keepHead = false;
 };
 
 // The Internet transfer control: GET and POST with a time-out. Host names are mapped by
@@ -39,7 +58,8 @@ public:
     // Where a caller sets no time-out, the control's own 60 seconds apply.
     static constexpr int kDefaultTimeoutMs = 60000;
     virtual ~Http() = default;
-    // Redirects are followed to http and https addresses (never from https to http), at most
+    // Redirects are followed to http and https addresses (never from https to http, never from a
+    // host outside this computer to a loopback, link-local or private address), at most
     // kMaxRedirects of them, each one logged.
     static constexpr int kMaxRedirects = 10;
     virtual HttpResponse get(const QString& url, int timeoutMs = kDefaultTimeoutMs, HttpBounds bounds = {}) = 0;
@@ -63,8 +83,12 @@ HostMap parseHostMap(const QString& spec);
 // The URL with its host replaced by the mapped loopback address, if any. A request mapped to a
 // loopback address goes as plain http (the test servers speak no TLS).
 QUrl mapHost(const QUrl& url, const HostMap& map);
-// The address as it may be logged or shown: the values of "password=" and "ticket=" are "***".
+// The address as it may be logged or shown: the values of "password=" and "ticket=" are "***",
+// each up to the next "&" or the address's end.
 QString maskSecrets(const QString& url);
+// Whether a host is this computer or its network: "localhost", a loopback, link-local, private
+// or unspecified address (IPv4 or IPv6), written as an address.
+bool isLocalNetworkHost(const QString& host);
 
 // One network manager, and so one cookie jar, for every request of the run.
 class QtHttp : public Http {

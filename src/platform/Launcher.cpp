@@ -24,10 +24,16 @@ bool Launcher::start(const QString& program, const QStringList& args) { return s
 
 bool Launcher::start(const QString& program, const QStringList& ownOptions, const QStringList& args)
 {
+    return start(program, ownOptions, args, {});
+}
+
+bool Launcher::start(const QString& program, const QStringList& ownOptions, const QStringList& args,
+                     const QStringList& ownAfter)
+{
     QStringList all = ownOptions;
-    all.reserve(ownOptions.size() + args.size());
+    all.reserve(ownOptions.size() + args.size() + ownAfter.size());
     for (const QString& a : args) all << outsideArgument(a);
-    return launch(program, all);
+    return launch(program, all + ownAfter);
 }
 
 bool Launcher::openWithDesktop(const QString& target) { return start(QStringLiteral("xdg-open"), {target}); }

@@ -23,6 +23,10 @@ public:
     // The same, with the program's own options before the arguments: they are ours, not text
     // from outside, and go as they are.
     bool start(const QString& program, const QStringList& ownOptions, const QStringList& args);
+    // The same, with the program's own words after the arguments too (a command that closes after
+    // its file, as some desktop entries do).
+    bool start(const QString& program, const QStringList& ownOptions, const QStringList& args,
+               const QStringList& ownAfter);
     // Opens an address or a file with the desktop's chosen program (xdg-open).
     bool openWithDesktop(const QString& target);
 

@@ -1,5 +1,7 @@
 #pragma once
 // The one way a user's file is replaced, for atomicWrite/SaveFileWriter and ReplaceMany only.
+#include "platform/LinkRule.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -7,10 +9,10 @@
 namespace tovrin::platform::detail {
 
 // A file written to take the place of `path` once it is whole. It is an unnamed file of the
-// target's folder where the file system has them, else a hidden file ".NAME.tovrin-PID-XXXX"; a
-// taken name is replaced by a rename from such a hidden name. So a run killed at any instant
-// leaves the old file or the new one under the file's name, and at most a hidden file that no
-// reader takes, which the next write into that folder (of a later run) removes.
+// target's folder where the file system has them, else a hidden file (hiddenName()); a taken name
+// is replaced by a rename from such a hidden name. So a run killed at any instant leaves the old
+// file or the new one under the file's name, and at most a hidden file that no reader takes, which
+// the next write into that folder (of a later run on this computer) removes.
 class Replacement {
 public:
     Replacement() = default;
@@ -18,13 +20,18 @@ public:
     Replacement& operator=(const Replacement&) = delete;
     ~Replacement(); // a replacement never placed leaves nothing behind
 
-    // `followLink`: a symbolic link is replaced through, its target gets the new file.
-    bool open(const QString& path, bool followLink);
+    // A `path` that is a symbolic link is replaced as `links` tells; `replaceLink`: the link itself
+    // is replaced by the file, wherever it leads (a folder of files written afresh).
+    bool open(const QString& path, LinkRule links, bool replaceLink = false);
     bool write(QByteArrayView bytes);
     // Gives the file its name; `sync` waits until its bytes are on the disk first.
     bool place(bool sync);
     bool isOpen() const { return m_fd >= 0; }
     QString folder() const { return m_folder; }
+    // The name the file will take (a link's target where the link is replaced through).
+    QByteArray target() const { return m_target; }
+    // Whether that name is a symbolic link that the file replaces.
+    bool replacesLink() const { return m_replacesLink; }
     QString errorString() const;
 
 private:
@@ -37,14 +44,23 @@ private:
     QByteArray m_hidden; // the hidden name the file has while it is written, if any
     QString m_folder;
     bool m_existing = false;
+    bool m_replacesLink = false;
 };
 
 // Whether unnamed files are used where the file system has them (the default); off, every file
 // takes the way of a file system without them. For tests of that way.
 void useUnnamedFiles(bool on);
 
-// Removes what killed runs of the program left in `folder` (hidden files of Replacement whose
-// process is gone), once a process for each folder.
+// The hidden name under which a file named `fileName` is written by process `pid` of computer
+// `host`: ".NAME" + a mark that only this program writes + "HOST~PID~RANDOM". A host name's
+// characters other than letters, digits, ".", "-" and "_" are written as "_".
+QString hiddenName(const QString& fileName, qint64 pid, const QString& host);
+// This computer's name as hidden names carry it.
+QString thisHost();
+
+// Removes what killed runs of the program left in `folder`: hidden names of Replacement written on
+// this computer by a process that is gone; once a process for each folder. A name of another
+// computer (a shared folder) or of any other form is left alone.
 void removeLeftovers(const QString& folder);
 
 } // namespace tovrin::platform::detail

@@ -2,8 +2,6 @@
 
 #include "platform/Replacement.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <unistd.h>
 
@@ -16,19 +14,19 @@ constexpr qsizetype kBlockSize = 64 * 1024;
 SaveFileWriter::SaveFileWriter() = default;
 SaveFileWriter::~SaveFileWriter() = default;
 
-bool SaveFileWriter::open(const QString& path)
+bool SaveFileWriter::open(const QString& path, LinkRule links)
 {
     discard();
     m_error.clear();
     auto file = std::make_unique<detail::Replacement>();
-    // A file that the user may not write is not replaced either.
-    const QByteArray name = QFile::encodeName(path);
-    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0) {
-        m_error = qt_error_string(errno);
+    if (!file->open(path, links)) {
+        m_error = file->errorString();
         return false;
     }
-    if (!file->open(path, true)) {
-        m_error = file->errorString();
+    // A file that the user may not write is not replaced either (a link that goes is no such file).
+    const QByteArray name = file->target();
+    if (!file->replacesLink() && ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0) {
+        m_error = qt_error_string(errno);
         return false;
     }
     m_file = std::move(file);

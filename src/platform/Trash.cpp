@@ -28,8 +28,8 @@ bool statOf(const QString& path, struct stat* st, bool followLink = true)
     return (followLink ? ::stat(name.constData(), st) : ::lstat(name.constData(), st)) == 0;
 }
 
-// The top folder of the volume that holds `folder` (an existing absolute folder).
-QString volumeTop(const QString& folder)
+// The highest folder above `folder` on its device.
+QString deviceTop(const QString& folder)
 {
     struct stat st {};
     if (!statOf(folder, &st)) return {};
@@ -41,6 +41,25 @@ QString volumeTop(const QString& folder)
         top = up;
     }
     return top;
+}
+
+// A mount point as /proc writes it, with its octal escapes ("\040" for a blank) undone.
+QString unescapeMountPoint(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && code < 256) {
+                out += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return QFile::decodeName(out);
 }
 
 // A trash folder that may be used: a real folder of the user's own (its files/ and info/ are made).
@@ -76,6 +95,29 @@ QString volumeTrash(const QString& top)
 
 } // namespace
 
+QStringList mountPoints()
+{
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4) out << unescapeMountPoint(fields[4]);
+    }
+    return out;
+}
+
+QString volumeTop(const QString& realPath, const QStringList& mounts)
+{
+    if (mounts.isEmpty()) return deviceTop(realPath);
+    QString top;
+    for (const QString& m : mounts) {
+        const bool holds = m == QLatin1String("/") || realPath == m || realPath.startsWith(m + QLatin1Char('/'));
+        if (holds && m.size() > top.size()) top = m;
+    }
+    return top;
+}
+
 QByteArray trashInfo(const QString& path, const QDateTime& deleted)
 {
     // Every byte but the unreserved ones and "/" is escaped: the reader decodes "%" and two hex
@@ -86,32 +128,42 @@ QByteArray trashInfo(const QString& path, const QDateTime& deleted)
 
 bool moveToTrash(const QString& path, QString* error)
 {
+    return moveToTrash(path, mountPoints(), error);
+}
+
+bool moveToTrash(const QString& path, const QStringList& mounts, QString* error)
+{
     const QFileInfo info(path);
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     struct stat st {};
     if (!statOf(absolute, &st, false)) return failWith(error, QStringLiteral("not found: ") + path);
-    const QString parent = QFileInfo(absolute).path();
-    struct stat parentSt {};
-    if (!statOf(parent, &parentSt)) return failWith(error, QStringLiteral("not found: ") + parent);
+    // Where it really lies: the links on the way are resolved (a link itself goes as a link).
+    const QString parent = QFileInfo(QFileInfo(absolute).path()).canonicalFilePath();
+    if (parent.isEmpty()) return failWith(error, QStringLiteral("not found: ") + QFileInfo(absolute).path());
+    const QString name = QFileInfo(absolute).fileName();
+    const QString real = parent == QLatin1String("/") ? QLatin1Char('/') + name : parent + QLatin1Char('/') + name;
+    const QString top = volumeTop(parent, mounts);
 
     QString trash;
-    QString recorded = absolute; // the Path of the entry
+    QString recorded = real; // the Path of the entry
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    struct stat dataSt {};
     if (!data.isEmpty() && !QDir::isRelativePath(data)) QDir().mkpath(data);
-    if (!data.isEmpty() && !QDir::isRelativePath(data) && statOf(data, &dataSt) && dataSt.st_dev == parentSt.st_dev) {
-        // On the home trash's file system: the home trash or none.
+    const QString realData =
+        data.isEmpty() || QDir::isRelativePath(data) ? QString() : QFileInfo(data).canonicalFilePath();
+    struct stat dataSt {
+    }, parentSt{};
+    if (!realData.isEmpty() && volumeTop(realData, mounts) == top && statOf(realData, &dataSt) &&
+        statOf(parent, &parentSt) && dataSt.st_dev == parentSt.st_dev) {
+        // On the home trash's volume: the home trash or none.
         const QString home = data + QStringLiteral("/Trash");
         if (usableTrash(home, true)) trash = home;
-    } else {
-        const QString top = volumeTop(parent);
-        if (!top.isEmpty()) trash = volumeTrash(top);
-        if (!trash.isEmpty()) recorded = top == QLatin1String("/") ? absolute.mid(1) : absolute.mid(top.size() + 1);
+    } else if (!top.isEmpty()) {
+        trash = volumeTrash(top);
+        if (!trash.isEmpty()) recorded = top == QLatin1String("/") ? real.mid(1) : real.mid(top.size() + 1);
     }
     if (trash.isEmpty()) return failWith(error, QStringLiteral("no trash folder for ") + path);
 
     // The entry is made first under a name no other entry has; its file then takes that name.
-    const QString name = QFileInfo(absolute).fileName();
     const QByteArray entry = trashInfo(recorded, QDateTime::currentDateTime());
     for (int n = 1; n < 10000; ++n) {
         const QString trashName = n == 1 ? name : name + QLatin1Char('.') + QString::number(n);
@@ -134,7 +186,7 @@ bool moveToTrash(const QString& path, QString* error)
             ::unlink(infoPath.constData());
             continue;
         }
-        if (std::rename(QFile::encodeName(absolute).constData(), target.constData()) == 0) return true;
+        if (std::rename(QFile::encodeName(real).constData(), target.constData()) == 0) return true;
         code = errno;
         ::unlink(infoPath.constData());
         return failWith(error, qt_error_string(code));

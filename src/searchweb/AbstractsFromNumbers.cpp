@@ -225,7 +225,7 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
                        + QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");
         } else if (!reply.ok) {
             question = QStringLiteral("★サーバに接続できません★\n\n") + number + QStringLiteral("\n")
-                       + (reply.timedOut ? QStringLiteral("応答がありません（時間切れ）") : reply.error);
+                       + shared::httpFailureReason(reply);
         } else {
             question = QStringLiteral("★公報を取得できません★\n\n") + number
                        + QStringLiteral("\nサーバの応答：HTTP %1%2").arg(reply.status).arg(

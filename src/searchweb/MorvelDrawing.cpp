@@ -1,5 +1,7 @@
 #include "searchweb/MorvelDrawing.h"
 
+#include "jobrunner/JobRoutines.h"
+
 #include "shared/LaunchBrowser.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -29,7 +31,7 @@ QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int rec
     QString text = endMessage;
     if (recordsNotRead > 0)
         text += QStringLiteral("\n\n★全文へのリンク%1件のうち，%2件の記録を読み取れませんでした").arg(linkCount).arg(recordsNotRead);
-    if (drawingsNotFetched > 0) text += QStringLiteral("\n\n★取得できなかった図面：%1件").arg(drawingsNotFetched);
+    text += jobrunner::DrawingsNotFetchedText(drawingsNotFetched);
     return text;
 }
 

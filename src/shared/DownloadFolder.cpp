@@ -66,7 +66,7 @@ void DownloadFolder::save() const
     QByteArray out;
     for (auto e = m_entries.cbegin(); e != m_entries.cend(); ++e)
         out += QByteArray::number(e->size) + '\t' + e->digest + '\t' + e.key().toUtf8() + '\n';
-    platform::atomicWrite(m_ledger, out);
+    platform::atomicWrite(m_ledger, out, nullptr, platform::LinkRule::Follow);
 }
 
 bool DownloadFolder::isKept(const QString& path) const

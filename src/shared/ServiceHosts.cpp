@@ -1,5 +1,7 @@
 #include "shared/ServiceHosts.h"
 
+#include "platform/Http.h"
+
 #include <QUrl>
 #include <QtGlobal>
 
@@ -20,5 +22,21 @@ QString espacenetHost() { return hostOr("TOVRIN_ESPACENET_HOST", "v3.espacenet.c
 QString inquiryPageHost() { return hostOr("TOVRIN_IPDL_HOST", "www.ipdl.inpit.go.jp"); }
 
 QString urlPart(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString httpFailureReason(const platform::HttpResponse& reply)
+{
+    using platform::HttpFailure;
+    if (reply.ok) return {};
+    switch (reply.failure) {
+    case HttpFailure::TimedOut: return QStringLiteral("応答がありません（時間切れ）");
+    case HttpFailure::Cut: return QStringLiteral("応答が途中で切れました");
+    case HttpFailure::TooLarge: return QStringLiteral("応答が大きすぎます");
+    case HttpFailure::RedirectRefused: {
+        const qsizetype colon = reply.error.indexOf(QStringLiteral(": "));
+        return QStringLiteral("転送を拒否しました: ") + (colon < 0 ? reply.error : reply.error.mid(colon + 2));
+    }
+    default: return reply.error.isEmpty() ? QStringLiteral("応答がありません") : reply.error;
+    }
+}
 
 } // namespace tovrin::shared

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+namespace tovrin::platform {
+struct HttpResponse;
+}
+
 namespace tovrin::shared {
 
 // Hosts of the outside services the tools link to or fetch from. Each can be replaced by an
@@ -14,5 +18,10 @@ QString inquiryPageHost();    // TOVRIN_IPDL_HOST
 // A key, number or serial as it goes into an address: every character but letters, digits and
 // "-._~" percent-encoded, so "#", "&", "/", a blank or a quote cannot change what is requested.
 QString urlPart(const QString& text);
+
+// Why a request to a service gave no whole reply, as a message names it: "応答がありません（時間切れ）",
+// "応答が途中で切れました", "応答が大きすぎます", "転送を拒否しました: ADDRESS", or the transfer's own
+// error text (no connection). Empty for a whole reply.
+QString httpFailureReason(const platform::HttpResponse& reply);
 
 } // namespace tovrin::shared

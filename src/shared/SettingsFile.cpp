@@ -129,7 +129,8 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
     const auto lines = defaultLines(refusal(browserPath).isEmpty() ? browserPath : QString(),
                                     refusal(defaultDataFolder).isEmpty() ? defaultDataFolder : QString());
     r.values = Values(lines);
-    r.status = platform::writeTextLines(r.path, lines) ? LoadStatus::CreatedDefault : LoadStatus::NotCreated;
+    r.status = platform::writeTextLines(r.path, lines, nullptr, platform::LinkRule::Follow) ? LoadStatus::CreatedDefault
+                                                                                            : LoadStatus::NotCreated;
     return r;
 }
 
@@ -181,7 +182,7 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
         previous = *lines;
     }
     const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
-    return platform::writeTextLines(target, optionFileLines(o, previous, refused), error);
+    return platform::writeTextLines(target, optionFileLines(o, previous, refused), error, platform::LinkRule::Follow);
 }
 
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
@@ -209,7 +210,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         if (!append) return RewriteResult::Unchanged;
         out << key + value;
     }
-    if (!platform::atomicWrite(found, platform::encodeLines(out)))
+    if (!platform::atomicWrite(found, platform::encodeLines(out), nullptr, platform::LinkRule::Follow))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }

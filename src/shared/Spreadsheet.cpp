@@ -8,12 +8,36 @@
 
 namespace tovrin::shared {
 
+namespace {
+
+// The Flatpak application of LibreOffice.
+const QString kLibreOfficeFlatpak = QStringLiteral("org.libreoffice.LibreOffice");
+
+QString programName(const QString& path)
+{
+    return QFileInfo(path).fileName().toLower();
+}
+
+// The CSV import options go before the file, and before the mark that opens Flatpak's forwarded
+// files ("@@u %U @@") when the command has one.
+SpreadsheetStart libreOfficeStart(const QStringList& beforeFile, const QStringList& afterFile)
+{
+    qsizetype at = beforeFile.size();
+    while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@")))
+        --at;
+    QStringList options = beforeFile.mid(1, at - 1);
+    options << kLibreOfficeCsvImport << beforeFile.mid(at);
+    return {beforeFile.first(), options, afterFile};
+}
+
+} // namespace
+
 QString spreadsheetProgram() { return qEnvironmentVariable(kSpreadsheetVariable).trimmed(); }
 
 bool isLibreOffice(const QString& program)
 {
     auto named = [](const QString& path) {
-        const QString name = QFileInfo(path).fileName().toLower();
+        const QString name = programName(path);
         return name == QLatin1String("soffice") || name == QLatin1String("soffice.bin") ||
                name.startsWith(QLatin1String("libreoffice")) || name == QLatin1String("localc") ||
                name == QLatin1String("loffice");
@@ -25,22 +49,71 @@ bool isLibreOffice(const QString& program)
     return info.exists() && named(info.canonicalFilePath());
 }
 
+bool isLibreOfficeCommand(const QStringList& command)
+{
+    qsizetype i = 0;
+    // env: its options and NAME=VALUE words come before the program it starts.
+    while (i < command.size() && programName(command[i]) == QLatin1String("env")) {
+        for (++i; i < command.size(); ++i) {
+            const QString& w = command[i];
+            if (w == QLatin1String("-u") || w == QLatin1String("--unset") || w == QLatin1String("-C") ||
+                w == QLatin1String("--chdir"))
+                ++i;
+            else if (!w.startsWith(QLatin1Char('-')) && !w.contains(QLatin1Char('=')))
+                break;
+        }
+    }
+    if (i >= command.size()) return false;
+    const QString launcher = programName(command[i]);
+    if (launcher == QLatin1String("flatpak") || launcher == QLatin1String("snap")) {
+        if (i + 1 >= command.size() || command[i + 1] != QLatin1String("run")) return false;
+        // The first word after "run" that is no option names the application.
+        for (qsizetype k = i + 2; k < command.size(); ++k) {
+            if (command[k].startsWith(QLatin1Char('-'))) continue;
+            if (launcher == QLatin1String("snap")) return isLibreOffice(command[k]);
+            if (command[k].contains(QLatin1Char('.')))
+                return command[k].compare(kLibreOfficeFlatpak, Qt::CaseInsensitive) == 0;
+        }
+        return false;
+    }
+    return isLibreOffice(command[i]);
+}
+
 SpreadsheetStart spreadsheetStart()
 {
-    const QString program = spreadsheetProgram();
-    if (!program.isEmpty())
-        return {program, isLibreOffice(program) ? QStringList{kLibreOfficeCsvImport} : QStringList{}};
-    const QStringList command = platform::desktopEntryCommand(platform::defaultDesktopEntry(QStringLiteral("text/csv")));
-    if (!command.isEmpty() && isLibreOffice(command.first()))
-        return {command.first(), command.mid(1) + QStringList{kLibreOfficeCsvImport}};
+    const QString variable = spreadsheetProgram();
+    if (!variable.isEmpty()) {
+        // A program's path as it stands, else a command read as a desktop entry's is.
+        const platform::DesktopCommand command = QFileInfo(variable).isFile() || !variable.contains(QLatin1Char(' '))
+                                                     ? platform::DesktopCommand{{variable}, {}}
+                                                     : platform::execCommand(variable);
+        if (command.beforeFile.isEmpty()) return {};
+        if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command.beforeFile, command.afterFile);
+        return {command.beforeFile.first(), command.beforeFile.mid(1), command.afterFile};
+    }
+    const platform::DesktopCommand command =
+        platform::desktopEntryCommand(platform::defaultDesktopEntry(QStringLiteral("text/csv")));
+    if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command.beforeFile, command.afterFile);
     return {};
 }
 
 bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
 {
     const SpreadsheetStart start = spreadsheetStart();
-    if (!start.program.isEmpty() && launcher.start(start.program, start.options, {path})) return true;
+    if (!start.program.isEmpty() && launcher.start(start.program, start.options, {path}, start.afterFile)) return true;
     return launcher.openWithDesktop(path);
+}
+
+QString tableText(const QString& text)
+{
+    QStringList cells = text.split(QLatin1Char(','));
+    for (QString& cell : cells) {
+        qsizetype i = 0;
+        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t')))
+            ++i;
+        if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.prepend(QLatin1Char('\''));
+    }
+    return cells.join(QLatin1Char(','));
 }
 
 } // namespace tovrin::shared

@@ -17,20 +17,32 @@ QString spreadsheetProgram();
 inline const QString kLibreOfficeCsvImport = QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,60,1");
 // Whether a program is LibreOffice (soffice, libreoffice, localc…; a link to it too).
 bool isLibreOffice(const QString& program);
+// Whether a command (program and arguments) starts LibreOffice, itself or through a launcher:
+// "env [NAME=VALUE…]", "flatpak run … org.libreoffice.LibreOffice", "snap run libreoffice…".
+bool isLibreOfficeCommand(const QStringList& command);
 
 // How the program that will open a table file is started: the program, its own options (the CSV
-// import options when it is LibreOffice), then the file. `program` empty: the desktop's opener.
+// import options when it is LibreOffice), then the file, then its own words that follow the file.
+// `program` empty: the desktop's opener.
 struct SpreadsheetStart {
     QString program;
     QStringList options;
+    QStringList afterFile;
 };
-// TOVRIN_SPREADSHEET when set, else the desktop's default application for CSV when it is LibreOffice
-// (found through its desktop entry); otherwise the desktop's opener.
+// TOVRIN_SPREADSHEET when set (a program, or a command with its arguments), else the desktop's
+// default application for CSV when it is LibreOffice (found through its desktop entry); otherwise
+// the desktop's opener.
 SpreadsheetStart spreadsheetStart();
 
 // Opens a table file in the spreadsheet program (no shell; the file after the program's own
 // options); falls back to the desktop's opener when the program cannot be started. False when
 // neither started.
 bool openInSpreadsheet(platform::Launcher& launcher, const QString& path);
+
+// Text as it is written into a table file for the spreadsheet: every comma-separated cell of it
+// that begins (after blanks) with "=", "+", "-" or "@" gets "'" before it, so that the spreadsheet
+// shows it as text and never takes it for a formula. For text cells only: numbers are written as
+// they are and stay numbers.
+QString tableText(const QString& text);
 
 } // namespace tovrin::shared

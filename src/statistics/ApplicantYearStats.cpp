@@ -280,7 +280,7 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
     std::vector<Line> all;
     for (const Row& r : m_rows) {
         if (r.key.isEmpty()) break;
-        QString line = r.key + QLatin1Char(',');
+        QString line = shared::tableText(r.key) + QLatin1Char(',');
         int total = 0;
         auto cell = [&](int count) {
             const int n = std::min(count, kMaxCellCount);
@@ -304,7 +304,7 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
                                int topCount)
 {
     QStringList out;
-    out << head.headerText;
+    out << shared::tableText(head.headerText);
     out << kLine2Start + head.productTitle + kGap + head.inputFileName + kGap + head.path + kGap + head.dateText +
                QLatin1Char(')');
     out << QString();

@@ -116,8 +116,9 @@ QString TableFullMessage(const YearTable& table)
 QStringList YearTable::lines(Sort sort, int maxRows) const
 {
     struct Line {
-        QString text;
+        QString text; // the key as it is, then the counts
         int total;
+        qsizetype keySize;
     };
     const auto [first, last] = yearRange();
     std::vector<Line> all;
@@ -133,7 +134,7 @@ QStringList YearTable::lines(Sort sort, int maxRows) const
         for (int y = first; y <= last; ++y) cell(r.count(y));
         if (anyUndated()) cell(r.undated);
         line += QLatin1Char(',') + shared::numberText(total);
-        all.push_back({line, total});
+        all.push_back({line, total, r.key.size()});
     }
     // Every key is placed before the table is cut, so a key met late with a large total is
     // never left out; equal keys keep the order in which they were met.
@@ -145,7 +146,9 @@ QStringList YearTable::lines(Sort sort, int maxRows) const
                          [width](const Line& a, const Line& b) { return a.text.left(width).compare(b.text.left(width)) < 0; });
     }
     QStringList out;
-    for (size_t i = 0; i < all.size() && int(i) < maxRows; ++i) out << all[i].text;
+    // Sorted by the keys as they are; written with each key as the spreadsheet's text.
+    for (size_t i = 0; i < all.size() && int(i) < maxRows; ++i)
+        out << shared::tableText(all[i].text.left(all[i].keySize)) + all[i].text.mid(all[i].keySize);
     return out;
 }
 
@@ -264,8 +267,8 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
     if (listMode(kind)) {
         const QStringList lines = table.lines(o.sort, 200);
         const bool names = kind == YearTableKind::ListNames;
-        out << s.HeaderText << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source << QString()
-            << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
+        out << shared::tableText(s.HeaderText) << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source
+            << QString() << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
         if (names) out << QStringLiteral("　　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
         out << QString() << table.headingLine();
         if (names) rows(lines, QString());
@@ -276,9 +279,9 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
 
     const bool ipc = kind == YearTableKind::Ipc;
     const QStringList lines = table.lines(o.sort);
-    out << (ipc ? QStringLiteral("　　　　　　　◆ ＩＰＣ分析 ◆") : QStringLiteral("　　　　　　　◆ 発明者分析 ◆")) << QString()
-        << s.HeaderText << QStringLiteral("  　 (") + source << QString() << QStringLiteral("　　※ソート順；") + o.orderText
-        << QString();
+    out << (ipc ? QStringLiteral("　　　　　　　◆ ＩＰＣ分析 ◆") : QStringLiteral("　　　　　　　◆ 発明者分析 ◆"))
+        << QString() << shared::tableText(s.HeaderText) << QStringLiteral("  　 (") + source << QString()
+        << QStringLiteral("　　※ソート順；") + o.orderText << QString();
     if (ipc) out << QStringLiteral("  　注１．筆頭ＩＰＣのみ集計。");
     else
         out << QStringLiteral("  　注１．複数発明者の場合，各発明者ごと１件として集計。")

@@ -314,7 +314,7 @@ TEST_F(ClipFixture, ProbeWithoutReplyIsBounded)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(ProbeClipService(http, host, 600), ProbeResult::NoReply);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), platform::Http::kDefaultTimeoutMs / 2); // its own bound ended it, not the control's
     EXPECT_EQ(server.requests.size(), 1);
 }
 

@@ -145,27 +145,45 @@ TEST(CitationRun, RefusedLoginsEndTheRunWithAMessage)
     EXPECT_TRUE(f.ts.launcher.launches.empty());
 }
 
-TEST(CitationRun, SilentServerAsksRetryAndAbortLeavesNothing)
+// A citing page that does not come, or comes cut short, is no page: the question names the target
+// and why, Retry asks again, Abort leaves nothing.
+TEST(CitationRun, AFailedCitingPageAsksWithItsReasonAndAbortLeavesNothing)
 {
-    RunFixture f;
     test::LoopbackServer::Reply silent;
     silent.silent = true;
-    f.server.onAny(silent);
-    f.ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("Abort")});
-    LoadResult load;
-    CitationRun run(*f.ts.session, f.view, load);
-    run.timeoutMs = 200;
-    RunOptions o;
-    o.html = true;
-    o.reportName = QStringLiteral("CT5123456.htm");
-    o.targetText = QStringLiteral("5123456");
-    EXPECT_EQ(run.start(o), CitationRun::State::Ended);
-    EXPECT_EQ(f.server.requests.size(), 2);
-    ASSERT_EQ(f.ts.dialogs.transcript.size(), 2u);
-    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("対象；US5123456")));
-    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("時間切れ")));
-    EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(f.ts.programEnd.ended());
+    test::LoopbackServer::Reply cut;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 900\r\n\r\n<html><a href=\"/cgi-bin/patlink.pl\">";
+    const struct {
+        const char* name;
+        test::LoopbackServer::Reply reply;
+        int timeoutMs;
+        QStringList answers;
+        QString reason;
+    } cases[] = {
+        {"silent", silent, 200, {QStringLiteral("Retry"), QStringLiteral("Abort")}, QStringLiteral("時間切れ")},
+        {"cut short", cut, 60000, {QStringLiteral("Abort")}, QStringLiteral("理由；応答が途中で切れました")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        f.server.onAny(c.reply);
+        for (const QString& a : c.answers) f.ts.dialogs.queue(a);
+        LoadResult load;
+        CitationRun run(*f.ts.session, f.view, load);
+        run.timeoutMs = c.timeoutMs;
+        RunOptions o;
+        o.html = true;
+        o.reportName = QStringLiteral("CT5123456.htm");
+        o.targetText = QStringLiteral("5123456");
+        EXPECT_EQ(run.start(o), CitationRun::State::Ended);
+        EXPECT_EQ(f.server.requests.size(), c.answers.size());
+        ASSERT_EQ(f.ts.dialogs.transcript.size(), size_t(c.answers.size()));
+        EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("対象；US5123456")));
+        EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(c.reason)) << f.ts.dialogs.transcript[0].text.toStdString();
+        EXPECT_TRUE(f.view.repliesAtLogin.isEmpty());
+        EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(f.ts.programEnd.ended());
+    }
 }
 
 TEST(CitationRun, FullTextHtmlRunAsksAndWritesTheWholeReport)

@@ -287,4 +287,8 @@ TEST(CountFiles, SortAndFiles)
                                                 QStringLiteral("USP No.,被引用回数"), "USB, 2", "USD, 2", "USC, 1", "USA, 1", ""}));
     EXPECT_TRUE(test::readAll(k).endsWith("\r\n\r\n"));
     EXPECT_FALSE(WriteCountFiles(dir.file(QStringLiteral("no/such/K.csv")), ks, rows, QDate(2026, 3, 9), nullptr));
+    // A target a spreadsheet would take for a formula is written as text; a count, even a
+    // negative one, stays a number.
+    EXPECT_EQ(CountRow(QStringLiteral("=HYPERLINK(1)"), QStringLiteral("-3")), QStringLiteral("'=HYPERLINK(1),-3"));
+    EXPECT_EQ(CountRow(QStringLiteral("US5123456"), QStringLiteral(" 12")), QStringLiteral("US5123456, 12"));
 }

@@ -127,6 +127,25 @@ TEST(ClaimsReplyTest, NamesRangesAndAddresses)
     EXPECT_TRUE(claimsRequestUrl(S("20030012345")).contains(S("appft1.uspto.gov")));
     EXPECT_TRUE(claimsRequestUrl(S("20030012345")).contains(S("'.PGNR.&OS=DN/20030012345&RS=DN/20030012345")));
     EXPECT_TRUE(claimsRequestUrl(S("1&x=2")).contains(S("s1='1%26x%3D2'")));
+
+    // Patents of up to eight digits (with or without commas), reissues and designs at the patent
+    // server; eleven digits (year and seven) at the published-application server.
+    const struct {
+        const char* number;
+        const char* asked;
+        bool published;
+    } kinds[] = {
+        {"10987654", "10987654", false}, {"7654321", "7654321", false}, {"10,987,654", "10987654", false},
+        {"7,654,321", "7654321", false}, {"RE48765", "RE48765", false}, {"D912345", "D912345", false},
+        {"20240098765", "20240098765", true}, {"2024/0098765", "20240098765", true}, {"2024009876", "2024009876", false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.number);
+        EXPECT_EQ(isPublishedApplication(S(k.number)), k.published);
+        const QString url = claimsRequestUrl(S(k.number));
+        EXPECT_TRUE(url.contains(k.published ? S("appft1.uspto.gov") : S("patft.uspto.gov"))) << url.toStdString();
+        EXPECT_TRUE(url.contains(S("s1='") + S(k.asked) + (k.published ? S("'.PGNR.") : S("'.WKU.")))) << url.toStdString();
+    }
 }
 
 TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
@@ -330,4 +349,86 @@ TEST_F(ClaimsDownloadTest, OrdinaryPageLinesStandAsTheyWere)
         ASSERT_GE(found, 0) << line.toStdString();
         at = found + 1;
     }
+}
+
+// Today's numbers: each asked of the server its kind belongs to; a reply without claims counts
+// as a failure in the end caption.
+TEST_F(ClaimsDownloadTest, EightDigitPatentsAreAskedOfThePatentServer)
+{
+    test::LoopbackServer published;
+    t.http.hostMap().insert(S("appft1.uspto.gov"), published.hostPort());
+    server.on(kParser, {200, claimsReply("1. A granted motor.")});
+    published.on(kParser, {200, claimsReply("1. A published motor.")});
+    server.responder = [](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+        if (!q.path.contains("10111222")) return std::nullopt;
+        return test::LoopbackServer::Reply{200, "<HTML><BODY>Full text is not available for this patent.</BODY></HTML>"};
+    };
+    page(test::savedPage({{S("US10987654 B2"), S("Motor"), S("A motor turns.")},
+                          {S("US7,654,321 B1"), S("Rotor"), S("A rotor turns.")},
+                          {S("US20240098765 A1"), S("Stator"), S("A stator stands.")},
+                          {S("US10111222 B2"), S("Shaft"), S("A shaft turns.")}}));
+    run("2");
+
+    QStringList asked;
+    for (const auto& r : server.requests) asked << QString::fromLatin1(r.path);
+    ASSERT_EQ(asked.size(), 3) << asked.join(S(" | ")).toStdString();
+    EXPECT_TRUE(asked[2].contains(S("10111222")));
+    EXPECT_TRUE(asked[0].contains(S("10987654%27.WKU.")) || asked[0].contains(S("10987654'.WKU."))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].contains(S("7654321%27.WKU.")) || asked[1].contains(S("7654321'.WKU."))) << asked[1].toStdString();
+    ASSERT_EQ(published.requests.size(), 1);
+    EXPECT_TRUE(published.requests[0].path.contains(".PGNR.&OS=DN/20240098765"));
+
+    const QString out = merged();
+    EXPECT_EQ(out.count(S("1. A granted motor.")), 2);
+    EXPECT_EQ(out.count(S("1. A published motor.")), 1);
+    EXPECT_EQ(view.final, S("読込完了,対象4件 (失敗1件)"));
+    EXPECT_EQ(view.beeps, 3);
+}
+
+// A reply cut short is no reply: the retry comes after the countdown, and a second cut gives the
+// record up; nothing of a cut reply reaches the page.
+TEST_F(ClaimsDownloadTest, AReplyCutShortIsRetriedThenCountedAsFailed)
+{
+    QByteArray body = claimsReply("1. A cut motor.");
+    body += QByteArray(600 - body.size(), ' ');
+    test::LoopbackServer::Reply cut;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 600\r\nConnection: close\r\n\r\n" + body.left(400);
+    server.queue(kParser, cut); // first record: cut twice
+    server.queue(kParser, cut);
+    server.queue(kParser, cut); // second record: cut, then whole
+    server.queue(kParser, {200, claimsReply("1. A whole motor.")});
+    page(test::savedPage({test::threeRecords()[0], test::threeRecords()[1]}));
+    run("2");
+
+    EXPECT_EQ(server.requests.size(), 4);
+    EXPECT_TRUE(view.captions.contains(S("●応答が途中で切れました。再トライのため待機中 20秒● 1/2")))
+        << view.captions.join(S(" | ")).toStdString();
+    EXPECT_TRUE(view.captions.filter(S("miss data 1")).size() > 0);
+    const QString out = merged();
+    EXPECT_EQ(out.count(S("1. A whole motor.")), 1);
+    EXPECT_FALSE(out.contains(S("cut motor")));
+    EXPECT_FALSE(out.contains(S("The present invention")));
+    EXPECT_EQ(view.final, S("読込完了,対象2件 (失敗1件)"));
+}
+
+// A reply past its cap: claims that stand whole at its start are taken; without them the record
+// ends as too large, never as a time-out.
+TEST_F(ClaimsDownloadTest, AReplyPastItsCapYieldsItsClaimsOrSaysSo)
+{
+    constexpr qint64 kHuge = qint64(20) << 20;
+    test::LoopbackServer::Reply withClaims{200, claimsReply("1. A long motor.")};
+    withClaims.streamBytes = kHuge;
+    test::LoopbackServer::Reply without{200, "<HTML><BODY>"};
+    without.streamBytes = kHuge;
+    without.streamLength = false;
+    server.queue(kParser, without);
+    server.queue(kParser, withClaims);
+    page(test::savedPage({test::threeRecords()[0], test::threeRecords()[1]}));
+    run("2");
+
+    EXPECT_EQ(server.requests.size(), 2) << "a reply too large is not asked again";
+    EXPECT_EQ(merged().count(S("1. A long motor.")), 1);
+    EXPECT_TRUE(view.captions.filter(S("miss data 1 応答が大きすぎます")).size() > 0) << view.captions.join(S(" | ")).toStdString();
+    EXPECT_TRUE(view.captions.filter(S("Timeout")).isEmpty());
+    EXPECT_EQ(view.final, S("読込完了,対象2件 (失敗1件)"));
 }

@@ -13,6 +13,9 @@ TEST(PatentWebLogin, TicketRule)
         const char* ticket;
     } cases[] = {
         {"YES T1", "old", "T1"},
+        {"YES T1234\r\n", "old", "T1234"},                 // the reply's line end is not the ticket's
+        {"YES  Q81 Zx4 \n", "old", "Q81 Zx4"},
+        {"abcticket=T12\r\n", "old", "T12"},
         {"YES T1 ticket=XYZ", "old", "T1 ticket=XYZ"},       // "YES " wins over the marker
         {"abcticket=0123456789", "old", "0123"},            // marker at 4: at most 4 characters
         {"NO Invalid user", "old", "old"},

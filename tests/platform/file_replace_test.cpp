@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -150,31 +151,98 @@ TEST_P(BothWays, NewFilesHaveTheUsualModeAndReplacedOnesKeepTheirs)
     EXPECT_EQ(tovrin::test::readAll(kept), QByteArray("k3"));
 }
 
-// What a killed run left under a hidden name is removed by the next write into that folder; a
-// file of a run still going (or of this one) stays.
-TEST_P(BothWays, LeftoversOfKilledRunsAreRemoved)
+// What a killed run of this computer left under a hidden name is removed by the next write into
+// that folder; a file of a run still going (or of this one), of another computer on a shared
+// folder, or a user's file that merely looks alike stays.
+TEST_P(BothWays, OnlyOurOwnLeftoversOfKilledRunsAreRemoved)
 {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ASSERT_GT(child, 0);
     ::waitpid(child, nullptr, 0); // its number now names no process
+    const QString host = detail::thisHost();
     for (const bool one : {true, false}) {
         SCOPED_TRACE(one ? "atomicWrite" : "ReplaceMany");
         tovrin::test::TempDir dir;
-        const QString dead = QStringLiteral(".a.htm.tovrin-%1-x1").arg(child);
-        const QString mine = QStringLiteral(".b.htm.tovrin-%1-x2").arg(::getpid());
-        const QString running = QStringLiteral(".c.htm.tovrin-%1-x3").arg(::getppid());
-        for (const QString& name : {dead, mine, running, QStringLiteral(".tovrin-1-x"), QStringLiteral("a.htm")}) dir.write(name, "x");
+        const QString dead = detail::hiddenName(QStringLiteral("a.htm"), child, host);
+        const QStringList kept{
+            detail::hiddenName(QStringLiteral("b.htm"), ::getpid(), host),
+            detail::hiddenName(QStringLiteral("c.htm"), ::getppid(), host),
+            detail::hiddenName(QStringLiteral("d.htm"), child, QStringLiteral("other-pc.example")),
+            QStringLiteral(".plan.tovrin-2024-12-old"),
+            QStringLiteral(".e.htm.tovrin-%1-x1").arg(child), // the form of no hidden name of ours
+            QStringLiteral(".tovrin-1-x"),
+            QStringLiteral("a.htm"),
+        };
+        for (const QString& name : kept + QStringList{dead})
+            dir.write(name, "x");
         if (one) {
             EXPECT_TRUE(atomicWrite(dir.file(QStringLiteral("a.htm")), "new"));
         } else {
             ReplaceMany many;
             EXPECT_TRUE(many.write(dir.file(QStringLiteral("a.htm")), "new"));
         }
-        QStringList expected{QStringLiteral(".tovrin-1-x"), mine, running, QStringLiteral("a.htm")};
+        QStringList expected = kept;
         expected.sort();
         EXPECT_EQ(filesIn(dir.path()), expected);
+        EXPECT_TRUE(dead.contains(host)) << dead.toStdString();
     }
+    // A file whose name takes nearly a name's 255 bytes is still replaced the way of hidden names.
+    tovrin::test::TempDir dir;
+    const QString longName = QString(80, QChar(0x7279)) + QStringLiteral(".htm"); // 244 bytes
+    const QString path = dir.write(longName, "old");
+    EXPECT_TRUE(atomicWrite(path, "new"));
+    EXPECT_EQ(tovrin::test::readAll(path), QByteArray("new"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{longName});
+}
+
+// A name that is a link leading out of its folder (a mark file, an output of a batch from
+// elsewhere) is replaced by a plain file there and the file it led to stays byte for byte; a link
+// within the folder, and any link where the caller follows links (the user's own settings), is
+// replaced through.
+TEST_P(BothWays, LinksOutOfTheFolderAreNotFollowed)
+{
+    tovrin::test::TempDir dir;
+    const QString outside = dir.write(QStringLiteral("home/plan.txt"), "the user's plan");
+    const QString sibling = dir.write(QStringLiteral("batch/real.txt"), "old");
+    const QString out = dir.file(QStringLiteral("batch/out.txt"));
+    const QString near = dir.file(QStringLiteral("batch/near.txt"));
+    const auto writeEachWay = [&](int way, const QString& path, const QByteArray& bytes) {
+        if (way == 0) return atomicWrite(path, bytes);
+        if (way == 1) {
+            SaveFileWriter w;
+            if (!w.open(path)) return false;
+            w.write(bytes);
+            return w.commit();
+        }
+        ReplaceMany many;
+        return many.write(path, bytes);
+    };
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        QFile::remove(out);
+        ASSERT_TRUE(QFile::link(outside, out));
+        ::chmod(QFile::encodeName(outside).constData(), 0444); // a target we may not write changes nothing
+        EXPECT_TRUE(writeEachWay(way, out, "mark"));
+        ::chmod(QFile::encodeName(outside).constData(), 0644);
+        EXPECT_FALSE(QFileInfo(out).isSymLink());
+        EXPECT_EQ(tovrin::test::readAll(out), QByteArray("mark"));
+        EXPECT_EQ(tovrin::test::readAll(outside), QByteArray("the user's plan"));
+
+        QFile::remove(near);
+        ASSERT_TRUE(QFile::link(sibling, near));
+        EXPECT_TRUE(writeEachWay(way, near, "near"));
+        EXPECT_EQ(QFileInfo(near).isSymLink(), way != 2); // ReplaceMany replaces every link
+        EXPECT_EQ(tovrin::test::readAll(sibling), way != 2 ? QByteArray("near") : QByteArray("old"));
+        ASSERT_TRUE(atomicWrite(sibling, "old"));
+    }
+    // The user's own files follow their links wherever they lead.
+    const QString settings = dir.file(QStringLiteral("program/settings.txt"));
+    QDir().mkpath(dir.file(QStringLiteral("program")));
+    ASSERT_TRUE(QFile::link(outside, settings));
+    EXPECT_TRUE(atomicWrite(settings, "kept settings", nullptr, LinkRule::Follow));
+    EXPECT_TRUE(QFileInfo(settings).isSymLink());
+    EXPECT_EQ(tovrin::test::readAll(outside), QByteArray("kept settings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileReplace, BothWays, ::testing::Values(true, false),

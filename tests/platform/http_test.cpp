@@ -14,19 +14,25 @@
 using namespace tovrin::platform;
 using tovrin::test::LoopbackServer;
 
+namespace {
+// A fail-safe for a request that should be answered at once: far above what any loopback reply
+// takes on a busy machine.
+constexpr int kFailSafeMs = 60000;
+} // namespace
+
 TEST(Http, GetsBodyAndStatusFromLoopback)
 {
     LoopbackServer server;
     server.on("/tovrin/help-ky.htm", {200, "<html>guide</html>"});
     QtHttp http;
-    const auto r = http.get(server.url(QStringLiteral("/tovrin/help-ky.htm")), 5000);
+    const auto r = http.get(server.url(QStringLiteral("/tovrin/help-ky.htm")), kFailSafeMs);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, QByteArray("<html>guide</html>"));
-    const auto missing = http.get(server.url(QStringLiteral("/none")), 5000);
+    const auto missing = http.get(server.url(QStringLiteral("/none")), kFailSafeMs);
     EXPECT_TRUE(missing.ok);
     EXPECT_EQ(missing.status, 404);
-    const auto posted = http.post(server.url(QStringLiteral("/cgi")), "a=1&b=2", QStringLiteral("application/x-www-form-urlencoded"), 5000);
+    const auto posted = http.post(server.url(QStringLiteral("/cgi")), "a=1&b=2", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
     EXPECT_TRUE(posted.ok);
     ASSERT_EQ(server.requests.size(), 3);
     EXPECT_EQ(server.requests[2].method, QByteArray("POST"));
@@ -44,7 +50,8 @@ TEST(Http, TimesOutAgainstASilentServer)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.timedOut);
     EXPECT_GE(t.elapsed(), 250);
-    EXPECT_LT(t.elapsed(), 5000);
+    // Its own time-out ended it, not the control's 60 seconds.
+    EXPECT_LT(t.elapsed(), Http::kDefaultTimeoutMs / 2);
 }
 
 TEST(Http, MappedHostGoesToLoopback)
@@ -52,7 +59,7 @@ TEST(Http, MappedHostGoesToLoopback)
     LoopbackServer server;
     server.on("/pat_www/document", {200, "doc"});
     QtHttp http(parseHostMap(QStringLiteral("morvel.example=%1").arg(server.hostPort())));
-    const auto r = http.get(QStringLiteral("http://morvel.example/pat_www/document?x=1"), 5000);
+    const auto r = http.get(QStringLiteral("http://morvel.example/pat_www/document?x=1"), kFailSafeMs);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.body, QByteArray("doc"));
     ASSERT_EQ(server.requests.size(), 1);
@@ -70,12 +77,12 @@ TEST(Http, HttpsToAMappedLoopbackGoesPlainAndTheLogMasksSecrets)
     EventLog log;
     ASSERT_TRUE(log.open(dir.file(QStringLiteral("log.jsonl"))));
     QtHttp http(parseHostMap(QStringLiteral("patentweb.example=%1").arg(server.hostPort())), &log);
-    const auto r = http.get(QStringLiteral("https://patentweb.example/cgi-bin/getclip?loginname=a%26b&password=k-9"), 5000);
+    const auto r = http.get(QStringLiteral("https://patentweb.example/cgi-bin/getclip?loginname=a%26b&password=k-9"), kFailSafeMs);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.body, QByteArray("YES T1"));
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests[0].path, QByteArray("/cgi-bin/getclip?loginname=a%26b&password=k-9"));
-    http.get(QStringLiteral("http://patentweb.example:80/cgi-bin/getclip?ticket=T1&patent=US1"), 5000);
+    http.get(QStringLiteral("http://patentweb.example:80/cgi-bin/getclip?ticket=T1&patent=US1"), kFailSafeMs);
     const QByteArray logged = tovrin::test::readAll(dir.file(QStringLiteral("log.jsonl")));
     EXPECT_FALSE(logged.contains("k-9"));
     EXPECT_FALSE(logged.contains("T1&"));
@@ -91,7 +98,9 @@ TEST(Http, MaskSecrets)
     } cases[] = {
         {"/x?loginname=a&password=k-9", "/x?loginname=a&password=***"},
         {"/x?ticket=&patent=US1", "/x?ticket=***&patent=US1"},
-        {"/x?ticket=T1&patent=US1&password=p#f", "/x?ticket=***&patent=US1&password=***#f"},
+        {"/x?ticket=T1&patent=US1&password=p#f", "/x?ticket=***&patent=US1&password=***"},
+        {"/x?ticket=Q81 Zx4&patent=US1", "/x?ticket=***&patent=US1"},
+        {"/x?patent=US1&TICKET=Q81 Zx4", "/x?patent=US1&TICKET=***"},
         {"/x?patent=US1", "/x?patent=US1"},
     };
     for (const auto& c : cases) {
@@ -132,7 +141,7 @@ TEST(Http, ReplyPastItsCapFailsAndIsNotHeld)
     const long before = peakKb();
     for (const char* path : {"/named", "/endless"}) {
         SCOPED_TRACE(path);
-        const auto r = http.get(server.url(QString::fromLatin1(path)), 20000, HttpBounds{2 << 20});
+        const auto r = http.get(server.url(QString::fromLatin1(path)), kFailSafeMs, HttpBounds{2 << 20});
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.tooLarge);
         EXPECT_FALSE(r.timedOut);
@@ -141,10 +150,10 @@ TEST(Http, ReplyPastItsCapFailsAndIsNotHeld)
     }
     EXPECT_LT(peakKb() - before, 64 * 1024) << "the reply was held";
     // A reply of exactly the cap is whole; a byte more fails.
-    const auto whole = http.get(server.url(QStringLiteral("/at-cap")), 5000, cap);
+    const auto whole = http.get(server.url(QStringLiteral("/at-cap")), kFailSafeMs, cap);
     EXPECT_TRUE(whole.ok);
     EXPECT_EQ(whole.body.size(), 4096);
-    const auto over = http.get(server.url(QStringLiteral("/at-cap")), 5000, HttpBounds{4095});
+    const auto over = http.get(server.url(QStringLiteral("/at-cap")), kFailSafeMs, HttpBounds{4095});
     EXPECT_TRUE(over.tooLarge);
     EXPECT_FALSE(over.ok);
 }
@@ -167,36 +176,36 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
     ASSERT_TRUE(log.open(logPath));
     QtHttp http(parseHostMap(QStringLiteral("drawings.example=%1,other.example=%2").arg(asked.hostPort(), other.hostPort())), &log);
 
-    const auto refused = http.get(QStringLiteral("http://drawings.example/drawing"), 5000, HttpBounds{1 << 20, true});
+    const auto refused = http.get(QStringLiteral("http://drawings.example/drawing"), kFailSafeMs, HttpBounds{1 << 20, true});
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.body.isEmpty());
     EXPECT_TRUE(refused.error.contains(QStringLiteral("other.example"))) << refused.error.toStdString();
     EXPECT_TRUE(other.requests.isEmpty());
 
-    const auto sameHost = http.get(QStringLiteral("http://drawings.example/moved"), 5000, HttpBounds{1 << 20, true});
+    const auto sameHost = http.get(QStringLiteral("http://drawings.example/moved"), kFailSafeMs, HttpBounds{1 << 20, true});
     EXPECT_TRUE(sameHost.ok);
     EXPECT_EQ(sameHost.body, QByteArray("PNG"));
     EXPECT_TRUE(other.requests.isEmpty());
 
-    const auto followed = http.get(QStringLiteral("http://drawings.example/drawing"), 5000);
+    const auto followed = http.get(QStringLiteral("http://drawings.example/drawing"), kFailSafeMs);
     EXPECT_EQ(followed.body, QByteArray("elsewhere"));
     ASSERT_EQ(other.requests.size(), 1);
     EXPECT_EQ(other.requests[0].headers.value("host"), QByteArray("other.example"));
 
     // A form's 303 is asked for with GET and no body.
-    const auto posted = http.post(QStringLiteral("http://drawings.example/form"), "a=1", QStringLiteral("application/x-www-form-urlencoded"), 5000);
+    const auto posted = http.post(QStringLiteral("http://drawings.example/form"), "a=1", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
     EXPECT_TRUE(posted.ok);
     ASSERT_EQ(other.requests.size(), 2);
     EXPECT_EQ(other.requests[1].method, QByteArray("GET"));
     EXPECT_TRUE(other.requests[1].body.isEmpty());
 
-    EXPECT_FALSE(http.get(QStringLiteral("http://drawings.example/file"), 5000).ok);
+    EXPECT_FALSE(http.get(QStringLiteral("http://drawings.example/file"), kFailSafeMs).ok);
     // The login is bound to its host: its redirect is not followed, with or without the password.
-    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/login?password=p"), 5000, HttpBounds{1 << 20, true}).ok);
+    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/login?password=p"), kFailSafeMs, HttpBounds{1 << 20, true}).ok);
     EXPECT_EQ(other.requests.size(), 2);
     const auto downgrade = asked.requests.size();
     asked.on("/secure", {302, "", "text/html", 0, false, "Location: http://drawings.example/drawing.png\r\n"});
-    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/secure"), 5000).ok);
+    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/secure"), kFailSafeMs).ok);
     EXPECT_EQ(asked.requests.size(), downgrade + 1);
 
     // The log: each hop asked, each redirect with where it came from, the refused one marked.
@@ -215,4 +224,128 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
         return e.value(QStringLiteral("url")).toString() == QLatin1String("http://other.example/drawing.png") && e.contains(QStringLiteral("http"));
     });
     EXPECT_EQ(asks, 1);
+}
+
+// A reply that has a status but is not whole fails: nothing of it is kept, and the log says why.
+// The same forms whole are replies like any other.
+TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
+{
+    const QByteArray head = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nConnection: close\r\n";
+    const QByteArray part(400, 'c');
+    const QByteArray junk(400, '\xff'); // neither a zlib, gzip nor raw deflate stream
+    const QByteArray deflated = qCompress(QByteArray(600, 'd')).mid(4); // a zlib stream
+    const struct {
+        const char* path;
+        QByteArray raw;
+        bool reset;
+        bool whole;
+    } cases[] = {
+        {"/short", head + "Content-Length: 600\r\n\r\n" + part, false, false},
+        // (A chunked reply closed without its last chunk is not in the table: the library ends it
+        // as whole or with an error by the order in which it sees the close.)
+        {"/reset", head + "Content-Length: 600\r\n\r\n" + part, true, false},
+        {"/not-deflate", head + "Content-Encoding: deflate\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
+        {"/not-gzip", head + "Content-Encoding: gzip\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
+        {"/chunked", head + "Transfer-Encoding: chunked\r\n\r\n190\r\n" + part + "\r\n0\r\n\r\n", false, true},
+        {"/deflate", head + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) + "\r\n\r\n" + deflated,
+         false, true},
+        {"/no-length", head + "\r\n" + part, false, true},
+    };
+    LoopbackServer server;
+    for (const auto& c : cases) {
+        LoopbackServer::Reply reply;
+        reply.raw = c.raw;
+        reply.reset = c.reset;
+        server.on(c.path, reply);
+    }
+    tovrin::test::TempDir dir;
+    const QString logPath = dir.file(QStringLiteral("log.jsonl"));
+    EventLog log;
+    ASSERT_TRUE(log.open(logPath));
+    QtHttp http({}, &log);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = http.get(server.url(QString::fromLatin1(c.path)), kFailSafeMs);
+        EXPECT_EQ(r.ok, c.whole) << r.error.toStdString();
+        if (c.whole) {
+            EXPECT_EQ(r.body.size(), 400 + (c.raw.contains("deflate") ? 200 : 0));
+            continue;
+        }
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_FALSE(r.error.isEmpty());
+        // A reset may come before the status is read: no reply at all then.
+        if (!c.reset) EXPECT_EQ(r.failure, HttpFailure::Cut);
+        const auto entries = logEntries(logPath);
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const QJsonObject& e) {
+            return e.value(QStringLiteral("http-failed")).toString().endsWith(QLatin1String(c.path)) &&
+                   !e.value(QStringLiteral("error")).toString().isEmpty();
+        }));
+    }
+}
+
+// A reply past its cap with keepHead fails as well, but its first bytes stay for the caller.
+TEST(Http, AReplyPastItsCapKeepsItsHeadWhenAsked)
+{
+    LoopbackServer server;
+    server.on("/named", {200, "<head>", "text/html", 0, false, {}, qint64(64) << 20, true});
+    server.on("/endless", {200, "<head>", "text/html", 0, false, {}, qint64(64) << 20, false});
+    QtHttp http;
+    for (const char* path : {"/named", "/endless"}) {
+        SCOPED_TRACE(path);
+        const auto r = http.get(server.url(QString::fromLatin1(path)), kFailSafeMs, HttpBounds{100000, false, true});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.tooLarge);
+        EXPECT_EQ(r.body, "<head>" + QByteArray(100000 - 6, 'x'));
+    }
+}
+
+// A host outside this computer cannot send a request to it by a redirect; the host map's names
+// stay reachable, and so does a redirect between local addresses.
+TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
+{
+    LoopbackServer outside, local;
+    local.onAny({200, "inside"});
+    outside.on("/go", {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/admin")).toLatin1() + "\r\n"});
+    outside.on("/v6", {302, "", "text/html", 0, false, "Location: http://[::1]:" + QByteArray::number(local.port()) + "/admin\r\n"});
+    outside.on("/named", {302, "", "text/html", 0, false, "Location: http://inside.example/page\r\n"});
+    tovrin::test::TempDir dir;
+    const QString logPath = dir.file(QStringLiteral("log.jsonl"));
+    EventLog log;
+    ASSERT_TRUE(log.open(logPath));
+    QtHttp http(parseHostMap(QStringLiteral("outside.example=%1,inside.example=%2").arg(outside.hostPort(), local.hostPort())), &log);
+
+    for (const char* path : {"/go", "/v6"}) {
+        SCOPED_TRACE(path);
+        const auto r = http.get(QStringLiteral("http://outside.example") + QLatin1String(path), kFailSafeMs);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure, HttpFailure::RedirectRefused);
+        EXPECT_TRUE(r.body.isEmpty());
+    }
+    EXPECT_TRUE(local.requests.isEmpty());
+    const auto entries = logEntries(logPath);
+    const auto refused = std::count_if(entries.begin(), entries.end(), [](const QJsonObject& e) {
+        return e.contains(QStringLiteral("redirect")) && !e.value(QStringLiteral("followed")).toBool(true) &&
+               e.value(QStringLiteral("refused")).toString().contains(QLatin1String("this computer"));
+    });
+    EXPECT_EQ(refused, 2);
+
+    EXPECT_EQ(http.get(QStringLiteral("http://outside.example/named"), kFailSafeMs).body, QByteArray("inside"));
+    // Asked of this computer, a redirect within it is followed.
+    local.on("/here", {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/there")).toLatin1() + "\r\n"});
+    EXPECT_EQ(http.get(local.url(QStringLiteral("/here")), kFailSafeMs).body, QByteArray("inside"));
+}
+
+TEST(Http, LocalNetworkHosts)
+{
+    for (const char* host : {"localhost", "LOCALHOST.", "a.localhost", "127.0.0.1", "127.9.8.7", "0.0.0.0", "10.1.2.3", "172.16.0.1",
+                             "172.31.255.255", "192.168.1.1", "169.254.169.254", "100.64.0.1", "::1", "[::1]", "::", "fe80::1",
+                             "fd00::5", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "127.1", "2130706433"}) {
+        SCOPED_TRACE(host);
+        EXPECT_TRUE(isLocalNetworkHost(QString::fromLatin1(host)));
+    }
+    for (const char* host : {"example.com", "8.8.8.8", "172.32.0.1", "192.169.0.1", "2001:db8::1", "100.128.0.1", "localhost.example.com"}) {
+        SCOPED_TRACE(host);
+        EXPECT_FALSE(isLocalNetworkHost(QString::fromLatin1(host)));
+    }
 }

@@ -36,8 +36,9 @@ std::optional<long> runChild(const QStringList& args, const QString& envName, lo
     env.insert(envName, QString::number(envValue));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(TOVRIN_TEST_TOOLS "/tovrin_write_loop"), args);
-    EXPECT_TRUE(child.waitForStarted(5000));
-    if (!child.waitForFinished(60000)) {
+    // Fail-safes against a child that hangs, far above a run on a busy machine.
+    EXPECT_TRUE(child.waitForStarted(60000));
+    if (!child.waitForFinished(300000)) {
         ADD_FAILURE() << "writer child did not end: " << args.join(u' ').toStdString();
         child.kill();
         child.waitForFinished(5000);

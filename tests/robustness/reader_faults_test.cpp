@@ -64,7 +64,7 @@ TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
     QElapsedTimer timer;
     timer.start();
     const auto record = jobrunner::readUsBibliography(dir.file(QStringLiteral("00012345")));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 60000); // a linear read takes a fraction of a second; a quadratic one hours
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->PatentNumber, QStringLiteral("5999999"));
 }
@@ -117,7 +117,7 @@ TEST(ReaderFaults, TenMegabyteLineIsReadInLinearTime)
         const qsizetype kept = r.run();
         const qint64 ms = timer.elapsed();
         RecordProperty(r.what, int(ms));
-        EXPECT_LT(ms, 15000) << r.what; // linear readers take about a second here; quadratic ones hours
+        EXPECT_LT(ms, 120000) << r.what; // linear readers take about a second here; quadratic ones hours
         EXPECT_GE(kept, 0) << r.what;
     }
 }

@@ -1,5 +1,7 @@
+#include "platform/DesktopEntry.h"
 #include "platform/Launcher.h"
 #include "shared/Spreadsheet.h"
+#include "support/DesktopEnvironment.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -8,37 +10,13 @@
 
 using namespace tovrin;
 
+using test::DesktopEnvironment;
+
 namespace {
-
-// The environment a desktop lookup reads, set for one test and put back after it.
-class DesktopEnvironment {
-public:
-    explicit DesktopEnvironment(const QString& root)
-    {
-        for (const char* v : kVariables) m_saved.emplace_back(v, qgetenv(v));
-        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/etc")).toUtf8());
-        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_DATA_DIRS", (root + QStringLiteral("/share")).toUtf8());
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qunsetenv(shared::kSpreadsheetVariable);
-    }
-    ~DesktopEnvironment()
-    {
-        for (const auto& [v, value] : m_saved) {
-            if (value.isNull()) qunsetenv(v);
-            else qputenv(v, value);
-        }
-    }
-
-private:
-    static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                                 "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP", shared::kSpreadsheetVariable};
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
-};
-
-QByteArray entry(const char* exec) { return QByteArray("[Desktop Entry]\nType=Application\nExec=") + exec + "\n"; }
-
+QByteArray entry(const char* exec)
+{
+    return DesktopEnvironment::entry(exec);
+}
 } // namespace
 
 // LibreOffice, named by the environment or chosen by the desktop for CSV, is told that the file is
@@ -54,19 +32,104 @@ TEST(Spreadsheet, LibreOfficeGetsTheCsvImportOptions)
         QString program;
         QStringList args;
     } cases[] = {
-        {"variable soffice", "soffice", nullptr, nullptr, QStringLiteral("soffice"), {import, QStringLiteral("/t/SC.csv")}},
-        {"variable full path", "/usr/lib/libreoffice/program/soffice", nullptr, nullptr,
-         QStringLiteral("/usr/lib/libreoffice/program/soffice"), {import, QStringLiteral("/t/SC.csv")}},
-        {"variable other program", "/opt/calc/bin/calc", nullptr, nullptr, QStringLiteral("/opt/calc/bin/calc"),
+        {"variable soffice",
+         "soffice",
+         nullptr,
+         nullptr,
+         QStringLiteral("soffice"),
+         {import, QStringLiteral("/t/SC.csv")}},
+        {"variable full path",
+         "/usr/lib/libreoffice/program/soffice",
+         nullptr,
+         nullptr,
+         QStringLiteral("/usr/lib/libreoffice/program/soffice"),
+         {import, QStringLiteral("/t/SC.csv")}},
+        {"variable other program",
+         "/opt/calc/bin/calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("/opt/calc/bin/calc"),
          {QStringLiteral("/t/SC.csv")}},
-        {"desktop default LibreOffice", nullptr, "[Default Applications]\ntext/csv=gone.desktop;libreoffice-calc.desktop;\n",
-         nullptr, QStringLiteral("libreoffice"), {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"desktop default other", nullptr, "[Default Applications]\ntext/csv=sheets.desktop\n",
-         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;\n", QStringLiteral("xdg-open"), {QStringLiteral("/t/SC.csv")}},
-        {"installed for CSV", nullptr, nullptr, "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;sheets.desktop;\n",
-         QStringLiteral("libreoffice"), {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
-        {"nothing for CSV", nullptr, nullptr, "[MIME Cache]\ntext/plain=libreoffice-calc.desktop;\n",
-         QStringLiteral("xdg-open"), {QStringLiteral("/t/SC.csv")}},
+        {"desktop default LibreOffice",
+         nullptr,
+         "[Default Applications]\ntext/csv=gone.desktop;libreoffice-calc.desktop;\n",
+         nullptr,
+         QStringLiteral("libreoffice"),
+         {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"desktop default other",
+         nullptr,
+         "[Default Applications]\ntext/csv=sheets.desktop\n",
+         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;\n",
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
+        {"installed for CSV",
+         nullptr,
+         nullptr,
+         "[MIME Cache]\ntext/csv=libreoffice-calc.desktop;sheets.desktop;\n",
+         QStringLiteral("libreoffice"),
+         {QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"nothing for CSV",
+         nullptr,
+         nullptr,
+         "[MIME Cache]\ntext/plain=libreoffice-calc.desktop;\n",
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
+        // LibreOffice behind a launcher, by a desktop entry or by the variable.
+        {"desktop snap through env",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-snap.desktop\n",
+         nullptr,
+         QStringLiteral("env"),
+         {QStringLiteral("BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop"),
+          QStringLiteral("/snap/bin/libreoffice"), QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"desktop flatpak",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-flatpak.desktop\n",
+         nullptr,
+         QStringLiteral("/usr/bin/flatpak"),
+         {QStringLiteral("run"), QStringLiteral("--branch=stable"), QStringLiteral("--arch=x86_64"),
+          QStringLiteral("--command=libreoffice"), QStringLiteral("org.libreoffice.LibreOffice"),
+          QStringLiteral("--calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"desktop flatpak forwarding the file",
+         nullptr,
+         "[Default Applications]\ntext/csv=lo-forward.desktop\n",
+         nullptr,
+         QStringLiteral("/usr/bin/flatpak"),
+         {QStringLiteral("run"), QStringLiteral("--file-forwarding"), QStringLiteral("org.libreoffice.LibreOffice"),
+          QStringLiteral("--calc"), import, QStringLiteral("@@u"), QStringLiteral("/t/SC.csv"), QStringLiteral("@@")}},
+        {"desktop flatpak of another program",
+         nullptr,
+         "[Default Applications]\ntext/csv=gnumeric.desktop\n",
+         nullptr,
+         QStringLiteral("xdg-open"),
+         {QStringLiteral("/t/SC.csv")}},
+        {"variable flatpak command",
+         "flatpak run org.libreoffice.LibreOffice --calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("flatpak"),
+         {QStringLiteral("run"), QStringLiteral("org.libreoffice.LibreOffice"), QStringLiteral("--calc"), import,
+          QStringLiteral("/t/SC.csv")}},
+        {"variable snap run",
+         "snap run libreoffice.calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("snap"),
+         {QStringLiteral("run"), QStringLiteral("libreoffice.calc"), import, QStringLiteral("/t/SC.csv")}},
+        {"variable env and another program",
+         "env -u LANG LC_ALL=C gnumeric",
+         nullptr,
+         nullptr,
+         QStringLiteral("env"),
+         {QStringLiteral("-u"), QStringLiteral("LANG"), QStringLiteral("LC_ALL=C"), QStringLiteral("gnumeric"),
+          QStringLiteral("/t/SC.csv")}},
+        {"variable env -u before LibreOffice",
+         "env -u LANG /usr/bin/soffice --calc",
+         nullptr,
+         nullptr,
+         QStringLiteral("env"),
+         {QStringLiteral("-u"), QStringLiteral("LANG"), QStringLiteral("/usr/bin/soffice"), QStringLiteral("--calc"),
+          import, QStringLiteral("/t/SC.csv")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +137,16 @@ TEST(Spreadsheet, LibreOfficeGetsTheCsvImportOptions)
         DesktopEnvironment env(dir.path());
         dir.write(QStringLiteral("share/applications/libreoffice-calc.desktop"), entry("libreoffice --calc %U"));
         dir.write(QStringLiteral("share/applications/sheets.desktop"), entry("\"/opt/my sheets/bin/sheets\" %F"));
+        dir.write(QStringLiteral("share/applications/lo-snap.desktop"),
+                  entry("env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+                        "/snap/bin/libreoffice --calc %U"));
+        dir.write(QStringLiteral("share/applications/lo-flatpak.desktop"),
+                  entry("/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+                        "org.libreoffice.LibreOffice --calc %U"));
+        dir.write(QStringLiteral("share/applications/lo-forward.desktop"),
+                  entry("/usr/bin/flatpak run --file-forwarding org.libreoffice.LibreOffice --calc @@u %U @@"));
+        dir.write(QStringLiteral("share/applications/gnumeric.desktop"),
+                  entry("/usr/bin/flatpak run --command=libreoffice org.gnumeric.Gnumeric %U"));
         if (c.variable) qputenv(shared::kSpreadsheetVariable, c.variable);
         if (c.defaults) dir.write(QStringLiteral("config/mimeapps.list"), c.defaults);
         if (c.cache) dir.write(QStringLiteral("share/applications/mimeinfo.cache"), c.cache);
@@ -96,4 +169,61 @@ TEST(Spreadsheet, LibreOfficeGetsTheCsvImportOptions)
     QFile::link(soffice, dir.file(QStringLiteral("calc")));
     EXPECT_TRUE(shared::isLibreOffice(dir.file(QStringLiteral("calc"))));
     EXPECT_FALSE(shared::isLibreOffice(QStringLiteral("gnumeric")));
+}
+
+// An Exec line is read by the desktop-entry rules: string escapes, then quoted words, then field
+// codes, the file going where its code stands.
+TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
+{
+    const struct {
+        const char* exec; // as it stands in the file
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {"\"/opt/my sheets/bin/sheets\" %F", {QStringLiteral("/opt/my sheets/bin/sheets")}, {}},
+        {"calc --title=\"100%% sure\" --name=%c %u",
+         {QStringLiteral("calc"), QStringLiteral("--title=100% sure"), QStringLiteral("--name=Calc")},
+         {}},
+        {"a\\sb %f", {QStringLiteral("a"), QStringLiteral("b")}, {}},
+        {"\"a\\sb\" %f", {QStringLiteral("a b")}, {}},
+        {"\"say \\\\\"hi\\\\\" \\\\\\\\ $\" %f", {QStringLiteral("say \"hi\" \\ $")}, {}},
+        {"calc %i %U --end %U", {QStringLiteral("calc")}, {QStringLiteral("--end")}},
+        {"calc --from=%k %d %D %n %N %v %m", {QStringLiteral("calc"), QStringLiteral("--from=/e/calc.desktop")}, {}},
+        {"calc --files=%f", {QStringLiteral("calc"), QStringLiteral("--files=")}, {}},
+        {"  calc\t\\t--x  ", {QStringLiteral("calc"), QStringLiteral("--x")}, {}},
+        {"%U", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        const auto command =
+            platform::execCommand(QString::fromUtf8(c.exec), QStringLiteral("Calc"), QStringLiteral("/e/calc.desktop"));
+        EXPECT_EQ(command.beforeFile, c.before);
+        EXPECT_EQ(command.afterFile, c.after);
+    }
+}
+
+// A text cell that a spreadsheet would take for a formula is written so that it shows as text;
+// every other text stays as it is.
+TEST(Spreadsheet, TextCellsNeverReadAsFormulas)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"=SUM(1)", "'=SUM(1)"},
+        {"+81 3", "'+81 3"},
+        {"-1", "'-1"},
+        {"@cmd", "'@cmd"},
+        {"  =A1", "'  =A1"},
+        {"青葉光学", "青葉光学"},
+        {"US5123456", "US5123456"},
+        {"a=b", "a=b"},
+        {"", ""},
+        {"x,=SUM(1),-2", "x,'=SUM(1),'-2"},
+        {"＝全角", "＝全角"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shared::tableText(QString::fromUtf8(c.text)), QString::fromUtf8(c.written));
+    }
 }

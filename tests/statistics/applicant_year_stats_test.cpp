@@ -1,6 +1,7 @@
 #include "platform/ScriptedDialogs.h"
-#include "statistics/ApplicantYearStats.h"
 #include "shared/Spreadsheet.h"
+#include "statistics/ApplicantYearStats.h"
+#include "support/DesktopEnvironment.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -479,24 +480,43 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     EXPECT_EQ(ts.dialogs.messages().value(0), kWriteError);
 }
 
-// The table opens right in LibreOffice: its start carries the Shift-JIS import options, and
-// LibreOffice's conversion of the file through those options reads the Japanese text back.
+// The table opens right in LibreOffice however it was installed: its start, from a desktop entry
+// behind env and snap or flatpak, carries the Shift-JIS import options just before the file, and
+// LibreOffice's conversion of the file through those options reads the Japanese text back and
+// shows an applicant named like a formula as text.
 TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
 {
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    placeDownload(dir, s, {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {}, QStringLiteral("株式会社青葉光学"))});
+    placeDownload(
+        dir, s,
+        {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
+                QStringLiteral("株式会社青葉光学")),
+         record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, QStringLiteral("=SUM(1)"))});
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
-    qputenv(shared::kSpreadsheetVariable, "soffice");
-    const auto res = WriteApplicantTable(*ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
-    qunsetenv(shared::kSpreadsheetVariable);
-    ASSERT_TRUE(res.opened);
-    ASSERT_EQ(ts.launcher.launches.size(), 1u);
-    const auto& start = ts.launcher.launches[0];
-    EXPECT_EQ(start.program, QStringLiteral("soffice"));
-    ASSERT_EQ(start.args, (QStringList{shared::kLibreOfficeCsvImport, res.path}));
+    const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
+    dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
+    QStringList options;
+    for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+                             "/snap/bin/libreoffice --calc %U",
+                             "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+                             "org.libreoffice.LibreOffice --calc %U"}) {
+        SCOPED_TRACE(exec);
+        dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
+        ts.launcher.launches.clear();
+        const auto res = WriteApplicantTable(
+            *ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+        ASSERT_TRUE(res.opened);
+        ASSERT_EQ(ts.launcher.launches.size(), 1u);
+        const QStringList args = ts.launcher.launches[0].args;
+        ASSERT_GE(args.size(), 2);
+        EXPECT_EQ(args.mid(args.size() - 2), (QStringList{shared::kLibreOfficeCsvImport, res.path}));
+        options = args.mid(args.size() - 2, 1);
+    }
+    const QString path = s.SourceFolder + QStringLiteral("SC.csv");
+    ASSERT_TRUE(QFileInfo::exists(path));
 
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "soffice is not installed (scripts/setup installs libreoffice-calc-nogui)";
@@ -505,13 +525,15 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
     lo.start(QStringLiteral("soffice"),
              QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
                          QStringLiteral("--headless")} +
-                 start.args.mid(0, start.args.size() - 1) +
+                 options +
                  QStringList{QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                             QStringLiteral("--outdir"), out, res.path});
+                             QStringLiteral("--outdir"), out, path});
     ASSERT_TRUE(lo.waitForFinished(120000)) << "soffice did not finish";
     QFile converted(out + QStringLiteral("/SC.csv"));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(converted.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("　　全件数 = 1   出願人数 = 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("　　全件数 = 2   出願人数 = 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("青葉光学　　　　　　,0,"))) << text.toStdString();
+    // The formula's text, not its value "1".
+    EXPECT_TRUE(text.contains(QStringLiteral("\n'=SUM(1)　　　,0,"))) << text.toStdString();
 }

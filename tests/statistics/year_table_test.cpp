@@ -115,6 +115,14 @@ TEST(YearTable, LinesSortAndFile)
     EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[1], QStringLiteral("A61B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 2"));
     EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[3], QStringLiteral("B41J, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1"));
     EXPECT_EQ(t.lines(YearTable::Sort::AsMet)[4], QStringLiteral("C07D, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
+    // A key that a spreadsheet would take for a formula is written as text; it sorts as it is.
+    YearTable odd;
+    odd.add(QStringLiteral("=1+1"), 1998);
+    odd.add(QStringLiteral("-3"), 1998);
+    odd.add(QStringLiteral("@A"), 1998);
+    odd.add(QStringLiteral("(x"), 1998);
+    EXPECT_EQ(keys(odd.lines(YearTable::Sort::ByKey14)), (QStringList{"(x, ", "'-3,", "'=1+", "'@A,"}));
+    EXPECT_TRUE(odd.lines(YearTable::Sort::AsMet)[1].startsWith(QStringLiteral("'-3, 0,")));
     YearTable fixed;
     fixed.add(QStringLiteral("G06F"), 1998);
     EXPECT_EQ(fixed.headingLine(), QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,合計"));

@@ -4,10 +4,68 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tovrin::test {
 
-LoopbackServer::LoopbackServer()
+// The threads that write streamed bodies, each on its own copy of the connection's descriptor,
+// with blocking writes: the body goes out as fast as the client takes it whether or not the
+// client's thread lets the test's events run. The server's end shuts every stream still going.
+struct LoopbackServer::Streams {
+    std::mutex lock;
+    std::vector<int> open; // descriptors still written to
+    std::vector<std::thread> threads;
+
+    void start(int fd, QByteArray head, qint64 bytes)
+    {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            open.push_back(fd);
+        }
+        threads.emplace_back([this, fd, head = std::move(head), bytes] {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            const auto sendAll = [fd](const char* data, qint64 n) {
+                while (n > 0) {
+                    const ssize_t sent = ::send(fd, data, size_t(n), MSG_NOSIGNAL);
+                    if (sent <= 0) return false;
+                    data += sent;
+                    n -= sent;
+                }
+                return true;
+            };
+            static const QByteArray filler(64 * 1024, 'x');
+            bool going = sendAll(head.constData(), head.size());
+            for (qint64 left = bytes; going && left > 0; left -= filler.size())
+                going = sendAll(filler.constData(), std::min<qint64>(left, filler.size()));
+            std::lock_guard<std::mutex> g(lock);
+            std::erase(open, fd);
+            ::close(fd);
+        });
+    }
+
+    ~Streams()
+    {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            for (const int fd : open) ::shutdown(fd, SHUT_RDWR);
+        }
+        for (auto& t : threads) t.join();
+    }
+};
+
+LoopbackServer::~LoopbackServer()
+{
+    m_server.close();
+    m_streams.reset();
+}
+
+LoopbackServer::LoopbackServer() : m_streams(std::make_unique<Streams>())
 {
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -54,6 +112,10 @@ void LoopbackServer::handle(QTcpSocket* s)
         stream(s, reply);
         return;
     }
+    if (!reply.raw.isEmpty() || reply.reset) {
+        sendRaw(s, reply);
+        return;
+    }
     auto send = [s, reply] {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType +
                          "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers + "\r\n" +
@@ -69,22 +131,28 @@ void LoopbackServer::stream(QTcpSocket* s, const Reply& reply)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType + "\r\n";
     if (reply.streamLength) head += "Content-Length: " + QByteArray::number(reply.streamBytes) + "\r\n";
-    s->write(head + "Connection: close\r\n" + reply.headers + "\r\n");
-    auto left = std::make_shared<qint64>(reply.streamBytes);
-    const auto more = [s, left] {
-        static const QByteArray filler(64 * 1024, 'x');
-        while (*left > 0 && s->bytesToWrite() < 256 * 1024) {
-            const qint64 n = std::min<qint64>(*left, filler.size());
-            s->write(filler.constData(), n);
-            *left -= n;
-        }
-        if (*left == 0) {
-            *left = -1;
-            s->disconnectFromHost();
-        }
-    };
-    connect(s, &QTcpSocket::bytesWritten, s, more);
-    more();
+    head += "Connection: close\r\n" + reply.headers + "\r\n";
+    // The thread writes on a copy of the descriptor; the socket here lets go of its own.
+    const int fd = ::dup(int(s->socketDescriptor()));
+    s->disconnect(this);
+    s->abort();
+    if (fd >= 0) m_streams->start(fd, head + reply.body, reply.streamBytes - reply.body.size());
+}
+
+void LoopbackServer::sendRaw(QTcpSocket* s, const Reply& reply)
+{
+    s->write(reply.raw);
+    s->flush();
+    if (!reply.reset) {
+        s->disconnectFromHost();
+        return;
+    }
+    // The client has the bytes before the reset comes.
+    QTimer::singleShot(200, s, [s] {
+        const linger hard{1, 0};
+        ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        s->abort();
+    });
 }
 
 } // namespace tovrin::test

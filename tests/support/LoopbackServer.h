@@ -7,6 +7,7 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tovrin::test {
@@ -23,10 +24,16 @@ public:
         int delayMs = 0;      // answer after this long
         bool silent = false;  // never answer
         QByteArray headers;   // further header lines, each ending "\r\n" ("Set-Cookie: …\r\n")
-        // A body of this many filler bytes sent as the client takes them, never held whole;
+        // A body of this many bytes (`body`, then filler) sent as the client takes them, never held whole;
         // with `streamLength` false the reply names no length and ends when the server closes.
+        // Streamed bodies are written by a thread of their own, apart from the client's.
         qint64 streamBytes = 0;
         bool streamLength = true;
+        // Sent as it stands in place of the reply built from the fields above (a reply cut
+        // short, a chunked reply without its last chunk, a body that does not decompress), then
+        // the connection is closed, or reset when `reset` is set.
+        QByteArray raw;
+        bool reset = false;
     };
     struct Request {
         QByteArray method;
@@ -36,6 +43,7 @@ public:
     };
 
     LoopbackServer();
+    ~LoopbackServer() override;
     quint16 port() const { return m_server.serverPort(); }
     QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
     QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(hostPort(), path); }
@@ -53,6 +61,9 @@ public:
 private:
     void handle(QTcpSocket* socket);
     void stream(QTcpSocket* socket, const Reply& reply);
+    void sendRaw(QTcpSocket* socket, const Reply& reply);
+    struct Streams;
+    std::unique_ptr<Streams> m_streams;
     QTcpServer m_server;
     QHash<QByteArray, Reply> m_replies;
     QHash<QByteArray, QList<Reply>> m_queued;

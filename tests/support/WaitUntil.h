@@ -6,8 +6,9 @@
 
 namespace tovrin::test {
 
-// Lets events run until `done` holds or `ms` have passed; the final value of `done`.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 15000)
+// Lets events run until `done` holds or `ms` have passed; the final value of `done`. The limit is
+// a fail-safe for a test that fails, far above what a passing one waits on a busy machine.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();

@@ -147,11 +147,12 @@ void deleteAndRestore(const QString& batch, const QString& trash, const QString&
     shared::SharedState state;
     test::recordBatch(state, batch, folders);
     ASSERT_EQ(countNotNeeded(state), 1);
+    const QString real = QFileInfo(folders[0]).canonicalFilePath(); // where it lies, links resolved
     const DeletionResult r = deleteNotNeeded(state);
     EXPECT_EQ(r.removed, 1);
     EXPECT_TRUE(r.failed.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folders[0]));
-    EXPECT_EQ(restoreAll(trash, top), QStringList{QFileInfo(folders[0]).absoluteFilePath()});
+    EXPECT_EQ(restoreAll(trash, top), QStringList{real});
     // Back where the viewer finds it, marked as it was.
     EXPECT_TRUE(QFileInfo::exists(folders[0] + QStringLiteral("/bij")));
     EXPECT_EQ(countNotNeeded(state), 1);
@@ -170,6 +171,12 @@ TEST(ViewerMarks, DeletedFoldersAreRestoredToTheirOwnPlace)
         const test::TrashHome trash(dir.file(QStringLiteral("home")));
         deleteAndRestore(dir.mkdir(QString::fromUtf8(name)), trash.files().chopped(6), QString());
     }
+    // A batch reached through a link: the entry names the folder where it really lies.
+    TempDir dir;
+    const test::TrashHome trash(dir.file(QStringLiteral("home")));
+    dir.mkdir(QStringLiteral("real/batch"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("real")), dir.file(QStringLiteral("link"))));
+    deleteAndRestore(dir.file(QStringLiteral("link/batch")), trash.files().chopped(6), QString());
 }
 
 // A folder on another volume than the home trash goes to that volume's trash, its Path relative
@@ -191,6 +198,13 @@ TEST(ViewerMarks, DeletedFoldersOfAnotherVolumeAreRestoredToTheirOwnPlace)
         QDir().mkpath(batch);
         deleteAndRestore(batch, volumeTrash, QStringLiteral("/dev/shm"));
     }
+    // Reached through a link on the home volume, a batch of the other volume still goes to that
+    // volume's trash, never to a hidden trash inside the batch.
+    SCOPED_TRACE("through a link");
+    QDir().mkpath(other.path() + QStringLiteral("/linked"));
+    ASSERT_TRUE(QFile::link(other.path(), dir.file(QStringLiteral("link"))));
+    deleteAndRestore(dir.file(QStringLiteral("link/linked")), volumeTrash, QStringLiteral("/dev/shm"));
+    EXPECT_FALSE(QFileInfo::exists(other.path() + QStringLiteral("/.Trash-%1").arg(::getuid())));
     EXPECT_FALSE(QFileInfo::exists(trash.info()) && !QDir(trash.info()).isEmpty());
     if (!hadTrash) QDir(volumeTrash).removeRecursively();
 }

@@ -163,7 +163,8 @@ void HyprLink::okClicked()
     // Without a settings file the choice is kept in a new one holding only its line.
     if (rewrite == shared::settings::RewriteResult::NotRead &&
         platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName).isEmpty())
-        platform::writeTextLines(shared::settings::filePath(s.ProgramFolder), {kHyperLinkKey + HyperLinkValue(c)});
+        platform::writeTextLines(shared::settings::filePath(s.ProgramFolder), {kHyperLinkKey + HyperLinkValue(c)},
+                                 nullptr, platform::LinkRule::Follow);
 
     const LinkRun run = BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});
     if (run.status == LinkStatus::Done) {

@@ -944,7 +944,7 @@ void KEISIKI::ensureClipScriptPage()
     if (QFileInfo(target).isFile()) return;
     QFile shipped(kShippedClipScriptPage);
     if (!shipped.open(QIODevice::ReadOnly)) return;
-    platform::atomicWrite(target, shipped.readAll());
+    platform::atomicWrite(target, shipped.readAll(), nullptr, platform::LinkRule::Follow);
 }
 
 void KEISIKI::loadSavedOptions()

@@ -150,7 +150,9 @@ void PatWebIdPasswd::load()
             return;
         }
     }
-    m_label4->setText(kAskMessage);
+    // After a failed login the reason stands above the request to enter.
+    const QString why = s.PatWebReply == kLoginClosedReply ? QString() : LoginFailureReason(s.PatWebReply);
+    m_label4->setText(why.isEmpty() ? kAskMessage : why + QLatin1Char('\n') + kAskMessage);
     m_label4->show();
 }
 
@@ -175,7 +177,7 @@ void PatWebIdPasswd::okClicked()
     }
     m_passwordFromFile = false;
     const QString script = s.PatWebLoginScript.isEmpty() ? kClipScript : s.PatWebLoginScript;
-    s.PatWebReply = RequestLogin(io.http, LoginUrl(shared::patentWebHost(), script, id, password));
+    s.PatWebReply = RequestLogin(io.http, LoginUrl(shared::patentWebHost(), script, id, password), &io.log);
     QApplication::restoreOverrideCursor();
     m_replied = true;
     io.windows.unload(formName());

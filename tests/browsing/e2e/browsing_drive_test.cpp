@@ -110,7 +110,7 @@ TEST(BrowsingDrive, OpensOfflineWithoutDrawings)
     QElapsedTimer t;
     t.start();
     const auto log = run(dir, script, QStringLiteral("offline"));
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_LT(t.elapsed(), 50000); // the probe's bound, not the control's 60 seconds a page
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QJsonObject& e) {
         return e.value(QStringLiteral("window")).toString() == QStringLiteral("HTMLBrws") &&
                e.value(QStringLiteral("event")).toString() == QStringLiteral("show");

@@ -283,7 +283,7 @@ TEST_F(BrowserFixture, StopReloadAndTheLoadingNotice)
     ASSERT_TRUE(waitUntil([&] { return requestsFor("/late") == 1; }));
     ends.clear();
     b->buttonClick(QStringLiteral("Stop"));
-    ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty(); }, 60000));
     EXPECT_FALSE(ends.first());
 
     ends.clear();

@@ -69,7 +69,8 @@ struct StartWindow : ::testing::Test {
         qunsetenv("TOVRIN_HOME_URL");
         if (window) *window = w;
         auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
-        for (int i = 0; i < 30 && !wb1->isVisible(); ++i) ts.events.wait(100);
+        // A fail-safe far above the guide's own wait of two seconds.
+        for (int i = 0; i < 300 && !wb1->isVisible(); ++i) ts.events.wait(100);
         return wb1;
     }
     template <class W = QWidget>
@@ -280,6 +281,29 @@ TEST_F(StartWindow, AnOversizedGuidePageIsNeitherReadNorCached)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the reply was held";
+}
+
+// A guide page cut short (or reset, or not decompressible) is no page: the stored copy is shown,
+// nothing of the reply is cached, and the event log says why.
+TEST_F(StartWindow, AGuidePageCutShortIsNeitherShownNorCached)
+{
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply page;
+    const QByteArray body = "<HTML><BODY bgcolor=white><!QZHELP><A name=\"ky\">Cut guide<BR>" + QByteArray(600, ' ');
+    page.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+               body.left(400);
+    server.on("/tovrin/help-ky.htm", page);
+    const QString log = dir.file(QStringLiteral("events.jsonl"));
+    ASSERT_TRUE(ts.log.open(log));
+    ts.http = platform::QtHttp({}, &ts.log);
+    const QString cache = programFolder + QStringLiteral("/help-ky.htm");
+    const QByteArray shipped = test::readAll(cache);
+    auto* wb1 = openOnHomePage(server.url(QString()));
+    ASSERT_TRUE(wb1->isVisible());
+    EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(cache).toString());
+    EXPECT_EQ(test::readAll(cache), shipped);
+    EXPECT_FALSE(test::readAll(cache).contains("Cut guide"));
+    EXPECT_TRUE(test::readAll(log).contains("\"http-failed\"")) << test::readAll(log).toStdString();
 }
 
 // A fetched page without a guide anchor is not kept: the stored copy is shown, and the event log

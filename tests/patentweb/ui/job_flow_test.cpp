@@ -68,7 +68,7 @@ TEST(PatWebJobFlow, ASilentClipServiceCostsOneQuestion)
         EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 2u);
         EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 1u);
         EXPECT_TRUE(f.ops(PrintOp::Kind::Picture).empty());
-        EXPECT_EQ(f.ts.dialogs.messages().last(), QStringLiteral("終了 (PatWeb1)"));
+        EXPECT_EQ(f.ts.dialogs.messages().last(), QStringLiteral("終了 (PatWeb1)\n\n★取得できなかった図面：3件"));
     }
 }
 

@@ -147,9 +147,9 @@ TEST(PatWebIdPasswd, UntickedKeepsNothingAndClosingEndsTheWait)
     f.dir.write(QStringLiteral("patweb.txt"), "u1,\r\n");
     f.server.on("/cgi-bin/getclip?loginname=u1&password=kept", {200, "NO something"});
     QString ticket;
-    // Kept password: logs in alone; the unexpected reply is handed back.
-    EXPECT_EQ(f.login(ticket), LoginOutcome::Replied);
-    f.ts.state().PatWebReply = LoginFailureReply(QStringLiteral("timed out"));
+    // Kept password: logs in alone; a reply of no known form is a failed login.
+    EXPECT_EQ(f.login(ticket), LoginOutcome::Failed);
+    EXPECT_EQ(f.ts.state().PatWebReply, LoginFailureReply(kNotUnderstoodReason));
     // After a failure it asks, with the ID filled in, and "O K" unticked forgets the password.
     f.server.on("/cgi-bin/getclip?loginname=u1&password=new", {200, "YES T3"});
     EXPECT_EQ(f.login(ticket, [&] {
@@ -214,4 +214,48 @@ TEST(PatWebIdPasswd, UnsavedIdIsOfferedAgainInTheSameRunNotTheFilesOlderOne)
     // The next login window of the run offers the ID typed in this run.
     EXPECT_EQ(f.login(ticket, newUser), LoginOutcome::Replied);
     EXPECT_EQ(offered, QStringLiteral("newer"));
+}
+
+// A failed login names its reason in the window (shown again, asking) and in the log.
+TEST(PatWebIdPasswd, AFailedLoginNamesItsReason)
+{
+    LoopbackServer elsewhere;
+    const struct {
+        const char* name;
+        LoopbackServer::Reply reply;
+        bool unreachable;
+        QString reason;
+    } cases[] = {
+        {"no reply", {}, true, kNoReplyReason},
+        {"redirected", {302, "", "text/html", 0, false, "Location: https://elsewhere.example/login\r\n"}, false, kRedirectReason},
+        {"not understood", {200, "<html>Service closed for maintenance</html>"}, false, kNotUnderstoodReason},
+        {"cut", {200, {}, "text/html", 0, false, {}, 0, true, "HTTP/1.1 200 X\r\nContent-Length: 30\r\n\r\nYES T1"}, false, kCutReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginFixture f;
+        f.dir.write(QStringLiteral("patweb.txt"), "u1,\r\n");
+        f.ts.secrets.write(SecretKey(QStringLiteral("u1")), QStringLiteral("k-9"));
+        f.server.on("/cgi-bin/getclip", c.reply);
+        auto& map = f.ts.http.hostMap();
+        map.insert(QStringLiteral("elsewhere.example"), elsewhere.hostPort());
+        if (c.unreachable) map.insert(QStringLiteral("patentweb.example.com"), QStringLiteral("127.0.0.1:1"));
+        QString ticket = QStringLiteral("old");
+        EXPECT_EQ(f.login(ticket), LoginOutcome::Failed);
+        EXPECT_EQ(ticket, QStringLiteral("old"));
+        EXPECT_EQ(LoginFailureReason(f.ts.state().PatWebReply), QStringLiteral("ログインできませんでした: ") + c.reason);
+        // The next showing asks, with the reason above the request.
+        QString shown;
+        EXPECT_EQ(f.login(ticket, [&] {
+            shown = f.control<QLabel>("Label4")->text();
+            f.window()->close();
+        }), LoginOutcome::Closed);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("ログインできませんでした: ") + c.reason)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(kAsk));
+        bool logged = false;
+        for (const auto& e : test::logEntries(f.logPath)) logged = logged || e.value(QStringLiteral("login-failed")).toString() == c.reason;
+        EXPECT_TRUE(logged);
+        EXPECT_FALSE(test::readAll(f.logPath).contains("k-9"));
+    }
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
 }

@@ -201,6 +201,48 @@ TEST(PatWeb2, ThreeRecordsSecondColumnAndEnd)
     EXPECT_TRUE(secondColumn);
 }
 
+// A login reply ending in a line end gives the ticket without it: one login, every drawing
+// printed, and the ticket (blank and all) never in the log. Drawings that could not be had (here one cut short) are counted in the end message.
+TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
+{
+    PrinterFixture f;
+    f.ts.state().ProgramFolder = f.dir.mkdir(QStringLiteral("prog"));
+    f.dir.write(QStringLiteral("prog/patweb.txt"), "u1,\r\n");
+    f.ts.secrets.write(SecretKey(QStringLiteral("u1")), QStringLiteral("k-9"));
+    auto records = test::NumberedPatentWebRecords(3);
+    for (int i = 0; i < 3; ++i) records[i].number = QStringLiteral("US600000%1").arg(i + 1);
+    f.page(records);
+    int logins = 0;
+    f.server.responder = [&logins](const LoopbackServer::Request& q) -> std::optional<LoopbackServer::Reply> {
+        if (q.path.contains("loginname=")) {
+            ++logins;
+            return LoopbackServer::Reply{200, "YES Q81 Zx4\r\n"};
+        }
+        if (q.path.contains("patent=US6000003")) {
+            // A drawing cut short: no picture, however much of it came.
+            LoopbackServer::Reply cut;
+            const QByteArray png = pngBytes(40, 20);
+            cut.raw = "HTTP/1.1 200 X\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size() + 100) +
+                      "\r\n\r\n" + png;
+            return cut;
+        }
+        if (q.path.contains("ticket=Q81%20Zx4&")) return LoopbackServer::Reply{200, pngBytes(40, 20), "image/png"};
+        return LoopbackServer::Reply{200, "NO"};
+    };
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    f.run(QStringLiteral("PatWeb2"));
+    EXPECT_TRUE(f.ts.programEnd.ended());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(f.ops(PrintOp::Kind::Picture).size(), 2u);
+    EXPECT_EQ(f.ts.dialogs.messages().last(), QStringLiteral("終了 (PatWeb2)\n\n★取得できなかった図面：1件"));
+    EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.dir.file(QStringLiteral("src/US6000003.png"))));
+    // No part of the ticket, blank and all, reaches the event log.
+    const QByteArray log = test::readAll(f.logPath);
+    EXPECT_TRUE(log.contains("ticket=***&patent=US6000001"));
+    EXPECT_FALSE(log.contains("Q81") || log.contains("Zx4"));
+}
+
 namespace {
 struct RecordingClipView : ClipView {
     QStringList failures;

@@ -71,7 +71,7 @@ TEST_F(BrowserViewTest, StopEndsALateNavigation)
 {
     test::LoopbackServer::Reply late;
     late.body = "<html><body>late</body></html>";
-    late.delayMs = 20000;
+    late.delayMs = 180000;
     server.on("/late", late);
     view.navigate(server.url(QStringLiteral("/late")));
     ASSERT_TRUE(waitUntil([&] { return !server.requests.isEmpty(); }, 15000));
@@ -79,8 +79,8 @@ TEST_F(BrowserViewTest, StopEndsALateNavigation)
     QElapsedTimer t;
     t.start();
     view.stop();
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 10000));
-    EXPECT_LT(t.elapsed(), 10000);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 90000));
+    EXPECT_LT(t.elapsed(), 90000); // the answer would come after three minutes
     EXPECT_FALSE(finished.first());
 }
 

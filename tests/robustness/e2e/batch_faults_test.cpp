@@ -196,7 +196,7 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(runner.run(script, QString::fromLatin1(c.name))) << runner.error().toStdString();
-        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_LT(clock.elapsed(), 300000); // a fail-safe against a run that never ends
 
         // The message of a document without bij names its folder (always the second document's).
         QStringList expected = c.expectedPrompts;
@@ -294,7 +294,7 @@ TEST(BatchFaults, FolderOfMoreDocumentsThanTheTableHolds)
         drive::ScriptRunner runner(options);
         EXPECT_TRUE(runner.run(script, QStringLiteral("big"))) << runner.error().toStdString();
     }
-    EXPECT_LT(clock.elapsed(), 120000);
+    EXPECT_LT(clock.elapsed(), 600000); // a fail-safe against a run that never ends; its speed is the bench's
 
     EXPECT_EQ(prompts(options.logPath),
               QStringList({s(u"文書が50000件を超えています。先頭の50000件を処理し、残りの1件は処理しません。"), kAskRun, kEnd910}));

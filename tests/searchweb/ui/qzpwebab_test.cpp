@@ -204,6 +204,30 @@ TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
     EXPECT_TRUE(text->contains(QStringLiteral("　　 1/1　　")));
 }
 
+// A record page cut short is no page: the question names why, and the retry's whole page is the
+// one written.
+TEST(QzpWebAb, ARecordPageCutShortIsAskedAgain)
+{
+    test::LoopbackServer server;
+    const QByteArray path = "/pat_www/document?AA93000123/sel.htm-S0001/";
+    const QByteArray page = documentPage(QStringLiteral("特開平5-123"));
+    test::LoopbackServer::Reply cut;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size() + 50) + "\r\n\r\n" +
+              page;
+    server.queue(path, cut);
+    server.on(path, {200, page});
+    AbRun r(server.hostPort(), QStringLiteral("特開平5-123"));
+    r.ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("OK")});
+    r.run();
+    const QStringList m = r.ts.dialogs.messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].contains(QStringLiteral("応答が途中で切れました"))) << m[0].toStdString();
+    EXPECT_EQ(m[1], QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n"));
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 1/1　　")));
+}
+
 TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
 {
     test::LoopbackServer server;

@@ -6,20 +6,21 @@
 #include "viewer/ui/QZAB24.h"
 #include "viewer/ui/Register.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,32 @@ TEST_F(QZAB24Test, NeedBoxShowsTheMarkAndRevertsWhenItCannotBeWritten)
     EXPECT_FALSE(check2->isChecked());
     child<QPushButton>(w, "Command2")->click();
     EXPECT_TRUE(check2->isChecked());
+}
+
+// A document folder from elsewhere whose mark and bookmark files are links out of the batch: the
+// boxes set their marks in the folder and the files the links led to stay byte for byte.
+TEST_F(QZAB24Test, MarksOfAFolderWithLinksOutOfTheBatchStayInTheFolder)
+{
+    test::TempDir home;
+    const QString plan = home.write(QStringLiteral("plan.txt"), "the user's plan\n");
+    const QString diary = home.write(QStringLiteral("diary.txt"), "\r\n"); // a blank first line: not bookmarked
+    ASSERT_TRUE(QFile::link(plan, folders[0] + QStringLiteral("/check.txt")));
+    ASSERT_TRUE(QFile::link(diary, folders[0] + QStringLiteral("/siori.txt")));
+    auto* w = open();
+    child<QPushButton>(w, "Command1")->click();
+    auto* check1 = child<QCheckBox>(w, "Check1");
+    check1->click();
+    EXPECT_TRUE(check1->isChecked());
+    EXPECT_FALSE(QFileInfo(folders[0] + QStringLiteral("/check.txt")).isSymLink());
+    EXPECT_EQ(test::readAll(folders[0] + QStringLiteral("/check.txt")), QByteArray("1\r\n"));
+    EXPECT_EQ(test::readAll(plan), QByteArray("the user's plan\n"));
+    auto* check2 = child<QCheckBox>(w, "Check2");
+    ASSERT_FALSE(check2->isChecked());
+    check2->click();
+    EXPECT_TRUE(check2->isChecked());
+    EXPECT_FALSE(QFileInfo(folders[0] + QStringLiteral("/siori.txt")).isSymLink());
+    EXPECT_EQ(test::readAll(diary), QByteArray("\r\n"));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 
 TEST_F(QZAB24Test, RightButtonHelp)
