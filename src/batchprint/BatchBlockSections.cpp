@@ -1,6 +1,7 @@
 #include "batchprint/BatchBlock.h"
 #include "batchprint/TextRoutines.h"
 
+#include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
 
@@ -446,7 +447,7 @@ BatchBlock::Stop BatchBlock::claims()
 BatchBlock::Stop BatchBlock::field()
 {
     if (m_layout == Layout::Three) m_fieldDone = true;
-    const QStringList lines = sectionLines(QStringLiteral("field"));
+    const QStringList lines = jobrunner::FieldWithParagraphJoined(sectionLines(QStringLiteral("field")));
     int count = 0;
     bool printedAny = false;
     for (QString line : lines) {

@@ -3,6 +3,7 @@
 #include "batchprint/BatchBlock.h"
 #include "batchprint/PrinterBibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -247,8 +248,9 @@ bool BatchPrintJob::pageStart()
     }
     const BlockGeometry g = blockGeometry(m_spec.layout, m_large);
     p.setFontSize(g.headSize);
-    p.moveTo(g.pageLeft, 0);
-    p.print(headerText());
+    // A long header text goes on under the head; the rule under it moves down with it (the
+    // six-a-page grid keeps its place).
+    const auto head = jobrunner::printWithinPaper(p, g.pageLeft, 0, headerText());
     if (m_spec.layout == Layout::Six) {
         // The grid: a rule above each row and below the last, a line between the columns.
         const int rows = g.perPage / g.gridColumns;
@@ -258,7 +260,8 @@ bool BatchPrintJob::pageStart()
             p.line(g.pageLeft + g.columnPitch * c, g.ruleBelow, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
-        p.line(g.pageLeft, g.ruleBelow, p.pageWidth() - frame.ruleRightMargin, g.ruleBelow, Qt::black);
+        const double rule = jobrunner::ruleUnderHead(g.ruleBelow, head);
+        p.line(g.pageLeft, rule, p.pageWidth() - frame.ruleRightMargin, rule, Qt::black);
     }
     if (jobrunner::SelectionByMark(s.PrintSelection)) jobrunner::PrintMarginCounts(p, s.ItemCount, m_notNeeded);
     return true;

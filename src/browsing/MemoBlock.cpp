@@ -103,7 +103,7 @@ QString MemoForPage(const QString& memo)
         if (c == U'&') out += QStringLiteral("&amp;");
         else if (c == U'<') out += QStringLiteral("&lt;");
         else if (c == U'>') out += QStringLiteral("&gt;");
-        else if (platform::cp932::canEncode(ch)) out += ch;
+        else if (platform::cp932::decodesAsIs(ch)) out += ch;
         else out += QStringLiteral("&#%1;").arg(uint(c));
     }
     return MemoWithBreakTags(out);

@@ -14,12 +14,8 @@ QString FamilyFields::joined() const
     return ledgerFile + comma + previousDataFile + comma + currentDataFile + comma + senderName;
 }
 
-std::optional<QString> familySettingFrom(const QStringList& settingsLines)
-{
-    return st::heldValue(settingsLines, kFamilyKey);
-}
-
-FamilyFields splitFamilySetting(const QString& value)
+namespace {
+FamilyFields splitFields(const QString& value)
 {
     FamilyFields f;
     const qsizetype c1 = value.indexOf(QLatin1Char(','));
@@ -35,6 +31,20 @@ FamilyFields splitFamilySetting(const QString& value)
     }
     f.currentDataFile = value.mid(c2 + 1, c3 - c2 - 1);
     f.senderName = value.mid(c3 + 1);
+    return f;
+}
+} // namespace
+
+std::optional<QString> familySettingFrom(const QStringList& settingsLines)
+{
+    return st::heldValue(settingsLines, kFamilyKey);
+}
+
+FamilyFields splitFamilySetting(const QString& value)
+{
+    FamilyFields f = splitFields(value);
+    // The files as the settings file's CP932 gives them back: "〜" in a folder name reads as "～".
+    for (QString* path : {&f.ledgerFile, &f.previousDataFile, &f.currentDataFile}) *path = platform::pathReadBack(*path);
     return f;
 }
 

@@ -26,7 +26,8 @@ std::optional<QString> familySettingFrom(const QStringList& settingsLines);
 
 // The four fields of a value, split at its first three commas: without a comma all are empty;
 // with one only the ledger is kept; with two the third field runs to the end of the value; the
-// sender takes everything after the third comma, commas included.
+// sender takes everything after the third comma, commas included. Each file is the one the
+// settings file's CP932 names (platform::pathReadBack).
 FamilyFields splitFamilySetting(const QString& value);
 
 enum class FamilySaveResult { Saved, Created, NotRead, NotWritten, Refused };

@@ -72,8 +72,9 @@ StartSettings readStartSettings(const QStringList& lines)
     StartSettings s;
     s.serverAddress = values.text(kServer1Key);
     s.serverAddress2 = values.text(kServer2Key);
-    s.dataFolder = values.value(kDataFolderKey);
-    s.browserPath = values.text(kBrowserKey);
+    // Paths as written in CP932: a folder named with "〜" on this desktop is read back as "～".
+    if (const auto folder = values.value(kDataFolderKey)) s.dataFolder = platform::pathReadBack(*folder);
+    s.browserPath = platform::pathReadBack(values.text(kBrowserKey));
     s.printName = values.printName();
     return s;
 }

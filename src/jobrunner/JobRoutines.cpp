@@ -1,5 +1,6 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 
 #include "platform/Dialogs.h"
@@ -8,6 +9,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/Paths.h"
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
 
@@ -157,20 +159,29 @@ int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
     }
 }
 
-bool CheckFolderNumbers(const shared::SharedState& state)
+std::optional<QString> FolderNumberFault(const shared::SharedState& state)
 {
-    if (state.ItemCount < 1) return false;
+    if (state.ItemCount < 1) return QString();
     const QString highest = QStringLiteral("99999999");
     for (int i = 1; i <= state.ItemCount; ++i) {
-        const QString last8 = state.ItemFolders.at(1, i).right(8);
-        if (last8.size() < 8 || last8 > highest) return false;
+        const QString& folder = state.ItemFolders.at(1, i);
+        const QString last8 = shared::lastComponent(folder).right(8);
+        if (last8.size() < 8 || last8 > highest) return folder;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool CheckFolderNumbers(const shared::SharedState& state) { return !FolderNumberFault(state); }
+
+QString FolderNumberMessage(const shared::SharedState& state)
+{
+    const QString folder = FolderNumberFault(state).value_or(QString());
+    return folder.isEmpty() ? kFolderNumberError : kFolderNumberError + QLatin1Char('\n') + kBijMissingFolder + folder;
 }
 
 void SayFolderNumberError(Session& session)
 {
-    session.io.dialogs.inform(kFolderNumberError, session.state.ProductTitle, platform::Icon::Exclamation);
+    session.io.dialogs.inform(FolderNumberMessage(session.state), session.state.ProductTitle, platform::Icon::Exclamation);
 }
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
@@ -240,15 +251,15 @@ void PrintPageHeader(platform::Printer& p, const PageHeader& h)
     p.moveTo(0, 0);
     p.printInline(QStringLiteral("　"));
     p.setFont({kMincho, 9});
-    p.moveTo(30, 0);
-    p.print(h.headLine());
+    // A long header text goes on under the head; the rule moves down with it.
+    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, h.headLine()));
     if (h.registered) {
         p.setFont({kGothic, 15});
         p.moveTo(160, 0);
         p.print(shared::kRegisteredMark);
         p.setFont({kMincho, 9});
     }
-    p.line(17, 4, p.pageWidth() - 5, 4, Qt::black);
+    p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
     if (SelectionByMark(h.printSelection)) {
         PrintMarginCounts(p, h.itemCount, h.notNeeded);
         p.setFontSize(9);

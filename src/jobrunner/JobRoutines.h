@@ -83,13 +83,19 @@ int CountNotNeededDocuments(const shared::SharedState& state);
 // Documents the selection leaves out: notNeeded for kSelectNeeded, ItemCount − notNeeded for
 // kSelectNotNeeded, else none.
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
-// False when ItemCount < 1 or a folder's last eight characters are fewer than eight or compare
-// above "99999999".
+// The first document folder (folder 1, 1..ItemCount) whose own name, the last part of its path,
+// is shorter than eight characters or whose last eight characters compare above "99999999": a
+// stray sub-folder of a batch whose own name ends in digits is caught by its name. An empty text
+// when ItemCount < 1; nullopt when every folder passes.
+std::optional<QString> FolderNumberFault(const shared::SharedState& state);
+// False when FolderNumberFault finds a folder or the job has none.
 bool CheckFolderNumbers(const shared::SharedState& state);
 inline const QString kFolderNumberError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
-// The folder-number error in a message box (the program's title): the line a job window writes
-// goes with the window at the end, so every job says it here too before its end message.
+// The folder-number error in a message box (the program's title), with the folder that failed on
+// a line of its own: the line a job window writes goes with the window at the end, so every job
+// says it here too before its end message.
 void SayFolderNumberError(Session& session);
+QString FolderNumberMessage(const shared::SharedState& state);
 
 // Lines of the job summary printed on the runner window.
 QStringList JobSummaryLines(const shared::SharedState& state, int notNeeded);

@@ -1,6 +1,7 @@
 #include "jobrunner/SectionExtractor.h"
 #include "jobrunner/OutputRoute.h"
 
+#include "jobrunner/FieldParagraph.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "shared/HtmlEscape.h"
@@ -191,7 +192,7 @@ private:
     {
         const auto lines = open(SectionFile::Field);
         bool sectionsEnd = false;
-        if (lines) sectionsEnd = fieldLines(*lines);
+        if (lines) sectionsEnd = fieldLines(FieldWithParagraphJoined(*lines));
         m_sentenceState = 0;
         if (m_family == Family::List78 && m_sentenceFound == 10) {
             m_sentenceFound = 0;

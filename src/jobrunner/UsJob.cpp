@@ -1,6 +1,7 @@
 #include "jobrunner/UsJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 
 #include "platform/Dialogs.h"
 #include "platform/DrawingConverter.h"
@@ -43,6 +44,7 @@ constexpr double kBandHeight = 92.0;
 constexpr double kLeft = 17.0;
 constexpr double kNumberIndent = 15.0; // the entry's second line goes on at least this far right of the number
 constexpr double kNumberGap = 1.0;     // and this far past the number's printed end
+constexpr double kPartiesStep = 4.0;   // the printed form's parties line to its class line
 constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
@@ -235,7 +237,8 @@ void UsJob::startPage()
     QString head = usOrderText(st.OutputOrder) + QString(12, QLatin1Char(' ')) + st.ProductTitle + QLatin1Char(' ') +
                    st.VersionText + QStringLiteral(" for Morvel");
     if (!st.HeaderText.isEmpty()) head += QStringLiteral("　(") + st.HeaderText + QLatin1Char(')');
-    printAt(30, 0, head);
+    // A long header text goes on under the head; the rule moves down with it.
+    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, head));
     if (shared::isRegisteredBatch(st.ItemFolders.at(1, 1))) {
         p.setFontName(kGothic);
         p.setFontSize(15);
@@ -243,7 +246,7 @@ void UsJob::startPage()
         p.setFontName(kMincho);
         p.setFontSize(9);
     }
-    p.line(kLeft, 4, p.pageWidth() - 5, 4);
+    p.line(kLeft, rule, p.pageWidth() - 5, rule);
 }
 
 bool UsJob::document()
@@ -342,6 +345,12 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
         for (const auto& l : lines) printAt(l.x, l.y, l.text);
     };
+    // The compact list's entry ends where a text reaches the page's last line.
+    bool compactFull = false;
+    auto printCompact = [&](const UsCompactText& t) {
+        printLines(t.lines);
+        return t.full;
+    };
 
     if (!rows()) {
         // 1. Application data.
@@ -353,19 +362,9 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         const QString assignee = usAssigneeText(r);
         const QString inventors = usInventorText(r);
         if (compact) {
-            ++m_lineOnPage;
-            printAt(kLeft, 4.0 * m_lineOnPage, assignee + inventors);
+            compactFull = printCompact(usCompactLines(assignee + inventors, m_lineOnPage, 0, true, room(), width));
         } else if (form) {
-            p.setFontSize(10);
-            if (assignee != kNoAssignee) {
-                p.setFontName(kPGothic);
-                p.setBold(true);
-            }
-            printAt(kLeft, band.top + 12, assignee, false);
-            p.setFontName(kPMincho);
-            p.setFontSize(10);
-            p.setBold(false);
-            p.print(QLatin1Char(' ') + inventors);
+            band.moveDown(printFormParties(band.top + 12, assignee, inventors), kPartiesStep);
         } else {
             writeOut(assignee + inventors);
         }
@@ -382,10 +381,12 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         fitClasses(us, ipc);
         const QString classLine = usClassLine(us, ipc);
         if (compact) {
-            ++m_lineOnPage;
-            printAt(kLeft, 4.0 * m_lineOnPage, classLine);
+            if (!compactFull) {
+                ++m_lineOnPage;
+                printAt(kLeft, 4.0 * m_lineOnPage, classLine);
+            }
         } else if (form) {
-            printAt(kLeft, band.top + 16, classLine);
+            printAt(kLeft, band.top + band.shift + 16, classLine);
         } else {
             writeOut(classLine);
         }
@@ -393,11 +394,10 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         // 4. Title.
         const QString title = cleanUsTitle(r.Title);
         if (compact) {
-            ++m_lineOnPage;
             p.setFontName(kPGothic);
             p.setFontSize(11);
             p.setBold(false);
-            printAt(kLeft, 4.0 * m_lineOnPage, title);
+            if (!compactFull) compactFull = printCompact(usCompactLines(title, m_lineOnPage, 0, true, room(), width));
         } else if (form) {
             p.setFontName(kPGothic);
             p.setFontSize(10.5);
@@ -412,7 +412,7 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
 
     // 5. Abstract.
     bool abstractWritten = false;
-    if (!band.ended) {
+    if (!band.ended && !compactFull) {
         const auto joined = readUsJoinedText(folder, kUsAbstractFile);
         const auto abstract = joined ? usAbstractText(*joined) : std::nullopt;
         if (abstract) {
@@ -426,7 +426,7 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
                     if (kind == UsListKind::Html) writeOut(QStringLiteral("<BR>"));
                 }
             } else if (compact) {
-                printLines(usCompactPieces(*abstract, m_lineOnPage));
+                printCompact(usCompactPieces(*abstract, m_lineOnPage, room(), width));
             } else {
                 printLines(wrapUsJustified(*abstract, band, false, width));
             }
@@ -454,6 +454,47 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         const double y = kBandHeight * m_entryOnPage + 5;
         p.line(15, y, p.pageWidth() - 5, y);
     }
+}
+
+double UsJob::room() const { return m_s.io.printer.pageWidth() - kLeft; }
+
+int UsJob::printFormParties(double y, const QString& assignee, const QString& inventors)
+{
+    // The assignee in bold P Gothic (regular when there is none), then a blank and the inventors
+    // in P Mincho on the same line; a line that reaches the paper's edge goes on at the line's
+    // start 4 mm lower.
+    auto& p = m_s.io.printer;
+    const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
+    const double right = p.pageWidth();
+    int extra = 0;
+    double x = kLeft;
+    auto run = [&](QString text) {
+        while (!text.isEmpty()) {
+            const qsizetype n = fittingLength(text, right - x, width, true, x == kLeft);
+            if (n == text.size()) {
+                printAt(x, y, text, false);
+                x = p.currentX();
+                return;
+            }
+            if (n > 0) printAt(x, y, text.left(n), false);
+            text = text.mid(n);
+            x = kLeft;
+            y += kPartiesStep;
+            ++extra;
+        }
+    };
+    p.setFontSize(10);
+    if (assignee != kNoAssignee) {
+        p.setFontName(kPGothic);
+        p.setBold(true);
+    }
+    run(assignee);
+    p.setFontName(kPMincho);
+    p.setFontSize(10);
+    p.setBold(false);
+    run(QLatin1Char(' ') + inventors);
+    p.moveTo(kLeft, y + p.textHeight()); // as a print with a line end leaves it
+    return extra;
 }
 
 void UsJob::frontDrawing(const QString& folder)

@@ -72,6 +72,10 @@ private:
     void writeOut(const QString& line);
     void printAt(double x, double y, const QString& text, bool lineEnd = true);
     void fitClasses(QString& us, QString& ipc);
+    // The printable width right of the entries' line start, mm.
+    double room() const;
+    // The printed form's parties line at `y`, broken where the paper ends; the lines it added.
+    int printFormParties(double y, const QString& assignee, const QString& inventors);
 
     Session& m_s;
     UsJobView& m_view;

@@ -1,5 +1,9 @@
 #include "jobrunner/UsTextLayout.h"
 
+#include "jobrunner/PaperWidth.h"
+
+#include <cmath>
+
 namespace tovrin::jobrunner {
 
 namespace {
@@ -53,7 +57,11 @@ bool endsInPunctuation(const QString& word)
 bool UsBand::nextLine()
 {
     if (ended) return false;
-    if (++k > kLinesPerColumn) {
+    if (lines < 1) {
+        ended = true;
+        return false;
+    }
+    if (++k > lines) {
         k = 1;
         if (c == 0) {
             c = 1;
@@ -63,6 +71,15 @@ bool UsBand::nextLine()
         }
     }
     return true;
+}
+
+void UsBand::moveDown(int extraLines, double step)
+{
+    if (extraLines <= 0) return;
+    shift = extraLines * step;
+    // Below the last text line the band keeps room for one more line of the parties' step before
+    // the rule under it; a deeper shift costs text lines.
+    lines = kLinesPerColumn - int(std::ceil(std::max(0.0, shift - step) / kLineStep - 1e-9));
 }
 
 std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidthFn& width)
@@ -87,7 +104,7 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
             if (widen(line, QStringLiteral(" "), 1, 0, 2, kTitleLimit, width))
                 widen(line, QStringLiteral("  "), 1, 0, 3, kTitleLimit, width);
         }
-        out.push_back({kLeft, band.top + 16.5 + kLineStep * band.k, line});
+        out.push_back({kLeft, band.top + band.shift + 16.5 + kLineStep * band.k, line});
     }
     return out;
 }
@@ -139,25 +156,34 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
                             widen(line, QStringLiteral("  "), 1, 0, 3, limit, width);
             if (go) widen(line, QStringLiteral("   "), 1, 0, 4, limit, width);
         }
-        if (!isDone(text) && band.k == kLinesPerColumn && band.c == 1) line += QStringLiteral(" +");
-        out.push_back({kLeft + kColumnStep * band.c, band.top + 17.0 + kLineStep * band.k, line});
+        if (!isDone(text) && band.k == band.lines && band.c == 1) line += QStringLiteral(" +");
+        out.push_back({kLeft + kColumnStep * band.c, band.top + band.shift + 17.0 + kLineStep * band.k, line});
     }
     return out;
 }
 
-std::vector<UsPlacedLine> usCompactPieces(QString text, int& lineOnPage)
+UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room, const UsWidthFn& width)
 {
-    std::vector<UsPlacedLine> out;
+    UsCompactText out;
     while (!text.isEmpty()) {
         ++lineOnPage;
-        QString piece = text.left(kCompactPiece);
-        text = text.mid(kCompactPiece);
-        const bool full = lineOnPage >= kCompactLastLine;
-        if (full) piece += QLatin1Char('+');
-        out.push_back({kLeft, 4.0 * lineOnPage, piece});
-        if (full) break;
+        const QString front = maxChars > 0 ? text.left(maxChars) : text;
+        QString piece = text.left(fittingLength(front, room, width, atBlank));
+        text = text.mid(piece.size());
+        out.full = lineOnPage >= kCompactLastLine;
+        if (out.full) {
+            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room) piece.chop(1);
+            piece += QLatin1Char('+');
+        }
+        out.lines.push_back({kLeft, 4.0 * lineOnPage, piece});
+        if (out.full) break;
     }
     return out;
+}
+
+UsCompactText usCompactPieces(const QString& text, int& lineOnPage, double room, const UsWidthFn& width)
+{
+    return usCompactLines(text, lineOnPage, kCompactPiece, false, room, width);
 }
 
 } // namespace tovrin::jobrunner

@@ -13,11 +13,16 @@ using UsWidthFn = std::function<double(const QString&)>;
 // two columns, shared by the title, the abstract and the claims.
 struct UsBand {
     double top = 0;    // mm from the top of the page: (band − 1) × 92
-    int k = 0;         // text line 0..18
+    int k = 0;         // text line 0..lines
     int c = 0;         // column 0 or 1
     bool ended = false; // the band is full: the document's text stops
+    double shift = 0;  // mm the class line and the text lines move down under a long parties line
+    int lines = 18;    // text lines a column holds: fewer when the text starts lower
     // Moves to the next text line; false (and `ended`) when the second column is full.
     bool nextLine();
+    // The parties line took `extraLines` more lines of `step` mm: what follows it moves down,
+    // and the columns lose the lines that would pass the band's foot.
+    void moveDown(int extraLines, double step);
 };
 
 struct UsPlacedLine {
@@ -34,8 +39,17 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
 // band ends with " +".
 std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claims, const UsWidthFn& width);
 
-// Pieces of 102 characters of the compact list, on the page lines after `lineOnPage`, which
-// advances; a piece reaching line 69 gets "+" and ends the text.
-std::vector<UsPlacedLine> usCompactPieces(QString text, int& lineOnPage);
+// A text of the compact list on the page lines after `lineOnPage`, which advances: pieces of at
+// most `maxChars` characters (0: no limit) that each fit `room` mm, the printable width right of
+// the list's line start, so that the rest of a piece too wide for the paper continues on the next
+// line; with `atBlank` a line breaks after a blank. A piece reaching line 69 gets "+" (still
+// within the room) and ends the text and the entry (`full`).
+struct UsCompactText {
+    std::vector<UsPlacedLine> lines;
+    bool full = false;
+};
+UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room, const UsWidthFn& width);
+// The abstract's pieces: 102 characters, broken where the paper ends.
+UsCompactText usCompactPieces(const QString& text, int& lineOnPage, double room, const UsWidthFn& width);
 
 } // namespace tovrin::jobrunner

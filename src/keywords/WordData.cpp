@@ -39,7 +39,7 @@ LoadResult LoadWordData(shared::SharedState& s, int* leftOut)
     }
     s.KwTotal = 0;
     if (lines->isEmpty()) return LoadResult::Loaded;
-    s.SourceFolder = lines->front();
+    s.SourceFolder = platform::pathReadBack(lines->front()); // "〜" in a folder name is read back as "～"
     if (leftOut) *leftOut = 0;
     for (qsizetype i = 1; i < lines->size(); ++i) {
         const QString& line = lines->at(i);

@@ -1,6 +1,7 @@
 #include "patentweb/PatWebPrintJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "patentweb/OnePerPage.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -105,11 +106,11 @@ void printHeadLine(Session& session, double top, const QString& orderText)
     head.versionText = s.VersionText;
     head.sourceText = kHeaderSource;
     head.headerText = s.HeaderText;
-    p.moveTo(30, top);
-    p.print(head.headLine());
+    // A long header text goes on under the head; the rule moves down with it.
+    const double rule = jobrunner::ruleUnderHead(top + 4, jobrunner::printWithinPaper(p, 30, top, head.headLine()));
     p.setFontSize(9);
     p.setFontName(kMincho);
-    p.line(17, top + 4, p.pageWidth() - 5, top + 4, Qt::black);
+    p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
 }
 } // namespace
 

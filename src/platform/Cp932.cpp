@@ -16,6 +16,19 @@ namespace {
 
 constexpr char16_t kUnmapped = u'\u30FB';
 
+// Characters that Linux and Mac desktops type in place of the Windows forms (the JIS mapping of
+// the same codes): each is written as the code of its Windows twin, which decodes to the Windows
+// form.
+constexpr uint16_t kJisForms[][2] = {
+    {0x301C, 0x8160}, // 〜 WAVE DASH, as ～
+    {0x2016, 0x8161}, // ‖ DOUBLE VERTICAL LINE, as ∥
+    {0x2212, 0x817C}, // − MINUS SIGN, as －
+    {0x00A2, 0x8191}, // ¢, as ￠
+    {0x00A3, 0x8192}, // £, as ￡
+    {0x00AC, 0x81CA}, // ¬, as ￢
+    {0x2014, 0x815C}, // — EM DASH, as ―
+};
+
 bool isLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
@@ -49,6 +62,7 @@ const int32_t* encodeTable()
     static const std::vector<int32_t> table = [] {
         std::vector<int32_t> t(0x10000, -1);
         for (const auto& e : kCp932Encode) t[e[0]] = e[1];
+        for (const auto& e : kJisForms) t[e[0]] = e[1];
         for (int c = 0; c < 0x80; ++c) t[size_t(c)] = c;
         t[0x0080] = 0x80;
         t[0xF8F0] = 0xA0;
@@ -208,6 +222,14 @@ QByteArray encode(const QString& text)
 bool canEncode(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return encodeChar(c.unicode()) >= 0; });
+}
+
+bool decodesAsIs(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return encodeChar(c.unicode()) >= 0 &&
+               std::none_of(std::begin(kJisForms), std::end(kJisForms), [c](const auto& e) { return e[0] == c.unicode(); });
+    });
 }
 
 void forEachLine(QStringView text, const std::function<bool(QStringView)>& line)

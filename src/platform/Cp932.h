@@ -12,7 +12,8 @@ namespace tovrin::platform {
 // Decoding never fails: single bytes 0x80, 0xA0 and 0xFD-0xFF map as Windows maps them,
 // a lead byte without a valid trail becomes "?" and the next byte is read on its own,
 // an unmapped double-byte code becomes "・".
-// Encoding writes "?" for a character the code page lacks.
+// Encoding writes the JIS forms other desktops type (〜 U+301C, − U+2212, — U+2014, ‖, ¢, £, ¬)
+// as the codes of their Windows twins, and "?" for a character the code page lacks.
 namespace cp932 {
 QString decode(const QByteArray& bytes);
 QByteArray encode(const QString& text);
@@ -25,6 +26,9 @@ qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf = false);
 }
 // True when every character of text has a code in CP932.
 bool canEncode(const QString& text);
+// True when every character of text comes back as itself from encode() then decode(): what
+// canEncode() accepts but the JIS forms, which come back as their Windows twins.
+bool decodesAsIs(const QString& text);
 // Splits decoded file content into lines at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
 // The same lines handed one by one to `line`, without copying; stops when it returns false.

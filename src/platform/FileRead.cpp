@@ -69,6 +69,33 @@ std::optional<QString> readTextFileNoCase(const QString& folder, const QString& 
     return file.isEmpty() ? std::nullopt : readTextFile(file);
 }
 
+QString pathReadBack(const QString& path)
+{
+    if (path.isEmpty() || pathExists(path)) return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString found = parts.front(); // empty for an absolute path
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const QString next = found + QLatin1Char('/') + part;
+        if (part.isEmpty() || isAscii(part) || pathExists(next)) {
+            found = next;
+            continue;
+        }
+        const QByteArray wanted = cp932::encode(part);
+        QString match;
+        DIR* dir = ::opendir(QFile::encodeName(found.isEmpty() ? QStringLiteral("/") : found).constData());
+        if (!dir) return path;
+        while (const dirent* e = ::readdir(dir)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (name.size() == part.size() && cp932::encode(name) == wanted && (match.isEmpty() || name < match)) match = name;
+        }
+        ::closedir(dir);
+        if (match.isEmpty()) return path;
+        found += QLatin1Char('/') + match;
+    }
+    return found;
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty()) return name;

@@ -20,6 +20,11 @@ QString findFileNoCase(const QString& folder, const QString& name);
 // there is none or it cannot be read.
 std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name);
 
+// A path read back from a CP932 file: the path when it is there, else the path whose folders and
+// file have names that encode to the same CP932 bytes as the path's (a folder named with the
+// "〜" a Linux desktop types is read back with the Windows "～"); the path as given when none is.
+QString pathReadBack(const QString& path);
+
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
 

@@ -162,11 +162,12 @@ int yearOfDate(QStringView text)
     return 0;
 }
 
-QString withEraLetter(const QString& text)
+QString withEraLetter(const QString& text, EraLetters which)
 {
     for (qsizetype at = 0; at + 1 < text.size(); ++at) {
         const auto era = eraNameAt(text, at);
         if (!era) continue;
+        if (which == EraLetters::FromHeisei && *era < Era::Heisei) return text;
         return text.left(at) + QChar(entry(*era).letter) + text.mid(at + 2);
     }
     return text;

@@ -51,10 +51,16 @@ std::optional<int> dateYearAt(QStringView text, qsizetype at);
 // Whether a year can be a document's: from 明治 (1868) to the year after `thisYear`.
 bool plausibleYear(int western, int thisYear);
 
-// The first era name of a text replaced by its letter; a "元" behind it stays, as every short
-// form the program prints writes it: "令和3年1月7日" → "R3年1月7日", "平成元年1月8日" →
-// "H元年1月8日". Texts without an era name stay as they are.
-QString withEraLetter(const QString& text);
+// Which era names a short date form writes as their letters.
+enum class EraLetters {
+    All,        // every era: the six-a-page head's "S63.12.1", "H元.1.8"
+    FromHeisei, // 平成 and 令和 only, earlier eras keep their names: the list's "昭和63.12.1", "R3.1.7"
+};
+
+// The first era name of a text replaced by its letter, when `which` letters that era; a "元"
+// behind it stays, as every short form the program prints writes it: "令和3年1月7日" →
+// "R3年1月7日", "平成元年1月8日" → "H元年1月8日". Texts without such an era name stay as they are.
+QString withEraLetter(const QString& text, EraLetters which = EraLetters::All);
 
 // An application date's western year moved behind the era year, as the lists, printed abstracts
 // and the viewer's heading show it: "平成１０年１月２３日（１９９８．１．２３）" →

@@ -1,5 +1,6 @@
 #include "viewer/DescriptionText.h"
 
+#include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
 
 namespace tovrin::viewer {
@@ -270,7 +271,7 @@ QString composeFieldText(const SectionFiles& f, const FieldTextOptions& o)
 {
     QString text;
     bool fieldSeen = false;
-    if (f.field) text += readField(*f.field, o, &fieldSeen);
+    if (f.field) text += readField(jobrunner::FieldWithParagraphJoined(*f.field), o, &fieldSeen);
     qsizetype abstractLength = 0;
     if (o.abstractOption == 2) {
         if (f.description) text += readDescriptionSections(*f.description, o, &fieldSeen);

@@ -7,6 +7,7 @@
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "shared/Paths.h"
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
@@ -319,8 +320,8 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     else header += s.ClaimScope == 2 ? QStringLiteral("     【全･独立ｸﾚｰﾑ】　") : QStringLiteral("     【全ｸﾚｰﾑ】　");
     header += s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral(" for Morvel");
     if (!s.HeaderText.isEmpty()) header += QStringLiteral("　(") + s.HeaderText + QStringLiteral(")");
-    pr.moveTo(back ? 10 : 22, s.AttachOffset);
-    pr.print(header);
+    // A long header text goes on under the head; the rule moves down with it.
+    const auto head = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header);
 
     // Registered patents; the viewer takes the folder names in either letter case.
     if (shared::isRegisteredBatch(s.ItemFolders.at(1, 1), Qt::CaseInsensitive)) {
@@ -330,7 +331,8 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
         pr.setBold(false);
         pr.setFontName(kMincho);
     }
-    pr.line(back ? 10 : 20, s.AttachOffset + 4, pr.pageWidth() - 5, s.AttachOffset + 4, Qt::black);
+    const double rule = jobrunner::ruleUnderHead(s.AttachOffset + 4, head);
+    pr.line(back ? 10 : 20, rule, pr.pageWidth() - 5, rule, Qt::black);
 
     if (firstPage && jobrunner::SelectionByMark(s.PrintSelection)) {
         const double size = pr.font().size;

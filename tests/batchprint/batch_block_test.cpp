@@ -199,6 +199,41 @@ TEST(BatchSections, ThreeAPageFieldAbstractMeans)
     EXPECT_EQ(op(f, QStringLiteral("●【手段】ローラを備えた。")).y, 14 + 4 * 5);
 }
 
+// A field written as a heading and a numbered paragraph prints as the one-line form prints in
+// every window, and a later paragraph still ends it.
+TEST(BatchSections, FieldOfHeadingAndNumberedParagraph)
+{
+    const QString later = QStringLiteral("【０００２】次の段落。");
+    const QString text = QStringLiteral("本発明は、窒化ガリウム素子を用いた充電器に関する。");
+    const QStringList oneLine{QStringLiteral("【技術分野】") + text, later};
+    const QStringList forms[] = {
+        {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】") + text, later},
+        {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】"), text, later},
+    };
+    const auto printedTexts = [](const QStringList& field, Layout layout) {
+        BatchFixture f;
+        f.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("21") : QStringLiteral("212"));
+        f.batch({plainDoc(QStringLiteral("AA98000001")).field(field).abstract({QStringLiteral("【課題】課題文。")})});
+        f.run(layout);
+        QStringList out;
+        for (const auto& o : f.texts()) out << QStringLiteral("%1,%2:").arg(o.x).arg(o.y) + o.text;
+        return out;
+    };
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        const QStringList expected = printedTexts(oneLine, layout);
+        EXPECT_FALSE(expected.filter(QStringLiteral("窒化ガリウム")).isEmpty());
+        EXPECT_TRUE(expected.filter(QStringLiteral("次の段落")).isEmpty());
+        for (const auto& form : forms) {
+            SCOPED_TRACE(windowSpec(layout).name.toStdString() + " " + form.join(QLatin1Char('|')).toStdString());
+            EXPECT_EQ(printedTexts(form, layout), expected);
+        }
+    }
+    BatchFixture f;
+    f.batch({plainDoc(QStringLiteral("AA98000001")).field(forms[0])});
+    f.run(Layout::Three);
+    EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【分野】窒化ガリウム素子を用いた充電器。")).y, 14 + 4 * 2);
+}
+
 TEST(BatchSections, ThreeAPageCodesAndLimits)
 {
     const QStringList claims{QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】ローラを備えた紙送り装置。"),
@@ -341,8 +376,9 @@ TEST(BatchSections, TwoAndSixAPage)
                      .abstract({QStringLiteral("【要約】本文は失われる"), QStringLiteral("【構成】構成文"), QStringLiteral("【０００１】終わり")})
                      .claims({QStringLiteral("【請求項１】装置。"), QStringLiteral("【請求項２】請求項１記載の装置。")})});
         f.run(Layout::Six);
-        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("【分野】")).y, 7 + 3.7 * 4);
-        EXPECT_TRUE(printed(f, QStringLiteral("【分野】光学装置。")));
+        // The paragraph's text stands after the heading; the number is not a field line.
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("【分野】光学装置。")).y, 7 + 3.7 * 4);
+        EXPECT_FALSE(printed(f, QStringLiteral("【０００１】")));
         EXPECT_TRUE(printed(f, QStringLiteral("【要約】【構成】構成文")));
         EXPECT_FALSE(printed(f, QStringLiteral("本文は失われる")));
         EXPECT_FALSE(printed(f, QStringLiteral("終わり")));

@@ -310,24 +310,50 @@ TEST(BatchJob, ShortSortFileStopsUnderEverySelection)
     }
 }
 
-TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
+// Every window's page head keeps a long header text on the paper: it goes on under the head.
+TEST(BatchJob, LongHeaderTextStaysOnThePaper)
 {
-    // A sub-folder that is not a document, anywhere in the batch: every window says why in a
-    // message before its end message, and prints nothing.
-    const QString error = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
     for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
         SCOPED_TRACE(windowSpec(layout).name.toStdString());
         BatchFixture f;
-        auto d = docs(2);
-        d.push_back(plainDoc(QStringLiteral("AA9X000003")));
-        f.batch(d);
-        f.run(layout, {QStringLiteral("OK"), QStringLiteral("OK")});
-        EXPECT_TRUE(f.ops().empty());
-        EXPECT_TRUE(f.view.lines.contains(error));
-        EXPECT_EQ(f.view.beeps, 2); // the error and the end
-        EXPECT_EQ(f.messages(), (QStringList{error, windowSpec(layout).endMessage}));
-        ASSERT_FALSE(f.ts.dialogs.transcript.empty());
-        EXPECT_EQ(f.ts.dialogs.transcript.front().title, QStringLiteral("TovrinEx"));
+        f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        f.batch(docs(2));
+        f.run(layout);
+        auto& p = f.ts.printer;
+        for (const auto& op : f.texts()) {
+            p.setFont(op.font);
+            EXPECT_LE(op.x + p.textWidth(op.text), p.pageWidth() + 1e-6) << op.text.toStdString();
+        }
+        const auto tail = f.texts(QStringLiteral("関係者限り)"));
+        ASSERT_EQ(tail.size(), 1u);
+        EXPECT_GT(tail[0].y, 0);
+        EXPECT_DOUBLE_EQ(tail[0].x, 20);
+    }
+}
+
+TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
+{
+    // A sub-folder that is not a document, anywhere in the batch: every window says why in a
+    // message that names the folder, before its end message, and prints nothing. The batch
+    // folder's own name ending in digits does not make its stray sub-folder a document.
+    const QString error = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        for (const char* stray : {"AA9X000003", "notes"}) {
+            SCOPED_TRACE(windowSpec(layout).name.toStdString() + " " + stray);
+            BatchFixture f;
+            auto d = docs(2);
+            d.push_back(plainDoc(QString::fromLatin1(stray)));
+            f.batch(d, QStringLiteral("特許調査_20251130"));
+            f.run(layout, {QStringLiteral("OK"), QStringLiteral("OK")});
+            EXPECT_TRUE(f.ops().empty());
+            EXPECT_TRUE(f.view.lines.contains(error));
+            EXPECT_EQ(f.view.beeps, 2); // the error and the end
+            const QString named = error + QStringLiteral("\nフォルダ： ") + f.dir.path() +
+                                  QStringLiteral("/特許調査_20251130/") + QString::fromLatin1(stray);
+            EXPECT_EQ(f.messages(), (QStringList{named, windowSpec(layout).endMessage}));
+            ASSERT_FALSE(f.ts.dialogs.transcript.empty());
+            EXPECT_EQ(f.ts.dialogs.transcript.front().title, QStringLiteral("TovrinEx"));
+        }
     }
     {
         BatchFixture f;

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,35 @@ TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
     test::TempDir empty;
     EXPECT_EQ(saveFamilySetting(empty.path(), value), FamilySaveResult::Created);
     EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(), QStringList{kFamilyKey + value});
+}
+
+// Typed on a Linux desktop: the sender and the folders hold "〜" (U+301C). The value is kept
+// (written with the Windows code 0x8160), and next month's boxes open with the sender as the
+// code page reads it back and the files as they are on the disk.
+TEST(FamilySettings, AWaveDashTypedOnLinuxIsKept)
+{
+    test::TempDir dir;
+    const QString folder = dir.mkdir(QStringLiteral("監視〜2025"));
+    const QString ledger = QDir(folder).filePath(QStringLiteral("台帳.csv"));
+    QFile(ledger).open(QIODevice::WriteOnly);
+    const QString value = ledger + QStringLiteral(",") + folder + QStringLiteral("/前月.htm,") + folder +
+                          QStringLiteral("/今月.htm,調査部〜知財課");
+    QString refused;
+    EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused), FamilySaveResult::Created);
+    EXPECT_TRUE(refused.isEmpty());
+    const QByteArray bytes = test::readAll(dir.file(QStringLiteral("QZsrk.INF")));
+    EXPECT_TRUE(bytes.contains(QByteArray("\x92\xB2\x8D\xB8\x95\x94\x81\x60\x92\x6D\x8D\xE0\x89\xDB", 14)));
+    EXPECT_FALSE(bytes.contains('?'));
+
+    const auto lines = platform::readTextLines(dir.file(QStringLiteral("QZsrk.INF")));
+    ASSERT_TRUE(lines);
+    const auto read = familySettingFrom(*lines);
+    ASSERT_TRUE(read);
+    const FamilyFields f = splitFamilySetting(*read);
+    EXPECT_EQ(f.ledgerFile, ledger);
+    // Files not made yet keep the form the file gives.
+    EXPECT_EQ(f.previousDataFile, dir.path() + QStringLiteral("/監視～2025/前月.htm"));
+    EXPECT_EQ(f.senderName, QStringLiteral("調査部～知財課"));
 }
 
 TEST(FamilySettings, AnUnreadableSettingsFileIsLeftAlone)

@@ -225,7 +225,7 @@ TEST(ListFiles, ColumnsOfTheListLines)
     r.IssueDate = QStringLiteral("発行平成元年1月8日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("H元.1.8"));
     r.IssueDate = QStringLiteral("発行昭和63年12月1日");
-    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("S63.12.1"));
+    EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("昭和63.12.1"));
 
     EXPECT_EQ(jobrunner::ApplicantColumn(U(u"東西電機甲;南北工業乙")), U(u"東西電機甲；南北工業乙") + QString(11, QChar(0x3000)));
     EXPECT_EQ(jobrunner::ApplicantColumn(QStringLiteral("AB  CD")), U(u"AB　CD") + QString(17, QChar(0x3000)));

@@ -61,16 +61,23 @@ TEST(JobRoutines, CountsChecksAndSummary)
         const char* name;
         bool ok;
     };
-    const FolderCase names[] = {{"/d/AA12345678", true}, {"/d/99999999", true}, {"/d/AB123456", false},
-                                {"1234567", false},      {"/d/0000000:", true}, {"/d/9999999A", false}};
+    // The folder's own name is the document's: a short sub-folder of a batch whose name ends in
+    // digits is no document.
+    const FolderCase names[] = {{"/d/AA12345678", true},      {"/d/99999999", true},        {"/d/AB123456", false},
+                                {"1234567", false},           {"/d/0000000:", true},        {"/d/9999999A", false},
+                                {"/d/x_20251130/notes", false}, {"/d/x_20251130/AA12345678/", true},
+                                {"/d/12345678/", true},       {"/d/x_20251130/", true},     {"/d12345/678", false}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         shared::SharedState one;
         one.ItemFolders.set(1, 1, QString::fromLatin1(n.name));
         one.ItemCount = 1;
         EXPECT_EQ(CheckFolderNumbers(one), n.ok);
+        EXPECT_EQ(FolderNumberMessage(one), n.ok ? kFolderNumberError
+                                                : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromLatin1(n.name));
     }
     EXPECT_FALSE(CheckFolderNumbers(shared::SharedState{}));
+    EXPECT_EQ(FolderNumberMessage(shared::SharedState{}), kFolderNumberError);
 
     st.OutputModeCode = QStringLiteral("3");
     st.HeaderText = s(u"社内回覧");
@@ -152,6 +159,38 @@ TEST(JobRoutines, PageHeadAndFoot)
     PrintPageHeader(plain.printer, h);
     EXPECT_EQ(plain.printedTexts(),
               QStringList({s(u"　"), s(u"番号（新しい順）") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel")}));
+}
+
+// A header text too long for one line goes on under the head at the head's start, within the
+// printable width (measured with the real font), and the rule moves below it.
+TEST(JobRoutines, LongHeaderTextBreaksAtThePapersEdge)
+{
+    test::TestSession ts;
+    PageHeader h;
+    h.orderText = s(u"番号（新しい順）");
+    h.productTitle = QStringLiteral("TovrinEx");
+    h.versionText = QStringLiteral("V8.342");
+    h.headerText = s(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    PrintPageHeader(ts.printer, h);
+    auto& p = ts.printer;
+    std::vector<platform::PrintOp> head;
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Text && op.text != s(u"　")) head.push_back(op);
+    ASSERT_EQ(head.size(), 2u);
+    QString joined;
+    for (const auto& op : head) {
+        p.setFont(op.font);
+        EXPECT_DOUBLE_EQ(op.x, 30);
+        EXPECT_LE(op.x + p.textWidth(op.text), p.pageWidth() + 1e-6) << op.text.toStdString();
+        joined += op.text;
+    }
+    EXPECT_EQ(joined, h.headLine());
+    // The lines close up by the type size (9 pt); the rule goes just under the second.
+    const double step = 9 * 25.4 / 72;
+    EXPECT_DOUBLE_EQ(head[0].y, 0);
+    EXPECT_DOUBLE_EQ(head[1].y, step);
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Line) EXPECT_NEAR(op.y, 2 * step + 0.2, 1e-9);
 }
 
 TEST(JobRoutines, EndJobAndAbort)

@@ -1,3 +1,4 @@
+#include "jobrunner/FieldParagraph.h"
 #include "jobrunner/SectionExtractor.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,72 @@ TEST(Sections, FieldLineGivesBulletedLineAndListSentence)
     auto r8 = ExtractSections(input("8"), f.loader());
     EXPECT_EQ(lines(r8), (QStringList{U(u"<B>半導体装置</B>；半導体装置の製造方法。"), QStringLiteral("<BR>")}));
     // A field sentence ends the list document's sections: the abstract is not even opened.
+    EXPECT_EQ(f.opened.back(), SectionFile::Field);
+}
+
+// Today's publications write the field as a heading and a numbered paragraph: the paragraph's text
+// joins the heading, as the one-line form writes it; every other file stays as it is.
+TEST(FieldParagraph, NumberedParagraphJoinsItsHeading)
+{
+    const QString oneLine = U(u"【技術分野】本発明は、充電器に関する。");
+    const QString later = U(u"【０００２】次の段落。");
+    const struct {
+        const char* name;
+        QStringList in, out;
+    } cases[] = {
+        {"number and text on one line", {U(u"【技術分野】"), U(u"【０００１】本発明は、充電器に関する。"), later}, {oneLine, later}},
+        {"number alone on its line", {U(u"【技術分野】"), U(u"【０００１】"), U(u"本発明は、充電器に関する。"), later}, {oneLine, later}},
+        {"blanks and empty lines between", {U(u"【技術分野】　"), QString(), U(u" 【０００１】　本発明は、充電器に関する。")}, {oneLine}},
+        {"the older heading", {U(u"【産業上の利用分野】"), U(u"【０００１】本発明は、充電器に関する。")},
+         {U(u"【産業上の利用分野】本発明は、充電器に関する。")}},
+        {"a number of five digits", {U(u"【技術分野】"), U(u"【００００１】本発明は、充電器に関する。")}, {oneLine}},
+        {"a number followed by another number", {U(u"【技術分野】"), U(u"【０００１】"), later}, {U(u"【技術分野】"), later}},
+        {"the one-line form", {oneLine, later}, {oneLine, later}},
+        {"heading and number on one line", {U(u"【技術分野】【０００１】本発明は、充電器に関する。")},
+         {U(u"【技術分野】【０００１】本発明は、充電器に関する。")}},
+        {"a heading without a paragraph", {U(u"【技術分野】"), U(u"本発明は、充電器に関する。")}, {U(u"【技術分野】"), U(u"本発明は、充電器に関する。")}},
+        {"a heading alone", {U(u"【技術分野】")}, {U(u"【技術分野】")}},
+        {"a number that does not open the line", {U(u"【技術分野】"), U(u"図【０００１】")}, {U(u"【技術分野】"), U(u"図【０００１】")}},
+        {"no field", {U(kNoSectionNotice)}, {U(kNoSectionNotice)}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FieldWithParagraphJoined(c.in), c.out);
+    }
+}
+
+TEST(Sections, FieldOfHeadingAndNumberedParagraphPrintsAsTheOneLineForm)
+{
+    const QString later = U(u"【０００２】次の段落は読まれない。");
+    const QStringList oneLine{U(u"【技術分野】本発明は、窒化ガリウム素子を用いた充電器に関する。"), later};
+    const QStringList forms[] = {
+        {U(u"【技術分野】"), U(u"【０００１】本発明は、窒化ガリウム素子を用いた充電器に関する。"), later},
+        {U(u"【技術分野】"), U(u"【０００１】"), U(u"本発明は、窒化ガリウム素子を用いた充電器に関する。"), later},
+    };
+    const auto texts = [](const SectionResult& r) {
+        QStringList out;
+        for (const auto& o : r.outputs) out << QString::number(int(o.kind)) + QLatin1Char(':') + QString::number(o.line) + QLatin1Char(':') + o.text;
+        return out;
+    };
+    for (const char* code : {"1", "5", "6", "7", "8"}) {
+        Files one;
+        one.set(SectionFile::Field, oneLine);
+        const auto expected = texts(ExtractSections(input(code), one.loader()));
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(code) + " " + form.join(QLatin1Char('|')).toStdString());
+            Files f;
+            f.set(SectionFile::Field, form);
+            EXPECT_EQ(texts(ExtractSections(input(code), f.loader())), expected);
+        }
+    }
+    Files f;
+    f.set(SectionFile::Field, forms[0]);
+    const auto room = ofKind(ExtractSections(input("1"), f.loader()), SectionOutput::Kind::Room);
+    ASSERT_EQ(room.size(), 2u);
+    EXPECT_EQ(room[0].text + room[1].text, U(u"●【分野】本発明は、窒化ガリウム素子を用いた充電器に関する。"));
+    EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())), QStringList{U(u"半導体装置；窒化ガリウム素子を用いた充電器。")});
+    // The field's sentence is the document's: the abstract is not read.
     EXPECT_EQ(f.opened.back(), SectionFile::Field);
 }
 

@@ -72,4 +72,31 @@ inline std::vector<UsDoc> threeDocs()
     };
 }
 
+// Documents whose lines are too wide for the paper as the rules cut them: an abstract in capitals
+// (102 characters of 11 pt proportional Gothic run past the paper's edge) and a long list of
+// assignees.
+inline std::vector<UsDoc> wideDocs()
+{
+    QStringList abstract{S("[57]ABSTRACT: ")};
+    for (int i = 0; i < 5; ++i)
+        abstract << S("WAVELENGTH MULTIPLEXED MODULE WITH MEMS MIRRORS, WHEREIN EACH MIRROR MOVES A BEAM ONTO A WAVEGUIDE. ");
+    const QString assignees = S("Wide World Manufacturing Machinery Works Incorporated; Western Mountain Metal Wares "
+                                "Manufacturing Company; Worldwide Measurement Methods Ltd.");
+    return {
+        {S("US10123456"), S("10,123,456"), S("Nov. 13, 2018"), S("Wavelength multiplexed module"), assignees, abstract,
+         {S("CLAIMS:"), S("1. A module comprising a mirror.")}, false, false},
+        {S("US10123457"), S("10,123,457"), S("Nov. 13, 2018"), S("Short one"), S("Alpha Widgets Inc."),
+         {S("[57]ABSTRACT: A sheet feeder has a roller.")}, {}, false, false},
+    };
+}
+
+// The abstract text as the US job reads it from the file.
+inline QString wideAbstractText()
+{
+    QString t = S("ABSTRACT: ");
+    for (int i = 0; i < 5; ++i)
+        t += S("WAVELENGTH MULTIPLEXED MODULE WITH MEMS MIRRORS, WHEREIN EACH MIRROR MOVES A BEAM ONTO A WAVEGUIDE. ");
+    return t + S(" ");
+}
+
 } // namespace tovrin::test::us

@@ -362,6 +362,102 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
     EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
 }
 
+// Where a printed text ends on the page, measured with the real font; a blank takes no ink.
+double rightEdge(const PrintOp& op)
+{
+    test::RecordingPrinter m;
+    m.setFont(op.font);
+    QString t = op.text;
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return op.x + m.textWidth(t);
+}
+
+// Nothing printed runs off the paper: a line too wide for it breaks where the paper ends and goes
+// on on the next line, at the same line start and size. Widths are measured with the real font.
+TEST_F(UsJobTest, WideLinesBreakAtThePapersEdge)
+{
+    // The compact list: the abstract's pieces, joined, are the abstract; each is at most 102
+    // characters; the parties line goes on under itself and the entry's lines move down.
+    {
+        setUpJob(wideDocs(), S("3"));
+        run();
+        const double width = ts.printer.pageWidth();
+        for (const auto& op : texts()) {
+            SCOPED_TRACE(op.text.toStdString());
+            EXPECT_LE(rightEdge(op), width + 1e-6);
+        }
+        // The first entry's abstract: the lines after its title, up to the next entry's head.
+        QString joined;
+        int shortened = 0;
+        bool inAbstract = false;
+        double lastY = 0;
+        for (const auto& op : texts()) {
+            if (op.text == S("Wavelength multiplexed module")) {
+                inAbstract = true;
+                lastY = op.y;
+                continue;
+            }
+            if (!inAbstract) continue;
+            if (op.text == S(" 2 / 2 ")) break;
+            EXPECT_DOUBLE_EQ(op.x, 17);
+            EXPECT_DOUBLE_EQ(op.y, lastY + 4);
+            EXPECT_DOUBLE_EQ(op.font.size, 11);
+            EXPECT_LE(op.text.size(), 102);
+            shortened += op.text.size() < 102;
+            joined += op.text;
+            lastY = op.y;
+        }
+        EXPECT_EQ(joined, wideAbstractText());
+        EXPECT_GE(shortened, 2); // more than the last piece was cut at the paper's edge
+        const PrintOp* parties = nullptr;
+        for (const auto& op : texts())
+            if (op.text.startsWith(S("Wide World"))) parties = &op;
+        ASSERT_NE(parties, nullptr);
+        EXPECT_DOUBLE_EQ(parties->y, 12);
+        const PrintOp* rest = nullptr;
+        for (const auto& op : texts())
+            if (op.text.contains(S("<Hanako Kita, Springfield>")) && op.y > 12 && op.y < 30) rest = &op;
+        ASSERT_NE(rest, nullptr);
+        EXPECT_DOUBLE_EQ(rest->x, 17);
+        EXPECT_DOUBLE_EQ(rest->y, 16);
+        ASSERT_NE(findText(S("271/10.01   <B65H3/06>")), nullptr);
+        EXPECT_DOUBLE_EQ(findText(S("271/10.01   <B65H3/06>"))->y, 20);
+        EXPECT_DOUBLE_EQ(findText(S("Wavelength multiplexed module"))->y, 24);
+    }
+}
+
+// The printed form: the parties line goes on 4 mm lower at the line start, in its own fonts; the
+// class line and the text move down with it.
+TEST_F(UsJobTest, WidePartiesLineOfThePrintedForm)
+{
+    {
+        setUpJob(wideDocs(), S("12"));
+        run();
+        const double width = ts.printer.pageWidth();
+        for (const auto& op : texts()) {
+            SCOPED_TRACE(op.text.toStdString());
+            EXPECT_LE(rightEdge(op), width + 1e-6);
+        }
+        std::vector<PrintOp> parties;
+        for (const auto& op : texts())
+            if (op.y >= 12 && op.y < 24 && op.page == 1 && op.text != S("271/10.01   <B65H3/06>")) parties.push_back(op);
+        ASSERT_GE(parties.size(), 3u);
+        EXPECT_DOUBLE_EQ(parties[0].y, 12);
+        EXPECT_TRUE(parties[0].font.bold);
+        EXPECT_EQ(parties[0].font.name, S("ＭＳ Ｐゴシック"));
+        EXPECT_DOUBLE_EQ(parties[1].x, 17);
+        EXPECT_DOUBLE_EQ(parties[1].y, 16);
+        const int extra = int((parties.back().y - 12) / 4 + 0.5);
+        EXPECT_GE(extra, 1);
+        EXPECT_EQ(parties.back().font.name, S("ＭＳ Ｐ明朝"));
+        EXPECT_TRUE(parties.back().text.endsWith(S("<Hanako Kita, Springfield>")));
+        ASSERT_NE(findText(S("271/10.01   <B65H3/06>")), nullptr);
+        EXPECT_DOUBLE_EQ(findText(S("271/10.01   <B65H3/06>"))->y, 16 + 4.0 * extra);
+        // The second document's band is as it always was.
+        EXPECT_DOUBLE_EQ(findText(S("Alpha Widgets Inc."))->y, 92 + 12);
+    }
+}
+
 TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
 {
     const QString pad = QString(QChar(0x3000));
@@ -494,7 +590,9 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
         // The folder error is said before the end message, and nothing is asked after it.
-        const QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        // The message names the folder that is not a document.
+        QString error = S("エラー ･･･特許番号以外のものが指示されています。");
+        if (!c.lastFolder.isEmpty()) error += S("\nフォルダ： ") + dir.file(c.lastFolder);
         EXPECT_EQ(s.dialogs.messages(),
                   c.folderError ? (QStringList{error, S("終了 (QZUS2)")}) : QStringList{S("終了 (QZUS2)")});
         EXPECT_EQ(s.dialogs.transcript.size(), 2u);

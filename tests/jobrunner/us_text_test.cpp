@@ -225,16 +225,77 @@ TEST(UsTextLayout, FullBandEndsWithPlusAndStops)
 TEST(UsTextLayout, CompactPiecesStopAtLine69)
 {
     int n = 0;
-    auto pieces = usCompactPieces(QString(250, QLatin1Char('a')), n);
+    auto pieces = usCompactPieces(QString(250, QLatin1Char('a')), n, 183, charWidth).lines;
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[0].text.size(), 102);
     EXPECT_DOUBLE_EQ(pieces[2].y, 12.0);
     EXPECT_EQ(n, 3);
     n = 67;
-    pieces = usCompactPieces(QString(500, QLatin1Char('a')), n);
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_TRUE(pieces[1].text.endsWith(QLatin1Char('+')));
+    const auto full = usCompactPieces(QString(500, QLatin1Char('a')), n, 183, charWidth);
+    ASSERT_EQ(full.lines.size(), 2u);
+    EXPECT_TRUE(full.full);
+    EXPECT_TRUE(full.lines[1].text.endsWith(QLatin1Char('+')));
     EXPECT_EQ(n, 69);
+}
+
+// Pieces too wide for the paper break where it ends, and the text goes on on the next line: the
+// pieces joined are the text, none wider than the room, none longer than 102 characters.
+TEST(UsTextLayout, CompactLinesBreakAtThePapersEdge)
+{
+    // "W" two millimetres wide, every other character one.
+    const UsWidthFn width = [](const QString& s) { return double(s.size() + s.count(QLatin1Char('W'))); };
+    const QString text = QString(60, QLatin1Char('W')) + QString(200, QLatin1Char('i')) + QStringLiteral("WW ii");
+    int n = 10;
+    const auto t = usCompactPieces(text, n, 100, width);
+    QString joined;
+    for (const auto& l : t.lines) {
+        SCOPED_TRACE(l.text.toStdString());
+        EXPECT_LE(width(l.text), 100);
+        EXPECT_LE(l.text.size(), 102);
+        EXPECT_DOUBLE_EQ(l.x, 17);
+        joined += l.text;
+    }
+    EXPECT_EQ(joined, text);
+    ASSERT_GE(t.lines.size(), 2u);
+    EXPECT_EQ(t.lines[0].text, QString(50, QLatin1Char('W')));          // 100 mm
+    EXPECT_EQ(t.lines[1].text, QString(10, QLatin1Char('W')) + QString(80, QLatin1Char('i')));
+    EXPECT_EQ(t.lines[2].text.size(), 100);
+    EXPECT_DOUBLE_EQ(t.lines[1].y, 4.0 * 12);
+    EXPECT_EQ(n, 10 + int(t.lines.size()));
+    EXPECT_FALSE(t.full);
+
+    // Parties and titles break after a blank; the page's last line still ends the entry, with its
+    // "+" on the paper.
+    n = 0;
+    const auto names = usCompactLines(QStringLiteral("Alpha Beta Gamma Delta"), n, 0, true, 12, charWidth);
+    ASSERT_EQ(names.lines.size(), 2u);
+    EXPECT_EQ(names.lines[0].text, QStringLiteral("Alpha Beta "));
+    EXPECT_EQ(names.lines[1].text, QStringLiteral("Gamma Delta"));
+    n = 67;
+    const auto last = usCompactLines(QString(30, QLatin1Char('a')), n, 0, true, 12, charWidth);
+    ASSERT_EQ(last.lines.size(), 2u);
+    EXPECT_TRUE(last.full);
+    EXPECT_EQ(last.lines[1].text, QString(11, QLatin1Char('a')) + QLatin1Char('+'));
+    EXPECT_EQ(n, 69);
+}
+
+// A parties line of several lines moves the class line and the text down; the columns give up the
+// lines that would pass the band's foot.
+TEST(UsTextLayout, BandUnderALongPartiesLine)
+{
+    for (const auto& [extra, lines] : std::vector<std::pair<int, int>>{{0, 18}, {1, 18}, {2, 16}, {3, 15}, {5, 13}}) {
+        SCOPED_TRACE(extra);
+        UsBand band;
+        band.top = 92;
+        band.moveDown(extra, 4.0);
+        EXPECT_EQ(band.lines, lines);
+        EXPECT_DOUBLE_EQ(band.shift, 4.0 * extra);
+        const auto out = wrapUsJustified(QString(400, QLatin1Char('x')).replace(QStringLiteral("xxxxx"), QStringLiteral("xxxx ")), band, false, charWidth);
+        ASSERT_FALSE(out.empty());
+        EXPECT_DOUBLE_EQ(out.front().y, 92 + 4.0 * extra + 17 + 3.9);
+        // The last line of a column stays above the band's rule (5 mm past the band's 92 mm).
+        for (const auto& l : out) EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
+    }
 }
 
 TEST(UsListRows, HeadAndTailLines)

@@ -7,6 +7,9 @@
 #include "platform/Cp932.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -104,6 +107,31 @@ TEST(WordData, SavesAndReopensTheTable)
     r.KwTotal = 0;
     EXPECT_TRUE(SaveWordData(r));
     EXPECT_EQ(test::readLines(file).size(), 3);
+}
+
+// A folder named on a Linux desktop with "〜" (U+301C): line 1 holds the Windows code 0x8160,
+// which reads back as "～", and the reopened analysis still finds the folder it names.
+TEST(WordData, AFolderNamedWithAWaveDashIsFoundAgain)
+{
+    test::TempDir dir;
+    const QString parent = dir.mkdir(S(u"調査部〜知財課"));
+    const QString source = QDir(parent).filePath(S(u"特許調査_20251130"));
+    ASSERT_TRUE(QDir().mkpath(source));
+    shared::SharedState s;
+    s.DataFolder = parent;
+    s.SourceFolder = source;
+    fill(s, {{S(u"樹脂"), 1}});
+    ASSERT_TRUE(SaveWordData(s));
+    const QByteArray saved = test::readAll(QDir(parent).filePath(S(u"worddata.txt")));
+    EXPECT_TRUE(saved.contains(QByteArray("\x92\xB2\x8D\xB8\x95\x94\x81\x60", 8))) << saved.toHex().toStdString();
+    EXPECT_FALSE(saved.contains('?'));
+
+    shared::SharedState r;
+    r.SourceFolder = parent;
+    r.ReopenWordData = 1;
+    ASSERT_EQ(LoadWordData(r), LoadResult::Loaded);
+    EXPECT_EQ(r.SourceFolder, source);
+    EXPECT_TRUE(QFileInfo(r.SourceFolder).isDir());
 }
 
 TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)

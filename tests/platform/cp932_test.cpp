@@ -32,6 +32,42 @@ TEST(Cp932, RoundTripsWindowsSpecificCharacters)
     EXPECT_EQ(cp932::decode(QByteArray("\xEE\xE0", 2)), QStringLiteral("髙"));
 }
 
+TEST(Cp932, CharactersTypedOnOtherDesktopsTakeTheirWindowsTwinsCodes)
+{
+    // What a Linux input method types for the wave dash and its kin: each is written as the code
+    // of its Windows form and reads back as that form.
+    struct Case {
+        char16_t typed;
+        QByteArray bytes;
+        char16_t readBack;
+    } cases[] = {
+        {u'\u301C', QByteArray("\x81\x60", 2), u'\uFF5E'}, // 〜 → ～
+        {u'\u2016', QByteArray("\x81\x61", 2), u'\u2225'}, // ‖ → ∥
+        {u'\u2212', QByteArray("\x81\x7C", 2), u'\uFF0D'}, // − → －
+        {u'\u00A2', QByteArray("\x81\x91", 2), u'\uFFE0'}, // ¢ → ￠
+        {u'\u00A3', QByteArray("\x81\x92", 2), u'\uFFE1'}, // £ → ￡
+        {u'\u00AC', QByteArray("\x81\xCA", 2), u'\uFFE2'}, // ¬ → ￢
+        {u'\u2014', QByteArray("\x81\x5C", 2), u'\u2015'}, // — → ―
+    };
+    for (const auto& c : cases) {
+        const QString typed(QChar(c.typed));
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_TRUE(cp932::canEncode(typed));
+        EXPECT_EQ(cp932::encode(typed), c.bytes);
+        const QString windows(QChar(c.readBack));
+        EXPECT_EQ(cp932::encode(windows), c.bytes);
+        EXPECT_EQ(cp932::decode(c.bytes), windows);
+        // Both encoders, inside a run of plain text long enough for the vector path.
+        const QString line = QStringLiteral("（2019") + typed + QStringLiteral("2024）") + QString(20, QLatin1Char('a'));
+        QByteArray out(line.size() * 2, '\0');
+        out.truncate(cp932::encodeInto(line, out.data()));
+        QByteArray plainOut(line.size() * 2, '\0');
+        plainOut.truncate(cp932::plain::encodeInto(line, plainOut.data()));
+        EXPECT_EQ(out, plainOut);
+        EXPECT_EQ(out, cp932::encode(QStringLiteral("（2019")) + c.bytes + cp932::encode(QStringLiteral("2024）")) + QByteArray(20, 'a'));
+    }
+}
+
 TEST(Cp932, BadBytesNeverStopTheLine)
 {
     // 0xA0 and 0xFD are single bytes Windows maps to private-use characters.
@@ -71,7 +107,7 @@ TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
     };
     // Half-width kana lie above 0x8000, 0x80 and U+F8F0 are single bytes, é and a lone surrogate
     // have no code ("?"); "\r\n" keeps its single CR.
-    const char16_t* const specials[] = {u"\n", u"\r\n", u"\n\n", u"ｱ", u"特許", u"\u0080", u"\uF8F0", u"é", u"\U0001F600", u"\xD800", u"~\x7F"};
+    const char16_t* const specials[] = {u"\n", u"\r\n", u"\n\n", u"ｱ", u"特許", u"\u0080", u"\uF8F0", u"é", u"\U0001F600", u"\xD800", u"~\x7F", u"\u301C", u"\u2014"};
     for (const char16_t* special : specials) {
         for (int at = 0; at <= 40; ++at) {
             for (const int tail : {0, 1, 15, 16, 31, 33}) {

@@ -82,20 +82,25 @@ TEST(EraDate, EveryCallersShortForm)
 {
     const struct {
         const char* caller; // what the caller prints from it
+        EraLetters which;
         const char16_t* text;
         const char16_t* lettered;
     } rows[] = {
-        {"six-a-page head H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
-        {"six-a-page head S元.12.25", u"昭和元年12月25日", u"S元年12月25日"},
-        {"six-a-page head 発行R元.5.9", u"発行令和元年5月9日", u"発行R元年5月9日"},
-        {"six-a-page head H13.5.8", u"平成13年5月8日", u"H13年5月8日"},
-        {"six-a-page head 2005.3.1", u"2005年3月1日", u"2005年3月1日"},
-        {"list R3.1.7", u"令和3年1月7日", u"R3年1月7日"},
-        {"list H元.1.8", u"平成元年1月8日", u"H元年1月8日"},
-        {"list S63.12.1", u"昭和63年12月1日", u"S63年12月1日"},
+        {"six-a-page head H元.1.8", EraLetters::All, u"平成元年1月8日", u"H元年1月8日"},
+        {"six-a-page head S元.12.25", EraLetters::All, u"昭和元年12月25日", u"S元年12月25日"},
+        {"six-a-page head S63.12.1", EraLetters::All, u"昭和63年12月1日", u"S63年12月1日"},
+        {"six-a-page head 発行R元.5.9", EraLetters::All, u"発行令和元年5月9日", u"発行R元年5月9日"},
+        {"six-a-page head H13.5.8", EraLetters::All, u"平成13年5月8日", u"H13年5月8日"},
+        {"six-a-page head 2005.3.1", EraLetters::All, u"2005年3月1日", u"2005年3月1日"},
+        {"list R3.1.7", EraLetters::FromHeisei, u"令和3年1月7日", u"R3年1月7日"},
+        {"list 発行R元.5.9", EraLetters::FromHeisei, u"発行令和元年5月9日", u"発行R元年5月9日"},
+        {"list H元.1.8", EraLetters::FromHeisei, u"平成元年1月8日", u"H元年1月8日"},
+        {"list 昭和63.12.1", EraLetters::FromHeisei, u"昭和63年12月1日", u"昭和63年12月1日"},
+        {"list 大正15.12.1", EraLetters::FromHeisei, u"大正15年12月1日", u"大正15年12月1日"},
+        {"list 2001.12.3", EraLetters::FromHeisei, u"2001年12月3日", u"2001年12月3日"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text)), QString::fromUtf16(r.lettered)) << r.caller;
+        EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text), r.which), QString::fromUtf16(r.lettered)) << r.caller;
 }
 
 // One row for each caller's form: the lists and printed abstracts read the application date with it

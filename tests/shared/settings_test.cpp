@@ -193,6 +193,9 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
         {"outside CP932", QStringLiteral("/home/u/Müller"), true, QStringLiteral("このパスはShift-JISで保存できません: /home/u/Müller")},
         {"outside CP932, not a path", QStringLiteral("Müller"), false, QString()},
         {"Japanese", QStringLiteral("/home/u/特許データ"), true, QString()},
+        // What a Linux desktop types for 〜, −, —: written with the codes of the Windows forms.
+        {"a wave dash typed on Linux", QStringLiteral("/home/u/調査部〜知財課"), true, QString()},
+        {"a family value with a typed sender", QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,調査部〜知財課 − 第一"), true, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,9 @@ TEST(FieldText, FieldLines)
         const char16_t* text;
     } cases[] = {
         {lines({u"【技術分野】本発明は、液晶表示装置に関するものである。"}), 280, u"●【分野】液晶表示装置。\r\n"},
+        // Heading and numbered paragraph: the paragraph's text without its number.
+        {lines({u"【技術分野】", u"【０００１】本発明は、液晶表示装置に関するものである。"}), 280, u"●【分野】液晶表示装置。\r\n"},
+        {lines({u"【技術分野】", u"【０００１】", u"本発明は、液晶表示装置に関するものである。"}), 180, u"●【分野】液晶表示装置。\r\n"},
         {lines({u"この文書に指定された項目はありません"}), 280, u"\r\n"},
         {lines({u"【産業上の利用分野】", u"架空の装置のことである。その他", u"第二文。第三文。"}), 280,
          u"●【分野】架空の装置第二文。第三文。\r\n"},

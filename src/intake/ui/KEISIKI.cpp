@@ -1029,7 +1029,7 @@ void KEISIKI::loadSavedOptions()
                 Text14->setText(s.PatentWebCgiServer);
             }
             break;
-        case SavedKey::Translator: s.TranslatorPath = v; break;
+        case SavedKey::Translator: s.TranslatorPath = platform::pathReadBack(v); break;
         case SavedKey::Attach:
             s.AttachFileName = v;
             Text6->setText(v);

@@ -77,3 +77,53 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
     EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-")))); // the page number in the foot
     if (qEnvironmentVariableIsSet("US_PDF")) QFile::copy(options.pdfPath, qEnvironmentVariable("US_PDF"));
 }
+
+// The compact list of wide abstracts, printed to a PDF and read back with each word's box: every
+// word ends within the paper's printable width, and the words in order are the whole abstract.
+TEST(UsDrive, CompactListStaysOnThePaper)
+{
+    if (QProcess::execute(S("pdftotext"), {S("-v")}) < 0) GTEST_SKIP() << "no pdftotext";
+    test::TempDir dir;
+    std::vector<test::DocFolderBuilder> builders;
+    for (const auto& d : wideDocs()) builders.push_back(usFolder(d));
+    const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
+    QStringList script = {
+        S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
+        S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
+        S("state InputKind 2"),                     S("state OutputModeCode 3"),
+        S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
+        S("state ItemCount 2"),
+    };
+    for (int i = 0; i < 2; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+    script << S("answer text:Y") << S("answer OK") << S("open QZAB2") << S("expect-end");
+    drive::ScriptRunner::Options options;
+    options.pdfPath = dir.file(S("us.pdf"));
+    drive::ScriptRunner runner(options);
+    ASSERT_TRUE(runner.run(script, S("us"))) << runner.error().toStdString();
+
+    QProcess proc;
+    proc.start(S("pdftotext"), {S("-bbox"), options.pdfPath, S("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+    const QRegularExpression page(S(R"re(<page width="([\d.]+)")re"));
+    const auto pm = page.match(html);
+    ASSERT_TRUE(pm.hasMatch());
+    const double ptToMm = 25.4 / 72;
+    const double paperMm = pm.captured(1).toDouble() * ptToMm;
+    const QRegularExpression word(S(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QString words;
+    int count = 0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        SCOPED_TRACE(m.captured(3).toStdString());
+        // Within the printable area, which ends 5 mm inside the paper's edge.
+        EXPECT_LE(m.captured(2).toDouble() * ptToMm, paperMm - 5 + 0.2);
+        words += m.captured(3);
+        ++count;
+    }
+    EXPECT_GT(count, 50);
+    QString abstract = wideAbstractText();
+    abstract.remove(QLatin1Char(' '));
+    EXPECT_TRUE(words.contains(abstract)) << words.toStdString();
+    if (qEnvironmentVariableIsSet("US_PDF")) QFile::copy(options.pdfPath, qEnvironmentVariable("US_PDF"));
+}

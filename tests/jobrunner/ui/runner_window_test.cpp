@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tovrin;
 
 namespace {
@@ -138,7 +140,14 @@ TEST(RunnerJob, EndsBeforeOutput)
         for (int i = 0; i < c.messages.size(); ++i) f.ts.dialogs.queue(QStringLiteral("OK"));
         f.run();
         EXPECT_TRUE(f.output.calls.isEmpty());
-        EXPECT_EQ(f.ts.dialogs.messages(), c.messages);
+        QStringList messages = c.messages;
+        if (c.badFolder) { // the message names the folder
+            const auto bad = std::find_if(f.folders.begin(), f.folders.end(),
+                                          [](const QString& p) { return p.endsWith(QStringLiteral("/AB123456")); });
+            ASSERT_NE(bad, f.folders.end());
+            messages[0] += s(u"\nフォルダ： ") + *bad;
+        }
+        EXPECT_EQ(f.ts.dialogs.messages(), messages);
         EXPECT_EQ(f.runner()->endCode(), QStringLiteral("910"));
         EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
         EXPECT_TRUE(f.ts.programEnd.ended());

@@ -1,0 +1,76 @@
+#include "jobrunner/FieldParagraph.h"
+
+namespace tovrin::jobrunner {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000) || c == QLatin1Char('\t'); }
+
+QStringView trimmedBlanks(QStringView s)
+{
+    while (!s.isEmpty() && isBlank(s.front())) s = s.mid(1);
+    while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
+    return s;
+}
+
+// The text without its hit marks "<H0>" and "</H0>", trimmed of blanks.
+QString bare(const QString& line)
+{
+    QString t = line;
+    t.remove(QStringLiteral("<H0>"));
+    t.remove(QStringLiteral("</H0>"));
+    return trimmedBlanks(t).toString();
+}
+
+// A heading with nothing behind it: the field's text stands in the next paragraph.
+bool isBareFieldHeading(const QString& line)
+{
+    const QString t = bare(line);
+    return t.startsWith(QChar(u'【')) && t.endsWith(QStringLiteral("分野】"));
+}
+
+// The length of the paragraph number "【０…】" (full-width digits from ０) that opens the text, 0
+// when none does.
+qsizetype paragraphNumberLength(QStringView t)
+{
+    if (t.size() < 3 || t[0] != QChar(u'【') || t[1] != QChar(u'０')) return 0;
+    qsizetype i = 2;
+    while (i < t.size() && t[i] >= QChar(u'０') && t[i] <= QChar(u'９')) ++i;
+    return i < t.size() && t[i] == QChar(u'】') ? i + 1 : 0;
+}
+
+qsizetype nextNonEmpty(const QStringList& lines, qsizetype from)
+{
+    while (from < lines.size() && bare(lines[from]).isEmpty()) ++from;
+    return from;
+}
+
+} // namespace
+
+QStringList FieldWithParagraphJoined(const QStringList& lines)
+{
+    const qsizetype heading = nextNonEmpty(lines, 0);
+    if (heading >= lines.size() || !isBareFieldHeading(lines[heading])) return lines;
+    const qsizetype number = nextNonEmpty(lines, heading + 1);
+    if (number >= lines.size()) return lines;
+    const QStringView numberLine = trimmedBlanks(lines[number]);
+    const qsizetype n = paragraphNumberLength(numberLine);
+    if (n == 0) return lines;
+
+    QString text = trimmedBlanks(numberLine.mid(n)).toString();
+    qsizetype next = number + 1;
+    if (text.isEmpty()) {
+        // The number alone on its line: the text is the next line, unless another number opens it.
+        const qsizetype t = nextNonEmpty(lines, next);
+        if (t < lines.size() && paragraphNumberLength(trimmedBlanks(lines[t])) == 0) {
+            text = trimmedBlanks(lines[t]).toString();
+            next = t + 1;
+        }
+    }
+    QStringList out = lines.mid(0, heading);
+    out << trimmedBlanks(lines[heading]).toString() + text;
+    out << lines.mid(next);
+    return out;
+}
+
+} // namespace tovrin::jobrunner
