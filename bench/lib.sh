@@ -6,6 +6,8 @@
 # cat_best LIST           best of 3 microseconds to cat every file of the NUL-separated LIST
 #                         (after one run that warms the cache)
 # timed NAME COMMAND…     runs COMMAND, keeping its peak resident memory in $work/NAME.time
+# median_ratio "A…" "B…"  the median of the ratios B[i]/A[i] of two lists of times taken in turn
+#                         (of an even count the higher middle one; 0 for a pair whose A is 0)
 # The caller sets $bin and $work.
 
 bench_bin() {
@@ -50,4 +52,12 @@ timed() {
     else
         "${@:2}"
     fi
+}
+
+median_ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {
+        n = split(a, ta, " "); m = split(b, tb, " "); if (m < n) n = m
+        for (i = 1; i <= n; i++) r[i] = (ta[i] > 0 ? tb[i] / ta[i] : 0)
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+        printf "%.4f\n", (n > 0 ? r[int(n / 2) + 1] : 0) }'
 }

@@ -70,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // at most a title, a bullet and a mark.
     if (outChars > 5 * inputChars + 64 * qsizetype(r.outputs.size()) + 256) std::abort();
     if (r.outputs.size() > qsizetype(inputChars) + 16) std::abort();
-    (void)shared::escapeHtmlText(platform::cp932::decode(in));
+    (void)shared::escapeHtmlKeepingQuotes(platform::cp932::decode(in));
     return 0;
 }

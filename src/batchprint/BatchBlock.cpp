@@ -1,6 +1,8 @@
 #include "batchprint/BatchBlock.h"
+#include "batchprint/TextRoutines.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/OutputRoute.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "shared/RegisteredMark.h"
@@ -24,6 +26,31 @@ QString markCut(const QString& text, int room) { return text.size() > room ? tex
 } // namespace
 
 bool isLargeType(Layout layout, int printFontMode) { return layout == Layout::Three && printFontMode == 2; }
+
+PageFrame pageFrame(Layout layout)
+{
+    PageFrame f; // three a page
+    switch (layout) {
+    case Layout::Three: break;
+    case Layout::Two:
+        f.footX = 143;
+        f.numberSize = 8;
+        f.dateSize = 7;
+        break;
+    case Layout::Six:
+        f.footX = 100;
+        f.numberSize = 8;
+        f.dateSize = 7;
+        f.numberTail = QStringLiteral("-") + QString(15, QLatin1Char(' '));
+        break;
+    }
+    return f;
+}
+
+bool isLargeDrawing(Layout layout, const QString& figureSize)
+{
+    return layout != Layout::Six && figureSize == QLatin1String("2");
+}
 
 BlockGeometry blockGeometry(Layout layout, bool largeType)
 {
@@ -84,6 +111,8 @@ BatchBlock::BatchBlock(Session& session, Layout layout, bool largeType)
       m_g(blockGeometry(layout, m_large))
 {
 }
+
+QString BatchBlock::strip(const QString& t) const { return StripMarkupTags(m_layout, t); }
 
 QString BatchBlock::bullet() const
 {
@@ -253,13 +282,13 @@ void BatchBlock::sectionsThree()
     const auto& s = m_s.state;
     const int ivc = s.InitialViewClaims;
     const bool registered = !m_rec.PatentNumber.isEmpty();
-    const QString code = s.OutputModeCode;
+    const jobrunner::OutputMeaning& code = jobrunner::OutputMeaningOf(s);
     Section next = (ivc == 2 || registered) ? Section::Claims : Section::Field;
     auto closing = [&] { return s.ClaimScope == 3 ? Section::Kwic : Section::Drawing; };
     while (next != Section::Done) {
         switch (next) {
         case Section::Claims: {
-            if (m_claimsRun) { // "14" after claims printed first: the block's text ends
+            if (m_claimsRun) { // claims after the abstract, printed first already: the block's text ends
                 next = closing();
                 break;
             }
@@ -272,7 +301,7 @@ void BatchBlock::sectionsThree()
         }
         case Section::Field: {
             m_fieldRun = true;
-            const Stop stop = code == QLatin1String("15") ? descriptionField() : field();
+            const Stop stop = code.fieldFromDescription ? descriptionField() : field();
             if (stop != Stop::None) { next = Section::Drawing; break; }
             if (ivc == 3) next = Section::Claims;
             else if (registered) next = Section::Means;
@@ -284,9 +313,9 @@ void BatchBlock::sectionsThree()
             if (stop == Stop::Limit) { next = closing(); break; }
             if (stop == Stop::Sentence) { next = Section::Drawing; break; }
             if (ivc == 3) next = closing();
-            else if (code == QLatin1String("14")) next = Section::Claims;
+            else if (code.claimsAfterAbstract) next = Section::Claims;
             else if (m_line < 13) next = Section::Means;
-            else if (code == QLatin1String("16")) next = closing();
+            else if (code.meansOnlyWithRoom) next = closing();
             else next = Section::Means;
             break;
         }
@@ -373,12 +402,8 @@ void BatchBlock::drawingBox()
         // A block without a drawing has the whole box free for its text.
         m_freeHeight = m_g.boxHeight;
         if (!picture.isNull()) {
-            const double h = picture.height() * 15.0, w = picture.width() * 15.0; // twips
-            double ratio = w / m_g.boxWidth;
-            if (h / m_g.boxHeight > ratio) ratio = h / m_g.boxHeight;
-            if (ratio < 30) ratio *= 3;
-            if (ratio < 50) ratio *= 2;
-            const double ph = h / ratio, pw = w / ratio;
+            const auto size = jobrunner::ScaleDrawingIntoBox(picture, m_g.boxHeight, m_g.boxWidth);
+            const double ph = size.height, pw = size.width;
             m_freeHeight = m_g.boxHeight - ph;
             m_p.picture(picture, m_left + m_g.drawingX + (m_g.boxWidth - pw) / 2, m_top + m_g.drawingY + m_freeHeight, pw, ph);
         }
@@ -386,9 +411,8 @@ void BatchBlock::drawingBox()
         return;
     }
 
-    const int format = m_s.state.OutputFormat;
     const bool three = m_layout == Layout::Three;
-    const bool large = three ? format % 2 == 0 : format == 22;
+    const bool large = isLargeDrawing(m_layout, m_s.state.FigureSize);
     if (!picture.isNull()) {
         const double limitH = large ? m_g.largeDrawingH : m_g.drawingH;
         const double limitW = large ? m_g.largeDrawingW : m_g.drawingW;
@@ -408,7 +432,7 @@ void BatchBlock::drawingBox()
     }
     if (m_index < m_g.perPage) {
         const double y = m_g.blockTop(m_index + 1) + m_g.ruleBelow;
-        m_p.line(m_g.pageLeft, y, m_p.pageWidth() - 5, y, Qt::black);
+        m_p.line(m_g.pageLeft, y, m_p.pageWidth() - pageFrame(m_layout).ruleRightMargin, y, Qt::black);
     }
 }
 

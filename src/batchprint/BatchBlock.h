@@ -1,5 +1,4 @@
 #pragma once
-#include "batchprint/TextRoutines.h"
 #include "jobrunner/Bibliography.h"
 #include "shared/Session.h"
 
@@ -12,6 +11,9 @@ class Printer;
 }
 
 namespace tovrin::batchprint {
+
+// The three batch print windows: three blocks a page (QZAB21), two (QZAB22), six (QZAB212).
+enum class Layout { Three, Two, Six };
 
 // Where the parts of a block stand on a batch print page, in mm from the top left of the printable
 // area, for one layout. Text line n of a block stands at its top + lineTop + lineStep × n.
@@ -57,8 +59,33 @@ struct BlockGeometry {
     double lineY(double top, int n) const { return top + lineTop + lineStep * n; }
 };
 
+// What a batch print page holds around its blocks, in mm from the top left of the printable area
+// and in points: the head line above the blocks (BlockGeometry's pageLeft and headSize), the
+// rules, the foot with the page number and the date.
+struct PageFrame {
+    double openingSize = 10;    // the blank that opens each page
+    double ruleRightMargin = 5; // the rules end this far inside the printable area's right edge
+    double footX = 142;         // the page number's left edge
+    double footRise = 3;        // the foot's line stands this far above the printable area's bottom
+    double numberSize = 6;      // the page number's type
+    double dateSize = 6;        // the date's type (behind the number)
+    QString numberTail = QStringLiteral("-   "); // after the number, before the date
+    // Three a page: a last drawing reaching below drawingClearY beside fewer than drawingClearLines
+    // text lines moves the foot to footAsideX.
+    double drawingClearY = 282;
+    int drawingClearLines = 19;
+    double footAsideX = 100;
+    // Three a page sorted in threes: the number at the left edge at sortedFootY; the edition
+    // "QZ" puts the date under it at the bottom in sortedDateSize.
+    double sortedFootY = 276;
+    double sortedDateSize = 4;
+};
+PageFrame pageFrame(Layout layout);
+
 // Large type (PrintFontMode 2) is for three a page only.
 bool isLargeType(Layout layout, int printFontMode);
+// The large drawing box (FigureSize "2", the options' "大図面") is for three and two a page.
+bool isLargeDrawing(Layout layout, const QString& figureSize);
 // The geometry of a layout; large type widens the line step and the type and shortens the lines.
 BlockGeometry blockGeometry(Layout layout, bool largeType = false);
 
@@ -149,7 +176,7 @@ private:
 
     QStringList sectionLines(const QString& fileName) const;
     QString bullet() const;
-    QString strip(const QString& t) const { return StripMarkupTags(m_layout, t); }
+    QString strip(const QString& t) const;
 
     Session& m_s;
     platform::Printer& m_p;

@@ -1,4 +1,5 @@
 #include "batchprint/BatchBlock.h"
+#include "batchprint/TextRoutines.h"
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"

@@ -22,7 +22,6 @@ namespace tovrin::batchprint {
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kPrintMark = QStringLiteral("←プリント");
 
 const QString kPromptThree = QStringLiteral(
     "件数は妥当ですか？\r\n処理を実行して良いですか？\r\n\r\n●大きい文字を希望のときは2を入力してください。\r\n");
@@ -54,11 +53,7 @@ QString BatchPrintJob::today() const { return m_s.io.clock.today().toString(QStr
 QStringList BatchPrintJob::summaryLines(int notNeeded) const
 {
     const auto& s = m_s.state;
-    const int sel = s.PrintSelection;
-    auto mark = [&](int which) { return sel == which ? kPrintMark : QString(); };
-    const QString all = QStringLiteral("全件数＝");
-    const QString needed = QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + mark(2);
-    const QString unneeded = QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + mark(3);
+    const QStringList counts = jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, {jobrunner::kPrintMark});
     const QString header = QStringLiteral("ヘッダー＝") + s.HeaderText;
     const QString order = QStringLiteral("出力順序=") + s.OutputOrderText;
     QStringList l;
@@ -67,9 +62,14 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         QString count = s.FolderCounts;
         if (count.endsWith(QLatin1Char(','))) count.chop(1);
         if (s.FolderCounts.isEmpty()) count = shared::numberText(s.ItemCount);
+        jobrunner::CountLinesForm form{jobrunner::kPrintMark};
+        form.allNumber = count;
+        form.allMarkGap = QStringLiteral(" ");
+        const QStringList folderCounts = jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, form);
         l << QString() << inputLabel() << QString() << QStringLiteral("プリント形式；３件/頁") << QString() << header
-          << QString() << all + count + (sel == 1 ? QStringLiteral(" ") + kPrintMark : QString());
-        if (s.FolderCounts.isEmpty()) l << needed << unneeded;
+          << QString() << folderCounts[0];
+        // Counts of several folders stand on the first line alone.
+        if (s.FolderCounts.isEmpty()) l << folderCounts.mid(1);
         l << QStringLiteral(" （頁数は約１／３　）") << QString();
         QString sort;
         if (s.SortMode == 1) sort = QStringLiteral("，順次ソート");
@@ -78,14 +78,12 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
         break;
     }
     case Layout::Two:
-        l << QString() << QStringLiteral("プリント形式；２件/頁") << QString() << header << QString()
-          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+        l << QString() << QStringLiteral("プリント形式；２件/頁") << QString() << header << QString() << counts
           << QStringLiteral(" （頁数は約１／２　）") << QStringLiteral("注．処理時間；１件当たり10秒前後") << QString()
           << order;
         break;
     case Layout::Six:
-        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString()
-          << all + shared::printedNumber(s.ItemCount) + mark(1) << needed << unneeded
+        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString() << counts
           << QStringLiteral(" （頁数は約１／６　）") << QString() << QStringLiteral("注．処理時間；１件当たり数秒")
           << QString() << order;
         break;
@@ -240,7 +238,8 @@ bool BatchPrintJob::pageStart()
     }
     if (m_newPageDue) p.newPage(); // only now, so that no empty sheet comes out
     m_newPageDue = false;
-    p.setFontSize(10);
+    const PageFrame frame = pageFrame(m_spec.layout);
+    p.setFontSize(frame.openingSize);
     ++s.PageNo;
     p.printInline(QStringLiteral("　"));
     if (p.failed()) {
@@ -262,17 +261,9 @@ bool BatchPrintJob::pageStart()
         footer();
     } else {
         const double rule = jobrunner::ruleUnderHead(g.ruleBelow, head);
-        p.line(g.pageLeft, rule, p.pageWidth() - 5, rule, Qt::black);
+        p.line(g.pageLeft, rule, p.pageWidth() - frame.ruleRightMargin, rule, Qt::black);
     }
-    if (s.PrintSelection > 1) {
-        p.setFontSize(6);
-        p.moveTo(3, 270);
-        p.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
-        p.moveTo(3, 273);
-        p.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_notNeeded));
-        p.moveTo(3, 276);
-        p.print(QStringLiteral("不要=") + shared::printedNumber(m_notNeeded));
-    }
+    if (jobrunner::SelectionByMark(s.PrintSelection)) jobrunner::PrintMarginCounts(p, s.ItemCount, m_notNeeded);
     return true;
 }
 
@@ -281,41 +272,32 @@ void BatchPrintJob::footer()
     auto& s = m_s.state;
     auto& p = m_s.io.printer;
     const QString number = QStringLiteral("  -") + shared::printedNumber(s.PageNo);
-    switch (m_spec.layout) {
-    case Layout::Three: {
-        double x = 142, y = p.pageHeight() - 3;
-        if (m_drawingBottom && *m_drawingBottom > 282 && m_lastLine < 19) x = 100;
+    const PageFrame f = pageFrame(m_spec.layout);
+    const double bottom = p.pageHeight() - f.footRise;
+    if (m_spec.layout == Layout::Three) {
+        double x = f.footX, y = bottom;
+        if (m_drawingBottom && *m_drawingBottom > f.drawingClearY && m_lastLine < f.drawingClearLines) x = f.footAsideX;
         if (s.SortMode == 3) {
             x = 0;
-            y = 276;
+            y = f.sortedFootY;
         }
-        p.setFontSize(6);
+        p.setFontSize(f.numberSize);
         p.moveTo(x, y);
-        p.printInline(number + QStringLiteral("-   "));
+        p.printInline(number + f.numberTail);
         if (s.EditionCode == QLatin1String("QZ")) {
             if (s.SortMode == 3) {
-                p.setFontSize(4);
-                p.moveTo(0, p.pageHeight() - 3);
+                p.setFontSize(f.sortedDateSize);
+                p.moveTo(0, bottom);
             }
             p.print(today());
         }
-        break;
+        return;
     }
-    case Layout::Two:
-        p.moveTo(143, p.pageHeight() - 3);
-        p.setFontSize(8);
-        p.printInline(number + QStringLiteral("-   "));
-        p.setFontSize(7);
-        p.print(today());
-        break;
-    case Layout::Six:
-        p.moveTo(100, p.pageHeight() - 3);
-        p.setFontSize(8);
-        p.printInline(number + QStringLiteral("-") + QString(15, QLatin1Char(' ')));
-        p.setFontSize(7);
-        p.print(today());
-        break;
-    }
+    p.moveTo(f.footX, bottom);
+    p.setFontSize(f.numberSize);
+    p.printInline(number + f.numberTail);
+    p.setFontSize(f.dateSize);
+    p.print(today());
 }
 
 void BatchPrintJob::pageEnd(bool last)

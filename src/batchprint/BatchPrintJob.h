@@ -1,5 +1,5 @@
 #pragma once
-#include "batchprint/TextRoutines.h"
+#include "batchprint/BatchBlock.h"
 #include "shared/Session.h"
 
 #include <QString>

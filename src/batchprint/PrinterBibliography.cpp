@@ -1,4 +1,5 @@
 #include "batchprint/PrinterBibliography.h"
+#include "batchprint/TextRoutines.h"
 
 namespace tovrin::batchprint {
 

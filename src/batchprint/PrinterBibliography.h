@@ -1,5 +1,5 @@
 #pragma once
-#include "batchprint/TextRoutines.h"
+#include "batchprint/BatchBlock.h"
 #include "jobrunner/Bibliography.h"
 
 #include <QStringList>

@@ -1,10 +1,9 @@
 #pragma once
+#include "batchprint/BatchBlock.h"
+
 #include <QString>
 
 namespace tovrin::batchprint {
-
-// The three batch print windows: three blocks a page (QZAB21), two (QZAB22), six (QZAB212).
-enum class Layout { Three, Two, Six };
 
 // Removes the window's mark-up runs: the hit marks "<H0>" and "</H0>" for two a page; for the
 // others also their broken forms ("<H0", "<H", "</H0", "</H", "</"). A run that an earlier

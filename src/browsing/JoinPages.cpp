@@ -117,7 +117,7 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     if (countOut) *countOut = count;
 
     // The header is the user's text: it is shown, never read as markup.
-    const QString header = shared::escapeHtml(headerText);
+    const QString header = shared::escapeHtmlWithQuotes(headerText);
     QString out;
     // The policy lets the browser run the clip loader and its load handler, nothing of the pages.
     const QStringList code = patentweb::scriptTexts(script);

@@ -18,7 +18,7 @@ const QString kNbsp = QStringLiteral("&nbsp;");
 // Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
 constexpr int kSearchedMembers = 200;
 
-QString esc(const QString& s) { return shared::escapeHtml(s); }
+QString esc(const QString& s) { return shared::escapeHtmlWithQuotes(s); }
 
 // A member text split at its first two "&nbsp;": key, date, title.
 struct MemberParts {

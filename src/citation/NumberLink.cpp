@@ -67,7 +67,7 @@ QString JapaneseFormQuestion(const QString& n)
 QString MakeNumberLink(QString& number, const AskText& ask)
 {
     number = CutKindCode(number);
-    const QString plain = shared::escapeHtml(number);
+    const QString plain = shared::escapeHtmlWithQuotes(number);
     if (!lettersAndDigits(number)) return plain;
     const QString prefix = number.left(2);
     if (prefix == QLatin1String("JP")) {
@@ -81,7 +81,7 @@ QString MakeNumberLink(QString& number, const AskText& ask)
             return plain;
         }
         number = typed;
-        if (!lettersAndDigits(typed)) return shared::escapeHtml(typed);
+        if (!lettersAndDigits(typed)) return shared::escapeHtmlWithQuotes(typed);
         return anchor(espacenetAddress(typed), typed);
     }
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("GB") || prefix == QLatin1String("DE"))

@@ -10,7 +10,7 @@ namespace tovrin::citation {
 
 namespace {
 
-QString pageText(const QString& html) { return shared::escapeHtml(PlainPageText(html)); }
+QString pageText(const QString& html) { return shared::escapeHtmlWithQuotes(PlainPageText(html)); }
 
 QString yearText(int column) { return QString::number(1960 + column); }
 
@@ -97,8 +97,8 @@ QString OwnerNameMarkup(const QString& plainName)
     }
     const QString head = cut < 0 ? shortened : shortened.left(cut);
     const QString rest = cut < 0 ? QString() : shortened.mid(cut);
-    return QStringLiteral("<font size=2><b>") + shared::escapeHtml(head) + QStringLiteral("</b></font><font size=1>") +
-           shared::escapeHtml(rest) + QStringLiteral("</font>");
+    return QStringLiteral("<font size=2><b>") + shared::escapeHtmlWithQuotes(head) + QStringLiteral("</b></font><font size=1>") +
+           shared::escapeHtmlWithQuotes(rest) + QStringLiteral("</font>");
 }
 
 QStringList ReportHeadLines()
@@ -192,7 +192,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
                 if (!answer) {
                     asking = false; // Cancel: no further comments are asked for
                 } else if (!answer->isEmpty()) {
-                    note = QLatin1Char('(') + shared::escapeHtml(*answer) + QLatin1Char(')');
+                    note = QLatin1Char('(') + shared::escapeHtmlWithQuotes(*answer) + QLatin1Char(')');
                     break;
                 }
             }
@@ -202,7 +202,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
     }
     out << cited + QStringLiteral("</font><br>");
     if (!d.notFetched.isEmpty())
-        out << QStringLiteral("<font size=2 color=#cc0000>") + shared::escapeHtml(NotFetchedNote(d.notFetched)) +
+        out << QStringLiteral("<font size=2 color=#cc0000>") + shared::escapeHtmlWithQuotes(NotFetchedNote(d.notFetched)) +
                    QStringLiteral("</font><br>");
     if (!d.cut.empty())
         out << QStringLiteral("<font size=2 color=#cc0000>") +
@@ -258,7 +258,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
         << QStringLiteral("　　　注２．権利者名の異表記は，分析途中に指示があれば同一になっています。<br>")
         << QStringLiteral("　　　注３．権利者名は一部を省略してあります。<br>")
         << QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>");
-    if (!d.skipped.isEmpty()) out << QStringLiteral("　　　") + shared::escapeHtml(SkippedNote(d.skipped)) + QStringLiteral("<br>");
+    if (!d.skipped.isEmpty()) out << QStringLiteral("　　　") + shared::escapeHtmlWithQuotes(SkippedNote(d.skipped)) + QStringLiteral("<br>");
     out << QStringLiteral("　　　　</font>") << QStringLiteral("</font>") << QStringLiteral("</body></html>");
     return out;
 }

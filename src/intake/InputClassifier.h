@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/SharedState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -6,13 +8,12 @@
 
 namespace tovrin::intake {
 
-// Input kinds of the options window.
-enum InputKindValue : int {
-    kBatchInput = 1,     // Morvel batch data, and any input not recognised as a web page
-    kUsBatchInput = 2,   // batch-transfer folder of US document folders (usbij without bij)
-    kPatentWebInput = 3, // saved Patent Web record page
-    kMorvelWebInput = 4, // saved Morvel web result page
-};
+// The input kinds, named where the shared state keeps them.
+using shared::InputKindValue;
+using shared::kBatchInput;
+using shared::kUsBatchInput;
+using shared::kPatentWebInput;
+using shared::kMorvelWebInput;
 
 struct InputClass {
     int inputKind = kBatchInput;

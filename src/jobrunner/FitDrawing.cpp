@@ -23,6 +23,21 @@ FitResult FitDrawing(DrawingSize own, double factor, double boxHeightMm, double 
     return result;
 }
 
+DrawingSize ScaleDrawingIntoBox(const QImage& picture, double boxHeightMm, double boxWidthMm)
+{
+    if (picture.isNull())
+        return {};
+    const double h = picture.height() * 15.0, w = picture.width() * 15.0; // twips
+    double twipsPerMm = w / boxWidthMm;
+    if (h / boxHeightMm > twipsPerMm)
+        twipsPerMm = h / boxHeightMm;
+    if (twipsPerMm < 30)
+        twipsPerMm *= 3;
+    if (twipsPerMm < 50)
+        twipsPerMm *= 2;
+    return {w / twipsPerMm, h / twipsPerMm};
+}
+
 DrawingSize pictureOwnSize(const QImage& picture)
 {
     constexpr double kMmPerPixel = 25.4 / 96.0;

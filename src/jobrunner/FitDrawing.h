@@ -24,6 +24,12 @@ FitResult FitDrawing(DrawingSize own, double factor, double boxHeightMm, double 
 
 inline constexpr int kFitDrawingMaxSteps = 200;
 
+// A picture scaled into a box at one stroke (six a page): the side that reaches the box first
+// fills it, so that the other fits; a small picture, which that would blow up, is held smaller:
+// a scale of under 30 twips a millimetre (more than about twice its own size) is cut to a third,
+// and one still under 50 to a half. Empty for a null picture.
+DrawingSize ScaleDrawingIntoBox(const QImage& picture, double boxHeightMm, double boxWidthMm);
+
 // A picture's own size in millimetres, as an image control takes it: one pixel is 15 twips
 // (96 per inch).
 DrawingSize pictureOwnSize(const QImage& picture);

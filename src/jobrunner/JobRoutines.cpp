@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 
@@ -28,7 +29,6 @@ const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kLeavesOutNotNeeded = QStringLiteral(" (不要除き)");
 const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
-const QString kTaken = QStringLiteral("←処理対象");
 
 // The first item of a mark file's first line, as an item read with comma-split input.
 QString firstItem(const QString& documentFolder)
@@ -51,24 +51,51 @@ bool IsNotNeeded(const QString& documentFolder) { return firstItem(documentFolde
 bool SelectionTakes(int printSelection, bool notNeeded)
 {
     switch (printSelection) {
-    case 2: return !notNeeded;
-    case 3: return notNeeded;
+    case shared::kSelectNeeded: return !notNeeded;
+    case shared::kSelectNotNeeded: return notNeeded;
     default: return true;
     }
+}
+
+bool SelectionByMark(int printSelection)
+{
+    return printSelection == shared::kSelectNeeded || printSelection == shared::kSelectNotNeeded;
 }
 
 QString SelectionSuffix(int printSelection)
 {
     switch (printSelection) {
-    case 2: return kLeavesOutNotNeeded;
-    case 3: return kOnlyNotNeeded;
+    case shared::kSelectNeeded: return kLeavesOutNotNeeded;
+    case shared::kSelectNotNeeded: return kOnlyNotNeeded;
     default: return {};
     }
 }
 
+QStringList SelectionCountLines(int itemCount, int notNeeded, int printSelection, const CountLinesForm& form)
+{
+    auto number = [&](int n) { return form.plainNumbers ? shared::numberText(n) : shared::printedNumber(n); };
+    return {form.allLabel + form.allNumber.value_or(number(itemCount)) +
+                (printSelection == shared::kSelectAll ? form.allMarkGap + form.mark : QString()),
+            QStringLiteral("　必要=") + number(itemCount - notNeeded) +
+                (printSelection == shared::kSelectNeeded ? form.mark : QString()),
+            QStringLiteral("　不要=") + number(notNeeded) +
+                (printSelection == shared::kSelectNotNeeded ? form.mark : QString())};
+}
+
+void PrintMarginCounts(platform::Printer& p, int itemCount, int notNeeded)
+{
+    p.setFontSize(6);
+    p.moveTo(3, 270);
+    p.print(QStringLiteral("全件=") + shared::printedNumber(itemCount));
+    p.moveTo(3, 273);
+    p.print(QStringLiteral("必要=") + shared::printedNumber(itemCount - notNeeded));
+    p.moveTo(3, 276);
+    p.print(QStringLiteral("不要=") + shared::printedNumber(notNeeded));
+}
+
 bool SelectionTakes(int printSelection, const QString& documentFolder)
 {
-    return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, IsNotNeeded(documentFolder));
+    return !SelectionByMark(printSelection) ? true : SelectionTakes(printSelection, IsNotNeeded(documentFolder));
 }
 
 NotNeededMarks NotNeededMarks::read(const shared::SharedState& state) { return read(tableFolders(state)); }
@@ -119,7 +146,7 @@ bool NotNeededMarks::isNotNeeded(const QString& documentFolder) const
 
 bool NotNeededMarks::takes(int printSelection, const QString& documentFolder) const
 {
-    return printSelection != 2 && printSelection != 3 ? true : SelectionTakes(printSelection, isNotNeeded(documentFolder));
+    return !SelectionByMark(printSelection) ? true : SelectionTakes(printSelection, isNotNeeded(documentFolder));
 }
 
 int CountNotNeededDocuments(const shared::SharedState& state) { return NotNeededMarks::read(state).count(); }
@@ -127,8 +154,8 @@ int CountNotNeededDocuments(const shared::SharedState& state) { return NotNeeded
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
 {
     switch (printSelection) {
-    case 2: return notNeeded;
-    case 3: return itemCount - notNeeded;
+    case shared::kSelectNeeded: return notNeeded;
+    case shared::kSelectNotNeeded: return itemCount - notNeeded;
     default: return 0;
     }
 }
@@ -170,18 +197,15 @@ void SayFolderNumberError(Session& session)
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
 {
-    const QString code = s.OutputModeCode;
-    const bool fileCode = code >= QLatin1String("5") && code <= QLatin1String("8");
+    const OutputMeaning& code = OutputMeaningOf(s.OutputModeCode);
     QStringList lines;
     lines << QString();
-    if (code == QLatin1String("3")) lines << QStringLiteral("プリント形式；６件/頁（図なし）");
-    if (fileCode) lines << QStringLiteral("処理形式；ファイル出力");
+    if (code.compact) lines << QStringLiteral("プリント形式；６件/頁（図なし）");
+    if (code.listFile()) lines << QStringLiteral("処理形式；ファイル出力");
     lines << QString();
     lines << QStringLiteral("ヘッダー＝") + s.HeaderText;
-    lines << QStringLiteral("全件数＝") + shared::printedNumber(s.ItemCount) + (s.PrintSelection == 1 ? kTaken : QString());
-    lines << QStringLiteral("　必要=") + shared::printedNumber(s.ItemCount - notNeeded) + (s.PrintSelection == 2 ? kTaken : QString());
-    lines << QStringLiteral("　不要=") + shared::printedNumber(notNeeded) + (s.PrintSelection == 3 ? kTaken : QString());
-    if (code != QLatin1String("1")) lines << QString();
+    lines << SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, {kTaken});
+    if (!code.threeWithoutDrawings) lines << QString();
     lines << QStringLiteral("注．処理時間；１件当たり数秒");
     lines << QString();
     lines << QStringLiteral("出力順序=") + s.OutputOrderText;
@@ -247,14 +271,8 @@ void PrintPageHeader(platform::Printer& p, const PageHeader& h)
         p.setFont({kMincho, 9});
     }
     p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
-    if (h.printSelection == 2 || h.printSelection == 3) {
-        p.setFontSize(6);
-        p.moveTo(3, 270);
-        p.print(QStringLiteral("全件=") + shared::printedNumber(h.itemCount));
-        p.moveTo(3, 273);
-        p.print(QStringLiteral("必要=") + shared::printedNumber(h.itemCount - h.notNeeded));
-        p.moveTo(3, 276);
-        p.print(QStringLiteral("不要=") + shared::printedNumber(h.notNeeded));
+    if (SelectionByMark(h.printSelection)) {
+        PrintMarginCounts(p, h.itemCount, h.notNeeded);
         p.setFontSize(9);
     }
 }

@@ -24,13 +24,34 @@ inline const QString kMarkFileName = QStringLiteral("check.txt");
 // as every file of a document folder) is "1" (not needed). A missing or unreadable file, or any
 // other item, is a needed document.
 bool IsNotNeeded(const QString& documentFolder);
-// Whether a job with this PrintSelection takes the document: 1 (or any other value) all,
-// 2 all but the not-needed, 3 only the not-needed.
+// Whether a job with this PrintSelection (a shared::PrintSelectionValue) takes the document:
+// kSelectNeeded all but the not-needed, kSelectNotNeeded only the not-needed, any other value all.
 bool SelectionTakes(int printSelection, const QString& documentFolder);
 bool SelectionTakes(int printSelection, bool notNeeded);
-// What the heads and list titles add after the order text: " (不要除き)" for 2, " (不要のみ)"
-// for 3, nothing for any other selection.
+// Whether the selection leaves documents out by their mark (kSelectNeeded or kSelectNotNeeded).
+bool SelectionByMark(int printSelection);
+// What the heads and list titles add after the order text: " (不要除き)" for kSelectNeeded,
+// " (不要のみ)" for kSelectNotNeeded, nothing for any other selection.
 QString SelectionSuffix(int printSelection);
+
+// The marks behind the summary's count line that the selection takes.
+inline const QString kTaken = QStringLiteral("←処理対象");
+inline const QString kPrintMark = QStringLiteral("←プリント");
+// How a window writes its count lines.
+struct CountLinesForm {
+    QString mark;                                  // behind the line the selection takes
+    QString allLabel = QStringLiteral("全件数＝");
+    bool plainNumbers = false;                     // numbers without printedNumber's sign blank
+    std::optional<QString> allNumber;              // the first line's count as given (per folder)
+    QString allMarkGap;                            // before the first line's mark
+};
+// The summary's count lines: all documents, "　必要=" the needed and "　不要=" the not-needed;
+// the mark goes behind the line of the selection (kSelectAll, kSelectNeeded, kSelectNotNeeded)
+// and behind none for any other value.
+QStringList SelectionCountLines(int itemCount, int notNeeded, int printSelection, const CountLinesForm& form);
+// The counts of a job that takes a part (SelectionByMark) in the page's left margin: "全件=",
+// "必要=", "不要=" at 3 mm, one under the other from 270 mm, in 6 pt (the type size is left so).
+void PrintMarginCounts(platform::Printer& printer, int itemCount, int notNeeded);
 
 // The not-needed marks of the documents of folder 1 of the document table (1..ItemCount), each
 // mark file read once for a whole job.
@@ -59,7 +80,8 @@ private:
 // --- Before the run ----------------------------------------------------------------------------
 // Documents of folder 1 of the document table (1..ItemCount) that are marked not needed.
 int CountNotNeededDocuments(const shared::SharedState& state);
-// Documents the selection leaves out: 0 for 1, notNeeded for 2, ItemCount − notNeeded for 3.
+// Documents the selection leaves out: notNeeded for kSelectNeeded, ItemCount − notNeeded for
+// kSelectNotNeeded, else none.
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // The first document folder (folder 1, 1..ItemCount) whose own name, the last part of its path,
 // is shorter than eight characters or whose last eight characters compare above "99999999": a
@@ -105,7 +127,7 @@ QString ProgressText(int done, int total, const QString& label = kProgressLabel)
 // --- Page head and foot ----------------------------------------------------------------------------
 struct PageHeader {
     QString orderText;       // OutputOrderText
-    int printSelection = 1;  // adds " (不要除き)" for 2, " (不要のみ)" for 3 and the counts in the margin
+    int printSelection = shared::kSelectAll; // adds SelectionSuffix and, by mark, the margin counts
     QString productTitle;
     QString versionText;
     QString sourceText = QStringLiteral(" for Morvel");

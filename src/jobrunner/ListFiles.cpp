@@ -34,7 +34,7 @@ QString ListOutputPath(const QString& outputFileName, const QString& dataFolder,
     QString path;
     if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
     else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
-    if (outputModeCode == QLatin1String("5")) {
+    if (OutputMeaningOf(outputModeCode).list == ListKind::Word) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
     }
@@ -87,7 +87,7 @@ QString DateColumn(const BibliographicRecord& r)
 
 ListFiles::ListFiles(Session& session, QString outputModeCode, int documentCount)
     : m_session(session), m_code(std::move(outputModeCode)), m_documentCount(documentCount),
-      m_word(m_code == QLatin1String("5")), m_html(m_code == QLatin1String("8")),
+      m_list(OutputMeaningOf(m_code).list), m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html),
       m_table(m_html && (session.state.ListFileKind == 2 || session.state.ListFileKind == 3))
 {
 }
@@ -166,7 +166,7 @@ bool ListFiles::open()
                   QStringLiteral("】");
     if (!m_word) writeLine(header);
     if (m_html) writeLine(QStringLiteral("<BR>"));
-    if ((m_code == QLatin1String("7") || m_html) && !m_table)
+    if ((m_list == ListKind::Rows || m_html) && !m_table)
         writeLine(QStringLiteral("　注．２行目は，題名；分野（または要約，手段）が書かれています。"));
     if (m_html) {
         writeLine(QStringLiteral("<BR>"));
@@ -200,7 +200,7 @@ bool ListFiles::open()
 QString ListFiles::documentLink(const QString& server, const QString& key, bool published, bool target) const
 {
     (void)published;
-    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtml(key) +
+    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtmlWithQuotes(key) +
            QStringLiteral("/sel.htm-*OFFLINE") + Q + (target ? QStringLiteral(" target=") + Q + QStringLiteral("_blank") + Q : QString()) +
            QLatin1Char('>');
 }
@@ -209,7 +209,7 @@ QString ListFiles::numberCell(const QString& listNumber) const
 {
     const auto& s = m_session.state;
     const DocumentKeyParts key = MakeDocumentKey(listNumber);
-    const QString number = shared::escapeHtmlText(listNumber);
+    const QString number = shared::escapeHtmlKeepingQuotes(listNumber);
     const bool published = isPublished(listNumber);
     if (s.ServerChoice != 0) {
         // The chosen server: the second one when only the second is used.
@@ -237,7 +237,7 @@ void ListFiles::writeSections(const SectionResult& sections)
 void ListFiles::document(const ListDocument& doc)
 {
     ++m_documentsWritten;
-    if (m_code == QLatin1String("5") || m_code == QLatin1String("6")) wordOrTextDocument(doc);
+    if (m_word || m_list == ListKind::Text) wordOrTextDocument(doc);
     else listDocument(doc);
 }
 
@@ -277,7 +277,7 @@ void ListFiles::listDocument(const ListDocument& doc)
     const QString numberText = m_html ? numberCell(listNumber) : listNumber;
     const QString applicants = ApplicantColumn(r.Applicants);
     const QString ipc = IpcColumn(r.IpcText);
-    auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlText(t) : t; };
+    auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlKeepingQuotes(t) : t; };
 
     if (!m_table) {
         const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') + numberText +
@@ -323,7 +323,7 @@ void ListFiles::listDocument(const ListDocument& doc)
 bool ListFiles::close()
 {
     const auto& s = m_session.state;
-    if (m_code == QLatin1String("6") || m_code == QLatin1String("7")) {
+    if (m_list == ListKind::Text || m_list == ListKind::Rows) {
         writeLine(QString());
         writeLine(kEndOfData + s.ProductTitle);
     } else if (m_html) {

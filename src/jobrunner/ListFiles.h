@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/SectionExtractor.h"
 #include "platform/SaveFileWriter.h"
 #include "shared/Session.h"
@@ -27,7 +28,7 @@ inline const QString kWordCreateError = QStringLiteral("★エラー･･･Wor
 // Where a name that holds a folder puts the list: the job runner's lists take it as given; the
 // Morvel pages' lists only ever go under DataFolder, with the name's last part.
 enum class ListPlacement { AsGiven, InDataFolder };
-// The list file's full path: a bare name goes into DataFolder; code "5" turns ".TXT" into ".doc".
+// The list file's full path: a bare name goes into DataFolder; a Word list turns ".TXT" into ".doc".
 QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
                        ListPlacement placement = ListPlacement::AsGiven);
 // Columns of the list lines and the HTML table.
@@ -45,7 +46,7 @@ struct ListDocument {
     SectionLoader sections;
 };
 
-// The list files of codes "5" (Word), "6" and "7" (text) and "8" (HTML list or table), written
+// The list files (Word, text, rows, and HTML list or table; see ListKind), written
 // in CP932 with CR LF. A text file is written beside its place and put there whole by close();
 // an aborted or failed job leaves no half-written list under the output name.
 class ListFiles {
@@ -75,6 +76,7 @@ private:
     Session& m_session;
     QString m_code;
     int m_documentCount;
+    ListKind m_list;
     bool m_word, m_html, m_table;
     QString m_path;
     QString m_error;

@@ -7,6 +7,11 @@ namespace tovrin::jobrunner {
 
 namespace {
 
+using shared::kBatchInput;
+using shared::kMorvelWebInput;
+using shared::kPatentWebInput;
+using shared::kUsBatchInput;
+
 QStringList codes(std::initializer_list<const char*> list)
 {
     QStringList out;
@@ -32,38 +37,38 @@ const std::vector<OutputRoute>& OutputRoutes()
     using R = RunnerOutputKind;
     static const std::vector<OutputRoute> table = {
         // Patent Web pages: the tests follow one another; a window that keeps the job ends the program.
-        row(3, codes({"14"}), W::ProcessedInput, S::First, QStringLiteral("PatWeb3K"), O::Show, A::Next),
-        row(3, codes({"8"}), W::ProcessedInput, S::First, QStringLiteral("PatWeb3K"), O::Show, A::Next),
-        row(3, codes({"8"}), W::Always, S::First, QStringLiteral("PatWebF"), O::Show, A::Next),
-        row(3, codes({"41"}), W::Always, S::First, QStringLiteral("PatWeb1"), O::Show, A::Next),
-        row(3, codes({"2"}), W::Always, S::First, QStringLiteral("PatWeb2"), O::Show, A::Next),
-        row(3, codes({"14"}), W::Always, S::First, QStringLiteral("PatWeb3"), O::Show, A::Next),
-        row(3, codes({"PWCit"}), W::Always, S::First, QStringLiteral("PWCit"), O::Show, A::HandOver),
-        row(3, codes({"PwFam"}), W::Always, S::First, QStringLiteral("PwFam"), O::Show, A::HandOver),
-        row(3, {}, W::Always, S::First, {}, O::None, A::End, kEndPatentWeb),
+        row(kPatentWebInput, codes({"14"}), W::ProcessedInput, S::First, QStringLiteral("PatWeb3K"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"8"}), W::ProcessedInput, S::First, QStringLiteral("PatWeb3K"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"8"}), W::Always, S::First, QStringLiteral("PatWebF"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"41"}), W::Always, S::First, QStringLiteral("PatWeb1"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"2"}), W::Always, S::First, QStringLiteral("PatWeb2"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"14"}), W::Always, S::First, QStringLiteral("PatWeb3"), O::Show, A::Next),
+        row(kPatentWebInput, codes({"PWCit"}), W::Always, S::First, QStringLiteral("PWCit"), O::Show, A::HandOver),
+        row(kPatentWebInput, codes({"PwFam"}), W::Always, S::First, QStringLiteral("PwFam"), O::Show, A::HandOver),
+        row(kPatentWebInput, {}, W::Always, S::First, {}, O::None, A::End, kEndPatentWeb),
         // Saved Morvel web pages: QzpWeb3 does every code QzpWeb1 does not.
-        row(4, codes({"41", "42"}), W::Always, S::First, QStringLiteral("QzpWeb1"), O::Show, A::Next),
-        row(4, {}, W::Always, S::First, QStringLiteral("QzpWeb3"), O::Show, A::End, kEndMorvelWeb),
+        row(kMorvelWebInput, codes({"41", "42"}), W::Always, S::First, QStringLiteral("QzpWeb1"), O::Show, A::Next),
+        row(kMorvelWebInput, {}, W::Always, S::First, QStringLiteral("QzpWeb3"), O::Show, A::End, kEndMorvelWeb),
         // US batch data: the US job window's codes.
-        row(2, codes({"3", "5", "6", "7", "8", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
-        row(2, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput, R::None, true),
+        row(kUsBatchInput, codes({"3", "5", "6", "7", "8", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
+        row(kUsBatchInput, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput, R::None, true),
         // Batch data: the hand-overs that need no sort …
-        row(1, {}, W::WordDataReopened, S::First, QStringLiteral("QzpWebWDbun"), O::Show, A::HandOver),
-        row(1, codes({"51"}), W::Always, S::First, QStringLiteral("QZTOKEI1"), O::Show, A::Return, kEndStatistics),
-        row(1, codes({"8"}), W::FilesPerPatent, S::Prepared, QStringLiteral("HTMLBrws"), O::Load, A::HandOver),
+        row(kBatchInput, {}, W::WordDataReopened, S::First, QStringLiteral("QzpWebWDbun"), O::Show, A::HandOver),
+        row(kBatchInput, codes({"51"}), W::Always, S::First, QStringLiteral("QZTOKEI1"), O::Show, A::Return, kEndStatistics),
+        row(kBatchInput, codes({"8"}), W::FilesPerPatent, S::Prepared, QStringLiteral("HTMLBrws"), O::Load, A::HandOver),
         // … the runner's own outputs …
-        row(1, codes({"1", "3", "31"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::Printed),
-        row(1, codes({"5", "6", "7", "8"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::List),
+        row(kBatchInput, codes({"1", "3", "31"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::Printed),
+        row(kBatchInput, codes({"5", "6", "7", "8"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::List),
         // … and the job windows.
-        row(1, codes({"11", "12", "13", "14", "15", "16"}), W::Always, S::Sorted, QStringLiteral("QZAB21"), O::LoadThenShow, A::End,
+        row(kBatchInput, codes({"11", "12", "13", "14", "15", "16"}), W::Always, S::Sorted, QStringLiteral("QZAB21"), O::LoadThenShow, A::End,
          kEndThreePerPage),
-        row(1, codes({"21", "22"}), W::Always, S::Sorted, QStringLiteral("QZAB22"), O::LoadThenShow, A::End, kEndTwoPerPage),
-        row(1, codes({"212"}), W::Always, S::Sorted, QStringLiteral("QZAB212"), O::LoadThenShow, A::End, kEndSixPerPage),
+        row(kBatchInput, codes({"21", "22"}), W::Always, S::Sorted, QStringLiteral("QZAB22"), O::LoadThenShow, A::End, kEndTwoPerPage),
+        row(kBatchInput, codes({"212"}), W::Always, S::Sorted, QStringLiteral("QZAB212"), O::LoadThenShow, A::End, kEndSixPerPage),
         // The viewer stays open and in charge until the user closes it.
-        row(1, codes({"41", "42"}), W::Always, S::Sorted, QStringLiteral("QZAB24"), O::Load, A::HandOverWhileLoaded, kEndViewer),
-        row(1, {}, W::Always, S::Sorted, {}, O::None, A::End, QString(), R::None, true),
+        row(kBatchInput, codes({"41", "42"}), W::Always, S::Sorted, QStringLiteral("QZAB24"), O::Load, A::HandOverWhileLoaded, kEndViewer),
+        row(kBatchInput, {}, W::Always, S::Sorted, {}, O::None, A::End, QString(), R::None, true),
         // Any other input kind.
-        row(0, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput),
+        row(kOtherInput, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput),
     };
     return table;
 }
@@ -85,20 +90,59 @@ bool OutputRoute::takes(const shared::SharedState& s) const
     return codes.isEmpty() || codes.contains(RouteCode(s));
 }
 
-int RouteInputKind(int inputKind) { return inputKind >= 1 && inputKind <= 4 ? inputKind : 0; }
+int RouteInputKind(int inputKind) { return inputKind >= kBatchInput && inputKind <= kMorvelWebInput ? inputKind : kOtherInput; }
 
 QString RouteCode(const shared::SharedState& s)
 {
-    return s.InputKind == 1 ? QString::number(shared::leniantInt(s.OutputModeCode)) : s.OutputModeCode;
+    return s.InputKind == kBatchInput ? QString::number(shared::leniantInt(s.OutputModeCode)) : s.OutputModeCode;
 }
 
 RunnerOutputKind RunnerOutputFor(const QString& outputModeCode)
 {
     const QString code = QString::number(shared::leniantInt(outputModeCode));
     for (const auto& r : OutputRoutes())
-        if (r.inputKind == 1 && r.open == RouteOpen::Runner && r.codes.contains(code)) return r.output;
+        if (r.inputKind == kBatchInput && r.open == RouteOpen::Runner && r.codes.contains(code)) return r.output;
     return RunnerOutputKind::None;
 }
+
+const OutputMeaning& OutputMeaningOf(const QString& code)
+{
+    struct Entry {
+        const char* code;
+        OutputMeaning meaning;
+    };
+    auto list = [](ListKind kind) {
+        OutputMeaning m;
+        m.list = kind;
+        return m;
+    };
+    auto with = [](bool OutputMeaning::*flag) {
+        OutputMeaning m;
+        m.*flag = true;
+        return m;
+    };
+    static const Entry table[] = {
+        {"1", with(&OutputMeaning::threeWithoutDrawings)},
+        {"3", with(&OutputMeaning::compact)},
+        {"5", list(ListKind::Word)},
+        {"6", list(ListKind::Text)},
+        {"7", list(ListKind::Rows)},
+        {"8", list(ListKind::Html)},
+        {"14", with(&OutputMeaning::claimsAfterAbstract)},
+        {"15", with(&OutputMeaning::fieldFromDescription)},
+        {"16", with(&OutputMeaning::meansOnlyWithRoom)},
+        {"41", with(&OutputMeaning::onePerPage)},
+        {"42", with(&OutputMeaning::allClaims)},
+    };
+    static const OutputMeaning none;
+    for (const auto& e : table)
+        if (code == QLatin1String(e.code)) return e.meaning;
+    return none;
+}
+
+const OutputMeaning& OutputMeaningOf(const shared::SharedState& s) { return OutputMeaningOf(RouteCode(s)); }
+
+int OutputCodeNumber(const shared::SharedState& s) { return shared::leniantInt(s.OutputModeCode); }
 
 const OutputRoute* FirstRouteFor(const shared::SharedState& s)
 {

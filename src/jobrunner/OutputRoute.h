@@ -1,12 +1,10 @@
 #pragma once
+#include "shared/SharedState.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
-
-namespace tovrin::shared {
-struct SharedState;
-}
 
 namespace tovrin::jobrunner {
 
@@ -28,6 +26,9 @@ inline const QString kEndPath = QStringLiteral("910"); // the runner's own outpu
 
 // The end message's first line when no row of the input kind takes the code.
 inline const QString kUnknownCode = QStringLiteral("★プリント形式エラー･･･出力コード「%1」は処理できません");
+
+// The rows of any input kind the table does not name.
+inline constexpr int kOtherInput = 0;
 
 enum class RouteWhen {
     Always,
@@ -56,7 +57,7 @@ enum class RouteAfter {
 enum class RunnerOutputKind { None, Printed, List };
 
 struct OutputRoute {
-    int inputKind;      // 1 batch, 2 US batch, 3 Patent Web pages, 4 saved Morvel pages, 0 any other
+    int inputKind;      // a shared::InputKindValue, or kOtherInput
     QStringList codes;  // the codes the row takes (batch data by number); empty: every code
     RouteWhen when = RouteWhen::Always;
     RouteStage stage = RouteStage::First;
@@ -73,13 +74,46 @@ struct OutputRoute {
 
 // Every row, in the order the runner walks them.
 const std::vector<OutputRoute>& OutputRoutes();
-// The input kind the table knows the state's InputKind as (0 for any other).
+// The input kind the table knows the state's InputKind as (kOtherInput for any other).
 int RouteInputKind(int inputKind);
-// The code as the rows of the state's input kind compare it: batch data by the number of the code
-// (OutputFormat), the others by its text.
+// The code as the rows of the state's input kind compare it: batch data by the number of the code,
+// the others by its text.
 QString RouteCode(const shared::SharedState& state);
 // The runner's own output for a batch code, None when the code is done elsewhere.
 RunnerOutputKind RunnerOutputFor(const QString& outputModeCode);
+// What an output-mode code asks of the job that does it, wherever that is: the one place that
+// reads a code's meaning (the options window stores the code, the rows above route it).
+enum class ListKind {
+    None,
+    Word, // "5": a Word document, one document a page with its front drawing
+    Text, // "6": a text list of the documents' head lines and sections
+    Rows, // "7": a text list of one row a document and a note line
+    Html, // "8": the rows as an HTML page with links
+};
+
+struct OutputMeaning {
+    ListKind list = ListKind::None;
+    bool compact = false;               // "3": six documents' heads a page, no drawing
+    bool threeWithoutDrawings = false;  // "1": three a page of the runner, no drawing
+    bool claimsAfterAbstract = false;   // "14": three a page prints the claims behind the abstract
+    bool fieldFromDescription = false;  // "15": three a page reads the field from the description
+    bool meansOnlyWithRoom = false;     // "16": a long abstract is followed by the drawing, not the means
+    bool onePerPage = false;            // "41": the viewer, one document and one drawing a page
+    bool allClaims = false;             // "42": every claim and every drawing
+
+    bool listFile() const { return list != ListKind::None; }
+    // The list's documents take two rows of a table or page: a row and its note line.
+    bool rows() const { return list == ListKind::Rows || list == ListKind::Html; }
+};
+
+// The meaning of a code as it is stored ("5", "212", "PwFam"); a code the table does not know
+// asks for nothing of the above.
+const OutputMeaning& OutputMeaningOf(const QString& outputModeCode);
+// The meaning of the state's code as its input kind's rows compare it (RouteCode).
+const OutputMeaning& OutputMeaningOf(const shared::SharedState& state);
+// The code's number as the job windows show it ("(Fmt=41)"): its leading digits, 0 without.
+int OutputCodeNumber(const shared::SharedState& state);
+
 // The first row of the input kind that takes the code in this state once every window it opens
 // comes back as not keeping the job is left aside: the row that does the job in a normal run.
 const OutputRoute* FirstRouteFor(const shared::SharedState& state);

@@ -1,4 +1,5 @@
 #include "jobrunner/PrintedAbstracts.h"
+#include "jobrunner/OutputRoute.h"
 
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
@@ -69,7 +70,7 @@ PrintedAbstracts::PrintedAbstracts(platform::Printer& printer, QString outputMod
                                    QString bulletGlyph, Frame frame, int* pageNo)
     : m_printer(printer), m_code(std::move(outputModeCode)), m_initialViewClaims(initialViewClaims),
       m_bullet(std::move(bulletGlyph)), m_frame(std::move(frame)), m_pageNo(pageNo),
-      m_compact(m_code == QLatin1String("3"))
+      m_compact(OutputMeaningOf(m_code).compact)
 {
 }
 

@@ -31,7 +31,7 @@ struct PrintedDocument {
     SectionLoader sections;
 };
 
-// The pages of codes "1" and "31" (three blocks a page) and "3" (compact lines) on the printer.
+// The runner's printed pages (three blocks a page, or the compact lines) on the printer.
 // The page head and foot come from the caller, which knows the job; a page is started at the
 // first document after a page end, and ended when it is full or at finish().
 class PrintedAbstracts {

@@ -46,7 +46,6 @@ void RunnerJob::run()
     auto& s = m_s.state;
     m_s.io.windows.show(kRunnerWindow);
     m_view.clearSurface();
-    s.OutputFormat = shared::leniantInt(s.OutputModeCode);
 
     const int kind = RouteInputKind(s.InputKind);
     RouteStage reached = RouteStage::First;
@@ -102,7 +101,7 @@ bool RunnerJob::follow(const OutputRoute& r)
         endJob(code);
         return true;
     }
-    if (s.InputKind == 1) m_view.showEndButton(kFormatError);
+    if (s.InputKind == shared::kBatchInput) m_view.showEndButton(kFormatError);
     m_endCode = code;
     endWithMessage(kUnknownCode.arg(s.OutputModeCode) + QLatin1Char('\n') + kRunnerEndPrefix + code);
     return true;

@@ -9,7 +9,7 @@
 
 namespace tovrin::jobrunner {
 
-// One of the job runner's own outputs ("1", "3", "31" printed; "5" Word, "6"/"7" text, "8" HTML),
+// One of the job runner's own outputs (RunnerOutputKind: printed pages or a list file),
 // fed by the runner's document loop in sort order.
 class RunnerOutput {
 public:

@@ -1,4 +1,5 @@
 #include "jobrunner/SectionExtractor.h"
+#include "jobrunner/OutputRoute.h"
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/Cp932.h"
@@ -29,11 +30,11 @@ QString stripHeadingTags(QString text)
 
 enum class Family { Print3, Print6, List56, List78 };
 
-Family familyOf(const QString& code)
+Family familyOf(const OutputMeaning& code)
 {
-    if (code == QLatin1String("3")) return Family::Print6;
-    if (code == QLatin1String("5") || code == QLatin1String("6")) return Family::List56;
-    if (code == QLatin1String("7") || code == QLatin1String("8")) return Family::List78;
+    if (code.compact) return Family::Print6;
+    if (code.rows()) return Family::List78;
+    if (code.listFile()) return Family::List56;
     return Family::Print3;
 }
 
@@ -82,8 +83,8 @@ bool paragraphMarkWithin(const QString& line, int n)
 class Extractor {
 public:
     Extractor(const SectionInput& in, const SectionLoader& load)
-        : m_in(in), m_load(load), m_family(familyOf(in.outputModeCode)),
-          m_html(in.outputModeCode == QLatin1String("8")), m_table(in.listFileKind == 2 || in.listFileKind == 3)
+        : m_in(in), m_load(load), m_family(familyOf(OutputMeaningOf(in.outputModeCode))),
+          m_html(OutputMeaningOf(in.outputModeCode).list == ListKind::Html), m_table(in.listFileKind == 2 || in.listFileKind == 3)
     {
         m_result.roomLine = in.roomLine;
         m_result.roomColumn = in.roomColumn;
@@ -140,10 +141,10 @@ private:
 
     QString titled(const QString& sentence) const
     {
-        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlText(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlText(sentence);
+        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlKeepingQuotes(sentence);
         return m_in.title + S(u"；") + sentence;
     }
-    QString listText(const QString& text) const { return m_html ? shared::escapeHtmlText(text) : text; }
+    QString listText(const QString& text) const { return m_html ? shared::escapeHtmlKeepingQuotes(text) : text; }
 
     // Next room line; false when the room is full.
     bool advanceRoom()

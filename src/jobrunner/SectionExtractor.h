@@ -22,8 +22,8 @@ SectionLoader folderSectionLoader(const QString& folder);
 
 // What the extraction needs of the document and the layout it continues.
 struct SectionInput {
-    QString outputModeCode;    // "1", "31", "3", "5", "6", "7", "8"
-    int listFileKind = 0;      // 2 or 3: the HTML table (code "8")
+    QString outputModeCode;    // one of the runner's own outputs: the layout or list it continues
+    int listFileKind = 0;      // 2 or 3: the HTML list as a table
     QString title;             // Title of the bibliographic record
     QString patentNumber;      // PatentNumber: claims are printed for registered documents
     int initialViewClaims = 0; // 2: claims are printed first
@@ -31,7 +31,7 @@ struct SectionInput {
     // Three-a-page room after the title: line 0..21, column 0 or 1.
     int roomLine = 0;
     int roomColumn = 0;
-    // Compact page line after the title ("3").
+    // Compact page line after the title.
     int compactLine = 0;
 };
 
@@ -61,7 +61,7 @@ struct SectionResult {
 
 // Reads the document's claims, field, abstract and means as the code's family needs them,
 // filters and trims their lines, and returns the pieces to print or the lines to write.
-// A missing section file leaves its section out. Texts of the lines written for code "8"
+// A missing section file leaves its section out. Texts of the lines written for the HTML list
 // are HTML-escaped; the mark-up around them is the list's own.
 SectionResult ExtractSections(const SectionInput& input, const SectionLoader& load);
 

@@ -62,31 +62,23 @@ QString resolveOutputPath(const QString& dataFolder, const QString& name)
 UsJob::UsJob(Session& session, UsJobView& view) : m_s(session), m_view(view) {}
 UsJob::~UsJob() = default;
 
-QString UsJob::usFrameCode() const
-{
-    switch (m_kind) {
-    case Kind::TextList: return QStringLiteral("6");
-    case Kind::RowList: return QStringLiteral("7");
-    case Kind::HtmlList: return QStringLiteral("8");
-    default: return m_code;
-    }
-}
-
 void UsJob::run()
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    m_code = st.OutputModeCode;
-    if (m_code == QStringLiteral("3")) m_kind = Kind::Compact;
-    else if (m_code == QStringLiteral("5")) m_kind = Kind::Word;
-    else if (m_code == QStringLiteral("6")) m_kind = Kind::TextList;
-    else if (m_code == QStringLiteral("7")) m_kind = Kind::RowList;
-    else if (m_code == QStringLiteral("8")) m_kind = Kind::HtmlList;
-    else m_kind = Kind::Form;
+    const OutputMeaning& code = OutputMeaningOf(st.OutputModeCode);
+    m_list = code.list;
+    switch (code.list) {
+    case ListKind::Word: m_kind = Kind::Word; break;
+    case ListKind::Text: m_kind = Kind::TextList; break;
+    case ListKind::Rows: m_kind = Kind::RowList; break;
+    case ListKind::Html: m_kind = Kind::HtmlList; break;
+    case ListKind::None: m_kind = code.compact ? Kind::Compact : Kind::Form; break;
+    }
 
     // 1. Start.
     m_view.clearSurface();
-    st.PrintSelection = 1;
+    st.PrintSelection = shared::kSelectAll;
     m_view.writeLine({});
     m_view.writeLine({});
     if (printed()) {
@@ -163,14 +155,14 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine(QStringLiteral("ヘッダー＝") + st.HeaderText);
     m_view.writeLine({});
     m_view.writeLine({});
-    m_view.writeLine(QStringLiteral("全件数＝") + num(st.ItemCount) + QStringLiteral("←処理対象"));
-    m_view.writeLine(QStringLiteral("　必要=") + num(st.ItemCount - unneeded));
-    m_view.writeLine(QStringLiteral("　不要=") + num(unneeded));
-    if (QString::compare(st.OutputModeCode, QStringLiteral("2")) > 0) {
+    // The US job takes every document.
+    for (const QString& line : SelectionCountLines(st.ItemCount, unneeded, shared::kSelectAll, {kTaken})) m_view.writeLine(line);
+    // The three-a-page form reads and prints every drawing; the others take a second or so.
+    if (m_kind == Kind::Form) {
+        m_view.writeLine(QStringLiteral("注．処理時間；１件当たり数秒"));
+    } else {
         m_view.writeLine({});
         m_view.writeLine(QStringLiteral("注．処理時間；１件当たり１秒程度"));
-    } else {
-        m_view.writeLine(QStringLiteral("注．処理時間；１件当たり数秒"));
     }
     m_view.writeLine({});
     m_view.writeLine(QStringLiteral("出力順序=") + usOrderText(st.OutputOrder));
@@ -210,7 +202,7 @@ void UsJob::setUpOutput()
     if (!listFile()) return;
     m_listPath = resolveOutputPath(st.DataFolder, st.OutputFileName);
     m_listOpen = true;
-    m_listLines = usListHeadLines(usFrameCode(), m_frame);
+    m_listLines = usListHeadLines(m_list, m_frame);
 }
 
 void UsJob::writeOut(const QString& line)
@@ -535,7 +527,7 @@ void UsJob::endPage()
 
 void UsJob::closeOutput()
 {
-    if (m_listOpen) m_listLines << usListTailLines(usFrameCode(), m_frame);
+    if (m_listOpen) m_listLines << usListTailLines(m_list, m_frame);
 }
 
 void UsJob::finish(bool ran)

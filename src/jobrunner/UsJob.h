@@ -34,8 +34,8 @@ inline const QString kUsJobWindow = QStringLiteral("QZUS2");
 inline const QString kUsEndMessage = QStringLiteral("終了 (QZUS2)");
 
 // The US job over folder 1 of the document table: summary, confirmation, one entry per document
-// in table order (OutputOrder 1) or reversed, printed ("3" compact list, any other code three a
-// page) or written ("5" Word, "6"/"7" text list, "8" HTML list), end message, end of program.
+// in table order (OutputOrder 1) or reversed, printed (the compact list, or three a page) or
+// written (a Word, text or HTML list), end message, end of program.
 class UsJob {
 public:
     UsJob(Session& session, UsJobView& view);
@@ -76,12 +76,11 @@ private:
     double room() const;
     // The printed form's parties line at `y`, broken where the paper ends; the lines it added.
     int printFormParties(double y, const QString& assignee, const QString& inventors);
-    QString usFrameCode() const;
 
     Session& m_s;
     UsJobView& m_view;
     Kind m_kind = Kind::Form;
-    QString m_code;
+    ListKind m_list = ListKind::None;
     int m_docOrdinal = 0;
     int m_entryOnPage = 0;
     int m_lineOnPage = 0;

@@ -96,7 +96,7 @@ QString usAssigneeColumn(const QString& assigneeList)
 QString usHtmlEscape(const QString& text)
 {
     // As the runner's HTML list, and the double quote too, since addresses stand in attributes.
-    QString out = shared::escapeHtmlText(text);
+    QString out = shared::escapeHtmlKeepingQuotes(text);
     out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     return out;
 }
@@ -137,10 +137,10 @@ QString usNoAbstractLine(UsListKind kind, const QString& title)
     return title + kNoAbstract;
 }
 
-QStringList usListHeadLines(const QString& code, const UsListFrame& f)
+QStringList usListHeadLines(ListKind list, const UsListFrame& f)
 {
-    const bool html = code == QStringLiteral("8");
-    const bool rows = html || code == QStringLiteral("7");
+    const bool html = list == ListKind::Html;
+    const bool rows = html || list == ListKind::Rows;
     auto esc = [&](const QString& s) { return html ? usHtmlEscape(s) : s; };
     QStringList lines;
     if (html)
@@ -158,9 +158,9 @@ QStringList usListHeadLines(const QString& code, const UsListFrame& f)
     return lines;
 }
 
-QStringList usListTailLines(const QString& code, const UsListFrame& f)
+QStringList usListTailLines(ListKind list, const UsListFrame& f)
 {
-    if (code == QStringLiteral("8"))
+    if (list == ListKind::Html)
         return {kBr + QStringLiteral("　") + kEndOfData + usHtmlEscape(f.productTitle) + QLatin1Char(' ') +
                     usHtmlEscape(f.versionText) + logoffLink(f.serverAddress),
                 QStringLiteral("</BODY></HTML>")};

@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/UsBibliography.h"
 
 #include <QString>
@@ -43,14 +44,14 @@ QString usListSerial(int ordinal);
 // padded with "　" and cut to 22 characters.
 QString usAssigneeColumn(const QString& assigneeList);
 
-// Text of the lists "7" (text) and "8" (HTML).
+// Text of the rows lists: text (ListKind::Rows) or HTML.
 enum class UsListKind { Text, Html };
 
 // "&", "<", ">" and the double quote as character references, for outside texts in HTML.
 QString usHtmlEscape(const QString& text);
 
-// Lines of the first row of a list entry: an empty line and the row ("7"), or "<BR>" and the
-// row ended by "<BR>" ("8"). A US number has no server document key, so the HTML row shows it
+// Lines of the first row of a list entry: an empty line and the row (text), or "<BR>" and the
+// row ended by "<BR>" (HTML). A US number has no server document key, so the HTML row shows it
 // without a link.
 QStringList usListRowLines(UsListKind kind, int ordinal, const UsRecord& r);
 // Second row: title and the abstract's first sentence (its heading in "【…】" left out);
@@ -69,10 +70,10 @@ struct UsListFrame {
     QString versionText;
     QString serverAddress;
 };
-// Lines before the first entry for the codes "6", "7", "8".
-QStringList usListHeadLines(const QString& code, const UsListFrame& f);
-// Lines after the last entry for the codes "6", "7", "8".
-QStringList usListTailLines(const QString& code, const UsListFrame& f);
+// Lines before the first entry of a text, rows or HTML list.
+QStringList usListHeadLines(ListKind list, const UsListFrame& f);
+// Lines after the last entry of a text, rows or HTML list.
+QStringList usListTailLines(ListKind list, const UsListFrame& f);
 
 // ---- template definition
 

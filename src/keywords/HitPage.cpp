@@ -128,7 +128,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     // Previous link: an anchor for this document, the counter and a jump to the one before.
     if (qsizetype p = textFind(s, kPrevLink, 0, exact); p >= 0) {
         if (qsizetype j = lastOpenAtOrBefore(s, p, exact); j >= 0) {
-            s.insert(j, QStringLiteral("<A NAME=") + kQ + shared::escapeHtml(id) + kQ + QStringLiteral("> </A>"));
+            s.insert(j, QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>"));
             p = textFind(s, kPrevLink, 0, exact);
             j = lastOpenAtOrBefore(s, p, exact);
             if (i == 1) {
@@ -136,7 +136,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 s.replace(j, end - j, counter(i, n) + QStringLiteral(" 前の抄録"));
             } else if (const qsizetype q = textFind(s, QStringLiteral("</A>"), p, exact); q >= 0) {
                 s.replace(j, q + 4 - j,
-                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtml(ids[i - 2]) + kQ
+                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtmlWithQuotes(ids[i - 2]) + kQ
                               + QStringLiteral(">前の抄録</A>"));
             }
         }
@@ -155,7 +155,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 }
                 if (q >= 0)
                     s.replace(j, q + len - j,
-                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtml(ids[i]) + kQ + QStringLiteral(">次の抄録</A>"));
+                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtmlWithQuotes(ids[i]) + kQ + QStringLiteral(">次の抄録</A>"));
             }
         }
     }
@@ -168,8 +168,8 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
     const bool exact = r.fromMap;
     const QString keyword = MarkedKeyword(r);
     QStringList out{QStringLiteral("<HTML>"), QStringLiteral("<HEAD> </HEAD>"), QStringLiteral("<BODY>")};
-    out << QStringLiteral("◆ ") + shared::escapeHtmlText(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
-               + shared::escapeHtmlText(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>");
+    out << QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
+               + shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>");
     QStringList ids;
     for (const QString& id : r.docList.split(QLatin1Char(','))) ids << id;
     ids.removeLast(); // the text after the last comma is no id
@@ -181,8 +181,8 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
         // read: it could name a page outside the source folder.
         const auto page = !IsPlainDocumentId(id) ? std::nullopt : loadPage ? loadPage(id) : ReadDocumentPage(r.sourceFolder, id);
         if (!page) {
-            out << QStringLiteral("<A NAME=") + kQ + shared::escapeHtml(id) + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
-                       + shared::escapeHtmlText(id) + kMissingPage;
+            out << QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
+                       + shared::escapeHtmlKeepingQuotes(id) + kMissingPage;
         } else {
             // The key drawing: the local file where the page refers to it, else the server's,
             // once, after the first "</NOBR><BR>".
@@ -201,7 +201,7 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
                 } else if (!imageDone) {
                     if (const qsizetype p = textFind(s, kNobr, 0, exact); p >= 0) {
                         s.insert(p + kNobr.size(), QStringLiteral("\r\n<IMG SRC=http://") + r.serverAddress + QStringLiteral("/pat_www/image?")
-                                                       + r.sourceFolder.right(2) + shared::escapeHtml(id) + QStringLiteral("/KeyImg.gif BORDER=") + kQ
+                                                       + r.sourceFolder.right(2) + shared::escapeHtmlWithQuotes(id) + QStringLiteral("/KeyImg.gif BORDER=") + kQ
                                                        + QLatin1Char('0') + kQ + QStringLiteral(" ALIGN=RIGHT>"));
                         imageDone = true;
                     }

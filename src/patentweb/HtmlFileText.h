@@ -13,7 +13,7 @@ inline const QString kQ = QStringLiteral("\"");
 inline const QString kCrLf = QStringLiteral("\r\n");
 inline const QString kTarget = QStringLiteral("\" target=\"_blank\"");
 
-inline QString esc(const QString& s) { return shared::escapeHtml(s); }
+inline QString esc(const QString& s) { return shared::escapeHtmlWithQuotes(s); }
 
 // Every `what` replaced, as QString::replace(what, by) does: the places are found in the text as
 // it was, from left to right without overlaps. Done here with the fast search, and in place when

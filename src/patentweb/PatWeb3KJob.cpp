@@ -1,6 +1,7 @@
 #include "patentweb/PatWeb3KJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/RecordPrinting.h"
@@ -36,7 +37,7 @@ void PatWeb3KJob::run()
     auto& s = m_s.state;
     auto& io = m_s.io;
     auto& p = io.printer;
-    const bool print = s.OutputModeCode == QLatin1String("14");
+    const bool print = !jobrunner::OutputMeaningOf(s.OutputModeCode).listFile(); // else the HTML file
     m_view.clearSurface();
     p.setScaleHeight(kScaleHeight);
     m_view.writeLine();

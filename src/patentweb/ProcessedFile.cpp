@@ -45,7 +45,7 @@ QString BodyLine()
 
 QStringList HeadLines(const QString& headerText)
 {
-    const QString header = shared::escapeHtml(headerText);
+    const QString header = shared::escapeHtmlWithQuotes(headerText);
     return {QStringLiteral("<HTML>"),
             QStringLiteral("<HEAD>"),
             MetaLine(),

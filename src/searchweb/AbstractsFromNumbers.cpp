@@ -55,13 +55,12 @@ QString relink(const QString& page, const QString& word, const QString& replacem
 
 AbSettings ReadAbSettings(const QStringList& lines)
 {
+    using shared::settings::heldValue;
     AbSettings s;
-    for (const QString& line : lines) {
-        if (line.contains(QStringLiteral("サーバアドレス１="))) s.serverAddress = mid(line, 10);
-        if (line.contains(QStringLiteral("サーバアドレス２="))) s.serverAddress2 = mid(line, 10);
-        if (line.contains(kAbSettingsKey)) s.flags = mid(line, 10);
-        if (line.contains(QStringLiteral("Patent WebCGIサーバ="))) s.cgiServer = mid(line, 18);
-    }
+    s.serverAddress = heldValue(lines, QStringLiteral("サーバアドレス１=")).value_or(QString());
+    s.serverAddress2 = heldValue(lines, QStringLiteral("サーバアドレス２=")).value_or(QString());
+    s.flags = heldValue(lines, kAbSettingsKey).value_or(QString());
+    s.cgiServer = heldValue(lines, QStringLiteral("Patent WebCGIサーバ=")).value_or(QString());
     return s;
 }
 

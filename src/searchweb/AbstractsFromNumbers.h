@@ -29,8 +29,8 @@ inline constexpr platform::HttpBounds kAbPageBounds{4 << 20};
 // The block of a number whose page was not fetched.
 inline const QString kAbNotFetchedNote = QStringLiteral("　（公報を取得できませんでした）");
 
-// The values the window takes from the settings file when it loads: a key counts wherever it
-// stands in a line, the value follows it; a later line wins.
+// The values the window takes from the settings file when it loads: a key counts at the start
+// of a line, its value is the rest of the line; a later line wins.
 struct AbSettings {
     QString serverAddress, serverAddress2, flags, cgiServer;
 };

@@ -109,7 +109,7 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
                 patentWeb = anchor(in.cgiServer + r.patentNumberText + letter, QStringLiteral("PatentWeb/Image</A>"));
         }
     }
-    r.fragment = QStringLiteral("<BR><BR>") + shared::escapeHtmlText(d) + espacenet + patentWeb + QStringLiteral("　　")
+    r.fragment = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(d) + espacenet + patentWeb + QStringLiteral("　　")
                  + QString::number(in.index) + QLatin1Char('/') + QString::number(in.count)
                  + QStringLiteral("<BR><BR><HR>\r\n");
     return r;
@@ -141,7 +141,7 @@ LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
         if (pnt.startsWith(QLatin1String("JP"))) {
             const QString& y = rq.twoDigitYear;
             if (!(rq.linkCode == QLatin1String("AA") && (y >= QLatin1String("47") || y < QLatin1String("05")))) {
-                r.text = QStringLiteral("<BR><BR>") + shared::escapeHtmlText(rq.designation) + kNotCovered
+                r.text = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(rq.designation) + kNotCovered
                          + QString::number(rq.index) + QLatin1Char('/') + QString::number(rq.count);
                 return r;
             }
@@ -182,7 +182,7 @@ LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
         r.text = address;
     } else if (rq.wholeAnchor) {
         r.text = start + address + (noBlankBeforeTarget ? QStringLiteral("\"target=\"_blank\">") : QStringLiteral("\" target=\"_blank\">"))
-                 + shared::escapeHtmlText(rq.designation) + QStringLiteral("</A>");
+                 + shared::escapeHtmlKeepingQuotes(rq.designation) + QStringLiteral("</A>");
     }
     return r;
 }

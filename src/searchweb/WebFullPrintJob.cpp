@@ -1,6 +1,7 @@
 #include "searchweb/WebFullPrintJob.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -203,7 +204,7 @@ void WebFullPrintJob::run()
                 endJob(true);
                 return;
             }
-            if (st.OutputModeCode == QLatin1String("42")) {
+            if (jobrunner::OutputMeaningOf(st.OutputModeCode).allClaims) {
                 ++m_documentPageCount;
                 if (!(st.PageLimitMode == QLatin1String("1") && m_documentPageCount >= 2) && m_drawingsCarried) {
                     st.AttachOffset = 0;

@@ -56,7 +56,7 @@ QString WebListDocumentKey(const MorvelRecord& r)
 
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
 {
-    const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlText(t) : t; };
+    const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlKeepingQuotes(t) : t; };
     const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
                             + shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
@@ -65,7 +65,7 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
     title = (title + QString(22, QChar(0x3000))).left(22);
     QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
                   + QLatin1Char('*') + QStringLiteral("<A HREF=\"")
-                  + (html ? shared::escapeHtml(address) : address)
+                  + (html ? shared::escapeHtmlWithQuotes(address) : address)
                   + QStringLiteral("\">") + esc(r.NumberText);
     if (html) row += QStringLiteral("</A>");
     return row + QLatin1Char(' ');
@@ -111,7 +111,7 @@ void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount,
 }
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
-    : m_s(session), m_view(view), m_code(session.state.OutputModeCode),
+    : m_s(session), m_view(view), m_code(session.state.OutputModeCode), m_list(jobrunner::OutputMeaningOf(m_code).list),
       m_scanner(MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
                 [this](int recordNo) {
                     m_view.setFrameVisible(false);
@@ -125,8 +125,6 @@ WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
 }
 
 WebPrintJob::~WebPrintJob() = default;
-
-bool WebPrintJob::isListCode() const { return m_code >= QLatin1String("5") && m_code <= QLatin1String("8"); }
 
 bool WebPrintJob::aborted() const { return m_s.io.programEnd.ended(); }
 
@@ -163,7 +161,7 @@ void WebPrintJob::run()
     if (isListCode()) startList();
     m_scanner.setLines(lines);
 
-    const bool compact = m_code == QLatin1String("3");
+    const bool compact = jobrunner::OutputMeaningOf(m_code).compact;
     bool newPage = true;
     bool recordStart = true;
     while (true) {
@@ -201,7 +199,7 @@ void WebPrintJob::run()
                     return;
                 }
                 if (aborted()) return;
-                if (m_code == QLatin1String("7") || m_code == QLatin1String("8")) listNote(*rec);
+                if (jobrunner::OutputMeaningOf(m_code).rows()) listNote(*rec);
                 if (!isListCode()) p.line(15, 92.0 * m_recordSlot + 5, p.pageWidth() - 5, 92.0 * m_recordSlot + 5);
             }
             ++st.CurItemIndex;
@@ -360,7 +358,7 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
 void WebPrintJob::startList()
 {
     const auto& st = m_s.state;
-    if (m_code == QLatin1String("5")) {
+    if (m_list == jobrunner::ListKind::Word) {
         const QString path = platform::findFileNoCase(st.DataFolder, jobrunner::kWordTemplate);
         if (path.isEmpty() || !m_s.io.makeWordDocument) {
             m_listProblem = kWordTemplateMissing + platform::joinPath(st.DataFolder, jobrunner::kWordTemplate);
@@ -378,7 +376,7 @@ void WebPrintJob::startList()
     // The list goes into the data folder whatever the confirmed name holds.
     m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_code, jobrunner::ListPlacement::InDataFolder);
     m_listOpen = true;
-    if (m_code == QLatin1String("8"))
+    if (m_list == jobrunner::ListKind::Html)
         m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
                     << QStringLiteral("<TITLE>") + jobrunner::kListTitle + QStringLiteral("</TITLE>")
                     << QStringLiteral("</HEAD>") << QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >")
@@ -387,7 +385,7 @@ void WebPrintJob::startList()
 
 void WebPrintJob::listEntry(const MorvelRecord& r)
 {
-    if (m_code == QLatin1String("5")) {
+    if (m_list == jobrunner::ListKind::Word) {
         if (!m_word) return;
         for (const QString& para : {r.NumberText, r.ApplicantLine, r.ThirdLine, StripTitleTags(r.TitleLine)}) {
             m_word->typeText(para);
@@ -396,13 +394,13 @@ void WebPrintJob::listEntry(const MorvelRecord& r)
         return;
     }
     if (!m_listOpen) return;
-    if (m_code == QLatin1String("6")) {
+    if (m_list == jobrunner::ListKind::Text) {
         m_listLines << QString() << QString()
                     << QStringLiteral("-") + shared::printedNumber(r.RecordNo) + QStringLiteral("-     -Morvel-")
                     << r.NumberText << r.ApplicantLine << r.ThirdLine << StripTitleTags(r.TitleLine);
-    } else if (m_code == QLatin1String("7")) {
+    } else if (m_list == jobrunner::ListKind::Rows) {
         m_listLines << QString() << WebListRow(r, m_s.state.ServerAddress, false);
-    } else if (m_code == QLatin1String("8")) {
+    } else if (m_list == jobrunner::ListKind::Html) {
         m_listLines << QStringLiteral("<BR>") << WebListRow(r, m_s.state.ServerAddress, true) + QStringLiteral("<BR>");
     }
 }
@@ -410,11 +408,11 @@ void WebPrintJob::listEntry(const MorvelRecord& r)
 void WebPrintJob::listNote(const MorvelRecord& r)
 {
     if (!m_listOpen || r.DrawingFile.isEmpty()) return;
-    if (m_code == QLatin1String("7")) {
+    if (m_list == jobrunner::ListKind::Rows) {
         m_listLines << r.TitleLine + kNoteTail;
     } else {
         // The page's title mark-up is not carried into the list: its text is escaped.
-        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlText(StripTitleTags(r.TitleLine))
+        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(StripTitleTags(r.TitleLine))
                            + QStringLiteral("</B>") + kNoteTail
                     << QStringLiteral("<BR>");
     }
@@ -423,7 +421,7 @@ void WebPrintJob::listNote(const MorvelRecord& r)
 bool WebPrintJob::endList()
 {
     const auto& st = m_s.state;
-    if (m_code == QLatin1String("5")) {
+    if (m_list == jobrunner::ListKind::Word) {
         if (!m_word) return m_listProblem.isEmpty();
         const bool saved = m_word->saveAndClose();
         m_word.reset();
@@ -431,7 +429,7 @@ bool WebPrintJob::endList()
         return saved;
     }
     if (!m_listOpen) return true;
-    if (m_code == QLatin1String("6") || m_code == QLatin1String("7")) {
+    if (m_list == jobrunner::ListKind::Text || m_list == jobrunner::ListKind::Rows) {
         m_listLines << QString() << jobrunner::kEndOfData;
     } else {
         m_listLines << QStringLiteral("<BR>　") + jobrunner::kEndOfData + st.ProductTitle + QLatin1Char(' ')

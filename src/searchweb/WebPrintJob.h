@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/JobSurfaceView.h"
+#include "jobrunner/OutputRoute.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/MorvelRecord.h"
 #include "shared/Session.h"
@@ -56,7 +57,7 @@ public:
     QString listPath() const { return m_listPath; }
 
 private:
-    bool isListCode() const;
+    bool isListCode() const { return m_list != jobrunner::ListKind::None; }
     bool aborted() const;
     void pageStart();
     void pageFooter();
@@ -73,6 +74,7 @@ private:
     Session& m_s;
     WebJobView& m_view;
     QString m_code;
+    jobrunner::ListKind m_list; // the list the code asks for beside the printed pages
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;

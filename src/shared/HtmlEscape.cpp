@@ -28,9 +28,9 @@ QString escaped(const QString& text, bool quotes)
 }
 } // namespace
 
-QString escapeHtmlText(const QString& text) { return escaped(text, false); }
+QString escapeHtmlKeepingQuotes(const QString& text) { return escaped(text, false); }
 
-QString escapeHtml(const QString& text) { return escaped(text, true); }
+QString escapeHtmlWithQuotes(const QString& text) { return escaped(text, true); }
 
 QString withCharacterReferences(const QString& text)
 {

@@ -3,12 +3,13 @@
 
 namespace tovrin::shared {
 
-// Text written into an HTML page or list, in two forms: for the text of a page "&", "<" and ">"
-// become entities and quotes stay; for a quoted attribute value (and wherever a quote must not
-// stand bare) '"' becomes "&quot;" as well.
-QString escapeHtmlText(const QString& text);
-// A text with nothing to escape is shared, not copied.
-QString escapeHtml(const QString& text);
+// Text written into an HTML page or list, in two forms; a text with nothing to escape is shared,
+// not copied.
+// For the text of a page: "&", "<" and ">" become entities, quotes stay.
+QString escapeHtmlKeepingQuotes(const QString& text);
+// For a quoted attribute value (and wherever a quote must not stand bare): '"' becomes "&quot;"
+// as well.
+QString escapeHtmlWithQuotes(const QString& text);
 
 // Text for an HTML page written in code page 932: every character the code page lacks ("ä",
 // "—", "®", an emoji) becomes a numeric character reference ("&#228;"), so that no letter is

@@ -53,7 +53,7 @@ void DocumentTable::clearFolder(int folder)
     X(FileCount) X(ReopenWordData) X(InputKind) X(ProcessedInputFlag) X(KobFileInput) X(OutputOrder)            \
     X(SortMode) X(PrintSelection) X(AbstractOption) X(InitialViewClaims) X(ClaimScope) X(FigureLimit)           \
     X(UseStructFile) X(DuplexMode) X(KwicWidth) X(ListFileKind) X(ServerChoice) X(KeepImageFiles)               \
-    X(OpenAfterCreate) X(WordFormat) X(AttachPreviewShown) X(TranslationFlag) X(OutputFormat) X(CurItemIndex)   \
+    X(OpenAfterCreate) X(WordFormat) X(AttachPreviewShown) X(TranslationFlag) X(CurItemIndex)   \
     X(AtLastItem) X(PageNo) X(EndRequested) X(SortCount) X(ViewerCmd) X(ViewMode) X(ViewSub) X(PrintFirst) X(PrintLast)         \
     X(PrintActive) X(PrintFontMode) X(FigureIndex) X(FigureRedraw) X(AttachViewShown) X(AttachPrint)            \
     X(ClaimReadRange) X(TranslationPending) X(LastWaitSecond) X(MapShown) X(KwTotal) X(KwDone)                 \

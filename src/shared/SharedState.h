@@ -6,6 +6,21 @@
 
 namespace tovrin::shared {
 
+// InputKind: what the chosen input is, as the start window classifies it.
+enum InputKindValue : int {
+    kBatchInput = 1,     // Morvel batch data, and any input not recognised as a web page
+    kUsBatchInput = 2,   // batch-transfer folder of US document folders (usbij without bij)
+    kPatentWebInput = 3, // saved Patent Web record page
+    kMorvelWebInput = 4, // saved Morvel web result page
+};
+
+// PrintSelection: which documents of the batch a job takes, by the not-needed mark.
+enum PrintSelectionValue : int {
+    kSelectAll = 1,       // every document (as is any value but the two below)
+    kSelectNeeded = 2,    // those without the not-needed mark
+    kSelectNotNeeded = 3, // those with it
+};
+
 // The document table: entry (f, i) is document folder i of recorded folder f, both 1-based,
 // at most 10 folders of 50000 documents. Entries outside the limits are dropped on writing
 // and read as empty.
@@ -57,7 +72,7 @@ struct SharedState {
     qint32 FileCount = 0; // 32-bit: a large folder overflows 16 bits
     std::vector<QString> InputFiles = std::vector<QString>(50001);
     int ReopenWordData = 0;
-    int InputKind = 0;
+    int InputKind = 0; // an InputKindValue, 0 before the input is classified
     QString LineBuf;
     QString OutputModeCode;
     int ProcessedInputFlag = 0;
@@ -68,7 +83,7 @@ struct SharedState {
     int OutputOrder = 0;
     QString OutputOrderText;
     int SortMode = 0;
-    int PrintSelection = 0;
+    int PrintSelection = 0; // a PrintSelectionValue
     int AbstractOption = 0;
     int InitialViewClaims = 0;
     int ClaimScope = 0;
@@ -93,7 +108,6 @@ struct SharedState {
     QString FamilySetting;
 
     // Job runner.
-    int OutputFormat = 0;
     int CurItemIndex = 0;
     int AtLastItem = 0;
     int PageNo = 0;

@@ -243,7 +243,7 @@ void ClaimsPagesJob::run()
     };
     // The marks are read once, before the loop, when the selection asks for them.
     std::optional<jobrunner::NotNeededMarks> marks;
-    if (s.PrintSelection == 2 || s.PrintSelection == 3) marks = jobrunner::NotNeededMarks::read(s);
+    if (jobrunner::SelectionByMark(s.PrintSelection)) marks = jobrunner::NotNeededMarks::read(s);
     while (s.CurItemIndex < s.ItemCount) {
         const int i = s.CurItemIndex + 1;
         const QString folder = s.ItemFolders.at(1, i);

@@ -321,10 +321,10 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     view.beep();
     QString note = QStringLiteral("　バッチ転送で受信したデータを直接，統計処理します。\n　\n全データ数 = ") +
                    shared::numberText(s.ItemCount) + QStringLiteral("\n\n");
-    if (s.PrintSelection == 1) note += QStringLiteral("●｢要･不要｣の宣言に無関係に全データを対象にします。\n\n");
-    else if (s.PrintSelection == 2)
+    if (s.PrintSelection == shared::kSelectAll) note += QStringLiteral("●｢要･不要｣の宣言に無関係に全データを対象にします。\n\n");
+    else if (s.PrintSelection == shared::kSelectNeeded)
         note += QStringLiteral("●｢不要｣マークのデータ ") + shared::numberText(unneeded) + QStringLiteral("件は対象にしません｡ \n\n");
-    else if (s.PrintSelection == 3) note += QStringLiteral("●｢不要｣マークのデータのみ対象･･･実施できません。\n\n");
+    else if (s.PrintSelection == shared::kSelectNotNeeded) note += QStringLiteral("●｢不要｣マークのデータのみ対象･･･実施できません。\n\n");
     if (dialogs.message({note, QStringLiteral("使用上の注意"), platform::Buttons::OkCancel, platform::Icon::Question, 1}) !=
         platform::Answer::Ok) {
         EndQuietly(session);

@@ -288,11 +288,11 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
             << QStringLiteral("　　　　　") + head.inventorScopeText;
     out << QStringLiteral("　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
     const QString all = QStringLiteral("　　注３．対象；全データ") + shared::printedNumber(s.ItemCount) + QStringLiteral("件");
-    if (s.PrintSelection == 1) out << all;
-    else if (s.PrintSelection == 2)
+    if (s.PrintSelection == shared::kSelectAll) out << all;
+    else if (s.PrintSelection == shared::kSelectNeeded)
         out << all + QStringLiteral("のうち，｢不要｣とされている") + shared::numberText(head.unneededCount) +
                    QStringLiteral("件を除いた") + shared::printedNumber(s.ItemCount - head.unneededCount) + QStringLiteral("件。");
-    else if (s.PrintSelection == 3)
+    else if (s.PrintSelection == shared::kSelectNotNeeded)
         out << all + QStringLiteral("のうち，｢不要｣とされた") + shared::numberText(head.unneededCount) + QStringLiteral("件のみ。");
     out << QString() << table.headingLine();
     rows(lines, QString());

@@ -1,5 +1,6 @@
 #include "viewer/ViewerLoop.h"
 
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
@@ -133,10 +134,11 @@ void ViewerLoop::start()
     m_unneededCount = countNotNeeded(s);
     m_display.setCaption(s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral("　") + s.OutputOrderText);
 
-    m_formatText = QStringLiteral("(Fmt=") + QString::number(s.OutputFormat) + QStringLiteral(")");
-    if (s.OutputFormat == 41) {
+    const jobrunner::OutputMeaning& code = jobrunner::OutputMeaningOf(s);
+    m_formatText = QStringLiteral("(Fmt=") + QString::number(jobrunner::OutputCodeNumber(s)) + QStringLiteral(")");
+    if (code.onePerPage) {
         m_formatText += s.ClaimScope == 1 ? QStringLiteral("1頁/件,(全)ｸﾚｰﾑ") : QStringLiteral("1頁/件,独立ｸﾚｰﾑ");
-    } else if (s.OutputFormat == 42) {
+    } else if (code.allClaims) {
         m_formatText += s.ClaimScope == 1 ? QStringLiteral("全ｸﾚｰﾑ") : QStringLiteral("全独立ｸﾚｰﾑ");
         m_formatText += QStringLiteral(",図制限") + QString::number(s.FigureLimit);
     }
@@ -166,7 +168,7 @@ void ViewerLoop::printSummary()
     line(QStringLiteral("　(要約や請求範囲)のみ，表示やプリントするものです。"));
     line(QStringLiteral("　明細書全体は処理できません。それらを表示したいとき"));
     line(QStringLiteral("　は，｢Ｍｏｒｖｅｌ｣本体を利用してください。"));
-    if (s.OutputFormat != 41) {
+    if (!jobrunner::OutputMeaningOf(s).onePerPage) {
         line({});
         line(QStringLiteral("注２．全クレーム，(全)図面のプリントを行うときは，"));
         line(QStringLiteral("　それなりに時間がかかりますので，ご注意ください。"));
@@ -308,7 +310,7 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
         s.AttachPrint = 1;
     }
     const QString note = code == CmdPrint ? QStringLiteral("　（添付なしプリント）\n\n") : QString();
-    const bool allClaims = s.OutputFormat == 42;
+    const bool allClaims = jobrunner::OutputMeaningOf(s).allClaims;
     const int onScreen = s.AtLastItem == 1 ? m_position : s.CurItemIndex - 1;
     const QString defaultAnswer = QString::number(onScreen) + (allClaims ? QStringLiteral("/Z") : QString());
     const QString answer =
@@ -325,11 +327,9 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
     if (request.contains(QStringLiteral("ALL")) || request.contains(QStringLiteral("all"))) {
         m_print.printUnneededCount = countNotNeeded(s);
         const int unneeded = m_print.printUnneededCount;
-        auto mark = [&](int selection) { return s.PrintSelection == selection ? QStringLiteral("←プリント") : QString(); };
-        const QString prompt = QStringLiteral("総件数=") + shared::numberText(s.ItemCount) + mark(1) + QStringLiteral("\n")
-                               + QStringLiteral("　必要=") + shared::numberText(s.ItemCount - unneeded) + mark(2) + QStringLiteral("\n")
-                               + QStringLiteral("　不要=") + shared::numberText(unneeded) + mark(3) + QStringLiteral("\n")
-                               + QStringLiteral("処理を実行して良いですか？");
+        jobrunner::CountLinesForm form{jobrunner::kPrintMark, QStringLiteral("総件数="), true};
+        const QString prompt = jobrunner::SelectionCountLines(s.ItemCount, unneeded, s.PrintSelection, form).join(QLatin1Char('\n'))
+                               + QStringLiteral("\n処理を実行して良いですか？");
         if (dialogs.input(prompt, kConfirmTitle, QStringLiteral("Y")).value_or(QString()) != QLatin1String("Y"))
             return RequestEnd::Cancel; // the cursor is left as it was: the document on screen stays
         s.PrintFirst = 1;

@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
+#include "jobrunner/OutputRoute.h"
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
@@ -144,7 +145,7 @@ DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks h
 }
 
 bool DocumentPrinter::largeType() const { return m_session.state.PrintFontMode == 2; }
-bool DocumentPrinter::allClaims() const { return m_session.state.OutputFormat == 42; }
+bool DocumentPrinter::allClaims() const { return jobrunner::OutputMeaningOf(m_session.state).allClaims; }
 
 bool DocumentPrinter::backPage() const
 {
@@ -333,15 +334,9 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     const double rule = jobrunner::ruleUnderHead(s.AttachOffset + 4, head);
     pr.line(back ? 10 : 20, rule, pr.pageWidth() - 5, rule, Qt::black);
 
-    if (firstPage && (s.PrintSelection == 2 || s.PrintSelection == 3)) {
+    if (firstPage && jobrunner::SelectionByMark(s.PrintSelection)) {
         const double size = pr.font().size;
-        pr.setFontSize(6);
-        pr.moveTo(3, 270);
-        pr.print(QStringLiteral("全件=") + shared::printedNumber(s.ItemCount));
-        pr.moveTo(3, 273);
-        pr.print(QStringLiteral("必要=") + shared::printedNumber(s.ItemCount - m_st.printUnneededCount));
-        pr.moveTo(3, 276);
-        pr.print(QStringLiteral("不要=") + shared::printedNumber(m_st.printUnneededCount));
+        jobrunner::PrintMarginCounts(pr, s.ItemCount, m_st.printUnneededCount);
         pr.setFontSize(size);
     }
     if (m_st.pageIndex > 0) {

@@ -51,10 +51,13 @@ struct BatchFixture {
         ts.clock.set(QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0)));
     }
 
+    // The code with the drawing size the options window gives it: "大図面" for the large-drawing
+    // codes of three and two a page.
     void setCode(const QString& code)
     {
         ts.state().OutputModeCode = code;
-        ts.state().OutputFormat = code.toInt();
+        const bool large = QStringList{QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("22")}.contains(code);
+        ts.state().FigureSize = large ? QStringLiteral("2") : QStringLiteral("1");
     }
 
     // Writes the documents under <tmp>/<batch>, records them and writes the sort file.

@@ -2,6 +2,7 @@
 
 #include "batchprint/BatchBlock.h"
 #include "batchprint/PrinterBibliography.h"
+#include "batchprint/TextRoutines.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

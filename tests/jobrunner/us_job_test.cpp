@@ -93,7 +93,6 @@ struct UsJobTest : ::testing::Test {
         st.DataFolder = tmp.path();
         st.ProgramFolder = tmp.mkdir(S("program"));
         st.OutputModeCode = code;
-        st.OutputFormat = code.toInt();
         st.OutputOrder = order;
         st.PrintSelection = 2;
         st.HeaderText = S("Team A");

@@ -301,7 +301,7 @@ TEST(UsTextLayout, BandUnderALongPartiesLine)
 TEST(UsListRows, HeadAndTailLines)
 {
     UsListFrame f{3, 2, S("us.htm"), S("Team <A>"), S("Tovrin"), S("V8.342"), S("srv.example")};
-    const QStringList html = usListHeadLines(S("8"), f);
+    const QStringList html = usListHeadLines(ListKind::Html, f);
     EXPECT_EQ(html.mid(0, 7), (QStringList{S("<HTML>"), S("<HEAD>"), S("<TITLE>特許リスト</TITLE>"), S("</HEAD>"),
                                            S("<BODY BGCOLOR=\"#FFFFFFFF\" >"), S("<FONT SIZE=3>"), S("<TT>")}));
     EXPECT_EQ(html[7], S("特許リスト 　( 3件) 【新しい順】 us.htm  (Team &lt;A&gt;)  Tovrin V8.342　<A HREF=\"http://"
@@ -310,10 +310,10 @@ TEST(UsListRows, HeadAndTailLines)
                                         S("<BR>"), S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"),
                                         S("<BR>")}));
     f.outputOrder = 1;
-    EXPECT_EQ(usListHeadLines(S("6"), f), QStringList{S("特許リスト 　( 3件) 【古い順】 us.htm  (Team <A>)  Tovrin V8.342")});
-    EXPECT_EQ(usListHeadLines(S("7"), f).size(), 2);
-    EXPECT_EQ(usListTailLines(S("7"), f), (QStringList{QString(), S("--- End of Data ---     ")}));
-    EXPECT_EQ(usListTailLines(S("8"), f),
+    EXPECT_EQ(usListHeadLines(ListKind::Text, f), QStringList{S("特許リスト 　( 3件) 【古い順】 us.htm  (Team <A>)  Tovrin V8.342")});
+    EXPECT_EQ(usListHeadLines(ListKind::Rows, f).size(), 2);
+    EXPECT_EQ(usListTailLines(ListKind::Rows, f), (QStringList{QString(), S("--- End of Data ---     ")}));
+    EXPECT_EQ(usListTailLines(ListKind::Html, f),
               (QStringList{S("<BR>　--- End of Data ---     Tovrin V8.342　<A HREF=\"http://srv.example/pat_www/logoff\">"
                              "【Morvelログオフ】</a>"),
                            S("</BODY></HTML>")}));

@@ -163,3 +163,18 @@ TEST(AbstractsFromNumbers, EntitiesAndAddressParts)
     EXPECT_FALSE(r.fragment.contains(QStringLiteral("005\"")));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("JP04005%22%236A\"")));
 }
+
+TEST(AbstractsFromNumbers, SettingsKeysAtTheStartOfALine)
+{
+    // A key read only where it starts a line, the rest of the line its value, the last line
+    // winning; a key inside another line's value (a folder named after it) is no key.
+    const auto s = ReadAbSettings({QStringLiteral("[QZsrk.INF]HyperLink="), QStringLiteral("サーバアドレス１=old.test"),
+                                   QStringLiteral("サーバアドレス１=morvel.test:8080"),
+                                   QStringLiteral("データフォルダ=/home/u/QzpWebAb=99/サーバアドレス２=x"),
+                                   QStringLiteral("QzpWebAb=01, 2"), QStringLiteral("M3=QzpWebAb=11"),
+                                   QStringLiteral("Patent WebCGIサーバ=cgi.test"), QStringLiteral(" Patent WebCGIサーバ=cgi.wrong")});
+    EXPECT_EQ(s.serverAddress, QStringLiteral("morvel.test:8080"));
+    EXPECT_EQ(s.serverAddress2, QString());
+    EXPECT_EQ(s.flags, QStringLiteral("01, 2"));
+    EXPECT_EQ(s.cgiServer, QStringLiteral("cgi.test"));
+}

@@ -52,9 +52,9 @@ TEST(HtmlEscape, TextAndAttributeForms)
     for (const auto& c : cases) {
         const QString in = QString::fromUtf8(c.in);
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(shared::escapeHtmlText(in), QString::fromUtf8(c.text));
-        EXPECT_EQ(shared::escapeHtml(in), QString::fromUtf8(c.attribute));
-        EXPECT_EQ(shared::escapeHtml(in), in.toHtmlEscaped());
+        EXPECT_EQ(shared::escapeHtmlKeepingQuotes(in), QString::fromUtf8(c.text));
+        EXPECT_EQ(shared::escapeHtmlWithQuotes(in), QString::fromUtf8(c.attribute));
+        EXPECT_EQ(shared::escapeHtmlWithQuotes(in), in.toHtmlEscaped());
     }
 }
 

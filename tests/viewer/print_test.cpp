@@ -88,7 +88,6 @@ protected:
         s.OutputOrder = 1;
         s.OutputOrderText = QStringLiteral("番号順");
         s.SortMode = 1;
-        s.OutputFormat = format;
         s.OutputModeCode = QString::number(format);
         s.ClaimScope = 1;
         s.InitialViewClaims = 2; // claims first

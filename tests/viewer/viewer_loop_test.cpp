@@ -99,7 +99,6 @@ protected:
         s.OutputOrder = 1;
         s.OutputOrderText = QStringLiteral("番号順");
         s.SortMode = 1;
-        s.OutputFormat = 41;
         s.OutputModeCode = QStringLiteral("41");
         s.ClaimScope = 1;
         s.BulletGlyph = QStringLiteral("●");
@@ -154,7 +153,7 @@ TEST_F(ViewerLoopTest, StartPrintsTheSummaryAndReadsTheFirstDocumentAhead)
 TEST_F(ViewerLoopTest, FormatTextForAllClaimsAndDrawings)
 {
     auto& s = ts.state();
-    s.OutputFormat = 42;
+    s.OutputModeCode = QStringLiteral("42");
     s.ClaimScope = 2;
     s.FigureLimit = 99;
     s.ItemCount = 1;

@@ -79,6 +79,8 @@ const QString kAttachTip = QStringLiteral("特許抄録の上部に回覧先な�
 const QString kFileNamePrompt = QStringLiteral("必要なら変更して，［ＯＫ］を押してください。");
 const QString kFileNameTitle = QStringLiteral("保存ファイル名称の確認");
 const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボードにありません。JPN.txtは変更しません。");
+// %1: the file's path, %2: why.
+const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込めませんでした。JPN.txtは変更しません。\n%1\n%2");
 // What marks the translator's answer: a record's translated title.
 const QString kTranslatedTitleMark = QStringLiteral("TI：");
 const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
@@ -1188,7 +1190,9 @@ void KEISIKI::saveTranslation()
     }
     QStringList lines = platform::cp932::splitLines(text);
     if (lines.isEmpty()) lines << QString();
-    platform::writeTextLines(path, lines);
+    QString error;
+    if (!platform::writeTextLines(path, lines, &error))
+        session().io.dialogs.inform(kTranslationNotWritten.arg(path, error), s.ProductTitle, platform::Icon::Exclamation);
 }
 
 void KEISIKI::store()

@@ -159,7 +159,7 @@ QZTOKEI1::QZTOKEI1(Session& session) : Form(session, kStatisticsMenu)
     connect(m_command3, &QPushButton::clicked, this, [this] { openAnalysis(kInventorWindow); });
     connect(m_command2, &QPushButton::clicked, this, [this] { openAnalysis(kClaimsWindow); });
     connect(m_command6, &QPushButton::clicked, this, [this] {
-        this->session().state.PrintSelection = m_checkBox1->isChecked() ? 2 : 1;
+        this->session().state.PrintSelection = m_checkBox1->isChecked() ? shared::kSelectNeeded : shared::kSelectAll;
         openAnalysis(kKeywordWindow);
     });
     connect(m_command5, &QPushButton::clicked, this, [this] { this->session().io.windows.unload(formName()); });
@@ -186,7 +186,7 @@ void QZTOKEI1::load()
     // The box leaves out the documents of a batch marked not needed (the keyword analysis honours
     // it); with no document folders, as for a CSV download, nothing can honour it.
     const auto& s = session().state;
-    m_checkBox1->setChecked(s.PrintSelection == 2);
+    m_checkBox1->setChecked(s.PrintSelection == shared::kSelectNeeded);
     m_checkBox1->setEnabled(s.ItemCount > 0 && !s.ItemFolders.at(1, 1).isEmpty());
     windows.hide(QStringLiteral("KEISIKI"));
     windows.hide(QStringLiteral("QZAB2"));
@@ -231,7 +231,7 @@ void QZTOKEI1::startApplicantAnalysis()
 {
     // A batch folder holds no CSV download: the menu stays, for the keyword analysis or the end.
     if (!CheckApplicantInput(session())) return;
-    session().state.PrintSelection = m_checkBox1->isChecked() ? 2 : 1;
+    session().state.PrintSelection = m_checkBox1->isChecked() ? shared::kSelectNeeded : shared::kSelectAll;
     for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_command1, m_command2, m_command3, m_command5,
                                                       m_command6, m_checkBox1})
         w->hide();

@@ -722,7 +722,6 @@ void QZAB24::analysisClicked()
     // "N" and the box's cancel stay in the viewer.
     if (!answer || *answer == QLatin1String("N")) return;
     s.OutputModeCode = QStringLiteral("51");
-    s.OutputFormat = 51;
     m_loop->handOff();
     session().io.windows.show(QStringLiteral("QZTOKEI1"));
     session().io.windows.hide(formName());

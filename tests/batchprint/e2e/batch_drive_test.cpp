@@ -45,6 +45,8 @@ struct BatchSession {
             S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
             S("today 2026-03-09"), S("state ProductTitle TovrinEx"), S("state VersionText V8.342"),
             S("state BulletGlyph ●"), S("state InputKind 1"), S("state OutputModeCode ") + S(code),
+            // The options window gives the large-drawing codes with "大図面".
+            S("state FigureSize ") + (QStringList{S("12"), S("14"), S("16"), S("22")}.contains(S(code)) ? S("2") : S("1")),
             S("state OutputOrder 1"), S("state OutputOrderText 番号順"), S("state SortMode 1"),
             S("state PrintSelection 1"), S("state InputFileName ") + dir.file(S("data/batch")),
             S("state ItemCount 4"), S("state FolderTotal 1"), S("state FolderCounts 4,")};

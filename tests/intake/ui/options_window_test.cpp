@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -637,6 +638,28 @@ TEST_F(OptionsWindow, TranslationWrittenWhenTheClipboardHoldsIt)
     click("Option2");
     click("Command1");
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/JPN.txt"))), (QStringList{S("訳文一"), S("TI：訳文二")}));
+    EXPECT_EQ(t.state().OutputModeCode, S("2"));
+}
+
+TEST_F(OptionsWindow, TranslationThatCannotBeWrittenIsNamed)
+{
+    // A folder where JPN.txt should be: the write fails, the user is told which file, and the
+    // options are stored as ever.
+    choosePage({S("<TITLE>PatSearch</TITLE>")});
+    open();
+    const QString jpn = dir.file(QStringLiteral("data/JPN.txt"));
+    ASSERT_TRUE(QDir().mkpath(jpn));
+    t.state().TranslationPending = 1;
+    t.clipboard.setText(S("訳文一\nTI：訳文二"));
+    t.dialogs.queue(S("OK"));
+    click("Option2");
+    click("Command1");
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    const QStringList message = t.dialogs.messages().front().split(QLatin1Char('\n'));
+    ASSERT_GE(message.size(), 2);
+    EXPECT_EQ(message[0], S("翻訳結果を書き込めませんでした。JPN.txtは変更しません。"));
+    EXPECT_EQ(message[1], jpn);
+    EXPECT_TRUE(QFileInfo(jpn).isDir());
     EXPECT_EQ(t.state().OutputModeCode, S("2"));
 }
 

@@ -101,7 +101,6 @@ TEST(RunnerDispatch, SortedBeforeTheJobWindowsAndFormatError)
     f.run();
     auto* runner = f.runner();
     ASSERT_TRUE(runner);
-    EXPECT_EQ(st.OutputFormat, 99);
     EXPECT_EQ(st.SortCount, 4);
     EXPECT_EQ(runner->endCode(), QString());
     auto* endButton = runner->findChild<QPushButton*>(QStringLiteral("Command7"));
@@ -117,7 +116,6 @@ TEST(RunnerDispatch, SortedBeforeTheJobWindowsAndFormatError)
     kob.run();
     EXPECT_EQ(kob.openings(), QStringList());
     EXPECT_EQ(kob.runner()->endCode(), QStringLiteral("910"));
-    EXPECT_EQ(kob.ts.state().OutputFormat, 8);
 }
 
 TEST(RunnerDispatch, StatisticsLeaveTheRunnerLoaded)
@@ -129,5 +127,4 @@ TEST(RunnerDispatch, StatisticsLeaveTheRunnerLoaded)
     ASSERT_TRUE(f.runner());
     EXPECT_EQ(f.runner()->endCode(), QStringLiteral("43"));
     EXPECT_FALSE(QFile::exists(f.sortFile())); // no sort pass
-    EXPECT_EQ(f.ts.state().OutputFormat, 51);
 }

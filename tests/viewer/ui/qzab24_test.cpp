@@ -84,7 +84,7 @@ protected:
         s.OutputOrder = 1;
         s.OutputOrderText = QStringLiteral("番号順");
         s.SortMode = 1;
-        s.OutputFormat = 41;
+        s.OutputModeCode = QStringLiteral("41");
         s.ClaimScope = 1;
         s.HeaderText = QStringLiteral("架空調査");
         s.BulletGlyph = QStringLiteral("●");
@@ -491,14 +491,12 @@ TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
         ts.dialogs.queue(stay);
         child<QPushButton>(w, "Command19")->click();
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(s.OutputFormat, 41);
         EXPECT_EQ(s.OutputModeCode, QStringLiteral("41"));
     }
     ts.dialogs.queue(QStringLiteral("text:n"));
     child<QPushButton>(w, "Command19")->click();
     EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("分析モードに移っていいですか？"));
     EXPECT_EQ(s.OutputModeCode, QStringLiteral("51"));
-    EXPECT_EQ(s.OutputFormat, 51);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(ts.windows.placeholderOpenings().contains(QStringLiteral("QZTOKEI1")));
     EXPECT_FALSE(ts.programEnd.ended());
