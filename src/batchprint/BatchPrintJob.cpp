@@ -143,7 +143,7 @@ void BatchPrintJob::run()
     if (!jobrunner::CheckFolderNumbers(s)) {
         m_view.beep();
         m_view.writeLine();
-        m_view.writeLine(jobrunner::kFolderNumberError);
+        m_view.writeLine(jobrunner::FolderNumberErrorText(s));
         jobrunner::SayFolderNumberError(m_s);
         endOfJob(false);
         return;

@@ -2,7 +2,9 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "shared/PatentWebPage.h"
+#include "shared/TextFind.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +26,11 @@ InputClass classifyInputLines(const QStringList& lines)
             c.inputKind = kPatentWebInput;
             break;
         }
-        if (line.contains(kMorvelWebTitle)) {
+        if (shared::findNoCase(line, kMorvelWebTitle) >= 0) {
             c.inputKind = kMorvelWebInput;
             continue;
         }
-        if (line.contains(kProgramMarker)) c.processed = true;
+        if (shared::findNoCase(line, kProgramMarker) >= 0) c.processed = true;
     }
     return c;
 }
@@ -36,7 +38,7 @@ InputClass classifyInputLines(const QStringList& lines)
 InputClass ClassifyInputFile(const QString& inputFileName)
 {
     if (!isReadableFile(inputFileName)) return {};
-    const auto lines = platform::readTextLines(inputFileName);
+    const auto lines = platform::readPageLines(inputFileName);
     if (!lines) return {};
     return classifyInputLines(*lines);
 }

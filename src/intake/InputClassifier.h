@@ -25,11 +25,11 @@ inline const QString kProgramMarker = QStringLiteral("<!Tovrin>");
 // The marker of a file written as one file per patent.
 inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイル，");
 
-// Classifies the lines of an input file. A Patent Web line ends the reading; a Morvel title
-// line or a marker line is taken and the next line is read.
+// Classifies the lines of an input file, its marks read in any case. A Patent Web line ends the
+// reading; a Morvel title line or a marker line is taken and the next line is read.
 InputClass classifyInputLines(const QStringList& lines);
 
-// Reads the file named by the input file name (CP932) and classifies it. A name that is not a
+// Reads the file named by the input file name (by the character set it declares) and classifies it. A name that is not a
 // readable file (a folder, a missing file) is batch input.
 InputClass ClassifyInputFile(const QString& inputFileName);
 

@@ -14,6 +14,7 @@
 #include "shared/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -179,9 +180,19 @@ QString FolderNumberMessage(const shared::SharedState& state)
     return folder.isEmpty() ? kFolderNumberError : kFolderNumberError + QLatin1Char('\n') + kBijMissingFolder + folder;
 }
 
+QString FolderNumberErrorText(const shared::SharedState& state)
+{
+    const QString& input = state.InputFileName;
+    if (state.ItemCount < 1 && !input.isEmpty() && !input.endsWith(QLatin1Char('/')) && QFileInfo(input).isFile())
+        return QFileInfo(input).fileName() + kUnplacedPageTail;
+    return kFolderNumberError;
+}
+
 void SayFolderNumberError(Session& session)
 {
-    session.io.dialogs.inform(FolderNumberMessage(session.state), session.state.ProductTitle, platform::Icon::Exclamation);
+    const QString line = FolderNumberErrorText(session.state);
+    session.io.dialogs.inform(line == kFolderNumberError ? FolderNumberMessage(session.state) : line, session.state.ProductTitle,
+                              platform::Icon::Exclamation);
 }
 
 QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)

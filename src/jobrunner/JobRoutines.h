@@ -91,8 +91,13 @@ std::optional<QString> FolderNumberFault(const shared::SharedState& state);
 // False when FolderNumberFault finds a folder or the job has none.
 bool CheckFolderNumbers(const shared::SharedState& state);
 inline const QString kFolderNumberError = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
-// The folder-number error in a message box (the program's title), with the folder that failed on
-// a line of its own: the line a job window writes goes with the window at the end, so every job
+inline const QString kUnplacedPageTail = QStringLiteral("は処理できる頁ではありません");
+// What a job's window says when CheckFolderNumbers fails: a chosen file (a page the options window
+// could not place) is named as such, "NAMEは処理できる頁ではありません"; a folder gets
+// kFolderNumberError.
+QString FolderNumberErrorText(const shared::SharedState& state);
+// The same in a message box (the program's title), for a folder with the folder that failed on a
+// line of its own: the line a job window writes goes with the window at the end, so every job
 // says it here too before its end message.
 void SayFolderNumberError(Session& session);
 QString FolderNumberMessage(const shared::SharedState& state);

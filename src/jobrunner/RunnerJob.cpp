@@ -163,7 +163,7 @@ void RunnerJob::runOwnOutput()
     s.CurItemIndex = 0;
     if (!CheckFolderNumbers(s)) {
         m_view.writeLine();
-        m_view.writeLine(kFolderNumberError);
+        m_view.writeLine(FolderNumberErrorText(s));
         SayFolderNumberError(m_s);
         endPath();
         return;

@@ -89,7 +89,7 @@ void UsJob::run()
     st.CurItemIndex = st.OutputOrder == 1 ? 0 : st.ItemCount - 1;
     if (!foldersValid()) {
         m_view.writeLine({});
-        m_view.writeLine(kFolderNumberError);
+        m_view.writeLine(FolderNumberErrorText(st));
         SayFolderNumberError(m_s);
         finish(false);
         return;

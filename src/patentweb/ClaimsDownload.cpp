@@ -2,6 +2,7 @@
 
 #include "patentweb/ActiveContent.h"
 #include "patentweb/PatWebPrintJob.h"
+#include "patentweb/ProcessedFile.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -10,6 +11,8 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
+#include "shared/HtmlEscape.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 
 #include <QFileInfo>
@@ -161,6 +164,36 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
     return r;
 }
 
+QStringList mergedPageLines(const QStringList& merged)
+{
+    // Made safe as a browser reads it, a construct running over several lines included, but
+    // piece by piece: the head, then each record from the "<HR>" before its "<B>Record " (or the
+    // mark itself), so that an element left open in one record (a "<TEXTAREA>", a "<TITLE>")
+    // ends with its record and never takes the records after it, nor their separators.
+    const QString page = merged.join(kCrLf);
+    QString safe;
+    safe.reserve(page.size() + 512);
+    qsizetype from = 0;
+    for (qsizetype at = page.indexOf(kRecord, 1); at >= 0; at = page.indexOf(kRecord, at + kRecord.size())) {
+        const qsizetype hr = page.lastIndexOf(kHr, at);
+        const qsizetype cut = hr > from ? hr : at;
+        if (cut <= from) continue;
+        safe += sanitizeHtml(page.mid(from, cut - from));
+        from = cut;
+    }
+    safe += sanitizeHtml(page.mid(from));
+    // The character set and the script policy in the head, as in every page the program writes;
+    // a character the code page lacks as a reference.
+    const QString head = kCrLf + processed::MetaLine() + kCrLf;
+    const qsizetype open = safe.indexOf(QLatin1String("<HEAD>"), 0, Qt::CaseInsensitive);
+    if (open >= 0) {
+        safe.insert(open + 6, contentSecurityPolicyMeta({}) + head);
+    } else {
+        safe.prepend(contentSecurityPolicyMeta({}) + head);
+    }
+    return shared::withCharacterReferences(safe).split(kCrLf);
+}
+
 QString claimsMergedName(const QString& input)
 {
     const qsizetype slash = input.lastIndexOf(QLatin1Char('/'));
@@ -219,7 +252,7 @@ void ClaimsDownload::run()
     m_view.showRunLook();
 
     const QString input = s.InputFileName;
-    const auto lines = platform::readTextLines(input);
+    const auto lines = shared::readPatentWebPageLines(input);
     if (!lines) {
         io.dialogs.inform(kUnreadableInput + input, s.ProductTitle,
                           platform::Icon::Exclamation);
@@ -250,14 +283,8 @@ void ClaimsDownload::run()
         m_view.showFinal(finalCaption());
         return;
     }
-    // The page is written as a browser may open it: made safe as a whole, so that a construct
-    // running over several lines is read as the browser reads it.
-    const QString page = merged.join(kCrLf);
-    const QString safe = sanitizeHtml(page);
-    if (!safe.isSharedWith(page)) merged = safe.split(kCrLf);
-
     const QString target = claimsMergedName(input);
-    if (!platform::atomicWrite(target, platform::encodeLines(merged))) {
+    if (!platform::atomicWrite(target, platform::encodeLines(mergedPageLines(merged)))) {
         io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target, s.ProductTitle,
                           platform::Icon::Exclamation);
         m_view.showFinal(QStringLiteral("書込み失敗"));
@@ -273,7 +300,6 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
     out.reserve(lines.size());
     bool region = false;
     Record rec;
-    int e = 0; // the column after which a long line is searched for the abstract (1-based)
 
     for (const QString& source : lines) {
         if (ended()) return out;
@@ -301,7 +327,6 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             const qsizetype from = centre + kCentreBold.size();
             const qsizetype close = line.indexOf(kBoldEnd, from);
             QString number = close < 0 ? line.mid(from) : line.mid(from, close - from);
-            e = close < 0 ? int(line.size()) + 1 : int(close) + 1;
             const qsizetype blank = number.indexOf(QLatin1Char(' '), 3);
             if (blank >= 0) number.truncate(blank);
             rec.pending = true;
@@ -318,15 +343,11 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             out << line;
             continue;
         }
-        // Short lines are searched from their start; a long line (a record on one line) after
-        // the number that opened it.
-        qsizetype from = 0;
-        if (line.size() < 100)
-            e = 1;
-        else
-            from = e;
-        qsizetype at = line.indexOf(kAbstract, from);
-        const bool abstractLine = at >= 0 || line.indexOf(kAbstractLabel, from) >= 0;
+        // Every line after the number's own is searched from its start: a column of the number's
+        // line says nothing of another line, and a long abstract line (a browser's save, a long
+        // "More" link) is an abstract line all the same.
+        qsizetype at = line.indexOf(kAbstract);
+        const bool abstractLine = at >= 0 || line.indexOf(kAbstractLabel) >= 0;
         if (abstractLine) {
             rec.abstractSeen = true;
             if (rec.pending && !rec.reply.fieldBlock.isEmpty()) {

@@ -61,6 +61,11 @@ struct ClaimsReply {
 };
 ClaimsReply readClaimsReply(const QString& reply, int range);
 
+// The claims-merged page as written, from its lines with the claims in: each record piece made
+// safe on its own (ActiveContent.h), the Shift_JIS charset line and the script policy (no script)
+// after "<HEAD>", characters the code page lacks as references.
+QStringList mergedPageLines(const QStringList& merged);
+
 // The claims-merged page's name: "C" before the first ".htm" of the file name, else "C.htm"
 // appended.
 QString claimsMergedName(const QString& input);

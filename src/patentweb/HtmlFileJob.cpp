@@ -14,6 +14,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
+#include "shared/PatentWebPage.h"
 
 #include <QByteArrayMatcher>
 #include <QFile>
@@ -62,10 +63,10 @@ void HtmlFileJob::abortClicked()
     });
 }
 
-void HtmlFileJob::end()
+void HtmlFileJob::end(const QString& message)
 {
     auto& io = m_s.io;
-    io.dialogs.inform(kHtmlFileEnd, m_s.state.ProductTitle);
+    io.dialogs.inform(message, m_s.state.ProductTitle);
     m_view.setFrameVisible(false);
     io.events.pump();
     if (!io.programEnd.ended()) io.programEnd.end(kHtmlFileEnd);
@@ -86,6 +87,11 @@ void HtmlFileJob::run()
     if (!readable) {
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
         end();
+        return;
+    }
+    if (count == 0) {
+        // No processed file is written for a page that holds no record.
+        end(kNoRecordsInPage + s.InputFileName);
         return;
     }
     const bool table = s.ListFileKind == 2;
@@ -201,7 +207,7 @@ void HtmlFileJob::run()
 
     hf::PieceCutter cutter;
     std::vector<QString> pieces;
-    const bool read = platform::forEachTextLine(s.InputFileName, [&](const QString& line) {
+    const bool read = shared::forEachPatentWebPageLine(s.InputFileName, [&](const QString& line) {
         cutter.addLine(line, pieces);
         for (auto& p : pieces) {
             handle(p);

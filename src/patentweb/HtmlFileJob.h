@@ -26,7 +26,8 @@ public:
     QString outputPath() const;
 
 private:
-    void end();
+    // The end message (the plain one unless the job ended for a reason it names), then the end.
+    void end(const QString& message = kHtmlFileEnd);
     struct Run;
     Session& m_s;
     PatWebSurfaceView& m_view;

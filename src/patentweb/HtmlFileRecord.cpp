@@ -7,6 +7,7 @@
 #include "patentweb/ProcessedFile.h"
 #include "patentweb/TextRuns.h"
 #include "patentweb/Translation.h"
+#include "shared/HtmlTag.h"
 #include "shared/ServiceHosts.h"
 #include "shared/TextFind.h"
 #include "shared/NumberText.h"
@@ -30,6 +31,15 @@ void insertBeforeFirst(QString& text, const QString& what, const QString& insert
 {
     const qsizetype at = find(text, what);
     if (at >= 0) text.insert(at, inserted);
+}
+
+// The next link at or after `from` whose address is "#" ("<a href=# onClick=… title=…>",
+// "<A HREF=\"#\">"), or -1.
+qsizetype ScriptedLinkAt(const QString& text, qsizetype from)
+{
+    for (qsizetype a = shared::findStartTag(text, u"a", from); a >= 0; a = shared::findStartTag(text, u"a", a + 2))
+        if (shared::tagAttribute(text, a, u"href") == QLatin1String("#")) return a;
+    return -1;
 }
 
 const QString kFieldMark = QStringLiteral("【分野】");
@@ -281,20 +291,24 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         text.replace(at, 4, QStringLiteral("<br>"));
         paragraphs.take(text);
     }
-    // Scripted links, also as a cleaned page (the claims-merged one) has them, without the script.
-    for (;;) {
-        qsizetype a = find(text, QStringLiteral("<a href=# onClick="));
-        if (a < 0) a = find(text, QStringLiteral("<a href=#>"));
+    // Scripted links ("More"), as the server writes them and as a cleaned page (the
+    // claims-merged one) has them without the script: every link whose address is "#", in any
+    // case, its address quoted or not, other attributes where they stand.
+    for (qsizetype from = 0;;) {
+        const qsizetype a = ScriptedLinkAt(text, from);
         if (a < 0) break;
-        const qsizetype e = find(text, QStringLiteral("</a>"), a);
+        const qsizetype e = shared::findNoCase(text, u"</a>", a);
         if (e < 0) break;
         text.remove(a, e + 4 - a);
         paragraphs.take(text);
+        from = a;
     }
     // 12. Tail cuts.
     {
         qsizetype at = -1;
-        for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<P><B>Patent", u"Citations:", u"<P><B>Other Reference",
+        // The cited list also where the claims block of the claims download stands between its
+        // paragraph marks and its heading: the claims stay, the list goes.
+        for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<B>US Patents Cited", u"<P><B>Patent", u"Citations:", u"<P><B>Other Reference",
                                   u"<P><B>Foreign References"}) {
             const QStringView mark(m);
             if ((at = mark.startsWith(ParagraphMarks::kMark) ? paragraphs.find(text, mark) : find(text, mark)) >= 0) break;

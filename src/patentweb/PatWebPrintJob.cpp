@@ -11,6 +11,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
+#include "shared/PatentWebPage.h"
 
 #include <cmath>
 
@@ -274,13 +275,23 @@ void PatWebPrintJob::run()
     if (m_spec.onePerPage) m_attachment = readAttachmentLines(s.ProgramFolder, s.AttachFileName);
 
     // Count.
-    const auto lines = platform::readTextLines(s.InputFileName);
+    const auto lines = shared::readPatentWebPageLines(s.InputFileName);
     s.ItemCount = lines ? CountPatentWebRecords(*lines) : 0;
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
     if (!lines) {
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
         endOfProgram(false);
+        return;
+    }
+    if (s.ItemCount == 0) {
+        // Nothing to print: said in place of the end message, and no print job is begun.
+        m_view.setFrameVisible(false);
+        io.dialogs.inform(kNoRecordsInPage + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        m_running = false;
+        io.events.pump();
+        if (!io.programEnd.ended()) io.programEnd.end(m_spec.name);
+        io.windows.unload(m_spec.name);
         return;
     }
     m_view.writeLine();

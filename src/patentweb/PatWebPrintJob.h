@@ -67,6 +67,8 @@ inline const QString kPatWebConfirmPrompt =
 inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理経過をプリントするときは P を入力してください）");
 inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
 inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
+// The end of a job on a page that holds no Patent Web record.
+inline const QString kNoRecordsInPage = QStringLiteral("★Patent Webの記録（Record）が見つかりません：");
 
 // The page head of the Patent Web printers: the head line at (30, 0), then "ＭＳ 明朝" 9, PageNo
 // raised and a rule at 4 mm. The foot: the product title in 1.5 pt, a rule at 281 mm, the date

@@ -5,7 +5,6 @@
 #include "platform/Cp932.h"
 #include "shared/TextPos.h"
 
-#include <QByteArrayMatcher>
 
 #include <algorithm>
 #include <cstring>
@@ -105,6 +104,13 @@ std::optional<QString> valueAfter(const QString& buf, const QString& marker, int
 namespace {
 bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 char16_t codeAt(const QString& t, qsizetype i) { return t[i].unicode(); }
+// The same byte, or the same ASCII letter in the other case.
+bool sameLetterNoCase(char a, char b)
+{
+    if (a == b) return true;
+    const char la = char(a | 0x20);
+    return la == char(b | 0x20) && la >= 'a' && la <= 'z';
+}
 char16_t codeAt(QByteArrayView t, qsizetype i) { return uchar(t[i]); }
 // The length of the mark's head that `text` ends with, short of the whole mark; 0 for none.
 template <typename Text> qsizetype markHeadAtEnd(const Text& text, qsizetype end)
@@ -154,10 +160,15 @@ int CountPatentWebRecords(QByteArrayView page)
     const char* begin = page.data();
     const char* end = begin + page.size();
     int count = 0;
-    // One matcher for the whole page: QByteArrayView::indexOf would set its search up again at
-    // every call.
-    const QByteArrayMatcher matcher(mark);
-    for (qsizetype at = 0; (at = matcher.indexIn(page, at)) >= 0; ++at) ++count;
+    // The marks in any case, as the page's reading makes them canonical line by line: every "<"
+    // is tried.
+    const qsizetype n = mark.size();
+    for (const char* lt = begin; (lt = static_cast<const char*>(memchr(lt, '<', size_t(end - lt)))); ++lt) {
+        if (end - lt < n) break;
+        qsizetype k = 1;
+        while (k < n && sameLetterNoCase(lt[k], mark[k])) ++k;
+        if (k == n) ++count;
+    }
     // Marks broken over a line end, joined as AppendPageLine joins them.
     for (const char* nl = begin; (nl = static_cast<const char*>(memchr(nl, '\n', size_t(end - nl)))); ++nl) {
         qsizetype lineEnd = nl - begin;

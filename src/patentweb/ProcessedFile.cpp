@@ -100,6 +100,12 @@ void Writer::put(QStringView text, bool crBeforeLoneLf)
     m_buffer.resize(used + text.size() * 2 + 2);
     char* o = m_buffer.data() + used;
     const qsizetype n = platform::cp932::encodeInto(text, o, crBeforeLoneLf);
+    // A character the code page lacks came out as "?": the text goes again with references.
+    if (std::count(o, o + n, '?') > text.count(u'?')) {
+        m_buffer.resize(used);
+        put(shared::withCharacterReferences(text.toString()), crBeforeLoneLf);
+        return;
+    }
     o[n] = '\r';
     o[n + 1] = '\n';
     m_buffer.resize(used + n + 2);

@@ -2,6 +2,7 @@
 
 #include "patentweb/PatWebPrintJob.h"
 #include "patentweb/TextRuns.h"
+#include "shared/PatentWebPage.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -245,7 +246,7 @@ bool TranslationHandOff::run()
         platform::Answer::Ok)
         return false;
     m_view.showProgress(kPreparing + QStringLiteral("1%"));
-    const auto lines = platform::readTextLines(s.InputFileName);
+    const auto lines = shared::readPatentWebPageLines(s.InputFileName);
     if (!lines) {
         m_view.hideProgress();
         io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle,

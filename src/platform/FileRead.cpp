@@ -209,7 +209,17 @@ bool TextLineReader::open(const QString& path)
     m_pos = 0;
     m_nextLf = -1;
     m_afterCr = m_eof = m_failed = false;
+    m_charset = PageCharset::Cp932;
     return m_file->open(QIODevice::ReadOnly);
+}
+
+bool TextLineReader::openPage(const QString& path)
+{
+    if (!open(path)) return false;
+    const QByteArray head = m_file->peek(kPageHeadBytes);
+    m_charset = declaredPageCharset(head);
+    if (const qsizetype bom = byteOrderMarkSize(head)) m_file->skip(bom);
+    return true;
 }
 
 // Where the line from m_pos ends in the block: its first CR or LF, or the block's end. The LF
@@ -260,10 +270,10 @@ std::optional<QString> TextLineReader::next()
                                                   : pending.append(m_block.constData() + m_pos, i - m_pos);
         m_afterCr = m_block[i] == '\r';
         m_pos = i + 1;
-        return cp932::decode(line);
+        return m_charset == PageCharset::Cp932 ? cp932::decode(line) : decodePageBytes(line, m_charset);
     }
     if (m_failed || pending.isEmpty()) return std::nullopt;
-    return cp932::decode(pending);
+    return m_charset == PageCharset::Cp932 ? cp932::decode(pending) : decodePageBytes(pending, m_charset);
 }
 
 bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line)

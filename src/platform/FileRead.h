@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/PageText.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +48,9 @@ public:
     TextLineReader();
     ~TextLineReader();
     bool open(const QString& path);
+    // Opens a saved page: its lines are decoded by the character set it declares (PageText.h),
+    // its byte order mark dropped.
+    bool openPage(const QString& path);
     // The next line; nullopt at the end of the file or after a read error (failed()).
     std::optional<QString> next();
     bool failed() const { return m_failed; }
@@ -60,6 +65,7 @@ private:
     bool m_afterCr = false; // a CR ended the last line: an LF right after it ends nothing
     bool m_eof = false;
     bool m_failed = false;
+    PageCharset m_charset = PageCharset::Cp932;
 };
 
 // The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in

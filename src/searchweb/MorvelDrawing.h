@@ -29,9 +29,11 @@ inline constexpr platform::HttpBounds kDrawingBounds{8 << 20, true};
 // once and until it fits the box.
 QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm);
 
-// A job's end message, with the count of records the page links to that could not be cut from it
-// and the count of drawings that could not be fetched, when there are any.
-QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead = 0, int linkCount = 0);
+// A job's end message, with the count of records the page links to that could not be cut from it,
+// the count of drawings that could not be fetched and the count of drawing addresses that lead
+// elsewhere than the chosen server (not asked for), when there are any.
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead = 0, int linkCount = 0,
+                      int drawingsRefused = 0);
 
 // The message for an input page that cannot be read.
 inline QString WebInputUnreadable(const QString& path)

@@ -2,7 +2,11 @@
 
 #include "jobrunner/Bibliography.h"
 #include "platform/FileRead.h"
+#include "shared/HtmlTag.h"
 #include "shared/TextPos.h"
+#include "searchweb/AbstractsFromNumbers.h"
+
+#include <QUrl>
 
 namespace tovrin::searchweb {
 
@@ -25,6 +29,22 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
     return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
 }
 } // namespace
+
+std::optional<QString> PictureSource(const QString& text)
+{
+    for (qsizetype a = shared::findStartTag(text, u"img"); a >= 0; a = shared::findStartTag(text, u"img", a + 4))
+        if (auto source = shared::tagAttribute(text, a, u"src")) return source;
+    return std::nullopt;
+}
+
+bool LeadsToServer(const QString& address, const QString& server)
+{
+    const QUrl target(address.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") + address : address);
+    const QUrl chosen(FetchAddress(server));
+    const QString scheme = target.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !target.host().isEmpty() &&
+           target.host().compare(chosen.host(), Qt::CaseInsensitive) == 0 && target.port(80) == chosen.port(80);
+}
 
 MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool fullPrinter)
 {
@@ -63,10 +83,10 @@ QStringList SplitPageLines(const QString& text)
     QString current;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines << current;
             current.clear();
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
         } else {
             current += c;
         }
@@ -81,32 +101,42 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     QString rec = recordText;
     rec.replace(QLatin1Char('\n'), QLatin1Char(' '));
     rec.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // A browser saving the page writes the server's bare ">" of the designation (">特開…") as
+    // "&gt;": read as the server wrote it.
+    rec.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
 
-    // Drawing reference.
-    const int i = instrTag(rec, QStringLiteral("<IMG SRC="));
-    const int g = i ? instr(rec, QStringLiteral(".gif"), i) : 0;
-    if (i && g) {
-        QString url = mid(rec, i + 9, g - i - 5);
+    // Drawing reference: the first picture's address, without its quotes.
+    const std::optional<QString> source = PictureSource(rec);
+    const int g = source ? instr(*source, QStringLiteral(".gif")) : 0;
+    if (g) {
+        QString url = left(*source, g + 3);
         const int u = instr(url, QStringLiteral("Img.gif"));
         const QString server = st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress;
         if (st.FigureSize != QLatin1String("1")) {
             if (u) url = left(url, u - 1) + QStringLiteral("Img_L.gif");
-            const int v = instr(url, QStringLiteral("image"));
+            // "image?" asks for the small drawing; an address that asks "imageget?" already stays.
+            const int v = instr(url, QStringLiteral("image?"));
             if (v) url = left(url, v) + QStringLiteral("mageget?") + mid(url, v + 6);
         }
-        if (!url.contains(QStringLiteral("http://"))) url = QStringLiteral("http://") + server + url;
-        if (!url.endsWith(kOffline)) url += kOffline;
-        const int w = instr(url, QStringLiteral("?"));
-        const int x = w ? instr(url, QStringLiteral("/"), w) : 0;
-        // An address without a key between "?" and "/" gives no drawing.
-        if (w && x && x - w - 1 > 0) {
-            const QString key = mid(url, w + 1, x - w - 1);
-            // The key names a file in the source folder: nothing that leaves it.
-            if (!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && key != QLatin1String("..")
-                && key != QLatin1String(".")) {
-                r.DrawingUrl = url;
-                r.DrawingKey = key;
-                r.DrawingFile = platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
+        // An address of its own must lead to the chosen server; any other is not asked for.
+        const bool absolute = url.contains(QStringLiteral("://")) || url.startsWith(QStringLiteral("//"));
+        if (absolute && !LeadsToServer(url, server)) {
+            r.DrawingRefused = true;
+        } else {
+            if (!absolute) url = QStringLiteral("http://") + server + url;
+            if (!url.endsWith(kOffline)) url += kOffline;
+            const int w = instr(url, QStringLiteral("?"));
+            const int x = w ? instr(url, QStringLiteral("/"), w) : 0;
+            // An address without a key between "?" and "/" gives no drawing.
+            if (w && x && x - w - 1 > 0) {
+                const QString key = mid(url, w + 1, x - w - 1);
+                // The key names a file in the source folder: nothing that leaves it.
+                if (!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && key != QLatin1String("..")
+                    && key != QLatin1String(".")) {
+                    r.DrawingUrl = url;
+                    r.DrawingKey = key;
+                    r.DrawingFile = platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
+                }
             }
         }
     }

@@ -16,6 +16,7 @@ struct MorvelRecord {
     QString DrawingUrl;
     QString DrawingKey;
     QString DrawingFile; // empty: no drawing
+    bool DrawingRefused = false; // the picture's address leads elsewhere than the chosen server
     QString NumberText;
     QString CountsText;
     QString ApplicantLine;
@@ -43,6 +44,13 @@ QString StripTags(const QString& text);
 // Runs of blanks reduced to one.
 QString ReduceBlanks(QString text);
 
+// The address of the first picture ("<IMG … SRC=…>", in any case) of a text: the attribute's
+// value without its quotes (double, single or none); nullopt without one.
+std::optional<QString> PictureSource(const QString& text);
+// True when an address of its own ("http://host/…", "//host/…") leads to the server (a host
+// with an optional port, as the settings hold it).
+bool LeadsToServer(const QString& address, const QString& server);
+
 // Cuts the fields of one record (the page text from ">前の抄録" up to its "<HR>"). `kindWord`
 // carries the kind word of ">第…号" designations from record to record.
 MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings& settings, QString& kindWord);
@@ -50,7 +58,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
 // Records counted as a job counts them: every ">全文</" of every line.
 int CountMorvelRecords(const QStringList& lines);
 
-// Lines of a saved page: a line ends at CR (with a following LF); a lone LF stays in the line.
+// Lines of a saved page: a line ends at CR LF, CR or LF (pages saved on Linux end their lines with LF).
 QStringList SplitPageLines(const QString& text);
 
 // Reads a saved page line by line and yields one record at a time.

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -112,7 +113,7 @@ void WebFullPrintJob::run()
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    const auto text = platform::readTextFile(st.InputFileName);
+    const auto text = platform::readPageText(st.InputFileName);
     if (!text) {
         m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
         if (p.inDocument()) p.abort();
@@ -178,6 +179,7 @@ void WebFullPrintJob::run()
             }
         });
         printText(m_rec);
+        if (m_rec.DrawingRefused) ++m_drawingsRefused;
         if (!m_rec.DrawingFile.isEmpty()) {
             m_drawingNo = m_rec.DrawingKey.startsWith(QStringLiteral("AA")) ? 3 : 2;
             m_view.setAnimationRunning(true);
@@ -284,7 +286,7 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         if (m_s.io.programEnd.ended()) return false;
         if (result == MorvelDrawingFetcher::Result::Unreachable) {
             p.abort();
-            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched), kWeb1Window, false, false});
+            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused), kWeb1Window, false, false});
             return false;
         }
         // A reply that is no picture ends the document's drawings; no reply at all is a failure.
@@ -345,7 +347,7 @@ void WebFullPrintJob::endJob(bool tidy)
         m_view.beep();
         m_view.setFrameVisible(false);
     }
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched), kWeb1Window, false, false});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused), kWeb1Window, false, false});
 }
 
 } // namespace tovrin::searchweb

@@ -55,6 +55,7 @@ private:
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;
+    int m_drawingsRefused = 0; // picture addresses that lead elsewhere than the chosen server
     QStringList m_attach;
     MorvelRecord m_rec;
     int m_blockLine = 0;

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "platform/FileReplace.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
@@ -137,7 +138,7 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    const auto text = platform::readTextFile(st.InputFileName);
+    const auto text = platform::readPageText(st.InputFileName);
     if (!text) {
         // Nothing is printed from a page that cannot be read.
         m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
@@ -336,6 +337,7 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
 
 bool WebPrintJob::drawing(const MorvelRecord& r)
 {
+    if (r.DrawingRefused) ++m_drawingsRefused;
     if (r.DrawingFile.isEmpty()) return true;
     QImage picture;
     const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
@@ -436,6 +438,9 @@ bool WebPrintJob::endList()
                     << QStringLiteral("</BODY></HTML>");
     }
     m_listOpen = false;
+    // The HTML list writes a letter Shift-JIS lacks (a page saved in UTF-8) as a reference.
+    if (m_code == QLatin1String("8"))
+        for (QString& line : m_listLines) line = shared::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
         m_listProblem = jobrunner::kListCreateError + m_listPath;
@@ -455,7 +460,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount, m_drawingsRefused), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

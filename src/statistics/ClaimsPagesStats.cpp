@@ -225,7 +225,7 @@ void ClaimsPagesJob::run()
     if (!jobrunner::CheckFolderNumbers(s)) {
         m_view.beep();
         m_view.print();
-        m_view.print(jobrunner::kFolderNumberError);
+        m_view.print(jobrunner::FolderNumberErrorText(s));
         errorEnd(true);
         return;
     }

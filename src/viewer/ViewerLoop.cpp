@@ -125,7 +125,7 @@ void ViewerLoop::start()
 
     if (!jobrunner::CheckFolderNumbers(s)) {
         m_display.printLine(QString(), kMincho, 9);
-        m_display.printLine(jobrunner::kFolderNumberError, kMincho, 9);
+        m_display.printLine(jobrunner::FolderNumberErrorText(s), kMincho, 9);
         m_display.beep();
         jobrunner::SayFolderNumberError(m_session);
         endNormal();

@@ -32,7 +32,10 @@ TEST(ClassifyInput, LinesGiveKindAndMarker)
         {"full-text sign", L({"PatSearch FullTex"}), 3, false},
         {"morvel title then patent web line", L({"<TITLE>特許検索ＷＷＷ</TITLE>", "a", "<font>MicroPatent</font>"}), 3,
          false},
-        {"lower-case title tag is not recognised", L({"<title>MicroPatent</title>"}), 1, false},
+        {"lower-case patent web title", L({"<title>MicroPatent</title>"}), 3, false},
+        {"lower-case patent web title of today's saves", L({"<html>", "<title>PatSearch - result</title>"}), 3, false},
+        {"lower-case morvel title", L({"<html><head>", "<title>特許検索ＷＷＷ 結果</title>", "<p>"}), 4, false},
+        {"lower-case program marker", L({"<title>特許検索ＷＷＷ</title>", "<!tovrin>"}), 4, true},
         {"morvel web page", L({"<TITLE>特許検索ＷＷＷ 結果</TITLE>", "<p>"}), 4, false},
         {"morvel web page with marker", L({"<TITLE>特許検索ＷＷＷ</TITLE>", "<!Tovrin>"}), 4, true},
         {"marker on the morvel title line is not seen", L({"<TITLE>特許検索ＷＷＷ</TITLE><!Tovrin>"}), 4, false},
@@ -59,7 +62,30 @@ TEST(ClassifyInput, ClipboardAndOptionsWindowAgreeOnPatentWebPages)
         EXPECT_EQ(classifyClipboard(text), ClipboardClass::PatentWeb);
         EXPECT_EQ(classifyInputLines({QStringLiteral("<HTML>"), text}).inputKind, kPatentWebInput);
     }
-    EXPECT_EQ(classifyInputLines({QStringLiteral("<title>Patent Web</title>")}).inputKind, kBatchInput);
+    EXPECT_EQ(classifyInputLines({QStringLiteral("<title>Patent Web</title>")}).inputKind, kPatentWebInput);
+    EXPECT_EQ(classifyClipboard(QStringLiteral("<title>Patent Web</title>")), ClipboardClass::PatentWeb);
+}
+
+// Pages saved by today's browsers: LF line ends, UTF-8 (by its meta element or a byte order
+// mark), the title in lower case.
+TEST(ClassifyInput, PagesSavedTodayAreKnownByTheirMarks)
+{
+    test::TempDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int kind;
+    } cases[] = {
+        {"morvel, utf-8 meta, LF", QByteArray("<html><head><meta charset=\"utf-8\">\n<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() +
+                                        "</title></head>\n<body></body></html>\n", 4},
+        {"morvel, byte order mark", QByteArray("\xEF\xBB\xBF<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() + "</title>\n", 4},
+        {"patent web, LF", QByteArray("<html>\n<head>\n<title>PatSearch Full Record</title>\n"), 3},
+        {"text of numbers", QByteArray("JP2004-123456\nJP2004-234567\n"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClassifyInputFile(dir.write(QStringLiteral("page.htm"), c.bytes)).inputKind, c.kind);
+    }
 }
 
 TEST(ClassifyInput, FileThatCannotBeReadIsBatchInput)

@@ -1,4 +1,6 @@
 #include "patentweb/ClaimsDownload.h"
+#include "patentweb/ActiveContent.h"
+#include "patentweb/ProcessedFile.h"
 #include "HtmlFilePages.h"
 #include "SavedPages.h"
 #include "patentweb/HtmlFileJob.h"
@@ -335,16 +337,43 @@ TEST_F(ClaimsDownloadTest, NothingToFetchIsSaid)
     }
 }
 
+// An element read as text to its end tag and left open in one record ends with its record:
+// every record heading after it stays a heading, and the page reads the same when cleaned again.
+TEST(ClaimsMergedPage, AnOpenElementEndsWithItsRecord)
+{
+    for (const char* open : {"<TEXTAREA>", "<title>", "<NOSCRIPT>", "<xmp>", "<script>", "<style>", "<!--", "<select><option>"}) {
+        SCOPED_TRACE(open);
+        QStringList lines = test::savedPage(test::threeRecords());
+        bool put = false;
+        for (QString& line : lines)
+            if (!put && line.contains(S("<B>Record 2"))) {
+                line += S(" note ") + S(open) + S(" unclosed");
+                put = true;
+            }
+        ASSERT_TRUE(put);
+        const QStringList page = mergedPageLines(lines);
+        const QString text = page.join(S("\r\n"));
+        EXPECT_EQ(text.count(S("<B>Record ")), 3) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("<B>Record 3")));
+        EXPECT_EQ(sanitizeHtml(text), text);
+    }
+}
+
 TEST_F(ClaimsDownloadTest, OrdinaryPageLinesStandAsTheyWere)
 {
     server.on(kParser, {200, claimsReply("1. A motor.<BR><BR>2. The motor.")});
     const QStringList lines = test::savedPage(test::threeRecords());
     page(lines);
     run("2");
-    // Every line of the page is in the merged page, unchanged and in its order.
+    // Every line of the page is in the merged page, unchanged and in its order; the head gains
+    // the charset line and the script policy, as every page the program writes carries them.
     const QStringList out = merged().split(QLatin1Char('\n'));
-    qsizetype at = 0;
-    for (const QString& line : lines) {
+    ASSERT_GE(out.size(), 3);
+    EXPECT_EQ(out[0], S("<HTML><HEAD>") + contentSecurityPolicyMeta({}));
+    EXPECT_EQ(out[1], processed::MetaLine());
+    EXPECT_EQ(out[2], lines[0].mid(12));
+    qsizetype at = 3;
+    for (const QString& line : lines.mid(1)) {
         const qsizetype found = out.indexOf(line, at);
         ASSERT_GE(found, 0) << line.toStdString();
         at = found + 1;

@@ -1,6 +1,7 @@
 #include "browsing/JoinPages.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
+#include "shared/HtmlEscape.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -147,15 +148,16 @@ TEST(ProcessedFile, WriterWithoutCommitLeavesTheEarlierFile)
 
 TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
 {
-    // What the writer must leave: each text encoded on its own, an LF not after a CR given its CR
-    // (text() only), and CR LF after it, whatever the block the bytes were gathered in.
+    // What the writer must leave: each text encoded on its own, a character the code page lacks
+    // as a reference, an LF not after a CR given its CR (text() only), and CR LF after it,
+    // whatever the block the bytes were gathered in.
     const auto expected = [](const QString& text, bool asText) {
         QString t;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (asText && text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) t += u'\r';
             t += text[i];
         }
-        return platform::cp932::encode(t) + "\r\n";
+        return platform::cp932::encode(shared::withCharacterReferences(t)) + "\r\n";
     };
     struct Case {
         const char* name;
@@ -202,6 +204,7 @@ TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(got.contains(expected(c.text, true)));
     }
+    EXPECT_TRUE(got.contains("&#233;&#128512; ok\r\n"));
 }
 
 TEST(ProcessedFile, WriterThatCannotWriteReplacesNothing)

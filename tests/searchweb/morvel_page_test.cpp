@@ -107,6 +107,44 @@ TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
     EXPECT_FALSE(scanner.more());
 }
 
+// The drawing address is the picture's attribute value without its quotes; one that leads
+// elsewhere than the chosen server is refused, never asked for.
+TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
+{
+    const QString asked = QStringLiteral("http://morvel-one.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE");
+    const struct {
+        const char* name;
+        const char* tag;
+        const char* url; // empty: no drawing
+        bool refused;
+    } cases[] = {
+        {"unquoted", "<IMG SRC=/pat_www/image?AA01000001/KeyImg.gif>", "", false},
+        {"double quotes, saved today", "<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">", "", false},
+        {"single quotes", "<IMG SRC='/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE'>", "", false},
+        {"attributes before the address", "<img alt=\"\" width=\"60\" src = \"/pat_www/image?AA01000001/KeyImg.gif\">", "", false},
+        {"the chosen server by name", "<img src=\"http://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", "", false},
+        {"another host", "<img src=\"http://elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
+        {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
+        {"the server's name in another host's path", "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", nullptr, true},
+        {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
+        {"no picture", "<img alt=\"x\">", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = record(QStringLiteral(">特開2001-000001"), QStringLiteral("x"), QString(), QString(), QString());
+        text.insert(text.indexOf(QStringLiteral("<A HREF=\"x\">")), QString::fromUtf8(c.tag));
+        QString kind;
+        const auto r = CutMorvelRecord(text.left(text.indexOf(QStringLiteral("<HR>"))), settings(), kind);
+        EXPECT_EQ(r.DrawingUrl, c.url ? asked : QString());
+        EXPECT_EQ(r.DrawingRefused, c.refused);
+        if (c.url) EXPECT_EQ(r.DrawingKey, QStringLiteral("AA01000001"));
+    }
+    // A page saved today writes the designation's bare ">" as "&gt;".
+    QString kind;
+    const QString saved = record(QStringLiteral("&gt;特開2001-000009 3頁 2クレーム"), QStringLiteral("x"), QString(), QString(), QString());
+    EXPECT_EQ(CutMorvelRecord(saved, settings(), kind).NumberText, QStringLiteral("特開2001-000009"));
+}
+
 TEST(MorvelRecord, KindWordForBareNumbers)
 {
     QString kind;

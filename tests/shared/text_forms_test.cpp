@@ -1,4 +1,5 @@
 #include "shared/HtmlEscape.h"
+#include "shared/HtmlTag.h"
 #include "shared/NarrowText.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,54 @@ TEST(HtmlEscape, TextAndAttributeForms)
         EXPECT_EQ(shared::escapeHtmlWithQuotes(in), QString::fromUtf8(c.attribute));
         EXPECT_EQ(shared::escapeHtmlWithQuotes(in), in.toHtmlEscaped());
     }
+}
+
+// What code page 932 lacks goes into an HTML page as a character reference; what it holds, the
+// markup and the text of the page stand as they are.
+TEST(HtmlEscape, CharacterReferencesForWhatTheCodePageLacks)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Angelgeräte — Müller®", "Angelger&#228;te — M&#252;ller&#174;"}, // the dash has a Windows twin
+        {"a ⁂ b ‰ c", "a &#8258; b ‰ c"},
+        {"<B>特許検索ＷＷＷ ｱ</B> a&amp;b", "<B>特許検索ＷＷＷ ｱ</B> a&amp;b"},
+        {"emoji 😀 end", "emoji &#128512; end"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(shared::withCharacterReferences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+    const QString held = QString::fromUtf8("<P>架空</P>");
+    EXPECT_TRUE(shared::withCharacterReferences(held).isSharedWith(held));
+}
+
+// An attribute is read as a browser reads it, whichever quotes its value wears.
+TEST(HtmlTag, AttributeValuesWithoutTheirQuotes)
+{
+    const struct {
+        const char* text;
+        const char* value; // nullptr: none
+    } cases[] = {
+        {"<img src=/a/b.gif>", "/a/b.gif"},
+        {"<IMG SRC=\"/a/b.gif*OFFLINE\">", "/a/b.gif*OFFLINE"},
+        {"<img alt='x y' src = '/a/b.gif' width=3>", "/a/b.gif"},
+        {"<img alt=\"src=/x.gif\" src=\"/y.gif\">", "/y.gif"},
+        {"<img\nSrc=\"/n.gif\"/>", "/n.gif"},
+        {"<img alt=\"x\">", nullptr},
+        {"<img src=\"/open.gif>", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const qsizetype at = shared::findStartTag(text, u"img");
+        ASSERT_EQ(at, 0);
+        const auto v = shared::tagAttribute(text, at, u"src");
+        EXPECT_EQ(v.has_value(), c.value != nullptr);
+        if (c.value) EXPECT_EQ(*v, QString::fromUtf8(c.value));
+    }
+    EXPECT_EQ(shared::findStartTag(u"<image src=x><IMG src=y>", u"img"), 13);
+    EXPECT_EQ(shared::findStartTag(u"<p>no picture", u"img"), -1);
 }

@@ -92,14 +92,14 @@ TEST(PatWeb1, RecordsWithoutRulesAndPagesWithoutRecords)
     EXPECT_EQ(f.text(S("number 2"))->page, 2);
     EXPECT_EQ(f.count(S("number 2")), 1); // not in the first record's text
 
-    // A page without records: "対 象 件 数 ＝ 0 ", one page with its footer only.
+    // A page without records prints nothing and says so in place of the end message.
     PrinterFixture g;
     g.page({});
-    g.ts.dialogs.queue({S("text:Y"), S("OK")});
+    g.ts.dialogs.queue({S("OK")});
     g.run(S("PatWeb1"));
-    const QList<std::pair<int, QString>> one{{1, S("- 1 -")}};
-    EXPECT_EQ(footers(g), one);
-    EXPECT_FALSE(g.text(S("for Patent Web")));
+    EXPECT_TRUE(g.ts.printer.ops().empty());
+    EXPECT_TRUE(g.ts.programEnd.ended());
+    EXPECT_EQ(g.ts.dialogs.messages().last(), S("★Patent Webの記録（Record）が見つかりません：") + g.ts.state().InputFileName);
 }
 
 TEST(PatWeb1, AttachmentHeaderCounterAndDrawing)

@@ -1,0 +1,167 @@
+// Pages saved by today's browsers (lower-case tags, LF line ends, UTF-8, quoted addresses),
+// chosen in the start window: the options window knows them, and the job they start reads them.
+#include "ScriptRunner.h"
+#include "shared/SettingsFile.h"
+#include "support/LoopbackServer.h"
+#include "support/BrowserSavedPage.h"
+#include "support/PatentWebPage.h"
+#include "support/TempDir.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// One record of a Morvel result page as a browser saves it; `image` is the whole picture tag.
+QString morvelRecord(int n, const QString& image)
+{
+    return S("<a href=\"#p\">前の抄録</a> <nobr>&gt;特開2001-%1 3頁 2クレーム<br>架空電機<br>Ｇ０６Ｆ<br><b>架空の装置%2</b><br>")
+               .arg(n, 6, 10, QLatin1Char('0'))
+               .arg(n) +
+           S("【要約】【課題】架空の課題%1を解決する。<br><br>").arg(n) + image + S("<a href=\"x\">全文</a><hr>0123456789abcdef\n");
+}
+
+QByteArray morvelPage(const QStringList& records)
+{
+    return (S("<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+              "<title>特許検索ＷＷＷ(抄録)</title></head>\n<body>\n") +
+            records.join(QString()) + S("</body></html>\n"))
+        .toUtf8();
+}
+
+struct DriveRun {
+    bool ok = false;
+    QString error;
+    QList<QJsonObject> log;
+    QList<QJsonObject> printed;
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& e : log)
+            if (e.contains(S("dialog"))) out << e.value(S("text")).toString();
+        return out;
+    }
+    QString caption(const char* control) const
+    {
+        QString c;
+        for (const auto& e : log)
+            if (e.value(S("control")).toString() == QLatin1String(control)) c = e.value(S("caption")).toString();
+        return c;
+    }
+};
+
+// Start window → "ＯＫ" on data/`file` → the options window; then `job` lines (an option and
+// "設定") with their answers.
+DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {})
+{
+    QStringList script{S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home"))};
+    script << extra;
+    script << S("open FileSel") << S("set FileSel.Dir1 ") + dir.file(S("data")) << S("set FileSel.File1 ") + file
+           << S("click FileSel.Command1") << S("dump KEISIKI.Command4");
+    script << job;
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(S("log.jsonl"));
+    options.pdfPath = dir.file(S("out.pdf"));
+    const QString printLog = dir.file(S("print.jsonl"));
+    qputenv("TOVRIN_PRINT_LOG", printLog.toLocal8Bit());
+    DriveRun r;
+    {
+        drive::ScriptRunner runner(options);
+        r.ok = runner.run(script, S("saved"));
+        r.error = runner.error();
+    }
+    qunsetenv("TOVRIN_PRINT_LOG");
+    r.log = test::logEntries(options.logPath);
+    r.printed = test::logEntries(printLog);
+    return r;
+}
+
+} // namespace
+
+// Both kinds of page, saved today, are known in the options window.
+TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
+{
+    const struct {
+        const char* name;
+        QByteArray page;
+        const char* caption;
+    } cases[] = {
+        {"Morvel, UTF-8, LF", morvelPage({morvelRecord(1, {})}), "Morvel/Web"},
+        {"Patent Web, lower case, LF",
+         test::AsSavedByBrowser(test::PatentWebPageLines(test::NumberedPatentWebRecords(2)).join(S("\n"))).toUtf8(),
+         "PatentWeb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.write(S("data/page.htm"), c.page);
+        const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {});
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.caption("KEISIKI.Command4"), S(c.caption));
+    }
+}
+
+// "設定" on a Morvel page saved today: each record printed through QzpWeb3 with its drawing,
+// asked once at the chosen server whatever quotes its address wears; an address that leads
+// elsewhere is not asked for and is counted in the end message.
+TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
+    dir.write(S("data/page.htm"),
+              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
+                          morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),
+                          morvelRecord(3, S("<img alt=\"\" src=\"http://elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif*OFFLINE\">"))}));
+    QStringList settings = shared::settings::defaultLines(QString(), dir.file(S("data")));
+    for (QString& line : settings) {
+        if (line.startsWith(S("サーバ="))) line = S("サーバ=1");
+        if (line.startsWith(S("サーバアドレス１="))) line = S("サーバアドレス１=morvel.test");
+    }
+    dir.writeLines(S("prog/QZsrk.INF"), settings);
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"),
+                                        {S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
+                                         S("expect-end")},
+                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + server.hostPort()});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.caption("KEISIKI.Command4"), S("Morvel/Web"));
+    QList<QByteArray> paths;
+    for (const auto& q : server.requests) paths << q.path;
+    EXPECT_EQ(paths, (QList<QByteArray>{"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE",
+                                        "/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE"}));
+    const QStringList shown = r.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(S("終了 (QzpWeb3)"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(S("★サーバ以外を指す図面アドレス（取得せず）：1件"))) << shown.last().toStdString();
+    EXPECT_FALSE(shown.last().contains(S("取得できなかった図面")));
+    // Each record printed, each drawing in its record's slot, below the record's number.
+    QList<double> numbers, pictures;
+    for (const auto& op : r.printed) {
+        if (op.value(S("op")).toString() == QLatin1String("picture")) pictures << op.value(S("y")).toDouble();
+        if (op.value(S("text")).toString().contains(S("特開2001-00000"))) numbers << op.value(S("y")).toDouble();
+    }
+    ASSERT_EQ(numbers.size(), 3);
+    ASSERT_EQ(pictures.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(pictures[i], numbers[i]);
+        EXPECT_LT(pictures[i], numbers[i + 1]);
+    }
+}
+
+// A page of neither kind, taken as batch input, is named as a page that cannot be processed.
+TEST(SavedPagesDrive, APageOfNeitherKindIsNamed)
+{
+    test::TempDir dir;
+    dir.write(S("data/other.htm"), "<html><head><title>Some other site</title></head>\n<body>x</body></html>\n");
+    const DriveRun r = runFromTheStartWindow(dir, S("other.htm"),
+                                        {S("click KEISIKI.Option1"), S("answer OK"), S("answer OK"), S("click KEISIKI.Command1")});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList shown = r.messages();
+    EXPECT_TRUE(shown.contains(S("other.htmは処理できる頁ではありません"))) << shown.join(S(" | ")).toStdString();
+    for (const QString& m : shown) EXPECT_FALSE(m.contains(S("特許番号以外"))) << m.toStdString();
+}

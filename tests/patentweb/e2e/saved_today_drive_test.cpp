@@ -1,0 +1,178 @@
+// Patent Web pages saved by today's browsers (lower-case tags, quoted attributes, LF line ends,
+// UTF-8), from the start window through the options window to PatWebF, on the plain road and
+// through the claims download ("データ読込").
+#include "../HtmlFilePages.h"
+#include "ScriptRunner.h"
+#include "platform/Cp932.h"
+#include "support/LoopbackServer.h"
+#include "support/BrowserSavedPage.h"
+#include "support/PatentWebPage.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The em dash as the written page holds it: its Windows twin's code, read back as that twin.
+const QString kDash = platform::cp932::decode(platform::cp932::encode(QString::fromUtf8("—")));
+
+const QString kMoreLink = S(" <a href=# onClick=\"more('x');return false\" title=\"more of the abstract\">More</a>");
+
+// Three US records; record 2's abstract leaves a "<TEXTAREA>" open; every abstract has a
+// scripted "More" link with an attribute after its handler; record 1's abstract holds letters
+// Shift-JIS lacks. Saved today: lower case, quoted, LF, UTF-8.
+QByteArray savedPage()
+{
+    const QList<test::FullRecord> records{
+        {S("US5000001 B1"), S("Fishing reel"), S("Angelgeräte — Müller® reel.")},
+        {S("US5000002 B1"), S("Sensor housing"), S("A housing holds a sensor. <TEXTAREA>note")},
+        {S("US5000003 B1"), S("Brake unit"), S("A brake unit stops it.")},
+    };
+    QStringList lines = test::fullRecordPage(records);
+    lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
+    for (QString& line : lines) {
+        line.replace(S(">[Contents]</A>"), S(">Return to Table of Contents</A>"));
+        if (line.startsWith(S("<B>Abstract:</B>"))) line.replace(S("<P>"), kMoreLink + S("<P>"));
+    }
+    return test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8();
+}
+
+struct DriveRun {
+    bool ok = false;
+    QString error;
+    QStringList messages;
+};
+
+// Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
+// first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
+DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
+             bool printed = false)
+{
+    QStringList script{S("program-folder ") + dir.file(S("prog")),
+                       S("data-root ") + dir.file(S("home")),
+                       S("host patft.uspto.gov ") + server.hostPort(),
+                       S("host appft1.uspto.gov ") + server.hostPort(),
+                       S("open FileSel"),
+                       S("set FileSel.Dir1 ") + dir.file(S("data")),
+                       S("set FileSel.File1 page.htm"),
+                       S("click FileSel.Command1")};
+    if (claims) script << S("click KEISIKI.Option3") << S("answer text:2") << S("answer Yes") << S("click KEISIKI.Command12");
+    if (printed) script << S("click KEISIKI.Option1"); // three a page: PatWeb3
+    else script << S("click KEISIKI.Option5") << S("click KEISIKI.Option21") << S("answer text:") + output;
+    if (records) script << S("answer text:Y");
+    script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(S("log.jsonl"));
+    DriveRun r;
+    {
+        drive::ScriptRunner runner(options);
+        r.ok = runner.run(script, S("saved"));
+        r.error = runner.error();
+    }
+    for (const auto& e : test::logEntries(options.logPath))
+        if (e.contains(S("dialog"))) r.messages << e.value(S("text")).toString();
+    return r;
+}
+
+// The claims of a number, as the patent server's full-text page gives them.
+std::optional<test::LoopbackServer::Reply> claimsByNumber(const test::LoopbackServer::Request& q)
+{
+    const QRegularExpression number(S("PN/(\\d+)"));
+    const auto m = number.match(QString::fromLatin1(q.path));
+    if (!m.hasMatch()) return std::nullopt;
+    const QByteArray n = m.captured(1).toLatin1();
+    return test::LoopbackServer::Reply{200,
+                                       "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " +
+                                           n + ".<HR><CENTER>Description</CENTER></BODY></HTML>",
+                                       "text/html"};
+}
+
+QString processedFile(const test::TempDir& dir, const QString& name)
+{
+    return platform::cp932::decode(test::readAll(dir.file(S("data/") + name)));
+}
+
+} // namespace
+
+// The plain road: every record of the lower-case page, its letters kept, its "More" links gone.
+TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    dir.write(S("data/page.htm"), savedPage());
+    const DriveRun r = run(dir, server, false, S("page-F.htm"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
+    const QString out = processedFile(dir, S("page-F.htm"));
+    for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
+    EXPECT_TRUE(out.contains(S("A brake unit stops it.")));
+    // Letters Shift-JIS lacks are references, which a browser shows as the letters.
+    EXPECT_TRUE(out.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174; reel."))) << out.toStdString();
+    EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
+    EXPECT_FALSE(out.contains(S("onclick"), Qt::CaseInsensitive));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+// The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
+// with its record), carries the charset and policy lines, and PatWebF on it gives three records
+// with the third record's claims, no "More" link and no cited list.
+TEST(SavedTodayDrive, TheClaimsRoadKeepsEveryRecord)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    server.responder = claimsByNumber;
+    dir.write(S("data/page.htm"), savedPage());
+    const DriveRun r = run(dir, server, true, S("pageC-F.htm"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(server.requests.size(), 3);
+
+    const QStringList merged = test::readLines(dir.file(S("data/pageC.htm")));
+    const QString m = merged.join(S("\n"));
+    EXPECT_EQ(m.count(S("<B>Record ")), 3) << m.toStdString();
+    // Record 2's claims stand inside its open "<TEXTAREA>", as its text; the others as claims.
+    EXPECT_EQ(m.count(S("Claim(s):")), 3) << m.toStdString();
+    EXPECT_GE(m.indexOf(S("<B>Claim(s):</B>"), m.indexOf(S("<B>Record 3"))), 0);
+    EXPECT_TRUE(merged.contains(S("<META http-equiv=\"Content-Type\" content=\"text/html\" charset=\"Shift_JIS\">")));
+    EXPECT_EQ(m.count(S("Content-Security-Policy")), 1);
+    EXPECT_TRUE(m.contains(S("script-src 'none'")) || m.contains(S("script-src")));
+    EXPECT_TRUE(m.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174;"))) << m.toStdString();
+
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
+    const QString out = processedFile(dir, S("pageC-F.htm"));
+    for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
+    const qsizetype third = out.indexOf(S("<B>3/3"));
+    ASSERT_GE(third, 0);
+    EXPECT_GT(out.indexOf(S("1. The device of 5000003."), third), third) << out.mid(third).toStdString();
+    EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
+    // The claims stay, the cited list goes (record 2 reads as text from its open "<TEXTAREA>" on,
+    // on both roads).
+    const QString first = out.mid(out.indexOf(S("<B>1/3")), out.indexOf(S("<B>2/3")) - out.indexOf(S("<B>1/3")));
+    EXPECT_TRUE(first.contains(S("1. The device of 5000001.")));
+    for (const QString& record : {first, out.mid(third)}) EXPECT_FALSE(record.contains(S("US Patents Cited"))) << record.toStdString();
+}
+
+// A page that yields no record says so, in place of the plain end message.
+TEST(SavedTodayDrive, APageWithoutRecordsSaysSo)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    dir.write(S("data/page.htm"), "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "PatWeb3" : "PatWebF");
+        const DriveRun r = run(dir, server, false, S("page-F.htm"), false, printed);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_FALSE(r.messages.isEmpty());
+        EXPECT_EQ(r.messages.last(), S("★Patent Webの記録（Record）が見つかりません：") + dir.file(S("data/page.htm")));
+        EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/page-F.htm"))));
+    }
+}
