@@ -23,11 +23,17 @@ function(tovrin_subsystem name)
 endfunction()
 
 # tovrin_add_test(<name> LABEL <core|gui|e2e> SOURCES <sources…> LIBS <libs…> [TIMEOUT <s>])
-# One test executable with the shared test main (a QApplication on the offscreen platform).
+# One test executable with the shared test main on the offscreen platform: core tests get the
+# main without Widgets (tovrin_test_main_core), window and end-to-end tests the one with them.
 function(tovrin_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE tovrin_test_support ${A_LIBS} GTest::gtest GTest::gmock)
+  if(A_LABEL STREQUAL "core")
+    set(main tovrin_test_main_core)
+  else()
+    set(main tovrin_test_main_ui)
+  endif()
+  target_link_libraries(${name} PRIVATE ${main} ${A_LIBS} GTest::gtest GTest::gmock)
   # Test code is compiled for speed of building: it is mostly assertion macros.
   target_compile_options(${name} PRIVATE -O0 -g0)
   target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"

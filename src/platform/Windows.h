@@ -1,9 +1,15 @@
 #pragma once
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
 namespace tovrin::platform {
+
+class EventLog;
+class ProgramEnd;
 
 // The program's windows, reached by their names ("QZAB2", "KEISIKI", "FileSel"…), so that a
 // subsystem opens another subsystem's window without knowing its class. A name whose window
@@ -22,6 +28,37 @@ public:
     virtual bool isVisible(const QString& name) const = 0;
     // The window object, for the few places that touch another window's control; null when not loaded.
     virtual QObject* find(const QString& name) const = 0;
+};
+
+// Windows without a screen, for the core tests: every name opens a placeholder that records its
+// opening, showing, hiding and closing in the event log, as the window registry does for a name
+// no subsystem registered.
+class RecordingWindows : public Windows {
+public:
+    explicit RecordingWindows(EventLog* log = nullptr, const ProgramEnd* programEnd = nullptr)
+        : m_log(log), m_programEnd(programEnd) {}
+    RecordingWindows(const RecordingWindows&) = delete;
+    RecordingWindows& operator=(const RecordingWindows&) = delete;
+    ~RecordingWindows() override;
+
+    void load(const QString& name) override;
+    void show(const QString& name) override;
+    void hide(const QString& name) override;
+    void unload(const QString& name) override;
+    bool isLoaded(const QString& name) const override;
+    bool isVisible(const QString& name) const override;
+    QObject* find(const QString& name) const override;
+
+    // Every window opened so far, in order.
+    QStringList openings() const { return m_openings; }
+
+private:
+    void logEvent(const QString& name, const QString& event, bool opening = false);
+    EventLog* m_log;
+    const ProgramEnd* m_programEnd;
+    QHash<QString, QObject*> m_loaded; // a bare object per window, for find()
+    QSet<QString> m_visible;
+    QStringList m_openings;
 };
 
 } // namespace tovrin::platform

@@ -1,5 +1,11 @@
-// gtest main that builds the QApplication first, on the offscreen platform.
+// gtest main that builds the application first, on the offscreen platform: a QApplication for
+// the window tests (built with TOVRIN_TEST_WIDGETS), a QGuiApplication for the core tests (the
+// printer measures text with the real font engine).
+#if TOVRIN_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,9 +24,13 @@ int main(int argc, char** argv)
             qputenv(variable, QFile::encodeName(folder));
         }
     }
+#if TOVRIN_TEST_WIDGETS
     // The embedded browser shares OpenGL contexts; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+#else
+    QGuiApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

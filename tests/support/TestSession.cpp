@@ -10,7 +10,9 @@ TestSession::TestSession(platform::Clock* otherClock)
         Services{dialogs, clipboard, printer, http, launcher, otherClock ? *otherClock : clock, events, programEnd, windows, log,
                  [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
     session = std::make_unique<Session>(*services);
+#if TOVRIN_TEST_WIDGETS
     windows.setSession(session.get());
+#endif
     // As in the program: a request under way ends with the program.
     programEnd.addCloser([this] { http.abortAll(); });
 }

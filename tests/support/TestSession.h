@@ -11,8 +11,11 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/SecretStore.h"
 #include "support/RecordingPrinter.h"
+#include "platform/Windows.h"
 #include "shared/Session.h"
+#if TOVRIN_TEST_WIDGETS
 #include "shared/ui/FormRegistry.h"
+#endif
 
 #include <QStringList>
 
@@ -21,8 +24,7 @@
 namespace tovrin::test {
 
 // A session wired to fakes: scripted dialogs, memory clipboard, recording printer, launcher
-// and program end, a fixed clock, and the real window registry (placeholders for every name
-// not registered by the test).
+// and program end, a fixed clock, and the windows below.
 struct TestSession {
     // `otherClock`: the clock the session runs by instead of the fixed one (the benches give the
     // system clock, as a user's run has).
@@ -40,7 +42,14 @@ struct TestSession {
     platform::ImageDrawingConverter drawingConverter;
     platform::GiflibWriter gifWriter;
     platform::MemorySecretStore secrets;
+    // The window tests (built with TOVRIN_TEST_WIDGETS) run the real window registry, where a
+    // name the test did not register opens a placeholder window; the core tests, built without
+    // Widgets, get windows that only record themselves, logged as the registry logs a placeholder.
+#if TOVRIN_TEST_WIDGETS
     shared::ui::FormRegistry windows{&log};
+#else
+    platform::RecordingWindows windows{&log, &programEnd};
+#endif
     std::unique_ptr<Services> services;
     std::unique_ptr<Session> session;
 
