@@ -120,7 +120,7 @@ QString BatchBlock::bullet() const
 }
 
 void BatchBlock::print(const QString& folder, const jobrunner::BibliographicRecord& record, int blockIndex,
-                       int runningNo, int count)
+                       int runningNo, int count, double headBelow)
 {
     m_folder = folder;
     m_rec = record;
@@ -142,10 +142,10 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
             ++m_gridRow;
         }
         if (m_gridRow > m_g.perPage / m_g.gridColumns) m_gridRow = 1;
-        m_top = m_g.gridTop(m_gridRow);
+        m_top = m_g.gridTop(m_gridRow) + headBelow;
         m_left = m_g.gridLeft(m_gridColumn);
     } else {
-        m_top = m_g.blockTop(blockIndex);
+        m_top = m_g.blockTop(blockIndex) + (blockIndex == 1 ? headBelow : 0);
         m_left = m_g.left;
     }
 
