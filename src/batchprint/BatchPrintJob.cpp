@@ -255,14 +255,14 @@ bool BatchPrintJob::pageStart()
     if (m_spec.layout == Layout::Six) {
         // The grid: a rule above each row and below the last, a line between the columns.
         const int rows = g.perPage / g.gridColumns;
-        const double top = g.ruleBelow + m_headBelow;
+        const double top = jobrunner::ruleUnderHead(g.ruleBelow, head);
         const double right = g.pageLeft + g.columnPitch * g.gridColumns, bottom = g.gridTop(rows + 1) + top;
         for (int row = 1; row <= rows + 1; ++row) p.line(g.pageLeft, g.gridTop(row) + top, right, g.gridTop(row) + top, Qt::black);
         for (int c = 1; c < g.gridColumns; ++c)
             p.line(g.pageLeft + g.columnPitch * c, top, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
-        const double rule = g.ruleBelow + m_headBelow;
+        const double rule = jobrunner::ruleUnderHead(g.ruleBelow, head);
         p.line(g.pageLeft, rule, p.pageWidth() - frame.ruleRightMargin, rule, Qt::black);
     }
     if (jobrunner::SelectionByMark(s.PrintSelection)) jobrunner::PrintMarginCounts(p, s.ItemCount, m_notNeeded);
