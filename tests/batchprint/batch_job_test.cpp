@@ -448,6 +448,29 @@ TEST(BatchJob, LongHeadPutsTheFirstBlockBelowIt)
     }
 }
 
+// Three a page in large type: the first block under a head of two lines ends its text where its
+// lines still stand above the rule under it, with "+" where the text goes on.
+TEST(BatchJob, LongHeadKeepsTheFirstLargeTypeBlockAboveTheNextRule)
+{
+    QStringList claims{QStringLiteral("【特許請求の範囲】")};
+    for (int i = 1; i <= 12; ++i)
+        claims << QStringLiteral("【請求項%1】ローラとばねとで紙を押さえながら一枚ずつ送る紙送り装置。").arg(i);
+    BatchFixture f;
+    f.ts.state().InitialViewClaims = 2; // the claims first
+    f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    f.batch({plainDoc(QStringLiteral("AA98000001")).claims(claims), plainDoc(QStringLiteral("AA98000002")).claims(claims)});
+    f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
+    const BlockGeometry g = blockGeometry(Layout::Three, true);
+    const double ruleUnderFirst = g.blockTop(2) + g.ruleBelow;
+    bool cut = false;
+    for (const auto& op : f.texts()) {
+        if (op.y >= ruleUnderFirst) break; // the second block
+        EXPECT_LT(op.y + typeHeight(op), ruleUnderFirst) << op.text.toStdString();
+        cut = cut || op.text == QStringLiteral("+");
+    }
+    EXPECT_TRUE(cut);
+}
+
 // A header text longer than two lines hold is cut on the second line and marked "+".
 TEST(BatchJob, HeadOfMoreThanTwoLinesIsCutWithAMark)
 {
