@@ -350,6 +350,7 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     const QString rawTitle = r.Title;
     UsBand band;
     band.top = bandTop();
+    band.drop = m_entryOnPage == 1 ? m_headBelow : 0;
     const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
     auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
         for (const auto& l : lines) printAt(l.x, l.y, l.text);

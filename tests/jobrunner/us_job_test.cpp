@@ -677,6 +677,12 @@ TEST_F(UsJobTest, LongHeadStaysClearOfTheMarkAndTheFirstEntry)
         if (QLatin1String(code) == QLatin1String("12")) {
             EXPECT_DOUBLE_EQ(serial, 6 + step);
             EXPECT_DOUBLE_EQ(secondSerial, 92 + 6);
+            // The first entry still ends above the rule under its band.
+            for (const auto& op : s.printer.ops()) {
+                if (op.page != 1 || op.y >= 97 || (op.kind != PrintOp::Kind::Text && op.kind != PrintOp::Kind::Picture)) continue;
+                const double bottom = op.kind == PrintOp::Kind::Text ? op.y + op.font.size * 25.4 / 72 : op.y + op.y2;
+                EXPECT_LT(bottom, 97) << op.text.toStdString();
+            }
         } else {
             EXPECT_DOUBLE_EQ(serial, 2 + 4 * 2);
         }
