@@ -120,7 +120,7 @@ QString BatchBlock::bullet() const
 }
 
 void BatchBlock::print(const QString& folder, const jobrunner::BibliographicRecord& record, int blockIndex,
-                       int runningNo, int count)
+                       int runningNo, int count, double headBelow)
 {
     m_folder = folder;
     m_rec = record;
@@ -142,11 +142,20 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
             ++m_gridRow;
         }
         if (m_gridRow > m_g.perPage / m_g.gridColumns) m_gridRow = 1;
-        m_top = m_g.gridTop(m_gridRow);
+        m_top = m_g.gridTop(m_gridRow) + headBelow;
         m_left = m_g.gridLeft(m_gridColumn);
     } else {
-        m_top = m_g.blockTop(blockIndex);
+        m_top = m_g.blockTop(blockIndex) + (blockIndex == 1 ? headBelow : 0);
         m_left = m_g.left;
+    }
+    // A block moved down under a long page head keeps its text above the rule under it: in large
+    // type its lowest lines would reach the rule.
+    m_g = blockGeometry(m_layout, m_large);
+    if (m_layout == Layout::Three && m_index < m_g.perPage && m_top > m_g.blockTop(blockIndex)) {
+        const double typeHeight = m_g.headSize * 25.4 / 72;
+        const double rule = m_g.blockTop(blockIndex + 1) + m_g.ruleBelow;
+        while (m_g.textLines > 1 && lineY(m_g.textLines) + typeHeight >= rule) --m_g.textLines;
+        m_g.summaryLines = std::min(m_g.summaryLines, m_g.textLines);
     }
 
     // Every head starts from the plain face, whatever style the last document's text left set.

@@ -98,9 +98,11 @@ public:
     BatchBlock(Session& session, Layout layout, bool largeType);
 
     // Prints the block of one document. `blockIndex` is its place on the page (1..N),
-    // `runningNo` and `count` the numbers of its running line.
+    // `runningNo` and `count` the numbers of its running line. `headBelow` is how much lower than
+    // under a page head of one line the page's blocks start: the first block of three and two a
+    // page moves down by it (the blocks below it keep their places), six a page the whole grid.
     void print(const QString& folder, const jobrunner::BibliographicRecord& record, int blockIndex, int runningNo,
-               int count);
+               int count, double headBelow = 0);
 
     // Lines of the block's text column used by the last block.
     int lineNo() const { return m_line; }

@@ -281,7 +281,9 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
     if (m_layout == Layout::Three) {
         if (text.isEmpty()) return true;
         if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
-        *stop = printPieces(text, PieceRules{});
+        PieceRules rules;
+        rules.limit = m_g.textLines;
+        *stop = printPieces(text, rules);
         if (*stop != Stop::None) return false;
         normalFace();
         return true;

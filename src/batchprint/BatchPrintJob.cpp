@@ -208,7 +208,7 @@ void BatchPrintJob::run()
                 missingBibliography(folder);
                 return;
             }
-            block.print(folder, *record, blockIndex, m_taken - m_skipped, m_target);
+            block.print(folder, *record, blockIndex, m_taken - m_skipped, m_target, m_headBelow);
             m_lastLine = block.lineNo();
             m_drawingBottom = block.drawingBottom();
         }
@@ -248,16 +248,18 @@ bool BatchPrintJob::pageStart()
     }
     const BlockGeometry g = blockGeometry(m_spec.layout, m_large);
     p.setFontSize(g.headSize);
-    // A long header text goes on under the head; the rule under it moves down with it (the
-    // six-a-page grid keeps its place).
-    const auto head = jobrunner::printWithinPaper(p, g.pageLeft, 0, headerText());
+    // A long header text goes on under the head, on two lines at most; what stands under the head
+    // (the rule and the first block, six a page the grid) moves down by the second line.
+    const auto head = jobrunner::printWithinPaper(p, g.pageLeft, 0, headerText(), 0, jobrunner::kPageHeadLines);
+    m_headBelow = head.below();
     if (m_spec.layout == Layout::Six) {
         // The grid: a rule above each row and below the last, a line between the columns.
         const int rows = g.perPage / g.gridColumns;
-        const double right = g.pageLeft + g.columnPitch * g.gridColumns, bottom = g.gridTop(rows + 1) + g.ruleBelow;
-        for (int row = 1; row <= rows + 1; ++row) p.line(g.pageLeft, g.gridTop(row) + g.ruleBelow, right, g.gridTop(row) + g.ruleBelow, Qt::black);
+        const double top = jobrunner::ruleUnderHead(g.ruleBelow, head);
+        const double right = g.pageLeft + g.columnPitch * g.gridColumns, bottom = g.gridTop(rows + 1) + top;
+        for (int row = 1; row <= rows + 1; ++row) p.line(g.pageLeft, g.gridTop(row) + top, right, g.gridTop(row) + top, Qt::black);
         for (int c = 1; c < g.gridColumns; ++c)
-            p.line(g.pageLeft + g.columnPitch * c, g.ruleBelow, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
+            p.line(g.pageLeft + g.columnPitch * c, top, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
     } else {
         const double rule = jobrunner::ruleUnderHead(g.ruleBelow, head);

@@ -71,6 +71,7 @@ private:
     bool m_newPageDue = false;
     int m_lastLine = 0;                  // text lines of the last block (three a page's footer)
     std::optional<double> m_drawingBottom; // lower edge of the last drawing (three a page's footer)
+    double m_headBelow = 0;              // how much lower the page's first block starts under a long head
 };
 
 } // namespace tovrin::batchprint

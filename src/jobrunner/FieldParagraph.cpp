@@ -1,4 +1,5 @@
 #include "jobrunner/FieldParagraph.h"
+#include "jobrunner/SectionExtractor.h"
 
 namespace tovrin::jobrunner {
 
@@ -45,6 +46,18 @@ qsizetype nextNonEmpty(const QStringList& lines, qsizetype from)
     return from;
 }
 
+// A line the field readers take as a paragraph of its own: "【０" within its first four characters.
+bool opensParagraph(const QString& line) { return bare(line).left(4).contains(QStringLiteral("【０")); }
+
+// A line of text that belongs to the heading before it: not another tag, not a paragraph, not the
+// notice of a document without the item.
+bool isParagraphText(const QString& line)
+{
+    const QString t = bare(line);
+    return !t.isEmpty() && !t.startsWith(QChar(u'【')) && !opensParagraph(line) &&
+           !t.contains(QStringView(kNoSectionNotice));
+}
+
 } // namespace
 
 QStringList FieldWithParagraphJoined(const QStringList& lines)
@@ -55,10 +68,16 @@ QStringList FieldWithParagraphJoined(const QStringList& lines)
     if (number >= lines.size()) return lines;
     const QStringView numberLine = trimmedBlanks(lines[number]);
     const qsizetype n = paragraphNumberLength(numberLine);
-    if (n == 0) return lines;
 
-    QString text = trimmedBlanks(numberLine.mid(n)).toString();
+    QString text;
     qsizetype next = number + 1;
+    if (n == 0) {
+        // A paragraph without a number: its first line is the field's text.
+        if (!isParagraphText(lines[number])) return lines;
+        text = numberLine.toString();
+    } else {
+        text = trimmedBlanks(numberLine.mid(n)).toString();
+    }
     if (text.isEmpty()) {
         // The number alone on its line: the text is the next line, unless another number opens it.
         const qsizetype t = nextNonEmpty(lines, next);

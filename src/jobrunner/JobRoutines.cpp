@@ -257,24 +257,29 @@ PageHeader PageHeaderFor(const shared::SharedState& s, int notNeeded)
     return h;
 }
 
-void PrintPageHeader(platform::Printer& p, const PageHeader& h)
+double PrintPageHeader(platform::Printer& p, const PageHeader& h)
 {
     p.moveTo(0, 0);
     p.printInline(QStringLiteral("　"));
     p.setFont({kMincho, 9});
-    // A long header text goes on under the head; the rule moves down with it.
-    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, h.headLine()));
+    // A long header text goes on under the head, clear of the registered mark; the rule moves
+    // down with it.
+    const double markX = 160;
+    const PrintedLines head =
+        printWithinPaper(p, 30, 0, h.headLine(), h.registered ? headRoomBefore(markX) : 0, kPageHeadLines);
     if (h.registered) {
         p.setFont({kGothic, 15});
-        p.moveTo(160, 0);
+        p.moveTo(markX, 0);
         p.print(shared::kRegisteredMark);
         p.setFont({kMincho, 9});
     }
+    const double rule = ruleUnderHead(4, head);
     p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
     if (SelectionByMark(h.printSelection)) {
         PrintMarginCounts(p, h.itemCount, h.notNeeded);
         p.setFontSize(9);
     }
+    return head.below();
 }
 
 QString FooterText(const QDate& date, int pageNo)

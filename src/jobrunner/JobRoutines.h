@@ -141,7 +141,9 @@ struct PageHeader {
 // The batch job's page head from the shared state: registered when the first document folder of
 // the table holds "/PP" or "/QQ".
 PageHeader PageHeaderFor(const shared::SharedState& state, int notNeeded);
-void PrintPageHeader(platform::Printer& printer, const PageHeader& header);
+// Prints the page head; returns how much lower than under a head of one line the page's first
+// document has to start (a long head takes two lines).
+double PrintPageHeader(platform::Printer& printer, const PageHeader& header);
 // The foot: a rule at 281 mm and, 3 mm above the bottom, "mm-dd-yyyy" and "- N -".
 void PrintPageFooter(platform::Printer& printer, const QDate& date, int pageNo);
 QString FooterText(const QDate& date, int pageNo);

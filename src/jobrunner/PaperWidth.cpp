@@ -28,26 +28,32 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
     return lo;
 }
 
-PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text)
+PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right, int maxLines)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
     const double step = p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); // the type size
+    const double room = (right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth()) - x;
+    const QString cut = QStringLiteral("+");
     QString rest = text;
-    PrintedLines out{0, y};
+    PrintedLines out{0, y, step};
     for (;;) {
-        const qsizetype n = fittingLength(rest, p.pageWidth() - x, width, false);
+        qsizetype n = fittingLength(rest, room, width, false);
+        const bool last = maxLines > 0 && out.lines + 1 >= maxLines && n < rest.size();
+        // The last line a head may take keeps room for its cut mark.
+        if (last) n = fittingLength(rest, room - p.textWidth(cut), width, false);
         p.moveTo(x, y);
-        p.print(rest.left(n));
-        rest = rest.mid(n);
+        p.print(last ? rest.left(n) + cut : rest.left(n));
+        rest = last ? QString() : rest.mid(n);
         y += step;
-        out = {out.lines + 1, y};
+        out.lines += 1;
+        out.foot = y;
         if (rest.isEmpty()) return out;
     }
 }
 
 double ruleUnderHead(double ruleY, const PrintedLines& head)
 {
-    return head.lines > 1 ? std::max(ruleY, head.foot + 0.2) : ruleY;
+    return ruleY + head.below();
 }
 
 } // namespace tovrin::jobrunner

@@ -21,16 +21,26 @@ using TextWidthFn = std::function<double(const QString&)>;
 // the text on; otherwise 0 means that the text begins on the next line.
 qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart = true);
 
-// Prints a line of text at (x, y) in the printer's current font; where the printable width ends
-// the text goes on at x one type size lower (the lines close up, as a page head has no room to
-// spare), so every character is on the paper. A page head uses it so that a long header text
-// breaks instead of running off the page.
+// Prints a page head at (x, y) in the printer's current font; where its room ends (`right`, in
+// mm; 0: the printable width) the text goes on at x one type size lower (the lines close up, as a
+// page head has no room to spare), so every character is on the paper and clear of what stands
+// beside the head. A head takes at most `maxLines` lines (0: as many as it needs); the last one of
+// a longer head is cut and ends in "+", as text cut to its room is marked.
 struct PrintedLines {
     int lines = 1;
     double foot = 0; // the foot of the last line's type (y units)
+    double step = 0; // from one line to the next (y units)
+    // How much lower than under a head of one line what follows the head has to start.
+    double below() const { return lines > 1 ? (lines - 1) * step : 0; }
 };
-PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text);
-// Where a page head's rule goes: at `ruleY` under a head of one line, just under a longer one.
+PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right = 0,
+                              int maxLines = 0);
+// The lines a page head may take: what stands under the head moves down by the second line, and
+// the pages have room for no more.
+inline constexpr int kPageHeadLines = 2;
+// The room a page head keeps clear before a mark printed beside it at `markX` ("■登録公報■").
+inline double headRoomBefore(double markX) { return markX - 1.5; }
+// Where a page head's rule goes: at `ruleY` under a head of one line, as far under a longer one.
 double ruleUnderHead(double ruleY, const PrintedLines& head);
 
 } // namespace tovrin::jobrunner

@@ -4,6 +4,8 @@
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
+#include <cmath>
+
 namespace tovrin::jobrunner {
 
 namespace {
@@ -18,6 +20,7 @@ constexpr int kRoomWidth = 26;
 constexpr int kTitleRoomLines = 21;
 constexpr int kCompactWidth = 56;
 constexpr int kCompactPageLines = 63;
+constexpr double kCompactLineHeight = 4.0;
 constexpr int kApplicantWidth = 55;
 constexpr int kIpcWidth = 102;
 
@@ -87,7 +90,9 @@ void PrintedAbstracts::startPageIfNeeded()
     m_anyPage = true;
     m_pageOpen = true;
     if (m_pageNo) ++*m_pageNo;
-    if (m_frame.pageHeader) m_frame.pageHeader();
+    m_headBelow = m_frame.pageHeader ? m_frame.pageHeader() : 0;
+    // Under a head of two lines the compact list starts as many of its lines lower.
+    if (m_compact && m_compactLine == 0) m_compactLine = int(std::ceil(m_headBelow / kCompactLineHeight));
     m_printer.setFontName(kMinchoFont);
     m_printer.setBold(false);
 }
@@ -125,7 +130,8 @@ void PrintedAbstracts::numberLine(const BibliographicRecord& r, double y)
 void PrintedAbstracts::block(const PrintedDocument& doc)
 {
     ++m_blockSlot;
-    const double top = kBlockHeight * (m_blockSlot - 1);
+    // The page's first block starts below a head of two lines; the others keep their places.
+    const double top = kBlockHeight * (m_blockSlot - 1) + (m_blockSlot == 1 ? m_headBelow : 0);
     const auto& r = doc.record;
 
     m_printer.setFontName(kMinchoFont);
@@ -177,7 +183,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
 void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
 {
     const auto& r = doc.record;
-    auto lineY = [](int line) { return 4.0 * line; };
+    auto lineY = [](int line) { return kCompactLineHeight * line; };
 
     m_printer.setFontName(kMinchoFont);
     m_printer.setFontSize(6);

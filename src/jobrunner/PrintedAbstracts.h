@@ -37,7 +37,8 @@ struct PrintedDocument {
 class PrintedAbstracts {
 public:
     struct Frame {
-        std::function<void()> pageHeader; // PageNo is already counted
+        // PageNo is already counted; returns how much lower the page's first document starts.
+        std::function<double()> pageHeader;
         std::function<void()> pageFooter;
     };
     PrintedAbstracts(platform::Printer& printer, QString outputModeCode, int initialViewClaims, QString bulletGlyph,
@@ -68,6 +69,7 @@ private:
     bool m_anyPage = false;
     int m_blockSlot = 0;
     int m_compactLine = 0;
+    double m_headBelow = 0; // the page head's second line
 };
 
 // The printer's font names.

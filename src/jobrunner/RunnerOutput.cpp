@@ -75,7 +75,7 @@ protected:
         printer.setFontName(kMinchoFont);
         const PageHeader header = PageHeaderFor(s, m_notNeeded);
         PrintedAbstracts::Frame frame{
-            [&printer, header] { PrintPageHeader(printer, header); },
+            [&printer, header] { return PrintPageHeader(printer, header); },
             [this, &printer] { PrintPageFooter(printer, m_session.io.clock.today(), m_session.state.PageNo); }};
         m_pages = std::make_unique<PrintedAbstracts>(printer, m_code, s.InitialViewClaims,
                                                      s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph,

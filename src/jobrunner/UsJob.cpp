@@ -17,6 +17,7 @@
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
 
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -237,12 +238,20 @@ void UsJob::startPage()
     QString head = usOrderText(st.OutputOrder) + QString(12, QLatin1Char(' ')) + st.ProductTitle + QLatin1Char(' ') +
                    st.VersionText + QStringLiteral(" for Morvel");
     if (!st.HeaderText.isEmpty()) head += QStringLiteral("　(") + st.HeaderText + QLatin1Char(')');
-    // A long header text goes on under the head; the rule moves down with it.
-    const double rule = ruleUnderHead(4, printWithinPaper(p, 30, 0, head));
-    if (shared::isRegisteredBatch(st.ItemFolders.at(1, 1))) {
+    // A long header text goes on under the head, clear of the registered mark; the rule moves
+    // down with it.
+    const bool registered = shared::isRegisteredBatch(st.ItemFolders.at(1, 1));
+    const double markX = 160;
+    const PrintedLines headLines =
+        printWithinPaper(p, 30, 0, head, registered ? headRoomBefore(markX) : 0, kPageHeadLines);
+    const double rule = ruleUnderHead(4, headLines);
+    // Under a head of two lines the page's first entry starts lower (the compact list by whole lines).
+    m_headBelow = headLines.below();
+    if (m_kind == Kind::Compact && m_lineOnPage == 0) m_lineOnPage = int(std::ceil(m_headBelow / 4.0));
+    if (registered) {
         p.setFontName(kGothic);
         p.setFontSize(15);
-        printAt(160, 0, shared::kRegisteredMark);
+        printAt(markX, 0, shared::kRegisteredMark);
         p.setFontName(kMincho);
         p.setFontSize(9);
     }
@@ -297,7 +306,7 @@ void UsJob::entryHead(const UsRecord& r)
     case Kind::Form: break;
     }
     const bool compact = m_kind == Kind::Compact;
-    const double top = kBandHeight * (m_entryOnPage - 1);
+    const double top = bandTop();
     // Every entry's head in the page's face: the last entry left a proportional one.
     p.setFontName(kMincho);
     p.setBold(false);
@@ -340,7 +349,8 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     const bool compact = m_kind == Kind::Compact;
     const QString rawTitle = r.Title;
     UsBand band;
-    band.top = kBandHeight * (m_entryOnPage - 1);
+    band.top = bandTop();
+    band.drop = m_entryOnPage == 1 ? m_headBelow : 0;
     const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
     auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
         for (const auto& l : lines) printAt(l.x, l.y, l.text);
@@ -455,6 +465,8 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         p.line(15, y, p.pageWidth() - 5, y);
     }
 }
+
+double UsJob::bandTop() const { return kBandHeight * (m_entryOnPage - 1) + (m_entryOnPage == 1 ? m_headBelow : 0); }
 
 double UsJob::room() const { return m_s.io.printer.pageWidth() - kLeft; }
 

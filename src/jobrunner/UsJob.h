@@ -74,6 +74,8 @@ private:
     void fitClasses(QString& us, QString& ipc);
     // The printable width right of the entries' line start, mm.
     double room() const;
+    // The top of the entry's band; the page's first starts below a head of two lines.
+    double bandTop() const;
     // The printed form's parties line at `y`, broken where the paper ends; the lines it added.
     int printFormParties(double y, const QString& assignee, const QString& inventors);
 
@@ -84,6 +86,7 @@ private:
     int m_docOrdinal = 0;
     int m_entryOnPage = 0;
     int m_lineOnPage = 0;
+    double m_headBelow = 0; // the page head's second line
     double m_numberIndent = 0;
     QString m_issueDateText;
     int m_missingBib = 0;

@@ -75,11 +75,11 @@ bool UsBand::nextLine()
 
 void UsBand::moveDown(int extraLines, double step)
 {
-    if (extraLines <= 0) return;
-    shift = extraLines * step;
+    if (extraLines <= 0 && drop <= 0) return;
+    shift = std::max(0, extraLines) * step;
     // Below the last text line the band keeps room for one more line of the parties' step before
     // the rule under it; a deeper shift costs text lines.
-    lines = kLinesPerColumn - int(std::ceil(std::max(0.0, shift - step) / kLineStep - 1e-9));
+    lines = kLinesPerColumn - int(std::ceil(std::max(0.0, shift + drop - step) / kLineStep - 1e-9));
 }
 
 std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidthFn& width)

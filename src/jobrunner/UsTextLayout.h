@@ -17,11 +17,12 @@ struct UsBand {
     int c = 0;         // column 0 or 1
     bool ended = false; // the band is full: the document's text stops
     double shift = 0;  // mm the class line and the text lines move down under a long parties line
+    double drop = 0;   // mm `top` lies below the band's place (the page's first under a page head of two lines)
     int lines = 18;    // text lines a column holds: fewer when the text starts lower
     // Moves to the next text line; false (and `ended`) when the second column is full.
     bool nextLine();
     // The parties line took `extraLines` more lines of `step` mm: what follows it moves down,
-    // and the columns lose the lines that would pass the band's foot.
+    // and the columns lose the lines that would pass the band's foot (with the band's drop).
     void moveDown(int extraLines, double step);
 };
 

@@ -108,7 +108,7 @@ void printHeadLine(Session& session, double top, const QString& orderText)
     head.sourceText = kHeaderSource;
     head.headerText = s.HeaderText;
     // A long header text goes on under the head; the rule moves down with it.
-    const double rule = jobrunner::ruleUnderHead(top + 4, jobrunner::printWithinPaper(p, 30, top, head.headLine()));
+    const double rule = jobrunner::ruleUnderHead(top + 4, jobrunner::printWithinPaper(p, 30, top, head.headLine(), 0, jobrunner::kPageHeadLines));
     p.setFontSize(9);
     p.setFontName(kMincho);
     p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);

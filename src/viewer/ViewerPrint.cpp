@@ -320,19 +320,25 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     else header += s.ClaimScope == 2 ? QStringLiteral("     【全･独立ｸﾚｰﾑ】　") : QStringLiteral("     【全ｸﾚｰﾑ】　");
     header += s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral(" for Morvel");
     if (!s.HeaderText.isEmpty()) header += QStringLiteral("　(") + s.HeaderText + QStringLiteral(")");
-    // A long header text goes on under the head; the rule moves down with it.
-    const auto head = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header);
-
     // Registered patents; the viewer takes the folder names in either letter case.
-    if (shared::isRegisteredBatch(s.ItemFolders.at(1, 1), Qt::CaseInsensitive)) {
+    const bool registered = shared::isRegisteredBatch(s.ItemFolders.at(1, 1), Qt::CaseInsensitive);
+    const double markX = twoSided ? 150 : 160;
+    // A long header text goes on under the head, clear of the registered mark; the rule moves
+    // down with it.
+    const auto head = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header,
+                                                  registered ? jobrunner::headRoomBefore(markX) : 0,
+                                                  jobrunner::kPageHeadLines);
+    if (registered) {
         pr.setFont({kGothic, 16, true});
-        pr.moveTo(twoSided ? 150 : 160, s.AttachOffset);
+        pr.moveTo(markX, s.AttachOffset);
         pr.print(shared::kRegisteredMark);
         pr.setBold(false);
         pr.setFontName(kMincho);
     }
     const double rule = jobrunner::ruleUnderHead(s.AttachOffset + 4, head);
     pr.line(back ? 10 : 20, rule, pr.pageWidth() - 5, rule, Qt::black);
+    // What the page holds starts below a head of two lines.
+    s.AttachOffset += head.below();
 
     if (firstPage && jobrunner::SelectionByMark(s.PrintSelection)) {
         const double size = pr.font().size;
@@ -342,7 +348,7 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     if (m_st.pageIndex > 0) {
         pr.setBold(true);
         pr.setFontSize(largeType() ? 10 : 9);
-        pr.moveTo(back ? 10 : 22, 5);
+        pr.moveTo(back ? 10 : 22, s.AttachOffset + 5);
         pr.print(d.heading.DocNumber + QStringLiteral("   -") + shared::printedNumber(m_st.pageIndex + 1) + QStringLiteral("-"));
         pr.setBold(false);
     }

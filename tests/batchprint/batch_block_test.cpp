@@ -209,6 +209,7 @@ TEST(BatchSections, FieldOfHeadingAndNumberedParagraph)
     const QStringList forms[] = {
         {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】") + text, later},
         {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】"), text, later},
+        {QStringLiteral("【技術分野】"), QString(), text, later}, // a paragraph without a number
     };
     const auto printedTexts = [](const QStringList& field, Layout layout) {
         BatchFixture f;
@@ -228,10 +229,14 @@ TEST(BatchSections, FieldOfHeadingAndNumberedParagraph)
             EXPECT_EQ(printedTexts(form, layout), expected);
         }
     }
-    BatchFixture f;
-    f.batch({plainDoc(QStringLiteral("AA98000001")).field(forms[0])});
-    f.run(Layout::Three);
-    EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【分野】窒化ガリウム素子を用いた充電器。")).y, 14 + 4 * 2);
+    for (const auto& form : forms) {
+        BatchFixture f;
+        f.batch({plainDoc(QStringLiteral("AA98000001")).field(form)});
+        f.run(Layout::Three);
+        EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【分野】窒化ガリウム素子を用いた充電器。")).y, 14 + 4 * 2);
+        // The heading never stands alone on its line.
+        for (const auto& o : f.texts(QStringLiteral("【分野】"))) EXPECT_NE(o.text, QStringLiteral("●【分野】"));
+    }
 }
 
 TEST(BatchSections, ThreeAPageCodesAndLimits)

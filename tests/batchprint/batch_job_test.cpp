@@ -331,6 +331,167 @@ TEST(BatchJob, LongHeaderTextStaysOnThePaper)
     }
 }
 
+namespace {
+
+double typeHeight(const platform::PrintOp& op) { return op.font.size * 25.4 / 72; }
+
+// What a batch page shows of its head and of what stands under it: the head's lines, the rule
+// (six a page the grid's top line), and the first block's running number.
+struct PageTop {
+    std::vector<platform::PrintOp> head;
+    double rule = -1;
+    double running = -1;
+};
+
+PageTop pageTop(const std::vector<platform::PrintOp>& ops, int page)
+{
+    PageTop t;
+    for (const auto& op : ops) {
+        if (op.page != page) continue;
+        if (op.kind == Kind::Line && t.rule < 0) t.rule = std::min(op.y, op.y2);
+        if (op.kind != Kind::Text) continue;
+        if (op.font.size == 6 && op.text.contains(QLatin1Char('/'))) {
+            t.running = op.y;
+            break;
+        }
+        if (op.y < 20 && op.text != QStringLiteral("　")) t.head.push_back(op);
+    }
+    return t;
+}
+
+} // namespace
+
+// A head of two lines: the first block (six a page, the whole grid) starts below it, so nothing
+// stands over anything else, the blocks below keep their places and nothing runs off the paper.
+// A head of one line keeps its layout.
+TEST(BatchJob, LongHeadPutsTheFirstBlockBelowIt)
+{
+    const QString twoLines = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    QStringList abstract{QStringLiteral("【要約】")};
+    for (int i = 0; i < 30; ++i) abstract << QStringLiteral("【課題】紙を確実に一枚ずつ送る装置を安く提供する。ローラとばねで紙を押さえる。");
+    const auto fullDocs = [&](int n) {
+        std::vector<DocFolderBuilder> d;
+        for (int i = 1; i <= n; ++i)
+            d.push_back(plainDoc(QStringLiteral("AA%1").arg(98000000 + i))
+                            .field({QStringLiteral("【技術分野】本発明は、紙送り装置に関する。")})
+                            .abstract(abstract)
+                            .drawing());
+        return d;
+    };
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(windowSpec(layout).name.toStdString());
+        const BlockGeometry g = blockGeometry(layout);
+        const int n = g.perPage;
+        BatchFixture one;
+        one.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("22") : QStringLiteral("212"));
+        one.ts.state().HeaderText = QStringLiteral("定期監視");
+        one.batch(fullDocs(n));
+        one.run(layout);
+        const PageTop short_ = pageTop(one.ops(), 1);
+        ASSERT_EQ(short_.head.size(), 1u);
+        EXPECT_DOUBLE_EQ(short_.rule, g.ruleBelow);
+        EXPECT_DOUBLE_EQ(short_.running, g.runningY);
+
+        BatchFixture f;
+        f.setCode(one.ts.state().OutputModeCode);
+        f.ts.state().HeaderText = twoLines;
+        f.batch(fullDocs(n));
+        f.run(layout);
+        const PageTop top = pageTop(f.ops(), 1);
+        ASSERT_EQ(top.head.size(), 2u);
+        const double headBottom = top.head[1].y + typeHeight(top.head[1]);
+        EXPECT_GT(top.rule, headBottom);
+        EXPECT_GT(top.running, top.rule);
+        // Everything under the head moves down by the second line, the gaps stay as they were.
+        const double below = top.head[1].y - top.head[0].y;
+        EXPECT_NEAR(top.rule - short_.rule, below, 1e-9);
+        EXPECT_NEAR(top.running - short_.running, below, 1e-9);
+
+        auto& p = f.ts.printer;
+        double lowest = 0;
+        for (const auto& op : f.ops()) {
+            if (op.kind == Kind::Text) {
+                p.setFont(op.font);
+                EXPECT_LE(op.x + p.textWidth(op.text), p.pageWidth() + 1e-6) << op.text.toStdString();
+                EXPECT_LE(op.y + typeHeight(op), p.pageHeight()) << op.text.toStdString();
+            } else if (op.kind == Kind::Picture) {
+                EXPECT_LE(op.y + op.y2, p.pageHeight());
+                lowest = std::max(lowest, op.y + op.y2);
+            } else if (op.kind == Kind::Line) {
+                EXPECT_LE(std::max(op.y, op.y2), p.pageHeight());
+            }
+        }
+        std::vector<platform::PrintOp> running;
+        for (const auto& op : f.texts(QStringLiteral("/")))
+            if (op.font.size == 6) running.push_back(op);
+        ASSERT_EQ(running.size(), size_t(n));
+        if (layout == Layout::Six) {
+            // The grid's rows and its bottom line moved down with it, above the page foot.
+            EXPECT_NEAR(running[3].y, g.gridTop(2) + g.runningY + below, 1e-9);
+            double bottomLine = 0;
+            for (const auto& op : f.ops())
+                if (op.kind == Kind::Line) bottomLine = std::max({bottomLine, op.y, op.y2});
+            EXPECT_NEAR(bottomLine, g.gridTop(3) + g.ruleBelow + below, 1e-9);
+            EXPECT_LT(bottomLine, f.texts(QStringLiteral("  -"))[0].y);
+            EXPECT_LT(lowest, bottomLine);
+        } else {
+            // The blocks below the first keep their places; the first ends above the rule under it.
+            EXPECT_DOUBLE_EQ(running[1].y, g.blockTop(2) + g.runningY);
+            const double ruleUnderFirst = g.blockTop(2) + g.ruleBelow;
+            for (const auto& op : f.ops()) {
+                if (op.page != 1 || (op.kind != Kind::Text && op.kind != Kind::Picture)) continue;
+                if (op.y >= ruleUnderFirst) break; // the second block
+                const double bottom = op.kind == Kind::Text ? op.y + typeHeight(op) : op.y + op.y2;
+                EXPECT_LT(bottom, ruleUnderFirst) << op.text.toStdString();
+            }
+        }
+    }
+}
+
+// Three a page in large type: the first block under a head of two lines ends its text where its
+// lines still stand above the rule under it, with "+" where the text goes on.
+TEST(BatchJob, LongHeadKeepsTheFirstLargeTypeBlockAboveTheNextRule)
+{
+    QStringList claims{QStringLiteral("【特許請求の範囲】")};
+    for (int i = 1; i <= 12; ++i)
+        claims << QStringLiteral("【請求項%1】ローラとばねとで紙を押さえながら一枚ずつ送る紙送り装置。").arg(i);
+    BatchFixture f;
+    f.ts.state().InitialViewClaims = 2; // the claims first
+    f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    f.batch({plainDoc(QStringLiteral("AA98000001")).claims(claims), plainDoc(QStringLiteral("AA98000002")).claims(claims)});
+    f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
+    const BlockGeometry g = blockGeometry(Layout::Three, true);
+    const double ruleUnderFirst = g.blockTop(2) + g.ruleBelow;
+    bool cut = false;
+    for (const auto& op : f.texts()) {
+        if (op.y >= ruleUnderFirst) break; // the second block
+        EXPECT_LT(op.y + typeHeight(op), ruleUnderFirst) << op.text.toStdString();
+        cut = cut || op.text == QStringLiteral("+");
+    }
+    EXPECT_TRUE(cut);
+}
+
+// A header text longer than two lines hold is cut on the second line and marked "+".
+TEST(BatchJob, HeadOfMoreThanTwoLinesIsCutWithAMark)
+{
+    BatchFixture f;
+    QString header;
+    for (int i = 0; i < 8; ++i) header += QStringLiteral("知的財産部特許調査グループ第二課");
+    f.ts.state().HeaderText = header;
+    f.batch(docs(1));
+    f.run(Layout::Two);
+    const PageTop top = pageTop(f.ops(), 1);
+    ASSERT_EQ(top.head.size(), 2u);
+    EXPECT_TRUE(top.head[1].text.endsWith(QLatin1Char('+')));
+    auto& p = f.ts.printer;
+    p.setFont(top.head[1].font);
+    EXPECT_LE(top.head[1].x + p.textWidth(top.head[1].text), p.pageWidth() + 1e-6);
+    const QString whole = QStringLiteral("番号順") + QString(9, QLatin1Char(' ')) + QStringLiteral("TovrinEx V8.342 for Morvel　(") +
+                          header + QLatin1Char(')');
+    EXPECT_TRUE(whole.startsWith(top.head[0].text + top.head[1].text.chopped(1)));
+    EXPECT_GT(top.running, top.head[1].y + typeHeight(top.head[1]));
+}
+
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
     // A sub-folder that is not a document, anywhere in the batch: every window says why in a

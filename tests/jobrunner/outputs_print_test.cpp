@@ -219,6 +219,50 @@ TEST(OutputsPrint, CompactListBreaksAfterTheDocumentReachingLine63)
     EXPECT_EQ(pages(job), 2);
 }
 
+// A page head of two lines (the header text is long): the rule and the page's first document
+// start below it; the later blocks keep their places and the compact list starts a line lower.
+TEST(OutputsPrint, LongHeadPutsThePagesFirstDocumentBelowIt)
+{
+    const double step = 9 * 25.4 / 72;
+    const auto rulesOfPage1 = [](const Job& job) {
+        std::vector<double> ys;
+        for (const auto& op : job.ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Line && op.page == 1) ys.push_back(op.y);
+        return ys;
+    };
+    for (const char* code : {"1", "3"}) {
+        SCOPED_TRACE(code);
+        Job job;
+        job.ts.state().HeaderText = U(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        std::vector<DocFolderBuilder> docs;
+        for (int i = 1; i <= 3; ++i)
+            docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
+                                        U(u"紙送り装置その") + QString::number(i)));
+        job.add(docs);
+        ASSERT_TRUE(job.run(QString::fromLatin1(code)));
+        const PrintOp* second = nullptr;
+        for (const auto& op : job.ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Text && op.text.endsWith(U(u"関係者限り)"))) second = &op;
+        ASSERT_TRUE(second);
+        EXPECT_DOUBLE_EQ(second->y, step);
+        const double headBottom = second->y + step;
+        const auto rules = rulesOfPage1(job);
+        ASSERT_FALSE(rules.empty());
+        EXPECT_DOUBLE_EQ(rules[0], 4 + step);
+        EXPECT_GT(rules[0], headBottom);
+        const auto* serial = findText(job, QStringLiteral(" 1 / 3 "));
+        ASSERT_TRUE(serial);
+        EXPECT_GT(serial->y, rules[0]);
+        if (QLatin1String(code) == QLatin1String("1")) {
+            EXPECT_DOUBLE_EQ(serial->y, 6 + step);
+            EXPECT_DOUBLE_EQ(findText(job, QStringLiteral(" 2 / 3 "))->y, 92 + 6); // the second block keeps its place
+            EXPECT_DOUBLE_EQ(rules[1], 97);
+        } else {
+            EXPECT_DOUBLE_EQ(serial->y, 2 + 4 * 2); // one compact line lower
+        }
+    }
+}
+
 TEST(OutputsPrint, EndToEndToPdf)
 {
     Job job;

@@ -123,14 +123,25 @@ TEST(JobRoutines, PageHeadAndFoot)
     h.registered = true;
     h.itemCount = 25;
     h.notNeeded = 4;
-    PrintPageHeader(ts.printer, h);
+    // With the selection note and the shipped header text the head would reach under the
+    // registered mark: it goes on under itself before the mark, and the rule and the page's first
+    // document move down by its second line.
+    const double step = 9 * 25.4 / 72;
+    EXPECT_DOUBLE_EQ(PrintPageHeader(ts.printer, h), step);
     PrintPageFooter(ts.printer, QDate(2026, 3, 7), 3);
 
-    EXPECT_EQ(ts.printedTexts(),
-              QStringList({s(u"　"),
-                           s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)"),
-                           s(u"■登録公報■"), s(u"全件= 25 "), s(u"必要= 21 "), s(u"不要= 4 "),
-                           QStringLiteral("03-07-2026") + QString(35, QLatin1Char(' ')) + QStringLiteral("- 3 -")}));
+    const QStringList texts = ts.printedTexts();
+    ASSERT_EQ(texts.size(), 8);
+    EXPECT_EQ(texts[0], s(u"　"));
+    EXPECT_EQ(texts[1] + texts[2],
+              s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)"));
+    EXPECT_EQ(texts.mid(3), QStringList({s(u"■登録公報■"), s(u"全件= 25 "), s(u"必要= 21 "), s(u"不要= 4 "),
+                                         QStringLiteral("03-07-2026") + QString(35, QLatin1Char(' ')) + QStringLiteral("- 3 -")}));
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Text || op.y > step || op.x != 30) continue;
+        ts.printer.setFont(op.font);
+        EXPECT_LT(op.x + ts.printer.textWidth(op.text), 160) << op.text.toStdString();
+    }
     const auto& ops = ts.printer.ops();
     auto textOp = [&](const QString& prefix) {
         for (const auto& op : ops)
@@ -149,7 +160,17 @@ TEST(JobRoutines, PageHeadAndFoot)
     std::vector<std::pair<double, double>> rules;
     for (const auto& op : ops)
         if (op.kind == platform::PrintOp::Kind::Line) rules.emplace_back(op.x, op.y);
-    EXPECT_EQ(rules, (std::vector<std::pair<double, double>>{{17, 4}, {15, 281}}));
+    EXPECT_EQ(rules, (std::vector<std::pair<double, double>>{{17, 4 + step}, {15, 281}}));
+
+    // A registered head that stands clear of the mark keeps its one line and its rule.
+    test::TestSession fits;
+    h.headerText = s(u"定期監視");
+    EXPECT_DOUBLE_EQ(PrintPageHeader(fits.printer, h), 0);
+    EXPECT_EQ(fits.printedTexts().mid(0, 3),
+              QStringList({s(u"　"), s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(定期監視)"),
+                           s(u"■登録公報■")}));
+    for (const auto& op : fits.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Line) EXPECT_DOUBLE_EQ(op.y, 4);
 
     // Selection 1: no counts, no selection note; the user's header is left out when empty.
     test::TestSession plain;
@@ -185,12 +206,13 @@ TEST(JobRoutines, LongHeaderTextBreaksAtThePapersEdge)
         joined += op.text;
     }
     EXPECT_EQ(joined, h.headLine());
-    // The lines close up by the type size (9 pt); the rule goes just under the second.
+    // The lines close up by the type size (9 pt); the rule goes as far under the second as it
+    // stands under a head of one line.
     const double step = 9 * 25.4 / 72;
     EXPECT_DOUBLE_EQ(head[0].y, 0);
     EXPECT_DOUBLE_EQ(head[1].y, step);
     for (const auto& op : p.ops())
-        if (op.kind == platform::PrintOp::Kind::Line) EXPECT_NEAR(op.y, 2 * step + 0.2, 1e-9);
+        if (op.kind == platform::PrintOp::Kind::Line) EXPECT_NEAR(op.y, 4 + step, 1e-9);
 }
 
 TEST(JobRoutines, EndJobAndAbort)

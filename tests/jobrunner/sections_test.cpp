@@ -97,7 +97,15 @@ TEST(FieldParagraph, NumberedParagraphJoinsItsHeading)
         {"the one-line form", {oneLine, later}, {oneLine, later}},
         {"heading and number on one line", {U(u"【技術分野】【０００１】本発明は、充電器に関する。")},
          {U(u"【技術分野】【０００１】本発明は、充電器に関する。")}},
-        {"a heading without a paragraph", {U(u"【技術分野】"), U(u"本発明は、充電器に関する。")}, {U(u"【技術分野】"), U(u"本発明は、充電器に関する。")}},
+        {"a paragraph without a number", {U(u"【技術分野】"), U(u"本発明は、充電器に関する。"), later}, {oneLine, later}},
+        {"an unnumbered paragraph after empty lines", {U(u"【技術分野】"), QString(), U(u"　"), U(u"　本発明は、充電器に関する。")}, {oneLine}},
+        {"an unnumbered paragraph of two lines", {U(u"【技術分野】"), U(u"本発明は、充電器に関する。"), U(u"特に車載用である。")},
+         {oneLine, U(u"特に車載用である。")}},
+        {"an unnumbered paragraph with hit marks", {U(u"【技術分野】"), U(u"本発明は、<H0>充電器</H0>に関する。")},
+         {U(u"【技術分野】本発明は、<H0>充電器</H0>に関する。")}},
+        {"a heading followed by another heading", {U(u"【技術分野】"), U(u"【背景技術】"), U(u"従来の充電器。")},
+         {U(u"【技術分野】"), U(u"【背景技術】"), U(u"従来の充電器。")}},
+        {"a heading followed by the notice", {U(u"【技術分野】"), U(kNoSectionNotice)}, {U(u"【技術分野】"), U(kNoSectionNotice)}},
         {"a heading alone", {U(u"【技術分野】")}, {U(u"【技術分野】")}},
         {"a number that does not open the line", {U(u"【技術分野】"), U(u"図【０００１】")}, {U(u"【技術分野】"), U(u"図【０００１】")}},
         {"no field", {U(kNoSectionNotice)}, {U(kNoSectionNotice)}},
@@ -116,6 +124,7 @@ TEST(Sections, FieldOfHeadingAndNumberedParagraphPrintsAsTheOneLineForm)
     const QStringList forms[] = {
         {U(u"【技術分野】"), U(u"【０００１】本発明は、窒化ガリウム素子を用いた充電器に関する。"), later},
         {U(u"【技術分野】"), U(u"【０００１】"), U(u"本発明は、窒化ガリウム素子を用いた充電器に関する。"), later},
+        {U(u"【技術分野】"), U(u"本発明は、窒化ガリウム素子を用いた充電器に関する。"), later},
     };
     const auto texts = [](const SectionResult& r) {
         QStringList out;

@@ -635,6 +635,60 @@ TEST_F(UsJobTest, SummaryOnTheWindow)
 }
 
 // The first document folder's name or its batch folder's name decides; folders above never do.
+// A header text that takes the page head onto two lines, beside the registered mark: the head
+// ends before the mark, and the rule and the page's first entry (the compact list: its lines)
+// start below it; the later entries keep their places.
+TEST_F(UsJobTest, LongHeadStaysClearOfTheMarkAndTheFirstEntry)
+{
+    const double step = 9 * 25.4 / 72;
+    for (const char* code : {"12", "3"}) {
+        SCOPED_TRACE(code);
+        TempDir dir;
+        TestSession s;
+        FakeView v;
+        std::vector<DocFolderBuilder> builders;
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        const QString batch = dir.file(S("PP0301"));
+        recordBatch(s.state(), batch, writeBatch(batch, builders));
+        s.state().OutputModeCode = S(code);
+        s.state().OutputOrder = 1;
+        s.state().ProgramFolder = dir.path();
+        s.state().HeaderText = S("知的財産部　特許調査グループ　第二課　定期監視");
+        s.dialogs.queue({S("text:Y"), S("OK")});
+        jobrunner::UsJob(*s.session, v).run();
+        std::vector<PrintOp> head;
+        double rule = -1, serial = -1, secondSerial = -1;
+        for (const auto& op : s.printer.ops()) {
+            if (op.page != 1) continue;
+            if (op.kind == PrintOp::Kind::Line && rule < 0) rule = op.y;
+            if (op.kind != PrintOp::Kind::Text) continue;
+            if (op.x == 30) head.push_back(op);
+            if (op.text == S(" 1 / 3 ")) serial = op.y;
+            if (op.text == S(" 2 / 3 ")) secondSerial = op.y;
+        }
+        ASSERT_EQ(head.size(), 2u);
+        for (const auto& op : head) {
+            s.printer.setFont(op.font);
+            EXPECT_LT(op.x + s.printer.textWidth(op.text), 160) << op.text.toStdString(); // the mark stands at 160
+        }
+        EXPECT_DOUBLE_EQ(rule, 4 + step);
+        EXPECT_GT(rule, head[1].y + step);
+        EXPECT_GT(serial, rule);
+        if (QLatin1String(code) == QLatin1String("12")) {
+            EXPECT_DOUBLE_EQ(serial, 6 + step);
+            EXPECT_DOUBLE_EQ(secondSerial, 92 + 6);
+            // The first entry still ends above the rule under its band.
+            for (const auto& op : s.printer.ops()) {
+                if (op.page != 1 || op.y >= 97 || (op.kind != PrintOp::Kind::Text && op.kind != PrintOp::Kind::Picture)) continue;
+                const double bottom = op.kind == PrintOp::Kind::Text ? op.y + op.font.size * 25.4 / 72 : op.y + op.y2;
+                EXPECT_LT(bottom, 97) << op.text.toStdString();
+            }
+        } else {
+            EXPECT_DOUBLE_EQ(serial, 2 + 4 * 2);
+        }
+    }
+}
+
 TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
 {
     const struct {

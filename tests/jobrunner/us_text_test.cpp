@@ -280,19 +280,28 @@ TEST(UsTextLayout, CompactLinesBreakAtThePapersEdge)
 }
 
 // A parties line of several lines moves the class line and the text down; the columns give up the
-// lines that would pass the band's foot.
+// lines that would pass the band's foot. So does a band that starts lower under a page head of two
+// lines.
 TEST(UsTextLayout, BandUnderALongPartiesLine)
 {
-    for (const auto& [extra, lines] : std::vector<std::pair<int, int>>{{0, 18}, {1, 18}, {2, 16}, {3, 15}, {5, 13}}) {
+    const double head = 9 * 25.4 / 72;
+    const struct {
+        int extra;
+        double drop;
+        int lines;
+    } cases[] = {{0, 0, 18}, {1, 0, 18}, {2, 0, 16}, {3, 0, 15}, {5, 0, 13}, {0, head, 18}, {1, head, 17}, {2, head, 16}};
+    for (const auto& [extra, drop, lines] : cases) {
         SCOPED_TRACE(extra);
+        SCOPED_TRACE(drop);
         UsBand band;
-        band.top = 92;
+        band.top = 92 + drop;
+        band.drop = drop;
         band.moveDown(extra, 4.0);
         EXPECT_EQ(band.lines, lines);
         EXPECT_DOUBLE_EQ(band.shift, 4.0 * extra);
         const auto out = wrapUsJustified(QString(400, QLatin1Char('x')).replace(QStringLiteral("xxxxx"), QStringLiteral("xxxx ")), band, false, charWidth);
         ASSERT_FALSE(out.empty());
-        EXPECT_DOUBLE_EQ(out.front().y, 92 + 4.0 * extra + 17 + 3.9);
+        EXPECT_DOUBLE_EQ(out.front().y, 92 + drop + 4.0 * extra + 17 + 3.9);
         // The last line of a column stays above the band's rule (5 mm past the band's 92 mm).
         for (const auto& l : out) EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
     }

@@ -551,6 +551,47 @@ TEST_F(PrintTest, RegisteredMarkFromTheBatchFolderOnly)
     }
 }
 
+// A page head that takes two lines beside "■登録公報■": both lines end before the mark, and the
+// rule and what the page holds (the number lines, the front drawing, the text; on a further page
+// the document's number line) start below them by the second line.
+TEST_F(PrintTest, LongHeadStaysClearOfTheMarkAndOfThePage)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 400; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    batchRoot = batch.file(QStringLiteral("data/PP0301"));
+    start(1, 42, [&](int, DocFolderBuilder& d) { d.claims(claims).drawing(drawing200x150()); });
+    ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　定期監視");
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1/Z"));
+    loop->post(CmdPrint);
+    auto& pr = ts.printer;
+    const double step = 9 * 25.4 / 72;
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        std::vector<PrintOp> head;
+        double rule = -1, firstBelow = 1e9;
+        for (const auto& op : pr.ops()) {
+            if (op.page != page) continue;
+            if (op.kind == PrintOp::Kind::Line && rule < 0) rule = op.y;
+            if (op.kind == PrintOp::Kind::Text && op.x == 22 && op.y < 4) head.push_back(op);
+            else if (rule >= 0 && (op.kind == PrintOp::Kind::Text || op.kind == PrintOp::Kind::Picture) &&
+                     op.text != QStringLiteral("■登録公報■") && op.y < 100)
+                firstBelow = std::min(firstBelow, op.y);
+        }
+        ASSERT_EQ(head.size(), 2u);
+        for (const auto& op : head) {
+            pr.setFont(op.font);
+            EXPECT_LT(op.x + pr.textWidth(op.text), 160) << op.text.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(rule, 4 + step);
+        EXPECT_GT(rule, head[1].y + step);
+        EXPECT_DOUBLE_EQ(firstBelow, 5 + step); // the number line's counter, the continued page's number line
+    }
+    const PrintOp* second = find(QStringLiteral("特開平10-001   - 2 -"));
+    ASSERT_TRUE(second);
+    EXPECT_DOUBLE_EQ(second->y, 5 + step);
+}
+
 TEST_F(PrintTest, EndOffersThePrintedNumberList)
 {
     start(3);

@@ -113,6 +113,44 @@ TEST(BatchDrive, JobRunnerHandsTheSortedDocumentsToEachPrintWindow)
     }
 }
 
+// A header text that takes the page head onto two lines, printed to PDF by each window: the head's
+// words stand above the first block's running number, which stands below the rule (six a page:
+// the grid's top line), and every word is on the paper.
+TEST(BatchDrive, LongHeadPrintsAboveTheFirstBlock)
+{
+    for (const char* code : {"12", "22", "212"}) {
+        SCOPED_TRACE(code);
+        BatchSession b(code);
+        b.script << S("state HeaderText 知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        ASSERT_TRUE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")})) << b.error.toStdString();
+        QProcess proc;
+        proc.start(S("pdftotext"), {S("-bbox"), S("-f"), S("1"), S("-l"), S("1"), b.options.pdfPath, S("-")});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString html = QString::fromUtf8(proc.readAllStandardOutput());
+        const auto pm = QRegularExpression(S(R"re(<page width="([\d.]+)" height="([\d.]+)")re")).match(html);
+        ASSERT_TRUE(pm.hasMatch());
+        const double ptToMm = 25.4 / 72, margin = 5;
+        const double paperW = pm.captured(1).toDouble() * ptToMm, paperH = pm.captured(2).toDouble() * ptToMm;
+        const QRegularExpression word(
+            S(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        double headBottom = -1, running = -1;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double yMin = m.captured(2).toDouble() * ptToMm - margin, yMax = m.captured(4).toDouble() * ptToMm - margin;
+            SCOPED_TRACE(m.captured(5).toStdString());
+            EXPECT_LE(m.captured(3).toDouble() * ptToMm, paperW - margin + 0.2);
+            EXPECT_LE(yMax, paperH - 2 * margin + 0.2);
+            if (m.captured(5).contains(S("関係者限り"))) headBottom = yMax;
+            if (running < 0 && m.captured(5) == S("/")) running = yMin;
+        }
+        ASSERT_GT(headBottom, 3); // the head's second line
+        ASSERT_GT(running, 0);
+        EXPECT_LT(headBottom, running);
+        const QByteArray keep = qgetenv("BATCH_PDF_DIR");
+        if (!keep.isEmpty()) QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/long-head-") + S(code) + S(".pdf"));
+    }
+}
+
 // "中止" (or QZAB22's close box) pressed after the first block and answered Yes: the print job
 // is dropped, so no PDF comes out, and the sort file stays for a later run.
 TEST(BatchDrive, AbortAfterTheFirstBlockLeavesNoPdfAndKeepsTheSortFile)
