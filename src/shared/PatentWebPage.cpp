@@ -3,6 +3,8 @@
 #include "platform/PageText.h"
 #include "shared/TextFind.h"
 
+#include <initializer_list>
+
 namespace tovrin::shared {
 
 namespace {
@@ -21,7 +23,155 @@ bool hasPatentWebSign(const QString& text)
     return false;
 }
 
-void canonicalPatentWebMarks(QString& line)
+namespace {
+
+bool isUpperLetter(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\f');
+}
+bool isNameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }
+
+// The tag name at `at` ("p", "/pre") equals `name` in any case and ends there.
+bool tagNameAt(QStringView line, qsizetype at, QStringView name)
+{
+    if (line.size() - at < name.size() || line.mid(at, name.size()).compare(name, Qt::CaseInsensitive) != 0) return false;
+    return at + name.size() == line.size() || !isNameChar(line[at + name.size()]);
+}
+
+// The tags the server writes in upper case only and bare, as it writes them.
+const QString kBareTags[] = {QStringLiteral("<P>"),   QStringLiteral("<PRE>"),   QStringLiteral("</PRE>"),
+                             QStringLiteral("<DD>"),  QStringLiteral("<H>"),     QStringLiteral("</H>"),
+                             QStringLiteral("<BR>"),  QStringLiteral("</A>"),    QStringLiteral("<HTML>"),
+                             QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
+// The page's foot, whose start ends the head the HTML file job drops from a piece.
+const QString kCopyrightFoot = QStringLiteral("<font size=-1>&copy;");
+
+// The start tag "<NAME …>" at `lt` (its name `nameSize` long) written with its name in upper
+// case and the attributes `quoted` (in any case) named in upper case with their values in double
+// quotes; the other attributes, and the blanks between them, as they stand. Sets `end` past the
+// tag's ">". nullopt when the tag is not closed on the line or a value cannot be quoted so.
+std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype nameSize,
+                                      std::initializer_list<QStringView> quoted, qsizetype& end)
+{
+    QString out = QLatin1Char('<') + line.mid(lt + 1, nameSize).toString().toUpper();
+    const qsizetype n = line.size();
+    qsizetype i = lt + 1 + nameSize;
+    for (;;) {
+        const qsizetype blanks = i;
+        while (i < n && isBlank(line[i])) ++i;
+        if (i >= n) return std::nullopt;
+        if (line[i] == QLatin1Char('>')) {
+            out += line.mid(blanks, i + 1 - blanks);
+            end = i + 1;
+            return out;
+        }
+        const qsizetype nameStart = i;
+        while (i < n && !isBlank(line[i]) && line[i] != QLatin1Char('=') && line[i] != QLatin1Char('>')) ++i;
+        const QStringView name = line.mid(nameStart, i - nameStart);
+        qsizetype j = i;
+        while (j < n && isBlank(line[j])) ++j;
+        if (j >= n || line[j] != QLatin1Char('=')) {
+            out += line.mid(blanks, i - blanks); // an attribute without a value
+            continue;
+        }
+        ++j;
+        while (j < n && isBlank(line[j])) ++j;
+        if (j >= n) return std::nullopt;
+        QStringView value;
+        QChar quote;
+        if (line[j] == QLatin1Char('"') || line[j] == QLatin1Char('\'')) {
+            quote = line[j];
+            const qsizetype q = line.indexOf(quote, j + 1);
+            if (q < 0) return std::nullopt;
+            value = line.mid(j + 1, q - j - 1);
+            i = q + 1;
+        } else {
+            i = j;
+            while (i < n && !isBlank(line[i]) && line[i] != QLatin1Char('>')) ++i;
+            value = line.mid(j, i - j);
+        }
+        bool ours = false;
+        for (const QStringView q : quoted) ours = ours || name.compare(q, Qt::CaseInsensitive) == 0;
+        if (ours && !value.contains(QLatin1Char('"'))) {
+            out += line.mid(blanks, nameStart - blanks);
+            out += name.toString().toUpper();
+            out += QStringLiteral("=\"");
+            out += value;
+            out += QLatin1Char('"');
+        } else {
+            out += line.mid(blanks, i - blanks);
+        }
+    }
+}
+
+// The anchor, the links and the images, as the server writes them; the tag at `lt` is left
+// when it is none of them. Returns where the search goes on.
+qsizetype serverTagAt(QString& line, qsizetype lt)
+{
+    qsizetype end = -1;
+    std::optional<QString> tag;
+    if (tagNameAt(line, lt + 1, u"a")) tag = serverStartTag(line, lt, 1, {u"name", u"href"}, end);
+    else if (tagNameAt(line, lt + 1, u"img")) tag = serverStartTag(line, lt, 3, {u"src"}, end);
+    else if (tagNameAt(line, lt + 1, u"image")) tag = serverStartTag(line, lt, 5, {u"src"}, end);
+    else if (tagNameAt(line, lt + 1, u"font")) {
+        // The foot's size unquoted, its sign as an entity.
+        for (const QStringView sign : {QStringView(u"&copy;"), QStringView(u"\u00A9")}) {
+            const QString saved = QStringLiteral("<font size=\"-1\">") + sign.toString();
+            if (QStringView(line).mid(lt, saved.size()).compare(saved, Qt::CaseInsensitive) == 0) {
+                line.replace(lt, saved.size(), kCopyrightFoot);
+                return lt + kCopyrightFoot.size();
+            }
+        }
+        return lt + 1;
+    } else {
+        for (const QString& bare : kBareTags) {
+            if (QStringView(line).mid(lt, bare.size()).compare(bare, Qt::CaseInsensitive) == 0) {
+                line.replace(lt, bare.size(), bare);
+                return lt + bare.size();
+            }
+        }
+        return lt + 1;
+    }
+    if (!tag) return lt + 1;
+    line.replace(lt, end - lt, *tag);
+    return lt + tag->size();
+}
+
+} // namespace
+
+bool PatentWebTagScan::line(QStringView l)
+{
+    qsizetype i = 0;
+    while (!m_upper && i < l.size()) {
+        if (m_in != In::Text) {
+            const QStringView close = m_in == In::Comment ? QStringView(u"-->")
+                                      : m_in == In::Script ? QStringView(u"</script")
+                                                           : QStringView(u"</style");
+            const qsizetype e = findNoCase(l, close, i);
+            if (e < 0) return true;
+            i = e + close.size();
+            m_in = In::Text;
+            continue;
+        }
+        const qsizetype lt = l.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) return true;
+        i = lt + 1;
+        if (l.mid(lt).startsWith(u"<!--")) {
+            m_in = In::Comment;
+            i = lt + 4;
+            continue;
+        }
+        const qsizetype name = lt + 1 < l.size() && l[lt + 1] == QLatin1Char('/') ? lt + 2 : lt + 1;
+        if (name < l.size() && isUpperLetter(l[name])) m_upper = true;
+        else if (name == lt + 1 && tagNameAt(l, name, u"script")) m_in = In::Script;
+        else if (name == lt + 1 && tagNameAt(l, name, u"style")) m_in = In::Style;
+    }
+    return !m_upper;
+}
+
+void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
 {
     if (!line.contains(QLatin1Char('<'))) return;
     for (const QString& mark : kRecordMarks) {
@@ -29,21 +179,48 @@ void canonicalPatentWebMarks(QString& line)
             if (QStringView(line).sliced(at, mark.size()) != mark) line.replace(at, mark.size(), mark);
         }
     }
+    if (tags == PatentWebTags::AllLowerCase) {
+        for (qsizetype lt = line.indexOf(QLatin1Char('<')); lt >= 0; lt = line.indexOf(QLatin1Char('<'), lt))
+            lt = serverTagAt(line, lt);
+        return;
+    }
+    // The record anchor's name in double quotes, as the server writes it.
+    static const QString kAnchor = QStringLiteral("<A NAME=");
+    for (qsizetype at = line.indexOf(kAnchor); at >= 0; at = line.indexOf(kAnchor, at + 1)) {
+        if (at + kAnchor.size() < line.size() && line[at + kAnchor.size()] != QLatin1Char('"')) serverTagAt(line, at);
+    }
 }
+
+namespace {
+PatentWebTags tagsOf(const QStringList& lines)
+{
+    PatentWebTagScan scan;
+    for (const QString& l : lines)
+        if (!scan.line(l)) break;
+    return scan.tags();
+}
+} // namespace
 
 std::optional<QStringList> readPatentWebPageLines(const QString& path)
 {
     auto lines = platform::readPageLines(path);
-    if (lines)
-        for (QString& line : *lines) canonicalPatentWebMarks(line);
+    if (lines) {
+        const PatentWebTags tags = tagsOf(*lines);
+        for (QString& line : *lines) canonicalPatentWebMarks(line, tags);
+    }
     return lines;
 }
 
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line)
 {
-    return platform::forEachPageLine(path, [&line](const QString& l) {
+    // A page in the server's case shows it in its first tags; only a page in lower case is read
+    // to its end before its lines go out.
+    PatentWebTagScan scan;
+    if (!platform::forEachPageLine(path, [&scan](const QString& l) { return scan.line(l); })) return false;
+    const PatentWebTags tags = scan.tags();
+    return platform::forEachPageLine(path, [&line, tags](const QString& l) {
         QString t = l;
-        canonicalPatentWebMarks(t);
+        canonicalPatentWebMarks(t, tags);
         return line(t);
     });
 }

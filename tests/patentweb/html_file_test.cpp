@@ -3,6 +3,7 @@
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
+#include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -372,4 +373,42 @@ TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
     EXPECT_TRUE(all.contains(QStringLiteral("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。")));
     // A lead-in still held when its entry ends is written.
     EXPECT_TRUE(all.contains(QStringLiteral("本装置は、以下を包含する：")));
+}
+
+// A page saved by today's browsers (every tag in lower case, values quoted) gives the file the
+// server's page gives, but for the case and quotes of the tags carried over from the page: the
+// contents links, the anchors, the class blocks moved into the issue line, the drawing's name,
+// the translation by the anchor's number, the number and title table from the "<PRE>" list.
+TEST(PatWebF, APageSavedTodayGivesTheServersFile)
+{
+    const QStringList page = test::fullRecordPage(test::threeFullRecords());
+    QStringList saved;
+    for (const QString& line : page) saved << test::AsSavedByBrowser(line);
+    const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"), QStringLiteral("、：TI：モータ制御装置"),
+                          QStringLiteral("AB：本装置はモータを制御する。"), QStringLiteral("\\| ED：\\|")};
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        QString files[2];
+        for (int lower = 0; lower < 2; ++lower) {
+            Job j(lower ? saved : page, jpn);
+            j.t.state().ListFileKind = kind;
+            j.t.state().TranslationFlag = 1;
+            j.t.state().PatentWebCgiServer = QStringLiteral("cgi.example/img?pn");
+            j.run();
+            files[lower] = test::readLines(j.out).join(QLatin1Char('\n'));
+        }
+        const QString& server = files[0];
+        if (kind == 0) {
+            for (const char* part : {"<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A>",
+                                     "<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>",
+                                     "NAME=\"GETCLIP_US5123456\"", "#800000\">モータ制御装置</FONT>"})
+                EXPECT_TRUE(server.contains(QString::fromUtf8(part))) << part;
+            EXPECT_FALSE(server.contains(QStringLiteral("MicroPatent Full Record")));
+        } else {
+            EXPECT_EQ(server.count(QStringLiteral("<tr><td VALIGN=\"TOP\" ALIGN=\"left\">")), 3);
+            EXPECT_TRUE(server.contains(QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
+            EXPECT_TRUE(server.contains(QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
+        }
+        EXPECT_EQ(test::RewriteTags(files[1], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"')));
+    }
 }
