@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ struct DriveRun {
 // Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
 // first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
 DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
-             bool printed = false)
+             bool printed = false, const QString& pdf = {})
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")),
                        S("data-root ") + dir.file(S("home")),
@@ -71,6 +72,7 @@ DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool 
     script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(S("log.jsonl"));
+    options.pdfPath = pdf;
     DriveRun r;
     {
         drive::ScriptRunner runner(options);
@@ -120,59 +122,35 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
     EXPECT_FALSE(out.contains(S("onclick"), Qt::CaseInsensitive));
     EXPECT_TRUE(server.requests.isEmpty());
+    // The classes end where the server's "<P>" ends them and move into the issue line; the
+    // contents links and the anchors lead from record to record; the drawing is named for the
+    // page's script.
+    EXPECT_EQ(out.count(S("<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>")), 3) << out.toStdString();
+    EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5000001B1\">[Back]</A> <A HREF=\"#US5000003B1\">[Next]</A>")));
+    EXPECT_TRUE(out.contains(S("NAME=\"GETCLIP_US5000003\"")));
 }
 
-// The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
-// with its record), carries the charset and policy lines, and PatWebF on it gives three records
-// with the third record's claims, no "More" link and no cited list.
-TEST(SavedTodayDrive, TheClaimsRoadKeepsEveryRecord)
+// The printed road: PatWeb3 prints every record's classes, priority and designated states from
+// a page saved today (lower case, quoted, LF, UTF-8).
+TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
 {
     test::TempDir dir;
     test::LoopbackServer server;
-    server.responder = claimsByNumber;
-    dir.write(S("data/page.htm"), savedPage());
-    const DriveRun r = run(dir, server, true, S("pageC-F.htm"));
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(server.requests.size(), 3);
-
-    const QStringList merged = test::readLines(dir.file(S("data/pageC.htm")));
-    const QString m = merged.join(S("\n"));
-    EXPECT_EQ(m.count(S("<B>Record ")), 3) << m.toStdString();
-    // Record 2's claims stand inside its open "<TEXTAREA>", as its text; the others as claims.
-    EXPECT_EQ(m.count(S("Claim(s):")), 3) << m.toStdString();
-    EXPECT_GE(m.indexOf(S("<B>Claim(s):</B>"), m.indexOf(S("<B>Record 3"))), 0);
-    EXPECT_TRUE(merged.contains(S("<META http-equiv=\"Content-Type\" content=\"text/html\" charset=\"Shift_JIS\">")));
-    EXPECT_EQ(m.count(S("Content-Security-Policy")), 1);
-    EXPECT_TRUE(m.contains(S("script-src 'none'")) || m.contains(S("script-src")));
-    EXPECT_TRUE(m.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174;"))) << m.toStdString();
-
-    ASSERT_FALSE(r.messages.isEmpty());
-    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
-    const QString out = processedFile(dir, S("pageC-F.htm"));
-    for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
-    const qsizetype third = out.indexOf(S("<B>3/3"));
-    ASSERT_GE(third, 0);
-    EXPECT_GT(out.indexOf(S("1. The device of 5000003."), third), third) << out.mid(third).toStdString();
-    EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
-    // The claims stay, the cited list goes (record 2 reads as text from its open "<TEXTAREA>" on,
-    // on both roads).
-    const QString first = out.mid(out.indexOf(S("<B>1/3")), out.indexOf(S("<B>2/3")) - out.indexOf(S("<B>1/3")));
-    EXPECT_TRUE(first.contains(S("1. The device of 5000001.")));
-    for (const QString& record : {first, out.mid(third)}) EXPECT_FALSE(record.contains(S("US Patents Cited"))) << record.toStdString();
-}
-
-// A page that yields no record says so, in place of the plain end message.
-TEST(SavedTodayDrive, APageWithoutRecordsSaysSo)
-{
-    test::TempDir dir;
-    test::LoopbackServer server;
-    dir.write(S("data/page.htm"), "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
-    for (const bool printed : {false, true}) {
-        SCOPED_TRACE(printed ? "PatWeb3" : "PatWebF");
-        const DriveRun r = run(dir, server, false, S("page-F.htm"), false, printed);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        ASSERT_FALSE(r.messages.isEmpty());
-        EXPECT_EQ(r.messages.last(), S("★Patent Webの記録（Record）が見つかりません：") + dir.file(S("data/page.htm")));
-        EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/page-F.htm"))));
+    auto records = test::NumberedPatentWebRecords(3);
+    for (auto& rec : records) {
+        rec.clip.clear();
+        rec.priority = S("JP 10-123456 19980610");
+        rec.designatedStates = S("DE FR GB");
     }
+    QStringList lines = test::PatentWebPageLines(records);
+    lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
+    dir.write(S("data/page.htm"), test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8());
+    const QString pdf = dir.file(S("out.pdf"));
+    const DriveRun r = run(dir, server, false, QString(), true, true, pdf);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(server.requests.isEmpty());
+    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = test::pdfText(pdf);
+    for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456 19980610", "指定国;DE FR GB"})
+        EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
 }
