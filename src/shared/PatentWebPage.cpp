@@ -126,6 +126,14 @@ qsizetype serverTagAt(QString& line, qsizetype lt)
         }
         return lt + 1;
     } else {
+        // A browser writes the end of every paragraph: "</p>" before the next one's start, where
+        // the server wrote its "<P>" alone.
+        static const QString kParagraphs = QStringLiteral("</p><p>");
+        if (QStringView(line).mid(lt, kParagraphs.size()).compare(kParagraphs, Qt::CaseInsensitive) == 0) {
+            static const QString kParagraph = QStringLiteral("<P>");
+            line.replace(lt, kParagraphs.size(), kParagraph);
+            return lt + kParagraph.size();
+        }
         for (const QString& bare : kBareTags) {
             if (QStringView(line).mid(lt, bare.size()).compare(bare, Qt::CaseInsensitive) == 0) {
                 line.replace(lt, bare.size(), bare);

@@ -44,7 +44,9 @@ private:
 //   read as its upper-case ones: "<P>", "<A NAME=", "<A HREF=" and "</A>", "<PRE>", "</PRE>",
 //   "<DD>", "<H>", "</H>", "<BR>", "<IMG" and "<IMAGE" with " SRC=", "<HTML>", "</BODY>",
 //   "</HTML>", the values of NAME, HREF and SRC in double quotes; and the foot
-//   "<font size=-1>&copy;". "</p>", "<p …>" with attributes and every other tag stand.
+//   "<font size=-1>&copy;". A "</p>" just before a "<p>" goes (a browser writes the end of
+//   every paragraph; the server ends one at the next "<P>"); any other "</p>", "<p …>" with
+//   attributes and every other tag stand.
 void canonicalPatentWebMarks(QString& line, PatentWebTags tags = PatentWebTags::ServerCase);
 // A saved Patent Web page's lines, decoded by the character set it declares, with its marks
 // made canonical; nullopt when the file cannot be read.

@@ -382,15 +382,19 @@ TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
 TEST(PatWebF, APageSavedTodayGivesTheServersFile)
 {
     const QStringList page = test::fullRecordPage(test::threeFullRecords());
-    QStringList saved;
-    for (const QString& line : page) saved << test::AsSavedByBrowser(line);
+    // Saved today; and with the end of every paragraph written, as a browser writes it.
+    QStringList saved[2];
+    for (const QString& line : page) {
+        saved[0] << test::AsSavedByBrowser(line);
+        saved[1] << QString(saved[0].last()).replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
+    }
     const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"), QStringLiteral("、：TI：モータ制御装置"),
                           QStringLiteral("AB：本装置はモータを制御する。"), QStringLiteral("\\| ED：\\|")};
     for (const int kind : {0, 2}) {
         SCOPED_TRACE(kind);
-        QString files[2];
-        for (int lower = 0; lower < 2; ++lower) {
-            Job j(lower ? saved : page, jpn);
+        QString files[3];
+        for (int lower = 0; lower < 3; ++lower) {
+            Job j(lower ? saved[lower - 1] : page, jpn);
             j.t.state().ListFileKind = kind;
             j.t.state().TranslationFlag = 1;
             j.t.state().PatentWebCgiServer = QStringLiteral("cgi.example/img?pn");
@@ -409,6 +413,7 @@ TEST(PatWebF, APageSavedTodayGivesTheServersFile)
             EXPECT_TRUE(server.contains(QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
             EXPECT_TRUE(server.contains(QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
         }
-        EXPECT_EQ(test::RewriteTags(files[1], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"')));
+        for (int lower = 1; lower < 3; ++lower)
+            EXPECT_EQ(test::RewriteTags(files[lower], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"'))) << lower;
     }
 }

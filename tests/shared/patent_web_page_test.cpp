@@ -71,6 +71,8 @@ TEST(PatentWebPage, MarksOfBothCasesReadAsTheServerWritesThemOnALowerCasePage)
         {"<b>Priority: </b> GB 9812345<p> <b>US.Class:</b> 428212<p>", "<B>Priority: </B> GB 9812345<P> <B>US.Class:</B> 428212<P>",
          "<B>Priority: </B> GB 9812345<p> <B>US.Class:</B> 428212<p>"},
         {"<p>para</p><p class=\"x\">two</p>", "<P>para</p><p class=\"x\">two</p>", "<p>para</p><p class=\"x\">two</p>"},
+        {"<b>US.Class:</b> 428212</p><p> <b>Int'l Class:</b> B32B</P><P>", "<B>US.Class:</B> 428212<P> <B>Int'l Class:</B> B32B<P>",
+         "<B>US.Class:</B> 428212</p><p> <B>Int'l Class:</B> B32B</P><P>"},
         {"<hr><a name=\"US5123456B1\"></a><a href=\"#TOC\">[Contents]</a>",
          "<HR><A NAME=\"US5123456B1\"></A><A HREF=\"#TOC\">[Contents]</A>", "<HR><a name=\"US5123456B1\"></a><a href=\"#TOC\">[Contents]</a>"},
         {"<a name='US1'> <a  name = US2 >", "<A NAME=\"US1\"> <A  NAME=\"US2\" >", "<a name='US1'> <a  name = US2 >"},

@@ -330,10 +330,15 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
     records[1].designatedStates = QStringLiteral("DE FR GB");
     records[1].priority = QStringLiteral("US 60/123456 19990101");
     records[2].abstract = QStringLiteral("A film <H>sheet</H> is laid.<BR>It is pressed.");
-    QStringList saved;
-    for (const QString& line : test::PatentWebPageLines(records)) saved << test::AsSavedByBrowser(line);
-    ASSERT_TRUE(saved.join(QString()).contains(QStringLiteral("<p>")));
-    ASSERT_FALSE(saved.join(QString()).contains(QStringLiteral("<P>")));
+    // Saved as today's browsers save it; and with the end of every paragraph written, as a browser
+    // writes the page back from its parsed form.
+    QStringList saved[2];
+    for (const QString& line : test::PatentWebPageLines(records)) {
+        saved[0] << test::AsSavedByBrowser(line);
+        saved[1] << QString(saved[0].last()).replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
+    }
+    ASSERT_TRUE(saved[0].join(QString()).contains(QStringLiteral("<p>")));
+    ASSERT_FALSE(saved[0].join(QString()).contains(QStringLiteral("<P>")));
 
     const struct {
         const char* window;
@@ -349,10 +354,10 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
-        QStringList printed[2];
-        for (int lower = 0; lower < 2; ++lower) {
+        QStringList printed[3];
+        for (int lower = 0; lower < 3; ++lower) {
             PrinterFixture f;
-            if (lower) f.ts.state().InputFileName = f.dir.write(QStringLiteral("src/pw.htm"), platform::encodeLines(saved));
+            if (lower) f.ts.state().InputFileName = f.dir.write(QStringLiteral("src/pw.htm"), platform::encodeLines(saved[lower - 1]));
             else f.page(records);
             for (const QString& answer : w.answers) f.ts.dialogs.queue(answer);
             f.run(QString::fromUtf8(w.window));
@@ -365,5 +370,6 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
         const QString all = printed[0].join(QLatin1Char('\n'));
         for (const QString& field : w.fields) EXPECT_TRUE(all.contains(field)) << field.toStdString() << "\n" << all.toStdString();
         EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(printed[2], printed[0]);
     }
 }
