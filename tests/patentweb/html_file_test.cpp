@@ -1,6 +1,7 @@
 #include "HtmlFilePages.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
+#include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "support/BrowserSavedPage.h"
@@ -378,10 +379,13 @@ TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
 // A page saved by today's browsers (every tag in lower case, values quoted) gives the file the
 // server's page gives, but for the case and quotes of the tags carried over from the page: the
 // contents links, the anchors, the class blocks moved into the issue line, the drawing's name,
-// the translation by the anchor's number, the number and title table from the "<PRE>" list.
+// the translation by the anchor's number, the number and title table from the "<PRE>" list;
+// and the split of the file into individual files.
 TEST(PatWebF, APageSavedTodayGivesTheServersFile)
 {
-    const QStringList page = test::fullRecordPage(test::threeFullRecords());
+    QStringList page = test::fullRecordPage(test::threeFullRecords());
+    // The drawing's size in the case the split reads it in.
+    page.replaceInStrings(QStringLiteral("WIDTH=300 HEIGHT=200"), QStringLiteral("width=300 height=200"));
     // Saved today; and with the end of every paragraph written, as a browser writes it.
     QStringList saved[2];
     for (const QString& line : page) {
@@ -393,13 +397,18 @@ TEST(PatWebF, APageSavedTodayGivesTheServersFile)
     for (const int kind : {0, 2}) {
         SCOPED_TRACE(kind);
         QString files[3];
+        QStringList split[3]; // the individual files of the split
         for (int lower = 0; lower < 3; ++lower) {
             Job j(lower ? saved[lower - 1] : page, jpn);
             j.t.state().ListFileKind = kind;
             j.t.state().TranslationFlag = 1;
             j.t.state().PatentWebCgiServer = QStringLiteral("cgi.example/img?pn");
             j.run();
-            files[lower] = test::readLines(j.out).join(QLatin1Char('\n'));
+            const QStringList lines = test::readLines(j.out);
+            files[lower] = lines.join(QLatin1Char('\n'));
+            pf::Reader reader(lines);
+            while (auto r = reader.next())
+                if (!r->number.isEmpty()) split[lower] << patentweb::IndividualFileText(r->text, r->number, QStringLiteral("pw.example"));
         }
         const QString& server = files[0];
         if (kind == 0) {
@@ -413,7 +422,13 @@ TEST(PatWebF, APageSavedTodayGivesTheServersFile)
             EXPECT_TRUE(server.contains(QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
             EXPECT_TRUE(server.contains(QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
         }
-        for (int lower = 1; lower < 3; ++lower)
+        EXPECT_EQ(split[0].size(), kind == 0 ? 3 : 0);
+        for (int lower = 1; lower < 3; ++lower) {
             EXPECT_EQ(test::RewriteTags(files[lower], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"'))) << lower;
+            ASSERT_EQ(split[lower].size(), split[0].size());
+            for (qsizetype i = 0; i < split[0].size(); ++i)
+                EXPECT_EQ(test::RewriteTags(split[lower][i], false, QLatin1Char('"')), test::RewriteTags(split[0][i], false, QLatin1Char('"')))
+                    << lower << " " << i;
+        }
     }
 }
