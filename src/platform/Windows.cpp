@@ -10,12 +10,12 @@ namespace tovrin::platform {
 
 RecordingWindows::~RecordingWindows() { qDeleteAll(m_loaded); }
 
-void RecordingWindows::logEvent(const QString& name, const QString& event, bool opening)
+void logWindowEvent(EventLog* log, const QString& name, const QString& event, bool placeholder)
 {
-    if (!m_log) return;
+    if (!log) return;
     QJsonObject o{{QStringLiteral("window"), name}, {QStringLiteral("event"), event}};
-    if (opening) o.insert(QStringLiteral("placeholder"), true);
-    m_log->write(o);
+    if (placeholder) o.insert(QStringLiteral("placeholder"), true);
+    log->write(o);
 }
 
 void RecordingWindows::load(const QString& name)
@@ -25,7 +25,7 @@ void RecordingWindows::load(const QString& name)
     window->setObjectName(name);
     m_loaded.insert(name, window);
     m_openings << name;
-    logEvent(name, QStringLiteral("open"), true);
+    logWindowEvent(m_log, name, QStringLiteral("open"), true);
 }
 
 void RecordingWindows::show(const QString& name)
@@ -36,13 +36,13 @@ void RecordingWindows::show(const QString& name)
     if (!wasLoaded && m_programEnd && m_programEnd->ended()) return;
     if (m_visible.contains(name)) return;
     m_visible.insert(name);
-    logEvent(name, QStringLiteral("show"));
+    logWindowEvent(m_log, name, QStringLiteral("show"));
 }
 
 void RecordingWindows::hide(const QString& name)
 {
     if (!m_visible.remove(name)) return;
-    logEvent(name, QStringLiteral("hide"));
+    logWindowEvent(m_log, name, QStringLiteral("hide"));
 }
 
 void RecordingWindows::unload(const QString& name)
@@ -50,7 +50,7 @@ void RecordingWindows::unload(const QString& name)
     QObject* window = m_loaded.take(name);
     if (!window) return;
     m_visible.remove(name);
-    logEvent(name, QStringLiteral("close"));
+    logWindowEvent(m_log, name, QStringLiteral("close"));
     delete window;
 }
 

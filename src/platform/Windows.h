@@ -30,6 +30,10 @@ public:
     virtual QObject* find(const QString& name) const = 0;
 };
 
+// Writes one window event to the log: {"window", "event"}, with "placeholder": true for the
+// opening of a window no subsystem built. Both window registries log through it.
+void logWindowEvent(EventLog* log, const QString& name, const QString& event, bool placeholder = false);
+
 // Windows without a screen, for the core tests: every name opens a placeholder that records its
 // opening, showing, hiding and closing in the event log, as the window registry does for a name
 // no subsystem registered.
@@ -53,7 +57,6 @@ public:
     QStringList openings() const { return m_openings; }
 
 private:
-    void logEvent(const QString& name, const QString& event, bool opening = false);
     EventLog* m_log;
     const ProgramEnd* m_programEnd;
     QHash<QString, QObject*> m_loaded; // a bare object per window, for find()

@@ -30,14 +30,6 @@ FormRegistry::~FormRegistry()
         if (f) delete f.data();
 }
 
-void FormRegistry::logEvent(const QString& name, const QString& event, bool placeholder)
-{
-    if (!m_log) return;
-    QJsonObject o{{QStringLiteral("window"), name}, {QStringLiteral("event"), event}};
-    if (placeholder) o.insert(QStringLiteral("placeholder"), true);
-    m_log->write(o);
-}
-
 void FormRegistry::load(const QString& name)
 {
     if (isLoaded(name)) return;
@@ -48,7 +40,7 @@ void FormRegistry::load(const QString& name)
     m_forms.insert(name, f);
     m_openings << name;
     if (placeholder) m_placeholders << name;
-    logEvent(name, QStringLiteral("open"), placeholder);
+    platform::logWindowEvent(m_log, name, QStringLiteral("open"), placeholder);
     f->load();
 }
 
@@ -65,7 +57,7 @@ void FormRegistry::show(const QString& name)
     if (!f->isVisible()) {
         f->show();
         if (!f->isVisible()) return; // a window that keeps itself hidden is not logged as shown
-        logEvent(name, QStringLiteral("show"));
+        platform::logWindowEvent(m_log, name, QStringLiteral("show"));
         if (onShown) onShown(name);
     }
 }
@@ -76,7 +68,7 @@ void FormRegistry::hide(const QString& name)
     Form* f = form(name);
     if (!f || !f->isVisible()) return;
     f->hide();
-    logEvent(name, QStringLiteral("hide"));
+    platform::logWindowEvent(m_log, name, QStringLiteral("hide"));
 }
 
 void FormRegistry::unload(const QString& name)
@@ -86,7 +78,7 @@ void FormRegistry::unload(const QString& name)
     m_forms.remove(name);
     f->hide();
     f->unloaded();
-    logEvent(name, QStringLiteral("close"));
+    platform::logWindowEvent(m_log, name, QStringLiteral("close"));
     if (f) f->deleteLater();
     if (m_forms.isEmpty() && onLastUnloaded) onLastUnloaded();
 }

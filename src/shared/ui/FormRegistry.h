@@ -47,7 +47,6 @@ public:
     std::function<void(const QString&)> onShown;
 
 private:
-    void logEvent(const QString& name, const QString& event, bool placeholder = false);
     platform::EventLog* m_log;
     Session* m_session = nullptr;
     QHash<QString, Factory> m_factories;
