@@ -48,31 +48,71 @@ const QString kBareTags[] = {QStringLiteral("<P>"),   QStringLiteral("<PRE>"),  
 // The page's foot, whose start ends the head the HTML file job drops from a piece.
 const QString kCopyrightFoot = QStringLiteral("<font size=-1>&copy;");
 
+// Where the next of a character stands from a place on, remembered along one line, so that the
+// tags of a line do not search its rest again for a quote that is far off or missing.
+class NextOf {
+public:
+    NextOf(QStringView line, QChar c) : m_line(line), m_c(c) {}
+    qsizetype from(qsizetype i)
+    {
+        if (m_from >= 0 && i >= m_from && (m_at < 0 || i <= m_at)) return m_at;
+        if (m_from >= 0 && i < m_from) {
+            // Only the stretch before the known one needs looking at.
+            const qsizetype q = m_line.left(m_from).indexOf(m_c, i);
+            m_from = i;
+            if (q >= 0) m_at = q;
+            return m_at;
+        }
+        m_from = i;
+        m_at = m_line.indexOf(m_c, i);
+        return m_at;
+    }
+
+private:
+    QStringView m_line;
+    QChar m_c;
+    qsizetype m_from = -1; // none stands from here up to m_at (-1: nothing known)
+    qsizetype m_at = -1;   // the first from m_from on, -1 for none
+};
+
+// The next quote of each kind on a line.
+struct Quotes {
+    NextOf doubles, singles;
+    explicit Quotes(QStringView line) : doubles(line, QLatin1Char('"')), singles(line, QLatin1Char('\'')) {}
+    qsizetype next(QChar quote, qsizetype i) { return quote == QLatin1Char('"') ? doubles.from(i) : singles.from(i); }
+};
+
 // The start tag "<NAME …>" at `lt` (its name `nameSize` long) written with its name in upper
 // case and the attributes `quoted` (in any case) named in upper case with their values in double
 // quotes; the other attributes, and the blanks between them, as they stand. Sets `end` past the
-// tag's ">". nullopt when the tag is not closed on the line or a value cannot be quoted so.
+// tag's ">". nullopt when the tag is not closed on the line, a "<" stands in it outside a quoted
+// value, or a value cannot be quoted so.
 std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype nameSize,
-                                      std::initializer_list<QStringView> quoted, qsizetype& end)
+                                      std::initializer_list<QStringView> quoted, Quotes& quotes, qsizetype& end)
 {
     QString out = QLatin1Char('<') + line.mid(lt + 1, nameSize).toString().toUpper();
     const qsizetype n = line.size();
+    const auto plain = [&line](qsizetype i) {
+        const QChar c = line[i];
+        return !isBlank(c) && c != QLatin1Char('=') && c != QLatin1Char('>') && c != QLatin1Char('<');
+    };
     qsizetype i = lt + 1 + nameSize;
     for (;;) {
         const qsizetype blanks = i;
         while (i < n && isBlank(line[i])) ++i;
-        if (i >= n) return std::nullopt;
+        if (i >= n || line[i] == QLatin1Char('<')) return std::nullopt;
         if (line[i] == QLatin1Char('>')) {
             out += line.mid(blanks, i + 1 - blanks);
             end = i + 1;
             return out;
         }
         const qsizetype nameStart = i;
-        while (i < n && !isBlank(line[i]) && line[i] != QLatin1Char('=') && line[i] != QLatin1Char('>')) ++i;
+        while (i < n && plain(i)) ++i;
         const QStringView name = line.mid(nameStart, i - nameStart);
         qsizetype j = i;
         while (j < n && isBlank(line[j])) ++j;
         if (j >= n || line[j] != QLatin1Char('=')) {
+            if (i == nameStart) return std::nullopt; // a stray "="
             out += line.mid(blanks, i - blanks); // an attribute without a value
             continue;
         }
@@ -80,16 +120,14 @@ std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype 
         while (j < n && isBlank(line[j])) ++j;
         if (j >= n) return std::nullopt;
         QStringView value;
-        QChar quote;
         if (line[j] == QLatin1Char('"') || line[j] == QLatin1Char('\'')) {
-            quote = line[j];
-            const qsizetype q = line.indexOf(quote, j + 1);
+            const qsizetype q = quotes.next(line[j], j + 1);
             if (q < 0) return std::nullopt;
             value = line.mid(j + 1, q - j - 1);
             i = q + 1;
         } else {
             i = j;
-            while (i < n && !isBlank(line[i]) && line[i] != QLatin1Char('>')) ++i;
+            while (i < n && plain(i)) ++i;
             value = line.mid(j, i - j);
         }
         bool ours = false;
@@ -106,45 +144,67 @@ std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype 
     }
 }
 
-// The anchor, the links and the images, as the server writes them; the tag at `lt` is left
-// when it is none of them. Returns where the search goes on.
-qsizetype serverTagAt(QString& line, qsizetype lt)
+bool textAt(QStringView line, qsizetype at, QStringView text)
 {
-    qsizetype end = -1;
-    std::optional<QString> tag;
-    if (tagNameAt(line, lt + 1, u"a")) tag = serverStartTag(line, lt, 1, {u"name", u"href"}, end);
-    else if (tagNameAt(line, lt + 1, u"img")) tag = serverStartTag(line, lt, 3, {u"src"}, end);
-    else if (tagNameAt(line, lt + 1, u"image")) tag = serverStartTag(line, lt, 5, {u"src"}, end);
-    else if (tagNameAt(line, lt + 1, u"font")) {
+    return line.mid(at, text.size()).compare(text, Qt::CaseInsensitive) == 0;
+}
+
+// The server's form of the tag at `lt` (the anchor, the links, the images, the bare tags, the
+// foot), and in `end` where the page's own form ends; nullopt when the tag stands as it is.
+std::optional<QString> serverFormAt(QStringView line, qsizetype lt, Quotes& quotes, qsizetype& end)
+{
+    if (tagNameAt(line, lt + 1, u"a")) return serverStartTag(line, lt, 1, {u"name", u"href"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"img")) return serverStartTag(line, lt, 3, {u"src"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"image")) return serverStartTag(line, lt, 5, {u"src"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"font")) {
         // The foot's size unquoted, its sign as an entity.
         for (const QStringView sign : {QStringView(u"&copy;"), QStringView(u"\u00A9")}) {
             const QString saved = QStringLiteral("<font size=\"-1\">") + sign.toString();
-            if (QStringView(line).mid(lt, saved.size()).compare(saved, Qt::CaseInsensitive) == 0) {
-                line.replace(lt, saved.size(), kCopyrightFoot);
-                return lt + kCopyrightFoot.size();
+            if (textAt(line, lt, saved)) {
+                end = lt + saved.size();
+                return kCopyrightFoot;
             }
         }
-        return lt + 1;
-    } else {
-        // A browser writes the end of every paragraph: "</p>" before the next one's start, where
-        // the server wrote its "<P>" alone.
-        static const QString kParagraphs = QStringLiteral("</p><p>");
-        if (QStringView(line).mid(lt, kParagraphs.size()).compare(kParagraphs, Qt::CaseInsensitive) == 0) {
-            static const QString kParagraph = QStringLiteral("<P>");
-            line.replace(lt, kParagraphs.size(), kParagraph);
-            return lt + kParagraph.size();
-        }
-        for (const QString& bare : kBareTags) {
-            if (QStringView(line).mid(lt, bare.size()).compare(bare, Qt::CaseInsensitive) == 0) {
-                line.replace(lt, bare.size(), bare);
-                return lt + bare.size();
-            }
-        }
-        return lt + 1;
+        return std::nullopt;
     }
-    if (!tag) return lt + 1;
-    line.replace(lt, end - lt, *tag);
-    return lt + tag->size();
+    // A browser writes the end of every paragraph: "</p>" before the next one's start, where the
+    // server wrote its "<P>" alone.
+    if (textAt(line, lt, u"</p><p>")) {
+        end = lt + 7;
+        return QStringLiteral("<P>");
+    }
+    for (const QString& bare : kBareTags) {
+        if (textAt(line, lt, bare)) {
+            end = lt + bare.size();
+            return bare;
+        }
+    }
+    return std::nullopt;
+}
+
+// The line with every tag in its server's form, made in one pass.
+void serverForms(QString& line)
+{
+    const QStringView view(line);
+    Quotes quotes(view);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype lt = view.indexOf(QLatin1Char('<')); lt >= 0;) {
+        qsizetype end = -1;
+        const std::optional<QString> tag = serverFormAt(view, lt, quotes, end);
+        if (!tag) {
+            lt = view.indexOf(QLatin1Char('<'), lt + 1);
+            continue;
+        }
+        if (out.isNull()) out.reserve(line.size() + 64);
+        out += view.mid(done, lt - done);
+        out += *tag;
+        done = end;
+        lt = view.indexOf(QLatin1Char('<'), end);
+    }
+    if (out.isNull()) return;
+    out += view.mid(done);
+    line = std::move(out);
 }
 
 } // namespace
@@ -188,14 +248,16 @@ void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
         }
     }
     if (tags == PatentWebTags::AllLowerCase) {
-        for (qsizetype lt = line.indexOf(QLatin1Char('<')); lt >= 0; lt = line.indexOf(QLatin1Char('<'), lt))
-            lt = serverTagAt(line, lt);
+        serverForms(line);
         return;
     }
     // The record anchor's name in double quotes, as the server writes it.
     static const QString kAnchor = QStringLiteral("<A NAME=");
     for (qsizetype at = line.indexOf(kAnchor); at >= 0; at = line.indexOf(kAnchor, at + 1)) {
-        if (at + kAnchor.size() < line.size() && line[at + kAnchor.size()] != QLatin1Char('"')) serverTagAt(line, at);
+        if (at + kAnchor.size() >= line.size() || line[at + kAnchor.size()] == QLatin1Char('"')) continue;
+        Quotes quotes(line);
+        qsizetype end = -1;
+        if (const auto tag = serverStartTag(line, at, 1, {u"name", u"href"}, quotes, end)) line.replace(at, end - at, *tag);
     }
 }
 
