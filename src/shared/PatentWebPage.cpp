@@ -48,38 +48,12 @@ const QString kBareTags[] = {QStringLiteral("<P>"),   QStringLiteral("<PRE>"),  
 // The page's foot, whose start ends the head the HTML file job drops from a piece.
 const QString kCopyrightFoot = QStringLiteral("<font size=-1>&copy;");
 
-// Where the next of a character stands from a place on, remembered along one line, so that the
-// tags of a line do not search its rest again for a quote that is far off or missing.
-class NextOf {
-public:
-    NextOf(QStringView line, QChar c) : m_line(line), m_c(c) {}
-    qsizetype from(qsizetype i)
-    {
-        if (m_from >= 0 && i >= m_from && (m_at < 0 || i <= m_at)) return m_at;
-        if (m_from >= 0 && i < m_from) {
-            // Only the stretch before the known one needs looking at.
-            const qsizetype q = m_line.left(m_from).indexOf(m_c, i);
-            m_from = i;
-            if (q >= 0) m_at = q;
-            return m_at;
-        }
-        m_from = i;
-        m_at = m_line.indexOf(m_c, i);
-        return m_at;
-    }
-
-private:
-    QStringView m_line;
-    QChar m_c;
-    qsizetype m_from = -1; // none stands from here up to m_at (-1: nothing known)
-    qsizetype m_at = -1;   // the first from m_from on, -1 for none
-};
-
-// The next quote of each kind on a line.
+// The next quote of each kind on a line, each search remembered: the tags of a line do not
+// search its rest again for a quote that is far off or missing.
 struct Quotes {
-    NextOf doubles, singles;
-    explicit Quotes(QStringView line) : doubles(line, QLatin1Char('"')), singles(line, QLatin1Char('\'')) {}
-    qsizetype next(QChar quote, qsizetype i) { return quote == QLatin1Char('"') ? doubles.from(i) : singles.from(i); }
+    MarkFinder doubles, singles;
+    explicit Quotes(const QString& line) : doubles(line, QStringLiteral("\"")), singles(line, QStringLiteral("'")) {}
+    qsizetype next(QChar quote, qsizetype i) { return quote == QLatin1Char('"') ? doubles.find(i) : singles.find(i); }
 };
 
 // The start tag "<NAME …>" at `lt` (its name `nameSize` long) written with its name in upper
@@ -186,7 +160,7 @@ std::optional<QString> serverFormAt(QStringView line, qsizetype lt, Quotes& quot
 void serverForms(QString& line)
 {
     const QStringView view(line);
-    Quotes quotes(view);
+    Quotes quotes(line);
     QString out;
     qsizetype done = 0;
     for (qsizetype lt = view.indexOf(QLatin1Char('<')); lt >= 0;) {
