@@ -154,3 +154,58 @@ TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
     for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456 19980610", "指定国;DE FR GB"})
         EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
 }
+
+// The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
+// with its record), carries the charset and policy lines, and PatWebF on it gives three records
+// with the third record's claims, no "More" link and no cited list.
+TEST(SavedTodayDrive, TheClaimsRoadKeepsEveryRecord)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    server.responder = claimsByNumber;
+    dir.write(S("data/page.htm"), savedPage());
+    const DriveRun r = run(dir, server, true, S("pageC-F.htm"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(server.requests.size(), 3);
+
+    const QStringList merged = test::readLines(dir.file(S("data/pageC.htm")));
+    const QString m = merged.join(S("\n"));
+    EXPECT_EQ(m.count(S("<B>Record ")), 3) << m.toStdString();
+    // Record 2's claims stand inside its open "<TEXTAREA>", as its text; the others as claims.
+    EXPECT_EQ(m.count(S("Claim(s):")), 3) << m.toStdString();
+    EXPECT_GE(m.indexOf(S("<B>Claim(s):</B>"), m.indexOf(S("<B>Record 3"))), 0);
+    EXPECT_TRUE(merged.contains(S("<META http-equiv=\"Content-Type\" content=\"text/html\" charset=\"Shift_JIS\">")));
+    EXPECT_EQ(m.count(S("Content-Security-Policy")), 1);
+    EXPECT_TRUE(m.contains(S("script-src 'none'")) || m.contains(S("script-src")));
+    EXPECT_TRUE(m.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174;"))) << m.toStdString();
+
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
+    const QString out = processedFile(dir, S("pageC-F.htm"));
+    for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
+    const qsizetype third = out.indexOf(S("<B>3/3"));
+    ASSERT_GE(third, 0);
+    EXPECT_GT(out.indexOf(S("1. The device of 5000003."), third), third) << out.mid(third).toStdString();
+    EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
+    // The claims stay, the cited list goes (record 2 reads as text from its open "<TEXTAREA>" on,
+    // on both roads).
+    const QString first = out.mid(out.indexOf(S("<B>1/3")), out.indexOf(S("<B>2/3")) - out.indexOf(S("<B>1/3")));
+    EXPECT_TRUE(first.contains(S("1. The device of 5000001.")));
+    for (const QString& record : {first, out.mid(third)}) EXPECT_FALSE(record.contains(S("US Patents Cited"))) << record.toStdString();
+}
+
+// A page that yields no record says so, in place of the plain end message.
+TEST(SavedTodayDrive, APageWithoutRecordsSaysSo)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    dir.write(S("data/page.htm"), "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "PatWeb3" : "PatWebF");
+        const DriveRun r = run(dir, server, false, S("page-F.htm"), false, printed);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_FALSE(r.messages.isEmpty());
+        EXPECT_EQ(r.messages.last(), S("★Patent Webの記録（Record）が見つかりません：") + dir.file(S("data/page.htm")));
+        EXPECT_FALSE(QFileInfo::exists(dir.file(S("data/page-F.htm"))));
+    }
+}
