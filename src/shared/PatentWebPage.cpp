@@ -156,8 +156,16 @@ std::optional<QString> serverFormAt(QStringView line, qsizetype lt, Quotes& quot
     return std::nullopt;
 }
 
-// The line with every tag in its server's form, made in one pass.
-void serverForms(QString& line)
+// The record anchor "<A NAME=" whose name is not in double quotes, with its name quoted.
+std::optional<QString> quotedAnchorAt(QStringView line, qsizetype lt, Quotes& quotes, qsizetype& end)
+{
+    static const QString kAnchor = QStringLiteral("<A NAME=");
+    if (!line.mid(lt).startsWith(kAnchor) || line.mid(lt + kAnchor.size()).startsWith(QLatin1Char('"'))) return std::nullopt;
+    return serverStartTag(line, lt, 1, {u"name", u"href"}, quotes, end);
+}
+
+// The line with the tags `form` gives rewritten, made in one pass.
+void rewriteTags(QString& line, std::optional<QString> (*form)(QStringView, qsizetype, Quotes&, qsizetype&))
 {
     const QStringView view(line);
     Quotes quotes(line);
@@ -165,7 +173,7 @@ void serverForms(QString& line)
     qsizetype done = 0;
     for (qsizetype lt = view.indexOf(QLatin1Char('<')); lt >= 0;) {
         qsizetype end = -1;
-        const std::optional<QString> tag = serverFormAt(view, lt, quotes, end);
+        const std::optional<QString> tag = form(view, lt, quotes, end);
         if (!tag) {
             lt = view.indexOf(QLatin1Char('<'), lt + 1);
             continue;
@@ -221,18 +229,8 @@ void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
             if (QStringView(line).sliced(at, mark.size()) != mark) line.replace(at, mark.size(), mark);
         }
     }
-    if (tags == PatentWebTags::AllLowerCase) {
-        serverForms(line);
-        return;
-    }
-    // The record anchor's name in double quotes, as the server writes it.
-    static const QString kAnchor = QStringLiteral("<A NAME=");
-    for (qsizetype at = line.indexOf(kAnchor); at >= 0; at = line.indexOf(kAnchor, at + 1)) {
-        if (at + kAnchor.size() >= line.size() || line[at + kAnchor.size()] == QLatin1Char('"')) continue;
-        Quotes quotes(line);
-        qsizetype end = -1;
-        if (const auto tag = serverStartTag(line, at, 1, {u"name", u"href"}, quotes, end)) line.replace(at, end - at, *tag);
-    }
+    if (tags == PatentWebTags::AllLowerCase) rewriteTags(line, serverFormAt);
+    else if (line.contains(QLatin1String("<A NAME="))) rewriteTags(line, quotedAnchorAt); // quoted, as the server writes it
 }
 
 namespace {
