@@ -10,6 +10,8 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -130,19 +132,26 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     EXPECT_TRUE(out.contains(S("NAME=\"GETCLIP_US5000003\"")));
 }
 
+// Three records without clips, with priority and designated states, in the server's form.
+QStringList fieldsPage()
+{
+    auto records = test::NumberedPatentWebRecords(3);
+    for (auto& rec : records) {
+        rec.clip.clear();
+        rec.priority = S("JP 10-123456 19980610");
+        rec.designatedStates = S("DE FR GB");
+        rec.euroPct = S("EP 1000001 A1");
+    }
+    return test::PatentWebPageLines(records);
+}
+
 // The printed road: PatWeb3 prints every record's classes, priority and designated states from
 // a page saved today (lower case, quoted, LF, UTF-8).
 TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
 {
     test::TempDir dir;
     test::LoopbackServer server;
-    auto records = test::NumberedPatentWebRecords(3);
-    for (auto& rec : records) {
-        rec.clip.clear();
-        rec.priority = S("JP 10-123456 19980610");
-        rec.designatedStates = S("DE FR GB");
-    }
-    QStringList lines = test::PatentWebPageLines(records);
+    QStringList lines = fieldsPage();
     lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
     dir.write(S("data/page.htm"), test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8());
     const QString pdf = dir.file(S("out.pdf"));
@@ -151,8 +160,42 @@ TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
     EXPECT_TRUE(server.requests.isEmpty());
     if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = test::pdfText(pdf);
-    for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456 19980610", "指定国;DE FR GB"})
+    for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456+", "指定国;DE FR GB", "EuroPCT;EP 1000001 A1"})
         EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
+}
+
+// The page as a browser writes it back from its parsed form (headless Chromium's DOM: lower
+// case, the end of every paragraph written) prints as the server's page, on the same road.
+TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
+{
+    const QString chromium = QStandardPaths::findExecutable(S("chromium"));
+    if (chromium.isEmpty() || QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
+        GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
+    test::TempDir source;
+    const QString server = source.writeLines(S("server.htm"), fieldsPage());
+    test::TempDir profile;
+    QProcess dump;
+    dump.start(chromium, {S("--headless"), S("--no-sandbox"), S("--disable-gpu"), S("--no-first-run"),
+                          S("--disable-background-networking"), S("--disable-component-update"), S("--disable-sync"),
+                          S("--host-resolver-rules=MAP * ~NOTFOUND"), S("--user-data-dir=") + profile.path(),
+                          S("--dump-dom"), QUrl::fromLocalFile(server).toString()});
+    ASSERT_TRUE(dump.waitForFinished(90000));
+    const QByteArray dom = dump.readAllStandardOutput();
+    ASSERT_TRUE(dom.contains("</p><p>")) << dom.toStdString();
+    ASSERT_FALSE(dom.contains("<B>"));
+
+    QString printed[2];
+    for (int written = 0; written < 2; ++written) {
+        test::TempDir dir;
+        test::LoopbackServer loopback;
+        dir.write(S("data/page.htm"), written ? dom : test::readAll(server));
+        const QString pdf = dir.file(S("out.pdf"));
+        const DriveRun r = run(dir, loopback, false, QString(), true, true, pdf);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        printed[written] = test::pdfText(pdf);
+    }
+    EXPECT_EQ(printed[0].count(S("428/212 <B32B 27/00>")), 3) << printed[0].toStdString();
+    EXPECT_EQ(printed[1], printed[0]);
 }
 
 // The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
