@@ -33,7 +33,8 @@ ClipboardClass classifyClipboard(const QString& text)
 {
     const bool citing = text.contains(QLatin1String("Patents Citing this One")) ||
                         text.contains(QLatin1String("Patents Citing This One"));
-    if (citing && !text.contains(QLatin1String("<B>Table of Contents"))) return ClipboardClass::PatentWebCiting;
+    // A record page's contents heading in any case: the server writes its "<B>" in upper case only.
+    if (citing && !text.contains(QLatin1String("<B>Table of Contents"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebCiting;
     // The heading in any case: "<H2>" of the service's pages, "<h2>" of a page saved by today's browsers.
     if (text.contains(QLatin1String("<H2>Complete Family Report"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebFamily;
     if (shared::hasPatentWebSign(text)) return ClipboardClass::PatentWeb;

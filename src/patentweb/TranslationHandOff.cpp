@@ -26,56 +26,6 @@ const QString kBoldEnd = QStringLiteral("</B>");
 const QString kPara = QStringLiteral("<P>");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The next place of a mark at or after a position, remembering what the last search saw. The
-// anchors of one record search forward, so a mark that is far off or missing is not looked for
-// over the rest of the record again at each anchor.
-class MarkFinder {
-public:
-    MarkFinder(const QString& text, QString mark) : m_text(text), m_mark(std::move(mark)) {}
-    qsizetype find(qsizetype from)
-    {
-        if (m_from >= 0 && from >= m_from && (m_at < 0 || from <= m_at)) return m_at;
-        if (m_from >= 0 && from < m_from) {
-            // Only the stretch before the known one needs looking at.
-            const qsizetype upto = std::min(m_text.size(), m_from + m_mark.size() - 1);
-            const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, from);
-            m_from = from;
-            if (q >= 0) m_at = q;
-            return m_at;
-        }
-        m_from = from;
-        m_at = m_text.indexOf(m_mark, from);
-        return m_at;
-    }
-    // The character at `at` has been removed from the text.
-    void removed(qsizetype at)
-    {
-        const qsizetype len = m_mark.size();
-        if (m_from < 0) return;
-        if (at < m_from) {
-            --m_from;
-            if (m_at >= 0) --m_at;
-            return;
-        }
-        if (m_at >= 0 && at >= m_at + len) return;
-        if (m_at >= 0 && at >= m_at) {
-            m_from = -1; // the mark found was cut
-            return;
-        }
-        if (m_at >= 0) --m_at;
-        // A mark the removal made starts just before `at`.
-        const qsizetype upto = std::min(m_text.size(), at + len - 1);
-        const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, std::max(m_from, at - len + 1));
-        if (q >= 0 && (m_at < 0 || q < m_at)) m_at = q;
-    }
-
-private:
-    const QString& m_text;
-    QString m_mark;
-    qsizetype m_from = -1; // no mark starts from here up to m_at (-1: nothing known)
-    qsizetype m_at = -1;   // the first from m_from on, -1 for none
-};
-
 QString withBlank(int n) { return QLatin1Char(' ') + QString::number(n); }
 
 } // namespace
@@ -88,17 +38,17 @@ std::optional<QString> translationBlocks(QString r, int& k, int total, const std
     static const char* const starts[] = {"<B>Field:",       "<B>Abstract:",    "Abstract: </B>",
                                          "Abstr act: </B>", "Abst ract: </B>", "<B>Abst"};
     static const char* const claimMarks[] = {"<B>Claims:", "<B>Claim:", "<B>1st Claim:"};
-    std::vector<MarkFinder> startFinders, claimFinders;
+    std::vector<shared::MarkFinder> startFinders, claimFinders;
     for (const char* m : starts) startFinders.emplace_back(r, QString::fromLatin1(m));
     for (const char* m : claimMarks) claimFinders.emplace_back(r, QString::fromLatin1(m));
-    MarkFinder anchors(r, kAnchor), nameEnds(r, QStringLiteral(">")), firstCentre(r, kCentreBold),
+    shared::MarkFinder anchors(r, kAnchor), nameEnds(r, QStringLiteral(">")), firstCentre(r, kCentreBold),
         secondCentre(r, kCentreBold), titleEnds(r, kBoldEnd), textEnds(r, kBold), paraEnds(r, kPara),
         solutions(r, QStringLiteral("SOLUTION:")), constitutions(r, QStringLiteral("CONSTITUTION:")), jpEnds(r, kBold);
     const auto removeAt = [&](qsizetype at) {
         r.remove(at, 1);
         for (auto& f : startFinders) f.removed(at);
         for (auto& f : claimFinders) f.removed(at);
-        for (MarkFinder* f : {&anchors, &nameEnds, &firstCentre, &secondCentre, &titleEnds, &textEnds, &paraEnds,
+        for (shared::MarkFinder* f : {&anchors, &nameEnds, &firstCentre, &secondCentre, &titleEnds, &textEnds, &paraEnds,
                               &solutions, &constitutions, &jpEnds})
             f->removed(at);
     };

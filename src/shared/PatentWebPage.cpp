@@ -3,6 +3,8 @@
 #include "platform/PageText.h"
 #include "shared/TextFind.h"
 
+#include <initializer_list>
+
 namespace tovrin::shared {
 
 namespace {
@@ -21,7 +23,205 @@ bool hasPatentWebSign(const QString& text)
     return false;
 }
 
-void canonicalPatentWebMarks(QString& line)
+namespace {
+
+bool isUpperLetter(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\f');
+}
+bool isNameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }
+
+// The tag name at `at` ("p", "/pre") equals `name` in any case and ends there.
+bool tagNameAt(QStringView line, qsizetype at, QStringView name)
+{
+    if (line.size() - at < name.size() || line.mid(at, name.size()).compare(name, Qt::CaseInsensitive) != 0) return false;
+    return at + name.size() == line.size() || !isNameChar(line[at + name.size()]);
+}
+
+// The tags the server writes in upper case only and bare, as it writes them.
+const QString kBareTags[] = {QStringLiteral("<P>"),   QStringLiteral("<PRE>"),   QStringLiteral("</PRE>"),
+                             QStringLiteral("<DD>"),  QStringLiteral("<H>"),     QStringLiteral("</H>"),
+                             QStringLiteral("<BR>"),  QStringLiteral("</A>"),    QStringLiteral("<HTML>"),
+                             QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
+// The page's foot, whose start ends the head the HTML file job drops from a piece.
+const QString kCopyrightFoot = QStringLiteral("<font size=-1>&copy;");
+
+// The next quote of each kind on a line, each search remembered: the tags of a line do not
+// search its rest again for a quote that is far off or missing.
+struct Quotes {
+    MarkFinder doubles, singles;
+    explicit Quotes(const QString& line) : doubles(line, QStringLiteral("\"")), singles(line, QStringLiteral("'")) {}
+    qsizetype next(QChar quote, qsizetype i) { return quote == QLatin1Char('"') ? doubles.find(i) : singles.find(i); }
+};
+
+// The start tag "<NAME …>" at `lt` (its name `nameSize` long) written with its name in upper
+// case and the attributes `quoted` (in any case) named in upper case with their values in double
+// quotes; the other attributes, and the blanks between them, as they stand. Sets `end` past the
+// tag's ">". nullopt when the tag is not closed on the line, a "<" stands in it outside a quoted
+// value, or a value cannot be quoted so.
+std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype nameSize,
+                                      std::initializer_list<QStringView> quoted, Quotes& quotes, qsizetype& end)
+{
+    QString out = QLatin1Char('<') + line.mid(lt + 1, nameSize).toString().toUpper();
+    const qsizetype n = line.size();
+    const auto plain = [&line](qsizetype i) {
+        const QChar c = line[i];
+        return !isBlank(c) && c != QLatin1Char('=') && c != QLatin1Char('>') && c != QLatin1Char('<');
+    };
+    qsizetype i = lt + 1 + nameSize;
+    for (;;) {
+        const qsizetype blanks = i;
+        while (i < n && isBlank(line[i])) ++i;
+        if (i >= n || line[i] == QLatin1Char('<')) return std::nullopt;
+        if (line[i] == QLatin1Char('>')) {
+            out += line.mid(blanks, i + 1 - blanks);
+            end = i + 1;
+            return out;
+        }
+        const qsizetype nameStart = i;
+        while (i < n && plain(i)) ++i;
+        const QStringView name = line.mid(nameStart, i - nameStart);
+        qsizetype j = i;
+        while (j < n && isBlank(line[j])) ++j;
+        if (j >= n || line[j] != QLatin1Char('=')) {
+            if (i == nameStart) return std::nullopt; // a stray "="
+            out += line.mid(blanks, i - blanks); // an attribute without a value
+            continue;
+        }
+        ++j;
+        while (j < n && isBlank(line[j])) ++j;
+        if (j >= n) return std::nullopt;
+        QStringView value;
+        if (line[j] == QLatin1Char('"') || line[j] == QLatin1Char('\'')) {
+            const qsizetype q = quotes.next(line[j], j + 1);
+            if (q < 0) return std::nullopt;
+            value = line.mid(j + 1, q - j - 1);
+            i = q + 1;
+        } else {
+            i = j;
+            while (i < n && plain(i)) ++i;
+            value = line.mid(j, i - j);
+        }
+        bool ours = false;
+        for (const QStringView q : quoted) ours = ours || name.compare(q, Qt::CaseInsensitive) == 0;
+        if (ours && !value.contains(QLatin1Char('"'))) {
+            out += line.mid(blanks, nameStart - blanks);
+            out += name.toString().toUpper();
+            out += QStringLiteral("=\"");
+            out += value;
+            out += QLatin1Char('"');
+        } else {
+            out += line.mid(blanks, i - blanks);
+        }
+    }
+}
+
+bool textAt(QStringView line, qsizetype at, QStringView text)
+{
+    return line.mid(at, text.size()).compare(text, Qt::CaseInsensitive) == 0;
+}
+
+// The server's form of the tag at `lt` (the anchor, the links, the images, the bare tags, the
+// foot), and in `end` where the page's own form ends; nullopt when the tag stands as it is.
+std::optional<QString> serverFormAt(QStringView line, qsizetype lt, Quotes& quotes, qsizetype& end)
+{
+    if (tagNameAt(line, lt + 1, u"a")) return serverStartTag(line, lt, 1, {u"name", u"href"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"img")) return serverStartTag(line, lt, 3, {u"src"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"image")) return serverStartTag(line, lt, 5, {u"src"}, quotes, end);
+    if (tagNameAt(line, lt + 1, u"font")) {
+        // The foot's size unquoted, its sign as an entity.
+        for (const QStringView sign : {QStringView(u"&copy;"), QStringView(u"\u00A9")}) {
+            const QString saved = QStringLiteral("<font size=\"-1\">") + sign.toString();
+            if (textAt(line, lt, saved)) {
+                end = lt + saved.size();
+                return kCopyrightFoot;
+            }
+        }
+        return std::nullopt;
+    }
+    // A browser writes the end of every paragraph: "</p>" before the next one's start, where the
+    // server wrote its "<P>" alone.
+    if (textAt(line, lt, u"</p><p>")) {
+        end = lt + 7;
+        return QStringLiteral("<P>");
+    }
+    for (const QString& bare : kBareTags) {
+        if (textAt(line, lt, bare)) {
+            end = lt + bare.size();
+            return bare;
+        }
+    }
+    return std::nullopt;
+}
+
+// The record anchor "<A NAME=" whose name is not in double quotes, with its name quoted.
+std::optional<QString> quotedAnchorAt(QStringView line, qsizetype lt, Quotes& quotes, qsizetype& end)
+{
+    static const QString kAnchor = QStringLiteral("<A NAME=");
+    if (!line.mid(lt).startsWith(kAnchor) || line.mid(lt + kAnchor.size()).startsWith(QLatin1Char('"'))) return std::nullopt;
+    return serverStartTag(line, lt, 1, {u"name", u"href"}, quotes, end);
+}
+
+// The line with the tags `form` gives rewritten, made in one pass.
+void rewriteTags(QString& line, std::optional<QString> (*form)(QStringView, qsizetype, Quotes&, qsizetype&))
+{
+    const QStringView view(line);
+    Quotes quotes(line);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype lt = view.indexOf(QLatin1Char('<')); lt >= 0;) {
+        qsizetype end = -1;
+        const std::optional<QString> tag = form(view, lt, quotes, end);
+        if (!tag) {
+            lt = view.indexOf(QLatin1Char('<'), lt + 1);
+            continue;
+        }
+        if (out.isNull()) out.reserve(line.size() + 64);
+        out += view.mid(done, lt - done);
+        out += *tag;
+        done = end;
+        lt = view.indexOf(QLatin1Char('<'), end);
+    }
+    if (out.isNull()) return;
+    out += view.mid(done);
+    line = std::move(out);
+}
+
+} // namespace
+
+bool PatentWebTagScan::line(QStringView l)
+{
+    qsizetype i = 0;
+    while (!m_upper && i < l.size()) {
+        if (m_in != In::Text) {
+            const QStringView close = m_in == In::Comment ? QStringView(u"-->")
+                                      : m_in == In::Script ? QStringView(u"</script")
+                                                           : QStringView(u"</style");
+            const qsizetype e = findNoCase(l, close, i);
+            if (e < 0) return true;
+            i = e + close.size();
+            m_in = In::Text;
+            continue;
+        }
+        const qsizetype lt = l.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) return true;
+        i = lt + 1;
+        if (l.mid(lt).startsWith(u"<!--")) {
+            m_in = In::Comment;
+            i = lt + 4;
+            continue;
+        }
+        const qsizetype name = lt + 1 < l.size() && l[lt + 1] == QLatin1Char('/') ? lt + 2 : lt + 1;
+        if (name < l.size() && isUpperLetter(l[name])) m_upper = true;
+        else if (name == lt + 1 && tagNameAt(l, name, u"script")) m_in = In::Script;
+        else if (name == lt + 1 && tagNameAt(l, name, u"style")) m_in = In::Style;
+    }
+    return !m_upper;
+}
+
+void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
 {
     if (!line.contains(QLatin1Char('<'))) return;
     for (const QString& mark : kRecordMarks) {
@@ -29,21 +229,40 @@ void canonicalPatentWebMarks(QString& line)
             if (QStringView(line).sliced(at, mark.size()) != mark) line.replace(at, mark.size(), mark);
         }
     }
+    if (tags == PatentWebTags::AllLowerCase) rewriteTags(line, serverFormAt);
+    else if (line.contains(QLatin1String("<A NAME="))) rewriteTags(line, quotedAnchorAt); // quoted, as the server writes it
 }
+
+namespace {
+PatentWebTags tagsOf(const QStringList& lines)
+{
+    PatentWebTagScan scan;
+    for (const QString& l : lines)
+        if (!scan.line(l)) break;
+    return scan.tags();
+}
+} // namespace
 
 std::optional<QStringList> readPatentWebPageLines(const QString& path)
 {
     auto lines = platform::readPageLines(path);
-    if (lines)
-        for (QString& line : *lines) canonicalPatentWebMarks(line);
+    if (lines) {
+        const PatentWebTags tags = tagsOf(*lines);
+        for (QString& line : *lines) canonicalPatentWebMarks(line, tags);
+    }
     return lines;
 }
 
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line)
 {
-    return platform::forEachPageLine(path, [&line](const QString& l) {
+    // A page in the server's case shows it in its first tags; only a page in lower case is read
+    // to its end before its lines go out.
+    PatentWebTagScan scan;
+    if (!platform::forEachPageLine(path, [&scan](const QString& l) { return scan.line(l); })) return false;
+    const PatentWebTags tags = scan.tags();
+    return platform::forEachPageLine(path, [&line, tags](const QString& l) {
         QString t = l;
-        canonicalPatentWebMarks(t);
+        canonicalPatentWebMarks(t, tags);
         return line(t);
     });
 }

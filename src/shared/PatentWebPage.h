@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -12,11 +13,41 @@ namespace tovrin::shared {
 // pages by it, so a page saved from the clipboard as Patent Web is read back as Patent Web.
 bool hasPatentWebSign(const QString& text);
 
-// The marks that cut a saved Patent Web page into records and fields ("<B>Record ", "<HR>",
-// "<CENTER>", "</CENTER>", "<B>", "</B>"), written in any case, rewritten in the server's own
-// form, so that a page saved by a browser that writes its tags in lower case reads as the
-// server's page. Everything else stays as it stands.
-void canonicalPatentWebMarks(QString& line);
+// How a saved Patent Web page writes its tags. The server writes its own marks in upper case
+// ("<P>" ends a field, "<A NAME=" is a record's anchor) beside some in lower case with another
+// meaning ("<p>" opens a paragraph of an abstract, "<a href=#" is a scripted link). Today's
+// browsers save a page written back from its parsed form, every tag in lower case, so that
+// difference is gone: a page without any tag whose name is written in upper case (outside
+// comments and scripts) is such a page.
+enum class PatentWebTags { ServerCase, AllLowerCase };
+
+// Follows a page's tags line by line (comments and scripts may span lines).
+class PatentWebTagScan {
+public:
+    // Takes the next line; false once the page is known to be in the server's case.
+    bool line(QStringView line);
+    PatentWebTags tags() const { return m_upper ? PatentWebTags::ServerCase : PatentWebTags::AllLowerCase; }
+
+private:
+    enum class In { Text, Comment, Script, Style };
+    In m_in = In::Text;
+    bool m_upper = false;
+};
+
+// The marks that cut a saved Patent Web page into records and fields, rewritten in the server's
+// own form so that a page saved by a browser reads as the server's page; everything else stays
+// as it stands.
+// - On every page: "<B>Record ", "<HR>", "<CENTER>", "</CENTER>", "<B>", "</B>" in any case (the
+//   server writes each in upper case only), and the record anchor "<A NAME=" with its value in
+//   double quotes, as the server writes it.
+// - On a page whose tags are all in lower case, also the marks the server writes in both cases,
+//   read as its upper-case ones: "<P>", "<A NAME=", "<A HREF=" and "</A>", "<PRE>", "</PRE>",
+//   "<DD>", "<H>", "</H>", "<BR>", "<IMG" and "<IMAGE" with " SRC=", "<HTML>", "</BODY>",
+//   "</HTML>", the values of NAME, HREF and SRC in double quotes; and the foot
+//   "<font size=-1>&copy;". A "</p>" just before a "<p>" goes (a browser writes the end of
+//   every paragraph; the server ends one at the next "<P>"); any other "</p>", "<p …>" with
+//   attributes and every other tag stand.
+void canonicalPatentWebMarks(QString& line, PatentWebTags tags = PatentWebTags::ServerCase);
 // A saved Patent Web page's lines, decoded by the character set it declares, with its marks
 // made canonical; nullopt when the file cannot be read.
 std::optional<QStringList> readPatentWebPageLines(const QString& path);

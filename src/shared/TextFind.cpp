@@ -1,5 +1,6 @@
 #include "shared/TextFind.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -206,5 +207,42 @@ qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from)
     return findUnitInRange(text, lo, hi, from, false);
 }
 } // namespace plain
+
+qsizetype MarkFinder::find(qsizetype from)
+{
+    if (m_from >= 0 && from >= m_from && (m_at < 0 || from <= m_at)) return m_at;
+    if (m_from >= 0 && from < m_from) {
+        // Only the stretch before the known one needs looking at.
+        const qsizetype upto = std::min(m_text.size(), m_from + m_mark.size() - 1);
+        const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, from);
+        m_from = from;
+        if (q >= 0) m_at = q;
+        return m_at;
+    }
+    m_from = from;
+    m_at = m_text.indexOf(m_mark, from);
+    return m_at;
+}
+
+void MarkFinder::removed(qsizetype at)
+{
+    const qsizetype len = m_mark.size();
+    if (m_from < 0) return;
+    if (at < m_from) {
+        --m_from;
+        if (m_at >= 0) --m_at;
+        return;
+    }
+    if (m_at >= 0 && at >= m_at + len) return;
+    if (m_at >= 0 && at >= m_at) {
+        m_from = -1; // the mark found was cut
+        return;
+    }
+    if (m_at >= 0) --m_at;
+    // A mark the removal made starts just before `at`.
+    const qsizetype upto = std::min(m_text.size(), at + len - 1);
+    const qsizetype q = QStringView(m_text).left(upto).indexOf(m_mark, std::max(m_from, at - len + 1));
+    if (q >= 0 && (m_at < 0 || q < m_at)) m_at = q;
+}
 
 } // namespace tovrin::shared

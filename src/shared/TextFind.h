@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringView>
 
 namespace tovrin::shared {
@@ -19,6 +20,23 @@ qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from = 0);
 
 // The first code unit at or after `from` within [lo, hi], or -1.
 qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from = 0);
+
+// The next place of a mark at or after a position, remembering what the last search saw: a text
+// searched forward, mark after mark, is not looked through again for a mark that is far off or
+// missing. The text may change between searches only by `removed`.
+class MarkFinder {
+public:
+    MarkFinder(const QString& text, QString mark) : m_text(text), m_mark(std::move(mark)) {}
+    qsizetype find(qsizetype from);
+    // The character at `at` has been removed from the text.
+    void removed(qsizetype at);
+
+private:
+    const QString& m_text;
+    QString m_mark;
+    qsizetype m_from = -1; // no mark starts from here up to m_at (-1: nothing known)
+    qsizetype m_at = -1;   // the first from m_from on, -1 for none
+};
 
 // The same searches one place at a time: what the functions above do where SSE2 is missing.
 namespace plain {

@@ -27,6 +27,8 @@ TEST(ClipboardClassify, ClassesInOrder)
         {"citing capital T", QStringLiteral("Patents Citing This One"), C::PatentWebCiting},
         {"citing lower case", QStringLiteral("patents citing this one"), C::Other},
         {"citing with contents is PW", QStringLiteral("<TITLE>Patent Web Patents Citing this One<B>Table of Contents"), C::PatentWeb},
+        {"citing with contents saved by a browser is PW",
+         QStringLiteral("<title>Patent Web</title>Patents Citing this One<b>Table of Contents"), C::PatentWeb},
         {"citing with contents, no title", QStringLiteral("Patents Citing this One<B>Table of Contents"), C::Other},
         {"family", QStringLiteral("<TITLE>Patent Web<H2>Complete Family Report"), C::PatentWebFamily},
         {"family saved by a browser", QStringLiteral("<title>Patent Web</title><h2>Complete Family Report"), C::PatentWebFamily},

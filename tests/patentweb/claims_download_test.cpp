@@ -5,6 +5,7 @@
 #include "SavedPages.h"
 #include "patentweb/HtmlFileJob.h"
 #include "platform/Cp932.h"
+#include "support/BrowserSavedPage.h"
 #include "support/QuietJobView.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -189,6 +190,28 @@ TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
     EXPECT_EQ(view.colours.first(), kFetchColour);
     // No work file is left beside the page.
     EXPECT_EQ(QDir(dir.file(S("data"))).entryList(QDir::Files).size(), 2);
+}
+
+// A page saved by today's browsers gives the merged page of the server's page, its marks in the
+// server's form: the fields end at "<P>" and the anchors are "<A NAME=", as the printers, PatWebF
+// and the translation hand-off read them from it; other tags keep the page's case.
+TEST_F(ClaimsDownloadTest, APageSavedTodayGivesTheServersMergedPage)
+{
+    server.on(kParser, {200, claimsReply("1. A motor.")});
+    const QStringList lines = test::savedPage(test::threeRecords());
+    QString pages[2];
+    for (int lower = 0; lower < 2; ++lower) {
+        QStringList in = lines;
+        if (lower)
+            for (QString& line : in) line = test::AsSavedByBrowser(line);
+        page(in);
+        run("2");
+        pages[lower] = merged();
+    }
+    for (const char* mark : {"<P>", "<A NAME=\"", "<B>Record ", "<B>Claim(s):</B>", "</PRE>"})
+        EXPECT_EQ(pages[1].count(S(mark)), pages[0].count(S(mark))) << mark;
+    EXPECT_EQ(pages[0].count(S("<P>")), 9);
+    EXPECT_EQ(test::RewriteTags(pages[1], false, QLatin1Char('"')), test::RewriteTags(pages[0], false, QLatin1Char('"')));
 }
 
 // The claims road and the plain road to PatWebF: the page's scripted "More" links go on both

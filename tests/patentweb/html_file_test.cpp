@@ -1,8 +1,10 @@
 #include "HtmlFilePages.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
+#include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
+#include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -372,4 +374,61 @@ TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
     EXPECT_TRUE(all.contains(QStringLiteral("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。")));
     // A lead-in still held when its entry ends is written.
     EXPECT_TRUE(all.contains(QStringLiteral("本装置は、以下を包含する：")));
+}
+
+// A page saved by today's browsers (every tag in lower case, values quoted) gives the file the
+// server's page gives, but for the case and quotes of the tags carried over from the page: the
+// contents links, the anchors, the class blocks moved into the issue line, the drawing's name,
+// the translation by the anchor's number, the number and title table from the "<PRE>" list;
+// and the split of the file into individual files.
+TEST(PatWebF, APageSavedTodayGivesTheServersFile)
+{
+    QStringList page = test::fullRecordPage(test::threeFullRecords());
+    // The drawing's size in the case the split reads it in.
+    page.replaceInStrings(QStringLiteral("WIDTH=300 HEIGHT=200"), QStringLiteral("width=300 height=200"));
+    // Saved today; and with the end of every paragraph written, as a browser writes it.
+    QStringList saved[2];
+    for (const QString& line : page) {
+        saved[0] << test::AsSavedByBrowser(line);
+        saved[1] << QString(saved[0].last()).replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
+    }
+    const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"), QStringLiteral("、：TI：モータ制御装置"),
+                          QStringLiteral("AB：本装置はモータを制御する。"), QStringLiteral("\\| ED：\\|")};
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        QString files[3];
+        QStringList split[3]; // the individual files of the split
+        for (int lower = 0; lower < 3; ++lower) {
+            Job j(lower ? saved[lower - 1] : page, jpn);
+            j.t.state().ListFileKind = kind;
+            j.t.state().TranslationFlag = 1;
+            j.t.state().PatentWebCgiServer = QStringLiteral("cgi.example/img?pn");
+            j.run();
+            const QStringList lines = test::readLines(j.out);
+            files[lower] = lines.join(QLatin1Char('\n'));
+            pf::Reader reader(lines);
+            while (auto r = reader.next())
+                if (!r->number.isEmpty()) split[lower] << patentweb::IndividualFileText(r->text, r->number, QStringLiteral("pw.example"));
+        }
+        const QString& server = files[0];
+        if (kind == 0) {
+            for (const char* part : {"<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A>",
+                                     "<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>",
+                                     "NAME=\"GETCLIP_US5123456\"", "#800000\">モータ制御装置</FONT>"})
+                EXPECT_TRUE(server.contains(QString::fromUtf8(part))) << part;
+            EXPECT_FALSE(server.contains(QStringLiteral("MicroPatent Full Record")));
+        } else {
+            EXPECT_EQ(server.count(QStringLiteral("<tr><td VALIGN=\"TOP\" ALIGN=\"left\">")), 3);
+            EXPECT_TRUE(server.contains(QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
+            EXPECT_TRUE(server.contains(QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
+        }
+        EXPECT_EQ(split[0].size(), kind == 0 ? 3 : 0);
+        for (int lower = 1; lower < 3; ++lower) {
+            EXPECT_EQ(test::RewriteTags(files[lower], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"'))) << lower;
+            ASSERT_EQ(split[lower].size(), split[0].size());
+            for (qsizetype i = 0; i < split[0].size(); ++i)
+                EXPECT_EQ(test::RewriteTags(split[lower][i], false, QLatin1Char('"')), test::RewriteTags(split[0][i], false, QLatin1Char('"')))
+                    << lower << " " << i;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "patentweb/TranslationHandOff.h"
 #include "SavedPages.h"
+#include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -69,6 +70,24 @@ TEST_F(HandOffTest, ThreeRecordsOnTheClipboardAndTheTranslatorStarted)
     EXPECT_EQ(view.progress.first(), S("準備　1%"));
     EXPECT_EQ(view.progress.last(), S("準備　 100%"));
     EXPECT_TRUE(view.hidden);
+}
+
+// A page saved by today's browsers (every tag in lower case, values quoted) hands the
+// translator the texts of the server's page: its "</pre>" starts the records, its anchors start
+// the blocks, its "<p>" ends a text and becomes a line end.
+TEST_F(HandOffTest, APageSavedTodayHandsOverTheServersTexts)
+{
+    const QStringList page = test::savedPage(test::threeRecords());
+    QStringList saved;
+    for (const QString& line : page) saved << test::AsSavedByBrowser(line);
+    QString clips[2];
+    for (int lower = 0; lower < 2; ++lower) {
+        t.clipboard.setText(S("old"));
+        ASSERT_TRUE(run(lower ? saved : page));
+        clips[lower] = t.clipboard.text();
+    }
+    EXPECT_EQ(clips[0].count(S("\\| ED: \\|")), 3) << clips[0].toStdString();
+    EXPECT_EQ(clips[1], clips[0]);
 }
 
 TEST_F(HandOffTest, TranslatorThatCannotStart)

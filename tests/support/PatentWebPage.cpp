@@ -16,6 +16,7 @@ QString recordHtml(const PatentWebPageRecord& r, int index, int count)
     h += QStringLiteral("<CENTER>%1</CENTER>").arg(r.assignee);
     h += QStringLiteral("<CENTER><B>Application No.: </B>%1, <B>Filed</B> %2, <B>Granted</B> %3</CENTER>")
              .arg(r.applicationNo, r.filed, r.granted);
+    if (!r.euroPct.isEmpty()) h += QStringLiteral("<B>EuroPCT: </B> %1<P>").arg(r.euroPct);
     h += QStringLiteral("<B>Abstract:</B> %1<P>").arg(r.abstract);
     if (!r.usClass.isEmpty()) h += QStringLiteral("<B>US.Class:</B> %1<P>").arg(r.usClass);
     if (!r.intlClass.isEmpty()) h += QStringLiteral("<B>Int'l Class:</B> %1<P>").arg(r.intlClass);

@@ -19,6 +19,7 @@ struct PatentWebPageRecord {
     QString intlClass = QStringLiteral("B32B 27/00;");
     QString priority;
     QString designatedStates;
+    QString euroPct; // empty: none
     bool hr = true; // an "<HR>" ends the record
 };
 

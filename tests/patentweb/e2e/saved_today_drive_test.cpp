@@ -10,8 +10,11 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +57,7 @@ struct DriveRun {
 // Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
 // first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
 DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
-             bool printed = false)
+             bool printed = false, const QString& pdf = {})
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")),
                        S("data-root ") + dir.file(S("home")),
@@ -71,6 +74,7 @@ DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool 
     script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(S("log.jsonl"));
+    options.pdfPath = pdf;
     DriveRun r;
     {
         drive::ScriptRunner runner(options);
@@ -120,6 +124,78 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     EXPECT_FALSE(out.contains(S("More</a>"), Qt::CaseInsensitive));
     EXPECT_FALSE(out.contains(S("onclick"), Qt::CaseInsensitive));
     EXPECT_TRUE(server.requests.isEmpty());
+    // The classes end where the server's "<P>" ends them and move into the issue line; the
+    // contents links and the anchors lead from record to record; the drawing is named for the
+    // page's script.
+    EXPECT_EQ(out.count(S("<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>")), 3) << out.toStdString();
+    EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5000001B1\">[Back]</A> <A HREF=\"#US5000003B1\">[Next]</A>")));
+    EXPECT_TRUE(out.contains(S("NAME=\"GETCLIP_US5000003\"")));
+}
+
+// Three records without clips, with priority and designated states, in the server's form.
+QStringList fieldsPage()
+{
+    auto records = test::NumberedPatentWebRecords(3);
+    for (auto& rec : records) {
+        rec.clip.clear();
+        rec.priority = S("JP 10-123456 19980610");
+        rec.designatedStates = S("DE FR GB");
+        rec.euroPct = S("EP 1000001 A1");
+    }
+    return test::PatentWebPageLines(records);
+}
+
+// The printed road: PatWeb3 prints every record's classes, priority and designated states from
+// a page saved today (lower case, quoted, LF, UTF-8).
+TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    QStringList lines = fieldsPage();
+    lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
+    dir.write(S("data/page.htm"), test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8());
+    const QString pdf = dir.file(S("out.pdf"));
+    const DriveRun r = run(dir, server, false, QString(), true, true, pdf);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(server.requests.isEmpty());
+    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = test::pdfText(pdf);
+    for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456+", "指定国;DE FR GB", "EuroPCT;EP 1000001 A1"})
+        EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
+}
+
+// The page as a browser writes it back from its parsed form (headless Chromium's DOM: lower
+// case, the end of every paragraph written) prints as the server's page, on the same road.
+TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
+{
+    const QString chromium = QStandardPaths::findExecutable(S("chromium"));
+    if (chromium.isEmpty() || QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
+        GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
+    test::TempDir source;
+    const QString server = source.writeLines(S("server.htm"), fieldsPage());
+    test::TempDir profile;
+    QProcess dump;
+    dump.start(chromium, {S("--headless"), S("--no-sandbox"), S("--disable-gpu"), S("--no-first-run"),
+                          S("--disable-background-networking"), S("--disable-component-update"), S("--disable-sync"),
+                          S("--host-resolver-rules=MAP * ~NOTFOUND"), S("--user-data-dir=") + profile.path(),
+                          S("--dump-dom"), QUrl::fromLocalFile(server).toString()});
+    ASSERT_TRUE(dump.waitForFinished(90000));
+    const QByteArray dom = dump.readAllStandardOutput();
+    ASSERT_TRUE(dom.contains("</p><p>")) << dom.toStdString();
+    ASSERT_FALSE(dom.contains("<B>"));
+
+    QString printed[2];
+    for (int written = 0; written < 2; ++written) {
+        test::TempDir dir;
+        test::LoopbackServer loopback;
+        dir.write(S("data/page.htm"), written ? dom : test::readAll(server));
+        const QString pdf = dir.file(S("out.pdf"));
+        const DriveRun r = run(dir, loopback, false, QString(), true, true, pdf);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        printed[written] = test::pdfText(pdf);
+    }
+    EXPECT_EQ(printed[0].count(S("428/212 <B32B 27/00>")), 3) << printed[0].toStdString();
+    EXPECT_EQ(printed[1], printed[0]);
 }
 
 // The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends

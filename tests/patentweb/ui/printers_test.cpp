@@ -4,6 +4,8 @@
 #include "patentweb/ui/Register.h"
 #include "platform/Cp932.h"
 #include "PrinterFixture.h"
+#include "platform/FileReplace.h"
+#include "support/BrowserSavedPage.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
@@ -313,5 +315,61 @@ TEST(PatWeb3, AbortFinishesTheRecordThenEndsThePrint)
         EXPECT_TRUE(f.ops(PrintOp::Kind::Abort).empty());
         EXPECT_EQ(f.ts.printer.ops().back().kind, PrintOp::Kind::End);
         EXPECT_TRUE(f.ts.dialogs.transcript.back().text.startsWith(QStringLiteral("終了 (PatWeb3)")));
+    }
+}
+
+// A page saved by today's browsers (every tag in lower case, values quoted) prints as the
+// server's page in each printer: the classes, the priority, the designated states and the
+// EuroPCT text end where the server's "<P>" ends them.
+TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
+{
+    auto records = test::NumberedPatentWebRecords(3);
+    for (auto& r : records) r.clip.clear();
+    records[0].priority = QStringLiteral("GB 9812345 19980610");
+    records[0].euroPct = QStringLiteral("EP 1000001 A1");
+    records[1].designatedStates = QStringLiteral("DE FR GB");
+    records[1].priority = QStringLiteral("US 60/123456 19990101");
+    records[2].abstract = QStringLiteral("A film <H>sheet</H> is laid.<BR>It is pressed.");
+    // Saved as today's browsers save it; and with the end of every paragraph written, as a browser
+    // writes the page back from its parsed form.
+    QStringList saved[2];
+    for (const QString& line : test::PatentWebPageLines(records)) {
+        saved[0] << test::AsSavedByBrowser(line);
+        saved[1] << QString(saved[0].last()).replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
+    }
+    ASSERT_TRUE(saved[0].join(QString()).contains(QStringLiteral("<p>")));
+    ASSERT_FALSE(saved[0].join(QString()).contains(QStringLiteral("<P>")));
+
+    const struct {
+        const char* window;
+        QStringList answers;
+        QStringList fields; // printed by the window from the server's page
+    } windows[] = {
+        {"PatWeb3", {QStringLiteral("text:Y"), QStringLiteral("text:")},
+         {QStringLiteral("優先;GB 9812345+"), QStringLiteral(" EuroPCT;EP 1000001 A1"), QStringLiteral("指定国;DE FR GB"),
+          QStringLiteral("優先;US 60/123456 19990101"), QStringLiteral("428/212   <B32B 27/00>")}},
+        {"PatWeb2", {QStringLiteral("text:Y"), QStringLiteral("OK")},
+         {QStringLiteral("優先;GB 9812345+"), QStringLiteral("指定国;DE FR GB"), QStringLiteral("428/212   <B32B 27/00>")}},
+        {"PatWeb1", {QStringLiteral("text:Y"), QStringLiteral("OK")}, {QStringLiteral(" 9.5 It is pressed.")}}, // after its "<BR>"
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        QStringList printed[3];
+        for (int lower = 0; lower < 3; ++lower) {
+            PrinterFixture f;
+            if (lower) f.ts.state().InputFileName = f.dir.write(QStringLiteral("src/pw.htm"), platform::encodeLines(saved[lower - 1]));
+            else f.page(records);
+            for (const QString& answer : w.answers) f.ts.dialogs.queue(answer);
+            f.run(QString::fromUtf8(w.window));
+            EXPECT_TRUE(f.ts.programEnd.ended());
+            EXPECT_EQ(f.ts.state().ItemCount, 3);
+            for (const auto& op : f.ts.printer.ops())
+                if (op.kind == PrintOp::Kind::Text)
+                    printed[lower] << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(op.page).arg(op.x).arg(op.y).arg(op.font.name).arg(op.font.size).arg(op.text);
+        }
+        const QString all = printed[0].join(QLatin1Char('\n'));
+        for (const QString& field : w.fields) EXPECT_TRUE(all.contains(field)) << field.toStdString() << "\n" << all.toStdString();
+        EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(printed[2], printed[0]);
     }
 }
