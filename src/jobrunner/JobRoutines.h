@@ -42,8 +42,8 @@ struct CountLinesForm {
     QString mark;                                  // behind the line the selection takes
     QString allLabel = QStringLiteral("全件数＝");
     bool plainNumbers = false;                     // numbers without printedNumber's sign blank
-    std::optional<QString> allNumber;              // the first line's count as given (per folder)
-    QString allMarkGap;                            // before the first line's mark
+    std::optional<QString> allNumber{};            // the first line's count as given (per folder)
+    QString allMarkGap{};                          // before the first line's mark
 };
 // The summary's count lines: all documents, "　必要=" the needed and "　不要=" the not-needed;
 // the mark goes behind the line of the selection (kSelectAll, kSelectNeeded, kSelectNotNeeded)
