@@ -25,6 +25,7 @@ endfunction()
 # tovrin_add_test(<name> LABEL <core|gui|e2e> SOURCES <sources…> LIBS <libs…> [TIMEOUT <s>])
 # One test executable with the shared test main on the offscreen platform: core tests get the
 # main without Widgets (tovrin_test_main_core), window and end-to-end tests the one with them.
+set(TOVRIN_TEST_UNITY_BATCH 8 CACHE STRING "test files compiled together (0: all of an executable's)")
 function(tovrin_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -34,8 +35,13 @@ function(tovrin_add_test name)
     set(main tovrin_test_main_ui)
   endif()
   target_link_libraries(${name} PRIVATE ${main} ${A_LIBS} GTest::gtest GTest::gmock)
-  # Test code is compiled for speed of building: it is mostly assertion macros.
-  target_compile_options(${name} PRIVATE -O0 -g0)
+  # Test code is compiled for speed of building: it is mostly assertion macros, and most of a
+  # test file's compile time is Qt's and GoogleTest's headers and their templates, so the files
+  # of an executable are compiled together in batches (unity build). Helpers of a test file's
+  # anonymous namespace therefore need names of their own within its executable. GCC takes a
+  # fixture in an anonymous namespace for one declared in a header; that warning is moot here.
+  target_compile_options(${name} PRIVATE -O0 -g0 -Wno-subobject-linkage)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH})
   target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                              TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")

@@ -1,4 +1,5 @@
 #include "intake/OptionsFile.h"
+#include "support/Text.h"
 #include "intake/OptionsStore.h"
 #include "intake/OutputMode.h"
 
@@ -8,7 +9,7 @@ using namespace tovrin;
 using namespace tovrin::intake;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 } // namespace
 
 TEST(OutputModeCode, EveryCodeAndTheDefaultNames)

@@ -1,4 +1,5 @@
 #include "jobrunner/Bibliography.h"
+#include "support/Text.h"
 #include "platform/Cp932.h"
 #include "shared/NarrowText.h"
 #include "support/DocFolderBuilder.h"
@@ -10,7 +11,7 @@ using namespace tovrin;
 using namespace tovrin::jobrunner;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 }
 
 TEST(BibReader, DocumentKeys)

@@ -1,4 +1,5 @@
 #include "outputs_support.h"
+#include "support/TempDir.h"
 
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/SortPass.h"
@@ -16,16 +17,11 @@ using namespace tovrin::test::outputs;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The list's lines: CP932 with CR LF, nothing else.
 QStringList listLines(const QString& path)
 {
-    const QByteArray bytes = bytesOf(path);
+    const QByteArray bytes = test::readAll(path);
     EXPECT_FALSE(bytes.isEmpty()) << path.toStdString();
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
@@ -35,7 +31,7 @@ QStringList listLines(const QString& path)
     return text.split(QStringLiteral("\r\n"));
 }
 
-std::vector<DocFolderBuilder> threeDocs()
+std::vector<DocFolderBuilder> threeFolders()
 {
     return {publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置")),
             publishedDoc(QStringLiteral("AA98123457"), U(u"特開平１０－１２３４５７"), U(u"印刷装置")).mark(QStringLiteral("1")),
@@ -47,7 +43,7 @@ std::vector<DocFolderBuilder> threeDocs()
 TEST(ListFiles, TextListWithSelection)
 {
     Job job;
-    job.add(threeDocs());
+    job.add(threeFolders());
     auto& s = job.ts.state();
     s.PrintSelection = 2;
     s.OutputFileName = QStringLiteral("SL040315.TXT");
@@ -73,7 +69,7 @@ TEST(ListFiles, TextListWithSelection)
 TEST(ListFiles, FullTextListDocumentBlocks)
 {
     Job job;
-    job.add(threeDocs());
+    job.add(threeFolders());
     job.ts.state().OutputFileName = QStringLiteral("ST.TXT");
     ASSERT_TRUE(job.run(QStringLiteral("6")));
     const QStringList lines = listLines(job.ts.state().DataFolder + QStringLiteral("/ST.TXT"));
@@ -273,7 +269,7 @@ TEST(ListFiles, TitleMarkupFromTheFolderShowsAsText)
 TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
 {
     Job job;
-    job.add(threeDocs());
+    job.add(threeFolders());
     auto& s = job.ts.state();
     s.OutputFileName = job.dir.file(QStringLiteral("no/such/folder/L.TXT"));
     for (const char* code : {"6", "7", "8"}) {
@@ -294,7 +290,7 @@ TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
     ASSERT_TRUE(out->begin());
     out->document(job.folders[0]);
     out->abort();
-    EXPECT_EQ(bytesOf(path), QByteArray("old list\r\n"));
+    EXPECT_EQ(test::readAll(path), QByteArray("old list\r\n"));
     EXPECT_EQ(QDir(s.DataFolder).entryList(QDir::Files), QStringList{QStringLiteral("L.TXT")});
 }
 

@@ -2,20 +2,13 @@
 
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/ListFiles.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 
 using namespace tovrin;
 using namespace tovrin::test;
 using namespace tovrin::test::outputs;
-
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
 
 TEST(ListWord, DocumentsWithDrawingsAndPageBreaks)
 {
@@ -28,7 +21,7 @@ TEST(ListWord, DocumentsWithDrawingsAndPageBreaks)
     ASSERT_TRUE(job.run(QStringLiteral("5"))) << job.error.toStdString();
 
     EXPECT_FALSE(QFile::exists(s.DataFolder + QStringLiteral("/L.TXT")));
-    const QByteArray rtf = bytesOf(s.DataFolder + QStringLiteral("/L.doc"));
+    const QByteArray rtf = test::readAll(s.DataFolder + QStringLiteral("/L.doc"));
     ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
     // One page per document: the pictures of the first and third, none for the second.

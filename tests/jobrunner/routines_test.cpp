@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "support/Text.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -12,7 +13,7 @@ using namespace tovrin;
 using namespace tovrin::jobrunner;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 }
 
 TEST(JobRoutines, NotNeededMarkAndSelection)

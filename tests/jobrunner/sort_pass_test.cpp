@@ -1,4 +1,5 @@
 #include "jobrunner/SortPass.h"
+#include "support/Text.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
 #include "support/DocFolderBuilder.h"
@@ -12,7 +13,7 @@ using namespace tovrin;
 using namespace tovrin::jobrunner;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
 // The five kinds of number line, in a table order that is not their sort order.
 std::vector<test::DocFolderBuilder> fiveNumberKinds()

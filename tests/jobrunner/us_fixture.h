@@ -1,6 +1,7 @@
 #pragma once
 // Fictional US document folders for the US job tests.
 #include "support/DocFolderBuilder.h"
+#include "support/Text.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 namespace tovrin::test::us {
 
-inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using tovrin::test::S;
 
 // A usbij line: tag filled with blanks to 27 columns, then the value.
 inline QString tagLine(const QString& tag, const QString& value)

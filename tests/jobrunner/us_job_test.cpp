@@ -1,4 +1,5 @@
 #include "us_fixture.h"
+#include "support/Text.h"
 
 #include "jobrunner/UsJob.h"
 #include "platform/DrawingConverter.h"
@@ -15,10 +16,6 @@ using namespace tovrin;
 using namespace tovrin::test;
 using namespace tovrin::test::us;
 using platform::PrintOp;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "jobrunner/UsBibliography.h"
 #include "jobrunner/UsListRows.h"
 #include "jobrunner/UsTextLayout.h"
+#include "support/Text.h"
+#include "us_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +10,14 @@ using namespace tovrin::jobrunner;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using tovrin::test::S;
 
-// A usbij line: the tag filled with blanks to 27 columns, then the value.
-QString tagLine(const QString& tag, const QString& value)
-{
-    return tag.leftJustified(27, QLatin1Char(' ')) + value;
-}
+using tovrin::test::us::tagLine;
 
 // One millimetre per character: layout rules become easy to follow.
 double charWidth(const QString& s) { return double(s.size()); }
 
 } // namespace
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 TEST(UsBibliography, ReadsSingleFieldsBlocksAndEntries)
 {

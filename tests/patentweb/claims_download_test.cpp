@@ -1,4 +1,5 @@
 #include "patentweb/ClaimsDownload.h"
+#include "support/Text.h"
 #include "patentweb/ActiveContent.h"
 #include "patentweb/ProcessedFile.h"
 #include "HtmlFilePages.h"
@@ -20,7 +21,7 @@ using namespace tovrin::patentweb;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 const QByteArray kParser = "/netacgi/nph-Parser";
 

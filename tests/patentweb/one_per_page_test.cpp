@@ -1,4 +1,5 @@
 #include "patentweb/OnePerPage.h"
+#include "support/Text.h"
 #include "patentweb/PatentWebRecord.h"
 #include "patentweb/RecordPrinting.h"
 #include "support/RecordingPrinter.h"
@@ -12,7 +13,7 @@ using namespace tovrin;
 using namespace tovrin::patentweb;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 } // namespace
 
 TEST(OnePerPage, AttachmentLines)

@@ -32,7 +32,7 @@ QString recordText(const QList<test::ProcessedFileRecord>& records, int index)
     return processed::NormaliseRecordText(all.mid(at, end - at));
 }
 
-std::vector<const PrintOp*> texts(const test::RecordingPrinter& p)
+std::vector<const PrintOp*> textOps(const test::RecordingPrinter& p)
 {
     std::vector<const PrintOp*> out;
     for (const auto& op : p.ops())
@@ -170,7 +170,7 @@ TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
     int n = 3;
     PrintProcessedTexts(p, t, 92, n);
     // Once past line 19 the title goes on at line 1; the abstract stands at x 107.
-    const auto ops = texts(p);
+    const auto ops = textOps(p);
     ASSERT_FALSE(ops.empty());
     const PrintOp* abstract = ops.back();
     EXPECT_TRUE(abstract->text.startsWith(QStringLiteral("Abstract:")));
@@ -184,7 +184,7 @@ TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
     t.title = words.join(QLatin1Char(' '));
     n = 3;
     PrintProcessedTexts(q, t, 0, n);
-    for (const auto* op : texts(q)) EXPECT_FALSE(op->text.contains(QStringLiteral("Abstract"))) << op->text.toStdString();
+    for (const auto* op : textOps(q)) EXPECT_FALSE(op->text.contains(QStringLiteral("Abstract"))) << op->text.toStdString();
 }
 
 TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
@@ -198,7 +198,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
     t.abstractBlock = QStringLiteral("<B>Abstract:</B> ") + words.join(QLatin1Char(' '));
     int n = 2;
     PrintProcessedTexts(p, t, 0, n);
-    const auto ops = texts(p);
+    const auto ops = textOps(p);
     ASSERT_GE(ops.size(), 3u);
     p.setFont(ops[0]->font);
     EXPECT_LE(p.textWidth(ops[0]->text), 110.0);
@@ -221,7 +221,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
     t.abstractBlock = QStringLiteral("Short Polytetrafluoroethylene Polytetrafluoroethylenecopolymerisation");
     n = 0;
     PrintProcessedTexts(h, t, 0, n);
-    const auto hops = texts(h);
+    const auto hops = textOps(h);
     ASSERT_EQ(hops.size(), 3u);
     h.setFont(hops[1]->font);
     ASSERT_LT(h.textWidth(QStringLiteral("Short Polytetrafluoroethylene")), 94);
@@ -232,7 +232,7 @@ TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
     t.abstractBlock = QStringLiteral("Short 1234567890123456789012345678901234567890123456789012345678901234567890");
     n = 0;
     PrintProcessedTexts(d, t, 0, n);
-    EXPECT_EQ(texts(d)[1]->text, QStringLiteral("Short"));
+    EXPECT_EQ(textOps(d)[1]->text, QStringLiteral("Short"));
 }
 
 TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
@@ -247,7 +247,7 @@ TEST(ProcessedTexts, TranslatedTextThenTheMemoInMincho)
     t.abstractBlock = QStringLiteral("Abstract: Two layers.");
     int n = 2;
     PrintProcessedTexts(p, t, 0, n);
-    const auto ops = texts(p);
+    const auto ops = textOps(p);
     ASSERT_EQ(ops.size(), 5u);
     EXPECT_EQ(ops[0]->font.name, QStringLiteral("ＭＳ Ｐ明朝"));
     EXPECT_DOUBLE_EQ(ops[0]->font.size, 9.5);
@@ -293,7 +293,7 @@ TEST(ProcessedBlock, ClassLineShortening)
         r.IntlClass = c.intl;
         int line = 0;
         PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
-        const auto ops = texts(p);
+        const auto ops = textOps(p);
         const PrintOp* classes = ops.back();
         const qsizetype open = classes->text.indexOf(QStringLiteral("  <"));
         ASSERT_GE(open, 0) << classes->text.toStdString();
@@ -315,7 +315,7 @@ TEST(ProcessedBlock, ClassLineShortening)
     r.IntlClass = QStringLiteral("B32B 27/00");
     int line = 0;
     PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
-    EXPECT_EQ(texts(p).back()->text, QStringLiteral("B32B 27/00"));
+    EXPECT_EQ(textOps(p).back()->text, QStringLiteral("B32B 27/00"));
 }
 
 namespace {

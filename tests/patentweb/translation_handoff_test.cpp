@@ -1,4 +1,5 @@
 #include "patentweb/TranslationHandOff.h"
+#include "support/Text.h"
 #include "SavedPages.h"
 #include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"
@@ -11,7 +12,7 @@ using namespace tovrin::patentweb;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 struct ProgressView : HandOffView {
     void showProgress(const QString& text) override

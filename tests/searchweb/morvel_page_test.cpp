@@ -1,13 +1,10 @@
 #include "searchweb/AbstractText.h"
+#include "support/Text.h"
 #include "searchweb/MorvelRecord.h"
 
 #include <gtest/gtest.h>
 
 using namespace tovrin::searchweb;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "searchweb/AbstractText.h"
+#include "support/Text.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
@@ -7,10 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace tovrin::searchweb;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 DocumentKeyChoice keyOf(const QString& text)

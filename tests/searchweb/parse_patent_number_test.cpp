@@ -1,12 +1,9 @@
 #include "searchweb/ParsePatentNumber.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
 
 using namespace tovrin::searchweb;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 

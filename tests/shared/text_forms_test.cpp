@@ -1,4 +1,5 @@
 #include "shared/HtmlEscape.h"
+#include "support/Text.h"
 #include "shared/HtmlTag.h"
 #include "shared/NarrowText.h"
 
@@ -7,7 +8,7 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
+using tovrin::test::s;
 } // namespace
 
 // Each narrowing keeps its callers' own forms: the bibliographic fields and the statistics keep

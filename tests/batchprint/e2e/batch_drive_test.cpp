@@ -1,4 +1,5 @@
 #include "../BatchFixture.h"
+#include "support/Text.h"
 
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
@@ -18,7 +19,7 @@ using namespace tovrin;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 using tovrin::test::logEntries;
 

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "intake/e2e/DriveScript.h"
 #include "shared/SettingsFile.h"
 #include "support/TempDir.h"
@@ -10,7 +11,7 @@
 using namespace tovrin;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 // The log's objects, one a line.
 QList<QJsonObject> logObjects(const QString& path)

@@ -1,6 +1,7 @@
 // Pages saved by today's browsers (lower-case tags, LF line ends, UTF-8, quoted addresses),
 // chosen in the start window: the options window knows them, and the job they start reads them.
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "shared/SettingsFile.h"
 #include "support/LoopbackServer.h"
 #include "support/BrowserSavedPage.h"
@@ -15,7 +16,7 @@ using namespace tovrin;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 // One record of a Morvel result page as a browser saves it; `image` is the whole picture tag.
 QString morvelRecord(int n, const QString& image)

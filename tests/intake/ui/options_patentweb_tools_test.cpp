@@ -1,4 +1,5 @@
 #include "../../patentweb/SavedPages.h"
+#include "support/Text.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
 #include "patentweb/ClaimsDownload.h"
@@ -26,7 +27,7 @@ using namespace tovrin;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 const QString kDefault = QStringLiteral("c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe");
 
 // The options window on a saved Patent Web page.

@@ -1,4 +1,5 @@
 #include "shared/LaunchBrowser.h"
+#include "support/Text.h"
 #include "intake/StartUp.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
@@ -29,7 +30,7 @@ namespace settings = tovrin::shared::settings;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 class OptionsWindow : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
@@ -13,9 +14,9 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
-QStringList prompts(const QString& logPath)
+QStringList promptTexts(const QString& logPath)
 {
     QStringList out;
     for (const auto& line : test::readAll(logPath).split('\n')) {
@@ -84,7 +85,7 @@ TEST(OutputsDrive, EveryOutputKindRunsToItsEndMessage)
         options.pdfPath = dir.file(QStringLiteral("out.pdf"));
         drive::ScriptRunner runner(options);
         ASSERT_TRUE(runner.run(script, QStringLiteral("outputs"))) << runner.error().toStdString();
-        EXPECT_EQ(prompts(options.logPath).last(), s(u"終了 (QZAB2-2) ERC=910"));
+        EXPECT_EQ(promptTexts(options.logPath).last(), s(u"終了 (QZAB2-2) ERC=910"));
 
         QString text;
         const QString fileName = QString::fromLatin1(c.fileName);

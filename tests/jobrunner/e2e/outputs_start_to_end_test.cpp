@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "platform/Cp932.h"
 #include "shared/SettingsFile.h"
 #include "support/DocFolderBuilder.h"
@@ -16,7 +17,7 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
 struct Prompt {
     QString kind, text;

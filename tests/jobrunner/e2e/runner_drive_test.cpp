@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "support/DocFolderBuilder.h"
 #include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
@@ -12,7 +13,7 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
 using tovrin::test::logEntries;
 } // namespace

@@ -1,4 +1,5 @@
 #include "RunnerFixture.h"
+#include "support/Text.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -8,7 +9,7 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 const QStringList kJobWindows = {QStringLiteral("PatWeb3K"), QStringLiteral("PatWebF"), QStringLiteral("PatWeb1"),
                                  QStringLiteral("PatWeb2"),  QStringLiteral("PatWeb3"), QStringLiteral("QzpWeb1"),
                                  QStringLiteral("QzpWeb3"),  QStringLiteral("QZAB21"),  QStringLiteral("QZAB22"),

@@ -1,4 +1,5 @@
 #include "RunnerFixture.h"
+#include "support/Text.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
@@ -15,7 +16,7 @@
 using namespace tovrin;
 
 namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 const QString kEnd910 = s(u"終了 (QZAB2-2) ERC=910");
 
 QStringList docs(std::initializer_list<const char*> calls)

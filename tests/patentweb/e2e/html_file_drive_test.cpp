@@ -1,4 +1,5 @@
 #include "../../intake/e2e/DriveScript.h"
+#include "support/Text.h"
 #include "../HtmlFilePages.h"
 
 #include <QImage>
@@ -8,7 +9,7 @@
 using namespace tovrin;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 } // namespace
 
 // Start window → "ﾌｧｲﾙ作成" → PatWebF → the processed file, opened in the browser; then the file

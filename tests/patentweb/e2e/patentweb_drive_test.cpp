@@ -1,4 +1,5 @@
 #include "../../intake/e2e/DriveScript.h"
+#include "support/Text.h"
 #include "../SavedPages.h"
 #include "support/LoopbackServer.h"
 
@@ -10,7 +11,7 @@ using namespace tovrin;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 struct PatentWebDrive : ::testing::Test {
     test::TempDir dir;

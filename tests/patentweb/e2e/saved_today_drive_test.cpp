@@ -2,6 +2,7 @@
 // UTF-8), from the start window through the options window to PatWebF, on the plain road and
 // through the claims download ("データ読込").
 #include "../HtmlFilePages.h"
+#include "support/Text.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
 #include "support/LoopbackServer.h"
@@ -22,7 +23,7 @@ using namespace tovrin;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 // The em dash as the written page holds it: its Windows twin's code, read back as that twin.
 const QString kDash = platform::cp932::decode(platform::cp932::encode(QString::fromUtf8("—")));

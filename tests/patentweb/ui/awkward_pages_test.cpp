@@ -1,6 +1,7 @@
 // The printers on pages and translations as they come in practice: record marks broken over a
 // line end, a translated list that runs over several lines.
 #include "platform/GiflibWriter.h"
+#include "support/Text.h"
 #include "PrinterFixture.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ using tovrin::test::PrinterFixture;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 // Queues the answers a printer asks for: the start prompt, then PatWeb3's end prompt or the end
 // message.

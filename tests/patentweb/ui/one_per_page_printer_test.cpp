@@ -1,4 +1,5 @@
 #include "PrinterFixture.h"
+#include "support/Text.h"
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "platform/Cp932.h"
 #include "support/RecordingPrinter.h"
@@ -11,7 +12,7 @@ using test::PrinterFixture;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+using tovrin::test::S;
 
 QList<test::PatentWebPageRecord> recordsWithoutClips(int n)
 {

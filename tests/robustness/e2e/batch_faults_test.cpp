@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "jobrunner/JobRoutines.h"
 #include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
@@ -25,7 +26,7 @@ using namespace tovrin;
 
 namespace {
 
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
 const QString kAskRun = s(u"件数は妥当ですか？\n\n処理を実行して良いですか？");
 const QString kEnd910 = jobrunner::kRunnerEndPrefix + QStringLiteral("910");

@@ -1,4 +1,5 @@
 #include "platform/Cp932.h"
+#include "support/Text.h"
 #include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "searchweb/ui/Register.h"
@@ -15,10 +16,6 @@
 #include <gtest/gtest.h>
 
 using namespace tovrin;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 QByteArray documentPage(const QString& number)

@@ -1,4 +1,6 @@
 #include "platform/Cp932.h"
+#include "support/Pictures.h"
+#include "support/Text.h"
 #include "support/RecordingPrinter.h"
 #include "searchweb/WebFullPrintJob.h"
 #include "searchweb/ui/Register.h"
@@ -16,10 +18,6 @@
 
 using namespace tovrin;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
-
 namespace {
 
 QString record(const QString& number, const QString& key, const QString& text)
@@ -30,16 +28,7 @@ QString record(const QString& number, const QString& key, const QString& text)
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
 
-QByteArray png(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
+using tovrin::test::WhitePng;
 
 } // namespace
 
@@ -65,8 +54,8 @@ TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
                                        QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
                                 + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。"))));
     server.on("/pat_www/fpic", {200, "ok"});
-    server.on("/pat_www/image?AA01000001/000003.gif", {200, png(100, 100), "image/png"});
-    server.on("/pat_www/image?AA01000001/000004.gif", {200, png(100, 100), "image/png"});
+    server.on("/pat_www/image?AA01000001/000003.gif", {200, WhitePng(100, 100), "image/png"});
+    server.on("/pat_www/image?AA01000001/000004.gif", {200, WhitePng(100, 100), "image/png"});
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     ts.windows.load(QStringLiteral("QzpWeb1"));
 
@@ -154,7 +143,7 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
         server.on("/pat_www/fpic", {200, "ok"});
         for (int n = 2; n <= 12; ++n)
             server.on(QStringLiteral("/pat_www/image?BB01000009/%1.gif").arg(n, 6, 10, QLatin1Char('0')).toUtf8(),
-                      {200, png(400, 400), "image/png"});
+                      {200, WhitePng(400, 400), "image/png"});
         ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         ts.windows.load(QStringLiteral("QzpWeb1"));
 

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "support/Text.h"
 #include "shared/SettingsFile.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
@@ -15,7 +16,7 @@ using namespace tovrin;
 
 namespace {
 
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+using tovrin::test::s;
 
 using tovrin::test::logEntries;
 
