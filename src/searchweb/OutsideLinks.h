@@ -53,8 +53,8 @@ struct LinkFormRequest {
     bool secondLink = false; // a following link: "&nbsp;&nbsp;" before the anchor
     // Japanese numbers in the Espacenet text form: the link code, two-digit year and place in
     // the run decide between the link and the "not held" fragment.
-    QString linkCode;
-    QString twoDigitYear;
+    QString linkCode{};
+    QString twoDigitYear{};
     int index = 0, count = 0;
 };
 struct LinkFormResult {
