@@ -1,4 +1,5 @@
 #include "BatchFixture.h"
+#include "support/Pictures.h"
 #include "batchprint/BatchBlock.h"
 #include "jobrunner/Bibliography.h"
 
@@ -27,16 +28,7 @@ platform::PrintOp op(const BatchFixture& f, const QString& text)
 
 bool printed(const BatchFixture& f, const QString& part) { return !f.texts(part).empty(); }
 
-QByteArray bmpOfSize(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
+QByteArray bmpOfSize(int w, int h) { return tovrin::test::WhitePicture(w, h); }
 
 } // namespace
 

@@ -5,15 +5,16 @@
 
 namespace tovrin::test {
 
-// A white PNG picture of `width` × `height` pixels, as a drawing server sends it.
-inline QByteArray WhitePng(int width, int height)
+// A white picture of `width` × `height` pixels in a file format ("PNG", "TIFF"…), as a drawing
+// server sends it or a document folder keeps it.
+inline QByteArray WhitePicture(int width, int height, const char* format = "PNG")
 {
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(Qt::white);
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
+    img.save(&buf, format);
     return bytes;
 }
 

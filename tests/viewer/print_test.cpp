@@ -1,5 +1,6 @@
 #include "jobrunner/SortPass.h"
 #include "support/DocFolderBuilder.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "viewer/ViewerLoop.h"
@@ -649,16 +650,7 @@ TEST(StructFile, DrawingNamesOfTheDrawingsSection)
 namespace {
 
 // A fictional drawing of the given size in pixels (96 a 25.4 mm).
-QByteArray drawingOf(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "TIFF");
-    return bytes;
-}
+QByteArray drawingOf(int w, int h) { return tovrin::test::WhitePicture(w, h, "TIFF"); }
 
 } // namespace
 

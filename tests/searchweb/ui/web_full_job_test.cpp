@@ -28,7 +28,7 @@ QString record(const QString& number, const QString& key, const QString& text)
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
 
-using tovrin::test::WhitePng;
+using tovrin::test::WhitePicture;
 
 } // namespace
 
@@ -54,8 +54,8 @@ TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
                                        QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
                                 + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。"))));
     server.on("/pat_www/fpic", {200, "ok"});
-    server.on("/pat_www/image?AA01000001/000003.gif", {200, WhitePng(100, 100), "image/png"});
-    server.on("/pat_www/image?AA01000001/000004.gif", {200, WhitePng(100, 100), "image/png"});
+    server.on("/pat_www/image?AA01000001/000003.gif", {200, WhitePicture(100, 100), "image/png"});
+    server.on("/pat_www/image?AA01000001/000004.gif", {200, WhitePicture(100, 100), "image/png"});
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     ts.windows.load(QStringLiteral("QzpWeb1"));
 
@@ -143,7 +143,7 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
         server.on("/pat_www/fpic", {200, "ok"});
         for (int n = 2; n <= 12; ++n)
             server.on(QStringLiteral("/pat_www/image?BB01000009/%1.gif").arg(n, 6, 10, QLatin1Char('0')).toUtf8(),
-                      {200, WhitePng(400, 400), "image/png"});
+                      {200, WhitePicture(400, 400), "image/png"});
         ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         ts.windows.load(QStringLiteral("QzpWeb1"));
 

@@ -41,7 +41,7 @@ QString record(int n, const QString& key, const QString& abstract = QStringLiter
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
 
-using tovrin::test::WhitePng;
+using tovrin::test::WhitePicture;
 
 struct WebJob {
     test::TestSession ts;
@@ -81,7 +81,7 @@ TEST(QzpWeb3, ThreeBlocksAPageWithDrawing)
 {
     WebJob job(QStringLiteral("1"), QStringLiteral("<HTML>\r\n") + record(1, QStringLiteral("AA01000001")) + record(2, {})
                                         + record(3, {}) + record(4, {}));
-    job.server.on("/pat_www/image", {200, WhitePng(200, 150), "image/png"});
+    job.server.on("/pat_www/image", {200, WhitePicture(200, 150), "image/png"});
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     job.run();
 
@@ -194,7 +194,7 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
         QString third = record(3, {}).replace(QStringLiteral("特開2001-000003"), QStringLiteral("特開2003-000101"));
         third.replace(QStringLiteral("<B>装置3</B>"), QStringLiteral("<B>給紙&amp;排紙</B>"));
         WebJob job(QStringLiteral("8"), page + third);
-        job.server.on("/pat_www/image", {200, WhitePng(20, 20), "image/png"});
+        job.server.on("/pat_www/image", {200, WhitePicture(20, 20), "image/png"});
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
         const auto text = platform::readTextFile(job.ts.state().DataFolder + QStringLiteral("/list.htm"));
@@ -338,7 +338,7 @@ TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
         job.ts.state().KeepImageFiles = 1;
         job.server.on("/pat_www/image?AA01000001/KeyImg.gif*OFFLINE", {404, "<HTML>Not Found</HTML>"});
         job.server.on("/pat_www/image?AA01000002/KeyImg.gif*OFFLINE", {200, "<HTML>no picture</HTML>"});
-        job.server.on("/pat_www/image?AA01000003/KeyImg.gif*OFFLINE", {200, WhitePng(20, 20), "image/png"});
+        job.server.on("/pat_www/image?AA01000003/KeyImg.gif*OFFLINE", {200, WhitePicture(20, 20), "image/png"});
         if (c.refused) {
             quint16 closed = 0;
             {
@@ -377,7 +377,7 @@ TEST(QzpWeb3, MissingInputPageIsNamedAndNothingPrinted)
 TEST(QzpWeb3, LoginInTheProgramsBrowserViewServesTheJob)
 {
     WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
-    const QByteArray picture = WhitePng(40, 30);
+    const QByteArray picture = WhitePicture(40, 30);
     job.server.responder = [picture](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
         if (q.path == "/pat_www/login" && q.method == "POST") {
             test::LoopbackServer::Reply r{200, "<HTML><BODY>ok</BODY></HTML>"};
@@ -427,10 +427,10 @@ TEST(QzpWeb3, UserFilesOfTheDrawingNamesStayUntouched)
         SCOPED_TRACE(keep);
         WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
         const QString src = job.ts.state().SourceFolder;
-        const QByteArray mine = WhitePng(7, 7);
+        const QByteArray mine = WhitePicture(7, 7);
         job.dir.write(QStringLiteral("src/AA01000001.gif"), mine);
         job.ts.state().KeepImageFiles = keep;
-        job.server.on("/pat_www/image", {200, WhitePng(40, 20), "image/png"});
+        job.server.on("/pat_www/image", {200, WhitePicture(40, 20), "image/png"});
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
         EXPECT_EQ(job.server.requests.size(), 2); // the user's picture is not taken for the drawing
