@@ -1,6 +1,7 @@
 #include "FuzzCommon.h"
 #include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
 
 #include <QDir>
 
@@ -25,10 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const InputClass c = ClassifyInputFile(file);
     if (c.inputKind != kBatchInput && c.inputKind != kPatentWebInput && c.inputKind != kMorvelWebInput) std::abort();
-    const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in));
-    const InputClass direct = classifyInputLines(lines);
+    // The classifier reads the file as a page (by its byte order mark or declared set); the
+    // individual-file scan reads a document folder's file as code page 932.
+    const QStringList pageLines = platform::cp932::splitLines(platform::decodePage(in));
+    const InputClass direct = classifyInputLines(pageLines);
     if (direct.inputKind != c.inputKind || direct.processed != c.processed) std::abort();
 
+    const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in));
     const bool marker = hasIndividualFileMarker(lines.mid(0, 10));
     // The scan reads the head of the file itself; both see the same first ten lines (a line
     // of 64 KB or more is cut by the scan).
