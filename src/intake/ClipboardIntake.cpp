@@ -1,5 +1,6 @@
 #include "intake/ClipboardIntake.h"
 
+#include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
@@ -38,7 +39,7 @@ ClipboardClass classifyClipboard(const QString& text)
     // The heading in any case: "<H2>" of the service's pages, "<h2>" of a page saved by today's browsers.
     if (text.contains(QLatin1String("<H2>Complete Family Report"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebFamily;
     if (shared::hasPatentWebSign(text)) return ClipboardClass::PatentWeb;
-    if (text.contains(QStringLiteral("<TITLE>特許検索ＷＷＷ")) && text.contains(QStringLiteral("前の抄録")) &&
+    if (text.contains(kMorvelWebTitle, Qt::CaseInsensitive) && text.contains(QStringLiteral("前の抄録")) &&
         morvelLayout(text))
         return ClipboardClass::Morvel;
     if (text.contains(QStringLiteral("詳細な説明")) && text.size() >= 31) return ClipboardClass::ConceptText;

@@ -12,7 +12,6 @@
 namespace tovrin::intake {
 
 namespace {
-const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
 constexpr int kMarkerLines = 10;
 
 bool isReadableFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }

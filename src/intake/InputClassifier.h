@@ -22,6 +22,8 @@ struct InputClass {
 
 // The program's marker in the files it writes.
 inline const QString kProgramMarker = QStringLiteral("<!Tovrin>");
+// The title of a Morvel web page; read in any case ("<title>" of a page saved by today's browsers).
+inline const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
 // The marker of a file written as one file per patent.
 inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイル，");
 

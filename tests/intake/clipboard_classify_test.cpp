@@ -38,6 +38,7 @@ TEST(ClipboardClassify, ClassesInOrder)
         {"MW bracket", kMorvel + QStringLiteral("＜要約＞"), C::Morvel},
         {"MW near", kMorvel + QStringLiteral("1頁 クレーム"), C::Morvel},
         {"MW claims far, request near", kMorvel + QStringLiteral("頁 請求") + QString(20, QLatin1Char('y')) + QStringLiteral("クレーム"), C::Morvel},
+        {"MW saved by a browser", QStringLiteral("<title>特許検索ＷＷＷ</title> 前の抄録 ＜要約＞"), C::Morvel},
         {"MW far", kMorvel + QStringLiteral("頁") + QString(20, QLatin1Char('y')) + QStringLiteral("クレーム"), C::Other},
         {"MW without previous", QStringLiteral("<TITLE>特許検索ＷＷＷ＜要約＞"), C::Other},
         {"concept 31", padded(QStringLiteral("詳細な説明"), 31), C::ConceptText},
