@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <cmath>
+
 #include <functional>
 
 namespace tovrin::platform {
@@ -35,6 +37,9 @@ struct PrintedLines {
 };
 PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right = 0,
                               int maxLines = 0);
+// The lines of a list of `lineHeight` steps that a head `below` lower than one line takes from its
+// page (PrintedLines::below()): the list starts that many whole lines lower.
+inline int listLinesUnderHead(double below, double lineHeight) { return int(std::ceil(below / lineHeight)); }
 // The lines a page head may take: what stands under the head moves down by the second line, and
 // the pages have room for no more.
 inline constexpr int kPageHeadLines = 2;

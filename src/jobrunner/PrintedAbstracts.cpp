@@ -1,10 +1,9 @@
 #include "jobrunner/PrintedAbstracts.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
-
-#include <cmath>
 
 namespace tovrin::jobrunner {
 
@@ -92,7 +91,7 @@ void PrintedAbstracts::startPageIfNeeded()
     if (m_pageNo) ++*m_pageNo;
     m_headBelow = m_frame.pageHeader ? m_frame.pageHeader() : 0;
     // Under a head of two lines the compact list starts as many of its lines lower.
-    if (m_compact && m_compactLine == 0) m_compactLine = int(std::ceil(m_headBelow / kCompactLineHeight));
+    if (m_compact && m_compactLine == 0) m_compactLine = listLinesUnderHead(m_headBelow, kCompactLineHeight);
     m_printer.setFontName(kMinchoFont);
     m_printer.setBold(false);
 }
