@@ -36,6 +36,13 @@ QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int rec
     return text;
 }
 
+QString NoServerForDrawingsMessage(int serverChoice)
+{
+    return QStringLiteral("サーバアドレスが設定されていないため，図面をサーバから取得しません。\n"
+                          "図面が必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。")
+        .arg(serverChoice == 2 ? QStringLiteral("Kｻｰﾊﾞ") : QStringLiteral("Iｻｰﾊﾞ"));
+}
+
 void OpenServerLogin(Session& session, const QString& url)
 {
     auto& windows = session.io.windows;
@@ -68,6 +75,19 @@ bool MorvelDrawingFetcher::checkServerLogin()
     }
     dialogs.inform(kConnectConfirmMessage, title);
     return true;
+}
+
+MorvelDrawingFetcher::Result MorvelDrawingFetcher::fromPage(const QString& file, QImage& picture)
+{
+    picture = QImage();
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() > kDrawingBounds.maxBytes) return Result::NoPicture;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !picture.loadFromData(f.read(kDrawingBounds.maxBytes))) {
+        picture = QImage();
+        return Result::NoPicture;
+    }
+    return Result::Loaded;
 }
 
 MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, const QString& file, QImage& picture,

@@ -21,6 +21,9 @@ inline const QString kConnectConfirmMessage = QStringLiteral(
     "★下記[ＯＫ]をクリックすると，接続完了していれば作業が進みます。\n\n"
     "　もし，接続していないときはやり直してください。");
 inline const QString kCannotConnectMessage = QStringLiteral("サーバに接続できません。プリントを中止します。");
+// Said before a job fetches anything when its page names drawings only the server can give and
+// the chosen server has no address: those drawings are not asked for.
+QString NoServerForDrawingsMessage(int serverChoice);
 inline constexpr int kDrawingTimeoutMs = 20000;
 // A drawing is a few hundred KB: a larger reply, or a redirect to another host, fails the request.
 inline constexpr platform::HttpBounds kDrawingBounds{8 << 20, true};
@@ -72,6 +75,9 @@ public:
     // is kept (as `file`, or under a free name beside it when another file holds that name).
     Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
     Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }
+    // A drawing the saved page holds in its own folder: read, never replaced, moved or deleted.
+    // NoPicture when it cannot be read as a picture (missing, not a plain file, too large).
+    static Result fromPage(const QString& file, QImage& picture);
     int loginPromptCount() const { return m_loginPrompts; }
 
 private:

@@ -6,6 +6,8 @@
 #include "shared/TextPos.h"
 #include "searchweb/AbstractsFromNumbers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace tovrin::searchweb {
@@ -28,7 +30,98 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
     if (from > text.size() + 1) return 0;
     return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
 }
+
+// A picture address as a browser takes it from its attribute: no tab or line end in it, no
+// blank or control character around it, "\" before the query or fragment read as "/".
+QString browserAddress(const QString& value)
+{
+    QString v = value;
+    v.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    qsizetype from = 0, to = v.size();
+    while (from < to && v.at(from).unicode() <= 0x20) ++from;
+    while (to > from && v.at(to - 1).unicode() <= 0x20) --to;
+    v = v.mid(from, to - from);
+    for (qsizetype i = 0; i < v.size() && v.at(i) != QLatin1Char('?') && v.at(i) != QLatin1Char('#'); ++i)
+        if (v.at(i) == QLatin1Char('\\')) v[i] = QLatin1Char('/');
+    return v;
+}
+
+bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
+
+// "scheme:" at the start of an address.
+bool hasScheme(const QString& v)
+{
+    if (v.isEmpty() || !isAsciiLetter(v.at(0))) return false;
+    for (qsizetype i = 1; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c == QLatin1Char(':')) return true;
+        if (!isAsciiLetter(c) && !c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            return false;
+    }
+    return false;
+}
+
+// A path in `folder` itself or anywhere in a "…_files" folder directly in it (where a browser
+// saving a page complete puts its pictures).
+bool inPageFolders(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || !path.startsWith(folder + QLatin1Char('/'))) return false;
+    const QStringList parts = path.mid(folder.size() + 1).split(QLatin1Char('/'));
+    if (parts.size() == 1) return !parts.first().isEmpty();
+    const QString& sub = parts.first();
+    return sub.size() > 6 && sub.endsWith(QStringLiteral("_files"));
+}
+
+// The file an address names; empty when it lies outside the page's own folders (a link on the
+// way counts where it leads).
+QString pageFileOf(const QUrl& target, const QString& pageFile)
+{
+    if (pageFile.isEmpty() || !target.isLocalFile()) return {};
+    const QString path = QDir::cleanPath(target.toLocalFile());
+    const QString folder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
+    if (!inPageFolders(path, folder)) return {};
+    const QFileInfo there(path);
+    if (there.exists() || there.isSymLink()) {
+        const QString real = there.canonicalFilePath(), realFolder = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty() || !inPageFolders(real, realFolder)) return {};
+    }
+    return path;
+}
 } // namespace
+
+QString ChosenServer(const MorvelScanSettings& st) { return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress; }
+
+PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server)
+{
+    const QString v = browserAddress(value);
+    if (v.isEmpty()) return {};
+    const bool noServer = server.trimmed().isEmpty();
+    QString url;
+    if (v.startsWith(QStringLiteral("//"))) {
+        url = QStringLiteral("http:") + v;
+    } else if (v.startsWith(QLatin1Char('/'))) {
+        // A path of the server the page came from.
+        url = FetchAddress(server);
+        url.chop(1);
+        url += v;
+    } else if (hasScheme(v)) {
+        const QString scheme = v.left(v.indexOf(QLatin1Char(':'))).toLower();
+        if (scheme == QLatin1String("file")) {
+            const QString file = pageFileOf(QUrl(v), pageFile);
+            return file.isEmpty() ? PictureAddress{DrawingSource::Elsewhere, {}} : PictureAddress{DrawingSource::PageFile, file};
+        }
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {DrawingSource::Elsewhere, {}};
+        url = v;
+    } else {
+        const QString file =
+            pageFile.isEmpty() ? QString()
+                               : pageFileOf(QUrl::fromLocalFile(QFileInfo(pageFile).absoluteFilePath()).resolved(QUrl(v)), pageFile);
+        return file.isEmpty() ? PictureAddress{DrawingSource::Elsewhere, {}} : PictureAddress{DrawingSource::PageFile, file};
+    }
+    if (noServer) return {DrawingSource::NoServer, {}};
+    if (!LeadsToServer(url, server)) return {DrawingSource::Elsewhere, {}};
+    return {DrawingSource::Server, url};
+}
 
 std::optional<QString> PictureSource(const QString& text)
 {
@@ -48,7 +141,7 @@ bool LeadsToServer(const QString& address, const QString& server)
 
 MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool fullPrinter)
 {
-    return {s.ServerChoice, s.ServerAddress, s.ServerAddress2, s.FigureSize, s.SourceFolder, fullPrinter};
+    return {s.ServerChoice, s.ServerAddress, s.ServerAddress2, s.FigureSize, s.SourceFolder, s.InputFileName, fullPrinter};
 }
 
 QString StripTags(const QString& input)
@@ -75,6 +168,16 @@ int CountMorvelRecords(const QStringList& lines)
     int count = 0;
     for (const QString& line : lines) count += int(line.count(QStringLiteral(">全文</")));
     return count;
+}
+
+bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings)
+{
+    if (!ChosenServer(settings).trimmed().isEmpty()) return false;
+    MorvelRecordScanner scanner(settings);
+    scanner.setLines(lines);
+    while (const auto r = scanner.next())
+        if (r->Drawing == DrawingSource::NoServer) return true;
+    return false;
 }
 
 QStringList SplitPageLines(const QString& text)
@@ -105,38 +208,39 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     // "&gt;": read as the server wrote it.
     rec.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
 
-    // Drawing reference: the first picture's address, without its quotes.
+    // Drawing reference: the first picture's address, without its quotes, up to its ".gif",
+    // built as a browser builds it and then checked as a whole.
     const std::optional<QString> source = PictureSource(rec);
     const int g = source ? instr(*source, QStringLiteral(".gif")) : 0;
     if (g) {
-        QString url = left(*source, g + 3);
-        const int u = instr(url, QStringLiteral("Img.gif"));
-        const QString server = st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress;
-        if (st.FigureSize != QLatin1String("1")) {
-            if (u) url = left(url, u - 1) + QStringLiteral("Img_L.gif");
-            // "image?" asks for the small drawing; an address that asks "imageget?" already stays.
-            const int v = instr(url, QStringLiteral("image?"));
-            if (v) url = left(url, v) + QStringLiteral("mageget?") + mid(url, v + 6);
-        }
-        // An address of its own must lead to the chosen server; any other is not asked for.
-        const bool absolute = url.contains(QStringLiteral("://")) || url.startsWith(QStringLiteral("//"));
-        if (absolute && !LeadsToServer(url, server)) {
-            r.DrawingRefused = true;
-        } else {
-            if (!absolute) url = QStringLiteral("http://") + server + url;
+        const QString server = ChosenServer(st);
+        const PictureAddress at = ResolvePictureAddress(left(*source, g + 3), st.PageFile, server);
+        r.Drawing = at.source;
+        if (at.source == DrawingSource::PageFile) r.DrawingFile = at.address;
+        if (at.source == DrawingSource::Server) {
+            QString url = at.address;
+            if (st.FigureSize != QLatin1String("1")) {
+                const int u = instr(url, QStringLiteral("Img.gif"));
+                if (u) url = left(url, u - 1) + QStringLiteral("Img_L.gif");
+                // "image?" asks for the small drawing; an address that asks "imageget?" already stays.
+                const int v = instr(url, QStringLiteral("image?"));
+                if (v) url = left(url, v) + QStringLiteral("mageget?") + mid(url, v + 6);
+            }
             if (!url.endsWith(kOffline)) url += kOffline;
             const int w = instr(url, QStringLiteral("?"));
             const int x = w ? instr(url, QStringLiteral("/"), w) : 0;
-            // An address without a key between "?" and "/" gives no drawing.
-            if (w && x && x - w - 1 > 0) {
-                const QString key = mid(url, w + 1, x - w - 1);
-                // The key names a file in the source folder: nothing that leaves it.
-                if (!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && key != QLatin1String("..")
-                    && key != QLatin1String(".")) {
-                    r.DrawingUrl = url;
-                    r.DrawingKey = key;
-                    r.DrawingFile = platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
-                }
+            const QString key = w && x ? mid(url, w + 1, x - w - 1) : QString();
+            // The address as it will be asked must still lead to the server; a key names a file
+            // in the source folder, nothing that leaves it. Without a key there is no drawing.
+            if (!LeadsToServer(url, server)) {
+                r.Drawing = DrawingSource::Elsewhere;
+            } else if (!key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\'))
+                       && key != QLatin1String("..") && key != QLatin1String(".")) {
+                r.DrawingUrl = url;
+                r.DrawingKey = key;
+                r.DrawingFile = platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
+            } else {
+                r.Drawing = DrawingSource::None;
             }
         }
     }
@@ -199,9 +303,17 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             r.NumberText = line;
         }
 
+        // A line between two "<BR>" marks, without the blanks a line end before it left (a
+        // browser shows none at a line's start).
+        const auto lineBetween = [&rec](int from, int to) {
+            QString line = mid(rec, from, to - from);
+            qsizetype lead = 0;
+            while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
+            return line.mid(lead);
+        };
         const int b2 = instrTag(rec, kBr, b1 + 4);
         if (b2) {
-            const QString second = mid(rec, b1 + 4, b2 - b1 - 4);
+            const QString second = lineBetween(b1 + 4, b2);
             const int lt = instr(second, QStringLiteral("＜"));
             if (lt) {
                 r.ApplicantNote = mid(second, lt);
@@ -211,14 +323,14 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             }
             const int b3 = instrTag(rec, kBr, b2 + 4);
             if (b3) {
-                r.ThirdLine = ReduceBlanks(mid(rec, b2 + 4, b3 - b2 - 4));
+                r.ThirdLine = ReduceBlanks(lineBetween(b2 + 4, b3));
                 const int b4 = instrTag(rec, kBr, b3 + 4);
                 if (b4) {
-                    r.TitleLine = mid(rec, b3 + 4, b4 - b3 - 4);
+                    r.TitleLine = lineBetween(b3 + 4, b4);
                     if (!r.TitleLine.startsWith(QStringLiteral("<B>"), Qt::CaseInsensitive)) {
                         r.ExtraLine = r.TitleLine;
                         const int b5 = instrTag(rec, kBr, b4 + 4);
-                        r.TitleLine = b5 ? mid(rec, b4 + 4, b5 - b4 - 4) : QString();
+                        r.TitleLine = b5 ? lineBetween(b4 + 4, b5) : QString();
                     }
                 }
             }
@@ -252,8 +364,7 @@ bool MorvelRecordScanner::more()
     if (m_atLast) return false;
     while (!instr(m_pending, kRecordStart)) {
         if (m_nextLine >= m_lines.size()) return false;
-        m_pending += m_lines.at(m_nextLine++);
-        if (m_onLine) m_onLine();
+        appendLine();
     }
     return true;
 }
@@ -289,9 +400,16 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
             m_exhausted = true;
             continue;
         }
-        m_pending += m_lines.at(m_nextLine++);
-        if (m_onLine) m_onLine();
+        appendLine();
     }
+}
+
+void MorvelRecordScanner::appendLine()
+{
+    // A line end inside a record's text stands for one blank, whatever form it had.
+    m_pending += m_lines.at(m_nextLine++);
+    m_pending += QLatin1Char('\n');
+    if (m_onLine) m_onLine();
 }
 
 } // namespace tovrin::searchweb

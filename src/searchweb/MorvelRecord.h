@@ -9,14 +9,23 @@
 
 namespace tovrin::searchweb {
 
+// Where a record's drawing comes from.
+enum class DrawingSource {
+    None,      // the record names no drawing
+    Server,    // asked of the chosen server (DrawingUrl, DrawingKey; DrawingFile the name it is kept under)
+    PageFile,  // a file of the saved page's own folder or its "…_files" folder (DrawingFile), read only
+    Elsewhere, // the address leads elsewhere than the chosen server: not asked
+    NoServer,  // the address needs the server and no server address is set: not asked
+};
+
 // One record of a saved Morvel result page.
 struct MorvelRecord {
     int RecordNo = 0;
     QString RecordText;
     QString DrawingUrl;
     QString DrawingKey;
-    QString DrawingFile; // empty: no drawing
-    bool DrawingRefused = false; // the picture's address leads elsewhere than the chosen server
+    QString DrawingFile; // empty: no drawing to print
+    DrawingSource Drawing = DrawingSource::None;
     QString NumberText;
     QString CountsText;
     QString ApplicantLine;
@@ -34,6 +43,7 @@ struct MorvelScanSettings {
     QString ServerAddress, ServerAddress2;
     QString FigureSize;
     QString SourceFolder;
+    QString PageFile; // the saved page: relative picture addresses are read against it
     bool fullPrinter = false; // QzpWeb1: DrawingFile names a folder, RegisteredFlag is set
     static MorvelScanSettings from(const shared::SharedState& s, bool fullPrinter);
 };
@@ -51,12 +61,29 @@ std::optional<QString> PictureSource(const QString& text);
 // with an optional port, as the settings hold it).
 bool LeadsToServer(const QString& address, const QString& server);
 
+// A picture address of a saved page, built as a browser builds it (blanks around it and line
+// ends in it dropped, "\" before the query read as "/"), then checked as a whole address:
+// "/…" is a path on the chosen server; "http://…", "https://…" and "//…" are asked only of the
+// chosen server (scheme, host and port); any other relative address is read against the page
+// and names a file of the page's own folder or of a "…_files" folder in it; anything else
+// leads elsewhere. `address` is the server's address (Server) or the file's path (PageFile).
+struct PictureAddress {
+    DrawingSource source = DrawingSource::None;
+    QString address;
+};
+PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server);
+// The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
+QString ChosenServer(const MorvelScanSettings& settings);
+
 // Cuts the fields of one record (the page text from ">前の抄録" up to its "<HR>"). `kindWord`
 // carries the kind word of ">第…号" designations from record to record.
 MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings& settings, QString& kindWord);
 
 // Records counted as a job counts them: every ">全文</" of every line.
 int CountMorvelRecords(const QStringList& lines);
+// Whether a record of the page names a drawing that only the server can give while no server
+// address is set (the job says so before it fetches anything).
+bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings);
 
 // Lines of a saved page: a line ends at CR LF, CR or LF (pages saved on Linux end their lines with LF).
 QStringList SplitPageLines(const QString& text);
@@ -78,6 +105,7 @@ public:
     int recordNo() const { return m_recordNo; }
 
 private:
+    void appendLine();
     MorvelScanSettings m_settings;
     std::function<void()> m_onLine;
     std::function<void(int)> m_onRecord;

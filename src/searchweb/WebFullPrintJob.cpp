@@ -27,6 +27,8 @@ const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr double kColumnWidthMm = 83;
 constexpr int kMaxAttachLines = 100;
+// The number a document's drawings start at when it has no "AA" key (a drawing of the page's own).
+constexpr int kFirstPageDrawingNo = 2;
 
 bool beginsDependentMark(const QString& text, int pos)
 {
@@ -137,6 +139,8 @@ void WebFullPrintJob::run()
         if (attach) m_attach = attach->mid(0, kMaxAttachLines);
         st.AttachPrint = 1;
     }
+    if (AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, true)))
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 
     while (true) {
@@ -179,9 +183,10 @@ void WebFullPrintJob::run()
             }
         });
         printText(m_rec);
-        if (m_rec.DrawingRefused) ++m_drawingsRefused;
+        if (m_rec.Drawing == DrawingSource::Elsewhere) ++m_drawingsRefused;
+        if (m_rec.Drawing == DrawingSource::NoServer) ++m_drawingsNotFetched;
         if (!m_rec.DrawingFile.isEmpty()) {
-            m_drawingNo = m_rec.DrawingKey.startsWith(QStringLiteral("AA")) ? 3 : 2;
+            m_drawingNo = m_rec.DrawingKey.startsWith(QStringLiteral("AA")) ? 3 : kFirstPageDrawingNo;
             m_view.setAnimationRunning(true);
             if (m_textColumn == 1 && m_nextLineTop > 250) {
                 m_drawingsCarried = true;
@@ -258,7 +263,7 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
             const double y = ao + 5 + 4.5 * m_blockLine;
             m_nextLineTop = y + 4.5;
             bool last = false;
-            if (m_textColumn == 1 && !r.DrawingUrl.isEmpty() && m_blockLine + ao / 4.5 >= 40 && !section.isEmpty()) {
+            if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && !section.isEmpty()) {
                 line += QLatin1Char('+');
                 m_textCut = 1;
                 last = true;
@@ -275,14 +280,25 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
+    // A page saved with its pictures holds the document's one drawing.
+    const bool fromPage = r.Drawing == DrawingSource::PageFile;
     while (true) {
-        const QString name = WebDrawingName(m_drawingNo, st.FigureSize);
-        const auto addresses = WebDrawingRequest(r.DrawingUrl, st.FigureSize, name);
-        m_view.setBusyCaption(QStringLiteral("図面データ読込み中 ") + shared::numberText(m_drawingNo));
-        m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
         QImage picture;
-        const auto result = m_fetcher.fetch(addresses.drawing, platform::joinPath(r.DrawingFile, name), picture,
-                                            {addresses.first});
+        MorvelDrawingFetcher::Result result;
+        if (fromPage) {
+            if (m_drawingNo > kFirstPageDrawingNo) return true;
+            result = MorvelDrawingFetcher::fromPage(r.DrawingFile, picture);
+            if (result != MorvelDrawingFetcher::Result::Loaded) {
+                ++m_drawingsNotFetched;
+                return true;
+            }
+        } else {
+            const QString name = WebDrawingName(m_drawingNo, st.FigureSize);
+            const auto addresses = WebDrawingRequest(r.DrawingUrl, st.FigureSize, name);
+            m_view.setBusyCaption(QStringLiteral("図面データ読込み中 ") + shared::numberText(m_drawingNo));
+            m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
+            result = m_fetcher.fetch(addresses.drawing, platform::joinPath(r.DrawingFile, name), picture, {addresses.first});
+        }
         if (m_s.io.programEnd.ended()) return false;
         if (result == MorvelDrawingFetcher::Result::Unreachable) {
             p.abort();

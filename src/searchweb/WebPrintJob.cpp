@@ -159,6 +159,8 @@ void WebPrintJob::run()
         return;
     }
     if (isListCode()) startList();
+    if (!jobrunner::OutputMeaningOf(m_code).compact && AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false)))
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 
     const bool compact = jobrunner::OutputMeaningOf(m_code).compact;
@@ -337,10 +339,12 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
 
 bool WebPrintJob::drawing(const MorvelRecord& r)
 {
-    if (r.DrawingRefused) ++m_drawingsRefused;
+    if (r.Drawing == DrawingSource::Elsewhere) ++m_drawingsRefused;
+    if (r.Drawing == DrawingSource::NoServer) ++m_drawingsNotFetched;
     if (r.DrawingFile.isEmpty()) return true;
     QImage picture;
-    const auto result = m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
+    const auto result = r.Drawing == DrawingSource::PageFile ? MorvelDrawingFetcher::fromPage(r.DrawingFile, picture)
+                                                             : m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
     if (result == MorvelDrawingFetcher::Result::Unreachable) return false;
     if (result != MorvelDrawingFetcher::Result::Loaded) {
         ++m_drawingsNotFetched;

@@ -1,6 +1,9 @@
 #include "searchweb/AbstractText.h"
 #include "support/Text.h"
 #include "searchweb/MorvelRecord.h"
+#include "support/TempDir.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@ MorvelScanSettings settings(const QString& figureSize = QStringLiteral("2"), int
     s.ServerAddress2 = QStringLiteral("morvel-two.example");
     s.FigureSize = figureSize;
     s.SourceFolder = QStringLiteral("/data/src");
+    s.PageFile = QStringLiteral("/data/src/page.htm");
     return s;
 }
 
@@ -104,27 +108,37 @@ TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
     EXPECT_FALSE(scanner.more());
 }
 
-// The drawing address is the picture's attribute value without its quotes; one that leads
-// elsewhere than the chosen server is refused, never asked for.
+// The drawing address is the picture's attribute value without its quotes, built as a browser
+// builds it; one that leads elsewhere than the chosen server is refused, never asked for.
 TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
 {
     const QString asked = QStringLiteral("http://morvel-one.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE");
+    using enum DrawingSource;
     const struct {
         const char* name;
         const char* tag;
-        const char* url; // empty: no drawing
-        bool refused;
+        DrawingSource source;
     } cases[] = {
-        {"unquoted", "<IMG SRC=/pat_www/image?AA01000001/KeyImg.gif>", "", false},
-        {"double quotes, saved today", "<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">", "", false},
-        {"single quotes", "<IMG SRC='/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE'>", "", false},
-        {"attributes before the address", "<img alt=\"\" width=\"60\" src = \"/pat_www/image?AA01000001/KeyImg.gif\">", "", false},
-        {"the chosen server by name", "<img src=\"http://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", "", false},
-        {"another host", "<img src=\"http://elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
-        {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
-        {"the server's name in another host's path", "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", nullptr, true},
-        {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", nullptr, true},
-        {"no picture", "<img alt=\"x\">", nullptr, false},
+        {"unquoted", "<IMG SRC=/pat_www/image?AA01000001/KeyImg.gif>", Server},
+        {"double quotes, saved today", "<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">", Server},
+        {"single quotes", "<IMG SRC='/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE'>", Server},
+        {"attributes before the address", "<img alt=\"\" width=\"60\" src = \"/pat_www/image?AA01000001/KeyImg.gif\">", Server},
+        {"the chosen server by name", "<img src=\"http://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", Server},
+        {"blanks around it", "<img src=\"  /pat_www/image?AA01000001/KeyImg.gif \">", Server},
+        {"backslashes in its path", "<img src=\"\\pat_www\\image?AA01000001/KeyImg.gif\">", Server},
+        {"another host", "<img src=\"http://elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"the server's name in another host's path", "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", Elsewhere},
+        {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"the server as a user name", "<img src=\"http://morvel-one.example@elsewhere.example/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"another port", "<img src=\"http://morvel-one.example:8443/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"after the server's name: a user name", "<img src=\"@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"after the server's name: a longer host", "<img src=\".elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"a blank, then another host", "<img src=\" //elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"backslashes to another host", "<img src=\"\\\\elsewhere.example\\pat_www\\image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"a slash and a backslash", "<img src=\"/\\elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"out of the page's folder", "<img src=\"../other/KeyImg.gif\">", Elsewhere},
+        {"no picture", "<img alt=\"x\">", None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,14 +146,91 @@ TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
         text.insert(text.indexOf(QStringLiteral("<A HREF=\"x\">")), QString::fromUtf8(c.tag));
         QString kind;
         const auto r = CutMorvelRecord(text.left(text.indexOf(QStringLiteral("<HR>"))), settings(), kind);
-        EXPECT_EQ(r.DrawingUrl, c.url ? asked : QString());
-        EXPECT_EQ(r.DrawingRefused, c.refused);
-        if (c.url) EXPECT_EQ(r.DrawingKey, QStringLiteral("AA01000001"));
+        EXPECT_EQ(r.Drawing, c.source);
+        EXPECT_EQ(r.DrawingUrl, c.source == Server ? asked : QString());
+        EXPECT_EQ(r.DrawingKey, c.source == Server ? QStringLiteral("AA01000001") : QString());
+        EXPECT_EQ(r.DrawingFile.isEmpty(), c.source != Server);
     }
     // A page saved today writes the designation's bare ">" as "&gt;".
     QString kind;
     const QString saved = record(QStringLiteral("&gt;特開2001-000009 3頁 2クレーム"), QStringLiteral("x"), QString(), QString(), QString());
     EXPECT_EQ(CutMorvelRecord(saved, settings(), kind).NumberText, QStringLiteral("特開2001-000009"));
+}
+
+// A relative address is read against the saved page, as a browser reads it: a file of the page's
+// own folder or of its "…_files" folder; any other place is elsewhere. Without a server address,
+// what only the server can give is named as such.
+TEST(MorvelRecord, PictureAddressReadAgainstThePage)
+{
+    tovrin::test::TempDir dir;
+    const QString page = dir.write(QStringLiteral("page.htm"), "<html>");
+    const QString folder = QFileInfo(page).absolutePath();
+    dir.write(QStringLiteral("page_files/KeyImg.gif"), "GIF");
+    dir.write(QStringLiteral("outside.gif"), "GIF");
+    dir.write(QStringLiteral("other/KeyImg.gif"), "GIF");
+    QFile::link(dir.file(QStringLiteral("other")), dir.file(QStringLiteral("page_files/away")));
+    QFile::link(QStringLiteral("/etc/hostname"), dir.file(QStringLiteral("page_files/link.gif")));
+    using enum DrawingSource;
+    const struct {
+        const char* value;
+        const char* server;
+        DrawingSource source;
+        const char* address; // Server: the address; PageFile: the path under the page's folder
+    } cases[] = {
+        {"./page_files/KeyImg.gif", "morvel.example", PageFile, "/page_files/KeyImg.gif"},
+        {"page_files/KeyImg(1).gif", "morvel.example", PageFile, "/page_files/KeyImg(1).gif"},
+        {"page_files/a%20b.gif", "morvel.example", PageFile, "/page_files/a b.gif"},
+        {"KeyImg.gif", "morvel.example", PageFile, "/KeyImg.gif"},
+        {"image?AA01000001/KeyImg.gif", "morvel.example", PageFile, "/image"},
+        {"page_files/KeyImg.gif", "", PageFile, "/page_files/KeyImg.gif"},
+        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example", Server, "http://morvel.example/pat_www/image?AA01000001/KeyImg.gif"},
+        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example:8080", Server, "http://morvel.example:8080/pat_www/image?AA01000001/KeyImg.gif"},
+        {"/pat_www/image?AA01000001/KeyImg.gif", "", NoServer, ""},
+        {"http://morvel.example/pat_www/image?AA01000001/KeyImg.gif", " ", NoServer, ""},
+        {"other/KeyImg.gif", "morvel.example", Elsewhere, ""},
+        {"../KeyImg.gif", "morvel.example", Elsewhere, ""},
+        {"page_files/../../KeyImg.gif", "morvel.example", Elsewhere, ""},
+        {"_files/KeyImg.gif", "morvel.example", Elsewhere, ""},
+        {"page_files/link.gif", "morvel.example", Elsewhere, ""},
+        {"page_files/away/KeyImg.gif", "morvel.example", Elsewhere, ""},
+        {"file:///etc/hostname.gif", "morvel.example", Elsewhere, ""},
+        {"data:image/gif;base64,R0lGOD.gif", "morvel.example", Elsewhere, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto at = ResolvePictureAddress(QString::fromUtf8(c.value), page, QString::fromUtf8(c.server));
+        EXPECT_EQ(at.source, c.source);
+        const QString expected = c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address);
+        EXPECT_EQ(at.address, expected);
+    }
+    // The page's folder by its own address.
+    const auto byFile = ResolvePictureAddress(QStringLiteral("file://") + folder + QStringLiteral("/page_files/KeyImg.gif"), page, {});
+    EXPECT_EQ(byFile.source, PageFile);
+    EXPECT_EQ(byFile.address, folder + QStringLiteral("/page_files/KeyImg.gif"));
+}
+
+// A line end inside a record's text stands for one blank, in every form a page may have; a line
+// between "<BR>" marks shows no blank at its start.
+TEST(MorvelRecord, LineEndsInsideARecordAreBlanks)
+{
+    QString kind;
+    const QString third = QStringLiteral("ＦＩ Ｆ１６Ｃ") + QStringLiteral("@") + QStringLiteral("３３／１０");
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const QString lineEnd = QString::fromLatin1(end);
+        QString text = record(QStringLiteral(">特開2001-000001 3頁 2クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"), QString(),
+                              QString(), QStringLiteral("【要約】試験の装置。"));
+        text.replace(QStringLiteral("ＩＰＣ  Ｇ０６Ｆ"), QString(third).replace(QStringLiteral("@"), lineEnd));
+        text.replace(QStringLiteral("<BR><B>"), QStringLiteral("<BR>") + lineEnd + QStringLiteral("<B>"));
+        MorvelRecordScanner scanner(settings());
+        scanner.setLines(SplitPageLines(text));
+        const auto r = scanner.next();
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->ThirdLine, QStringLiteral("ＦＩ Ｆ１６Ｃ ３３／１０"));
+        EXPECT_EQ(r->TitleLine, QStringLiteral("<B>試験用の装置</B></NOBR>"));
+        EXPECT_TRUE(r->ExtraLine.isEmpty());
+        EXPECT_EQ(r->ApplicantLine, QStringLiteral("ＡＢＣ"));
+    }
 }
 
 TEST(MorvelRecord, KindWordForBareNumbers)
