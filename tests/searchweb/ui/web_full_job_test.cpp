@@ -193,3 +193,41 @@ TEST(QzpWeb1, WaitingAnimationFramesShippedAndShown)
     w.setAnimationRunning(false);
     EXPECT_TRUE(image->isHidden());
 }
+
+// A page saved complete: the document's drawing is the one beside the page, read and left as it
+// is; no server is asked.
+TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+    searchweb::ui::registerWindows(ts.windows);
+    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    s.OutputModeCode = QStringLiteral("42");
+    s.ServerAddress = QStringLiteral("morvel.test");
+    s.FigureSize = QStringLiteral("2");
+    s.ClaimScope = 1;
+    QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。"))
+                   + record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
+    page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
+    s.InputFileName = dir.write(QStringLiteral("src/page.htm"), platform::cp932::encode(page));
+    const QByteArray picture = WhitePicture(100, 100);
+    const QString file = dir.write(QStringLiteral("src/page_files/KeyImg.gif"), picture);
+    server.on("/", {200, WhitePicture(10, 10), "image/png"});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    ts.windows.load(QStringLiteral("QzpWeb1"));
+
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(test::readAll(file), picture);
+    int pictures = 0;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Picture) {
+            ++pictures;
+            EXPECT_NEAR(op.x2, 100 * 15 * 0.02 * 0.9, 0.01);
+        }
+    EXPECT_EQ(pictures, 2); // one a document
+}

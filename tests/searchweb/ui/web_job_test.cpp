@@ -441,3 +441,110 @@ TEST(QzpWeb3, UserFilesOfTheDrawingNamesStayUntouched)
         EXPECT_EQ(QFile::exists(src + QStringLiteral("/AA01000002.gif")), keep == 1);
     }
 }
+
+namespace {
+// A record of a page saved complete: its picture tag as the browser rewrote it.
+QString savedRecord(int n, const QString& source)
+{
+    QString r = record(n, {});
+    const QString tag = QStringLiteral("<img src=\"%1\">").arg(source);
+    return r.insert(r.indexOf(QStringLiteral("<A HREF=\"x\">")), tag);
+}
+
+QList<const platform::PrintOp*> printedPictures(const test::TestSession& ts)
+{
+    QList<const platform::PrintOp*> out;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Picture) out << &op;
+    return out;
+}
+} // namespace
+
+// A page saved complete holds its drawings beside it: each is read from there (and left as it
+// is) and printed in its record's square; one that cannot be read and one that leads elsewhere
+// are counted. Nothing is asked of any server.
+TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
+{
+    for (const int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        WebJob job(QStringLiteral("1"), savedRecord(1, QStringLiteral("./page_files/KeyImg.gif"))
+                                            + savedRecord(2, QStringLiteral("page_files/KeyImg(1).gif"))
+                                            + savedRecord(3, QStringLiteral("./page_files/KeyImg(2).gif"))
+                                            + savedRecord(4, QStringLiteral("../elsewhere/KeyImg.gif")));
+        job.ts.state().KeepImageFiles = keep;
+        job.ts.state().FigureSize = QStringLiteral("2");
+        const QByteArray one = WhitePicture(200, 150), two = WhitePicture(100, 100);
+        const QString first = job.dir.write(QStringLiteral("src/page_files/KeyImg.gif"), one);
+        const QString second = job.dir.write(QStringLiteral("src/page_files/KeyImg(1).gif"), two);
+        job.dir.write(QStringLiteral("src/page_files/KeyImg(2).gif"), "GIF89a cut");
+        const QDateTime firstTime = QFileInfo(first).lastModified();
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_EQ(job.ts.dialogs.messages(),
+                  QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
+        EXPECT_TRUE(job.server.requests.isEmpty());
+        EXPECT_EQ(test::readAll(first), one);
+        EXPECT_EQ(test::readAll(second), two);
+        EXPECT_EQ(QFileInfo(first).lastModified(), firstTime);
+        EXPECT_EQ(QDir(job.dir.file(QStringLiteral("src/page_files"))).entryList(QDir::Files).size(), 3);
+        EXPECT_EQ(QDir(job.ts.state().SourceFolder).entryList(QDir::Files), QStringList{QStringLiteral("page.htm")});
+        // 200 × 150 pixels: 54 × 40.5 mm in the first square; 100 × 100: 27 × 27 mm in the second.
+        const auto pictures = printedPictures(job.ts);
+        ASSERT_EQ(pictures.size(), 2);
+        EXPECT_NEAR(pictures[0]->x2, 54, 0.01);
+        EXPECT_NEAR(pictures[0]->y, 22 + (75 - 40.5) / 2.0, 0.01);
+        EXPECT_NEAR(pictures[1]->x2, 27, 0.01);
+        EXPECT_NEAR(pictures[1]->y, 22 + 92 + (75 - 27) / 2.0, 0.01);
+    }
+}
+
+// Addresses glued after the server's name once reached other hosts: built first, they stay on
+// the chosen server or are not asked at all, and the end message counts them.
+TEST(QzpWeb3, DrawingsAreAskedOfTheChosenServerOnly)
+{
+    test::LoopbackServer elsewhere;
+    WebJob job(QStringLiteral("1"), savedRecord(1, QStringLiteral("@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif"))
+                                        + savedRecord(2, QStringLiteral(".elsewhere.example/pat_www/image?AA01000002/KeyImg.gif"))
+                                        + savedRecord(3, QStringLiteral(" \\\\elsewhere.example\\pat_www\\image?AA01000003/KeyImg.gif"))
+                                        + savedRecord(4, QStringLiteral(" \\pat_www\\image?AA01000004/KeyImg.gif"))
+                                        + savedRecord(5, QStringLiteral("image?AA01000005/KeyImg.gif")));
+    for (const char* host : {"elsewhere.example", "morvel.test.elsewhere.example", "morvel.testimage"})
+        job.ts.http.hostMap().insert(QString::fromLatin1(host), elsewhere.hostPort());
+    elsewhere.on("/", {200, WhitePicture(20, 20), "image/png"});
+    job.server.on("/pat_www/image", {200, WhitePicture(20, 20), "image/png"});
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+    ASSERT_EQ(job.server.requests.size(), 1);
+    EXPECT_EQ(job.server.requests[0].path, QByteArray("/pat_www/image?AA01000004/KeyImg.gif*OFFLINE"));
+    EXPECT_EQ(job.ts.dialogs.messages(),
+              QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：3件")});
+    EXPECT_EQ(printedPictures(job.ts).size(), 1);
+}
+
+// Without the chosen server's address the job says so before it fetches anything, asks nothing
+// and counts the drawings it could not get; the compact list, which prints no drawings, says nothing.
+TEST(QzpWeb3, NoServerAddressIsSaidBeforeFetching)
+{
+    for (const int choice : {1, 2}) {
+        SCOPED_TRACE(choice);
+        WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
+        job.ts.state().ServerChoice = choice;
+        job.ts.state().ServerAddress2 = QString();
+        if (choice == 1) job.ts.state().ServerAddress = QStringLiteral("  ");
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_TRUE(job.server.requests.isEmpty());
+        EXPECT_EQ(job.ts.dialogs.messages(),
+                  (QStringList{QStringLiteral("サーバアドレスが設定されていないため，図面をサーバから取得しません。\n"
+                                              "図面が必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。")
+                                   .arg(choice == 2 ? QStringLiteral("Kｻｰﾊﾞ") : QStringLiteral("Iｻｰﾊﾞ")),
+                               QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：2件")}));
+        EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000002")));
+    }
+    WebJob compact(QStringLiteral("3"), record(1, QStringLiteral("AA01000001")));
+    compact.ts.state().ServerAddress.clear();
+    compact.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    compact.run();
+    EXPECT_EQ(compact.ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb3)")});
+}
