@@ -8,7 +8,11 @@
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,110 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
         EXPECT_GT(pictures[i], numbers[i]);
         EXPECT_LT(pictures[i], numbers[i + 1]);
     }
+}
+
+namespace {
+// The settings file with the first Morvel server chosen at `address`.
+void chooseMorvelServer(const test::TempDir& dir, const QString& address)
+{
+    QStringList settings = shared::settings::defaultLines(QString(), dir.file(S("data")));
+    for (QString& line : settings) {
+        if (line.startsWith(S("サーバ="))) line = S("サーバ=1");
+        if (line.startsWith(S("サーバアドレス１="))) line = S("サーバアドレス１=") + address;
+    }
+    dir.writeLines(S("prog/QZsrk.INF"), settings);
+}
+
+const QStringList kPrintThreeAPage{S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
+                                   S("expect-end")};
+
+// The number of pictures a PDF holds.
+int pdfPictureCount(const QString& pdf)
+{
+    QProcess p;
+    p.start(S("pdfimages"), {S("-list"), pdf});
+    if (!p.waitForFinished(60000)) return -1;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return int(lines.size()) - 2; // a head line and a rule
+}
+} // namespace
+
+// A Morvel page saved complete by a browser: its drawings in the "…_files" folder beside it,
+// addressed relatively. Each record prints its own drawing in its square; the files are read
+// only, and no server is asked.
+TEST(SavedPagesDrive, AMorvelPageSavedCompletePrintsTheDrawingsBesideIt)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    server.on("/", {200, test::ClipPng(10, 10), "image/png"});
+    dir.write(S("data/page.htm"), morvelPage({morvelRecord(1, S("<img src=\"./page_files/KeyImg.gif\" alt=\"\">")),
+                                              morvelRecord(2, S("<img src=\"./page_files/KeyImg(1).gif\">")),
+                                              morvelRecord(3, S("<img src=\"./page_files/KeyImg(2).gif\">"))}));
+    const QList<QByteArray> pictures{test::ClipPng(60, 40), test::ClipPng(40, 60), test::ClipPng(50, 50)};
+    const QStringList names{S("KeyImg.gif"), S("KeyImg(1).gif"), S("KeyImg(2).gif")};
+    for (int i = 0; i < 3; ++i) dir.write(S("data/page_files/") + names[i], pictures[i]);
+    const QDateTime before = QFileInfo(dir.file(S("data/page_files/KeyImg.gif"))).lastModified();
+    chooseMorvelServer(dir, S("morvel.test"));
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage, {S("host morvel.test ") + server.hostPort()});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(r.messages().value(r.messages().size() - 1), S("終了 (QzpWeb3)"));
+    // Three drawings, each in the right-hand square of its record's block, in the PDF too.
+    QList<double> numbers;
+    QList<QJsonObject> drawn;
+    for (const auto& op : r.printed) {
+        if (op.value(S("op")).toString() == QLatin1String("picture")) drawn << op;
+        if (op.value(S("text")).toString().contains(S("特開2001-00000"))) numbers << op.value(S("y")).toDouble();
+    }
+    ASSERT_EQ(numbers.size(), 3);
+    ASSERT_EQ(drawn.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const double x = drawn[i].value(S("x")).toDouble(), y = drawn[i].value(S("y")).toDouble();
+        EXPECT_GE(x, 128);
+        EXPECT_LT(x, 128 + 75);
+        EXPECT_GE(y, 22 + 92 * i);
+        EXPECT_LT(y, 22 + 92 * i + 75);
+        EXPECT_GT(y, numbers[i]);
+    }
+    EXPECT_EQ(pdfPictureCount(dir.file(S("out.pdf"))), 3);
+    EXPECT_TRUE(test::pdfText(dir.file(S("out.pdf"))).contains(S("架空の課題3を解決する。")));
+    // The page's files as they were.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(test::readAll(dir.file(S("data/page_files/") + names[i])), pictures[i]);
+    QStringList there = QDir(dir.file(S("data/page_files"))).entryList(QDir::Files), expected = names;
+    there.sort();
+    expected.sort();
+    EXPECT_EQ(there, expected);
+    EXPECT_EQ(QDir(dir.file(S("data"))).entryList(QDir::Files), QStringList{S("page.htm")});
+    EXPECT_EQ(QFileInfo(dir.file(S("data/page_files/KeyImg.gif"))).lastModified(), before);
+}
+
+// Drawing addresses that once were glued after the server's name ("@host/…", ".host/…") ask no
+// host at all; the end message counts them.
+TEST(SavedPagesDrive, DrawingAddressesLeadingElsewhereAreCountedNotAsked)
+{
+    test::TempDir dir;
+    test::LoopbackServer server, elsewhere;
+    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
+    elsewhere.on("/", {200, test::ClipPng(60, 40), "image/png"});
+    dir.write(S("data/page.htm"),
+              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
+                          morvelRecord(2, S("<img src=\"@elsewhere.example/pat_www/imageget?AA01000002/KeyImg_L.gif\">")),
+                          morvelRecord(3, S("<img src=\".elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif\">"))}));
+    chooseMorvelServer(dir, S("morvel.test"));
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage,
+                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + elsewhere.hostPort(),
+                                         S("host morvel.test.elsewhere.example ") + elsewhere.hostPort()});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+    QList<QByteArray> paths;
+    for (const auto& q : server.requests) paths << q.path;
+    EXPECT_EQ(paths, QList<QByteArray>{"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"});
+    QStringList asked;
+    for (const auto& e : r.log)
+        if (e.contains(S("http"))) asked << e.value(S("url")).toString();
+    EXPECT_EQ(asked, QStringList{S("http://morvel.test/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE")});
+    EXPECT_EQ(r.messages().value(r.messages().size() - 1), S("終了 (QzpWeb3)\n\n★サーバ以外を指す図面アドレス（取得せず）：2件"));
+    EXPECT_EQ(pdfPictureCount(dir.file(S("out.pdf"))), 1);
 }
 
 // A page of neither kind, taken as batch input, is named as a page that cannot be processed.
