@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.ServerAddress2 = QStringLiteral("srv02-long-name.example");
     settings.FigureSize = QStringLiteral("50");
     settings.SourceFolder = fuzz::scratch();
+    settings.PageFile = fuzz::scratch() + QStringLiteral("/page.htm");
     settings.fullPrinter = opt & 4;
     const QStringList lines = SplitPageLines(platform::cp932::decode(in[0]));
     (void)CountMorvelRecords(lines);
@@ -41,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::touch(PrepareAbstractText(r->AbstractText, opt & 8));
         fuzz::touch(StripTitleTags(r->TitleLine));
         fuzz::touch(r->DrawingFile);
-        // A drawing file is a file directly in the source folder, never outside it.
-        if (!r->DrawingFile.isEmpty()) {
+        // A drawing asked of the server is kept directly in the source folder; one of the page's
+        // own lies in the page's folder; neither anywhere outside it.
+        if (!r->DrawingFile.isEmpty() && !r->DrawingFile.startsWith(settings.SourceFolder + QLatin1Char('/')))
+            std::abort();
+        if (r->Drawing == DrawingSource::Server) {
             const QString name = r->DrawingFile.mid(settings.SourceFolder.size() + 1);
             if (!r->DrawingFile.startsWith(settings.SourceFolder + QLatin1Char('/')) || name.contains(QLatin1Char('/'))
                 || name == QLatin1String("..") || name == QLatin1String("."))

@@ -1,6 +1,7 @@
 #include "patentweb/PatentWebLogin.h"
 #include "shared/NumberText.h"
 
+#include "platform/Cp932.h"
 #include "platform/EventLog.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
@@ -9,6 +10,8 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
+
+#include <QRegularExpression>
 
 
 namespace tovrin::patentweb {
@@ -62,6 +65,17 @@ QString LoginUrl(const QString& host, const QString& script, const QString& id, 
            shared::urlPart(id) + QStringLiteral("&password=") + shared::urlPart(password);
 }
 
+QString ServerWords(const QByteArray& reply)
+{
+    QString words = platform::cp932::decode(reply);
+    const qsizetype end = words.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (end >= 0) words.truncate(end);
+    words = words.trimmed();
+    for (QChar& c : words)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
+    return words.size() > kServerWordsMax ? words.left(kServerWordsMax) + QStringLiteral("…") : words;
+}
+
 QString RequestLogin(platform::Http& http, const QString& url, platform::EventLog* log)
 {
     const auto r = http.get(url, kLoginTimeoutMs, kLoginBounds);
@@ -80,7 +94,10 @@ QString RequestLogin(platform::Http& http, const QString& url, platform::EventLo
     } else if (text.trimmed().isEmpty()) {
         why = kEmptyReason;
     } else if (!text.startsWith(kAcceptedPrefix) && !IsRefusal(text) && !text.contains(QLatin1String("ticket"))) {
-        why = kNotUnderstoodReason;
+        // A server that turns the login down in its own words ("NO …") is heard in them.
+        const bool declined = text.startsWith(kDeclinedMark)
+                              && (text.size() == kDeclinedMark.size() || text.at(kDeclinedMark.size()).isSpace());
+        why = declined ? ServerWords(r.body) : kNotUnderstoodReason;
     }
     if (why.isEmpty()) return text;
     if (log) log->write({{QStringLiteral("login-failed"), why}, {QStringLiteral("status"), r.status}});

@@ -42,6 +42,11 @@ inline const QString kTooLargeReason = QStringLiteral("サーバの応答が大�
 inline const QString kRedirectReason = QStringLiteral("別のアドレスへの転送を拒否しました");
 inline const QString kEmptyReason = QStringLiteral("サーバの応答が空です");
 inline const QString kNotUnderstoodReason = QStringLiteral("サーバの応答を理解できません");
+// A reply that begins with the word "NO", other than the refusal, turns the login down in the
+// server's own words: its first line, as a reason (at most this many characters).
+inline const QString kDeclinedMark = QStringLiteral("NO");
+inline constexpr qsizetype kServerWordsMax = 200;
+QString ServerWords(const QByteArray& reply);
 
 bool IsRefusal(const QString& reply);      // holds "NO Invalid "
 bool IsLoginFailure(const QString& reply); // one of the texts above
@@ -73,8 +78,8 @@ inline constexpr int kLoginTimeoutMs = 60000;
 inline constexpr platform::HttpBounds kLoginBounds{64 << 10, true};
 // The reply body as text, or a failure text naming why no reply of a known form came: no reply
 // (or a time-out), a reply cut short or too large, a redirect refused, a status other than 200,
-// an empty reply, or a reply of none of the forms above ("YES ", "NO Invalid ", a ticket). A
-// failure is written to `log` as well.
+// an empty reply, a "NO …" reply in the server's own words, or a reply of none of the forms above
+// ("YES ", "NO Invalid ", a ticket). A failure is written to `log` as well.
 QString RequestLogin(platform::Http& http, const QString& url, platform::EventLog* log = nullptr);
 
 // --- The handshake ---------------------------------------------------------------------------------

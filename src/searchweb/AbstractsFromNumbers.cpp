@@ -224,8 +224,12 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
             question = QStringLiteral("★サーバにログインしていません★\n\n") + number
                        + QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");
         } else if (!reply.ok) {
-            question = QStringLiteral("★サーバに接続できません★\n\n") + number + QStringLiteral("\n")
-                       + shared::httpFailureReason(reply);
+            // A reply that came cut short, too large or redirected away is no failure to connect.
+            using platform::HttpFailure;
+            const bool connected = reply.failure == HttpFailure::Cut || reply.failure == HttpFailure::TooLarge
+                                   || reply.failure == HttpFailure::RedirectRefused;
+            question = (connected ? QStringLiteral("★公報を取得できません★\n\n") : QStringLiteral("★サーバに接続できません★\n\n"))
+                       + number + QStringLiteral("\n") + shared::httpFailureReason(reply);
         } else {
             question = QStringLiteral("★公報を取得できません★\n\n") + number
                        + QStringLiteral("\nサーバの応答：HTTP %1%2").arg(reply.status).arg(

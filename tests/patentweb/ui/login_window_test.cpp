@@ -145,11 +145,11 @@ TEST(PatWebIdPasswd, UntickedKeepsNothingAndClosingEndsTheWait)
     LoginFixture f;
     f.ts.secrets.write(SecretKey(QStringLiteral("u1")), QStringLiteral("kept"));
     f.dir.write(QStringLiteral("patweb.txt"), "u1,\r\n");
-    f.server.on("/cgi-bin/getclip?loginname=u1&password=kept", {200, "NO something"});
+    f.server.on("/cgi-bin/getclip?loginname=u1&password=kept", {200, "NO Account suspended\r\n"});
     QString ticket;
-    // Kept password: logs in alone; a reply of no known form is a failed login.
+    // Kept password: logs in alone; a login the server turns down in its own words fails with them.
     EXPECT_EQ(f.login(ticket), LoginOutcome::Failed);
-    EXPECT_EQ(f.ts.state().PatWebReply, LoginFailureReply(kNotUnderstoodReason));
+    EXPECT_EQ(f.ts.state().PatWebReply, LoginFailureReply(QStringLiteral("NO Account suspended")));
     // After a failure it asks, with the ID filled in, and "O K" unticked forgets the password.
     f.server.on("/cgi-bin/getclip?loginname=u1&password=new", {200, "YES T3"});
     EXPECT_EQ(f.login(ticket, [&] {
@@ -229,6 +229,10 @@ TEST(PatWebIdPasswd, AFailedLoginNamesItsReason)
         {"no reply", {}, true, kNoReplyReason},
         {"redirected", {302, "", "text/html", 0, false, "Location: https://elsewhere.example/login\r\n"}, false, kRedirectReason},
         {"not understood", {200, "<html>Service closed for maintenance</html>"}, false, kNotUnderstoodReason},
+        {"turned down in the server's words", {200, "NO Subscription expired on 2026-11-30\nsee the portal"}, false,
+         QStringLiteral("NO Subscription expired on 2026-11-30")},
+        {"a bare NO", {200, "NO"}, false, QStringLiteral("NO")},
+        {"a word that begins with NO", {200, "NOTICE: maintenance"}, false, kNotUnderstoodReason},
         {"cut", {200, {}, "text/html", 0, false, {}, 0, true, "HTTP/1.1 200 X\r\nContent-Length: 30\r\n\r\nYES T1"}, false, kCutReason},
     };
     for (const auto& c : cases) {

@@ -218,7 +218,8 @@ TEST(QzpWebAb, ARecordPageCutShortIsAskedAgain)
     r.run();
     const QStringList m = r.ts.dialogs.messages();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].contains(QStringLiteral("応答が途中で切れました"))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("★公報を取得できません★\n\n特開平5-123\n応答が途中で切れました"))) << m[0].toStdString();
+    EXPECT_FALSE(m[0].contains(QStringLiteral("サーバに接続できません")));
     EXPECT_EQ(m[1], QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n"));
     const auto text = platform::readTextFile(r.output);
     ASSERT_TRUE(text.has_value());
