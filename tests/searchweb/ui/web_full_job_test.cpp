@@ -231,3 +231,29 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
         }
     EXPECT_EQ(pictures, 2); // one a document
 }
+
+// Without the chosen server's address the full printer too says so before it fetches anything.
+TEST(QzpWeb1, NoServerAddressIsSaidBeforeFetching)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    searchweb::ui::registerWindows(ts.windows);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    s.OutputModeCode = QStringLiteral("41");
+    s.ServerChoice = 2;
+    s.ServerAddress = QStringLiteral("morvel.test");
+    s.FigureSize = QStringLiteral("1");
+    s.InputFileName = dir.write(QStringLiteral("src/page.htm"),
+                                platform::cp932::encode(record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                                                               QStringLiteral("【要約】一。"))));
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ts.windows.load(QStringLiteral("QzpWeb1"));
+    const QStringList m = ts.dialogs.messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("サーバアドレスが設定されていないため，"))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(QStringLiteral("「Kｻｰﾊﾞ」")));
+    EXPECT_EQ(m[1], QStringLiteral("終了 (QzpWeb1)\n\n★取得できなかった図面：1件"));
+    EXPECT_FALSE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001")));
+}
