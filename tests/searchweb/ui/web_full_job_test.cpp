@@ -30,34 +30,45 @@ QString record(const QString& number, const QString& key, const QString& text)
 
 using tovrin::test::WhitePicture;
 
+// A QzpWeb1 job over `page` saved as src/page.htm, drawings asked of morvel.test.
+struct FullJob {
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+    FullJob(const QString& code, const QString& page)
+    {
+        searchweb::ui::registerWindows(ts.windows);
+        ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.OutputModeCode = code;
+        s.ServerAddress = QStringLiteral("morvel.test");
+        s.FigureSize = QStringLiteral("1");
+        s.InputFileName = dir.write(QStringLiteral("src/page.htm"), platform::cp932::encode(page));
+    }
+    void run() { ts.windows.load(QStringLiteral("QzpWeb1")); }
+};
+
 } // namespace
 
 TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
 {
-    test::TestSession ts;
-    test::TempDir dir;
-    test::LoopbackServer server;
-    searchweb::ui::registerWindows(ts.windows);
-    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                                             QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
+                                          + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。")));
+    auto& ts = job.ts;
+    auto& dir = job.dir;
+    auto& server = job.server;
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
     dir.writeLines(QStringLiteral("prog/attach.txt"), {QStringLiteral("社外秘"), QStringLiteral("回覧"), QStringLiteral("検討用")});
     s.AttachFileName = QStringLiteral("attach.txt");
-    s.OutputModeCode = QStringLiteral("41");
-    s.ServerAddress = QStringLiteral("morvel.test");
-    s.FigureSize = QStringLiteral("1");
     s.ClaimScope = 2;
-    s.InputFileName = dir.write(
-        QStringLiteral("src/page.htm"),
-        platform::cp932::encode(record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
-                                       QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
-                                + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。"))));
     server.on("/pat_www/fpic", {200, "ok"});
     server.on("/pat_www/image?AA01000001/000003.gif", {200, WhitePicture(100, 100), "image/png"});
     server.on("/pat_www/image?AA01000001/000004.gif", {200, WhitePicture(100, 100), "image/png"});
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    ts.windows.load(QStringLiteral("QzpWeb1"));
+    job.run();
 
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
@@ -198,27 +209,18 @@ TEST(QzpWeb1, WaitingAnimationFramesShippedAndShown)
 // is; no server is asked.
 TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
 {
-    test::TestSession ts;
-    test::TempDir dir;
-    test::LoopbackServer server;
-    searchweb::ui::registerWindows(ts.windows);
-    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
-    auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
-    s.OutputModeCode = QStringLiteral("42");
-    s.ServerAddress = QStringLiteral("morvel.test");
-    s.FigureSize = QStringLiteral("2");
-    s.ClaimScope = 1;
     QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。"))
                    + record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
     page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
-    s.InputFileName = dir.write(QStringLiteral("src/page.htm"), platform::cp932::encode(page));
+    FullJob job(QStringLiteral("42"), page);
+    auto& ts = job.ts;
+    auto& server = job.server;
+    ts.state().FigureSize = QStringLiteral("2");
     const QByteArray picture = WhitePicture(100, 100);
-    const QString file = dir.write(QStringLiteral("src/page_files/KeyImg.gif"), picture);
+    const QString file = job.dir.write(QStringLiteral("src/page_files/KeyImg.gif"), picture);
     server.on("/", {200, WhitePicture(10, 10), "image/png"});
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    ts.windows.load(QStringLiteral("QzpWeb1"));
+    job.run();
 
     EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
     EXPECT_TRUE(server.requests.isEmpty());
@@ -235,21 +237,13 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
 // Without the chosen server's address the full printer too says so before it fetches anything.
 TEST(QzpWeb1, NoServerAddressIsSaidBeforeFetching)
 {
-    test::TestSession ts;
-    test::TempDir dir;
-    searchweb::ui::registerWindows(ts.windows);
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"), QStringLiteral("【要約】一。")));
+    auto& ts = job.ts;
     auto& s = ts.state();
-    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
-    s.OutputModeCode = QStringLiteral("41");
     s.ServerChoice = 2;
-    s.ServerAddress = QStringLiteral("morvel.test");
-    s.FigureSize = QStringLiteral("1");
-    s.InputFileName = dir.write(QStringLiteral("src/page.htm"),
-                                platform::cp932::encode(record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
-                                                               QStringLiteral("【要約】一。"))));
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
-    ts.windows.load(QStringLiteral("QzpWeb1"));
+    job.run();
+    EXPECT_TRUE(job.server.requests.isEmpty());
     const QStringList m = ts.dialogs.messages();
     ASSERT_EQ(m.size(), 2);
     EXPECT_TRUE(m[0].startsWith(QStringLiteral("サーバアドレスが設定されていないため，"))) << m[0].toStdString();
