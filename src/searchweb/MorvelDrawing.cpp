@@ -9,6 +9,7 @@
 #include "platform/Http.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/MorvelRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +71,7 @@ bool MorvelDrawingFetcher::checkServerLogin()
     }
     if (m_loginPrompts == 1) {
         dialogs.inform(kNotConnectedMessage, title);
-        const auto& st = m_s.state;
-        OpenServerLogin(m_s, FetchAddress(st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress) + QStringLiteral("pat_www/"));
+        OpenServerLogin(m_s, FetchAddress(ChosenServer(m_s.state)) + QStringLiteral("pat_www/"));
     }
     dialogs.inform(kConnectConfirmMessage, title);
     return true;
@@ -102,6 +102,10 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
         }
         picture = QImage();
     }
+    // The last gate before a request: nothing goes to any host but the chosen server.
+    const QString server = ChosenServer(m_s.state);
+    if (!LeadsToServer(url, server) || (!options.firstUrl.isEmpty() && !LeadsToServer(options.firstUrl, server)))
+        return Result::Elsewhere;
     platform::HttpResponse reply;
     while (true) {
         if (onBusy) onBusy(true);

@@ -65,13 +65,14 @@ public:
     std::function<void(bool)> onBusy;
 
     // NoPicture: the server answered with something that is no picture (an error status, a page);
-    // NoReply: no answer (refused, timed out); Unreachable: the login was given up.
-    enum class Result { Loaded, NoPicture, NoReply, Unreachable };
+    // NoReply: no answer (refused, timed out); Unreachable: the login was given up; Elsewhere: an
+    // address that does not lead to the chosen server, not asked.
+    enum class Result { Loaded, NoPicture, NoReply, Unreachable, Elsewhere };
     struct Options {
         QString firstUrl; // requested before each request of `url`; its reply is not used
     };
     // The picture kept as `file` by an earlier job (deleted after loading unless KeepImageFiles
-    // is set), else downloaded from `url`. Only a reply with status 200 that decodes as a picture
+    // is set), else downloaded from `url` when it and `firstUrl` lead to the chosen server. Only a reply with status 200 that decodes as a picture
     // is kept (as `file`, or under a free name beside it when another file holds that name).
     Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
     Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }

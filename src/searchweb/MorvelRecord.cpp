@@ -90,6 +90,7 @@ QString pageFileOf(const QUrl& target, const QString& pageFile)
 } // namespace
 
 QString ChosenServer(const MorvelScanSettings& st) { return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress; }
+QString ChosenServer(const shared::SharedState& s) { return ChosenServer(MorvelScanSettings::from(s, false)); }
 
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server)
 {

@@ -74,6 +74,7 @@ struct PictureAddress {
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server);
 // The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
 QString ChosenServer(const MorvelScanSettings& settings);
+QString ChosenServer(const shared::SharedState& state);
 
 // Cuts the fields of one record (the page text from ">前の抄録" up to its "<HR>"). `kindWord`
 // carries the kind word of ">第…号" designations from record to record.

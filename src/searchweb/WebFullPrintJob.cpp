@@ -307,6 +307,7 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         }
         // A reply that is no picture ends the document's drawings; no reply at all is a failure.
         if (result == MorvelDrawingFetcher::Result::NoReply) ++m_drawingsNotFetched;
+        if (result == MorvelDrawingFetcher::Result::Elsewhere) ++m_drawingsRefused;
         if (result != MorvelDrawingFetcher::Result::Loaded) return true;
         const QSizeF size = m_drawingNo <= 3 ? FitWebDrawing(picture.size(), 100, 80) : FitWebDrawing(picture.size(), 70, 60);
         double w = size.width(), h = size.height();

@@ -346,6 +346,10 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
     const auto result = r.Drawing == DrawingSource::PageFile ? MorvelDrawingFetcher::fromPage(r.DrawingFile, picture)
                                                              : m_fetcher.fetch(r.DrawingUrl, r.DrawingFile, picture);
     if (result == MorvelDrawingFetcher::Result::Unreachable) return false;
+    if (result == MorvelDrawingFetcher::Result::Elsewhere) {
+        ++m_drawingsRefused;
+        return true;
+    }
     if (result != MorvelDrawingFetcher::Result::Loaded) {
         ++m_drawingsNotFetched;
         return true;

@@ -251,3 +251,23 @@ TEST(QzpWeb1, NoServerAddressIsSaidBeforeFetching)
     EXPECT_EQ(m[1], QStringLiteral("終了 (QzpWeb1)\n\n★取得できなかった図面：1件"));
     EXPECT_FALSE(QFile::exists(s.SourceFolder + QStringLiteral("/AA01000001")));
 }
+
+// The drawings' addresses derived from the page's one are asked only when they still lead to the
+// chosen server: a server named "imageget…" would turn the first request's host into "fpic…".
+TEST(QzpWeb1, DerivedAddressesAskOnlyTheChosenServer)
+{
+    test::LoopbackServer elsewhere;
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"), QStringLiteral("【要約】一。")));
+    auto& ts = job.ts;
+    ts.state().ServerAddress = QStringLiteral("imageget.test");
+    ts.state().FigureSize = QStringLiteral("2");
+    ts.http.hostMap().insert(QStringLiteral("imageget.test"), job.server.hostPort());
+    ts.http.hostMap().insert(QStringLiteral("fpic.test"), elsewhere.hostPort());
+    elsewhere.on("/", {200, WhitePicture(10, 10), "image/png"});
+    job.server.on("/", {200, WhitePicture(10, 10), "image/png"});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+    EXPECT_TRUE(job.server.requests.isEmpty());
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
+}
