@@ -111,53 +111,6 @@ TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
     }
 }
 
-// "設定" on a Morvel page saved today: each record printed through QzpWeb3 with its drawing,
-// asked once at the chosen server whatever quotes its address wears; an address that leads
-// elsewhere is not asked for and is counted in the end message.
-TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
-{
-    test::TempDir dir;
-    test::LoopbackServer server;
-    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
-    dir.write(S("data/page.htm"),
-              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
-                          morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),
-                          morvelRecord(3, S("<img alt=\"\" src=\"http://elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif*OFFLINE\">"))}));
-    QStringList settings = shared::settings::defaultLines(QString(), dir.file(S("data")));
-    for (QString& line : settings) {
-        if (line.startsWith(S("サーバ="))) line = S("サーバ=1");
-        if (line.startsWith(S("サーバアドレス１="))) line = S("サーバアドレス１=morvel.test");
-    }
-    dir.writeLines(S("prog/QZsrk.INF"), settings);
-    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"),
-                                        {S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
-                                         S("expect-end")},
-                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + server.hostPort()});
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.caption("KEISIKI.Command4"), S("Morvel/Web"));
-    QList<QByteArray> paths;
-    for (const auto& q : server.requests) paths << q.path;
-    EXPECT_EQ(paths, (QList<QByteArray>{"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE",
-                                        "/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE"}));
-    const QStringList shown = r.messages();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.last().startsWith(S("終了 (QzpWeb3)"))) << shown.last().toStdString();
-    EXPECT_TRUE(shown.last().contains(S("★サーバ以外を指す図面アドレス（取得せず）：1件"))) << shown.last().toStdString();
-    EXPECT_FALSE(shown.last().contains(S("取得できなかった図面")));
-    // Each record printed, each drawing in its record's slot, below the record's number.
-    QList<double> numbers, pictures;
-    for (const auto& op : r.printed) {
-        if (op.value(S("op")).toString() == QLatin1String("picture")) pictures << op.value(S("y")).toDouble();
-        if (op.value(S("text")).toString().contains(S("特開2001-00000"))) numbers << op.value(S("y")).toDouble();
-    }
-    ASSERT_EQ(numbers.size(), 3);
-    ASSERT_EQ(pictures.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_GT(pictures[i], numbers[i]);
-        EXPECT_LT(pictures[i], numbers[i + 1]);
-    }
-}
-
 namespace {
 // The settings file with the first Morvel server chosen at `address`.
 void chooseMorvelServer(const test::TempDir& dir, const QString& address)
@@ -183,6 +136,59 @@ int pdfPictureCount(const QString& pdf)
     return int(lines.size()) - 2; // a head line and a rule
 }
 } // namespace
+
+// "設定" on a Morvel page saved today: each record printed through QzpWeb3 with its drawing,
+// asked once at the chosen server whatever quotes its address wears; an address that leads
+// elsewhere ("@host/…" and ".host/…" once glued after the server's name among them) asks no
+// host at all and is counted in the end message.
+TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
+{
+    test::TempDir dir;
+    test::LoopbackServer server, elsewhere;
+    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
+    elsewhere.on("/", {200, test::ClipPng(60, 40), "image/png"});
+    dir.write(S("data/page.htm"),
+              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
+                          morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),
+                          morvelRecord(3, S("<img alt=\"\" src=\"http://elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif*OFFLINE\">")),
+                          morvelRecord(4, S("<img src=\"@elsewhere.example/pat_www/imageget?AA01000004/KeyImg_L.gif\">")),
+                          morvelRecord(5, S("<img src=\".elsewhere.example/pat_www/imageget?AA01000005/KeyImg_L.gif\">"))}));
+    chooseMorvelServer(dir, S("morvel.test"));
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage,
+                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + elsewhere.hostPort(),
+                                         S("host morvel.test.elsewhere.example ") + elsewhere.hostPort()});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+    QStringList asked;
+    for (const auto& e : r.log)
+        if (e.contains(S("http"))) asked << e.value(S("url")).toString();
+    EXPECT_EQ(asked, (QStringList{S("http://morvel.test/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"),
+                                  S("http://morvel.test/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE")}));
+    EXPECT_EQ(pdfPictureCount(dir.file(S("out.pdf"))), 2);
+    EXPECT_EQ(r.caption("KEISIKI.Command4"), S("Morvel/Web"));
+    QList<QByteArray> paths;
+    for (const auto& q : server.requests) paths << q.path;
+    EXPECT_EQ(paths, (QList<QByteArray>{"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE",
+                                        "/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE"}));
+    const QStringList shown = r.messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(S("終了 (QzpWeb3)"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(S("★サーバ以外を指す図面アドレス（取得せず）：3件"))) << shown.last().toStdString();
+    EXPECT_FALSE(shown.last().contains(S("取得できなかった図面")));
+    // Each record printed, each drawing in its record's slot, below the record's number.
+    QList<double> numbers, pictures;
+    for (const auto& op : r.printed) {
+        if (op.value(S("op")).toString() == QLatin1String("picture")) pictures << op.value(S("y")).toDouble();
+        if (op.value(S("text")).toString().contains(S("特開2001-00000"))) numbers << op.value(S("y")).toDouble();
+    }
+    ASSERT_EQ(numbers.size(), 5);
+    ASSERT_EQ(pictures.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(pictures[i], numbers[i]);
+        EXPECT_LT(pictures[i], numbers[i + 1]);
+    }
+}
+
 
 // A Morvel page saved complete by a browser: its drawings in the "…_files" folder beside it,
 // addressed relatively. Each record prints its own drawing in its square; the files are read
@@ -233,33 +239,24 @@ TEST(SavedPagesDrive, AMorvelPageSavedCompletePrintsTheDrawingsBesideIt)
     EXPECT_EQ(QFileInfo(dir.file(S("data/page_files/KeyImg.gif"))).lastModified(), before);
 }
 
-// Drawing addresses that once were glued after the server's name ("@host/…", ".host/…") ask no
-// host at all; the end message counts them.
-TEST(SavedPagesDrive, DrawingAddressesLeadingElsewhereAreCountedNotAsked)
+// With the chosen server's address empty, the job says so before fetching and asks nothing.
+TEST(SavedPagesDrive, AMissingServerAddressIsSaidBeforeFetching)
 {
     test::TempDir dir;
-    test::LoopbackServer server, elsewhere;
-    server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
-    elsewhere.on("/", {200, test::ClipPng(60, 40), "image/png"});
-    dir.write(S("data/page.htm"),
-              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
-                          morvelRecord(2, S("<img src=\"@elsewhere.example/pat_www/imageget?AA01000002/KeyImg_L.gif\">")),
-                          morvelRecord(3, S("<img src=\".elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif\">"))}));
-    chooseMorvelServer(dir, S("morvel.test"));
-    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage,
-                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + elsewhere.hostPort(),
-                                         S("host morvel.test.elsewhere.example ") + elsewhere.hostPort()});
+    dir.write(S("data/page.htm"), morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">"))}));
+    chooseMorvelServer(dir, QString());
+    QStringList job = kPrintThreeAPage;
+    job.insert(job.size() - 2, S("answer OK"));
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), job);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(elsewhere.requests.isEmpty());
-    QList<QByteArray> paths;
-    for (const auto& q : server.requests) paths << q.path;
-    EXPECT_EQ(paths, QList<QByteArray>{"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"});
     QStringList asked;
     for (const auto& e : r.log)
         if (e.contains(S("http"))) asked << e.value(S("url")).toString();
-    EXPECT_EQ(asked, QStringList{S("http://morvel.test/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE")});
-    EXPECT_EQ(r.messages().value(r.messages().size() - 1), S("終了 (QzpWeb3)\n\n★サーバ以外を指す図面アドレス（取得せず）：2件"));
-    EXPECT_EQ(pdfPictureCount(dir.file(S("out.pdf"))), 1);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(S(" ")).toStdString();
+    const QStringList shown = r.messages();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[1].startsWith(S("サーバアドレスが設定されていないため，図面をサーバから取得しません。"))) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], S("終了 (QzpWeb3)\n\n★取得できなかった図面：1件"));
 }
 
 // A page of neither kind, taken as batch input, is named as a page that cannot be processed.
