@@ -279,10 +279,10 @@ void RunnerJob::endWithMessage(const QString& message, bool keepSortFile)
     EndJob(m_s, spec);
 }
 
-void RunnerJob::abortClicked()
+bool RunnerJob::abortClicked()
 {
-    if (ended()) return;
-    ConfirmAbort(m_s, {kRunnerWindow, kStartWindow}, [this] { dropOutput(); });
+    if (ended()) return true;
+    return ConfirmAbort(m_s, {kRunnerWindow, kStartWindow}, [this] { dropOutput(); });
 }
 
 } // namespace tovrin::jobrunner

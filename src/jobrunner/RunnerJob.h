@@ -38,8 +38,9 @@ public:
     ~RunnerJob();
     // The whole job, from the window's load event.
     void run();
-    // The "中止" button: on Yes the output in progress is dropped and the program ends.
-    void abortClicked();
+    // The "中止" button (and the window's close box): on Yes the output in progress is dropped
+    // and the program ends. True when the program has ended (Yes, or ended before).
+    bool abortClicked();
 
     // The path the run took, as shown after "終了 (QZAB2-2) ERC=".
     const QString& endCode() const { return m_endCode; }

@@ -21,6 +21,7 @@ const QString kEndCaption = QStringLiteral("終了確認");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kStartWindow = QStringLiteral("FileSel");
+constexpr int kFrameTop = 2232; // twips: the progress frame's place unless the text reaches it
 
 using shared::ui::windowFont;
 
@@ -44,7 +45,7 @@ QZAB2::QZAB2(Session& session, OutputFactory makeOutput)
 
     m_frame = make<DropClockFrame>(QStringLiteral("Frame1"), session.io.clock, [this](const QString& t) { writeLine(t); });
     m_frame->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(m_frame, 2556, 2232, 4392, 2112);
+    placeTwips(m_frame, 2556, kFrameTop, 4392, 2112);
     m_frame->setAutoFillBackground(true);
     QPalette green = m_frame->palette();
     green.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
@@ -84,10 +85,29 @@ QZAB2::~QZAB2() = default;
 const QStringList& QZAB2::printedLines() const { return m_surface->lines(); }
 QStringList QZAB2::progressLines() const { return m_progress->lines(); }
 
-void QZAB2::load() { m_job.run(); }
+void QZAB2::load()
+{
+    m_running = true;
+    m_job.run();
+    m_running = false;
+}
+
+bool QZAB2::queryUnload(bool byUser)
+{
+    // No goes on with the job; Yes drops the output in progress and ends the program, and the
+    // job loop returns at its next look at the end.
+    if (byUser && m_running && !m_job.abortClicked()) return false;
+    return !m_running;
+}
 
 void QZAB2::clearSurface() { m_surface->clear(); }
-void QZAB2::writeLine(const QString& text) { m_surface->print(text); }
+void QZAB2::writeLine(const QString& text)
+{
+    m_surface->print(text);
+    if (m_frame->isVisible()) keepFrameBelowText();
+}
+
+void QZAB2::keepFrameBelowText() { KeepFrameBelowText(*this, *m_surface, *m_frame, shared::ui::twips(kFrameTop)); }
 
 void QZAB2::showProgress(const QString& text)
 {
@@ -96,7 +116,11 @@ void QZAB2::showProgress(const QString& text)
     m_progress->print(text);
 }
 
-void QZAB2::setFrameVisible(bool visible) { m_frame->setVisible(visible); }
+void QZAB2::setFrameVisible(bool visible)
+{
+    if (visible) keepFrameBelowText();
+    m_frame->setVisible(visible);
+}
 void QZAB2::setAbortVisible(bool visible) { m_abort->setVisible(visible); }
 
 void QZAB2::showEndButton(const QString& caption)

@@ -22,6 +22,9 @@ public:
     explicit QZAB2(Session& session, OutputFactory makeOutput = makeRunnerOutput);
     ~QZAB2() override;
     void load() override;
+    // The close box while the job runs asks as "中止" does; the window stays until the job has
+    // seen the end.
+    bool queryUnload(bool byUser) override;
 
     // The path the run took, as shown after "終了 (QZAB2-2) ERC=".
     const QString& endCode() const { return m_job.endCode(); }
@@ -43,6 +46,8 @@ public:
 private:
     void abortClicked();
     void endButtonClicked();
+    // The progress frame below the printed summary and clock lines.
+    void keepFrameBelowText();
 
     PrintSurface* m_surface = nullptr;
     DropClockFrame* m_frame = nullptr;
@@ -50,6 +55,7 @@ private:
     QPushButton* m_abort = nullptr;
     QPushButton* m_endButton = nullptr;
     RunnerJob m_job;
+    bool m_running = false;
 };
 
 } // namespace tovrin::jobrunner::ui

@@ -4,6 +4,7 @@
 #include "jobrunner/ui/DropClockFrame.h"
 #include "platform/Dialogs.h"
 #include "platform/FontMap.h"
+#include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -101,11 +102,21 @@ void QZUS2::load()
 bool QZUS2::queryUnload(bool byUser)
 {
     (void)byUser;
-    // The close box ends the program at once; during the job the window stays until its loop
-    // has seen the end.
+    // The close box ends the program at once, dropping the pages of a job under way; during the
+    // job the window stays until its loop has seen the end.
     auto& end = session().io.programEnd;
-    if (!end.ended()) end.end(kUsJobWindow);
+    if (!end.ended()) {
+        if (m_running) dropPrint();
+        end.end(kUsJobWindow);
+    }
     return !m_running;
+}
+
+void QZUS2::dropPrint()
+{
+    // Nothing of a stopped job comes out: the program's end would otherwise finish the print job.
+    auto& printer = session().io.printer;
+    if (printer.inDocument()) printer.abort();
 }
 
 void QZUS2::unloaded()
@@ -143,8 +154,8 @@ void QZUS2::beep() { QApplication::beep(); }
 
 void QZUS2::abortClicked()
 {
-    // The job loop sees the end after its event pump and drops the output in progress.
-    ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")});
+    // The job loop sees the end after its event pump and drops what else it had under way.
+    ConfirmAbort(session(), {QStringLiteral("QZAB2"), formName(), QStringLiteral("FileSel")}, [this] { dropPrint(); });
 }
 
 void QZUS2::endClicked()

@@ -36,6 +36,8 @@ public:
 
 private:
     void abortClicked();
+    // Drops the print job under way, so that a stopped job leaves no pages.
+    void dropPrint();
     void keepFrameBelowText();
     void endClicked();
 

@@ -60,3 +60,61 @@ TEST(AbortDrive, AbortPressedWhileTheJobRuns)
     EXPECT_TRUE(QDir(data).entryList(QDir::Files).isEmpty()); // no list, no temporary file
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("prog/sortdt.txt"))));
 }
+
+// The runner window's close box in the middle of a printed job (three a page, five documents,
+// closed at the fourth, so one page is done): it asks as "中止" does. Yes drops every page, so no
+// PDF is written, and the program ends without the job's end; No goes on to the whole print.
+TEST(AbortDrive, CloseBoxOfTheRunnerAsksAndYesLeavesNoPdf)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        test::TempDir dir;
+        std::vector<test::DocFolderBuilder> docs;
+        for (int i = 1; i <= 5; ++i)
+            docs.push_back(test::DocFolderBuilder(QStringLiteral("%1").arg(20010000 + i, 10, 10, QLatin1Char('0')))
+                               .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0')))
+                               .title(QStringLiteral("架空の装置%1").arg(i))
+                               .abstract({QStringLiteral("【課題】架空の課題。")}));
+        const QString data = dir.file(QStringLiteral("data"));
+        test::writeBatch(data + QStringLiteral("/batch"), docs);
+        QStringList script = {
+            QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+            QStringLiteral("data-root ") + dir.file(QStringLiteral("home")),
+            QStringLiteral("today 2026-01-05"),
+            QStringLiteral("open FileSel"),
+            QStringLiteral("set FileSel.Dir1 ") + data + QStringLiteral("/batch"),
+            QStringLiteral("click FileSel.Command1"),
+            QStringLiteral("click KEISIKI.Option1"),  // ３件/頁
+            QStringLiteral("click KEISIKI.Option11"), // without drawings: code "1"
+            QStringLiteral("on-text QZAB2.Picture3 \" 4 / 5\" close QZAB2"),
+            QStringLiteral("answer text:Y"), // the count is right
+            yes ? QStringLiteral("answer Yes") : QStringLiteral("answer No"), // 中止しますか？
+        };
+        if (!yes) script << QStringLiteral("answer OK"); // the end message
+        script << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(QStringLiteral("log.jsonl"));
+        options.pdfPath = dir.file(QStringLiteral("out.pdf"));
+        {
+            drive::ScriptRunner runner(options);
+            ASSERT_TRUE(runner.run(script, QStringLiteral("close"))) << runner.error().toStdString();
+        }
+        QStringList prompts;
+        QString end;
+        for (const auto& e : test::logEntries(options.logPath)) {
+            if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+            if (e.contains(QStringLiteral("end"))) end = e.value(QStringLiteral("end")).toString();
+        }
+        ASSERT_GE(prompts.size(), 2);
+        EXPECT_EQ(prompts.at(1), QStringLiteral("中止しますか？"));
+        if (yes) {
+            EXPECT_EQ(prompts.size(), 2); // no end message
+            EXPECT_EQ(end, QStringLiteral("中止しますか？"));
+            EXPECT_FALSE(QFile::exists(options.pdfPath));
+        } else {
+            EXPECT_EQ(end, QStringLiteral("終了 (QZAB2-2) ERC=910"));
+            const QString text = test::pdfText(options.pdfPath);
+            for (int i = 1; i <= 5; ++i) EXPECT_TRUE(text.contains(QStringLiteral("架空の装置%1").arg(i))) << i;
+        }
+    }
+}

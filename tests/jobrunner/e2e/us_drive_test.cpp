@@ -127,3 +127,49 @@ TEST(UsDrive, CompactListStaysOnThePaper)
     EXPECT_TRUE(words.contains(abstract)) << words.toStdString();
     if (qEnvironmentVariableIsSet("US_PDF")) QFile::copy(options.pdfPath, qEnvironmentVariable("US_PDF"));
 }
+
+// Six US documents printed three a page, stopped at the fifth, when the first page is done: "中止"
+// answered Yes, or the close box, ends the program without the end message and drops every page,
+// so no PDF is written, as the runner and the batch printers do.
+TEST(UsDrive, StoppedPrintLeavesNoPdf)
+{
+    const struct {
+        const char* press;
+        bool asks;
+    } cases[] = {{"click QZUS2.Command1", true}, {"close QZUS2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        test::TempDir dir;
+        std::vector<test::DocFolderBuilder> builders;
+        for (int round = 0; round < 2; ++round)
+            for (auto d : threeDocs()) {
+                if (round == 1) d.folder.replace(S("US0512"), S("US0513"));
+                builders.push_back(usFolder(d));
+            }
+        const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
+        QStringList script = {
+            S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
+            S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
+            S("state InputKind 2"),                     S("state OutputModeCode 12"),
+            S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
+            S("state ItemCount 6"),
+        };
+        for (int i = 0; i < 6; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+        script << S("on-text QZUS2.Picture3 \" 5 / 6\" ") + S(c.press) << S("answer text:Y");
+        if (c.asks) script << S("answer Yes");
+        script << S("open QZAB2") << S("expect-end");
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(S("log.jsonl"));
+        options.pdfPath = dir.file(S("us.pdf"));
+        {
+            drive::ScriptRunner runner(options);
+            ASSERT_TRUE(runner.run(script, S("us"))) << runner.error().toStdString();
+        }
+        QStringList prompts;
+        for (const auto& e : logEntries(options.logPath))
+            if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
+        for (const auto& p : prompts) EXPECT_FALSE(p.contains(S("終了"))) << p.toStdString();
+        EXPECT_EQ(prompts.last(), c.asks ? S("中止しますか？") : S("件数は妥当ですか？\n\n処理を実行して良いですか？"));
+        EXPECT_FALSE(QFile::exists(options.pdfPath));
+    }
+}

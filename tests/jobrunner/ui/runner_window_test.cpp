@@ -4,6 +4,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
 #include "jobrunner/ui/DropClockFrame.h"
+#include "jobrunner/ui/JobWindowParts.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -256,4 +257,32 @@ TEST(RunnerJob, TimeOnDrop)
     ASSERT_TRUE(frame);
     frame->showTimeOnDrop();
     EXPECT_EQ(f.runner()->printedLines().last(), QStringLiteral("14:05:09"));
+}
+
+// While the runner's own output runs, the progress frame lies below every line of the summary
+// (down to "出力順序=…"), inside the window.
+TEST(RunnerJob, ProgressFrameCoversNoPrintedLine)
+{
+    test::RunnerFixture f;
+    f.batch(test::RunnerFixture::numbered(2));
+    f.ts.state().OutputModeCode = QStringLiteral("1");
+    f.ts.state().HeaderText = s(u"知的財産部　特許調査グループ");
+    f.ts.state().OutputOrderText = s(u"出願人順（同一出願人内は番号の新しい順）");
+    bool checked = false;
+    f.output.onBegin = [&] {
+        auto* w = f.runner();
+        auto* frame = w->findChild<QWidget*>(QStringLiteral("Frame1"));
+        auto* surface = w->findChild<jobrunner::ui::PrintSurface*>(QStringLiteral("Surface"));
+        ASSERT_TRUE(frame && surface);
+        ASSERT_TRUE(frame->isVisible());
+        checked = true;
+        EXPECT_EQ(surface->lines().last(), s(u"出力順序=出願人順（同一出願人内は番号の新しい順）"));
+        EXPECT_GE(frame->y(), surface->mapTo(w, QPoint(0, surface->textBottom())).y());
+        EXPECT_LE(frame->geometry().bottom(), w->height());
+        if (qEnvironmentVariableIsSet("TOVRIN_GRAB_DIR"))
+            w->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QStringLiteral("/QZAB2-run.png"));
+    };
+    f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    f.run();
+    EXPECT_TRUE(checked);
 }
