@@ -340,6 +340,9 @@ void KEISIKI::wireRules()
     connect(Text6, &OptionTextBox::clicked, this, [this] { attachmentClicked(); });
     connect(Text6, &OptionTextBox::doubleClicked, this, [this] { attachmentPreview(); });
     connect(File1, &AttachFileList::fileClicked, this, [this](const QString& name) { attachmentChosen(name); });
+    // The selection chooses as a click does; the list stays while the keys move it, and Enter
+    // then stores the file chosen.
+    connect(File1, &AttachFileList::fileSelected, this, [this](const QString& name) { attachmentChosen(name, false); });
     connect(Text12, &OptionTextBox::clicked, this, [this] { wordVersionClicked(); });
     connect(Command1, &QPushButton::clicked, this, [this] { store(); });
     connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
@@ -753,10 +756,10 @@ void KEISIKI::attachmentClicked()
     File1->setEnabled(true);
 }
 
-void KEISIKI::attachmentChosen(const QString& name)
+void KEISIKI::attachmentChosen(const QString& name, bool closeList)
 {
     Text6->setText(QFileInfo(name).fileName());
-    File1->hide();
+    if (closeList) File1->hide();
 }
 
 void KEISIKI::attachmentPreview()

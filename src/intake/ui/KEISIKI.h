@@ -97,7 +97,8 @@ private:
     void ruleDisplayContent();   // Option6, Option29
     void showHelpBox(QWidget* source);
     void attachmentClicked();    // Text6 click
-    void attachmentChosen(const QString& name);
+    // A file of the attachment list chosen; a click also closes the list.
+    void attachmentChosen(const QString& name, bool closeList = true);
     void attachmentPreview();    // Text6 double click
     void wordVersionClicked();   // Text12 click
 

@@ -41,6 +41,10 @@ void OptionTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 AttachFileList::AttachFileList(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = selectedItems();
+        if (!selected.isEmpty()) emit fileSelected(selected.first()->text());
+    });
 }
 
 void AttachFileList::setFolder(const QString& folder, const QString& pattern)

@@ -24,7 +24,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-// A file list: the files of a folder that match a pattern, without regard to case.
+// A file list: the files of a folder that match a pattern, without regard to case. A click
+// and a selection moved by the keyboard both say which file is selected.
 class AttachFileList : public QListWidget, public shared::ui::ScriptControl {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
 
 signals:
     void fileClicked(const QString& name);
+    // A file was selected, by a click or by the keyboard.
+    void fileSelected(const QString& name);
 
 private:
     QString m_folder;

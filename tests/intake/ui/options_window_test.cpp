@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -701,4 +703,33 @@ TEST_F(OptionsWindow, LongCaptionsAreShownWhole)
     ASSERT_EQ(text13->text(), S("　　　イメージ出力用CGIサーバ"));
     EXPECT_LT(text13->fontMetrics().horizontalAdvance(text13->text()) + 4, text13->width());
     EXPECT_LE(text13->geometry().right(), c("Check2")->geometry().left());
+}
+
+// The attachment list by keyboard: each arrow key chooses the file it selects, as a click does,
+// the list staying open; Enter then stores the file chosen.
+TEST_F(OptionsWindow, AttachmentChosenByTheKeys)
+{
+    chooseBatchFolder();
+    for (const char* name : {"prog/S添付なし.txt", "prog/s回覧.TXT", "prog/s配布.txt"})
+        dir.writeLines(QString::fromUtf8(name), {S("x")});
+    open();
+    click("Option3"); // enables the attachment group
+    dynamic_cast<shared::ui::ScriptControl*>(c("Text6"))->scriptClick(S("click"));
+    auto* list = c<QListWidget>("File1");
+    ASSERT_TRUE(shown("File1"));
+    auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    list->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        key(list, Qt::Key_Down);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(c<QLineEdit>("Text6")->text(), list->currentItem()->text());
+        EXPECT_TRUE(shown("File1"));
+    }
+    EXPECT_EQ(c<QLineEdit>("Text6")->text(), S("s配布.txt")); // the last of the list
+    grab("keisiki-attach-keys.png");
+    key(list, Qt::Key_Return);
+    EXPECT_EQ(t.state().AttachFileName, S("s配布.txt"));
 }
