@@ -49,8 +49,9 @@ const std::vector<OutputRoute>& OutputRoutes()
         // Saved Morvel web pages: QzpWeb3 does every code QzpWeb1 does not.
         row(kMorvelWebInput, codes({"41", "42"}), W::Always, S::First, QStringLiteral("QzpWeb1"), O::Show, A::Next),
         row(kMorvelWebInput, {}, W::Always, S::First, QStringLiteral("QzpWeb3"), O::Show, A::End, kEndMorvelWeb),
-        // US batch data: the US job window's codes.
-        row(kUsBatchInput, codes({"3", "5", "6", "7", "8", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
+        // US batch data: the US job window's codes; its HTML list is the row list, never a title table.
+        row(kUsBatchInput, codes({"3", "5", "6", "7", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
+        row(kUsBatchInput, codes({"8"}), W::NoTitleTable, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
         row(kUsBatchInput, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput, R::None, true),
         // Batch data: the hand-overs that need no sort …
         row(kBatchInput, {}, W::WordDataReopened, S::First, QStringLiteral("QzpWebWDbun"), O::Show, A::HandOver),
@@ -85,6 +86,9 @@ bool OutputRoute::takes(const shared::SharedState& s) const
         break;
     case RouteWhen::FilesPerPatent:
         if (s.KobFileInput != 1 || s.FileCount <= 0) return false;
+        break;
+    case RouteWhen::NoTitleTable:
+        if (s.ListFileKind == 2 || s.ListFileKind == 3) return false;
         break;
     }
     return codes.isEmpty() || codes.contains(RouteCode(s));

@@ -35,6 +35,7 @@ enum class RouteWhen {
     ProcessedInput,   // ProcessedInputFlag = 1
     WordDataReopened, // ReopenWordData = 1
     FilesPerPatent,   // KobFileInput = 1 and FileCount > 0
+    NoTitleTable,     // ListFileKind neither 2 nor 3 (the HTML list's "題名", "題名,分野")
 };
 
 // Batch data only: what is done before the row's test. Rows come in this order.

@@ -1,4 +1,5 @@
 #include "intake/InputClassifier.h"
+#include "intake/OptionsStore.h"
 #include "intake/OutputMode.h"
 #include "jobrunner/OutputRoute.h"
 #include "shared/SharedState.h"
@@ -74,5 +75,34 @@ TEST(OutputRoutes, RunnerOutputsByCode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(jobrunner::RunnerOutputFor(QString::fromLatin1(c.code)), c.kind);
+    }
+}
+
+// "ﾌｧｲﾙ作成" by list kind: batch data writes every kind; US batch data writes the Word, text and
+// row lists and its HTML row list, never the title tables ("題名", "題名,分野"), so those are
+// said before anything is stored and, set by other means, end the runner's dispatch.
+TEST(OutputRoutes, FileKindsTheUsJobWrites)
+{
+    shared::SharedState st;
+    const struct {
+        const char* list;
+        bool us;
+    } cases[] = {{"1", true}, {"2", true}, {"3", true}, {"4", true}, {"5", false}, {"6", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        intake::OptionChoices choices;
+        choices.kind = QStringLiteral("6");
+        choices.listKind = QString::fromLatin1(c.list);
+        for (int inputKind : {intake::kBatchInput, intake::kUsBatchInput}) {
+            st.InputKind = inputKind;
+            st.ListFileKind = 0;
+            EXPECT_EQ(intake::choicesReachAJob(st, choices), inputKind == intake::kBatchInput || c.us) << inputKind;
+        }
+        shared::SharedState stored = st;
+        intake::storeOptions(stored, choices);
+        const OutputRoute* r = jobrunner::FirstRouteFor(stored);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->window == QLatin1String("QZUS2"), c.us);
+        EXPECT_EQ(r->unknownCode, !c.us);
     }
 }

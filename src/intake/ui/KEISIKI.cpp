@@ -85,6 +85,10 @@ const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込�
 const QString kTranslatedTitleMark = QStringLiteral("TI：");
 const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
                                                 "「３件/頁」，「６件/頁」（図無し）または「ﾌｧｲﾙ作成」を選んでください。");
+// "ﾌｧｲﾙ作成" chosen: the list kinds the US job window writes.
+const QString kUsListRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
+                                              "「ファイルの内容」は「分野,要約,手段(図あり)」，「分野,要約,手段(図なし)」"
+                                              "または「分野リスト」から選んでください。");
 const QString kSettingsNotWritten = QStringLiteral("設定ファイル QZsrk.INF に書き込めませんでした。\n");
 
 const QColor kGrey(192, 192, 192);
@@ -640,6 +644,8 @@ void KEISIKI::ruleFileCreation()
         enable({Option18, Text11}, true);
         if (Option18->isChecked()) Text12->show();
         enable({Option19, Text9, Option20, Text7, Option21, Option37, Option38, Check1, Check2}, true);
+        // The US job window writes its HTML list as rows: the title tables are not offered.
+        if (inputKind() == kUsBatchInput) enable({Option37, Option38}, false);
         Text13->setEnabled(true);
         Text13->setFrame(true);
         Text13->setText(s.ServerAddress);
@@ -922,8 +928,8 @@ void KEISIKI::setupMorvelWeb()
 
 void KEISIKI::setupUsBatch()
 {
-    // The US job window prints three a page and the compact list, and writes the list files:
-    // the kinds that lead elsewhere are not offered.
+    // The US job window prints three a page and the compact list, and writes the list files
+    // (ruleFileCreation offers its list kinds): the kinds that lead elsewhere are not offered.
     enable({Option2, Option3, Option4, Option28, Option7}, false);
 }
 
@@ -1204,7 +1210,8 @@ void KEISIKI::store()
     auto& s = session().state;
     if (s.InputKind == kUsBatchInput && !choicesReachAJob(s, choices())) {
         // Said before anything is stored: the user chooses again.
-        session().io.dialogs.inform(kUsFormatRefused, s.ProductTitle, platform::Icon::Exclamation);
+        session().io.dialogs.inform(Option5->isChecked() ? kUsListRefused : kUsFormatRefused, s.ProductTitle,
+                                    platform::Icon::Exclamation);
         return;
     }
     m_stored = true;

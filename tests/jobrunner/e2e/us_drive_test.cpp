@@ -1,6 +1,7 @@
 #include "../us_fixture.h"
 
 #include "ScriptRunner.h"
+#include "shared/SettingsFile.h"
 #include "support/TempDir.h"
 
 #include <QJsonDocument>
@@ -172,4 +173,72 @@ TEST(UsDrive, StoppedPrintLeavesNoPdf)
         EXPECT_EQ(prompts.last(), c.asks ? S("中止しますか？") : S("件数は妥当ですか？\n\n処理を実行して良いですか？"));
         EXPECT_FALSE(QFile::exists(options.pdfPath));
     }
+}
+
+// "ﾌｧｲﾙ作成" on US data through the start and options windows, with "題名" stored from an earlier
+// run: "題名" and "題名,分野" are not offered, and the stored one is said at "設定" before anything
+// is stored; "分野リスト" (HTML) then goes to the US job window, which writes its HTML row list.
+TEST(UsDrive, TitleTablesAreNotOfferedForUsData)
+{
+    test::TempDir dir;
+    std::vector<test::DocFolderBuilder> builders;
+    // Folders named by digits only, which the start window's batch-folder test takes.
+    for (auto d : threeDocs()) {
+        d.folder.replace(0, 2, S("00"));
+        builders.push_back(usFolder(d));
+    }
+    test::writeBatch(dir.file(S("data/usbatch")), builders);
+    QStringList settings = shared::settings::defaultLines(QString(), dir.file(S("data")));
+    for (QString& line : settings) {
+        if (line.startsWith(S("種類="))) line = S("種類=6");
+        if (line.startsWith(S("リストファイル="))) line = S("リストファイル=5");
+    }
+    dir.writeLines(S("prog/QZsrk.INF"), settings);
+    const QStringList script = {
+        S("program-folder ") + dir.file(S("prog")),
+        S("data-root ") + dir.file(S("home")),
+        S("today 2026-01-05"),
+        S("open FileSel"),
+        S("set FileSel.Dir1 ") + dir.file(S("data/usbatch")),
+        S("click FileSel.Command1"),
+        S("click KEISIKI.Option5"), // ﾌｧｲﾙ作成
+        S("dump KEISIKI.Option37"),
+        S("dump KEISIKI.Option38"),
+        S("dump KEISIKI.Option21"),
+        S("answer OK"), // the list kind refused
+        S("click KEISIKI.Command1"),
+        S("click KEISIKI.Option21"), // 分野リスト (HTML)
+        S("answer OK"),     // the list file's name
+        S("answer text:Y"), // the count is right
+        S("answer OK"),     // 終了 (QZUS2)
+        S("click KEISIKI.Command1"),
+        S("expect-end"),
+    };
+    drive::ScriptRunner::Options options;
+    options.logPath = dir.file(S("log.jsonl"));
+    options.statePath = dir.file(S("state.json"));
+    {
+        drive::ScriptRunner runner(options);
+        ASSERT_TRUE(runner.run(script, S("us-lists"))) << runner.error().toStdString();
+    }
+    QStringList prompts;
+    QMap<QString, QJsonObject> dumps;
+    for (const auto& e : logEntries(options.logPath)) {
+        if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
+        if (e.contains(S("control"))) dumps[e.value(S("control")).toString()] = e;
+    }
+    EXPECT_FALSE(dumps[S("KEISIKI.Option37")].value(S("enabled")).toBool());
+    EXPECT_FALSE(dumps[S("KEISIKI.Option38")].value(S("enabled")).toBool());
+    EXPECT_TRUE(dumps[S("KEISIKI.Option21")].value(S("enabled")).toBool());
+    ASSERT_EQ(prompts.size(), 4);
+    EXPECT_TRUE(prompts[0].startsWith(S("US特許のデータでは，この形式は処理できません。"))) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].contains(S("「分野リスト」"))) << prompts[0].toStdString();
+    EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
+    const QJsonObject state = QJsonDocument::fromJson(test::readAll(options.statePath)).object();
+    EXPECT_EQ(state.value(S("OutputModeCode")).toString(), S("8"));
+    const QString list = dir.file(S("data/") + state.value(S("OutputFileName")).toString());
+    const QString html = QString::fromUtf8(test::readAll(list)); // the HTML head and links are ASCII
+    EXPECT_TRUE(html.startsWith(S("<HTML>"))) << list.toStdString();
+    EXPECT_TRUE(html.contains(S("5,123,456"))) << html.toStdString();
+    EXPECT_TRUE(test::readLines(dir.file(S("prog/QZsrk.INF"))).contains(S("リストファイル=4")));
 }
