@@ -28,21 +28,24 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
     return lo;
 }
 
-PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right, int maxLines)
+PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right, int maxLines,
+                              const QString& tail)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
     const double step = p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); // the type size
     const double room = (right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth()) - x;
     const QString cut = QStringLiteral("+");
-    QString rest = text;
+    QString rest = text + tail;
     PrintedLines out{0, y, step};
     for (;;) {
         qsizetype n = fittingLength(rest, room, width, false);
         const bool last = maxLines > 0 && out.lines + 1 >= maxLines && n < rest.size();
-        // The last line a head may take keeps room for its cut mark.
-        if (last) n = fittingLength(rest, room - p.textWidth(cut), width, false);
+        // The last line a head may take keeps room for its cut mark and for the tail, when no
+        // line before has begun it.
+        const QString end = last ? cut + (rest.size() >= tail.size() ? tail : QString()) : QString();
+        if (last) n = fittingLength(rest.left(rest.size() - (end.size() - cut.size())), room - p.textWidth(end), width, false);
         p.moveTo(x, y);
-        p.print(last ? rest.left(n) + cut : rest.left(n));
+        p.print(rest.left(n) + end);
         rest = last ? QString() : rest.mid(n);
         y += step;
         out.lines += 1;

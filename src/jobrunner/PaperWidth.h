@@ -27,7 +27,8 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
 // mm; 0: the printable width) the text goes on at x one type size lower (the lines close up, as a
 // page head has no room to spare), so every character is on the paper and clear of what stands
 // beside the head. A head takes at most `maxLines` lines (0: as many as it needs); the last one of
-// a longer head is cut and ends in "+", as text cut to its room is marked.
+// a longer head is cut and ends in "+", as text cut to its room is marked. `tail` follows the text
+// and stays whole after the cut mark (a page number that ends the head).
 struct PrintedLines {
     int lines = 1;
     double foot = 0; // the foot of the last line's type (y units)
@@ -36,7 +37,7 @@ struct PrintedLines {
     double below() const { return lines > 1 ? (lines - 1) * step : 0; }
 };
 PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right = 0,
-                              int maxLines = 0);
+                              int maxLines = 0, const QString& tail = {});
 // The lines of a list of `lineHeight` steps that a head `below` lower than one line takes from its
 // page (PrintedLines::below()): the list starts that many whole lines lower.
 inline int listLinesUnderHead(double below, double lineHeight) { return int(std::ceil(below / lineHeight)); }

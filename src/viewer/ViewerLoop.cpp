@@ -2,6 +2,7 @@
 
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -408,18 +409,22 @@ void ViewerLoop::printNumberList()
     auto& pr = m_session.io.printer;
     pr.setFontName(QStringLiteral("標準 明朝"));
     pr.setFont({kMincho, 10, false});
+    constexpr double kRowStep = 5;
+    constexpr int kRows = 50;
     int page = 0;
     for (int i = 1; i <= m_print.printedCount;) {
         ++page;
         if (page > 1) pr.newPage();
-        pr.moveTo(22, 20);
-        pr.printInline(s.OutputOrderText);
-        pr.print(QStringLiteral("　　　　***** プリント番号リスト *****  (") + s.HeaderText + QStringLiteral(")     PAGE=")
-                 + shared::printedNumber(page));
+        // A long header text goes on under the head, the page number kept at its end; the rows
+        // start as many whole rows lower, the last row staying where it was.
+        const auto head = jobrunner::printWithinPaper(
+            pr, 22, 20, s.OutputOrderText + QStringLiteral("　　　　***** プリント番号リスト *****  (") + s.HeaderText,
+            0, jobrunner::kPageHeadLines, QStringLiteral(")     PAGE=") + shared::printedNumber(page));
+        const int skipped = jobrunner::listLinesUnderHead(head.below(), kRowStep);
         pr.setFont({kMincho, 10, false});
-        for (int r = 1; r <= 50 && i <= m_print.printedCount; ++r, ++i) {
+        for (int r = 1 + skipped; r <= kRows && i <= m_print.printedCount; ++r, ++i) {
             m_session.io.events.pump();
-            pr.moveTo(22, 20 + 5 * r);
+            pr.moveTo(22, 20 + kRowStep * r);
             if (i <= m_print.printedNumbers.size()) pr.print(printedNumberRow(i, m_print.printedNumbers.at(i - 1)));
         }
     }

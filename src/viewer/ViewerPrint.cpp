@@ -219,6 +219,8 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
         s.AttachOffset = 0;
         m_st.xLimit = m_st.textBottom = m_st.rowTop = m_st.rowHeight = 0;
         pageTop(d, false);
+        // The drawings of the page start below its head: lower by a head's second line.
+        m_st.rowTop = s.AttachOffset;
         m_st.carryDrawing = false;
         resume = true;
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace tovrin::test {
 
@@ -52,6 +53,36 @@ QString pdfText(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression item(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)"|<word xMin="([\d.]+)" )re"
+                                                 R"re(yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    constexpr double ptToMm = 25.4 / 72;
+    QList<PdfWord> words;
+    PdfWord page;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page.page;
+            page.paperWidth = m.captured(1).toDouble() * ptToMm;
+            page.paperHeight = m.captured(2).toDouble() * ptToMm;
+            continue;
+        }
+        PdfWord w = page;
+        w.xMin = m.captured(3).toDouble() * ptToMm;
+        w.yMin = m.captured(4).toDouble() * ptToMm;
+        w.xMax = m.captured(5).toDouble() * ptToMm;
+        w.yMax = m.captured(6).toDouble() * ptToMm;
+        w.text = m.captured(7);
+        words << w;
+    }
+    return words;
 }
 
 QStringList readLines(const QString& path) { return platform::readTextLines(path).value_or(QStringList()); }

@@ -29,6 +29,15 @@ QByteArray readAll(const QString& path);
 QList<QJsonObject> logEntries(const QString& path);
 // The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
 QString pdfText(const QString& pdf);
+// A word of a PDF page as `pdftotext -bbox` finds it: its box in mm from the paper's top left.
+struct PdfWord {
+    int page = 0;
+    double paperWidth = 0, paperHeight = 0; // mm
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+// Every word of a PDF file, page by page; empty when it cannot be read.
+QList<PdfWord> pdfWords(const QString& pdf);
 // Lines of a CP932 file.
 QStringList readLines(const QString& path);
 

@@ -608,7 +608,7 @@ TEST_F(PrintTest, EndOffersThePrintedNumberList)
     ASSERT_TRUE(head);
     EXPECT_DOUBLE_EQ(head->x, 22);
     EXPECT_DOUBLE_EQ(head->y, 20);
-    EXPECT_TRUE(find(QStringLiteral("　　　　***** プリント番号リスト *****  (架空調査)     PAGE= 1 ")));
+    EXPECT_EQ(head->text, QStringLiteral("番号順　　　　***** プリント番号リスト *****  (架空調査)     PAGE= 1 "));
     const PrintOp* row = findStart(QStringLiteral("   2  2／3 特開平10-002"));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(row->y, 30);
@@ -619,6 +619,53 @@ TEST_F(PrintTest, EndOffersThePrintedNumberList)
     EXPECT_EQ(printedNumberRow(7, QStringLiteral("x")), QStringLiteral("   7 x"));
     EXPECT_EQ(printedNumberRow(42, QStringLiteral("x")), QStringLiteral("  42 x"));
     EXPECT_EQ(printedNumberRow(123, QString(60, QLatin1Char('a'))), QStringLiteral(" 123 ") + QString(50, QLatin1Char('a')));
+}
+
+// The printed-number list under a long header: the head goes on under itself, two lines at most
+// (a longer header is cut with "+"), every line on the paper and "PAGE= 1" whole at its end; the
+// rows start a row lower, below the head's second line.
+TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
+{
+    const QString forty = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
+    const struct {
+        QString header;
+        bool cut;
+    } cases[] = {{forty, false}, {forty + forty + forty, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.size());
+        loop.reset();
+        ts.printer.clearOps();
+        start(2);
+        ts.state().HeaderText = c.header;
+        loop->post(CmdNext);
+        ts.dialogs.queue(QStringLiteral("text:1-2"));
+        loop->post(CmdPrint);
+        ts.printer.clearOps();
+        ts.dialogs.queue(QStringLiteral("Yes"));
+        loop->post(CmdEnd);
+        std::vector<PrintOp> head;
+        const PrintOp* firstRow = nullptr;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind != PrintOp::Kind::Text) continue;
+            if (op.y < 25) head.push_back(op);
+            else if (!firstRow) firstRow = &op;
+        }
+        ASSERT_EQ(head.size(), 2u);
+        auto& pr = ts.printer;
+        for (const auto& op : head) {
+            pr.setFont(op.font);
+            EXPECT_DOUBLE_EQ(op.x, 22);
+            EXPECT_LE(op.x + pr.textWidth(op.text), pr.pageWidth()) << op.text.toStdString();
+        }
+        EXPECT_TRUE(head[0].text.startsWith(QStringLiteral("番号順　　　　***** プリント番号リスト *****  (")));
+        EXPECT_TRUE(head[1].text.endsWith(QStringLiteral(")     PAGE= 1 "))) << head[1].text.toStdString();
+        EXPECT_EQ(head[1].text.contains(QStringLiteral("+)     PAGE=")), c.cut);
+        if (!c.cut) EXPECT_EQ(head[0].text + head[1].text, QStringLiteral("番号順　　　　***** プリント番号リスト *****  (") + c.header + QStringLiteral(")     PAGE= 1 "));
+        ASSERT_TRUE(firstRow);
+        EXPECT_TRUE(firstRow->text.startsWith(QStringLiteral("   1 "))) << firstRow->text.toStdString();
+        EXPECT_DOUBLE_EQ(firstRow->y, 30);
+        EXPECT_GT(firstRow->y, head[1].y + 10 * 25.4 / 72);
+    }
 }
 
 TEST(CondenseClaims, DependentClaimsBecomeTheirShortHeading)
@@ -721,6 +768,36 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
 }
 
 // A batch without structure files: the drawing pages take the drawings 000002… in their order.
+// All claims under a page head of two lines, with more drawings than the first page holds: on the
+// continuation page the drawings (and their corner marks) start below the page's number line
+// "特開平10-001   - 2 -", which stands below the head's second line.
+TEST_F(PrintTest, ContinuationDrawingsStartBelowTheNumberLine)
+{
+    start(1, 42, [&](int, DocFolderBuilder& d) {
+        for (int n = 2; n <= 25; ++n) d.file(QStringLiteral("0000%1").arg(n, 2, 10, QLatin1Char('0')), drawingOf(340, 302));
+    });
+    ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
+    ts.state().UseStructFile = 1;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:1"));
+    loop->post(CmdPrint);
+    const PrintOp* number = find(QStringLiteral("特開平10-001   - 2 -"));
+    ASSERT_TRUE(number);
+    auto& pr = ts.printer;
+    pr.setFont(number->font);
+    const double numberFoot = number->y + pr.textHeight(number->text);
+    double top = 1e9;
+    int pictures = 0;
+    for (const auto& op : pr.ops()) {
+        if (op.page != number->page) continue;
+        if (op.kind == PrintOp::Kind::Picture) ++pictures;
+        if (op.kind == PrintOp::Kind::Picture || (op.kind == PrintOp::Kind::Line && op.y > number->y && op.y < 40))
+            top = std::min(top, op.y);
+    }
+    ASSERT_GT(pictures, 0);
+    EXPECT_GT(top, numberFoot);
+}
+
 TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
 {
     // Three drawings of different shapes, told apart by their sides' ratio however far they shrink.

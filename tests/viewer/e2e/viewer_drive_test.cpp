@@ -482,3 +482,33 @@ TEST(ViewerDrive, AllClaimsAfterThreeAPagePrintsTheDrawings)
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
                                                    jobs[1].pdf, QStringLiteral("/tmp/viewer-after-three")});
 }
+
+// The printed-number list under a header of 40 characters, to PDF: its head takes two lines and
+// every word of the list, "PAGE= 1" with it, lies inside the printable area.
+TEST(ViewerDrive, NumberListUnderALongHeaderStaysOnThePaper)
+{
+    if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0) GTEST_SKIP() << "no pdftotext";
+    ViewerRun r;
+    const QString pdf = r.dir.file(QStringLiteral("out.pdf"));
+    const QString header = s(u"知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
+    ASSERT_EQ(header.size(), 40);
+    r.script << s(u"state HeaderText ") + header;
+    r.printAndEnd(QStringLiteral("1-2"), QStringLiteral("Yes"), QStringLiteral("list"), pdf);
+    const QString list = r.dir.file(QStringLiteral("out-3.pdf"));
+    const auto words = test::pdfWords(list);
+    ASSERT_GT(words.size(), 10);
+    constexpr double margin = 5; // the printable area lies 5 mm inside the paper's edges
+    bool page = false;
+    QString text;
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_GE(w.xMin, margin - 0.2);
+        EXPECT_LE(w.xMax, w.paperWidth - margin + 0.2);
+        EXPECT_LE(w.yMax, w.paperHeight - margin + 0.2);
+        page = page || w.text == QStringLiteral("PAGE=");
+        text += w.text;
+    }
+    EXPECT_TRUE(page);
+    EXPECT_TRUE(text.contains(s(u"定期監視（半導体・電池他）)"))) << text.toStdString();
+    if (qEnvironmentVariableIsSet("VIEWER_LIST_PDF")) QFile::copy(list, qEnvironmentVariable("VIEWER_LIST_PDF"));
+}
