@@ -121,6 +121,17 @@ protected:
             if (op.kind == PrintOp::Kind::Text && op.text == text && nth-- == 0) return &op;
         return nullptr;
     }
+    // Shows document 1, prints `range`, then ends the viewer answering Yes to the printed-number
+    // list; the printer keeps what the end printed.
+    void printThenEnd(const QString& range)
+    {
+        loop->post(CmdNext);
+        ts.dialogs.queue(QStringLiteral("text:") + range);
+        loop->post(CmdPrint);
+        ts.printer.clearOps();
+        ts.dialogs.queue(QStringLiteral("Yes"));
+        loop->post(CmdEnd);
+    }
     const PrintOp* findStart(const QString& start) const
     {
         for (const auto& op : ts.printer.ops())
@@ -597,12 +608,7 @@ TEST_F(PrintTest, EndOffersThePrintedNumberList)
 {
     start(3);
     program.write(QStringLiteral("tokkyo.bmp"), "x");
-    loop->post(CmdNext);
-    ts.dialogs.queue(QStringLiteral("text:1-2"));
-    loop->post(CmdPrint);
-    ts.printer.clearOps();
-    ts.dialogs.queue(QStringLiteral("Yes"));
-    loop->post(CmdEnd);
+    printThenEnd(QStringLiteral("1-2"));
     EXPECT_EQ(ts.dialogs.transcript.back().text, QStringLiteral("プリントした特許の番号リストをプリントしますか？"));
     const PrintOp* head = findStart(QStringLiteral("番号順"));
     ASSERT_TRUE(head);
@@ -637,12 +643,7 @@ TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
         ts.printer.clearOps();
         start(2);
         ts.state().HeaderText = c.header;
-        loop->post(CmdNext);
-        ts.dialogs.queue(QStringLiteral("text:1-2"));
-        loop->post(CmdPrint);
-        ts.printer.clearOps();
-        ts.dialogs.queue(QStringLiteral("Yes"));
-        loop->post(CmdEnd);
+        printThenEnd(QStringLiteral("1-2"));
         std::vector<PrintOp> head;
         const PrintOp* firstRow = nullptr;
         for (const auto& op : ts.printer.ops()) {

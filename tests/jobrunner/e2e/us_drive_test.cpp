@@ -21,6 +21,24 @@ using tovrin::test::logEntries;
 
 using tovrin::test::pdfText;
 
+// The state the options window leaves for a US job with `code` over the folders of `docs`,
+// written into dir's "data/usbatch".
+QStringList usJobScript(const test::TempDir& dir, const std::vector<UsDoc>& docs, const char* code)
+{
+    std::vector<test::DocFolderBuilder> builders;
+    for (const auto& d : docs) builders.push_back(usFolder(d));
+    const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
+    QStringList script = {
+        S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
+        S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
+        S("state InputKind 2"),                     S("state OutputModeCode ") + S(code),
+        S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
+        S("state ItemCount %1").arg(folders.size()),
+    };
+    for (size_t i = 0; i < folders.size(); ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[i]);
+    return script;
+}
+
 } // namespace
 
 // US batch data as the options window leaves it goes from the job runner to the US job window,
@@ -85,17 +103,7 @@ TEST(UsDrive, CompactListStaysOnThePaper)
 {
     if (QProcess::execute(S("pdftotext"), {S("-v")}) < 0) GTEST_SKIP() << "no pdftotext";
     test::TempDir dir;
-    std::vector<test::DocFolderBuilder> builders;
-    for (const auto& d : wideDocs()) builders.push_back(usFolder(d));
-    const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
-    QStringList script = {
-        S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
-        S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
-        S("state InputKind 2"),                     S("state OutputModeCode 3"),
-        S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
-        S("state ItemCount 2"),
-    };
-    for (int i = 0; i < 2; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+    QStringList script = usJobScript(dir, wideDocs(), "3");
     script << S("answer text:Y") << S("answer OK") << S("open QZAB2") << S("expect-end");
     drive::ScriptRunner::Options options;
     options.pdfPath = dir.file(S("us.pdf"));
@@ -141,21 +149,12 @@ TEST(UsDrive, StoppedPrintLeavesNoPdf)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
         test::TempDir dir;
-        std::vector<test::DocFolderBuilder> builders;
-        for (int round = 0; round < 2; ++round)
-            for (auto d : threeDocs()) {
-                if (round == 1) d.folder.replace(S("US0512"), S("US0513"));
-                builders.push_back(usFolder(d));
-            }
-        const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
-        QStringList script = {
-            S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
-            S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
-            S("state InputKind 2"),                     S("state OutputModeCode 12"),
-            S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
-            S("state ItemCount 6"),
-        };
-        for (int i = 0; i < 6; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+        std::vector<UsDoc> docs = threeDocs();
+        for (auto d : threeDocs()) {
+            d.folder.replace(S("US0512"), S("US0513"));
+            docs.push_back(d);
+        }
+        QStringList script = usJobScript(dir, docs, "12");
         script << S("on-text QZUS2.Picture3 \" 5 / 6\" ") + S(c.press) << S("answer text:Y");
         if (c.asks) script << S("answer Yes");
         script << S("open QZAB2") << S("expect-end");
