@@ -43,7 +43,10 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
         // The last line a head may take keeps room for its cut mark and for the tail, when no
         // line before has begun it.
         const QString end = last ? cut + (rest.size() >= tail.size() ? tail : QString()) : QString();
-        if (last) n = fittingLength(rest.left(rest.size() - (end.size() - cut.size())), room - p.textWidth(end), width, false);
+        if (last) {
+            const QString body = rest.left(rest.size() - (end.size() - cut.size()));
+            n = fittingLength(body, room - p.textWidth(end), width, false);
+        }
         p.moveTo(x, y);
         p.print(rest.left(n) + end);
         rest = last ? QString() : rest.mid(n);

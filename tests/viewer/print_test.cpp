@@ -661,7 +661,9 @@ TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
         EXPECT_TRUE(head[0].text.startsWith(QStringLiteral("番号順　　　　***** プリント番号リスト *****  (")));
         EXPECT_TRUE(head[1].text.endsWith(QStringLiteral(")     PAGE= 1 "))) << head[1].text.toStdString();
         EXPECT_EQ(head[1].text.contains(QStringLiteral("+)     PAGE=")), c.cut);
-        if (!c.cut) EXPECT_EQ(head[0].text + head[1].text, QStringLiteral("番号順　　　　***** プリント番号リスト *****  (") + c.header + QStringLiteral(")     PAGE= 1 "));
+        if (!c.cut)
+            EXPECT_EQ(head[0].text + head[1].text,
+                      QStringLiteral("番号順　　　　***** プリント番号リスト *****  (") + c.header + QStringLiteral(")     PAGE= 1 "));
         ASSERT_TRUE(firstRow);
         EXPECT_TRUE(firstRow->text.startsWith(QStringLiteral("   1 "))) << firstRow->text.toStdString();
         EXPECT_DOUBLE_EQ(firstRow->y, 30);
