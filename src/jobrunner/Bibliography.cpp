@@ -413,8 +413,13 @@ QString buildNumberKey(QString line, const NumberTag& tag)
     const int at = line.indexOf(QString::fromUtf16(tag.tag));
     if (at < 0) return {};
     QString key = QStringLiteral("【") + QString::fromUtf16(tag.cls) + line.mid(at + 2);
-    const int paren = key.indexOf(QStringLiteral("（"));
-    if (paren >= 0) key.truncate(paren);
+    // The bracketed part behind the number ("（Ｐ…）" or "(P…A)") is no part of it.
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key.at(i) == QChar(u'（') || key.at(i) == QLatin1Char('(')) {
+            key.truncate(i);
+            break;
+        }
+    }
     westernYearInKey(key);
     const int dash = key.indexOf(QStringLiteral("－"));
     if (dash >= 0) key = key.left(dash + 1) + (QStringLiteral("０００００００") + key.mid(dash + 1)).right(6);

@@ -65,6 +65,40 @@ TEST(SortPass, NumberKeysFromSingleLines)
     EXPECT_EQ(SortKeysFromLines({s(u"【発明の名称】紙"), QString(), s(u"【公開番号】特開２００１－１２３")}, 1).numberKey, QString());
 }
 
+// The bracketed part behind a number, in either width or missing, never reaches the key: within a
+// year the serial alone orders the documents.
+TEST(SortPass, NumberKeysEndAtEitherBracket)
+{
+    struct Kind {
+        const char16_t* line;
+        const char16_t* narrow;
+        const char16_t* wide;
+        const char16_t* key;
+    };
+    const Kind kinds[] = {
+        {u"【公開番号】特開２０２６－０５５５０１", u"(P2026-055501A)", u"（Ｐ２０２６－０５５５０１Ａ）", u"【４開番号】特開２０２６－０５５５０１"},
+        {u"【公開番号】特開平１０－１２３４５６", u"(P1998-123456A)", u"（Ｐ１９９８－１２３４５６Ａ）", u"【４開番号】特開１９９８－１２３４５６"},
+        {u"【公表番号】特表２０２６－５０１２３４", u"(P2026-501234A)", u"（Ｐ２０２６－５０１２３４Ａ）", u"【３表番号】特表２０２６－５０１２３４"},
+        {u"【国際公開番号】ＷＯ２０２４／０１２３４５", u"(WO2024/012345)", u"（ＷＯ２０２４／０１２３４５）", u"【２開番号】再公２０２４－０１２３４５"},
+        {u"【国際公開番号】ＷＯ９８／１２３４５", u"(WO98/12345)", u"（ＷＯ９８／１２３４５）", u"【２開番号】再公１９９８－０１２３４５"},
+        {u"【特許番号】特許第７１２３４５６号", u"(P7123456)", u"（Ｐ７１２３４５６）", u"【８許番号】第７１２３４５６号"},
+        {u"【登録番号】実用新案登録第３２１２３４５号", u"(U3212345)", u"（Ｕ３２１２３４５）", u"【７録番号】第３２１２３４５号"},
+        {u"【公開番号】実開２０２６－０００１２３", u"(U2026-000123A)", u"（Ｕ２０２６－０００１２３Ａ）", u"【４開番号】実開２０２６－０００１２３"},
+    };
+    for (const Kind& k : kinds) {
+        for (const char16_t* tail : {u"", k.narrow, k.wide}) {
+            const QString line = s(k.line) + s(tail);
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(SortKeysFromLines({line}, 1).numberKey, s(k.key));
+            EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(line), 1).numberKey, s(k.key));
+        }
+    }
+    // Serials that differ before their last digits keep their order whatever follows them.
+    const auto key = [](const char16_t* line) { return SortKeysFromLines({s(line)}, 1).numberKey; };
+    EXPECT_LT(key(u"【公開番号】特開２０２６－０５５５０１(P2026-055501A)"), key(u"【公開番号】特開２０２６－１２３４５６(P2026-123456A)"));
+    EXPECT_LT(key(u"【公開番号】特開２０２６－１０５５０１(P2026-105501A)"), key(u"【公開番号】特開２０２６－２０００１１（Ｐ２０２６－２０００１１Ａ）"));
+}
+
 TEST(SortPass, OrderFields)
 {
     const QStringList ipc = {s(u"【国際特許分類第７版】"), QStringLiteral("B41J  2/01 ,B41J 2/02"), s(u"【公開番号】特開２００１－１")};
