@@ -163,11 +163,12 @@ int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded)
 std::optional<QString> FolderNumberFault(const shared::SharedState& state)
 {
     if (state.ItemCount < 1) return QString();
-    const QString highest = QStringLiteral("99999999");
+    const auto digitsOnly = [](QStringView text) {
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
     for (int i = 1; i <= state.ItemCount; ++i) {
         const QString& folder = state.ItemFolders.at(1, i);
-        const QString last8 = shared::lastComponent(folder).right(8);
-        if (last8.size() < 8 || last8 > highest) return folder;
+        if (!digitsOnly(QStringView(shared::lastComponent(folder)).right(8))) return folder;
     }
     return std::nullopt;
 }

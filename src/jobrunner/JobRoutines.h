@@ -84,9 +84,10 @@ int CountNotNeededDocuments(const shared::SharedState& state);
 // kSelectNotNeeded, else none.
 int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // The first document folder (folder 1, 1..ItemCount) whose own name, the last part of its path,
-// is shorter than eight characters or whose last eight characters compare above "99999999": a
-// stray sub-folder of a batch whose own name ends in digits is caught by its name. An empty text
-// when ItemCount < 1; nullopt when every folder passes.
+// does not end in its number: its last eight characters, or the whole name when it is shorter
+// (a registered patent's seven digits), must be digits 0-9. A stray sub-folder of a batch (a
+// browser's "…_files" folder) is caught by its own name, whatever the batch folder is called. An
+// empty text when ItemCount < 1; nullopt when every folder passes.
 std::optional<QString> FolderNumberFault(const shared::SharedState& state);
 // False when FolderNumberFault finds a folder or the job has none.
 bool CheckFolderNumbers(const shared::SharedState& state);

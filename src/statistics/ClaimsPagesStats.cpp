@@ -226,6 +226,7 @@ void ClaimsPagesJob::run()
         m_view.beep();
         m_view.print();
         m_view.print(jobrunner::FolderNumberErrorText(s));
+        jobrunner::SayFolderNumberError(m_session);
         errorEnd(true);
         return;
     }

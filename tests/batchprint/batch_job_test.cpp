@@ -492,6 +492,30 @@ TEST(BatchJob, HeadOfMoreThanTwoLinesIsCutWithAMark)
     EXPECT_GT(top.running, top.head[1].y + typeHeight(top.head[1]));
 }
 
+// Folders named by a publication's ten digits and a registered patent's seven are documents:
+// every window prints all four.
+TEST(BatchJob, SevenDigitRegisteredFolderIsADocument)
+{
+    for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
+        SCOPED_TRACE(windowSpec(layout).name.toStdString());
+        BatchFixture f;
+        std::vector<DocFolderBuilder> d;
+        for (int i = 1; i <= 3; ++i) d.push_back(plainDoc(QStringLiteral("202600000%1").arg(i), QStringLiteral("公開装置%1").arg(i)));
+        d.push_back(DocFolderBuilder(QStringLiteral("7123456"))
+                        .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７１２３４５６号(P7123456)"))
+                        .tag(QStringLiteral("登録日"), QStringLiteral("令和８年１月５日(2026.1.5)"))
+                        .applicant(QStringLiteral("株式会社甲製作所"), QStringLiteral("特許権者"))
+                        .title(QStringLiteral("登録装置")));
+        f.batch(d);
+        f.run(layout);
+        EXPECT_FALSE(f.view.lines.contains(QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")));
+        for (const QString& title : {QStringLiteral("公開装置1"), QStringLiteral("公開装置2"), QStringLiteral("公開装置3"),
+                                     QStringLiteral("登録装置")})
+            EXPECT_FALSE(f.texts(title).empty()) << title.toStdString();
+        EXPECT_EQ(f.messages(), QStringList{windowSpec(layout).endMessage});
+    }
+}
+
 TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
 {
     // A sub-folder that is not a document, anywhere in the batch: every window says why in a
@@ -499,7 +523,7 @@ TEST(BatchJob, FolderNumberErrorAndMissingBibliography)
     // folder's own name ending in digits does not make its stray sub-folder a document.
     const QString error = QStringLiteral("エラー ･･･特許番号以外のものが指示されています。");
     for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
-        for (const char* stray : {"AA9X000003", "notes"}) {
+        for (const char* stray : {"AA9X000003", "notes", "2026000002_files"}) {
             SCOPED_TRACE(windowSpec(layout).name.toStdString() + " " + stray);
             BatchFixture f;
             auto d = docs(2);

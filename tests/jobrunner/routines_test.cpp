@@ -62,20 +62,23 @@ TEST(JobRoutines, CountsChecksAndSummary)
         const char* name;
         bool ok;
     };
-    // The folder's own name is the document's: a short sub-folder of a batch whose name ends in
-    // digits is no document.
+    // The folder's own name ends in the document's number: its last eight characters, or the
+    // whole of a shorter name (a registered patent's seven digits), are digits. A sub-folder of a
+    // batch whose own name ends otherwise (a browser's "…_files") is no document.
     const FolderCase names[] = {{"/d/AA12345678", true},      {"/d/99999999", true},        {"/d/AB123456", false},
-                                {"1234567", false},           {"/d/0000000:", true},        {"/d/9999999A", false},
+                                {"1234567", true},            {"/d/0000000:", false},       {"/d/9999999A", false},
                                 {"/d/x_20251130/notes", false}, {"/d/x_20251130/AA12345678/", true},
-                                {"/d/12345678/", true},       {"/d/x_20251130/", true},     {"/d12345/678", false}};
+                                {"/d/12345678/", true},       {"/d/x_20251130/", true},     {"/d12345/678", true},
+                                {"/d/7123456", true},         {"/d/PP07123456", true},      {"/d/2026055501_files", false},
+                                {"/d/2026055501 (1)", false}, {"/d/", false},               {"/d/\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93", false}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         shared::SharedState one;
-        one.ItemFolders.set(1, 1, QString::fromLatin1(n.name));
+        one.ItemFolders.set(1, 1, QString::fromUtf8(n.name));
         one.ItemCount = 1;
         EXPECT_EQ(CheckFolderNumbers(one), n.ok);
         EXPECT_EQ(FolderNumberMessage(one), n.ok ? kFolderNumberError
-                                                : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromLatin1(n.name));
+                                                : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromUtf8(n.name));
     }
     EXPECT_FALSE(CheckFolderNumbers(shared::SharedState{}));
     EXPECT_EQ(FolderNumberMessage(shared::SharedState{}), kFolderNumberError);

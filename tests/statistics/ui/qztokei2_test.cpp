@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -129,7 +130,7 @@ TEST_F(QZTOKEI2Test, EndsWithoutRun)
         {"lower-case y", {QStringLiteral("text:y"), QStringLiteral("OK")}, 3, statistics::kClosingEnd},
         {"empty data file", {QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:"), QStringLiteral("OK")}, 3,
          statistics::kClosingEnd},
-        {"no documents", {QStringLiteral("OK")}, 0, statistics::kBijErrorEnd},
+        {"no documents", {QStringLiteral("OK"), QStringLiteral("OK")}, 0, statistics::kBijErrorEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,9 +146,29 @@ TEST_F(QZTOKEI2Test, EndsWithoutRun)
         EXPECT_EQ(session.dialogs.transcript.back().text, c.lastMessage);
         EXPECT_TRUE(session.programEnd.ended());
         EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
-        if (c.itemCount == 0)
+        if (c.itemCount == 0) {
             EXPECT_EQ(w->surfaceLines(), (QStringList{QString(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")}));
+            EXPECT_EQ(session.dialogs.messages().front(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。"));
+        }
     }
+}
+
+// A folder that is no document (a browser's "…_files" beside the documents) is named before
+// anything is asked or counted; a registered patent's seven-digit folder is a document.
+TEST_F(QZTOKEI2Test, FolderThatIsNoDocumentIsNamed)
+{
+    auto& s = ts.state();
+    const QString stray = batch.path() + QStringLiteral("/2026055501_files");
+    QDir().mkpath(stray);
+    s.ItemFolders.set(1, 2, batch.path() + QStringLiteral("/7123456"));
+    s.ItemFolders.set(1, 3, stray);
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    EXPECT_EQ(ts.dialogs.messages(),
+              (QStringList{QStringLiteral("エラー ･･･特許番号以外のものが指示されています。\nフォルダ： ") + stray,
+                           statistics::kBijErrorEnd}));
+    EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
 }
 
 TEST_F(QZTOKEI2Test, UnfinishedClaimEndsWithError)
