@@ -537,11 +537,22 @@ BatchBlock::Stop BatchBlock::descriptionField()
         return std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return l.contains(m); });
     });
     if (found == lines.end()) return Stop::None;
-    m_fieldDone = true;
     const QString line = *found;
     QString text;
-    if (const int p = pos(line, QStringLiteral("分野】")); p > 0) text = bullet() + kFieldLabel + line.mid(p + 2);
-    else text = bullet() + QStringLiteral("【分野(抽出)】") + line.trimmed();
+    if (const int p = pos(line, QStringLiteral("分野】")); p > 0) {
+        QString rest = line.mid(p + 2);
+        if (strip(rest).trimmed().isEmpty()) {
+            // The heading alone on its line: the field is the paragraph below; with none there is
+            // no field to print.
+            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, found - lines.begin());
+            if (!paragraph) return Stop::None;
+            rest = *paragraph;
+        }
+        text = bullet() + kFieldLabel + rest;
+    } else {
+        text = bullet() + QStringLiteral("【分野(抽出)】") + line.trimmed();
+    }
+    m_fieldDone = true;
     text = strip(text);
     do {
         ++m_line;

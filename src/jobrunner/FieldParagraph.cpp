@@ -60,34 +60,43 @@ bool isParagraphText(const QString& line)
 
 } // namespace
 
-QStringList FieldWithParagraphJoined(const QStringList& lines)
+std::optional<QString> ParagraphUnderHeading(const QStringList& lines, qsizetype heading, qsizetype* next)
 {
-    const qsizetype heading = nextNonEmpty(lines, 0);
-    if (heading >= lines.size() || !isBareFieldHeading(lines[heading])) return lines;
     const qsizetype number = nextNonEmpty(lines, heading + 1);
-    if (number >= lines.size()) return lines;
+    if (number >= lines.size()) return std::nullopt;
     const QStringView numberLine = trimmedBlanks(lines[number]);
     const qsizetype n = paragraphNumberLength(numberLine);
 
     QString text;
-    qsizetype next = number + 1;
+    qsizetype after = number + 1;
     if (n == 0) {
-        // A paragraph without a number: its first line is the field's text.
-        if (!isParagraphText(lines[number])) return lines;
+        // A paragraph without a number: its first line is the text.
+        if (!isParagraphText(lines[number])) return std::nullopt;
         text = numberLine.toString();
     } else {
         text = trimmedBlanks(numberLine.mid(n)).toString();
     }
-    if (text.isEmpty()) {
-        // The number alone on its line: the text is the next line, unless another number opens it.
-        const qsizetype t = nextNonEmpty(lines, next);
-        if (t < lines.size() && paragraphNumberLength(trimmedBlanks(lines[t])) == 0) {
-            text = trimmedBlanks(lines[t]).toString();
-            next = t + 1;
-        }
+    if (bare(text).isEmpty()) {
+        // The number alone on its line: the text is the next line, unless it is another number,
+        // another heading or the notice.
+        const qsizetype t = nextNonEmpty(lines, after);
+        if (t >= lines.size() || !isParagraphText(lines[t])) return std::nullopt;
+        text = trimmedBlanks(lines[t]).toString();
+        after = t + 1;
     }
+    if (next) *next = after;
+    return text;
+}
+
+QStringList FieldWithParagraphJoined(const QStringList& lines)
+{
+    const qsizetype heading = nextNonEmpty(lines, 0);
+    if (heading >= lines.size() || !isBareFieldHeading(lines[heading])) return lines;
+    qsizetype next = 0;
+    const auto text = ParagraphUnderHeading(lines, heading, &next);
+    if (!text) return {};
     QStringList out = lines.mid(0, heading);
-    out << trimmedBlanks(lines[heading]).toString() + text;
+    out << trimmedBlanks(lines[heading]).toString() + *text;
     out << lines.mid(next);
     return out;
 }

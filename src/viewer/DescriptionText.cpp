@@ -180,7 +180,8 @@ QString readDescriptionSections(const QStringList& lines, const FieldTextOptions
         text += line;
         if (!continuation) text += kCrLf;
     };
-    for (QString line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
         if (continuation) {
             const qsizetype close = line.indexOf(QChar(u'】'));
             if (close >= 0 && close < 8) line = line.mid(close + 1);
@@ -190,8 +191,21 @@ QString readDescriptionSections(const QStringList& lines, const FieldTextOptions
         }
         const Heading h = matchHeading(line, *fieldSeen);
         if (h.start < 0) continue;
-        QString rewritten = o.bullet + h.label + line.mid(h.start);
         const bool field = h.label == QStringLiteral("【分野】");
+        QString sectionText = line.mid(h.start);
+        removeMarkers(sectionText);
+        if (sectionText.trimmed().isEmpty()) {
+            // A heading alone on its line (today's form, however long the heading): its text is
+            // the paragraph below, numbered or not; with none it has no text and is left out.
+            qsizetype next = 0;
+            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, i, &next);
+            if (!paragraph) continue;
+            if (field) *fieldSeen = true;
+            append(o.bullet + h.label + *paragraph);
+            i = next - 1;
+            continue;
+        }
+        QString rewritten = o.bullet + h.label + line.mid(h.start);
         if (field) *fieldSeen = true;
         if ((field ? rewritten.size() : line.size()) < 15) continuation = true;
         if (h.sevenCut) rewritten = cutAfterSeventhStop(rewritten);
@@ -215,6 +229,7 @@ std::optional<QString> readMeans(const QStringList& lines, const FieldTextOption
     QString means;
     bool headingMark = false;
     for (QString line : lines) {
+        const bool emptyInFile = line.isEmpty();
         const qsizetype para = line.indexOf(QStringLiteral("【０"));
         if (para >= 0 && para < 9) line = line.mid(6);
         const qsizetype heading = line.indexOf(QStringLiteral("手段】"));
@@ -249,7 +264,12 @@ std::optional<QString> readMeans(const QStringList& lines, const FieldTextOption
                 replaced = true;
             }
         }
-        if (line.isEmpty()) break;
+        // An empty line of the file ends the means; one emptied by taking off its heading or its
+        // paragraph number ("【課題を解決するための手段】" above "【０００５】…") is passed over.
+        if (line.isEmpty()) {
+            if (emptyInFile) break;
+            continue;
+        }
         if (line.contains(kNoItem)) return std::nullopt;
         if (headingMark) {
             line = o.bullet + QStringLiteral("【手段】") + line;
