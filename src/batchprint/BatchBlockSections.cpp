@@ -617,9 +617,11 @@ BatchBlock::Stop BatchBlock::abstract()
             if (m_layout == Layout::Two) continue;
             return Stop::None;
         }
-        if (line.contains(kAbstractLabel)) {
+        if (const auto at = line.indexOf(kAbstractLabel); at >= 0) {
+            // The heading goes and labels the text that follows, on this line or the next.
             labelDue = m_layout != Layout::Two;
-            continue;
+            line = line.mid(at + kAbstractLabel.size());
+            if (line.isEmpty()) continue;
         }
         if (paragraphNumberAt(line, 4) || line.contains(kNotice)) {
             if (m_layout == Layout::Six) return Stop::None;
@@ -665,6 +667,10 @@ BatchBlock::Stop BatchBlock::means()
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("means"));
     const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
     if (!file) return Stop::None;
+    if (jobrunner::HeadingWithoutText(*file)) { // a heading alone with no paragraph: no means
+        if (m_layout != Layout::Two) normalFace();
+        return Stop::None;
+    }
 
     if (m_layout == Layout::Two) {
         static const char16_t* leads[] = {

@@ -23,13 +23,6 @@ QString bare(const QString& line)
     return trimmedBlanks(t).toString();
 }
 
-// A heading with nothing behind it: the field's text stands in the next paragraph.
-bool isBareFieldHeading(const QString& line)
-{
-    const QString t = bare(line);
-    return t.startsWith(QChar(u'【')) && t.endsWith(QStringLiteral("分野】"));
-}
-
 // The length of the paragraph number "【０…】" (full-width digits from ０) that opens the text, 0
 // when none does.
 qsizetype paragraphNumberLength(QStringView t)
@@ -39,6 +32,17 @@ qsizetype paragraphNumberLength(QStringView t)
     while (i < t.size() && t[i] >= QChar(u'０') && t[i] <= QChar(u'９')) ++i;
     return i < t.size() && t[i] == QChar(u'】') ? i + 1 : 0;
 }
+
+// A heading with nothing behind it ("【課題を解決するための手段】"): its text stands in the next
+// paragraph. A paragraph number is no heading.
+bool isBareHeading(const QString& line)
+{
+    const QString t = bare(line);
+    return t.startsWith(QChar(u'【')) && t.endsWith(QChar(u'】')) && t.indexOf(QChar(u'】')) == t.size() - 1 &&
+           paragraphNumberLength(t) == 0;
+}
+
+bool isBareFieldHeading(const QString& line) { return isBareHeading(line) && bare(line).endsWith(QStringLiteral("分野】")); }
 
 qsizetype nextNonEmpty(const QStringList& lines, qsizetype from)
 {
@@ -86,6 +90,12 @@ std::optional<QString> ParagraphUnderHeading(const QStringList& lines, qsizetype
     }
     if (next) *next = after;
     return text;
+}
+
+bool HeadingWithoutText(const QStringList& lines)
+{
+    const qsizetype heading = nextNonEmpty(lines, 0);
+    return heading < lines.size() && isBareHeading(lines[heading]) && !ParagraphUnderHeading(lines, heading);
 }
 
 QStringList FieldWithParagraphJoined(const QStringList& lines)

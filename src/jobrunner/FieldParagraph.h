@@ -13,6 +13,11 @@ namespace tovrin::jobrunner {
 // file's end comes first: the heading has no text.
 std::optional<QString> ParagraphUnderHeading(const QStringList& lines, qsizetype heading, qsizetype* next = nullptr);
 
+// Whether a section file opens with a heading alone that has no paragraph text under it (as
+// ParagraphUnderHeading finds none): the section has no text, and no reader takes the next
+// heading or paragraph for it.
+bool HeadingWithoutText(const QStringList& lines);
+
 // A `field` file written as a heading alone ("【技術分野】") followed by its paragraph
 // ("【０００１】本発明は、…に関する。", the number alone with the text on the next line, or the
 // text without a number) becomes the one-line form "【技術分野】本発明は、…に関する。" that every

@@ -289,9 +289,14 @@ private:
 
     bool abstractLines(const QStringList& lines)
     {
-        for (const QString& line : lines) {
+        for (QString line : lines) {
             if (line.contains(V(kNoSectionNotice))) return false;
-            if (line.contains(V(u"【要約】"))) continue;
+            // The heading goes; a line it leaves empty is passed over, text behind it is read
+            // ("【要約】【課題】…" as "【要約】" above "【課題】…").
+            if (const qsizetype tag = line.indexOf(V(u"【要約】")); tag >= 0) {
+                line = line.mid(tag + 4);
+                if (line.isEmpty()) continue;
+            }
             if (paragraphMarkWithin(line, 4)) continue;
             const QString abstractLine = line;
 
@@ -351,7 +356,8 @@ private:
         // text is never printed over.
         if (m_family == Family::Print3 && m_result.roomLine > 0 && m_lastPieceEmpty) --m_result.roomLine;
         const auto lines = open(SectionFile::Means);
-        if (lines && meansLines(*lines)) return; // a short list sentence ends the sections here
+        // A heading alone with no paragraph under it has no means.
+        if (lines && !HeadingWithoutText(*lines) && meansLines(*lines)) return; // a short list sentence ends the sections here
         if (m_family == Family::List78) {
             if (m_sentenceFound == 10) {
                 m_sentenceFound = 0;

@@ -227,6 +227,7 @@ const char16_t* const kMeansPhrases[] = {
 std::optional<QString> readMeans(const QStringList& lines, const FieldTextOptions& o)
 {
     QString means;
+    if (jobrunner::HeadingWithoutText(lines)) return means; // a heading alone with no paragraph
     bool headingMark = false;
     for (QString line : lines) {
         const bool emptyInFile = line.isEmpty();
