@@ -370,14 +370,15 @@ TEST(BatchSections, TwoAndSixAPage)
         f.setCode(QStringLiteral("212"));
         f.batch({plainDoc(QStringLiteral("AA98000001"))
                      .field({QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、光学装置に関するものである。")})
-                     .abstract({QStringLiteral("【要約】本文は失われる"), QStringLiteral("【構成】構成文"), QStringLiteral("【０００１】終わり")})
+                     .abstract({QStringLiteral("【要約】要約の本文"), QStringLiteral("【構成】構成文"), QStringLiteral("【０００１】終わり")})
                      .claims({QStringLiteral("【請求項１】装置。"), QStringLiteral("【請求項２】請求項１記載の装置。")})});
         f.run(Layout::Six);
         // The paragraph's text stands after the heading; the number is not a field line.
         EXPECT_DOUBLE_EQ(op(f, QStringLiteral("【分野】光学装置。")).y, 7 + 3.7 * 4);
         EXPECT_FALSE(printed(f, QStringLiteral("【０００１】")));
-        EXPECT_TRUE(printed(f, QStringLiteral("【要約】【構成】構成文")));
-        EXPECT_FALSE(printed(f, QStringLiteral("本文は失われる")));
+        // Text behind the heading on its line is the abstract's first line, under the label.
+        EXPECT_TRUE(printed(f, QStringLiteral("【要約】要約の本文")));
+        EXPECT_TRUE(printed(f, QStringLiteral("【構成】構成文")));
         EXPECT_FALSE(printed(f, QStringLiteral("終わり")));
         EXPECT_TRUE(printed(f, QStringLiteral("【請求項２】 (従属ｸﾚｰﾑ")));
     }
