@@ -1,6 +1,7 @@
 // Every reader of a document's section files, on every road that shows them, over the forms the
-// files come in: one line, a heading with a numbered paragraph below it (today's publications),
-// a heading with an unnumbered paragraph below it; and a heading whose paragraph is missing.
+// files come in: one line, a heading with a numbered paragraph below it (today's publications, the
+// number also alone on its line), a heading with an unnumbered paragraph below it; and a heading
+// whose paragraph is missing.
 #include "batchprint/BatchFixture.h"
 #include "jobrunner/SectionExtractor.h"
 #include "jobrunner/SortPass.h"
@@ -21,13 +22,14 @@ using test::s;
 
 namespace {
 
-enum class Form { OneLine, Numbered, Unnumbered, NoText };
+enum class Form { OneLine, Numbered, LoneNumber, Unnumbered, NoText };
 
 const char* formName(Form f)
 {
     switch (f) {
     case Form::OneLine: return "one line";
     case Form::Numbered: return "heading + numbered paragraph";
+    case Form::LoneNumber: return "heading + lone number + paragraph";
     case Form::Unnumbered: return "heading + unnumbered paragraph";
     case Form::NoText: return "heading + lone number + heading";
     }
@@ -41,6 +43,7 @@ QStringList written(Form f, const char16_t* heading, const char16_t* number, con
     switch (f) {
     case Form::OneLine: return {s(heading) + s(text)};
     case Form::Numbered: return {s(heading), s(number) + s(text)};
+    case Form::LoneNumber: return {s(heading), s(number), s(text)};
     case Form::Unnumbered: return {s(heading), s(text)};
     case Form::NoText: return {s(heading), s(number), s(u"【背景技術】"), s(u"【０００９】背景の装置がある。")};
     }
@@ -54,6 +57,7 @@ DocFolderBuilder documentIn(Form f, const QString& name = QStringLiteral("202600
     switch (f) {
     case Form::OneLine: claims << s(u"【請求項１】蓄電層を有する充電器。") << s(u"【請求項２】請求項１に記載の充電器。"); break;
     case Form::Numbered:
+    case Form::LoneNumber:
     case Form::NoText:
         claims << s(u"【請求項１】") << s(u"蓄電層を有する充電器。") << s(u"【請求項２】") << s(u"請求項１に記載の充電器。");
         break;
@@ -65,6 +69,7 @@ DocFolderBuilder documentIn(Form f, const QString& name = QStringLiteral("202600
     switch (f) {
     case Form::OneLine: abstract = {s(u"【要約】【課題】軽い充電器を得る。")}; break;
     case Form::Numbered:
+    case Form::LoneNumber:
     case Form::NoText: abstract = {s(u"【要約】"), s(u"【課題】軽い充電器を得る。")}; break;
     case Form::Unnumbered: abstract = {s(u"【要約】"), s(u"軽い充電器を得る。")}; break;
     }
@@ -222,7 +227,7 @@ TEST(SectionRoads, EverySectionOnEveryRoadInEveryForm)
         {"statistics", [](Form f) { return statisticsRoad(f); }, {QStringLiteral("claims=2 dependent=1")}, {}, false},
     };
     for (const Road& road : roads) {
-        for (const Form f : {Form::OneLine, Form::Numbered, Form::Unnumbered, Form::NoText}) {
+        for (const Form f : {Form::OneLine, Form::Numbered, Form::LoneNumber, Form::Unnumbered, Form::NoText}) {
             if (f == Form::Unnumbered && !road.unnumberedClaim) continue;
             SCOPED_TRACE(std::string(road.name) + ", " + formName(f));
             const QString text = road.run(f);
