@@ -73,13 +73,16 @@ test::DocFolderBuilder publication(const QString& serial, const QString& title)
 
 } // namespace
 
-// Four publications of one year come in number order in list "7" by "番号（古い順）", and
-// reversed by "番号（新しい順）", though the serial's last digits alone would order them otherwise.
+// Four publications of one year come in number order in list "7" by "番号（古い順）", reversed by
+// "番号（新しい順）", and in number order within one applicant by "出願人（昇順）", though the
+// serial's last digits alone would order them otherwise.
 TEST(TodaysBatches, PublicationsOfOneYearComeInNumberOrder)
 {
     const std::pair<const char*, const char16_t*> docs[] = {
         {"200011", u"架空装置Ｄ"}, {"055501", u"架空装置Ａ"}, {"123456", u"架空装置Ｃ"}, {"105501", u"架空装置Ｂ"}};
-    for (const auto& [order, reversed] : {std::pair{u"番号（古い順）", false}, std::pair{u"番号（新しい順）", true}}) {
+    // One applicant for all four: the applicant order's second key, the number, decides.
+    for (const auto& [order, reversed] :
+         {std::pair{u"番号（古い順）", false}, std::pair{u"番号（新しい順）", true}, std::pair{u"出願人（昇順）", false}}) {
         SCOPED_TRACE(s(order).toStdString());
         TodaysRun r;
         std::vector<test::DocFolderBuilder> builders;
