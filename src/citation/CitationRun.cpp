@@ -44,10 +44,10 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
     if (load.numberMode) {
         load.targets = ParseTargetNumbers(clipboardText, true);
         load.firstTarget = load.targets.numbers.empty() ? QString() : load.targets.numbers.front();
-        // Numbers of the clipboard that are no target do not reach the target box: the user is told.
-        if (!load.targets.dropped.isEmpty())
-            session.io.dialogs.message({DroppedNumbersText(load.targets.dropped), kCitationCaption, platform::Buttons::Ok,
-                                        platform::Icon::Exclamation, 1});
+        // Numbers of the clipboard that are no target, or repeat one, do not reach the target box:
+        // the user is told.
+        if (const QString notice = TargetNoticeText(load.targets); !notice.isEmpty())
+            session.io.dialogs.message({notice, kCitationCaption, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return load;
     }
     if (const auto lines = platform::readTextLines(s.InputFileName)) load.firstTarget = FirstTargetFromPage(*lines);
@@ -107,11 +107,12 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         return State::NotStarted;
     }
     if (!options.fullText) {
-        // Numbers of the box that are no target: the user may go on without them or mend the box.
-        const QStringList dropped = ParseTargetNumbers(options.targetText, false).dropped;
-        if (!dropped.isEmpty() &&
-            io.dialogs.message({DroppedNumbersText(dropped) + kLineEnd + kLineEnd + kGoOnWithout, kCitationCaption,
-                                platform::Buttons::OkCancel, platform::Icon::Question, 1}) != platform::Answer::Ok)
+        // Numbers of the box that are no target or repeat one: the user may go on without them or
+        // mend the box.
+        const QString notice = TargetNoticeText(ParseTargetNumbers(options.targetText, false));
+        if (!notice.isEmpty() &&
+            io.dialogs.message({notice + kLineEnd + kLineEnd + kGoOnWithout, kCitationCaption, platform::Buttons::OkCancel,
+                                platform::Icon::Question, 1}) != platform::Answer::Ok)
             return State::NotStarted;
     }
     m_state = State::Waiting; // running; the state is settled below

@@ -63,14 +63,18 @@ QString joinDigitGroups(const QString& text)
 // are no patent yet, and read as dates (19990105, 20010522) of a copied page.
 bool isEightDigitPatent(QStringView t) { return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9'; }
 
+bool isTarget(QStringView t) { return t.size() == 7 || isEightDigitPatent(t); }
+
 // A target as the token gives it: seven characters (patents, reissues "RE35123"), or eight
-// digits; a reissue's kind "E" after it is not part of the number.
+// digits. A kind written after it is not part of the number: "E" passes inside a token, so a
+// reissue's "E", "E1" or "E2" ends it ("RE49012E1"); the other kinds close it at their letter.
 std::optional<QString> targetOf(QStringView token)
 {
-    if (token.size() == 7 || isEightDigitPatent(token)) return token.toString();
+    if (isTarget(token)) return token.toString();
+    if (token.size() >= 2 && token.at(token.size() - 2) == u'E' && isDigit(token.back())) token.chop(1);
     if (token.endsWith(u'E')) {
         while (token.endsWith(u'E')) token.chop(1);
-        if (token.size() == 7 || isEightDigitPatent(token)) return token.toString();
+        if (isTarget(token)) return token.toString();
     }
     return std::nullopt;
 }
@@ -79,8 +83,9 @@ std::optional<QString> targetOf(QStringView token)
 
 TargetList ParseTargetNumbers(const QString& input, bool normalise)
 {
-    QString text = input;
-    if (normalise) text = shared::narrowUpper(text);
+    // What is typed in full width ("ＲＥ４９０１２Ｅ１") reads as its narrow form on the run
+    // too; only the load upper-cases.
+    QString text = normalise ? shared::narrowUpper(input) : shared::ToHalfWidth(input);
     text = joinDigitGroups(text);
     if (normalise) text.replace(QLatin1Char(','), QLatin1Char(' '));
     for (QChar& c : text)
@@ -115,6 +120,12 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
             continue;
         }
         if (const auto target = targetOf(token); target && int(out.numbers.size()) < kMaxTargets) {
+            // One patent written twice ("7,120,345" and "7120345") is one target, fetched and
+            // counted once; the repeat is named.
+            if (std::find(out.numbers.begin(), out.numbers.end(), *target) != out.numbers.end()) {
+                out.repeated << *target;
+                continue;
+            }
             out.numbers.push_back(*target);
             out.joined += *target + QLatin1Char(' ');
             continue;
@@ -136,6 +147,19 @@ QString DroppedNumbersText(const QStringList& dropped)
     return QStringLiteral("次の番号は対象にしていません；") + dropped.join(QLatin1Char(' ')) + QStringLiteral("\r\n\r\n") +
            QStringLiteral("対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。") +
            QStringLiteral("公開番号（年と7桁）は対象になりません。");
+}
+
+QString RepeatedNumbersText(const QStringList& repeated)
+{
+    return QStringLiteral("次の番号は重複しているため，１回だけ分析します；") + repeated.join(QLatin1Char(' '));
+}
+
+QString TargetNoticeText(const TargetList& targets)
+{
+    QStringList parts;
+    if (!targets.dropped.isEmpty()) parts << DroppedNumbersText(targets.dropped);
+    if (!targets.repeated.isEmpty()) parts << RepeatedNumbersText(targets.repeated);
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 QString TargetBoxText(const TargetList& targets)

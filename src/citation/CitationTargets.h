@@ -22,6 +22,7 @@ struct TargetList {
     std::vector<QString> numbers; // the targets, as parsed
     QString joined;               // each accepted number followed by a blank
     QStringList dropped;          // numbers read that are no target, as written
+    QStringList repeated;         // targets written again (in any form), taken once
 };
 
 // Cuts the text into number tokens: a token opens at a digit or "R", "E" is passed over, any
@@ -35,6 +36,10 @@ TargetList ParseTargetNumbers(const QString& text, bool normalise);
 
 // The word on numbers that are no target: the numbers, and what a target is.
 QString DroppedNumbersText(const QStringList& dropped);
+// The word on targets written more than once.
+QString RepeatedNumbersText(const QStringList& repeated);
+// Both words, as they apply to the list; empty when the list takes every number as written.
+QString TargetNoticeText(const TargetList& targets);
 
 // The target box text: the numbers, then " 合計", the count with its sign place and "件".
 QString TargetBoxText(const TargetList& targets);

@@ -260,6 +260,9 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
         << QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>");
     if (!d.skipped.isEmpty()) out << QStringLiteral("　　　") + shared::escapeHtmlWithQuotes(SkippedNote(d.skipped)) + QStringLiteral("<br>");
     out << QStringLiteral("　　　　</font>") << QStringLiteral("</font>") << QStringLiteral("</body></html>");
+    // The file is Shift-JIS: a letter of an owner, a page text or a comment that the code page
+    // lacks ("ö", "ü") goes in as a character reference, so the browser shows the letter.
+    for (QString& line : out) line = shared::withCharacterReferences(line);
     return out;
 }
 

@@ -91,7 +91,8 @@ struct ReportData {
 };
 
 // The whole report file: head, title, targets, cited patents, owner table, notes. Number
-// questions and comment questions go through `ask`.
+// questions and comment questions go through `ask`. A letter Shift-JIS lacks is written as a
+// character reference.
 QStringList ReportLines(const ReportData& data, const AskText& ask);
 
 } // namespace tovrin::citation

@@ -4,6 +4,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "shared/HtmlEscape.h"
 #include "shared/PatentWebPage.h"
 #include "shared/NumberText.h"
 
@@ -103,7 +104,9 @@ bool saveClipboardPage(const QString& path, const QString& text, QString* error)
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), kCrLf);
-    return platform::atomicWrite(path, platform::cp932::encode(t + kCrLf), error);
+    // The page is saved in Shift-JIS: a letter the code page lacks (an owner's "ö") is kept as
+    // a character reference, which every reader of the page decodes as the page's own.
+    return platform::atomicWrite(path, platform::cp932::encode(shared::withCharacterReferences(t + kCrLf)), error);
 }
 
 } // namespace tovrin::intake

@@ -28,11 +28,21 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         bool normalise;
         QStringList numbers;
         QStringList dropped;
+        QStringList repeated = {};
     } cases[] = {
         {"US5123456, us5234567 re35123", true, {"5123456", "5234567", "RE35123"}, {}},
         {"5,123,456 12345678 D345678 US6000001", true, {"5123456", "12345678", "6000001"}, {"345678"}},
         {"ＵＳ６１２３４５６\tRE35123\r\n", true, {"6123456", "RE35123"}, {}},
         {"us5234567 re35123", false, {"5234567"}, {"35123"}}, // no upper-casing on the run
+        // A reissue or patent with any kind after it, as typed or pasted, on the load and the run.
+        {"US10876543 B2 USRE49012E1 US11765432", true, {"10876543", "RE49012", "11765432"}, {}},
+        {"US10876543 B2 USRE49012E1 US11765432", false, {"10876543", "RE49012", "11765432"}, {}},
+        {"RE49,012 E US 10,876,543 B2 USRE49013E2 US7120345E", false, {"RE49012", "10876543", "RE49013", "7120345"}, {}},
+        {"ＵＳＲＥ４９０１２Ｅ１ US10876543Ｂ２ ＵＳ７１２０３４５ Ｂ１", true, {"RE49012", "10876543", "7120345"}, {}},
+        {"ＵＳＲＥ４９０１２Ｅ１ US10876543Ｂ２ ＵＳ７１２０３４５ Ｂ１", false, {"RE49012", "10876543", "7120345"}, {}},
+        // The same patent in two forms is one target; the repeat is named.
+        {"7,120,345 7120345 US7120345B2 RE49,012 E RE49012E1", true, {"7120345", "RE49012"}, {}, {"7120345", "7120345", "RE49012"}},
+        {"7,120,345 7120345", false, {"7120345"}, {}, {"7120345"}},
         {"5123456 5234567  合計 2件", false, {"5123456", "5234567"}, {}},
         {"US10987654 B2, US7654321 B1, RE48765", true, {"10987654", "7654321", "RE48765"}, {}},
         {"US10987654 B2, US7654321 B1, RE48765", false, {"10987654", "7654321", "RE48765"}, {}},
@@ -50,7 +60,10 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         const auto t = ParseTargetNumbers(QString::fromUtf8(c.text), c.normalise);
         EXPECT_EQ(QStringList(t.numbers.begin(), t.numbers.end()), c.numbers);
         EXPECT_EQ(t.dropped, c.dropped);
+        EXPECT_EQ(t.repeated, c.repeated);
     }
+    EXPECT_EQ(RepeatedNumbersText({QStringLiteral("7120345")}),
+              QStringLiteral("次の番号は重複しているため，１回だけ分析します；7120345"));
     EXPECT_EQ(DroppedNumbersText({QStringLiteral("20240098765"), QStringLiteral("345678")}),
               QStringLiteral("次の番号は対象にしていません；20240098765 345678\r\n\r\n"
                              "対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。公開番号（年と7桁）は対象になりません。"));

@@ -83,6 +83,9 @@ TEST(ClipboardClassify, SavedPageIsCp932WithCrLf)
     const QString path = dir.file(QStringLiteral("page.htm"));
     ASSERT_TRUE(saveClipboardPage(path, QStringLiteral("<TITLE>Patent Web</TITLE>\n特許\r\nend\n")));
     EXPECT_EQ(test::readAll(path), platform::cp932::encode(QStringLiteral("<TITLE>Patent Web</TITLE>\r\n特許\r\nend\r\n\r\n")));
+    // A letter Shift-JIS lacks (an owner's name copied from a browser) is kept as a reference.
+    ASSERT_TRUE(saveClipboardPage(path, QStringLiteral("<td>Gödel Straße 〜 GmbH</td>")));
+    EXPECT_EQ(test::readAll(path), platform::cp932::encode(QStringLiteral("<td>G&#246;del Stra&#223;e 〜 GmbH</td>\r\n")));
     // A folder that does not exist: nothing is written and the caller is told.
     EXPECT_FALSE(saveClipboardPage(dir.file(QStringLiteral("no/such/folder/page.htm")), QStringLiteral("x")));
 }

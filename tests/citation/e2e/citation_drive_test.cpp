@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,58 @@ TEST(CitationDrive, EightDigitPatentsOnTheNumberRoad)
                                   "/cgi-bin/patgo.pl?ticket=&env=&patnum=USRE48765"}));
     EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10987654-K.csv"))).mid(3),
               (QStringList{"US10987654, 3", "US7654321, 3", "USRE48765, 3"}));
+}
+
+// Owners whose names hold letters Shift-JIS lacks, as the service writes them ("&#0252;") and
+// as a browser copies them (the letter itself): the report, read as a browser reads it, names
+// every owner with its letters.
+TEST(CitationDrive, OwnersKeepTheirLettersInTheReport)
+{
+    DriveSession s;
+    test::SavedPageSpec spec;
+    spec.citing = {{"US6000001B1", "19990105", "M&#0252;ller GmbH"}, {"US6000002B1", "20000105", "Bj&#0246;rk AB"},
+                   {"US6000003B1", "20010105", QStringLiteral("Gödel Straße Corporation")}};
+    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    const QString path = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                      QStringLiteral("letters")));
+    const QByteArray bytes = test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm")));
+    const QString shown = QTextDocumentFragment::fromHtml(platform::cp932::decode(bytes)).toPlainText();
+    for (const QString& owner : {QStringLiteral("Müller GmbH"), QStringLiteral("Björk AB"), QStringLiteral("Gödel Straße Corp.")})
+        EXPECT_TRUE(shown.contains(owner)) << owner.toStdString() << "\n" << shown.toStdString();
+}
+
+// Targets as people write them: a patent with its kind after a blank, a reissue with its kind
+// joined, a patent without; the same patent again in another form is named and asked for once.
+TEST(CitationDrive, TargetsWithTheirKindsAreAskedForOnce)
+{
+    test::LoopbackServer server;
+    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
+    std::vector<test::CitingSpec> citing;
+    for (int i = 0; i < 2; ++i) citing.push_back({QStringLiteral("US1100000%1").arg(i), "20220101", "Acme Inc."});
+    test::LoopbackServer::Reply page;
+    page.body = (link + test::CitationReply({}, citing)).toLatin1();
+    server.onAny(page);
+    DriveSession s;
+    ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                       QStringLiteral("clipboard \"US10876543 B2 USRE49012E1 US11765432 US 10,876,543 B2\""),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
+                       QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
+                       QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                      QStringLiteral("kinds")));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("10876543 RE49012 11765432  合計 3件"));
+    QStringList prompts;
+    for (const auto& e : s.log)
+        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox")) prompts << e.value(QStringLiteral("text")).toString();
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("次の番号は重複しているため，１回だけ分析します；10876543")});
+    QStringList paths;
+    for (const auto& r : server.requests) paths << QString::fromLatin1(r.path);
+    EXPECT_EQ(paths, (QStringList{"/cgi-bin/patgo.pl?ticket=&env=&patnum=US10876543", "/cgi-bin/patgo.pl?ticket=&env=&patnum=USRE49012",
+                                  "/cgi-bin/patgo.pl?ticket=&env=&patnum=US11765432"}));
+    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10876543-K.csv"))).mid(3),
+              (QStringList{"US10876543, 2", "USRE49012, 2", "US11765432, 2"}));
 }
 
 // A saved citing page in upper case, as the service wrote its pages: every owner reaches the
