@@ -102,7 +102,7 @@ QString SlotFileName(int slot) { return QStringLiteral("_shiteiWD") + QString::n
 
 std::optional<SlotLists> ReadSlotFile(const QString& path)
 {
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTableLines(path);
     if (!lines) return std::nullopt;
     const QString all = lines->join(QString());
     const qsizetype p = textFind(all, kUnneededMarker);

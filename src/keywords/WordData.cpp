@@ -30,7 +30,7 @@ bool SaveWordData(const shared::SharedState& s)
 
 LoadResult LoadWordData(shared::SharedState& s, int* leftOut)
 {
-    const auto lines = platform::readTextLines(platform::joinPath(s.SourceFolder, QString::fromUtf16(kWordDataFile)));
+    const auto lines = platform::readTableLines(platform::joinPath(s.SourceFolder, QString::fromUtf16(kWordDataFile)));
     if (!lines) return LoadResult::Unreadable;
     for (int n = 1; n <= s.KwTotal; ++n) {
         s.KwWord[n].clear();

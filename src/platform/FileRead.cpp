@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <cstring>
@@ -179,15 +180,15 @@ std::optional<QString> readTextFile(const QString& path)
     return cp932::decode(*bytes);
 }
 
-std::optional<QStringList> readTextLines(const QString& path)
+namespace {
+
+QStringList splitCp932Lines(const QByteArray& bytes)
 {
     // Each line decoded from the bytes on its own: CR and LF are never part of a double-byte
     // code, so the lines are those of the decoded text, without holding that text whole.
-    const auto bytes = readFileBytes(path);
-    if (!bytes) return std::nullopt;
     QStringList lines;
-    const char* data = bytes->constData();
-    const qsizetype n = bytes->size();
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (data[i] != '\r' && data[i] != '\n') continue;
@@ -197,6 +198,46 @@ std::optional<QStringList> readTextLines(const QString& path)
     }
     if (start < n) lines.append(cp932::decode(QByteArray::fromRawData(data + start, n - start)));
     return lines;
+}
+
+} // namespace
+
+std::optional<QStringList> readTextLines(const QString& path)
+{
+    const auto bytes = readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return splitCp932Lines(*bytes);
+}
+
+
+QStringList tableLines(const QByteArray& bytes)
+{
+    std::optional<QStringConverter::Encoding> encoding;
+    qsizetype mark = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) encoding = QStringConverter::Utf8, mark = 3;
+    else if (bytes.startsWith("\xFF\xFE")) encoding = QStringConverter::Utf16LE, mark = 2;
+    else if (bytes.startsWith("\xFE\xFF")) encoding = QStringConverter::Utf16BE, mark = 2;
+    if (!encoding) return splitCp932Lines(bytes);
+    QStringDecoder decode(*encoding);
+    const QString text = decode(QByteArrayView(bytes).sliced(mark));
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != u'\r' && text.at(i) != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (text.at(i) == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<QStringList> readTableLines(const QString& path)
+{
+    const auto bytes = readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return tableLines(*bytes);
 }
 
 TextLineReader::TextLineReader() = default;

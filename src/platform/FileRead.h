@@ -40,6 +40,12 @@ bool sameFile(const QString& a, const QString& b);
 std::optional<QString> readTextFile(const QString& path);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
+// Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
+// download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
+// dropped; without one, as CP932 (readTextLines). nullopt when it cannot be read.
+std::optional<QStringList> readTableLines(const QString& path);
+// The same for bytes in hand.
+QStringList tableLines(const QByteArray& bytes);
 
 // The lines of a CP932 file one at a time (CR LF, LF or CR ends a line), read in blocks so that
 // a large file is never held whole.

@@ -128,7 +128,7 @@ ApplicantColumns ReadApplicantHeader(const QString& headerLine)
 
 bool ApplicantTable::read(const QString& path)
 {
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTableLines(path);
     if (!lines) return false;
     return readLines(*lines);
 }

@@ -400,7 +400,7 @@ void runListMode(Session& session, YearAnalysisView& view)
     auto& s = session.state;
     auto& dialogs = session.io.dialogs;
     const QString path = resolved(s, s.InputFileName);
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTableLines(path);
     if (!lines) {
         EndWithMessage(session, kListUnreadable + QStringLiteral("\n") + path);
         return;

@@ -146,6 +146,12 @@ TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
     const auto plain = ReadSlotFile(dir.file(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->designated.isEmpty() && plain->unneeded.isEmpty());
+
+    // A slot file saved by an editor in UTF-8 with its mark reads as the same lists.
+    const auto utf8 = ReadSlotFile(dir.write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBF" + QStringLiteral("装置,〜方法\n/不要語/部材").toUtf8()));
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->designated, QStringLiteral("装置,〜方法"));
+    EXPECT_EQ(utf8->unneeded, QStringLiteral("部材"));
 }
 
 TEST(PageCleaning, DropsMarkupLabelsAndOptionallyRemarks)

@@ -2,6 +2,8 @@
 #include "platform/FileRead.h"
 #include "support/TempDir.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -53,4 +55,36 @@ TEST(TextLineReader, SameLinesAsTheWholeFile)
     platform::TextLineReader missing;
     EXPECT_FALSE(missing.open(dir.file(QStringLiteral("none.txt"))));
     EXPECT_FALSE(missing.next());
+}
+
+// A table saved elsewhere is read by its byte order mark, every other one as CP932; the mark is
+// no part of the first field, and every line end ends a line in each form.
+TEST(TableLines, ReadByTheByteOrderMark)
+{
+    const QStringList lines{QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
+                            QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"Müller ～ 〜 GmbH\""), QString(), QStringLiteral("end")};
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\n");
+    auto utf16 = [&](QStringConverter::Encoding e) { return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(text)); };
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QStringList expected;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), lines},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE), lines},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE), lines},
+        {"CP932, LF and CR ends", platform::cp932::encode(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))),
+         platform::tableLines(platform::cp932::encode(text))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(platform::tableLines(c.bytes), c.expected);
+    }
+    // Without a mark: CP932, as every file of the program ("ü" has no code there).
+    QStringList cp932 = lines;
+    cp932[1].replace(QStringLiteral("ü"), QStringLiteral("?")).replace(QStringLiteral("〜"), QStringLiteral("～"));
+    EXPECT_EQ(platform::tableLines(platform::cp932::encode(text)), cp932);
+    test::TempDir dir;
+    EXPECT_EQ(platform::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8())), lines);
+    EXPECT_FALSE(platform::readTableLines(dir.file(QStringLiteral("none.csv"))));
 }

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "platform/FileReplace.h"
 #include "shared/Spreadsheet.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
@@ -6,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,15 @@ struct RunnerRoad {
 
     bool run(const QStringList& download, const QStringList& body, QString* error)
     {
+        return run(platform::encodeLines(download), body, error);
+    }
+    // The download as its bytes stand.
+    bool run(const QByteArray& download, const QStringList& body, QString* error)
+    {
         qunsetenv(shared::kSpreadsheetVariable);
         const auto folders = test::writeBatch(
             batch, {test::DocFolderBuilder(QStringLiteral("AA00000001")).tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－０００００１"))});
-        const QString csv = dir.writeLines(QStringLiteral("data/batch/dl.csv"), download);
+        const QString csv = dir.write(QStringLiteral("data/batch/dl.csv"), download);
         drive::ScriptRunner::Options options;
         options.logPath = log;
         drive::ScriptRunner runner(options);
@@ -134,12 +141,49 @@ TEST(StatisticsDrive, ApplicantTableCountsEveryRecordAndNamesItsBounds)
     EXPECT_TRUE(lines.value(8).endsWith(QStringLiteral(",年不明, 合計"))) << lines.value(8).toStdString();
 }
 
+// Today's download saved in UTF-8 with its byte order mark (a spreadsheet's "CSV UTF-8"), with
+// UTF-16 beside it: every dated record is counted, by its applicant.
+TEST(StatisticsDrive, DownloadInUtf8OrUtf16IsCountedWhole)
+{
+    const QString text = QStringList{QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
+                                     QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"青葉光学\""),
+                                     QStringLiteral("\"特開2021-2\",\"令和3年2月7日\",\"Müller GmbH\""),
+                                     QStringLiteral("\"特開2022-3\",\"令和4年1月7日\",\"緑川化成\""),
+                                     QStringLiteral("\"特開2022-4\",\"令和4年3月7日\",\"青葉光学\"")}
+                             .join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n");
+    const struct {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {{"UTF-8", "\xEF\xBB\xBF" + text.toUtf8()},
+                 {"UTF-16", QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text)}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        RunnerRoad road;
+        QString error;
+        ASSERT_TRUE(road.run(f.bytes,
+                             {QStringLiteral("answer OK"), QStringLiteral("answer text:1"), QStringLiteral("answer OK"),
+                              QStringLiteral("click QZTOKEI1.Command1"), QStringLiteral("dump QZTOKEI1.Frame1"),
+                              QStringLiteral("click QZTOKEI1.Command7"), QStringLiteral("click QZTOKEI1.Command8"),
+                              QStringLiteral("expect-end")},
+                             &error))
+            << error.toStdString();
+        for (const auto& o : test::logEntries(road.log))
+            EXPECT_NE(o.value(QStringLiteral("text")).toString(), QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。"));
+        const QStringList lines = test::readLines(road.batch + QStringLiteral("/SC260105.csv"));
+        EXPECT_EQ(lines.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
+        const QString table = lines.mid(10).join(QLatin1Char('\n'));
+        EXPECT_TRUE(table.contains(QStringLiteral("青葉光学"))) << table.toStdString();
+        EXPECT_TRUE(table.contains(QStringLiteral("緑川化成"))) << table.toStdString();
+    }
+}
+
 // Enter on the focused "中止" is "中止": no analysis runs, nothing is asked, the program ends.
 TEST(StatisticsDrive, EnterOnTheFocusedAbortRunsNoAnalysis)
 {
     RunnerRoad road;
     QString error;
-    ASSERT_TRUE(road.run({}, {QStringLiteral("key QZTOKEI1.Command5 Return"), QStringLiteral("expect-end")}, &error))
+    ASSERT_TRUE(road.run(QStringList{}, {QStringLiteral("key QZTOKEI1.Command5 Return"), QStringLiteral("expect-end")}, &error))
         << error.toStdString();
     QStringList dialogs, opened;
     for (const auto& o : test::logEntries(road.log)) {
