@@ -118,7 +118,9 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     // Keyword: every hit left to right, the text after a mark searched on (never the mark itself).
     if (!keyword.isEmpty()) {
         const QString marked = QStringLiteral("<U><B>") + keyword + QStringLiteral("</B></U>");
-        const QString hay = exact ? s : fold(s), needle = exact ? keyword : fold(keyword);
+        // Exact or folded, a keyword typed with "〜" finds the page's "～".
+        const QString hay = exact ? platform::cp932::windowsForms(s) : fold(s);
+        const QString needle = exact ? platform::cp932::windowsForms(keyword) : fold(keyword);
         QString out;
         qsizetype from = 0;
         for (qsizetype p; (p = hay.indexOf(needle, from)) >= 0; from = p + keyword.size())

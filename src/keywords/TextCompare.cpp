@@ -13,7 +13,9 @@ constexpr char16_t kHalfKana[] = u"ヲァィゥェォャュョッーアイウエ
 
 QChar foldChar(QChar c)
 {
-    char16_t u = c.unicode();
+    // A dash or sign typed on Linux (〜 U+301C, − U+2212…) compares as the form the code page
+    // gives it, the one a page or a list file holds.
+    char16_t u = platform::cp932::windowsForm(c).unicode();
     if (u >= 0xFF01 && u <= 0xFF5E) u = char16_t(u - 0xFF01 + 0x21); // full-width ASCII
     else if (u == 0x3000) u = u' ';
     else if (u >= 0xFF66 && u <= 0xFF9D) u = kHalfKana[u - 0xFF66];
@@ -74,7 +76,7 @@ int textCompare(QStringView a, QStringView b)
 qsizetype textFind(QStringView haystack, QStringView needle, qsizetype from, bool exact)
 {
     if (from < 0) from = 0;
-    if (exact) return haystack.indexOf(needle, from);
+    if (exact) return platform::cp932::windowsForms(haystack).indexOf(platform::cp932::windowsForms(needle), from);
     if (needle.isEmpty()) return from <= haystack.size() ? from : -1;
     const QString h = fold(haystack), n = fold(needle);
     return h.indexOf(n, from);

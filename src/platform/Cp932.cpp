@@ -1,6 +1,7 @@
 #include "Cp932.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -230,6 +231,30 @@ bool decodesAsIs(const QString& text)
         return encodeChar(c.unicode()) >= 0 &&
                std::none_of(std::begin(kJisForms), std::end(kJisForms), [c](const auto& e) { return e[0] == c.unicode(); });
     });
+}
+
+QChar windowsForm(QChar c)
+{
+    if (c.unicode() < 0xA2) return c;
+    // Each JIS form with the character its code decodes to.
+    static const auto twins = [] {
+        std::array<std::pair<char16_t, QChar>, std::size(kJisForms)> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const char code[] = {char(kJisForms[i][1] >> 8), char(kJisForms[i][1] & 0xFF)};
+            t[i] = {char16_t(kJisForms[i][0]), decode(QByteArray(code, 2)).at(0)};
+        }
+        return t;
+    }();
+    for (const auto& [jis, twin] : twins)
+        if (jis == c.unicode()) return twin;
+    return c;
+}
+
+QString windowsForms(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out) c = windowsForm(c);
+    return out;
 }
 
 void forEachLine(QStringView text, const std::function<bool(QStringView)>& line)

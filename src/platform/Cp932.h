@@ -29,6 +29,11 @@ bool canEncode(const QString& text);
 // True when every character of text comes back as itself from encode() then decode(): what
 // canEncode() accepts but the JIS forms, which come back as their Windows twins.
 bool decodesAsIs(const QString& text);
+// The form the code page gives a character: a JIS form's Windows twin (〜 U+301C as ～ U+FF5E,
+// − U+2212 as － U+FF0D…), what encode() then decode() make of it; every other character as it is.
+// Texts typed on Linux and texts read from CP932 files compare alike in this form.
+QChar windowsForm(QChar c);
+QString windowsForms(QStringView text);
 // Splits decoded file content into lines at CR LF, LF or a lone CR; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
 // The same lines handed one by one to `line`, without copying; stops when it returns false.

@@ -98,6 +98,22 @@ TEST(TextCompare, IgnoresCaseWidthAndKanaType)
     EXPECT_EQ(textFind(u"abcＡＢＣ", u"ABC", 1), 3);
     EXPECT_EQ(textFind(u"a（b）", u"(b)"), 1);
     EXPECT_EQ(textFind(u"abcABC", u"ABC", 0, true), 3);
+    // What a Linux desktop types in place of a Windows form compares as that form, folded or
+    // exact: a page read from CP932 holds "～", "－", "―", "∥", "￠", "￡", "￢".
+    const struct {
+        const char16_t* typed;
+        const char16_t* page;
+    } dashes[] = {{u"ばね〜座金", u"ばね～座金"}, {u"Ｘ−線", u"Ｘ－線"}, {u"A—B", u"A―B"}, {u"a‖b", u"a∥b"},
+                  {u"¢¬£", u"￠￢￡"}};
+    for (const auto& d : dashes) {
+        SCOPED_TRACE(QString::fromUtf16(d.typed).toStdString());
+        EXPECT_TRUE(textEqual(d.typed, d.page));
+        EXPECT_EQ(textCompare(d.typed, d.page), 0);
+        EXPECT_EQ(textFind(QStringLiteral("前文") + QString::fromUtf16(d.page), d.typed), 2);
+        EXPECT_EQ(textFind(QStringLiteral("前文") + QString::fromUtf16(d.page), d.typed, 0, true), 2);
+        EXPECT_EQ(textFind(QStringLiteral("前文") + QString::fromUtf16(d.typed), d.page, 0, true), 2);
+    }
+    EXPECT_FALSE(textEqual(u"ばね〜座金", u"ばね－座金"));
     EXPECT_LT(textCompare(u"A", u"AB"), 0);
 }
 

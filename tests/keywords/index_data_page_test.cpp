@@ -203,6 +203,9 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     // The map's page compares exactly.
     EXPECT_EQ(RewriteHitLine(S(u"ABC abc"), S(u"abc"), ids, 1, true), S(u"ABC <U><B>abc</B></U>"));
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
+    // A keyword typed with "〜" marks the page's "～", from the tree and from the map.
+    for (const bool exact : {false, true})
+        EXPECT_EQ(RewriteHitLine(S(u"ばね～座金の"), S(u"ばね〜座金"), ids, 1, exact), S(u"<U><B>ばね〜座金</B></U>の"));
 }
 
 // A keyword that the mark itself holds ("B", "U", ">") is marked once a hit: the search goes on

@@ -57,6 +57,11 @@ TEST(Cp932, CharactersTypedOnOtherDesktopsTakeTheirWindowsTwinsCodes)
         const QString windows(QChar(c.readBack));
         EXPECT_EQ(cp932::encode(windows), c.bytes);
         EXPECT_EQ(cp932::decode(c.bytes), windows);
+        // The form the code page gives both, for comparing a typed text with a read one.
+        EXPECT_EQ(cp932::windowsForm(QChar(c.typed)), QChar(c.readBack));
+        EXPECT_EQ(cp932::windowsForm(QChar(c.readBack)), QChar(c.readBack));
+        EXPECT_EQ(cp932::windowsForms(QStringLiteral("a") + typed + QStringLiteral("～−")),
+                  QStringLiteral("a") + windows + QStringLiteral("～－"));
         // Both encoders, inside a run of plain text long enough for the vector path.
         const QString line = QStringLiteral("（2019") + typed + QStringLiteral("2024）") + QString(20, QLatin1Char('a'));
         QByteArray out(line.size() * 2, '\0');

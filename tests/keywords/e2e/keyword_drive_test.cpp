@@ -36,9 +36,8 @@ struct KeywordRun {
     QString batch = dir.file(QStringLiteral("data/batch0801"));
     QStringList script;
 
-    KeywordRun()
+    explicit KeywordRun(const QStringList& bodies = {S(u"軸受ユニットの潤滑と構造"), S(u"軸受ユニットと潤滑の剤"), S(u"歯車の潤滑")})
     {
-        const QString bodies[] = {S(u"軸受ユニットの潤滑と構造"), S(u"軸受ユニットと潤滑の剤"), S(u"歯車の潤滑")};
         script = QStringList{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                              QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
                              QStringLiteral("state InputKind 1"),
@@ -147,4 +146,18 @@ TEST(KeywordDrive, MenuBoxLeavesOutTheDocumentsMarkedNotNeeded)
         }
         EXPECT_TRUE(saved.contains(QStringLiteral("AA10000001")));
     }
+}
+
+// Designated words typed on Linux, with "〜" and "−": each finds the page that holds it in the
+// Windows form ("～", "－"), in the trees and on the hit page.
+TEST(KeywordDrive, WordsTypedWithLinuxDashesFindTheWindowsForms)
+{
+    KeywordRun r({S(u"ばね～座金の構造"), S(u"Ｘ－線の装置"), S(u"歯車の潤滑")});
+    const auto log = r.run({QStringLiteral("open QzpWebWDbun"), S(u"set QzpWebWDbun.Text1(0) \"ばね〜座金 Ｘ−線\""),
+                            QStringLiteral("set QzpWebWDbun.Check11 1"), QStringLiteral("click QzpWebWDbun.Command3"),
+                            QStringLiteral("dump QzpWebWDbun.TreeView1"), S(u"set QzpWebWDbun.TreeView1 \"ばね〜座金 (1)\"")},
+                           QStringLiteral("dashes"));
+    EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))), (QStringList{S(u"Ｘ−線 (1)"), S(u"ばね〜座金 (1)")}));
+    const QString hit = platform::cp932::decode(test::readAll(r.dir.file(QStringLiteral("data/work.htm"))));
+    EXPECT_TRUE(hit.contains(S(u"<U><B>ばね～座金</B></U>の構造"))) << hit.toStdString();
 }
