@@ -1,8 +1,10 @@
 #include "browsing/NumberLinks.h"
 
+#include "platform/Cp932.h"
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
+#include "shared/WoNumber.h"
 
 #include <QStringList>
 
@@ -28,7 +30,30 @@ struct NumberState {
     QString tail;   // NumberTail
     QString year;   // NumberYear
     Era era = Era::None;
+    QString country; // "US" or "EP" for "米国特許…" and "欧州特許…", read as numbers of that kind
+    QString wo;      // a WO number in its own form ("WO2023045678"); empty for other numbers
 };
+
+// The digits (and signs) that start a text, up to its first letter or Japanese character:
+// "11765432号明細書" gives "11765432".
+QString leadingNumber(const QString& t)
+{
+    qsizetype k = 0;
+    while (k < t.size() && t.at(k).unicode() < u'A') ++k;
+    return t.left(k);
+}
+
+// A WO number in the form the outside services take: "WO" + two-digit year + five-digit serial
+// until 2003 ("WO9801234"), "WO" + year + six-digit serial since ("WO2023045678"). A number
+// written without its "/" keeps its digits as written.
+QString woForm(const QString& cut)
+{
+    if (const auto wo = shared::findWoNumber(cut)) {
+        if (wo->year <= 2003) return QStringLiteral("WO") + wo->twoDigitYear() + (QStringLiteral("000000") + wo->serial).right(5);
+        return QStringLiteral("WO") + QString::number(wo->year) + (QStringLiteral("000000") + wo->serial).right(6);
+    }
+    return QStringLiteral("WO") + leadingNumber(cut.mid(2));
+}
 
 int leadingInt(const QString& s)
 {
@@ -48,6 +73,13 @@ bool containsAny(const QString& s, std::initializer_list<const char16_t*> words)
 void normalise(NumberState& n)
 {
     QString& num = n.number;
+    if (!n.country.isEmpty()) {
+        // "米国特許第11765432号明細書": the number of its own kind, "US11765432".
+        qsizetype p = 0;
+        while (p < num.size() && num.at(p).unicode() > u':') ++p;
+        num = n.country + leadingNumber(num.mid(p));
+    }
+    if (num.startsWith(QLatin1String("WO"))) n.wo = woForm(n.cut);
     if ((!num.isEmpty() && num.at(0).unicode() >= u'あ') || num.startsWith(QLatin1String("WO"))) {
         int p = 0;
         while (p < num.size() && num.at(p).unicode() > u':') ++p;
@@ -120,9 +152,20 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
     QString attr = QStringLiteral(" target=");
     QString url;
     const bool us = num.startsWith(QLatin1String("US"));
-    const bool jp = num.startsWith(QLatin1String("JP"));
+    const bool jp = num.startsWith(QLatin1String("JP")) && n.wo.isEmpty();
     const bool ep = num.startsWith(QLatin1String("EP"));
-    if (us && c[3]) {
+    // A WO number keeps its own form for the outside services; the in-house key below takes
+    // its Japanese re-publication.
+    const bool wo = !n.wo.isEmpty();
+    if (wo && (c[3] || c[4])) {
+        url = esp + (c[3] ? QStringLiteral("/dips/viewer?PN=") + shared::urlPart(n.wo) + QStringLiteral("&CY=ep&LG=en&DB=EPD")
+                          : QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + shared::urlPart(n.wo) +
+                                QStringLiteral("&ID=WO+++") + shared::urlPart(n.wo.mid(2)) + QStringLiteral("A1+I+"));
+        prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
+    } else if (wo && c[7]) {
+        url = servers.patentWebCgi + shared::urlPart(n.wo);
+        prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
+    } else if (us && c[3]) {
         url = num.size() > 12 ? usPregrantUrl(N) : usGrantUrl(N);
     } else if (us && c[4]) {
         url = num.size() > 12 ? usPregrantUrl(N)
@@ -155,13 +198,18 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         url = esp + QStringLiteral("/espacenet/viewer?PN=") + numUrl + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         attr = QStringLiteral("target=");
     } else if (c[7]) {
+        // The kind letters of the Japanese words; "米国特許…" is a US number without them.
         QString kind;
-        if (n.cut.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
-        if (n.cut.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
-        if (n.cut.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
+        if (n.country.isEmpty()) {
+            if (n.cut.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
+            if (n.cut.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
+            if (n.cut.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
+        }
         url = servers.patentWebCgi + numUrl + kind;
         prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
     } else if (c[5] || c[6]) {
+        // The in-house servers hold Japanese documents only.
+        if (us || ep) return LinkStatus::NotLinkable;
         static const struct {
             const char16_t* word;
             const char* code;
@@ -178,7 +226,8 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         QString yearPart;
         QString serial;
         if (kind == QLatin1String("PP") || kind == QLatin1String("QQ")) {
-            serial = QStringLiteral("0") + n.tail;
+            // The serial is the number alone ("特許第2512345号" gives 02512345).
+            serial = QStringLiteral("0") + leadingNumber(n.tail);
         } else if (kind == QLatin1String("OO")) {
             // "WO98/12345" and "WO2005/012345": the year's last two digits, then the serial.
             yearPart = n.year.right(2);
@@ -344,7 +393,9 @@ QString PrepareLinkText(const QString& source, bool anchors)
 {
     // Runs of blanks become one; "USP" becomes "US" (also where a removed "P" forms a new one).
     // One pass: a character is left out where the output so far calls for it.
-    const QString narrow = shared::narrowUpper(source);
+    // A dash typed on Linux narrows as its Windows form does ("〜" as "～" to "~", "−" as "－"
+    // to "-"), so "特開2025−033301" holds its hyphen.
+    const QString narrow = shared::narrowUpper(platform::cp932::windowsForms(source));
     QString text;
     text.reserve(narrow.size());
     for (const QChar c : narrow) {
@@ -385,10 +436,19 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         QStringLiteral("実用新案"), QStringLiteral("実案"), QStringLiteral("US"), QStringLiteral("EP"), QStringLiteral("WO"),
         QStringLiteral("再表"), QStringLiteral("特表"), QStringLiteral("実表")};
     static const QString kBr = QStringLiteral("<BR>");
+    // "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
+    // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three.
     const auto separatorAt = [](const Unscanned& rest, qsizetype p) {
         const char16_t ch = rest.at(p);
-        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' ||
-               (ch == u'<' && rest.startsWithAt(p, kBr));
+        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' ||
+               ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
+    };
+    // The character `back` places before position p of `rest` (`out` holds what went before).
+    const auto charBefore = [](const QString& out, const Unscanned& rest, qsizetype p, qsizetype back) -> char16_t {
+        const qsizetype i = p - back;
+        if (i >= 0) return rest.at(i);
+        const qsizetype o = out.size() + i;
+        return o >= 0 ? out.at(o).unicode() : u'\0';
     };
     // The text is `out` (scanned and rewritten) followed by `rest`; the search goes on from the
     // front of `rest`. Each step touches only the number it rewrites, so a long text takes
@@ -419,9 +479,41 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
                 continue;
             }
         }
+        // A Japanese keyword starts a number only when its digits follow, at most behind an era
+        // or an ordinal ("特開平5-", "特許第", "実用新案登録第"): "特許文献1", "特許請求の範囲" and
+        // "特許庁" are text.
+        if (which < 7 || which > 9) {
+            static const QString kBeforeDigits = QStringLiteral("第平成昭和令出願公開登録番号HSR");
+            qsizetype d = start + keywords[which].size();
+            while (d < rest.size() && d - start < keywords[which].size() + 8 && kBeforeDigits.contains(QChar(rest.at(d)))) ++d;
+            if (d >= rest.size() || rest.at(d) < u'0' || rest.at(d) > u'9') {
+                rest.moveTo(out, std::min(start + keywords[which].size(), rest.size()));
+                continue;
+            }
+        }
+        // "特許" after a country's name is that country's patent: "米国" and "欧州" are linked as
+        // US and EP numbers, any other ("中国特許…") is left as it stands.
+        QString country;
+        if (which == 2 && charBefore(out, rest, start, 1) == u'国') {
+            if (charBefore(out, rest, start, 2) != u'米') {
+                rest.moveTo(out, std::min(start + 2, rest.size()));
+                continue;
+            }
+            country = QStringLiteral("US");
+        } else if (which == 2 && charBefore(out, rest, start, 1) == u'州' && charBefore(out, rest, start, 2) == u'欧') {
+            country = QStringLiteral("EP");
+        }
+        if (!country.isEmpty() && start < 2) {
+            // The name stands in the text already scanned: it goes back to be linked with the number.
+            rest.giveBack(QStringView(out).right(2 - start));
+            out.chop(2 - start);
+            start = 2;
+        }
+        if (!country.isEmpty()) start -= 2;
         qsizetype end = start + 1;
         while (end < rest.size() && !separatorAt(rest, end)) ++end;
         NumberState n;
+        n.country = country;
         for (qsizetype p = start; p < end; ++p)
             if (rest.at(p) >= u' ') n.cut += QChar(rest.at(p));
         n.number = n.cut;

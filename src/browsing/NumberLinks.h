@@ -39,11 +39,14 @@ struct LinkRun {
     QString text; // the rewritten text (complete only when Done)
 };
 
-// Upper-cases and narrows the text, folds blanks, turns "USP" into "US" and, for anchors,
-// marks the line breaks with "<BR>".
+// Upper-cases and narrows the text (a dash typed on Linux as its Windows form), folds blanks,
+// turns "USP" into "US" and, for anchors, marks the line breaks with "<BR>".
 QString PrepareLinkText(const QString& text, bool anchors);
 
-// Finds every patent number in the text and puts its link in its place.
+// Finds every patent number in the text and puts its link in its place. A number ends at a
+// blank, ",", "、", "〜", "|" or a line end; "米国特許…" and "欧州特許…" are US and EP numbers,
+// another country's patent stays as it stands; a WO number keeps its own form for the outside
+// services.
 LinkRun BuildNumberLinks(const QString& text, const LinkChoices& choices, const LinkServers& servers);
 
 } // namespace tovrin::browsing

@@ -78,6 +78,28 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
         {u"EP5123&12", {2, 4},
          QStringLiteral("http://v3.espacenet.com/espacenet/viewer?PN=EP5123%2612&CY=ep&LG=en&DB=EPD ")},
         {u"特許25123&4", {2, 7}, QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP25123%264B2 ")},
+        // A gazette's cited documents: a label is text, a country's patent is linked by its own
+        // kind or left, "〜", "～", "、", "，" part numbers, a key holds the number alone.
+        {u"【特許文献１】米国特許第１１７６５４３２号明細書\r\n【特許文献２】欧州特許第５１２３４５号\r\n【特許文献３】中国特許第１２３４５６７号",
+         {2, 3},
+         QStringLiteral("【特許文献1】") + usGrant(QStringLiteral("11765432")) +
+             QStringLiteral(" \r\n【特許文献2】http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD \r\n"
+                            "【特許文献3】中国特許第1234567号")},
+        {u"特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８", {2, 3},
+         QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP2025033301&CY=ep&LG=en&DB=PAJ ~"
+                        "http://v3.espacenet.com/dips/viewer?PN=JP2025033303&CY=ep&LG=en&DB=PAJ ､"
+                        "http://v3.espacenet.com/dips/viewer?PN=WO2023045678&CY=ep&LG=en&DB=EPD ")},
+        {u"特開２０２５−０３３３０１～特開２０２５－０３３３０３，ＷＯ９８／０１２３４", {2, 5},
+         QStringLiteral("http://192.168.10.20/pat_www/document?AA25033301/sel.htm-REF ~"
+                        "http://192.168.10.20/pat_www/document?AA25033303/sel.htm-REF ,"
+                        "http://192.168.10.20/pat_www/document?OO98001234/sel.htm-REF ")},
+        {u"特許請求の範囲、特許第２５１２３４５号公報、米国特許第11765432号、WO2023/045678", {2, 7},
+         QStringLiteral("特許請求の範囲､http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 ､"
+                        "http://pw.example.com/cgi-bin/patlink.pl?US11765432 ､http://pw.example.com/cgi-bin/patlink.pl?WO2023045678 ")},
+        {u"特許第２５１２３４５号", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?PP02512345/sel.htm-REF ")},
+        {u"WO2023/045678", {1, 4},
+         QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=WO2023045678&ID=WO+++"
+                        "2023045678A1+I+\" target=\"_blank\">WO2023/045678</A> <BR>\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -96,7 +118,11 @@ TEST(NumberLinks, Failures)
     } cases[] = {{u"特許2512345", {2, 3}, LinkStatus::NotLinkable},     {u"特許2512345", {2, 4}, LinkStatus::NotLinkable},
                  {u"特開平4-550123", {2, 5}, LinkStatus::NotInDatabase}, {u"特開昭63-123456", {2, 5}, LinkStatus::NotInDatabase},
                  {u"特開平12-123456", {2, 5}, LinkStatus::NotLinkable}, {u"US5123123", {2, 5}, LinkStatus::NotLinkable},
-                 {u"US5123123", {2}, LinkStatus::NotLinkable}};
+                 {u"US5123123", {2}, LinkStatus::NotLinkable},
+                 // The Part's refusals stand for the numbers of a cited list: the in-house servers
+                 // hold no US patent, Espacenet's Japanese pages no granted patent.
+                 {u"【特許文献１】米国特許第１１７６５４３２号明細書", {2, 5}, LinkStatus::NotLinkable},
+                 {u"【特許文献１】特許第２５１２３４５号公報", {2, 3}, LinkStatus::NotLinkable}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         EXPECT_EQ(BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers).status, c.status);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +140,34 @@ TEST(BrowsingDrive, WorkSelectionToHyperlinks)
     EXPECT_TRUE(text.contains(QStringLiteral("s1='5123123'.WKU.")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")));
     EXPECT_TRUE(test::readLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains(QStringLiteral("HyperLink=01100001")));
+}
+
+// A gazette's list of cited documents, copied and linked for the text pages: the US patent,
+// both ends of a range with "〜" and the WO number each get a link keyed by the number alone,
+// of its own kind; the labels stay text.
+TEST(BrowsingDrive, CitedDocumentListLinkedByOwnKinds)
+{
+    test::TempDir dir;
+    const QString list = QStringLiteral("【先行技術文献】\r\n【特許文献１】米国特許第１１７６５４３２号明細書\r\n"
+                                        "【特許文献２】特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８\r\n");
+    const QString clip = dir.write(QStringLiteral("list.txt"), list.toUtf8());
+    const auto log = run(dir,
+                         {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")), QStringLiteral("clipboard-file ") + clip,
+                          QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+                          QStringLiteral("click FileSel.Command11"), QStringLiteral("set HyprLink.Option1 1"),
+                          QStringLiteral("set HyprLink.Option3 1"), QStringLiteral("answer OK"), QStringLiteral("click HyprLink.Command1"),
+                          QStringLiteral("expect-end")},
+                         QStringLiteral("cited"));
+    const auto state = QJsonDocument::fromJson(test::readAll(dir.file(QStringLiteral("cited-state.json")))).object();
+    const QString text = state.value(QStringLiteral("LinkSourceText")).toString();
+    // Each link's key: the USPTO number, or Espacenet's PN.
+    QStringList keys;
+    static const QRegularExpression key(QStringLiteral("(?:s1='|PN=)([^'&\"]*)"));
+    for (auto m = key.globalMatch(text); m.hasNext();) keys << m.next().captured(1);
+    EXPECT_EQ(keys, (QStringList{"11765432", "JP2025033301", "JP2025033303", "WO2023045678"})) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("</A>")), 4);
+    EXPECT_TRUE(text.contains(QStringLiteral("【特許文献1】<A HREF=")));
+    EXPECT_TRUE(text.contains(QStringLiteral(">米国特許第11765432号明細書</A>")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("【先行技術文献】<BR>\r\n")));
 }
