@@ -132,10 +132,11 @@ TEST(CitationDrive, CopiedNumbersToCountsOnly)
     EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CT5123456.htm"))));
 }
 
-// Today's numbers on the number road: eight-digit patents and a reissue with their kind codes
-// are fetched, each under its whole number, and counted; the published application of the
-// clipboard is named when the window opens.
-TEST(CitationDrive, EightDigitPatentsOnTheNumberRoad)
+// Today's numbers on the number road, as people write them: eight-digit patents and reissues
+// with their kind codes (after a blank, joined, "RE49,012 E") are fetched, each under its whole
+// number, once, and counted; a published application, or a patent written again in another form,
+// is named when the window opens.
+TEST(CitationDrive, TodaysNumbersOnTheNumberRoad)
 {
     test::LoopbackServer server;
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
@@ -144,28 +145,46 @@ TEST(CitationDrive, EightDigitPatentsOnTheNumberRoad)
     test::LoopbackServer::Reply page;
     page.body = (link + test::CitationReply({}, citing)).toLatin1();
     server.onAny(page);
-    DriveSession s;
-    ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
-                       QStringLiteral("clipboard \"US10987654 B2, US7654321 B1, RE48765, US20240098765 A1\""),
-                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
-                       QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
-                       QStringLiteral("dump PWCit.Text1"), QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"),
-                       QStringLiteral("expect-end")},
-                      QStringLiteral("eight")));
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
-              QStringLiteral("10987654 7654321 RE48765  合計 3件"));
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CT10987654.htm"));
-    bool named = false;
-    for (const auto& e : s.log)
-        named |= e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox") &&
-                 e.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("次の番号は対象にしていません；20240098765"));
-    EXPECT_TRUE(named);
-    QStringList paths;
-    for (const auto& r : server.requests) paths << QString::fromLatin1(r.path);
-    EXPECT_EQ(paths, (QStringList{"/cgi-bin/patgo.pl?ticket=&env=&patnum=US10987654", "/cgi-bin/patgo.pl?ticket=&env=&patnum=US7654321",
-                                  "/cgi-bin/patgo.pl?ticket=&env=&patnum=USRE48765"}));
-    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10987654-K.csv"))).mid(3),
-              (QStringList{"US10987654, 3", "US7654321, 3", "USRE48765, 3"}));
+    const struct {
+        const char* clipboard;
+        QStringList targets; // as fetched
+        QString message;     // the word when the window opens
+    } cases[] = {
+        {"US10987654 B2, US7654321 B1, RE48765, US20240098765 A1", {"US10987654", "US7654321", "USRE48765"},
+         QStringLiteral("次の番号は対象にしていません；20240098765")},
+        {"US10987654 B2 USRE49012E1 US11765432 US 10,987,654 B2", {"US10987654", "USRE49012", "US11765432"},
+         QStringLiteral("次の番号は重複しているため，１回だけ分析します；10987654")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        server.requests.clear();
+        DriveSession s;
+        ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                           QStringLiteral("clipboard \"") + QLatin1String(c.clipboard) + QLatin1Char('"'),
+                           QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
+                           QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
+                           QStringLiteral("dump PWCit.Text1"), QStringLiteral("set PWCit.Check2 1"),
+                           QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                          QStringLiteral("numbers")));
+        QStringList box, paths, rows;
+        for (const QString& t : c.targets) {
+            box << t.mid(2);
+            paths << QStringLiteral("/cgi-bin/patgo.pl?ticket=&env=&patnum=") + t;
+            rows << t + QStringLiteral(", 3");
+        }
+        EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
+                  box.join(QLatin1Char(' ')) + QStringLiteral("  合計 3件"));
+        EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CT10987654.htm"));
+        QStringList prompts;
+        for (const auto& e : s.log)
+            if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox")) prompts << e.value(QStringLiteral("text")).toString();
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_TRUE(prompts.front().startsWith(c.message)) << prompts.front().toStdString();
+        QStringList requested;
+        for (const auto& r : server.requests) requested << QString::fromLatin1(r.path);
+        EXPECT_EQ(requested, paths);
+        EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10987654-K.csv"))).mid(3), rows);
+    }
 }
 
 // Owners whose names hold letters Shift-JIS lacks, as the service writes them ("&#0252;") and
@@ -186,38 +205,6 @@ TEST(CitationDrive, OwnersKeepTheirLettersInTheReport)
     const QString shown = QTextDocumentFragment::fromHtml(platform::cp932::decode(bytes)).toPlainText();
     for (const QString& owner : {QStringLiteral("Müller GmbH"), QStringLiteral("Björk AB"), QStringLiteral("Gödel Straße Corp.")})
         EXPECT_TRUE(shown.contains(owner)) << owner.toStdString() << "\n" << shown.toStdString();
-}
-
-// Targets as people write them: a patent with its kind after a blank, a reissue with its kind
-// joined, a patent without; the same patent again in another form is named and asked for once.
-TEST(CitationDrive, TargetsWithTheirKindsAreAskedForOnce)
-{
-    test::LoopbackServer server;
-    const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
-    std::vector<test::CitingSpec> citing;
-    for (int i = 0; i < 2; ++i) citing.push_back({QStringLiteral("US1100000%1").arg(i), "20220101", "Acme Inc."});
-    test::LoopbackServer::Reply page;
-    page.body = (link + test::CitationReply({}, citing)).toLatin1();
-    server.onAny(page);
-    DriveSession s;
-    ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
-                       QStringLiteral("clipboard \"US10876543 B2 USRE49012E1 US11765432 US 10,876,543 B2\""),
-                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
-                       QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
-                       QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
-                      QStringLiteral("kinds")));
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
-              QStringLiteral("10876543 RE49012 11765432  合計 3件"));
-    QStringList prompts;
-    for (const auto& e : s.log)
-        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox")) prompts << e.value(QStringLiteral("text")).toString();
-    EXPECT_EQ(prompts, QStringList{QStringLiteral("次の番号は重複しているため，１回だけ分析します；10876543")});
-    QStringList paths;
-    for (const auto& r : server.requests) paths << QString::fromLatin1(r.path);
-    EXPECT_EQ(paths, (QStringList{"/cgi-bin/patgo.pl?ticket=&env=&patnum=US10876543", "/cgi-bin/patgo.pl?ticket=&env=&patnum=USRE49012",
-                                  "/cgi-bin/patgo.pl?ticket=&env=&patnum=US11765432"}));
-    EXPECT_EQ(test::readLines(s.dataFile(QStringLiteral("CT10876543-K.csv"))).mid(3),
-              (QStringList{"US10876543, 2", "USRE49012, 2", "US11765432, 2"}));
 }
 
 // A saved citing page in upper case, as the service wrote its pages: every owner reaches the
