@@ -1,9 +1,14 @@
 #include "shared/Spreadsheet.h"
 
+#include "platform/Cp932.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace tovrin::shared {
@@ -99,7 +104,10 @@ SpreadsheetStart spreadsheetStart()
 
 bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
 {
-    const SpreadsheetStart start = spreadsheetStart();
+    SpreadsheetStart start = spreadsheetStart();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF"))
+        start.options.replaceInStrings(kLibreOfficeCsvImport, kLibreOfficeUtf8CsvImport);
     if (!start.program.isEmpty() && launcher.start(start.program, start.options, {path}, start.afterFile)) return true;
     return launcher.openWithDesktop(path);
 }
@@ -114,6 +122,20 @@ QString tableText(const QString& text)
         if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.prepend(QLatin1Char('\''));
     }
     return cells.join(QLatin1Char(','));
+}
+
+QByteArray tableFileBytes(const QStringList& lines)
+{
+    const QByteArray cp932 = platform::encodeLines(lines);
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return platform::cp932::canEncode(l); })) return cp932;
+    QByteArray utf8 = QByteArrayLiteral("\xEF\xBB\xBF");
+    for (const QString& line : lines) utf8 += line.toUtf8() + QByteArrayLiteral("\r\n");
+    return utf8;
+}
+
+bool writeTableFile(const QString& path, const QStringList& lines, QString* error)
+{
+    return platform::atomicWrite(path, tableFileBytes(lines), error);
 }
 
 } // namespace tovrin::shared

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,10 @@ namespace tovrin::shared {
 inline const char* const kSpreadsheetVariable = "TOVRIN_SPREADSHEET";
 QString spreadsheetProgram();
 
-// The import options LibreOffice needs for our CSV files (Windows' Shift-JIS, comma-separated).
+// The import options LibreOffice needs for our CSV files (Windows' Shift-JIS, comma-separated),
+// and for a table written in UTF-8 (tableFileBytes).
 inline const QString kLibreOfficeCsvImport = QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,60,1");
+inline const QString kLibreOfficeUtf8CsvImport = QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1");
 // Whether a program is LibreOffice (soffice, libreoffice, localc…; a link to it too).
 bool isLibreOffice(const QString& program);
 // Whether a command (program and arguments) starts LibreOffice, itself or through a launcher:
@@ -35,8 +38,8 @@ struct SpreadsheetStart {
 SpreadsheetStart spreadsheetStart();
 
 // Opens a table file in the spreadsheet program (no shell; the file after the program's own
-// options); falls back to the desktop's opener when the program cannot be started. False when
-// neither started.
+// options; LibreOffice reads a file that starts with UTF-8's byte order mark as UTF-8); falls
+// back to the desktop's opener when the program cannot be started. False when neither started.
 bool openInSpreadsheet(platform::Launcher& launcher, const QString& path);
 
 // Text as it is written into a table file for the spreadsheet: every comma-separated cell of it
@@ -44,5 +47,13 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path);
 // shows it as text and never takes it for a formula. For text cells only: numbers are written as
 // they are and stay numbers.
 QString tableText(const QString& text);
+
+// The bytes of a table file for the spreadsheet, CR LF after every line: Shift-JIS, as every
+// file of the program; a table that holds a letter Shift-JIS lacks (an applicant "Müller" of a
+// UTF-8 download) is written in UTF-8 with its byte order mark instead, so that no letter
+// becomes "?".
+QByteArray tableFileBytes(const QStringList& lines);
+// The table written whole in place of the file (platform::atomicWrite).
+bool writeTableFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace tovrin::shared

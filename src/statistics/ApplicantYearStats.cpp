@@ -434,7 +434,7 @@ ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable&
     result.path = ApplicantTablePath(s, request.fileName);
     const QDate today = session.io.clock.today();
     const ApplicantFileHead head{s.HeaderText, s.ProductTitle, s.InputFileName, result.path, SystemDateText(today)};
-    result.written = platform::writeTextLines(result.path, ApplicantFileLines(table, head, request.order, request.topCount));
+    result.written = shared::writeTableFile(result.path, ApplicantFileLines(table, head, request.order, request.topCount));
     if (!result.written) {
         session.io.dialogs.inform(kWriteError);
         return result;

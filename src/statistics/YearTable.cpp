@@ -332,7 +332,7 @@ void FinishYearTable(Session& session, YearAnalysisView& view, const YearTable& 
         return;
     }
     const QStringList lines = YearTableFileLines(session.state, table, kind, *options, head, session.io.clock.today());
-    if (!platform::writeTextLines(options->path, lines)) {
+    if (!shared::writeTableFile(options->path, lines)) {
         EndWithMessage(session, kWriteError);
         return;
     }

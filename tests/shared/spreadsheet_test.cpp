@@ -1,4 +1,5 @@
 #include "platform/DesktopEntry.h"
+#include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 #include "shared/Spreadsheet.h"
 #include "support/DesktopEnvironment.h"
@@ -226,4 +227,32 @@ TEST(Spreadsheet, TextCellsNeverReadAsFormulas)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(shared::tableText(QString::fromUtf8(c.text)), QString::fromUtf8(c.written));
     }
+}
+
+// A table is Shift-JIS as every file of the program, unless it holds a letter Shift-JIS lacks:
+// then UTF-8 with its mark, which LibreOffice is told to read as UTF-8.
+TEST(Spreadsheet, TableBytesKeepEveryLetter)
+{
+    const QStringList plain{QStringLiteral("出願人,1993"), QStringLiteral("青葉光学〜,1")};
+    EXPECT_EQ(shared::tableFileBytes(plain), platform::encodeLines(plain));
+    const QStringList letters{QStringLiteral("出願人,1993"), QStringLiteral("Müller GmbH,1")};
+    EXPECT_EQ(shared::tableFileBytes(letters), QByteArray("\xEF\xBB\xBF") + QStringLiteral("出願人,1993\r\nMüller GmbH,1\r\n").toUtf8());
+
+    test::TempDir dir;
+    qputenv(shared::kSpreadsheetVariable, "localc");
+    const struct {
+        QStringList lines, readBack;
+        QString option;
+    } cases[] = {{plain, {QStringLiteral("出願人,1993"), QStringLiteral("青葉光学～,1")}, shared::kLibreOfficeCsvImport},
+                 {letters, letters, shared::kLibreOfficeUtf8CsvImport}};
+    for (const auto& [lines, readBack, option] : cases) {
+        const QString path = dir.file(QStringLiteral("SC.csv"));
+        ASSERT_TRUE(shared::writeTableFile(path, lines));
+        EXPECT_EQ(test::readLines(path), readBack); // "〜" as its Windows form
+        platform::RecordingLauncher launcher;
+        ASSERT_TRUE(shared::openInSpreadsheet(launcher, path));
+        ASSERT_EQ(launcher.launches.size(), 1u);
+        EXPECT_EQ(launcher.launches[0].args, (QStringList{option, path}));
+    }
+    qunsetenv(shared::kSpreadsheetVariable);
 }

@@ -486,54 +486,67 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
 // shows an applicant named like a formula as text.
 TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
 {
-    test::TempDir dir;
-    test::TestSession ts;
-    auto& s = ts.state();
-    placeDownload(
-        dir, s,
-        {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
-                QStringLiteral("株式会社青葉光学")),
-         record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, QStringLiteral("=SUM(1)"))});
-    ApplicantTable t;
-    ASSERT_TRUE(t.read(s.InputFileName));
-    const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
-    dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
-    QStringList options;
-    for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
-                             "/snap/bin/libreoffice --calc %U",
-                             "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
-                             "org.libreoffice.LibreOffice --calc %U"}) {
-        SCOPED_TRACE(exec);
-        dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
-        ts.launcher.launches.clear();
-        const auto res = WriteApplicantTable(
-            *ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
-        ASSERT_TRUE(res.opened);
-        ASSERT_EQ(ts.launcher.launches.size(), 1u);
-        const QStringList args = ts.launcher.launches[0].args;
-        ASSERT_GE(args.size(), 2);
-        EXPECT_EQ(args.mid(args.size() - 2), (QStringList{shared::kLibreOfficeCsvImport, res.path}));
-        options = args.mid(args.size() - 2, 1);
-    }
-    const QString path = s.SourceFolder + QStringLiteral("SC.csv");
-    ASSERT_TRUE(QFileInfo::exists(path));
+    // A table in Shift-JIS, and one that holds a letter Shift-JIS lacks, written in UTF-8 with its
+    // mark and opened with LibreOffice's UTF-8 import options.
+    const struct {
+        const char* form;
+        QString second;        // the second applicant
+        QString importOptions; // before the file
+        QString secondCell;    // as LibreOffice reads it back
+    } cases[] = {{"Shift-JIS", QStringLiteral("=SUM(1)"), shared::kLibreOfficeCsvImport, QStringLiteral("\n'=SUM(1)　　　,0,")},
+                 {"UTF-8", QStringLiteral("Müller GmbH"), shared::kLibreOfficeUtf8CsvImport, QStringLiteral("\nMüller Gmb,0,")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        test::TempDir dir;
+        test::TestSession ts;
+        auto& s = ts.state();
+        placeDownload(dir, s, {});
+        // Today's download: UTF-8 with its mark.
+        const QStringList lines{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
+                                                QStringLiteral("株式会社青葉光学")),
+                                record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, c.second)};
+        dir.write(QStringLiteral("source/dl.csv"), "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8());
+        ApplicantTable t;
+        ASSERT_TRUE(t.read(s.InputFileName));
+        const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
+        dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
+        QStringList options;
+        for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+                                 "/snap/bin/libreoffice --calc %U",
+                                 "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+                                 "org.libreoffice.LibreOffice --calc %U"}) {
+            SCOPED_TRACE(exec);
+            dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
+            ts.launcher.launches.clear();
+            const auto res = WriteApplicantTable(
+                *ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+            ASSERT_TRUE(res.opened);
+            ASSERT_EQ(ts.launcher.launches.size(), 1u);
+            const QStringList args = ts.launcher.launches[0].args;
+            ASSERT_GE(args.size(), 2);
+            EXPECT_EQ(args.mid(args.size() - 2), (QStringList{c.importOptions, res.path}));
+            options = args.mid(args.size() - 2, 1);
+        }
+        const QString path = s.SourceFolder + QStringLiteral("SC.csv");
+        ASSERT_TRUE(QFileInfo::exists(path));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        GTEST_SKIP() << "soffice is not installed (scripts/setup installs libreoffice-calc-nogui)";
-    QProcess lo;
-    const QString out = dir.mkdir(QStringLiteral("out"));
-    lo.start(QStringLiteral("soffice"),
-             QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
-                         QStringLiteral("--headless")} +
-                 options +
-                 QStringList{QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                             QStringLiteral("--outdir"), out, path});
-    ASSERT_TRUE(lo.waitForFinished(120000)) << "soffice did not finish";
-    QFile converted(out + QStringLiteral("/SC.csv"));
-    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(converted.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("　　全件数 = 2   出願人数 = 2"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("青葉光学　　　　　　,0,"))) << text.toStdString();
-    // The formula's text, not its value "1".
-    EXPECT_TRUE(text.contains(QStringLiteral("\n'=SUM(1)　　　,0,"))) << text.toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            GTEST_SKIP() << "soffice is not installed (scripts/setup installs libreoffice-calc-nogui)";
+        QProcess lo;
+        const QString out = dir.mkdir(QStringLiteral("out"));
+        lo.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                             QStringLiteral("--headless")} +
+                     options +
+                     QStringList{QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                                 QStringLiteral("--outdir"), out, path});
+        ASSERT_TRUE(lo.waitForFinished(120000)) << "soffice did not finish";
+        QFile converted(out + QStringLiteral("/SC.csv"));
+        ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
+        const QString text = QString::fromUtf8(converted.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("　　全件数 = 2   出願人数 = 2"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("青葉光学　　　　　　,0,"))) << text.toStdString();
+        // The formula's text, not its value "1"; the letter, not "?".
+        EXPECT_TRUE(text.contains(c.secondCell)) << text.toStdString();
+    }
 }

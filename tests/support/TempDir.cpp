@@ -85,6 +85,6 @@ QList<PdfWord> pdfWords(const QString& pdf)
     return words;
 }
 
-QStringList readLines(const QString& path) { return platform::readTextLines(path).value_or(QStringList()); }
+QStringList readLines(const QString& path) { return platform::readTableLines(path).value_or(QStringList()); }
 
 } // namespace tovrin::test

@@ -38,7 +38,7 @@ struct PdfWord {
 };
 // Every word of a PDF file, page by page; empty when it cannot be read.
 QList<PdfWord> pdfWords(const QString& pdf);
-// Lines of a CP932 file.
+// Lines of a CP932 file, or of one in UTF-8 or UTF-16 by its byte order mark.
 QStringList readLines(const QString& path);
 
 } // namespace tovrin::test

@@ -175,6 +175,10 @@ TEST(StatisticsDrive, DownloadInUtf8OrUtf16IsCountedWhole)
         const QString table = lines.mid(10).join(QLatin1Char('\n'));
         EXPECT_TRUE(table.contains(QStringLiteral("青葉光学"))) << table.toStdString();
         EXPECT_TRUE(table.contains(QStringLiteral("緑川化成"))) << table.toStdString();
+        // The letter Shift-JIS lacks keeps the table in UTF-8, by its mark.
+        const QByteArray bytes = test::readAll(road.batch + QStringLiteral("/SC260105.csv"));
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Müller Gmb,"))) << bytes.toStdString();
     }
 }
 
