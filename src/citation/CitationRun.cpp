@@ -150,7 +150,9 @@ CitationRun::State CitationRun::goOn()
     if (step == OwnerMerger::Step::Stopped || ended()) return endProgram({});
     if (step == OwnerMerger::Step::Question) {
         m_state = State::Waiting;
-        m_view.showQuestion(m_merger->questionExisting(), m_merger->questionNew(), m_merger->questionEntryIndex());
+        // The names as the report shows them: "M&#0252;ller" as "Müller".
+        m_view.showQuestion(PageNameText(m_merger->questionExisting()), PageNameText(m_merger->questionNew()),
+                            m_merger->questionEntryIndex());
         return m_state;
     }
     return finish();

@@ -98,6 +98,8 @@ QString ReplaceEntityCodes(QString text)
 
 QString PlainPageText(const QString& html) { return decodeReferences(removeTags(html)).trimmed(); }
 
+QString PageNameText(const QString& name) { return decodeReferences(name); }
+
 CitationPage ParseCitationPage(const QString& reply)
 {
     CitationPage page;

@@ -15,6 +15,9 @@ QString ReplaceEntityCodes(QString text);
 
 // Page text for display: tags removed, character references decoded.
 QString PlainPageText(const QString& html);
+// A name as the page writes it, shown as text: its character references decoded ("M&#0252;ller"
+// as "Müller"), nothing else changed.
+QString PageNameText(const QString& name);
 
 // What one fetched citation page gives.
 struct CitationPage {

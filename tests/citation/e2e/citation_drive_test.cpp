@@ -195,15 +195,22 @@ TEST(CitationDrive, OwnersKeepTheirLettersInTheReport)
     DriveSession s;
     test::SavedPageSpec spec;
     spec.citing = {{"US6000001B1", "19990105", "M&#0252;ller GmbH"}, {"US6000002B1", "20000105", "Bj&#0246;rk AB"},
-                   {"US6000003B1", "20010105", QStringLiteral("Gödel Straße Corporation")}};
+                   {"US6000003B1", "20010105", QStringLiteral("Gödel Straße Corporation")},
+                   {"US6000004B1", "20010105", "M&#0252;ller AG"}};
     for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
     const QString path = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
     ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
-                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"),
+                       QStringLiteral("dump PWCit.Text2"), QStringLiteral("dump PWCit.Text3"), QStringLiteral("click PWCit.Command6"),
+                       QStringLiteral("expect-end")},
                       QStringLiteral("letters")));
+    // The similar-owner question names both with their letters.
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text2")).value(QStringLiteral("text")).toString(), QStringLiteral("Müller GmbH "));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(), QStringLiteral("Müller AG "));
     const QByteArray bytes = test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm")));
     const QString shown = QTextDocumentFragment::fromHtml(platform::cp932::decode(bytes)).toPlainText();
-    for (const QString& owner : {QStringLiteral("Müller GmbH"), QStringLiteral("Björk AB"), QStringLiteral("Gödel Straße Corp.")})
+    for (const QString& owner : {QStringLiteral("Müller GmbH"), QStringLiteral("Müller AG"), QStringLiteral("Björk AB"),
+                                 QStringLiteral("Gödel Straße Corp.")})
         EXPECT_TRUE(shown.contains(owner)) << owner.toStdString() << "\n" << shown.toStdString();
 }
 
