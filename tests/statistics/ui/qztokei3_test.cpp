@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -129,6 +131,19 @@ TEST_F(QzTokei3Test, NamesFromATextList)
     EXPECT_EQ(file[7], QStringLiteral("北斗電機工業, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 2"));
     EXPECT_EQ(file[8], QStringLiteral("青葉光学　　, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1"));
     EXPECT_TRUE(ts.programEnd.ended());
+
+    // The same list saved by an editor in UTF-8 with its mark gives the same table.
+    const QStringList listLines = test::readLines(ts.state().InputFileName);
+    dir.write(QStringLiteral("data/QZ260105.TXT"), "\xEF\xBB\xBF" + listLines.join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("data/SH.csv"))));
+    test::TestSession utf8;
+    statistics::ui::registerWindows(utf8.windows);
+    utf8.state() = ts.state();
+    utf8.dialogs.queue({QStringLiteral("text:１"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:2"),
+                        QStringLiteral("text:Y"), QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:SH.csv"),
+                        QStringLiteral("text:Y")});
+    utf8.windows.show(statistics::kInventorAnalysisWindow);
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/SH.csv"))).mid(7), file.mid(7));
 
     // An empty format answer ends without a table or a spreadsheet.
     test::TestSession other;
