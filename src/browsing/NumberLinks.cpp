@@ -492,9 +492,10 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
             }
         }
         // "特許" after a country's name is that country's patent: "米国" and "欧州" are linked as
-        // US and EP numbers, any other ("中国特許…") is left as it stands.
+        // US and EP numbers, "日本国" as a Japanese one, any other ("中国特許…") is left as it stands.
         QString country;
-        if (which == 2 && charBefore(out, rest, start, 1) == u'国') {
+        const bool japan = charBefore(out, rest, start, 2) == u'本' && charBefore(out, rest, start, 3) == u'日';
+        if (which == 2 && charBefore(out, rest, start, 1) == u'国' && !japan) {
             if (charBefore(out, rest, start, 2) != u'米') {
                 rest.moveTo(out, std::min(start + 2, rest.size()));
                 continue;

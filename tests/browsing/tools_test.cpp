@@ -97,6 +97,9 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
          QStringLiteral("特許請求の範囲､http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 ､"
                         "http://pw.example.com/cgi-bin/patlink.pl?US11765432 ､http://pw.example.com/cgi-bin/patlink.pl?WO2023045678 ")},
         {u"特許第２５１２３４５号", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?PP02512345/sel.htm-REF ")},
+        {u"日本国特許第２５１２３４５号、実用新案登録第３０００００１号", {2, 5},
+         QStringLiteral("日本国http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ､"
+                        "http://192.168.10.20/pat_www/document?QQ03000001/sel.htm-REF ")},
         {u"WO2023/045678", {1, 4},
          QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=WO2023045678&ID=WO+++"
                         "2023045678A1+I+\" target=\"_blank\">WO2023/045678</A> <BR>\r\n")},
