@@ -209,7 +209,6 @@ std::optional<QStringList> readTextLines(const QString& path)
     return splitCp932Lines(*bytes);
 }
 
-
 QStringList tableLines(const QByteArray& bytes)
 {
     std::optional<QStringConverter::Encoding> encoding;
@@ -219,18 +218,7 @@ QStringList tableLines(const QByteArray& bytes)
     else if (bytes.startsWith("\xFE\xFF")) encoding = QStringConverter::Utf16BE, mark = 2;
     if (!encoding) return splitCp932Lines(bytes);
     QStringDecoder decode(*encoding);
-    const QString text = decode(QByteArrayView(bytes).sliced(mark));
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != u'\r' && text.at(i) != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (text.at(i) == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.append(text.mid(start));
-    return lines;
+    return cp932::splitLines(decode(QByteArrayView(bytes).sliced(mark)));
 }
 
 std::optional<QStringList> readTableLines(const QString& path)
