@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return f;
     }();
     SectionInput input;
-    input.outputModeCode = QLatin1String(kCodes[data[0] % 7]);
+    input.meaning = OutputMeaningOf(QLatin1String(kCodes[data[0] % 7]));
     input.listFileKind = 1 + (data[0] / 7) % 3;
     input.initialViewClaims = (data[1] & 1) ? 2 : 0;
     input.patentNumber = (data[1] & 2) ? QStringLiteral("特許1234567") : QString();

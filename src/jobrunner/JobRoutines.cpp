@@ -196,9 +196,8 @@ void SayFolderNumberError(Session& session)
                               platform::Icon::Exclamation);
 }
 
-QStringList JobSummaryLines(const shared::SharedState& s, int notNeeded)
+QStringList JobSummaryLines(const shared::SharedState& s, const OutputMeaning& code, int notNeeded)
 {
-    const OutputMeaning& code = OutputMeaningOf(s.OutputModeCode);
     QStringList lines;
     lines << QString();
     if (code.compact) lines << QStringLiteral("プリント形式；６件/頁（図なし）");

@@ -103,8 +103,9 @@ QString FolderNumberErrorText(const shared::SharedState& state);
 void SayFolderNumberError(Session& session);
 QString FolderNumberMessage(const shared::SharedState& state);
 
-// Lines of the job summary printed on the runner window.
-QStringList JobSummaryLines(const shared::SharedState& state, int notNeeded);
+struct OutputMeaning;
+// Lines of the job summary printed on the runner window, for the code's meaning.
+QStringList JobSummaryLines(const shared::SharedState& state, const OutputMeaning& code, int notNeeded);
 
 // --- Questions -------------------------------------------------------------------------------------
 inline const QString kConfirmRunPrompt = QStringLiteral("件数は妥当ですか？\n\n処理を実行して良いですか？");

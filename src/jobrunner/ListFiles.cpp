@@ -28,13 +28,12 @@ bool isPublished(const QString& number)
 
 } // namespace
 
-QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
-                       ListPlacement placement)
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, ListKind list, ListPlacement placement)
 {
     QString path;
     if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
     else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
-    if (OutputMeaningOf(outputModeCode).list == ListKind::Word) {
+    if (list == ListKind::Word) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
     }
@@ -85,9 +84,8 @@ QString DateColumn(const BibliographicRecord& r)
     return d;
 }
 
-ListFiles::ListFiles(Session& session, QString outputModeCode, int documentCount)
-    : m_session(session), m_code(std::move(outputModeCode)), m_documentCount(documentCount),
-      m_list(OutputMeaningOf(m_code).list), m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html),
+ListFiles::ListFiles(Session& session, const OutputMeaning& meaning, int documentCount)
+    : m_session(session), m_meaning(meaning), m_documentCount(documentCount), m_list(meaning.list), m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html),
       m_table(m_html && (session.state.ListFileKind == 2 || session.state.ListFileKind == 3))
 {
 }
@@ -125,7 +123,7 @@ QString ListFiles::logoffLinks() const
 bool ListFiles::open()
 {
     auto& s = m_session.state;
-    m_path = ListOutputPath(s.OutputFileName, s.DataFolder, m_code);
+    m_path = ListOutputPath(s.OutputFileName, s.DataFolder, m_list);
     if (m_word) {
         const QString tmpl = platform::findFileNoCase(s.ProgramFolder, kWordTemplate);
         if (m_session.io.makeWordDocument) m_doc = m_session.io.makeWordDocument();
@@ -257,7 +255,7 @@ void ListFiles::wordOrTextDocument(const ListDocument& doc)
     writeLine(TitleText(r));
 
     SectionInput in;
-    in.outputModeCode = m_code;
+    in.meaning = m_meaning;
     in.title = r.Title;
     in.patentNumber = r.PatentNumber;
     in.bulletGlyph = m_session.state.BulletGlyph.isEmpty() ? QStringLiteral("●") : m_session.state.BulletGlyph;
@@ -292,7 +290,7 @@ void ListFiles::listDocument(const ListDocument& doc)
     }
 
     SectionInput in;
-    in.outputModeCode = m_code;
+    in.meaning = m_meaning;
     in.listFileKind = s.ListFileKind;
     in.title = r.Title;
     in.patentNumber = r.PatentNumber;

@@ -29,7 +29,7 @@ inline const QString kWordCreateError = QStringLiteral("★エラー･･･Wor
 // Morvel pages' lists only ever go under DataFolder, with the name's last part.
 enum class ListPlacement { AsGiven, InDataFolder };
 // The list file's full path: a bare name goes into DataFolder; a Word list turns ".TXT" into ".doc".
-QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, const QString& outputModeCode,
+QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, ListKind list,
                        ListPlacement placement = ListPlacement::AsGiven);
 // Columns of the list lines and the HTML table.
 QString SequenceText(int takenCount);
@@ -51,7 +51,7 @@ struct ListDocument {
 // an aborted or failed job leaves no half-written list under the output name.
 class ListFiles {
 public:
-    ListFiles(Session& session, QString outputModeCode, int documentCount);
+    ListFiles(Session& session, const OutputMeaning& meaning, int documentCount);
     ~ListFiles();
 
     // Opens the list and writes its head; false (with errorText) when it cannot be created.
@@ -74,7 +74,7 @@ private:
     void listDocument(const ListDocument& doc);
 
     Session& m_session;
-    QString m_code;
+    OutputMeaning m_meaning;
     int m_documentCount;
     ListKind m_list;
     bool m_word, m_html, m_table;

@@ -101,9 +101,10 @@ QString RouteCode(const shared::SharedState& s)
     return s.InputKind == kBatchInput ? QString::number(shared::leniantInt(s.OutputModeCode)) : s.OutputModeCode;
 }
 
-RunnerOutputKind RunnerOutputFor(const QString& outputModeCode)
+RunnerOutputKind RunnerOutputFor(const shared::SharedState& s)
 {
-    const QString code = QString::number(shared::leniantInt(outputModeCode));
+    if (s.InputKind != kBatchInput) return RunnerOutputKind::None;
+    const QString code = RouteCode(s);
     for (const auto& r : OutputRoutes())
         if (r.inputKind == kBatchInput && r.open == RouteOpen::Runner && r.codes.contains(code)) return r.output;
     return RunnerOutputKind::None;

@@ -80,8 +80,9 @@ int RouteInputKind(int inputKind);
 // The code as the rows of the state's input kind compare it: batch data by the number of the code,
 // the others by its text.
 QString RouteCode(const shared::SharedState& state);
-// The runner's own output for a batch code, None when the code is done elsewhere.
-RunnerOutputKind RunnerOutputFor(const QString& outputModeCode);
+// The runner's own output for the state's batch code (by its number, as the rows take it), None
+// when the code is done elsewhere.
+RunnerOutputKind RunnerOutputFor(const shared::SharedState& state);
 // What an output-mode code asks of the job that does it, wherever that is: the one place that
 // reads a code's meaning (the options window stores the code, the rows above route it).
 enum class ListKind {
@@ -107,11 +108,13 @@ struct OutputMeaning {
     bool rows() const { return list == ListKind::Rows || list == ListKind::Html; }
 };
 
-// The meaning of a code as it is stored ("5", "212", "PwFam"); a code the table does not know
-// asks for nothing of the above.
-const OutputMeaning& OutputMeaningOf(const QString& outputModeCode);
-// The meaning of the state's code as its input kind's rows compare it (RouteCode).
+// The meaning of the state's code as its input kind's rows compare it (RouteCode): what every job
+// reads. The runner takes it once at dispatch and hands it to its own outputs, so a batch code
+// written "07" means what "7" means everywhere.
 const OutputMeaning& OutputMeaningOf(const shared::SharedState& state);
+// The meaning of a code exactly as the rows compare it ("5", "212", "PwFam"; a batch code by its
+// number has to be made so first); a code the table does not know asks for nothing of the above.
+const OutputMeaning& OutputMeaningOf(const QString& routeCode);
 // The code's number as the job windows show it ("(Fmt=41)"): its leading digits, 0 without.
 int OutputCodeNumber(const shared::SharedState& state);
 

@@ -68,11 +68,10 @@ QString TitleText(const BibliographicRecord& r)
     return t;
 }
 
-PrintedAbstracts::PrintedAbstracts(platform::Printer& printer, QString outputModeCode, int initialViewClaims,
+PrintedAbstracts::PrintedAbstracts(platform::Printer& printer, const OutputMeaning& meaning, int initialViewClaims,
                                    QString bulletGlyph, Frame frame, int* pageNo)
-    : m_printer(printer), m_code(std::move(outputModeCode)), m_initialViewClaims(initialViewClaims),
-      m_bullet(std::move(bulletGlyph)), m_frame(std::move(frame)), m_pageNo(pageNo),
-      m_compact(OutputMeaningOf(m_code).compact)
+    : m_printer(printer), m_meaning(meaning), m_initialViewClaims(initialViewClaims),
+      m_bullet(std::move(bulletGlyph)), m_frame(std::move(frame)), m_pageNo(pageNo), m_compact(meaning.compact)
 {
 }
 
@@ -157,7 +156,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     if (at < title.size()) text(kCutMarkX, roomY(kTitleRoomLines), QStringLiteral("+"));
 
     SectionInput in;
-    in.outputModeCode = m_code;
+    in.meaning = m_meaning;
     in.title = r.Title;
     in.patentNumber = r.PatentNumber;
     in.initialViewClaims = m_initialViewClaims;
@@ -202,7 +201,7 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     m_printer.setFontName(kMinchoFont);
 
     SectionInput in;
-    in.outputModeCode = m_code;
+    in.meaning = m_meaning;
     in.title = r.Title;
     in.patentNumber = r.PatentNumber;
     in.bulletGlyph = m_bullet;

@@ -41,7 +41,7 @@ public:
         std::function<double()> pageHeader;
         std::function<void()> pageFooter;
     };
-    PrintedAbstracts(platform::Printer& printer, QString outputModeCode, int initialViewClaims, QString bulletGlyph,
+    PrintedAbstracts(platform::Printer& printer, const OutputMeaning& meaning, int initialViewClaims, QString bulletGlyph,
                      Frame frame, int* pageNo);
 
     void document(const PrintedDocument& doc);
@@ -59,7 +59,7 @@ private:
     void text(double x, double y, const QString& s);
 
     platform::Printer& m_printer;
-    QString m_code;
+    OutputMeaning m_meaning;
     int m_initialViewClaims;
     QString m_bullet;
     Frame m_frame;

@@ -73,7 +73,7 @@ bool RunnerJob::follow(const OutputRoute& r)
     if (r.after == RouteAfter::Return) m_endCode = r.endCode;
     switch (r.open) {
     case RouteOpen::None: break;
-    case RouteOpen::Runner: runOwnOutput(); return true;
+    case RouteOpen::Runner: runOwnOutput(r.output); return true;
     case RouteOpen::Show:
         if (open(r.window)) return true;
         break;
@@ -127,7 +127,7 @@ bool RunnerJob::sortDocuments()
     // kept for the lists alone, whose loop reads nothing else: a printed abstract reads the
     // document's texts and drawing anyway, and would hold a large batch's bij files through
     // the whole print.
-    const RunnerOutputKind output = RunnerOutputFor(s.OutputModeCode);
+    const RunnerOutputKind output = RunnerOutputFor(s);
     m_keptBij.clear();
     m_marks.reset();
     const auto result = RunSortPass(
@@ -147,12 +147,12 @@ bool RunnerJob::sortDocuments()
     return true;
 }
 
-void RunnerJob::runOwnOutput()
+void RunnerJob::runOwnOutput(RunnerOutputKind output)
 {
     auto& s = m_s.state;
     auto& io = m_s.io;
-    const QString code = s.OutputModeCode;
-    const bool printing = RunnerOutputFor(code) == RunnerOutputKind::Printed;
+    const OutputMeaning meaning = OutputMeaningOf(s);
+    const bool printing = output == RunnerOutputKind::Printed;
 
     io.windows.show(kRunnerWindow);
     m_view.bringToFront();
@@ -169,7 +169,7 @@ void RunnerJob::runOwnOutput()
         return;
     }
     io.windows.hide(kOptionsWindow);
-    for (const auto& line : JobSummaryLines(s, notNeeded)) m_view.writeLine(line);
+    for (const auto& line : JobSummaryLines(s, meaning, notNeeded)) m_view.writeLine(line);
     if (!ConfirmRun(m_s)) {
         endPath();
         return;
@@ -182,7 +182,7 @@ void RunnerJob::runOwnOutput()
         return;
     }
 
-    if (m_makeOutput) m_output = m_makeOutput(m_s, code);
+    if (m_makeOutput) m_output = m_makeOutput(m_s, output, meaning);
     if (m_output && !m_output->begin(marks, &m_keptBij)) {
         const QString why = m_output->errorText();
         m_output.reset();

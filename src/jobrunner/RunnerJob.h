@@ -26,8 +26,8 @@ public:
     virtual void bringToFront() = 0;
 };
 
-// Makes the runner's own output for an output-mode code.
-using RunnerOutputFactory = std::function<std::unique_ptr<RunnerOutput>(Session&, const QString&)>;
+// Makes the runner's own output: the dispatch row's kind and the code's meaning.
+using RunnerOutputFactory = std::function<std::unique_ptr<RunnerOutput>(Session&, RunnerOutputKind, const OutputMeaning&)>;
 
 // The job runner's job: takes the job the options window (or the clipboard intake) left in the
 // shared state and hands it to the window that does it, or sorts the documents and makes its own
@@ -50,8 +50,9 @@ private:
     bool follow(const OutputRoute& route);
     // Batch data: the sort pass, or the last sort file reused; false when the job has ended.
     bool sortDocuments();
-    // The runner's own output: checks, summary, start question, the document loop, the end.
-    void runOwnOutput();
+    // The runner's own output of the row's kind: checks, summary, start question, the document
+    // loop, the end. The code's meaning is taken here once and handed down.
+    void runOwnOutput(RunnerOutputKind output);
     bool ended() const;
     // Shows (or loads) a window; true when the program has ended meanwhile.
     bool open(const QString& name, bool showIt = true);

@@ -65,7 +65,7 @@ protected:
 
 class PrintedOutput : public CountingOutput {
 public:
-    PrintedOutput(Session& session, QString code) : CountingOutput(session), m_code(std::move(code)) {}
+    PrintedOutput(Session& session, const OutputMeaning& meaning) : CountingOutput(session), m_meaning(meaning) {}
 
 protected:
     bool start() override
@@ -77,7 +77,7 @@ protected:
         PrintedAbstracts::Frame frame{
             [&printer, header] { return PrintPageHeader(printer, header); },
             [this, &printer] { PrintPageFooter(printer, m_session.io.clock.today(), m_session.state.PageNo); }};
-        m_pages = std::make_unique<PrintedAbstracts>(printer, m_code, s.InitialViewClaims,
+        m_pages = std::make_unique<PrintedAbstracts>(printer, m_meaning, s.InitialViewClaims,
                                                      s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph,
                                                      std::move(frame), &s.PageNo);
         return true;
@@ -102,18 +102,18 @@ public:
     void abort() override { m_session.io.printer.abort(); }
 
 private:
-    QString m_code;
+    OutputMeaning m_meaning;
     std::unique_ptr<PrintedAbstracts> m_pages;
 };
 
 class ListOutput : public CountingOutput {
 public:
-    ListOutput(Session& session, QString code) : CountingOutput(session), m_code(std::move(code)) {}
+    ListOutput(Session& session, const OutputMeaning& meaning) : CountingOutput(session), m_meaning(meaning) {}
 
 protected:
     bool start() override
     {
-        m_list = std::make_unique<ListFiles>(m_session, m_code, m_total);
+        m_list = std::make_unique<ListFiles>(m_session, m_meaning, m_total);
         if (m_list->open()) return true;
         m_error = m_list->errorText();
         return false;
@@ -139,17 +139,17 @@ public:
     }
 
 private:
-    QString m_code;
+    OutputMeaning m_meaning;
     std::unique_ptr<ListFiles> m_list;
 };
 
 } // namespace
 
-std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, const QString& outputModeCode)
+std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, RunnerOutputKind kind, const OutputMeaning& meaning)
 {
-    switch (RunnerOutputFor(outputModeCode)) {
-    case RunnerOutputKind::Printed: return std::make_unique<PrintedOutput>(session, outputModeCode);
-    case RunnerOutputKind::List: return std::make_unique<ListOutput>(session, outputModeCode);
+    switch (kind) {
+    case RunnerOutputKind::Printed: return std::make_unique<PrintedOutput>(session, meaning);
+    case RunnerOutputKind::List: return std::make_unique<ListOutput>(session, meaning);
     case RunnerOutputKind::None: break;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -35,7 +36,8 @@ public:
     virtual QString errorText() const { return {}; }
 };
 
-// The output for an output-mode code; null when the code is not one of the runner's own.
-std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, const QString& outputModeCode);
+// The runner's own output of this kind for the code's meaning, both as the runner took them at
+// dispatch; null for RunnerOutputKind::None.
+std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, RunnerOutputKind kind, const OutputMeaning& meaning);
 
 } // namespace tovrin::jobrunner

@@ -1,4 +1,6 @@
 #pragma once
+#include "jobrunner/OutputRoute.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ SectionLoader folderSectionLoader(const QString& folder);
 
 // What the extraction needs of the document and the layout it continues.
 struct SectionInput {
-    QString outputModeCode;    // one of the runner's own outputs: the layout or list it continues
+    OutputMeaning meaning;     // one of the runner's own outputs: the layout or list it continues
     int listFileKind = 0;      // 2 or 3: the HTML list as a table
     QString title;             // Title of the bibliographic record
     QString patentNumber;      // PatentNumber: claims are printed for registered documents

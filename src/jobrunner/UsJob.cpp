@@ -66,7 +66,7 @@ void UsJob::run()
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    const OutputMeaning& code = OutputMeaningOf(st.OutputModeCode);
+    const OutputMeaning& code = OutputMeaningOf(st);
     m_list = code.list;
     switch (code.list) {
     case ListKind::Word: m_kind = Kind::Word; break;

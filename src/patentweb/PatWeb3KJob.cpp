@@ -37,7 +37,7 @@ void PatWeb3KJob::run()
     auto& s = m_s.state;
     auto& io = m_s.io;
     auto& p = io.printer;
-    const bool print = !jobrunner::OutputMeaningOf(s.OutputModeCode).listFile(); // else the HTML file
+    const bool print = !jobrunner::OutputMeaningOf(s).listFile(); // else the HTML file
     m_view.clearSurface();
     p.setScaleHeight(kScaleHeight);
     m_view.writeLine();

@@ -209,7 +209,7 @@ void WebFullPrintJob::run()
                 endJob(true);
                 return;
             }
-            if (jobrunner::OutputMeaningOf(st.OutputModeCode).allClaims) {
+            if (jobrunner::OutputMeaningOf(st).allClaims) {
                 ++m_documentPageCount;
                 if (!(st.PageLimitMode == QLatin1String("1") && m_documentPageCount >= 2) && m_drawingsCarried) {
                     st.AttachOffset = 0;

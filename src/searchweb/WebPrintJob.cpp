@@ -111,7 +111,7 @@ void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount,
 }
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
-    : m_s(session), m_view(view), m_code(session.state.OutputModeCode), m_list(jobrunner::OutputMeaningOf(m_code).list),
+    : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
       m_scanner(MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
                 [this](int recordNo) {
                     m_view.setFrameVisible(false);
@@ -163,7 +163,7 @@ void WebPrintJob::run()
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 
-    const bool compact = jobrunner::OutputMeaningOf(m_code).compact;
+    const bool compact = m_meaning.compact;
     bool newPage = true;
     bool recordStart = true;
     while (true) {
@@ -201,7 +201,7 @@ void WebPrintJob::run()
                     return;
                 }
                 if (aborted()) return;
-                if (jobrunner::OutputMeaningOf(m_code).rows()) listNote(*rec);
+                if (m_meaning.rows()) listNote(*rec);
                 if (!isListCode()) p.line(15, 92.0 * m_recordSlot + 5, p.pageWidth() - 5, 92.0 * m_recordSlot + 5);
             }
             ++st.CurItemIndex;
@@ -382,7 +382,7 @@ void WebPrintJob::startList()
         return;
     }
     // The list goes into the data folder whatever the confirmed name holds.
-    m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_code, jobrunner::ListPlacement::InDataFolder);
+    m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_list, jobrunner::ListPlacement::InDataFolder);
     m_listOpen = true;
     if (m_list == jobrunner::ListKind::Html)
         m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
@@ -447,7 +447,7 @@ bool WebPrintJob::endList()
     }
     m_listOpen = false;
     // The HTML list writes a letter Shift-JIS lacks (a page saved in UTF-8) as a reference.
-    if (m_code == QLatin1String("8"))
+    if (m_list == jobrunner::ListKind::Html)
         for (QString& line : m_listLines) line = shared::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {

@@ -73,7 +73,7 @@ private:
 
     Session& m_s;
     WebJobView& m_view;
-    QString m_code;
+    jobrunner::OutputMeaning m_meaning; // the code's, read once
     jobrunner::ListKind m_list; // the list the code asks for beside the printed pages
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;

@@ -74,7 +74,10 @@ TEST(OutputRoutes, RunnerOutputsByCode)
                  {"08", K::List},   {"11", K::None},   {"41", K::None},    {"", K::None},   {"PWCit", K::None}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(jobrunner::RunnerOutputFor(QString::fromLatin1(c.code)), c.kind);
+        shared::SharedState s;
+        s.InputKind = shared::kBatchInput;
+        s.OutputModeCode = QString::fromLatin1(c.code);
+        EXPECT_EQ(jobrunner::RunnerOutputFor(s), c.kind);
     }
 }
 

@@ -240,14 +240,14 @@ TEST(ListFiles, ColumnsOfTheListLines)
     }
     EXPECT_EQ(jobrunner::SequenceText(7), QStringLiteral("007"));
     EXPECT_EQ(jobrunner::SequenceText(1000), QStringLiteral("000"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), QStringLiteral("5")), QStringLiteral("/d/L.doc"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.txt"), QStringLiteral("/d"), QStringLiteral("5")), QStringLiteral("/d/L.txt"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), QStringLiteral("7")), QStringLiteral("/x/L.TXT"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Word), QStringLiteral("/d/L.doc"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.txt"), QStringLiteral("/d"), jobrunner::ListKind::Word), QStringLiteral("/d/L.txt"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows), QStringLiteral("/x/L.TXT"));
     // The Morvel pages' lists: under the data folder whatever the name holds.
     const auto inData = jobrunner::ListPlacement::InDataFolder;
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), QStringLiteral("7"), inData), QStringLiteral("/d/L.TXT"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("../L.HTM"), QStringLiteral("/d"), QStringLiteral("8"), inData), QStringLiteral("/d/L.HTM"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), QStringLiteral("6"), inData), QStringLiteral("/d/L.TXT"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows, inData), QStringLiteral("/d/L.TXT"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("../L.HTM"), QStringLiteral("/d"), jobrunner::ListKind::Html, inData), QStringLiteral("/d/L.HTM"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Text, inData), QStringLiteral("/d/L.TXT"));
 }
 
 TEST(ListFiles, TitleMarkupFromTheFolderShowsAsText)
@@ -286,7 +286,7 @@ TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old list\r\n");
     old.close();
-    auto out = jobrunner::makeRunnerOutput(*job.ts.session, QStringLiteral("7"));
+    auto out = runnerOutput(*job.ts.session, QStringLiteral("7"));
     ASSERT_TRUE(out->begin());
     out->document(job.folders[0]);
     out->abort();
@@ -361,7 +361,7 @@ TEST(ListFiles, ApplicantOrderIsTheOrderOfThePrintedApplicantColumn)
     const auto sorted = jobrunner::SortFile::open(s);
     ASSERT_EQ(sorted.recordCount(), 4);
     s.OutputModeCode = QStringLiteral("8");
-    auto out = jobrunner::makeRunnerOutput(*job.ts.session, s.OutputModeCode);
+    auto out = runnerOutput(*job.ts.session, s.OutputModeCode);
     ASSERT_TRUE(out && out->begin());
     for (int r = 1; r <= sorted.recordCount(); ++r) {
         s.CurItemIndex = r - 1;

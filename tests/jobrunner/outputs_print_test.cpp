@@ -279,7 +279,7 @@ TEST(OutputsPrint, EndToEndToPdf)
     job.add(docs);
     recordBatch(session.state, job.batch, job.folders);
     session.state.OutputModeCode = QStringLiteral("1");
-    auto out = jobrunner::makeRunnerOutput(session, QStringLiteral("1"));
+    auto out = runnerOutput(session, QStringLiteral("1"));
     ASSERT_TRUE(out->begin());
     for (int i = 1; i <= session.state.ItemCount; ++i) {
         session.state.CurItemIndex = i - 1;

@@ -46,6 +46,16 @@ inline DocFolderBuilder registeredDoc(const QString& name, const QString& number
         .field({U(u"【技術分野】【０００１】本発明は、用紙を送る紙送りローラに関する。")});
 }
 
+// The runner's own output for a batch code, kind and meaning taken from the state as the runner
+// takes them at dispatch.
+inline std::unique_ptr<jobrunner::RunnerOutput> runnerOutput(Session& session, const QString& code)
+{
+    auto& s = session.state;
+    s.InputKind = shared::kBatchInput;
+    s.OutputModeCode = code;
+    return jobrunner::makeRunnerOutput(session, jobrunner::RunnerOutputFor(s), jobrunner::OutputMeaningOf(s));
+}
+
 struct Job {
     TestSession ts;
     TempDir dir;
@@ -80,7 +90,7 @@ struct Job {
     {
         auto& s = ts.state();
         s.OutputModeCode = code;
-        auto out = jobrunner::makeRunnerOutput(*ts.session, code);
+        auto out = runnerOutput(*ts.session, code);
         if (!out) return false;
         if (!out->begin()) {
             error = out->errorText();

@@ -87,17 +87,17 @@ TEST(JobRoutines, CountsChecksAndSummary)
     st.HeaderText = s(u"社内回覧");
     st.PrintSelection = 2;
     st.OutputOrderText = s(u"番号（古い順）");
-    EXPECT_EQ(JobSummaryLines(st, 2),
+    EXPECT_EQ(JobSummaryLines(st, OutputMeaningOf(st.OutputModeCode), 2),
               QStringList({QString(), s(u"プリント形式；６件/頁（図なし）"), QString(), s(u"ヘッダー＝社内回覧"),
                            s(u"全件数＝ 4 "), s(u"　必要= 2 ←処理対象"), s(u"　不要= 2 "), QString(),
                            s(u"注．処理時間；１件当たり数秒"), QString(), s(u"出力順序=番号（古い順）")}));
     st.OutputModeCode = QStringLiteral("1");
     st.PrintSelection = 1;
-    const auto one = JobSummaryLines(st, 2);
+    const auto one = JobSummaryLines(st, OutputMeaningOf(st.OutputModeCode), 2);
     EXPECT_EQ(one.at(3), s(u"全件数＝ 4 ←処理対象"));
     EXPECT_EQ(one.at(6), s(u"注．処理時間；１件当たり数秒")); // no empty line before it for code "1"
     st.OutputModeCode = QStringLiteral("6");
-    EXPECT_EQ(JobSummaryLines(st, 0).at(1), s(u"処理形式；ファイル出力"));
+    EXPECT_EQ(JobSummaryLines(st, OutputMeaningOf(st.OutputModeCode), 0).at(1), s(u"処理形式；ファイル出力"));
 }
 
 TEST(JobRoutines, StartQuestionTakesOnlyY)

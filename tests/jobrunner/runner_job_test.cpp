@@ -110,10 +110,14 @@ TEST_F(RunnerJobCore, PrintsThreeAbstractsAPageAsTheWindowDoes)
     expectSame(QStringLiteral("job1.print.jsonl"), test::readAll(printLog));
 }
 
-TEST_F(RunnerJobCore, WritesTheTextListAsTheWindowDoes)
+// The "7" job; a code set as "07" (a script's, a settings file's) is the same job: the runner
+// routes it by its number and hands that meaning down to the list and the section reader.
+class RunnerJobTextList : public RunnerJobCore, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RunnerJobTextList, WritesTheTextListAsTheWindowDoes)
 {
     auto& s = ts.state();
-    s.OutputModeCode = QStringLiteral("7");
+    s.OutputModeCode = QString::fromLatin1(GetParam());
     s.OutputOrder = 5;
     s.OutputOrderText = QStringLiteral("ＩＰＣ主（小さい順）");
     s.OutputFileName = QStringLiteral("LIST.TXT");
@@ -125,9 +129,11 @@ TEST_F(RunnerJobCore, WritesTheTextListAsTheWindowDoes)
     ASSERT_TRUE(ts.programEnd.ended());
     EXPECT_EQ(job.endCode(), QStringLiteral("910"));
     expectSame(QStringLiteral("job7.run.txt"), runText());
-    const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, s.OutputModeCode);
+    const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, jobrunner::ListKind::Rows);
     expectSame(QStringLiteral("job7") + QFileInfo(list).fileName().mid(4).toLower(), test::readAll(list));
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, RunnerJobTextList, ::testing::Values("7", "07"));
 
 // "中止" answered Yes at the third document: the list in progress is dropped (no file), no end
 // message; answered No the job goes on to its end.
@@ -158,7 +164,7 @@ TEST_F(RunnerJobCore, AbortDropsTheListInProgress)
 
         ASSERT_TRUE(pressed);
         EXPECT_TRUE(session.programEnd.ended());
-        const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, s.OutputModeCode);
+        const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, jobrunner::ListKind::Rows);
         EXPECT_EQ(QFileInfo::exists(list), !yes);
         EXPECT_EQ(session.dialogs.messages().contains(QStringLiteral("終了 (QZAB2-2) ERC=910")), !yes);
         EXPECT_TRUE(v.abortButton);

@@ -34,7 +34,7 @@ struct Files {
 SectionInput input(const char* code, const QString& title = s(u"半導体装置"))
 {
     SectionInput in;
-    in.outputModeCode = QString::fromLatin1(code);
+    in.meaning = jobrunner::OutputMeaningOf(QString::fromLatin1(code));
     in.title = title;
     return in;
 }

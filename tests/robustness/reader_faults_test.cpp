@@ -95,18 +95,18 @@ TEST(ReaderFaults, TenMegabyteLineIsReadInLinearTime)
         {"usbij", [&] { return jobrunner::readUsBibliography(folder)->PatentNumber.size(); }},
         {"sections, printed", [&] {
              jobrunner::SectionInput in;
-             in.outputModeCode = QStringLiteral("1");
+             in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("1"));
              in.patentNumber = QStringLiteral("特許3123456");
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
         {"sections, compact", [&] {
              jobrunner::SectionInput in;
-             in.outputModeCode = QStringLiteral("3");
+             in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("3"));
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
         {"sections, HTML list", [&] {
              jobrunner::SectionInput in;
-             in.outputModeCode = QStringLiteral("8");
+             in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("8"));
              in.listFileKind = 3;
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},

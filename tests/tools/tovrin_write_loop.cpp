@@ -137,7 +137,7 @@ struct ChildSession {
 // A text list written the way the job runner writes one, with no section files.
 void writeList(Session& session, const QString& code, unsigned round)
 {
-    jobrunner::ListFiles list(session, code, kListDocuments);
+    jobrunner::ListFiles list(session, jobrunner::OutputMeaningOf(code), kListDocuments);
     if (!list.open()) return;
     for (int i = 1; i <= kListDocuments; ++i) {
         jobrunner::ListDocument doc;

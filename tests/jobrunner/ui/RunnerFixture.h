@@ -78,7 +78,7 @@ struct RunnerFixture {
         s.SortMode = 1;
         s.PrintSelection = 1;
         ts.windows.registerForm(QStringLiteral("QZAB2"), [this](Session& session) {
-            return new jobrunner::ui::QZAB2(session, [this](Session& sess, const QString&) {
+            return new jobrunner::ui::QZAB2(session, [this](Session& sess, jobrunner::RunnerOutputKind, const jobrunner::OutputMeaning&) {
                 return std::make_unique<RecordingOutput>(sess, output);
             });
         });

@@ -283,7 +283,7 @@ TEST_F(OutputsUnchanged, EveryRunnerJob)
         if (printed) {
             expectSame(name + QStringLiteral(".print.jsonl"), test::readAll(printLog));
         } else {
-            const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, code);
+            const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, jobrunner::OutputMeaningOf(s).list);
             expectSame(name + QFileInfo(list).fileName().mid(4).toLower(), test::readAll(list));
         }
     }
