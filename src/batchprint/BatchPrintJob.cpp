@@ -312,12 +312,15 @@ void BatchPrintJob::pageEnd(bool last)
     m_newPageDue = true;
 }
 
-void BatchPrintJob::cleanUp()
+void BatchPrintJob::endJob(const QString& message, bool deleteWorkFiles, platform::Icon icon)
 {
-    const QString& folder = m_s.state.ProgramFolder;
-    QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
-    QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
-    QFile::remove(jobrunner::sortFilePath(m_s.state));
+    jobrunner::EndJobSpec spec;
+    spec.message = message;
+    spec.deleteSortFile = spec.deleteDrawingFiles = deleteWorkFiles;
+    spec.icon = icon;
+    spec.endReason = m_spec.name;
+    spec.pumpEvents = false;
+    jobrunner::EndJob(m_s, spec);
 }
 
 void BatchPrintJob::endOfJob(bool printed)
@@ -336,9 +339,7 @@ void BatchPrintJob::endOfJob(bool printed)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    io.dialogs.inform(message, m_s.state.ProductTitle);
-    cleanUp();
-    io.programEnd.end(m_spec.name);
+    endJob(message, true);
 }
 
 void BatchPrintJob::printerFailed()
@@ -348,9 +349,9 @@ void BatchPrintJob::printerFailed()
     auto& io = m_s.io;
     m_view.beep();
     m_view.setFrameVisible(false);
-    io.dialogs.inform(io.printer.errorText(), m_s.state.ProductTitle, platform::Icon::Exclamation);
+    const QString message = io.printer.errorText();
     io.printer.abort();
-    io.programEnd.end(m_spec.name);
+    endJob(message, false, platform::Icon::Exclamation);
 }
 
 void BatchPrintJob::missingBibliography(const QString& folder)
@@ -361,12 +362,9 @@ void BatchPrintJob::missingBibliography(const QString& folder)
         m_view.beep();
     }
     io.dialogs.inform(jobrunner::MissingBibliographyMessage(m_s.state, folder), m_s.state.ProductTitle);
-    if (m_spec.layout == Layout::Six) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);
-    cleanUp();
-    if (m_spec.layout == Layout::Two) io.dialogs.inform(m_spec.missingBijEnd, m_s.state.ProductTitle);
     // The pages already printed still come out.
     if (io.printer.inDocument()) io.printer.endDoc();
-    io.programEnd.end(m_spec.name);
+    endJob(m_spec.missingBijEnd, true);
 }
 
 } // namespace tovrin::batchprint

@@ -1,5 +1,6 @@
 #pragma once
 #include "batchprint/BatchBlock.h"
+#include "platform/Dialogs.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -57,7 +58,9 @@ private:
     void endOfJob(bool printed);
     void missingBibliography(const QString& folder);
     void printerFailed();
-    void cleanUp();
+    // The job's end (jobrunner::EndJob) with this window's values: no events run, the window's name
+    // recorded as the end; without a message none is shown.
+    void endJob(const QString& message, bool deleteWorkFiles, platform::Icon icon = platform::Icon::None);
     QString today() const;
 
     Session& m_s;

@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/FrontDrawing.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
@@ -302,18 +303,20 @@ QString MissingBibliographyMessage(const shared::SharedState& state, const QStri
     return kBijMissing + QLatin1Char('\n') + kBijMissingSortFile + platform::joinPath(state.ProgramFolder, kSortFileName);
 }
 
+QStringList JobWorkFiles() { return {kDrawingBitmap, kDrawingWorkFile, kSortFileName}; }
+
 void EndJob(Session& session, const EndJobSpec& spec)
 {
     const QString& folder = session.state.ProgramFolder;
-    if (spec.deleteDrawingFiles) {
-        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
-        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
+    if (!folder.isEmpty()) {
+        if (spec.deleteDrawingFiles) RemoveDrawingWorkFiles(folder);
+        if (spec.deleteSortFile) QFile::remove(platform::joinPath(folder, kSortFileName));
     }
-    if (spec.deleteSortFile) QFile::remove(platform::joinPath(folder, QStringLiteral("sortdt.txt")));
-    session.io.dialogs.inform(spec.message, session.state.ProductTitle);
-    session.io.events.pump();
+    if (!spec.message.isEmpty())
+        session.io.dialogs.inform(spec.message, spec.title.value_or(session.state.ProductTitle), spec.icon);
+    if (spec.pumpEvents) session.io.events.pump();
     if (!spec.windowName.isEmpty()) session.io.windows.hide(spec.windowName);
-    session.io.programEnd.end(spec.message);
+    session.io.programEnd.end(spec.endReason.isEmpty() ? spec.message : spec.endReason);
 }
 
 QString DrawingsNotFetchedText(int count)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Dialogs.h"
 #include "shared/Session.h"
 
 #include <QDate>
@@ -163,14 +164,22 @@ QString MissingBibliographyMessage(const shared::SharedState& state, const QStri
 // "\n\n★取得できなかった図面：N件"; nothing for none.
 QString DrawingsNotFetchedText(int count);
 
+// How a job window ends: each window's own values.
 struct EndJobSpec {
-    QString message;          // the end message (OK button, the program's title)
-    QString windowName;       // the job window, hidden at the end
-    bool deleteSortFile = true;
-    bool deleteDrawingFiles = true; // tokkyo.bmp and tokkyo.tif
+    QString message;          // the end message (OK button); none when empty
+    QString windowName;       // the job window, hidden at the end; none when empty
+    bool deleteSortFile = true;     // kSortFileName
+    bool deleteDrawingFiles = true; // kDrawingBitmap and kDrawingWorkFile
+    std::optional<QString> title{}; // the message's title; the program's title without one
+    platform::Icon icon = platform::Icon::None;
+    QString endReason{};      // what the program's end records; the message when empty
+    bool pumpEvents = true;   // let waiting events run after the message
 };
-// Deletes the work files of the program folder, shows the end message, lets waiting events run,
-// hides the job window and ends the program. The caller returns at once.
+// The one end of a job: deletes the work files of the program folder, shows the end message,
+// lets waiting events run, hides the job window and ends the program. The caller returns at once.
 void EndJob(Session& session, const EndJobSpec& spec);
+// The job runner's, the web print jobs' and the batch printers' work files in the program
+// folder: the drawing's bitmap and copy, and the sort file.
+QStringList JobWorkFiles();
 
 } // namespace tovrin::jobrunner

@@ -1,5 +1,6 @@
 #include "jobrunner/UsJob.h"
 
+#include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
 
@@ -35,8 +36,6 @@ const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kNoAssignee = QStringLiteral("No Assignee");
 const QString kTemplate = QStringLiteral("QzSrkZ.doc");
-const QString kTifWork = QStringLiteral("tokkyo.tif");
-const QString kBmpWork = QStringLiteral("tokkyo.bmp");
 const QString kFrontDrawing = QStringLiteral("000002");
 const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2)");
 
@@ -512,15 +511,11 @@ void UsJob::frontDrawing(const QString& folder)
 {
     const auto& st = m_s.state;
     if (!m_word) return;
-    const QString tif = platform::joinPath(st.ProgramFolder, kTifWork);
-    const QString bmp = platform::joinPath(st.ProgramFolder, kBmpWork);
-    // The work files are removed first, so an earlier document's picture is never inserted.
-    QFile::remove(tif);
-    QFile::remove(bmp);
+    // An earlier document's picture is never inserted: the work files go first either way.
     const QString drawing = platform::findFileNoCase(folder, kFrontDrawing);
-    if (!drawing.isEmpty() && QFile::copy(drawing, tif) && m_s.io.drawingConverter &&
-        m_s.io.drawingConverter->convert(tif, bmp)) {
-        const QImage picture(bmp);
+    if (drawing.isEmpty()) RemoveDrawingWorkFiles(st.ProgramFolder);
+    else if (ConvertFrontDrawing(m_s, drawing)) {
+        const QImage picture(platform::joinPath(st.ProgramFolder, kDrawingBitmap));
         if (!picture.isNull()) m_word->pastePicture(picture);
     }
     if (m_docOrdinal < st.ItemCount) m_word->insertPageBreak();
@@ -563,15 +558,15 @@ void UsJob::finish(bool ran)
     m_view.showEndButton();
     m_view.beep();
     m_view.setFrameVisible(false);
-    QFile::remove(platform::joinPath(m_s.state.ProgramFolder, kBmpWork));
-    QFile::remove(platform::joinPath(m_s.state.ProgramFolder, kTifWork));
     QString text = problems.isEmpty() ? kUsEndMessage : kFailedEnd + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     if (m_missingBib > 0)
         text += QLatin1Char('\n') + kUsBibFile + QStringLiteral(" の無い文書 ") + QString::number(m_missingBib) +
                 QStringLiteral(" 件は出力していません");
-    io.dialogs.inform(text, m_s.state.ProductTitle);
-    io.events.pump();
-    io.programEnd.end(kUsJobWindow);
+    EndJobSpec end;
+    end.message = text;
+    end.deleteSortFile = false; // the US job reads the batch in its own order
+    end.endReason = kUsJobWindow;
+    EndJob(m_s, end);
 }
 
 void UsJob::aborted()

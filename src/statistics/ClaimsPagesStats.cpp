@@ -303,26 +303,32 @@ void ClaimsPagesJob::endSteps()
     m_session.io.events.pump();
 }
 
-void ClaimsPagesJob::closingEnd()
+void ClaimsPagesJob::closingEnd(bool afterSummary)
 {
-    m_session.io.dialogs.message({kClosingEnd, kStatisticsTitle, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
-    if (!ended()) m_session.io.programEnd.end(kClosingEnd);
+    jobrunner::EndJobSpec spec;
+    spec.message = kClosingEnd;
+    spec.title = kStatisticsTitle;
+    spec.icon = platform::Icon::Exclamation;
+    spec.deleteSortFile = false;
+    spec.deleteDrawingFiles = afterSummary;
+    spec.pumpEvents = false;
+    jobrunner::EndJob(m_session, spec);
 }
 
 void ClaimsPagesJob::errorEnd(bool afterEndSteps)
 {
     if (afterEndSteps) endSteps();
-    m_session.io.dialogs.inform(kBijErrorEnd);
-    if (!ended()) m_session.io.programEnd.end(kBijErrorEnd);
+    jobrunner::EndJobSpec spec;
+    spec.message = kBijErrorEnd;
+    spec.title = QString();
+    spec.deleteSortFile = spec.deleteDrawingFiles = false;
+    spec.pumpEvents = false;
+    jobrunner::EndJob(m_session, spec);
 }
 
 void ClaimsPagesJob::summary()
 {
     const QString folder = m_session.state.ProgramFolder;
-    if (!folder.isEmpty()) {
-        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.bmp")));
-        QFile::remove(platform::joinPath(folder, QStringLiteral("tokkyo.tif")));
-    }
     const QDateTime when = m_session.io.clock.now();
     const QStringList lines = StatisticsSummaryLines(m_totals, m_dataFileName, m_comment, when);
     m_view.clearSurface();
@@ -335,7 +341,7 @@ void ClaimsPagesJob::summary()
 
     if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes)
         printSummary(lines, when);
-    closingEnd();
+    closingEnd(true);
 }
 
 bool AppendSummaryBlock(const QString& path, const QStringList& lines)

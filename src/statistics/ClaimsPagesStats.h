@@ -87,7 +87,9 @@ public:
 
 private:
     bool askRun();
-    void closingEnd();
+    // The job's ends (jobrunner::EndJob): the sort file stays; after the summary the drawing
+    // work files go.
+    void closingEnd(bool afterSummary = false);
     void errorEnd(bool afterEndSteps);
     void endSteps();
     void summary();

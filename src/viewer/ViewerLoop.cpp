@@ -91,11 +91,6 @@ struct ViewerLoop::SortFile {
     std::optional<jobrunner::SortFile> file;
 };
 
-QStringList viewerWorkFiles()
-{
-    return {QStringLiteral("tokkyo.bmp"), QStringLiteral("tokkyo.tif"), QStringLiteral("sortdt.txt")};
-}
-
 ViewerLoop::ViewerLoop(Session& session, ViewerDisplay& display, RecordSource records)
     : m_session(session), m_display(display), m_records(std::move(records))
 {
@@ -624,7 +619,7 @@ void ViewerLoop::deleteWorkFiles()
 {
     const QString folder = m_session.state.ProgramFolder;
     if (folder.isEmpty()) return;
-    for (const auto& name : viewerWorkFiles()) {
+    for (const auto& name : jobrunner::JobWorkFiles()) {
         const QString path = platform::findFileNoCase(folder, name);
         if (!path.isEmpty()) QFile::remove(path);
     }

@@ -156,7 +156,4 @@ private:
     std::unique_ptr<SortFile> m_sortFile;
 };
 
-// The three work files the viewer's end deletes in the program folder.
-QStringList viewerWorkFiles();
-
 } // namespace tovrin::viewer

@@ -1,4 +1,7 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
+#include "jobrunner/SortPass.h"
+#include "platform/ProgramEnd.h"
 #include "support/Text.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
@@ -253,6 +256,57 @@ TEST(JobRoutines, EndJobAndAbort)
     EXPECT_TRUE(dropped);
     EXPECT_EQ(no.dialogs.transcript[0].title, s(u"プリント中止"));
     EXPECT_EQ(no.dialogs.transcript[0].text, s(u"中止しますか？"));
+}
+
+// One end for every job window, each with its own values: the runner's, the US job's (the sort
+// file stays, the window's name ends the program), a batch printer's stop without an end message,
+// a printer failure (the work files stay) and the statistics' error end (a box without a title).
+TEST(JobRoutines, EndJobTakesEachWindowsValues)
+{
+    const struct Case {
+        const char* name;
+        EndJobSpec spec;
+        QStringList messages;
+        QString title;
+        QString reason;
+        QStringList left; // work files still there
+    } cases[] = {
+        {"runner", {s(u"終了 (QZAB2-2) ERC=910"), QStringLiteral("QZAB2")}, {s(u"終了 (QZAB2-2) ERC=910")}, QStringLiteral("TovrinEx"),
+         s(u"終了 (QZAB2-2) ERC=910"), {}},
+        {"us", [] { EndJobSpec e{s(u"終了 (QZUS2)")}; e.deleteSortFile = false; e.endReason = QStringLiteral("QZUS2"); return e; }(),
+         {s(u"終了 (QZUS2)")}, QStringLiteral("TovrinEx"), QStringLiteral("QZUS2"), {kSortFileName}},
+        {"three, no bij", [] { EndJobSpec e; e.endReason = QStringLiteral("QZAB21"); e.pumpEvents = false; return e; }(), {}, {},
+         QStringLiteral("QZAB21"), {}},
+        {"printer failed",
+         [] {
+             EndJobSpec e{QStringLiteral("no printer")};
+             e.deleteSortFile = e.deleteDrawingFiles = false;
+             e.icon = platform::Icon::Exclamation;
+             e.endReason = QStringLiteral("QZAB22");
+             return e;
+         }(),
+         {QStringLiteral("no printer")}, QStringLiteral("TovrinEx"), QStringLiteral("QZAB22"), JobWorkFiles()},
+        {"statistics error", [] { EndJobSpec e{s(u"終了")}; e.title = QString(); e.deleteSortFile = e.deleteDrawingFiles = false; return e; }(),
+         {s(u"終了")}, QString(), s(u"終了"), JobWorkFiles()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestSession ts;
+        test::TempDir dir;
+        ts.state().ProgramFolder = dir.path();
+        ts.state().ProductTitle = QStringLiteral("TovrinEx");
+        for (const QString& f : JobWorkFiles()) dir.write(f, "x");
+        for (int i = 0; i < c.messages.size(); ++i) ts.dialogs.queue(QStringLiteral("OK"));
+        EndJob(*ts.session, c.spec);
+        EXPECT_TRUE(ts.programEnd.ended());
+        EXPECT_EQ(ts.programEnd.reason(), c.reason);
+        EXPECT_EQ(ts.dialogs.messages(), c.messages);
+        if (!c.messages.isEmpty()) EXPECT_EQ(ts.dialogs.transcript[0].title, c.title);
+        QStringList left;
+        for (const QString& f : JobWorkFiles())
+            if (QFile::exists(dir.file(f))) left << f;
+        EXPECT_EQ(left, c.left);
+    }
 }
 
 TEST(JobRoutines, ProgressText)

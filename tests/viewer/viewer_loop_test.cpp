@@ -1,3 +1,4 @@
+#include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
@@ -111,7 +112,7 @@ protected:
 
     bool workFilesLeft() const
     {
-        for (const auto& n : viewerWorkFiles())
+        for (const auto& n : jobrunner::JobWorkFiles())
             if (QFileInfo::exists(program.file(n))) return true;
         return false;
     }
