@@ -158,7 +158,7 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
     m_view.bringToFront();
     const NotNeededMarks marks = m_marks ? *m_marks : NotNeededMarks::read(s);
     m_marks.reset();
-    const int notNeeded = marks.count();
+    const RunnerCounts counts = RunnerCounts::of(s, marks);
     if (printing) io.printer.setFontName(kMincho);
     s.CurItemIndex = 0;
     if (!CheckFolderNumbers(s)) {
@@ -169,21 +169,20 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
         return;
     }
     io.windows.hide(kOptionsWindow);
-    for (const auto& line : JobSummaryLines(s, meaning, notNeeded)) m_view.writeLine(line);
+    for (const auto& line : JobSummaryLines(s, meaning, counts.notNeeded)) m_view.writeLine(line);
     if (!ConfirmRun(m_s)) {
         endPath();
         return;
     }
-    const int excluded = ExcludedTotalFor(s.PrintSelection, s.ItemCount, notNeeded);
     const SortFile sortFile = SortFile::open(s);
-    const int toDo = s.ItemCount - excluded;
+    const int toDo = counts.toDo;
     if (toDo <= 0) {
         endPath();
         return;
     }
 
     if (m_makeOutput) m_output = m_makeOutput(m_s, output, meaning);
-    if (m_output && !m_output->begin(marks, &m_keptBij)) {
+    if (m_output && !m_output->begin(counts, &m_keptBij)) {
         const QString why = m_output->errorText();
         m_output.reset();
         endWithMessage(why.isEmpty() ? kOutputFailed : why);

@@ -21,15 +21,11 @@ class CountingOutput : public RunnerOutput {
 public:
     explicit CountingOutput(Session& session) : m_session(session) {}
 
-    bool begin() override { return begin(NotNeededMarks::read(m_session.state), nullptr); }
-
-    bool begin(const NotNeededMarks& marks, const BijStore* kept) override
+    bool begin(const RunnerCounts& counts, const BijStore* kept) override
     {
-        const auto& s = m_session.state;
-        m_marks = marks;
         m_keptBij = kept;
-        m_notNeeded = marks.count();
-        m_total = s.ItemCount - ExcludedTotalFor(s.PrintSelection, s.ItemCount, m_notNeeded);
+        m_notNeeded = counts.notNeeded;
+        m_total = counts.toDo;
         return start();
     }
 
@@ -39,7 +35,6 @@ public:
         // Records taken: the cursor counts those done before this one, dropped ones included.
         ++m_calls;
         m_taken = std::max({m_taken + 1, s.CurItemIndex + 1, m_calls});
-        if (!m_marks.takes(s.PrintSelection, folder)) return;
         auto record = ReadBibliography(folder, m_keptBij);
         if (!record) return; // the runner stops the job at a document without bij
         ++m_kept;
@@ -53,7 +48,6 @@ protected:
     virtual void put(const QString& folder, const BibliographicRecord& record) = 0;
 
     Session& m_session;
-    NotNeededMarks m_marks;
     const BijStore* m_keptBij = nullptr;
     int m_notNeeded = 0;
     int m_total = 0;
@@ -144,6 +138,12 @@ private:
 };
 
 } // namespace
+
+RunnerCounts RunnerCounts::of(const shared::SharedState& s, const NotNeededMarks& marks)
+{
+    const int notNeeded = marks.count();
+    return {notNeeded, s.ItemCount - ExcludedTotalFor(s.PrintSelection, s.ItemCount, notNeeded)};
+}
 
 std::unique_ptr<RunnerOutput> makeRunnerOutput(Session& session, RunnerOutputKind kind, const OutputMeaning& meaning)
 {

@@ -10,23 +10,23 @@
 
 namespace tovrin::jobrunner {
 
+// What the runner counts of its job once, before its loop, and hands its output.
+struct RunnerCounts {
+    int notNeeded = 0; // documents of the table marked not needed
+    int toDo = 0;      // documents the selection takes
+    static RunnerCounts of(const shared::SharedState& state, const NotNeededMarks& marks);
+};
+
 // One of the job runner's own outputs (RunnerOutputKind: printed pages or a list file),
 // fed by the runner's document loop in sort order.
 class RunnerOutput {
 public:
     virtual ~RunnerOutput() = default;
-    // Before the first document; false stops the job (the output has said why). The first form
-    // reads the documents' not-needed marks itself; the second takes those the runner read and
-    // the bij files its sort pass kept (null: none; it must outlive the output).
-    virtual bool begin() = 0;
-    virtual bool begin(const NotNeededMarks& marks, const BijStore* kept)
-    {
-        (void)marks;
-        (void)kept;
-        return begin();
-    }
-    // One document of the loop: its document folder. The shared state's cursor
-    // (CurItemIndex, AtLastItem, PageNo) is current.
+    // Before the first document, with the runner's counts and the bij files its sort pass kept
+    // (null: none; it must outlive the output); false stops the job (the output has said why).
+    virtual bool begin(const RunnerCounts& counts, const BijStore* kept = nullptr) = 0;
+    // One document the selection takes (the runner tests it, NotNeededMarks::takes): its
+    // document folder. The shared state's cursor (CurItemIndex, AtLastItem, PageNo) is current.
     virtual void document(const QString& folder) = 0;
     // After the last document; false when the output could not be finished (printed, written).
     virtual bool finish() = 0;

@@ -287,7 +287,7 @@ TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
     old.write("old list\r\n");
     old.close();
     auto out = runnerOutput(*job.ts.session, QStringLiteral("7"));
-    ASSERT_TRUE(out->begin());
+    ASSERT_TRUE(out->begin(runnerCounts(s)));
     out->document(job.folders[0]);
     out->abort();
     EXPECT_EQ(test::readAll(path), QByteArray("old list\r\n"));
@@ -362,7 +362,7 @@ TEST(ListFiles, ApplicantOrderIsTheOrderOfThePrintedApplicantColumn)
     ASSERT_EQ(sorted.recordCount(), 4);
     s.OutputModeCode = QStringLiteral("8");
     auto out = runnerOutput(*job.ts.session, s.OutputModeCode);
-    ASSERT_TRUE(out && out->begin());
+    ASSERT_TRUE(out && out->begin(runnerCounts(s)));
     for (int r = 1; r <= sorted.recordCount(); ++r) {
         s.CurItemIndex = r - 1;
         out->document(sorted.folder(r));

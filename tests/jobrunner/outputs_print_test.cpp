@@ -280,7 +280,7 @@ TEST(OutputsPrint, EndToEndToPdf)
     recordBatch(session.state, job.batch, job.folders);
     session.state.OutputModeCode = QStringLiteral("1");
     auto out = runnerOutput(session, QStringLiteral("1"));
-    ASSERT_TRUE(out->begin());
+    ASSERT_TRUE(out->begin(runnerCounts(session.state)));
     for (int i = 1; i <= session.state.ItemCount; ++i) {
         session.state.CurItemIndex = i - 1;
         out->document(session.state.ItemFolders.at(1, i));

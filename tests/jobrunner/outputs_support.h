@@ -56,6 +56,12 @@ inline std::unique_ptr<jobrunner::RunnerOutput> runnerOutput(Session& session, c
     return jobrunner::makeRunnerOutput(session, jobrunner::RunnerOutputFor(s), jobrunner::OutputMeaningOf(s));
 }
 
+// The runner's counts of the state's job.
+inline jobrunner::RunnerCounts runnerCounts(const shared::SharedState& s)
+{
+    return jobrunner::RunnerCounts::of(s, jobrunner::NotNeededMarks::read(s));
+}
+
 struct Job {
     TestSession ts;
     TempDir dir;
@@ -84,21 +90,22 @@ struct Job {
         recordBatch(ts.state(), batch, folders);
     }
 
-    // The runner's loop: every record in order, with the cursor as the runner keeps it; the
-    // output applies the selection itself. False when begin or finish failed.
+    // The runner's loop: every record in order, with the cursor as the runner keeps it, those the
+    // selection takes handed to the output. False when begin or finish failed.
     bool run(const QString& code)
     {
         auto& s = ts.state();
         s.OutputModeCode = code;
         auto out = runnerOutput(*ts.session, code);
         if (!out) return false;
-        if (!out->begin()) {
+        const auto marks = jobrunner::NotNeededMarks::read(s);
+        if (!out->begin(jobrunner::RunnerCounts::of(s, marks))) {
             error = out->errorText();
             return false;
         }
         for (int i = 1; i <= s.ItemCount; ++i) {
             s.CurItemIndex = i - 1;
-            out->document(s.ItemFolders.at(1, i));
+            if (marks.takes(s.PrintSelection, s.ItemFolders.at(1, i))) out->document(s.ItemFolders.at(1, i));
         }
         s.CurItemIndex = s.ItemCount;
         s.AtLastItem = 1;

@@ -24,7 +24,7 @@ struct OutputLog {
 class RecordingOutput : public jobrunner::RunnerOutput {
 public:
     RecordingOutput(Session& s, OutputLog& log) : m_s(s), m_log(log) {}
-    bool begin() override
+    bool begin(const jobrunner::RunnerCounts&, const jobrunner::BijStore*) override
     {
         m_log.calls << QStringLiteral("begin");
         if (m_log.onBegin) m_log.onBegin();
