@@ -56,6 +56,7 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
+// Off only while a WithoutUnnamedFiles lives (tests).
 std::atomic<bool> g_unnamedFiles{true};
 
 // Whether an open file can be named by its /proc path (there is a /proc), so that unnamed files
@@ -115,7 +116,8 @@ pid_t leftoverProcess(const QString& name)
 
 } // namespace
 
-void useUnnamedFiles(bool on) { g_unnamedFiles = on; }
+WithoutUnnamedFiles::WithoutUnnamedFiles() { g_unnamedFiles = false; }
+WithoutUnnamedFiles::~WithoutUnnamedFiles() { g_unnamedFiles = true; }
 
 QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
 {

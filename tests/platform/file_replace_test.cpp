@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,8 +53,12 @@ mode_t modeOf(const QString& path)
 // Runs the test once with unnamed files and once the way of a file system without them.
 class BothWays : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { detail::useUnnamedFiles(GetParam()); }
-    void TearDown() override { detail::useUnnamedFiles(true); }
+    void SetUp() override
+    {
+        if (!GetParam()) m_without.emplace();
+    }
+    void TearDown() override { m_without.reset(); }
+    std::optional<detail::WithoutUnnamedFiles> m_without;
 };
 } // namespace
 

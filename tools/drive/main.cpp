@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/ProcessUser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 void printErr(const QString& text) { std::fputs(("tovrin-drive: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr); }
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded browser refuses to start as root with its sandbox (CI runs scripts as root).
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (tovrin::platform::runsAsAdministrator() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // The command line and the script are read before the program starts.
