@@ -2,7 +2,9 @@
 
 #include "InputClassifier.h"
 #include "jobrunner/OutputRoute.h"
+#include "platform/FileRead.h"
 #include "shared/NumberText.h"
+#include "shared/SettingsFile.h"
 
 namespace tovrin::intake {
 
@@ -124,6 +126,62 @@ StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c)
     if (s.ProcessedInputFlag == 1 || s.KobFileInput == 1) s.OutputFileName.clear();
     out.askFileName = !s.OutputFileName.isEmpty();
     return out;
+}
+
+namespace {
+const QString kMorvelLabel = QStringLiteral("morvel");
+} // namespace
+
+bool inputHasServers(int inputKind)
+{
+    return inputKind == kBatchInput || inputKind == kUsBatchInput || inputKind == kMorvelWebInput;
+}
+
+std::vector<SavedItem> loadOptions(shared::SharedState& s, const QStringList& settingsLines)
+{
+    using shared::leniantInt;
+    std::vector<SavedItem> items = savedOptionItems(settingsLines);
+    for (const SavedItem& item : items) {
+        const QString& v = item.value;
+        switch (item.key) {
+        case SavedKey::Header: s.HeaderText = v; break;
+        case SavedKey::FigureSize: s.FigureSize = v; break;
+        case SavedKey::Struct: s.UseStructFile = leniantInt(v); break;
+        case SavedKey::Server: s.ServerChoice = leniantInt(v); break;
+        case SavedKey::Address1: s.ServerAddress = v; break;
+        case SavedKey::Address2: s.ServerAddress2 = mendedServer2(v); break;
+        case SavedKey::CgiServer:
+            s.PatentWebCgiServer = v;
+            if (!inputHasServers(s.InputKind) && v.contains(kMorvelLabel)) s.PatentWebCgiServer.clear();
+            break;
+        case SavedKey::Translator: s.TranslatorPath = platform::pathReadBack(v); break;
+        case SavedKey::Attach: s.AttachFileName = v; break;
+        case SavedKey::OneTouch: s.PageLimitMode = v; break;
+        case SavedKey::Order: s.OutputOrder = leniantInt(v); break;
+        case SavedKey::Selection: s.PrintSelection = leniantInt(v); break;
+        case SavedKey::Display: s.AbstractOption = leniantInt(v); break;
+        case SavedKey::Translation: s.TranslationFlag = leniantInt(v); break;
+        case SavedKey::PrintMethod: s.DuplexMode = leniantInt(v); break;
+        case SavedKey::Family: s.FamilySetting = v; break;
+        case SavedKey::Kind:
+        case SavedKey::Content3:
+        case SavedKey::First:
+        case SavedKey::Claims:
+        case SavedKey::MultiFigures:
+        case SavedKey::FigureCount:
+        case SavedKey::ListFile:
+        case SavedKey::Reserved: break; // the window's choices only: "設定" stores them anew
+        }
+    }
+    return items;
+}
+
+std::vector<SavedItem> loadOptions(shared::SharedState& s)
+{
+    const QString path = platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName);
+    if (path.isEmpty()) return {};
+    const auto lines = platform::readTextLines(path);
+    return lines ? loadOptions(s, *lines) : std::vector<SavedItem>{};
 }
 
 bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c)

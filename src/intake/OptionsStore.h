@@ -1,4 +1,5 @@
 #pragma once
+#include "OptionsFile.h"
 #include "OutputMode.h"
 #include "shared/SettingsFile.h"
 #include "shared/SharedState.h"
@@ -53,6 +54,20 @@ struct StoredOptions {
 // Copies the choices into the shared state, computes the output-mode code, the claim and
 // drawing settings and the output file name, and gives the settings lines to write.
 StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c);
+
+// The other half of storeOptions: reads the option lines of a settings file (savedOptionItems)
+// into the shared state as the options window loads them (the header, figure size, Struct flag,
+// servers and their addresses, translator, attachment, page limit, order, selection, display,
+// translation, print method, family), and returns the items in file order for the window to
+// set its controls from. An old second server is replaced by the default one; a Patent Web
+// server naming the Morvel server is dropped where the input has no servers of its own.
+std::vector<SavedItem> loadOptions(shared::SharedState& s, const QStringList& settingsLines);
+// The same from the settings file of the program folder (its name matched without regard to
+// case); nothing when there is none or it cannot be read.
+std::vector<SavedItem> loadOptions(shared::SharedState& s);
+// Whether the input kind keeps the Morvel servers' addresses (batch, US batch, Morvel pages): the
+// others keep the Patent Web server in the second box.
+bool inputHasServers(int inputKind);
 
 // Whether the job these choices would store is one that the job runner's dispatch hands to a
 // window or does itself for the state's input, rather than ending it with a format error.

@@ -2,6 +2,8 @@
 #include "support/Text.h"
 #include "intake/OptionsStore.h"
 #include "intake/OutputMode.h"
+#include "shared/SettingsFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +225,100 @@ TEST(StoreOptions, DrawingLimitAndFileNames)
     const StoredOptions o = storeOptions(b, f);
     EXPECT_TRUE(o.askFileName);
     EXPECT_EQ(b.OutputFileName, S("SB040315.HTM"));
+}
+
+// What "設定" stores, the next options window loads: the same members, for every input kind, with
+// the values each kind keeps (servers or the Patent Web server, a header with blanks, a Struct
+// flag, a translator path, the list's selection).
+TEST(LoadOptions, LoadsWhatTheStoreWrote)
+{
+    const struct Case {
+        const char* name;
+        int inputKind;
+        bool server1, server2;
+        QString cgiServer; // the Patent Web server, kept in the second box of a Patent Web input
+    } cases[] = {
+        {"batch", kBatchInput, true, false, {}},
+        {"US batch", kUsBatchInput, false, true, {}},
+        {"Patent Web", kPatentWebInput, false, true, S("pw-cgi.example")},
+        {"Morvel pages", kMorvelWebInput, true, true, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::TempDir dir;
+        shared::SharedState stored;
+        stored.InputKind = k.inputKind;
+        stored.ProgramFolder = dir.path();
+        stored.ProductTitle = S("TovrinEx");
+        stored.FigureSize = S("2");
+        stored.TranslatorPath = S("/opt/翻訳/transer");
+        stored.FamilySetting = S("1,0,1,0");
+        stored.PatentWebCgiServer = S("pw-old.example");
+        OptionChoices c;
+        c.header = S("係 A　回覧");
+        c.kind = S("3");
+        c.drawingsEnabled = true;
+        c.structChecked = true;
+        c.server1 = k.server1;
+        c.server2 = k.server2;
+        c.text13 = S("mv1.example");
+        c.text14 = k.cgiServer.isEmpty() ? S("mv2.example") : k.cgiServer;
+        c.pageLimit = S("2");
+        c.attachFile = S("添付.txt");
+        c.orderText = outputOrderEntries().at(4);
+        c.printMethodText = printMethodEntries().at(2);
+        c.printSelection = 3;
+        c.abstractOption = 2;
+        c.translationVisible = true;
+        c.translationChecked = false;
+        const StoredOptions out = storeOptions(stored, c);
+        ASSERT_TRUE(shared::settings::writeOptions(dir.path(), out.lines));
+
+        shared::SharedState loaded;
+        loaded.InputKind = k.inputKind;
+        loaded.ProgramFolder = dir.path();
+        EXPECT_FALSE(loadOptions(loaded).empty());
+        EXPECT_EQ(loaded.HeaderText, stored.HeaderText);
+        EXPECT_EQ(loaded.FigureSize, stored.FigureSize);
+        EXPECT_EQ(loaded.UseStructFile, 1);
+        EXPECT_EQ(loaded.ServerChoice, stored.ServerChoice);
+        EXPECT_EQ(loaded.ServerAddress, stored.ServerAddress);
+        EXPECT_EQ(loaded.ServerAddress2, stored.ServerAddress2);
+        EXPECT_EQ(loaded.PatentWebCgiServer, stored.PatentWebCgiServer);
+        EXPECT_EQ(loaded.TranslatorPath, stored.TranslatorPath);
+        EXPECT_EQ(loaded.AttachFileName, stored.AttachFileName);
+        EXPECT_EQ(loaded.PageLimitMode, stored.PageLimitMode);
+        EXPECT_EQ(loaded.OutputOrder, 5);
+        EXPECT_EQ(loaded.OutputOrder, stored.OutputOrder);
+        EXPECT_EQ(loaded.PrintSelection, stored.PrintSelection);
+        EXPECT_EQ(loaded.AbstractOption, stored.AbstractOption);
+        EXPECT_EQ(loaded.TranslationFlag, 0);
+        EXPECT_EQ(loaded.TranslationFlag, stored.TranslationFlag);
+        EXPECT_EQ(loaded.DuplexMode, 3);
+        EXPECT_EQ(loaded.DuplexMode, stored.DuplexMode);
+        EXPECT_EQ(loaded.FamilySetting, stored.FamilySetting);
+    }
+}
+
+// An old second server comes back as the default one; a Patent Web server that names the Morvel
+// server is dropped where the input has no Morvel servers; no settings file loads nothing.
+TEST(LoadOptions, MendsOldServersAndLoadsNothingWithoutAFile)
+{
+    const QStringList lines = {S("[QZsrk.INF]"), S("サーバアドレス２=") + kOldServer2Label + S(".example"),
+                               S("Patent WebCGIサーバ=morvel.example"), S("ヘッダ=a"), S("ヘッダ=b")};
+    for (const int kind : {int(kBatchInput), int(kPatentWebInput)}) {
+        SCOPED_TRACE(kind);
+        shared::SharedState s;
+        s.InputKind = kind;
+        EXPECT_EQ(loadOptions(s, lines).size(), 4u);
+        EXPECT_EQ(s.ServerAddress2, kDefaultServer2);
+        EXPECT_EQ(s.PatentWebCgiServer, kind == kBatchInput ? S("morvel.example") : QString());
+        EXPECT_EQ(s.HeaderText, S("b")); // the last line of a key stays
+    }
+    test::TempDir empty;
+    shared::SharedState s;
+    s.ProgramFolder = empty.path();
+    s.HeaderText = S("kept");
+    EXPECT_TRUE(loadOptions(s).empty());
+    EXPECT_EQ(s.HeaderText, S("kept"));
 }

@@ -50,7 +50,6 @@ const QString kClipScriptPage = QStringLiteral("qzsjava.htm");
 const QString kShippedClipScriptPage = QStringLiteral(":/program/qzsjava.htm");
 const QString kTranslationFile = QStringLiteral("JPN.txt");
 const QString kCgiServerCaption = QStringLiteral("　　　イメージ出力用CGIサーバ");
-const QString kMorvelLabel = QStringLiteral("morvel");
 
 const QString kDrawingSizeNote = QStringLiteral("●小図面･･･やや不鮮明，処理速い。\n\n"
                                                 "●大図面･･･右で指定したサーバ接続中のみ可能，"
@@ -958,11 +957,9 @@ void KEISIKI::ensureClipScriptPage()
 
 void KEISIKI::loadSavedOptions()
 {
+    // The core reads the options into the shared state; the window sets its controls from them.
     auto& s = session().state;
-    const QString path = platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName);
-    if (path.isEmpty()) return;
-    const auto lines = platform::readTextLines(path);
-    if (!lines) return;
+    const std::vector<SavedItem> items = loadOptions(s);
 
     auto pick = [&](Valued group, const QString& v) {
         if (QRadioButton* o = optionFor(group, v)) select(o);
@@ -974,15 +971,12 @@ void KEISIKI::loadSavedOptions()
         const int n = v.trimmed().toInt(&ok);
         return ok ? std::optional<int>(n) : std::nullopt;
     };
-    const bool serverKinds = s.InputKind == kBatchInput || s.InputKind == kUsBatchInput || s.InputKind == kMorvelWebInput;
+    const bool serverKinds = inputHasServers(s.InputKind);
 
-    for (const SavedItem& item : savedOptionItems(*lines)) {
+    for (const SavedItem& item : items) {
         const QString& v = item.value;
         switch (item.key) {
-        case SavedKey::Header:
-            s.HeaderText = v;
-            Text4->setText(v);
-            break;
+        case SavedKey::Header: Text4->setText(v); break;
         case SavedKey::Kind:
             if (QRadioButton* option = optionFor(Valued::Kind, v)) {
                 // A kind the window greys for this input is never selected: the job could not run
@@ -992,24 +986,17 @@ void KEISIKI::loadSavedOptions()
             }
             break;
         case SavedKey::Content3: pick(Valued::Content, v); break;
-        case SavedKey::FigureSize:
-            s.FigureSize = v;
-            pick(Valued::FigureSize, v);
-            break;
+        case SavedKey::FigureSize: pick(Valued::FigureSize, v); break;
         case SavedKey::First: pick(Valued::FirstPrinted, v); break;
         case SavedKey::Claims: pick(Valued::Claims, v); break;
         case SavedKey::MultiFigures: pick(Valued::MultiFigures, v); break;
         case SavedKey::FigureCount: Text3->setText(v); break;
-        case SavedKey::Struct:
-            s.UseStructFile = shared::leniantInt(v);
-            setCheck(CheckBox1, s.UseStructFile == 1);
-            break;
+        case SavedKey::Struct: setCheck(CheckBox1, shared::leniantInt(v) == 1); break;
         case SavedKey::ListFile:
             pick(Valued::ListKind, v);
             if (v == QLatin1String("1") && Option5->isChecked()) show({Text12, Check4}, true);
             break;
         case SavedKey::Server: {
-            s.ServerChoice = shared::leniantInt(v);
             const auto n = strictNumber(v);
             if (n == 1) {
                 setCheck(Check1, true);
@@ -1024,50 +1011,34 @@ void KEISIKI::loadSavedOptions()
             break;
         }
         case SavedKey::Address1:
-            s.ServerAddress = v;
             if (serverKinds) Text13->setText(v);
             break;
+        // The server boxes show what the load kept (the last line of a key is the one that stays).
         case SavedKey::Address2:
-            s.ServerAddress2 = mendedServer2(v);
             if (serverKinds) Text14->setText(s.ServerAddress2);
             break;
         case SavedKey::CgiServer:
-            s.PatentWebCgiServer = v;
-            if (!serverKinds) {
-                if (v.contains(kMorvelLabel)) s.PatentWebCgiServer.clear();
-                Text14->setText(s.PatentWebCgiServer);
-            }
+            if (!serverKinds) Text14->setText(s.PatentWebCgiServer);
             break;
-        case SavedKey::Translator: s.TranslatorPath = platform::pathReadBack(v); break;
-        case SavedKey::Attach:
-            s.AttachFileName = v;
-            Text6->setText(v);
+        case SavedKey::Attach: Text6->setText(v); break;
+        case SavedKey::OneTouch: pick(Valued::PageLimit, v); break;
+        case SavedKey::Order: {
+            const int order = shared::leniantInt(v);
+            Combo2->setCurrentIndex(order >= 1 && order <= Combo2->count() ? order - 1 : -1);
             break;
-        case SavedKey::OneTouch:
-            s.PageLimitMode = v;
-            pick(Valued::PageLimit, v);
-            break;
-        case SavedKey::Order:
-            s.OutputOrder = shared::leniantInt(v);
-            Combo2->setCurrentIndex(s.OutputOrder >= 1 && s.OutputOrder <= Combo2->count() ? s.OutputOrder - 1 : -1);
-            break;
-        case SavedKey::Selection:
-            s.PrintSelection = shared::leniantInt(v);
-            pickNumber(Valued::Selection, s.PrintSelection);
-            break;
-        case SavedKey::Display:
-            s.AbstractOption = shared::leniantInt(v);
-            pickNumber(Valued::Display, s.AbstractOption);
-            break;
+        }
+        case SavedKey::Selection: pickNumber(Valued::Selection, shared::leniantInt(v)); break;
+        case SavedKey::Display: pickNumber(Valued::Display, shared::leniantInt(v)); break;
         case SavedKey::Translation:
-            s.TranslationFlag = shared::leniantInt(v);
-            if (patentWeb()) setCheck(CheckBox2, s.TranslationFlag != 0);
+            if (patentWeb()) setCheck(CheckBox2, shared::leniantInt(v) != 0);
             break;
-        case SavedKey::PrintMethod:
-            s.DuplexMode = shared::leniantInt(v);
-            Combo3->setCurrentIndex(s.DuplexMode >= 1 && s.DuplexMode <= Combo3->count() ? s.DuplexMode - 1 : -1);
+        case SavedKey::PrintMethod: {
+            const int method = shared::leniantInt(v);
+            Combo3->setCurrentIndex(method >= 1 && method <= Combo3->count() ? method - 1 : -1);
             break;
-        case SavedKey::Family: s.FamilySetting = v; break;
+        }
+        case SavedKey::Translator:
+        case SavedKey::Family:
         case SavedKey::Reserved: break;
         }
     }
