@@ -2,6 +2,7 @@
 #include "batchprint/BatchBlock.h"
 #include "batchprint/TextRoutines.h"
 #include "platform/Cp932.h"
+#include "shared/EraDate.h"
 #include "shared/SharedState.h"
 #include "viewer/ClaimsText.h"
 #include "viewer/DescriptionText.h"
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (rest.size() != std::max<qsizetype>(0, before - width)) std::abort();
         }
         fuzz::touch(batchprint::ShortenCompanyName(layout, text));
-        fuzz::touch(batchprint::ShortDateForm(text));
+        fuzz::touch(shared::shortDottedDate(text));
         fuzz::touch(batchprint::ShortenSentence(text).value_or(QString()));
         fuzz::touch(viewer::removeBrackets(text));
         fuzz::touch(viewer::markCut(text, width));

@@ -1,5 +1,6 @@
 #include "batchprint/PrinterBibliography.h"
 #include "batchprint/TextRoutines.h"
+#include "shared/EraDate.h"
 
 namespace tovrin::batchprint {
 
@@ -14,7 +15,7 @@ jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QSt
         for (QString* v : {&r.PatentNumber, &r.RegistrationDate, &r.IssueDate, &r.ExaminedNumber, &r.ExaminedDate,
                            &r.PublicationNumber, &r.PublicationDate, &r.ApplicationNumber, &r.ApplicationDate,
                            &r.ClaimCount, &r.PageCount})
-            *v = ShortDateForm(*v);
+            *v = shared::shortDottedDate(*v);
         const QString lead = QStringLiteral("，　Ｆﾀｰﾑ ");
         if (const auto at = r.IpcText.indexOf(lead); at >= 0)
             r.IpcText.replace(at, lead.size(), QStringLiteral("，Ｆﾀｰﾑ "));

@@ -1,6 +1,5 @@
 #include "batchprint/TextRoutines.h"
 
-#include "shared/EraDate.h"
 
 #include <QStringList>
 
@@ -110,16 +109,5 @@ QString CutForeignCompanyEnding(const QString& names)
 
 FittedLine FitLineWidth(const QString& text, int n) { return {text.left(n), text.mid(n)}; }
 
-QString ShortDateForm(const QString& text)
-{
-    QString t = shared::withEraLetter(text);
-    auto once = [&t](const QString& from, const QString& to) {
-        if (const auto at = t.indexOf(from); at >= 0) t.replace(at, from.size(), to);
-    };
-    once(QStringLiteral("年"), QStringLiteral("."));
-    once(QStringLiteral("月"), QStringLiteral("."));
-    if (const auto at = t.indexOf(QStringLiteral("日")); at >= 0) t = t.left(at);
-    return t;
-}
 
 } // namespace tovrin::batchprint

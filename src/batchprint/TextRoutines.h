@@ -31,10 +31,6 @@ struct FittedLine {
 };
 FittedLine FitLineWidth(const QString& text, int n);
 
-// The six-a-page form of a normalised value: the first era name → its letter ("平成元年" →
-// "H元年"), "年" and "月" → ".", cut before the first "日".
-QString ShortDateForm(const QString& text);
-
 // 1-based position of `what` in `text` from position `from` on; 0 when absent.
 int pos(const QString& text, const QString& what, int from = 1);
 

@@ -1,6 +1,7 @@
 #include "browsing/NumberLinks.h"
 
 #include "platform/Cp932.h"
+#include "shared/EraDate.h"
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
@@ -181,10 +182,8 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
     } else if (jp && c[4]) {
         if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
         const QString& y = n.year;
-        if (y > QLatin1String("40") && y <= QLatin1String("64")) n.era = Era::Showa;
-        else if (y == QLatin1String("01")) n.era = Era::Showa;
-        else if (y >= QLatin1String("02") && y <= QLatin1String("11")) n.era = Era::Heisei;
-        else if (y >= QLatin1String("2000")) n.era = Era::None;
+        if (const auto era = shared::numberYearEra(y))
+            n.era = *era == shared::NumberYearEra::Showa ? Era::Showa : *era == shared::NumberYearEra::Heisei ? Era::Heisei : Era::None;
         const QString second = n.era == Era::Showa    ? QStringLiteral("JP+3") + N
                                : n.era == Era::Heisei ? QStringLiteral("JP+4") + N
                                                       : numUrl;

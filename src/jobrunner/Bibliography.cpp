@@ -324,18 +324,12 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
     } else if (n.size() > 5 && n.at(2).isDigit() && n.at(5).isDigit() && dash == 6) {
         k.KeyYear = n.mid(4, 2); // a western year of the 1900s
     } else {
-        std::optional<shared::Era> era;
-        if (n.contains(QStringLiteral("平"))) {
-            k.EraMark = QStringLiteral("h");
-            era = shared::Era::Heisei;
-        } else if (n.contains(QStringLiteral("昭"))) {
-            k.EraMark = QStringLiteral("s");
-            era = shared::Era::Showa;
-        }
-        bool ok = false;
-        const int eraYear = n.mid(3, dash - 3).toInt(&ok);
-        if (era && ok && eraYear > 0)
-            k.KeyYear = QStringLiteral("%1").arg(shared::westernYear(*era, eraYear) % 100, 2, 10, QLatin1Char('0'));
+        if (n.contains(QStringLiteral("平"))) k.EraMark = QStringLiteral("h");
+        else if (n.contains(QStringLiteral("昭"))) k.EraMark = QStringLiteral("s");
+        // "特開平10-…": the era year right before the hyphen, as its western year's two digits.
+        const auto year = shared::eraYearInNumber(n, 2);
+        if (!k.EraMark.isEmpty() && year && year->end == dash && year->eraYear > 0)
+            k.KeyYear = QStringLiteral("%1").arg(year->western() % 100, 2, 10, QLatin1Char('0'));
         else k.KeyYear = n.mid(3, dash - 3).rightJustified(2, QLatin1Char('0'));
     }
     k.DocumentKey = (QStringLiteral("0000000") + serialBehind(dash)).right(6);
@@ -382,14 +376,12 @@ int wideDigitsAt(const QString& text, qsizetype& i, int maxDigits)
 void westernYearInKey(QString& key)
 {
     for (qsizetype at = 0; at < key.size(); ++at) {
-        const QChar c = key.at(at);
-        if (c != QChar(u'平') && c != QChar(u'昭')) continue;
-        const shared::Era era = c == QChar(u'平') ? shared::Era::Heisei : shared::Era::Showa;
-        qsizetype i = at + 1;
-        const int year = wideDigitsAt(key, i, 3);
-        const bool inRange = era == shared::Era::Heisei ? year >= 1 && year <= 11 : year >= 61 && year <= 64;
-        if (i < key.size() && key.at(i) == QChar(u'－') && inRange) {
-            key.replace(at, i - at, wideDigits(shared::westernYear(era, year)));
+        const auto y = shared::eraYearInNumber(key, at, shared::YearBlanks::None);
+        if (!y) continue;
+        const bool inRange = y->era == shared::Era::Heisei ? y->eraYear >= 1 && y->eraYear <= 11
+                                                           : y->eraYear >= 61 && y->eraYear <= 64;
+        if (y->end < key.size() && key.at(y->end) == QChar(u'－') && inRange) {
+            key.replace(at, y->end - at, wideDigits(y->western()));
             return;
         }
     }

@@ -73,15 +73,8 @@ QString DateColumn(const BibliographicRecord& r)
 {
     QString d = r.IssueDate.isEmpty() ? r.PublicationDate : r.IssueDate;
     if (d.contains(QStringLiteral("発行"))) d = d.mid(2);
-    // "令和3年…" → "R3年…", "平成元年…" → "H元年…"; "昭和63年…" keeps its name.
-    d = shared::withEraLetter(d, shared::EraLetters::FromHeisei);
-    for (const QString& unit : {QStringLiteral("年"), QStringLiteral("月")}) {
-        const qsizetype at = d.indexOf(unit);
-        if (at >= 0) d.replace(at, 1, QStringLiteral("."));
-    }
-    const qsizetype day = d.indexOf(QStringLiteral("日"));
-    if (day >= 0) d = d.left(day);
-    return d;
+    // "令和3年…" → "R3.…", "平成元年…" → "H元.…"; "昭和63年…" keeps its name.
+    return shared::shortDottedDate(d, shared::EraLetters::FromHeisei);
 }
 
 ListFiles::ListFiles(Session& session, const OutputMeaning& meaning, int documentCount)

@@ -1,6 +1,7 @@
 #include "searchweb/OutsideLinks.h"
 
 #include "jobrunner/SectionExtractor.h"
+#include "shared/EraDate.h"
 #include "shared/ServiceHosts.h"
 #include "shared/HtmlEscape.h"
 
@@ -61,10 +62,8 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
             woImage = true;
         } else {
             r.patentNumberText = QStringLiteral("JP") + Y + serial;
-            if (Y > QLatin1String("40") && Y <= QLatin1String("64")) eraCode = 3;
-            else if (Y == QLatin1String("01")) eraCode = 3;
-            else if (Y >= QLatin1String("02") && Y <= QLatin1String("11")) eraCode = 4;
-            else if (Y >= QLatin1String("2000")) eraCode = 0;
+            if (const auto era = shared::numberYearEra(Y))
+                eraCode = *era == shared::NumberYearEra::Showa ? 3 : *era == shared::NumberYearEra::Heisei ? 4 : 0;
             QString yearNoZero = Y;
             if (yearNoZero.startsWith(QLatin1Char('0'))) yearNoZero.remove(0, 1);
             const QString pn = QStringLiteral("JP") + yearNoZero + serial;

@@ -173,6 +173,40 @@ QString withEraLetter(const QString& text, EraLetters which)
     return text;
 }
 
+QString shortDottedDate(const QString& text, EraLetters which)
+{
+    QString t = withEraLetter(text, which);
+    for (const QStringView unit : {QStringView(u"年"), QStringView(u"月")})
+        if (const qsizetype at = t.indexOf(unit); at >= 0) t.replace(at, 1, QLatin1Char('.'));
+    if (const qsizetype day = t.indexOf(QStringView(u"日")); day >= 0) t.truncate(day);
+    return t;
+}
+
+std::optional<NumberEraYear> eraYearInNumber(QStringView number, qsizetype at, YearBlanks blanks)
+{
+    if (at < 0 || at >= number.size()) return std::nullopt;
+    NumberEraYear y;
+    if (number[at] == QChar(u'平')) y.era = Era::Heisei;
+    else if (number[at] == QChar(u'昭')) y.era = Era::Showa;
+    else return std::nullopt;
+    qsizetype i = at + 1;
+    if (blanks == YearBlanks::Skipped)
+        while (i < number.size() && isTextBlank(number[i])) ++i;
+    if (i >= number.size() || digitValue(number[i]) < 0) return std::nullopt;
+    y.eraYear = readNumber(number, i, false);
+    y.end = i;
+    return y;
+}
+
+std::optional<NumberYearEra> numberYearEra(QStringView y)
+{
+    if (y > u"40" && y <= u"64") return NumberYearEra::Showa;
+    if (y == u"01") return NumberYearEra::Showa;
+    if (y >= u"02" && y <= u"11") return NumberYearEra::Heisei;
+    if (y >= u"2000") return NumberYearEra::Western;
+    return std::nullopt;
+}
+
 QString westernYearBehindEraYear(const QString& date)
 {
     if (date.contains(QStringLiteral("年（"))) return date;

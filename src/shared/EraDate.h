@@ -62,6 +62,37 @@ enum class EraLetters {
 // "R3年1月7日", "平成元年1月8日" → "H元年1月8日". Texts without such an era name stay as they are.
 QString withEraLetter(const QString& text, EraLetters which = EraLetters::All);
 
+// The short dotted form of a date: the first era name → its letter as `which` says, the first
+// "年" and "月" → ".", cut before the first "日": "平成元年1月8日" → "H元.1.8" (the six-a-page
+// head), "令和3年1月7日" → "R3.1.7" and "昭和63年12月1日" → "昭和63.12.1" (the list's date column).
+QString shortDottedDate(const QString& text, EraLetters which = EraLetters::All);
+
+// The era year inside a Japanese number ("特開平10-123456", "特公昭６３－１２３４５"): numbers
+// carried their era's first character and its year until 1999 (昭和 and 平成); from 2000 on the
+// western year.
+struct NumberEraYear {
+    Era era = Era::Heisei;
+    int eraYear = 0;   // as written, however unlikely
+    qsizetype end = 0; // just past the year's digits
+    int western() const { return westernYear(era, eraYear); }
+    bool exists() const { return eraYearExists(era, eraYear); }
+};
+// Whether the number's year may stand apart from its era character.
+enum class YearBlanks {
+    None,    // the digits right behind it: the sort key's "平１０－"
+    Skipped, // blanks before the digits passed over: the document keys and the statistics
+};
+// The era year at `at`: "平" or "昭" there, then the year's digits, half- or full-width; nullopt
+// when no era character stands there or no digit follows it.
+std::optional<NumberEraYear> eraYearInNumber(QStringView number, qsizetype at, YearBlanks blanks = YearBlanks::Skipped);
+
+// The era of a number's year written without its era character (the year text of "特開平10-…"
+// once split: "10"), as the abstract services' document identifiers take it ("JP+3…" 昭和,
+// "JP+4…" 平成): compared as text, "41" to "64" and "01" 昭和, "02" to "11" 平成, "2000" on a
+// western year (and so "40" and "65" on, which sort after it); nullopt for any other text.
+enum class NumberYearEra { Showa, Heisei, Western };
+std::optional<NumberYearEra> numberYearEra(QStringView yearText);
+
 // An application date's western year moved behind the era year, as the lists, printed abstracts
 // and the viewer's heading show it: "平成１０年１月２３日（１９９８．１．２３）" →
 // "平成１０年（１９９８)１月２３日" (the four characters behind "（", then a half-width ")";

@@ -52,20 +52,6 @@ const QString kFormat1 = QStringLiteral("　1. 横；公開年や発行年，縦
 const QString kAnswerRule = QStringLiteral("-------------------------");
 const QString kAnswerLabel = QStringLiteral("分析番号 ＝ ");
 
-// Digits at the start of a text (leading blanks passed over); 0 when there are none.
-int leadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    long long n = 0;
-    bool any = false;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        any = true;
-        if (n < 100000000) n = n * 10 + (text[i].unicode() - u'0');
-    }
-    return any ? int(n) : 0;
-}
-
 // The number text up to the first blank at or after `from` (all of it when there is none).
 QString upToBlank(const QString& text, qsizetype from)
 {
@@ -193,8 +179,8 @@ void ApplicantTable::processRecord(const QString& record)
             const QString throughSerial = upToBlank(t, dash < 0 ? 3 : dash);
             if (t.contains(QStringLiteral("特公平"))) {
                 m_publicationKind = kKindExamined;
-                const int heisei = dash >= 0 ? leadingNumber(t.mid(t.indexOf(QStringLiteral("特公平")) + 3)) : 0;
-                if (heisei > 0) examinedYear = shared::westernYear(shared::Era::Heisei, heisei);
+                const auto heisei = dash >= 0 ? shared::eraYearInNumber(t, t.indexOf(QStringLiteral("特公平")) + 2) : std::nullopt;
+                if (heisei && heisei->eraYear > 0) examinedYear = heisei->western();
                 m_publicationText = throughSerial;
             } else if (t.contains(QStringLiteral("特表平"))) {
                 m_publicationKind = QStringLiteral("公表");

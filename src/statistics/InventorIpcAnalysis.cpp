@@ -78,9 +78,9 @@ struct NumberWord {
 int numberYear(const QString& kept, const NumberWord& w, qsizetype dash)
 {
     const qsizetype from = w.word.size();
-    const int n = dash > from ? leadingNumber(kept.mid(from, dash - from)) : 0;
-    if (w.western) return 2000 + n; // the word holds the year's first two digits
-    return shared::eraYearExists(shared::Era::Heisei, n) ? shared::westernYear(shared::Era::Heisei, n) : 0;
+    if (w.western) return 2000 + (dash > from ? leadingNumber(kept.mid(from, dash - from)) : 0); // the word holds the year's first two digits
+    const auto year = shared::eraYearInNumber(kept, from - 1); // the word ends in its era's character
+    return year && year->end <= dash && year->exists() ? year->western() : 0;
 }
 
 // The year of an issue date that starts `kept` (an era date or a western one); 0 when it has none.

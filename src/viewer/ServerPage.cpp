@@ -55,8 +55,8 @@ QString serverDocumentKey(const QString& t)
         if (letters.isEmpty()) return t;
         const qsizetype dash = t.indexOf(QLatin1Char('-'));
         if (dash < 0) return letters; // the parts that cannot be made stay empty
-        const int year = int(shared::leniantNumber(t.mid(3, dash - 3)));
-        return letters + heiseiYearDigits(year) + serialOfSix(t.mid(dash + 1));
+        const auto year = shared::eraYearInNumber(t, 2);
+        return letters + heiseiYearDigits(year && year->end <= dash ? year->eraYear : 0) + serialOfSix(t.mid(dash + 1));
     }
     if (t.size() >= 3 && t.at(2) == QLatin1Char('2')) {
         const qsizetype open = t.indexOf(QLatin1Char('('), 5);

@@ -57,14 +57,6 @@ TEST(BatchText, CompanyNamesAndDates)
     EXPECT_EQ(ShortenCompanyName(Layout::Two, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙　インコーポレーテッド"));
     EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙"));
     EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("丙・カンパニー")), QStringLiteral("丙"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("平成13年5月8日")), QStringLiteral("H13.5.8"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("発行平成13年1月15日")), QStringLiteral("発行H13.1.15"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("昭和63年12月1日")), QStringLiteral("S63.12.1"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("2005年3月1日")), QStringLiteral("2005.3.1"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("令和3年1月7日")), QStringLiteral("R3.1.7"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("発行令和元年5月9日")), QStringLiteral("発行R元.5.9"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("平成元年1月8日")), QStringLiteral("H元.1.8"));
-    EXPECT_EQ(ShortDateForm(QStringLiteral("昭和元年12月25日")), QStringLiteral("S元.12.25"));
     const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
     EXPECT_EQ(fit.line.size(), 26);
     EXPECT_EQ(fit.rest.size(), 34);

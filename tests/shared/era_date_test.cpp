@@ -77,30 +77,92 @@ TEST(EraDate, LabelsAndLetters)
 
 }
 
-// One row for each caller's own printed form: the letter replaces the era name, "元" stays.
+// One row for each caller's own printed form: the letter replaces the era name, "元" stays, "年"
+// and "月" become ".", cut before "日".
 TEST(EraDate, EveryCallersShortForm)
 {
     const struct {
         const char* caller; // what the caller prints from it
         EraLetters which;
         const char16_t* text;
-        const char16_t* lettered;
+        const char16_t* dotted;
     } rows[] = {
-        {"six-a-page head H元.1.8", EraLetters::All, u"平成元年1月8日", u"H元年1月8日"},
-        {"six-a-page head S元.12.25", EraLetters::All, u"昭和元年12月25日", u"S元年12月25日"},
-        {"six-a-page head S63.12.1", EraLetters::All, u"昭和63年12月1日", u"S63年12月1日"},
-        {"six-a-page head 発行R元.5.9", EraLetters::All, u"発行令和元年5月9日", u"発行R元年5月9日"},
-        {"six-a-page head H13.5.8", EraLetters::All, u"平成13年5月8日", u"H13年5月8日"},
-        {"six-a-page head 2005.3.1", EraLetters::All, u"2005年3月1日", u"2005年3月1日"},
-        {"list R3.1.7", EraLetters::FromHeisei, u"令和3年1月7日", u"R3年1月7日"},
-        {"list 発行R元.5.9", EraLetters::FromHeisei, u"発行令和元年5月9日", u"発行R元年5月9日"},
-        {"list H元.1.8", EraLetters::FromHeisei, u"平成元年1月8日", u"H元年1月8日"},
-        {"list 昭和63.12.1", EraLetters::FromHeisei, u"昭和63年12月1日", u"昭和63年12月1日"},
-        {"list 大正15.12.1", EraLetters::FromHeisei, u"大正15年12月1日", u"大正15年12月1日"},
-        {"list 2001.12.3", EraLetters::FromHeisei, u"2001年12月3日", u"2001年12月3日"},
+        {"six-a-page head H元.1.8", EraLetters::All, u"平成元年1月8日", u"H元.1.8"},
+        {"six-a-page head S元.12.25", EraLetters::All, u"昭和元年12月25日", u"S元.12.25"},
+        {"six-a-page head S63.12.1", EraLetters::All, u"昭和63年12月1日", u"S63.12.1"},
+        {"six-a-page head 発行R元.5.9", EraLetters::All, u"発行令和元年5月9日", u"発行R元.5.9"},
+        {"six-a-page head 発行H13.1.15", EraLetters::All, u"発行平成13年1月15日", u"発行H13.1.15"},
+        {"six-a-page head H13.5.8", EraLetters::All, u"平成13年5月8日", u"H13.5.8"},
+        {"six-a-page head R3.1.7", EraLetters::All, u"令和3年1月7日", u"R3.1.7"},
+        {"six-a-page head 2005.3.1", EraLetters::All, u"2005年3月1日", u"2005.3.1"},
+        {"six-a-page head number", EraLetters::All, u"特開平10-123456", u"特開平10-123456"},
+        {"list R3.1.7", EraLetters::FromHeisei, u"令和3年1月7日", u"R3.1.7"},
+        {"list R元.5.9", EraLetters::FromHeisei, u"令和元年5月9日", u"R元.5.9"},
+        {"list H元.1.8", EraLetters::FromHeisei, u"平成元年1月8日", u"H元.1.8"},
+        {"list 昭和63.12.1", EraLetters::FromHeisei, u"昭和63年12月1日", u"昭和63.12.1"},
+        {"list 大正15.12.1", EraLetters::FromHeisei, u"大正15年12月1日", u"大正15.12.1"},
+        {"list 2001.12.3", EraLetters::FromHeisei, u"2001年12月3日", u"2001.12.3"},
     };
-    for (const auto& r : rows)
-        EXPECT_EQ(withEraLetter(QString::fromUtf16(r.text), r.which), QString::fromUtf16(r.lettered)) << r.caller;
+    for (const auto& r : rows) {
+        EXPECT_EQ(shortDottedDate(QString::fromUtf16(r.text), r.which), QString::fromUtf16(r.dotted)) << r.caller;
+        EXPECT_TRUE(withEraLetter(QString::fromUtf16(r.text), r.which).startsWith(QString::fromUtf16(r.dotted).section(QLatin1Char('.'), 0, 0)))
+            << r.caller;
+    }
+}
+
+// The era year inside a number, one row for each caller's form: where the era character stands,
+// whether blanks may stand before the digits, and what the caller reads.
+TEST(EraDate, EraYearInEveryCallersNumber)
+{
+    const struct {
+        const char* caller;
+        const char16_t* number;
+        qsizetype at;
+        YearBlanks blanks;
+        int eraYear; // 0: none read
+        int western;
+        qsizetype end;
+    } rows[] = {
+        {"document key 特開平10-", u"特開平10-123456", 2, YearBlanks::Skipped, 10, 1998, 5},
+        {"document key 実開昭63-", u"実開昭63-12345", 2, YearBlanks::Skipped, 63, 1988, 5},
+        {"document key 特表平 5-", u"特表平 5-500001", 2, YearBlanks::Skipped, 5, 1993, 5},
+        {"document key 特開2001- (western)", u"特開2001-123456", 2, YearBlanks::Skipped, 0, 0, 0},
+        {"sort key 平１０－", u"【４特開平１０－１２３４５６", 4, YearBlanks::None, 10, 1998, 7},
+        {"sort key 昭６３－", u"【公特公昭６３－１２３４５", 4, YearBlanks::None, 63, 1988, 7},
+        {"sort key 平 １０－ (blank)", u"【４特開平 １０－１２３", 4, YearBlanks::None, 0, 0, 0},
+        {"server page 特開平11-", u"特開平11-123456", 2, YearBlanks::Skipped, 11, 1999, 5},
+        {"server page 実公平３- (full-width digit)", u"実公平３-12345", 2, YearBlanks::Skipped, 3, 1991, 4},
+        {"statistics 特公平１０－ (list item)", u"特公平１０－１２３４５ 発明", 2, YearBlanks::Skipped, 10, 1998, 5},
+        {"statistics 特開平 8-", u"特開平 8-123456", 2, YearBlanks::Skipped, 8, 1996, 5},
+        {"statistics 特開平-1 (no year)", u"特開平-1", 2, YearBlanks::Skipped, 0, 0, 0},
+        {"no era character there", u"特開平10-1", 1, YearBlanks::Skipped, 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caller);
+        const auto y = eraYearInNumber(QString::fromUtf16(r.number), r.at, r.blanks);
+        ASSERT_EQ(y.has_value(), r.eraYear > 0);
+        if (!y) continue;
+        EXPECT_EQ(y->eraYear, r.eraYear);
+        EXPECT_EQ(y->western(), r.western);
+        EXPECT_EQ(y->end, r.end);
+    }
+    // Whether the era had that year: the statistics count 平成 1 to 31 only.
+    EXPECT_TRUE(eraYearInNumber(u"特開平31-1", 2)->exists());
+    EXPECT_FALSE(eraYearInNumber(u"特開平32-1", 2)->exists());
+}
+
+// The era of a year split from its number, as the two link builders name it ("JP+3", "JP+4").
+TEST(EraDate, EraOfANumbersYearText)
+{
+    using E = NumberYearEra;
+    const std::pair<const char*, std::optional<E>> rows[] = {
+        {"41", E::Showa},   {"63", E::Showa},   {"64", E::Showa},    {"01", E::Showa},    {"02", E::Heisei},
+        {"10", E::Heisei},  {"11", E::Heisei},  {"2005", E::Western}, {"2000", E::Western}, {"12", std::nullopt},
+        {"", std::nullopt},
+        // Compared as text: "1" sorts between "02" and "11", "40" and "65" on after "2000".
+        {"1", E::Heisei},   {"40", E::Western}, {"65", E::Western},
+    };
+    for (const auto& [year, era] : rows) EXPECT_EQ(numberYearEra(QString::fromLatin1(year)), era) << year;
 }
 
 // One row for each caller's form: the lists and printed abstracts read the application date with it
