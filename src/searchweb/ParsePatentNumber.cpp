@@ -1,6 +1,7 @@
 #include "searchweb/ParsePatentNumber.h"
 
 #include "jobrunner/Bibliography.h"
+#include "shared/EraDate.h"
 #include "shared/TextPos.h"
 #include "shared/NarrowText.h"
 
@@ -273,9 +274,9 @@ std::optional<QString> ToWesternYear(const QString& yearText)
         ++digits;
     }
     qint64 w;
-    if (v >= 46 && v <= 64) w = v + 25;
-    else if (v >= 1 && v <= 11) w = v + 88;
-    else if (v >= 2000) w = v - 2000;
+    if (v >= 46 && v <= 64) w = shared::westernYear(shared::Era::Showa, int(v));
+    else if (v >= 1 && v <= 11) w = shared::westernYear(shared::Era::Heisei, int(v));
+    else if (v >= 2000) w = v;
     else return std::nullopt;
     return QStringLiteral("%1").arg(w % 100, 2, 10, QLatin1Char('0'));
 }
