@@ -159,7 +159,7 @@ void WebPrintJob::run()
         return;
     }
     if (isListCode()) startList();
-    if (!jobrunner::OutputMeaningOf(m_code).compact && AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false)))
+    if (!m_meaning.compact && AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false)))
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 

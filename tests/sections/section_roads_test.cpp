@@ -150,7 +150,7 @@ QString runnerRoad(Form f, const char* code)
     test::TempDir batch;
     const QString folder = documentIn(f).writeTo(batch.path());
     jobrunner::SectionInput in;
-    in.outputModeCode = QString::fromLatin1(code);
+    in.meaning = jobrunner::OutputMeaningOf(QString::fromLatin1(code));
     in.title = s(u"架空の充電器");
     in.initialViewClaims = 2;
     QString out;
