@@ -244,10 +244,10 @@ bool TextLineReader::open(const QString& path)
 
 bool TextLineReader::openPage(const QString& path)
 {
-    if (!open(path)) return false;
-    const QByteArray head = m_file->peek(kPageHeadBytes);
-    m_charset = declaredPageCharset(head);
-    if (const qsizetype bom = byteOrderMarkSize(head)) m_file->skip(bom);
+    const auto charset = pageCharsetOfFile(path);
+    if (!charset || !open(path)) return false;
+    m_charset = *charset;
+    if (const qsizetype bom = byteOrderMarkSize(m_file->peek(3))) m_file->skip(bom);
     return true;
 }
 

@@ -54,8 +54,8 @@ public:
     TextLineReader();
     ~TextLineReader();
     bool open(const QString& path);
-    // Opens a saved page: its lines are decoded by the character set it declares (PageText.h),
-    // its byte order mark dropped.
+    // Opens a saved page: its lines are decoded by the character set it is read in
+    // (pageCharsetOfFile, PageText.h), its byte order mark dropped.
     bool openPage(const QString& path);
     // The next line; nullopt at the end of the file or after a read error (failed()).
     std::optional<QString> next();

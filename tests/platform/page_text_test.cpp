@@ -2,6 +2,9 @@
 #include "platform/PageText.h"
 #include "support/TempDir.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -69,4 +72,110 @@ TEST(PageText, LinesOfASavedPage)
     EXPECT_EQ(streamed, want);
     EXPECT_EQ(platform::readPageText(path).value_or(QString()), platform::decodePage(page));
     EXPECT_FALSE(platform::readPageLines(dir.file(QStringLiteral("gone.htm"))).has_value());
+}
+
+namespace {
+// 11 KB of head script, with a "charset=" of another set in its text.
+QByteArray longHeadScript()
+{
+    QByteArray script = "<script>var t = \"<meta charset=euc-jp>\";\n";
+    while (script.size() < 11 * 1024) script += "  track('page', \"<B>\" + 'x' + \"</B>\");\n";
+    return script + "</script>\n";
+}
+} // namespace
+
+// The declaration is read wherever it stands in the head, as browsers read it: after a long
+// script, past comments and raw text; the body's text and a meta in the body past the first
+// bytes are not a declaration. Bytes that are valid UTF-8 with a letter beyond ASCII, under a
+// Shift_JIS declaration or none, are UTF-8; whole and line by line alike.
+TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
+{
+    const QByteArray sjis = platform::cp932::encode(QStringLiteral("特許検索ｱ"));
+    const QByteArray filler = QByteArray(9000, 'x') + "\n";
+    const struct {
+        const char* name;
+        QByteArray page;
+        PageCharset declared;
+        PageCharset read;
+        QString text;
+    } cases[] = {
+        {"meta after 11 KB of head script", "<html><head>" + longHeadScript() + "<meta charset=\"utf-8\"></head><body>\n" +
+                                                kLetters.toUtf8(),
+         PageCharset::Utf8, PageCharset::Utf8, kLetters},
+        {"content type after a long comment and a title",
+         "<HTML><HEAD><!-- " + QByteArray(10000, '-') + " --><TITLE>charset=x-euc-jp</TITLE>\n"
+         "<META HTTP-EQUIV=Content-Type CONTENT=text/html;charset=EUC-JP></HEAD>\n" + QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"),
+         PageCharset::EucJp, PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
+        {"a meta in the body past the first bytes", "<html><head></head><body>" + filler + "<meta charset=utf-8>\n" + sjis,
+         PageCharset::Cp932, PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
+        {"utf-8 under shift_jis", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n" + kLetters.toUtf8(),
+         PageCharset::Cp932, PageCharset::Utf8, kLetters},
+        {"utf-8 under none, past the first bytes", "<html><body>" + filler + kLetters.toUtf8(), PageCharset::Cp932,
+         PageCharset::Utf8, kLetters},
+        {"shift_jis under none", "<html><body>\n" + sjis, PageCharset::Cp932, PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
+        {"shift_jis with one stray sequence that is utf-8", "<html><body>\n\xC3\xA7 " + sjis, PageCharset::Cp932,
+         PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::declaredPageCharset(c.page), c.declared);
+        EXPECT_EQ(platform::pageCharset(c.page), c.read);
+        EXPECT_TRUE(platform::decodePage(c.page).endsWith(c.text));
+        const QString path = dir.write(QStringLiteral("page.htm"), c.page);
+        EXPECT_EQ(platform::pageCharsetOfFile(path), c.read);
+        QStringList streamed;
+        EXPECT_TRUE(platform::forEachPageLine(path, [&](const QString& l) {
+            streamed << l;
+            return true;
+        }));
+        EXPECT_EQ(streamed, platform::readPageLines(path).value_or(QStringList()));
+    }
+}
+
+// UTF-8 handed in blocks: a sequence cut by a block's end is whole with the next block; a cut
+// one at the end, a lone continuation byte or an overlong form is not UTF-8.
+TEST(PageText, Utf8CheckOverBlocks)
+{
+    const QByteArray text = kLetters.toUtf8() + QString::fromUcs4(U"\U0001F600").toUtf8();
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        platform::Utf8Check check;
+        check.add(text.first(cut));
+        check.add(text.sliced(cut));
+        EXPECT_TRUE(check.valid());
+        EXPECT_TRUE(check.multiByte());
+    }
+    const QByteArray bad[] = {text.first(text.size() - 1), "abc\x80", "\xC0\xAF", "\xE3\x81"};
+    for (const QByteArray& b : bad) {
+        platform::Utf8Check check;
+        check.add(b);
+        EXPECT_FALSE(check.valid()) << b.toHex().toStdString();
+    }
+    platform::Utf8Check ascii;
+    ascii.add("plain <b>text</b>");
+    EXPECT_TRUE(ascii.valid());
+    EXPECT_FALSE(ascii.multiByte());
+}
+
+// EUC-JP letters of JIS X 0212 (three bytes after 0x8F) are kept, not "?".
+TEST(PageText, EucJpKeepsTheLettersOfJisX0212)
+{
+    const QByteArray page = "<meta charset=euc-jp>\n" + QByteArray::fromHex("8fabb1a4a28fb0a1c6c3");
+    EXPECT_TRUE(platform::decodePage(page).endsWith(QString::fromUtf8("éあ丂特"))) << platform::decodePage(page).toStdString();
+}
+
+// A page that cannot be read says why.
+TEST(PageText, WhyAPageCannotBeRead)
+{
+    test::TempDir dir;
+    EXPECT_EQ(platform::pageTrouble(dir.write(QStringLiteral("ok.htm"), "<html>")), platform::PageTrouble::None);
+    EXPECT_EQ(platform::pageTrouble(dir.file(QStringLiteral("gone.htm"))), platform::PageTrouble::Missing);
+    EXPECT_EQ(platform::pageTrouble(dir.mkdir(QStringLiteral("folder.htm"))), platform::PageTrouble::NotAFile);
+    EXPECT_EQ(platform::pageTrouble(dir.write(QStringLiteral("u16.htm"), QByteArray("\xFF\xFE<\0h\0", 6))),
+              platform::PageTrouble::Utf16);
+    const QString locked = dir.write(QStringLiteral("locked.htm"), "<html>");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (QFileInfo(locked).isReadable()) GTEST_SKIP() << "files stay readable for this user (root)";
+    EXPECT_EQ(platform::pageTrouble(locked), platform::PageTrouble::NoPermission);
 }
