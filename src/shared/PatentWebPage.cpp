@@ -191,34 +191,96 @@ void rewriteTags(QString& line, std::optional<QString> (*form)(QStringView, qsiz
 
 } // namespace
 
+namespace {
+// Elements whose text a browser keeps as it stands, to their end tag.
+bool isRawTextElement(QStringView name)
+{
+    for (const char16_t* raw : {u"script", u"style", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes", u"textarea", u"title"})
+        if (name == QStringView(raw)) return true;
+    return false;
+}
+bool isAsciiLetter(QChar c) { return isUpperLetter(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }
+} // namespace
+
 bool PatentWebTagScan::line(QStringView l)
 {
+    const qsizetype n = l.size();
     qsizetype i = 0;
-    while (!m_upper && i < l.size()) {
-        if (m_in != In::Text) {
-            const QStringView close = m_in == In::Comment ? QStringView(u"-->")
-                                      : m_in == In::Script ? QStringView(u"</script")
-                                                           : QStringView(u"</style");
-            const qsizetype e = findNoCase(l, close, i);
+    while (!m_decided && i < n) {
+        switch (m_in) {
+        case In::Comment:
+        case In::Bogus:
+        case In::RawText:
+        case In::Quoted: {
+            const qsizetype e = m_in == In::Comment ? l.indexOf(u"-->", i)
+                                : m_in == In::Bogus ? l.indexOf(QLatin1Char('>'), i)
+                                : m_in == In::Quoted ? l.indexOf(m_quote, i)
+                                                     : findNoCase(l, m_rawEnd, i);
             if (e < 0) return true;
-            i = e + close.size();
-            m_in = In::Text;
-            continue;
+            if (m_in == In::Comment) i = e + 3;
+            else if (m_in == In::RawText) i = e + m_rawEnd.size();
+            else i = e + 1;
+            // The raw text's end tag is passed over to its ">"; a value goes back to its tag.
+            m_in = m_in == In::RawText ? In::Bogus : m_in == In::Quoted ? In::Tag : In::Text;
+            m_afterEquals = false;
+            break;
         }
-        const qsizetype lt = l.indexOf(QLatin1Char('<'), i);
-        if (lt < 0) return true;
-        i = lt + 1;
-        if (l.mid(lt).startsWith(u"<!--")) {
-            m_in = In::Comment;
-            i = lt + 4;
-            continue;
+        case In::Tag: {
+            const QChar c = l[i++];
+            if (c == QLatin1Char('>')) {
+                m_in = In::Text;
+                if (isRawTextElement(m_tag)) {
+                    m_in = In::RawText;
+                    m_rawEnd = QStringLiteral("</") + m_tag;
+                }
+            } else if (c == QLatin1Char('=')) {
+                m_afterEquals = true;
+            } else if ((c == QLatin1Char('"') || c == QLatin1Char('\'')) && m_afterEquals) {
+                m_in = In::Quoted;
+                m_quote = c;
+            } else if (!isBlank(c)) {
+                m_afterEquals = false;
+            }
+            break;
         }
-        const qsizetype name = lt + 1 < l.size() && l[lt + 1] == QLatin1Char('/') ? lt + 2 : lt + 1;
-        if (name < l.size() && isUpperLetter(l[name])) m_upper = true;
-        else if (name == lt + 1 && tagNameAt(l, name, u"script")) m_in = In::Script;
-        else if (name == lt + 1 && tagNameAt(l, name, u"style")) m_in = In::Style;
+        case In::Text: {
+            const qsizetype lt = l.indexOf(QLatin1Char('<'), i);
+            if (lt < 0) return true;
+            i = lt + 1;
+            if (l.mid(lt).startsWith(u"<!--")) {
+                m_in = In::Comment;
+                i = lt + 4;
+                break;
+            }
+            if (lt + 1 >= n) return true;
+            if (l[lt + 1] == QLatin1Char('!') || l[lt + 1] == QLatin1Char('?')) {
+                m_in = In::Bogus;
+                break;
+            }
+            const bool endTag = l[lt + 1] == QLatin1Char('/');
+            const qsizetype name = endTag ? lt + 2 : lt + 1;
+            if (name >= n || !isAsciiLetter(l[name])) break; // a "<" of the text
+            if (isUpperLetter(l[name])) {
+                m_upper = m_decided = true;
+                break;
+            }
+            qsizetype k = name;
+            while (k < n && isNameChar(l[k])) ++k;
+            m_tag = endTag ? QString() : l.mid(name, k - name).toString().toLower();
+            // The server's upper-case-only marks in lower case: a browser wrote the page.
+            if (m_tag == QLatin1String("hr") || m_tag == QLatin1String("center") ||
+                (m_tag == QLatin1String("b") && l.mid(k).startsWith(u">Record", Qt::CaseInsensitive))) {
+                m_decided = true;
+                break;
+            }
+            m_in = In::Tag;
+            m_afterEquals = false;
+            i = k;
+            break;
+        }
+        }
     }
-    return !m_upper;
+    return !m_decided;
 }
 
 void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
@@ -255,8 +317,8 @@ std::optional<QStringList> readPatentWebPageLines(const QString& path)
 
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line)
 {
-    // A page in the server's case shows it in its first tags; only a page in lower case is read
-    // to its end before its lines go out.
+    // A page shows its case in its first telling tags; only a page that shows none is read to its
+    // end before its lines go out.
     PatentWebTagScan scan;
     if (!platform::forEachPageLine(path, [&scan](const QString& l) { return scan.line(l); })) return false;
     const PatentWebTags tags = scan.tags();

@@ -17,20 +17,30 @@ bool hasPatentWebSign(const QString& text);
 // ("<P>" ends a field, "<A NAME=" is a record's anchor) beside some in lower case with another
 // meaning ("<p>" opens a paragraph of an abstract, "<a href=#" is a scripted link). Today's
 // browsers save a page written back from its parsed form, every tag in lower case, so that
-// difference is gone: a page without any tag whose name is written in upper case (outside
-// comments and scripts) is such a page.
+// difference is gone. A browser keeps the text of comments, scripts, styles and the other
+// raw-text elements ("<noscript>", "<xmp>", "<iframe>", "<noembed>", "<noframes>",
+// "<textarea>", "<title>") and of attribute values as it was: a tag there tells nothing.
 enum class PatentWebTags { ServerCase, AllLowerCase };
 
-// Follows a page's tags line by line (comments and scripts may span lines).
+// Follows a page's tags line by line (comments, raw text and tags may span lines). The first
+// telling tag decides: a tag name written in upper case shows the server's case; one of the
+// marks the server writes in upper case only ("<B>Record", "<HR>", "<CENTER>") written in lower
+// case shows a page written by a browser. A page that shows neither is taken as written by a
+// browser.
 class PatentWebTagScan {
 public:
-    // Takes the next line; false once the page is known to be in the server's case.
+    // Takes the next line; false once the page's case is known.
     bool line(QStringView line);
     PatentWebTags tags() const { return m_upper ? PatentWebTags::ServerCase : PatentWebTags::AllLowerCase; }
 
 private:
-    enum class In { Text, Comment, Script, Style };
+    enum class In { Text, Tag, Quoted, Comment, Bogus, RawText };
     In m_in = In::Text;
+    QString m_rawEnd;        // the end tag of the raw text in hand ("</noscript")
+    QString m_tag;           // the name of the start tag in hand, lower case
+    QChar m_quote;           // the quote of the attribute value in hand
+    bool m_afterEquals = false;
+    bool m_decided = false;
     bool m_upper = false;
 };
 

@@ -31,8 +31,9 @@ TEST(PatentWebPage, RecordMarksInAnyCaseReadAsTheServerWritesThem)
     EXPECT_FALSE(shared::hasPatentWebSign(QStringLiteral("<title>Other</title>")));
 }
 
-// A page keeps the server's case when any tag outside comments and scripts is written in upper
-// case; a page saved by today's browsers has every tag in lower case.
+// A page keeps the server's case when a tag outside comments, raw text and attribute values is
+// written in upper case before any of the server's upper-case-only marks stands in lower case; a
+// page saved by today's browsers has every tag in lower case, whatever its raw text holds.
 TEST(PatentWebPage, TheTagCaseOfAPage)
 {
     const struct {
@@ -48,6 +49,17 @@ TEST(PatentWebPage, TheTagCaseOfAPage)
           QStringLiteral("<style>P{}</style><script src=\"a.js\"></script><p>")},
          shared::PatentWebTags::AllLowerCase},
         {"text without tags", {QStringLiteral("A < B and C > D")}, shared::PatentWebTags::AllLowerCase},
+        {"upper case in raw text and attribute values, then a browser's mark",
+         {QStringLiteral("<html><head><title>A <B>x</B></title><noscript><B>Enable scripts</B>"),
+          QStringLiteral("<P></noscript ><xmp><HR></xmp><iframe><A HREF=x></iframe><noembed><B></noembed>"),
+          QStringLiteral("<noframes><CENTER></noframes><textarea><B>Record 1</B></textarea><a title='<B>' href=\"x"),
+          QStringLiteral("<P>\"><!DOCTYPE X><?PHP ?>x</a><hr><A HREF=\"#y\">")},
+         shared::PatentWebTags::AllLowerCase},
+        {"a browser's record heading decides", {QStringLiteral("<html><b>Record 1 of 3</b><B>x</B>")},
+         shared::PatentWebTags::AllLowerCase},
+        {"a browser's centred line decides", {QStringLiteral("<center>x</center><B>x</B>")}, shared::PatentWebTags::AllLowerCase},
+        {"the server's page with a noscript", {QStringLiteral("<HTML><noscript><b>x</b></noscript><hr>")},
+         shared::PatentWebTags::ServerCase},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

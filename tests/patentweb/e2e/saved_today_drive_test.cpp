@@ -58,7 +58,7 @@ struct DriveRun {
 // Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
 // first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
 DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
-             bool printed = false, const QString& pdf = {})
+             bool printed = false, const QString& pdf = {}, bool table = false)
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")),
                        S("data-root ") + dir.file(S("home")),
@@ -70,7 +70,7 @@ DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool 
                        S("click FileSel.Command1")};
     if (claims) script << S("click KEISIKI.Option3") << S("answer text:2") << S("answer Yes") << S("click KEISIKI.Command12");
     if (printed) script << S("click KEISIKI.Option1"); // three a page: PatWeb3
-    else script << S("click KEISIKI.Option5") << S("click KEISIKI.Option21") << S("answer text:") + output;
+    else script << S("click KEISIKI.Option5") << S(table ? "click KEISIKI.Option37" : "click KEISIKI.Option21") << S("answer text:") + output;
     if (records) script << S("answer text:Y");
     script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
     drive::ScriptRunner::Options options;
@@ -165,27 +165,28 @@ TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
         EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
 }
 
-// The page as a browser writes it back from its parsed form (headless Chromium's DOM: lower
-// case, the end of every paragraph written) prints as the server's page, on the same road.
-TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
+// The page as headless Chromium writes it back from its parsed form (its DOM: lower case, the end
+// of every paragraph written, the text of a "<noscript>" as it stood); empty when it did not.
+QByteArray chromiumDom(const QString& page)
 {
-    const QString chromium = QStandardPaths::findExecutable(S("chromium"));
-    if (chromium.isEmpty() || QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
-        GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
-    test::TempDir source;
-    const QString server = source.writeLines(S("server.htm"), fieldsPage());
     test::TempDir profile;
     QProcess dump;
-    dump.start(chromium, {S("--headless"), S("--no-sandbox"), S("--disable-gpu"), S("--no-first-run"),
-                          S("--disable-background-networking"), S("--disable-component-update"), S("--disable-sync"),
-                          S("--host-resolver-rules=MAP * ~NOTFOUND"), S("--user-data-dir=") + profile.path(),
-                          S("--dump-dom"), QUrl::fromLocalFile(server).toString()});
-    ASSERT_TRUE(dump.waitForFinished(90000));
-    const QByteArray dom = dump.readAllStandardOutput();
-    ASSERT_TRUE(dom.contains("</p><p>")) << dom.toStdString();
-    ASSERT_FALSE(dom.contains("<B>"));
+    dump.start(QStandardPaths::findExecutable(S("chromium")),
+               {S("--headless"), S("--no-sandbox"), S("--disable-gpu"), S("--no-first-run"),
+                S("--disable-background-networking"), S("--disable-component-update"), S("--disable-sync"),
+                S("--host-resolver-rules=MAP * ~NOTFOUND"), S("--user-data-dir=") + profile.path(), S("--dump-dom"),
+                QUrl::fromLocalFile(page).toString()});
+    if (!dump.waitForFinished(90000)) return {};
+    return dump.readAllStandardOutput();
+}
 
-    QString printed[2];
+// What PatWeb3 prints of the page `lines` as the server wrote it and as Chromium wrote it back.
+void printServerAndChromiumPages(const QStringList& lines, QString (&printed)[2])
+{
+    test::TempDir source;
+    const QString server = source.writeLines(S("server.htm"), lines);
+    const QByteArray dom = chromiumDom(server);
+    ASSERT_TRUE(dom.contains("</p><p>")) << dom.toStdString();
     for (int written = 0; written < 2; ++written) {
         test::TempDir dir;
         test::LoopbackServer loopback;
@@ -195,8 +196,61 @@ TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         printed[written] = test::pdfText(pdf);
     }
+}
+
+bool chromiumAndPdftotext()
+{
+    return !QStandardPaths::findExecutable(S("chromium")).isEmpty() && !QStandardPaths::findExecutable(S("pdftotext")).isEmpty();
+}
+
+const QString kNoscript = S("<NOSCRIPT><B>Please enable JavaScript</B> to see the <A HREF=\"/help\">drawings</A>.<P></NOSCRIPT>");
+
+// The page as a browser writes it back from its parsed form (headless Chromium's DOM: lower
+// case, the end of every paragraph written) prints as the server's page, on the same road.
+TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
+{
+    if (!chromiumAndPdftotext()) GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
+    QString printed[2];
+    printServerAndChromiumPages(fieldsPage(), printed);
     EXPECT_EQ(printed[0].count(S("428/212 <B32B 27/00>")), 3) << printed[0].toStdString();
     EXPECT_EQ(printed[1], printed[0]);
+}
+
+// A "<noscript>" whose text keeps the server's upper-case tags on a page Chromium saved: the page
+// is still read as a browser's, so PatWeb3 prints every record's classes and priority as for the
+// server's page, and PatWebF's number-and-title table lists every record.
+TEST(SavedTodayDrive, AnUpperCaseTagInANoscriptLeavesAChromiumPageABrowsersPage)
+{
+    if (!chromiumAndPdftotext()) GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
+    QStringList fields = fieldsPage();
+    fields[0] += kNoscript;
+    QString printed[2];
+    printServerAndChromiumPages(fields, printed);
+    for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456+", "指定国;DE FR GB"})
+        EXPECT_EQ(printed[1].count(S(part)), 3) << part << "\n" << printed[1].toStdString();
+    EXPECT_EQ(printed[1], printed[0]);
+
+    // The contents page, its scripts left out (Chromium would run them).
+    QStringList contents;
+    for (const QString& line : test::fullRecordPage(test::threeFullRecords()))
+        if (!line.contains(S("script"), Qt::CaseInsensitive)) contents << line;
+    contents[0] += S("</HEAD><BODY>") + kNoscript;
+    test::TempDir source;
+    const QByteArray dom = chromiumDom(source.writeLines(S("server.htm"), contents));
+    ASSERT_TRUE(dom.contains("<noscript><B>Please enable JavaScript</B>")) << dom.toStdString();
+    test::TempDir dir;
+    test::LoopbackServer server;
+    dir.write(S("data/page.htm"), dom);
+    const DriveRun r = run(dir, server, false, S("page-T.htm"), true, false, {}, true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
+    const QString table = processedFile(dir, S("page-T.htm"));
+    for (const auto& rec : test::threeFullRecords()) {
+        SCOPED_TRACE(test::anchorName(rec).toStdString());
+        EXPECT_TRUE(table.contains(S("<td VALIGN=\"TOP\">") + test::anchorName(rec))) << table.toStdString();
+        EXPECT_TRUE(table.contains(rec.title));
+    }
 }
 
 // The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
