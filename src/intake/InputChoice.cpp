@@ -1,5 +1,6 @@
 #include "intake/InputChoice.h"
 
+#include "platform/PageText.h"
 #include "shared/Paths.h"
 
 #include <QDir>
@@ -10,6 +11,30 @@ namespace tovrin::intake {
 
 namespace {
 const QString kWordData = QStringLiteral("worddata.txt");
+const QString kUnreadable = QStringLiteral("★このファイルを読めません：");
+} // namespace
+
+QString unreadableInputMessage(const QString& path)
+{
+    QString system;
+    QString why;
+    switch (platform::pageTrouble(path, &system)) {
+    case platform::PageTrouble::None: return {};
+    case platform::PageTrouble::Missing: why = QStringLiteral("ファイルが見つかりません。"); break;
+    case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
+    case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;
+    case platform::PageTrouble::ReadError: why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。"); break;
+    case platform::PageTrouble::Utf16:
+        why = QStringLiteral("UTF-16 で書かれたページは読めません。UTF-8 か Shift_JIS で保存し直してください。");
+        break;
+    }
+    return kUnreadable + path + QStringLiteral("\r\n\r\n") + why;
+}
+
+QString chosenFilePath(const shared::SharedState& state, const FolderView& folder)
+{
+    if (state.TargetChosen == 0 || state.InputFileName.isEmpty()) return {};
+    return folderJoin(folder.path, state.InputFileName);
 }
 
 FolderView viewFolder(const QString& folder, const QString& pattern)

@@ -34,6 +34,11 @@ bool applyFolderChange(shared::SharedState& state, const FolderView& folder);
 // A file clicked in the file list.
 void applyFileClick(shared::SharedState& state, const QString& name);
 
+// The message that names a chosen input file that cannot be read and why; empty when it can be.
+QString unreadableInputMessage(const QString& path);
+// The path of the file chosen in `folder`; empty when a folder was chosen.
+QString chosenFilePath(const shared::SharedState& state, const FolderView& folder);
+
 // "ＯＫ": records the choice. Returns false when nothing was chosen yet (TargetChosen 0),
 // in which case only DataFolder, SourceFolder and ReopenWordData were set.
 bool recordChoice(shared::SharedState& state, const FolderView& folder);

@@ -442,6 +442,13 @@ void FileSel::fileClicked(const QString& name)
 void FileSel::okClicked()
 {
     const FolderView view{m_dir1->path(), m_dir1->subFolders(), m_file1->names()};
+    // A chosen file that cannot be read is named with why, and the choice stays open.
+    if (const QString file = chosenFilePath(st(), view); !file.isEmpty()) {
+        if (const QString why = unreadableInputMessage(file); !why.isEmpty()) {
+            session().io.dialogs.inform(why, st().ProductTitle, Icon::Exclamation);
+            return;
+        }
+    }
     if (!recordChoice(st(), view)) return;
     const int dropped = int(view.subFolders.size()) - shared::DocumentTable::kMaxItems;
     if (st().BatchFolderValid != 0 && dropped > 0)

@@ -62,12 +62,14 @@ struct DriveRun {
 
 // Start window → "ＯＫ" on data/`file` → the options window; then `job` lines (an option and
 // "設定") with their answers.
-DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {})
+DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {},
+                               bool toOptions = true)
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home"))};
     script << extra;
     script << S("open FileSel") << S("set FileSel.Dir1 ") + dir.file(S("data")) << S("set FileSel.File1 ") + file
-           << S("click FileSel.Command1") << S("dump KEISIKI.Command4");
+           << S("click FileSel.Command1");
+    if (toOptions) script << S("dump KEISIKI.Command4");
     script << job;
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(S("log.jsonl"));
@@ -97,6 +99,12 @@ TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
         const char* caption;
     } cases[] = {
         {"Morvel, UTF-8, LF", morvelPage({morvelRecord(1, {})}), "Morvel/Web"},
+        // Saved as "HTML only" or copied as source from a site that served it as UTF-8.
+        {"Morvel, UTF-8 without a declaration",
+         morvelPage({morvelRecord(1, {})}).replace("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">", ""),
+         "Morvel/Web"},
+        {"Morvel, UTF-8 under a Shift_JIS declaration", morvelPage({morvelRecord(1, {})}).replace("charset=UTF-8", "charset=Shift_JIS"),
+         "Morvel/Web"},
         {"Patent Web, lower case, LF",
          test::AsSavedByBrowser(test::PatentWebPageLines(test::NumberedPatentWebRecords(2)).join(S("\n"))).toUtf8(),
          "PatentWeb"},
@@ -270,4 +278,16 @@ TEST(SavedPagesDrive, APageOfNeitherKindIsNamed)
     const QStringList shown = r.messages();
     EXPECT_TRUE(shown.contains(S("other.htmは処理できる頁ではありません"))) << shown.join(S(" | ")).toStdString();
     for (const QString& m : shown) EXPECT_FALSE(m.contains(S("特許番号以外"))) << m.toStdString();
+}
+
+// A page that cannot be read is named at "ＯＫ" with why; the start window stays for another choice.
+TEST(SavedPagesDrive, APageThatCannotBeReadIsNamedAtOk)
+{
+    test::TempDir dir;
+    const QString page = dir.write(S("data/page.htm"), QByteArray("\xFF\xFE<\0h\0t\0m\0l\0>\0", 14));
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {}, {S("answer OK")}, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.messages(), QStringList{S("★このファイルを読めません：") + page +
+                                        S("\r\n\r\nUTF-16 で書かれたページは読めません。UTF-8 か Shift_JIS で保存し直してください。")});
+    for (const auto& e : r.log) EXPECT_NE(e.value(S("window")).toString(), S("KEISIKI"));
 }

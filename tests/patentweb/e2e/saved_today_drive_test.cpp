@@ -33,7 +33,7 @@ const QString kMoreLink = S(" <a href=# onClick=\"more('x');return false\" title
 // Three US records; record 2's abstract leaves a "<TEXTAREA>" open; every abstract has a
 // scripted "More" link with an attribute after its handler; record 1's abstract holds letters
 // Shift-JIS lacks. Saved today: lower case, quoted, LF, UTF-8.
-QByteArray savedPage()
+QByteArray savedPage(const QString& headScript = {})
 {
     const QList<test::FullRecord> records{
         {S("US5000001 B1"), S("Fishing reel"), S("Angelgeräte — Müller® reel.")},
@@ -42,6 +42,7 @@ QByteArray savedPage()
     };
     QStringList lines = test::fullRecordPage(records);
     lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
+    if (!headScript.isEmpty()) lines.insert(1, headScript);
     for (QString& line : lines) {
         line.replace(S(">[Contents]</A>"), S(">Return to Table of Contents</A>"));
         if (line.startsWith(S("<B>Abstract:</B>"))) line.replace(S("<P>"), kMoreLink + S("<P>"));
@@ -131,6 +132,25 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     EXPECT_EQ(out.count(S("<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>")), 3) << out.toStdString();
     EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5000001B1\">[Back]</A> <A HREF=\"#US5000003B1\">[Next]</A>")));
     EXPECT_TRUE(out.contains(S("NAME=\"GETCLIP_US5000003\"")));
+}
+
+// A UTF-8 page whose meta stands after 11 KB of head script (a page's trackers and settings):
+// PatWebF keeps every letter.
+TEST(SavedTodayDrive, PatWebFKeepsTheLettersOfAPageDeclaredAfterALongHeadScript)
+{
+    QString script = S("<SCRIPT>var settings = {\n");
+    while (script.size() < 11 * 1024) script += S("  \"tracker\": \"<B>x</B>\", \"charset\": \"iso-8859-1\",\n");
+    script += S("};</SCRIPT>");
+    test::TempDir dir;
+    test::LoopbackServer server;
+    dir.write(S("data/page.htm"), savedPage(script));
+    const DriveRun r = run(dir, server, false, S("page-F.htm"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_EQ(r.messages.last(), S("終了 (PatWebF)"));
+    const QString out = processedFile(dir, S("page-F.htm"));
+    EXPECT_TRUE(out.contains(S("Angelger&#228;te ") + kDash + S(" M&#252;ller&#174; reel."))) << out.toStdString();
+    for (const char* heading : {"<B>1/3", "<B>2/3", "<B>3/3"}) EXPECT_TRUE(out.contains(S(heading))) << heading;
 }
 
 // Three records without clips, with priority and designated states, in the server's form.
