@@ -4,6 +4,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/PageText.h"
 #include "shared/HtmlEscape.h"
 #include "shared/PatentWebPage.h"
 #include "shared/NumberText.h"
@@ -17,6 +18,20 @@ namespace tovrin::intake {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+const QByteArray kShiftJis = QByteArrayLiteral("Shift_JIS");
+
+// The page with every declaration of its head naming Shift_JIS, the set it is written in (a
+// label of that set already stands).
+QString declaredShiftJis(const QString& page)
+{
+    QByteArray bytes = page.toUtf8();
+    const platform::PageHead head = platform::scanPageHead(bytes);
+    if (head.labels.empty()) return page;
+    for (auto l = head.labels.rbegin(); l != head.labels.rend(); ++l)
+        if (platform::pageCharsetNamed(QByteArrayView(bytes).sliced(l->at, l->size)) != platform::PageCharset::Cp932)
+            bytes.replace(l->at, l->size, kShiftJis);
+    return QString::fromUtf8(bytes);
+}
 
 // 1-based position of the first occurrence, 0 when there is none.
 int pos(const QString& text, const QString& what) { return int(text.indexOf(what)) + 1; }
@@ -102,11 +117,13 @@ bool saveClipboardPage(const QString& path, const QString& text, QString* error)
     // Every line end of the text becomes CR LF; the text's last line end, if any, is kept
     // before the one added.
     QString t = text;
+    if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), kCrLf);
-    // The page is saved in Shift-JIS: a letter the code page lacks (an owner's "ö") is kept as
-    // a character reference, which every reader of the page decodes as the page's own.
-    return platform::atomicWrite(path, platform::cp932::encode(shared::withCharacterReferences(t + kCrLf)), error);
+    // Written as the readers will read it: in code page 932 under a declaration that says so, a
+    // letter the code page lacks (an owner's "ö") as a character reference, which every reader
+    // of the page decodes as the page's own.
+    return platform::atomicWrite(path, platform::cp932::encode(shared::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
 }
 
 } // namespace tovrin::intake

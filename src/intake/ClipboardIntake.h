@@ -35,8 +35,8 @@ QString proposedPageFile(const QString& dataFolder, ClipboardClass c, const QDat
 // Where an answer of the name prompt lands: a bare or relative name in the program folder.
 QString pageFileFromAnswer(const QString& answer, const QString& programFolder);
 
-// Writes the page text and one line end: CP932 (a letter it lacks as a character reference), CR
-// LF line ends, atomically.
+// Writes the page text and one line end: CP932, CR LF line ends, atomically; every character-set
+// declaration of its head names Shift_JIS, and a letter CP932 lacks is a character reference.
 bool saveClipboardPage(const QString& path, const QString& text, QString* error = nullptr);
 
 } // namespace tovrin::intake

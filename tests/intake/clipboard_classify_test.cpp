@@ -1,5 +1,6 @@
 #include "intake/ClipboardIntake.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,37 @@ TEST(ClipboardClassify, SavedPageIsCp932WithCrLf)
     EXPECT_EQ(test::readAll(path), platform::cp932::encode(QStringLiteral("<td>G&#246;del Stra&#223;e 〜 GmbH</td>\r\n")));
     // A folder that does not exist: nothing is written and the caller is told.
     EXPECT_FALSE(saveClipboardPage(dir.file(QStringLiteral("no/such/folder/page.htm")), QStringLiteral("x")));
+}
+
+// A page copied from a UTF-8 site reads back as it was copied: every declaration the readers take
+// names the set its bytes are in, a letter the code page lacks is a reference; a declaration of
+// that set and a page without one stand.
+TEST(ClipboardClassify, SavedPageDeclaresWhatItsBytesAre)
+{
+    const QString letters = QString::fromUtf8("Müller® 特許 😀");
+    const QString referenced = QString::fromUtf8("M&#252;ller&#174; 特許 &#128512;");
+    const struct {
+        const char* name;
+        QString head;
+        QString savedHead;
+    } cases[] = {
+        {"meta charset", QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Patent Web</title></head>"),
+         QStringLiteral("<html><head><meta charset=\"Shift_JIS\"><title>Patent Web</title></head>")},
+        {"content type and an XML declaration",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><HTML><HEAD><META HTTP-EQUIV=Content-Type CONTENT=\"text/html; charset=UTF-8\">"),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><HTML><HEAD><META HTTP-EQUIV=Content-Type CONTENT=\"text/html; charset=Shift_JIS\">")},
+        {"a label of the set already", QStringLiteral("<meta charset=windows-31j>"), QStringLiteral("<meta charset=windows-31j>")},
+        {"none, the text naming one", QStringLiteral("<html><body>charset=utf-8"), QStringLiteral("<html><body>charset=utf-8")},
+        {"a meta in the body near the start, which the readers take", QStringLiteral("<html><body><p><meta charset=utf-8>"),
+         QStringLiteral("<html><body><p><meta charset=Shift_JIS>")},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QStringLiteral("page.htm"));
+        ASSERT_TRUE(saveClipboardPage(path, QChar(0xFEFF) + c.head + QStringLiteral("\n") + letters));
+        const QByteArray bytes = test::readAll(path);
+        EXPECT_EQ(bytes, platform::cp932::encode(c.savedHead + QStringLiteral("\r\n") + referenced + QStringLiteral("\r\n")));
+        EXPECT_EQ(platform::readPageText(path).value_or(QString()), c.savedHead + QStringLiteral("\r\n") + referenced + QStringLiteral("\r\n"));
+    }
 }

@@ -1,5 +1,6 @@
 #include "intake/e2e/DriveScript.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -42,6 +43,22 @@ TEST_F(ClipboardDrive, PatentWebPageIsSavedUnderTheProposedName)
     EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(), QStringLiteral("PatentWeb"));
     EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("visible")).toBool());
     EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.CheckBox2")).value(QStringLiteral("visible")).toBool());
+}
+
+// The source of a page served as UTF-8, copied: the saved page reads back as it was copied, its
+// declaration naming the set its bytes are in, the letters Shift-JIS lacks as references.
+TEST_F(ClipboardDrive, APageCopiedFromAUtf8SiteReadsBackAsCopied)
+{
+    const QString page = QString::fromUtf8("<html><head><meta charset=\"utf-8\"><title>Patent Web</title></head>\n"
+                                           "<body>架空電機株式会社 Müller® US9999999\n");
+    dir.write(QStringLiteral("pw.htm"), page.toUtf8());
+    const auto r = run("clipboard_pw.drive");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString file = dir.file(QStringLiteral("home/Database_Data/PW240131.htm"));
+    const QString read = platform::readPageText(file).value_or(QString());
+    EXPECT_TRUE(read.startsWith(QStringLiteral("<html><head><meta charset=\"Shift_JIS\">"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QString::fromUtf8("架空電機株式会社 M&#252;ller&#174; US9999999"))) << read.toStdString();
+    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(), QStringLiteral("PatentWeb"));
 }
 
 TEST_F(ClipboardDrive, CancelWorksAfterAnEarlyClipboardPress)
