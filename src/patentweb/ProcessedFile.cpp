@@ -289,6 +289,12 @@ std::optional<Reader::Text> Reader::nextText()
             last = true;
         }
         if (last) m_done = true;
+        // A piece without a record's header line (the page's foot after its last record) is no
+        // record.
+        if (!text.contains(kNextText)) {
+            if (last) return std::nullopt;
+            continue;
+        }
         return Text{std::move(text), last};
     }
 }

@@ -105,7 +105,8 @@ QString NormaliseRecordText(QString text);
 
 // Cuts a processed file into records: from one "<HR>" to the next "<HR>" found from 10
 // characters after it; the last record ends at the closing line. Text before the first
-// "<HR>" belongs to no record.
+// "<HR>" belongs to no record, nor does a piece without a header line's "[Next]" (the saved
+// page's foot, which the HTML file job keeps after the last record).
 class Reader {
 public:
     explicit Reader(QStringList lines) : m_lines(std::move(lines)) {}

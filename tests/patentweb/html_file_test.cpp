@@ -206,12 +206,10 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
             EXPECT_EQ(r->clipId, QStringLiteral("US5123456"));
         }
         if (n == 3) EXPECT_EQ(r->number, QStringLiteral("DE19912345A1"));
-        if (n == 4) { // the page's foot after its last "<HR>"
-            EXPECT_TRUE(r->number.isEmpty());
-            EXPECT_TRUE(r->last);
-        }
     }
-    EXPECT_EQ(n, 4);
+    // The page's foot after its last "<HR>" is kept in the file, and is no record.
+    EXPECT_TRUE(all.contains(QStringLiteral("<HR><font size=-1>End</font>")));
+    EXPECT_EQ(n, 3);
 }
 
 TEST(PatWebF, NumberAndTitleTable)

@@ -112,12 +112,16 @@ TEST(ProcessedFile, RecordCutsAndCounts)
 {
     // A separator within a record's first ten characters does not end it; several "[Next]" on a
     // line all count; a file without "<HR>" has no records; records run to the end of a file
-    // without a closing line.
+    // without a closing line; a piece without a header line's "[Next]" (the page's foot) is none.
     EXPECT_EQ(processed::CountRecords({QStringLiteral("[Next] [Next]"), QStringLiteral("x[Next]")}), 3);
-    auto r = readAll({QStringLiteral("head"), QStringLiteral("<HR>ab<HR>cd"), QStringLiteral("<HR>tail")});
+    auto r = readAll({QStringLiteral("head"), QStringLiteral("<HR>ab<HR>cd [Next]"), QStringLiteral("<HR>[Next] tail"),
+                      QStringLiteral("<HR><font size=-1>&copy; 2003</font></BODY></HTML>")});
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].text, QStringLiteral("<HR>ab<HR>cd "));
-    EXPECT_EQ(r[1].text, QStringLiteral("<HR>tail"));
+    EXPECT_EQ(r[0].text, QStringLiteral("<HR>ab<HR>cd [Next] "));
+    EXPECT_EQ(r[1].text, QStringLiteral("<HR>[Next] tail "));
+    r = readAll({QStringLiteral("<HR>[Next] a"), QStringLiteral("<HR>no heading"), QStringLiteral("<HR>[Next] tail")});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text, QStringLiteral("<HR>[Next] tail"));
     EXPECT_TRUE(r[1].last);
     EXPECT_TRUE(readAll(processed::HeadLines({})).empty());
     EXPECT_TRUE(readAll({}).empty());
