@@ -484,9 +484,18 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
         if (t.endsWith(QLatin1Char(';'))) t.chop(1);
         r.IntlClass = t;
     }
+    // The US classes wherever the record holds them: the HTML file job moves them into the centred
+    // issue line before the abstract, where the international classes or the line's end follow them.
+    if (const int u = instr(buf, QStringLiteral("<B>US.Class:"))) {
+        int e = 0;
+        for (const char16_t* end : {u"<P>", u"<B>", u"</center>"}) {
+            const int at = instr(buf, QString::fromUtf16(end), u + 17);
+            if (at && (!e || at < e)) e = at;
+        }
+        if (e) r.USClass = ReformatUsClasses(mid(buf, u + 17, e - u - 17));
+    }
     if (const int A = r.AbstractPos) {
         const QString p = QStringLiteral("<P>");
-        if (auto v = valueAfter(buf, QStringLiteral("<B>US.Class:"), 17, p, A, true)) r.USClass = ReformatUsClasses(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = WithoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
             r.DesignatedStates = WithoutLeadingBlanks(*v);

@@ -73,6 +73,34 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
     EXPECT_TRUE(ProcessedClipFileName(QString()).isEmpty());
 }
 
+// The US classes wherever the record holds them: moved by the HTML file job into the centred issue
+// line before the abstract (the international classes or the line's end after them), or after
+// the abstract up to its "<P>".
+TEST(ProcessedRecord, UsClassesWhereverTheRecordHoldsThem)
+{
+    const QString head = QStringLiteral("<HR> <B>1/1<FONT SIZE=4> [Back] [Next]</font></b> <CENTER><B>US 6000001 B1</B></CENTER> "
+                                        "<CENTER><B>Sheet</B></CENTER> <CENTER>Acme</CENTER> <CENTER><B>Application No.: </B>"
+                                        "07/123456, <B>Filed</B> 19990312, <B>Issued</B> 20010105");
+    const struct {
+        const char* name;
+        QString beforeAbstract, afterAbstract;
+        QString us, intl;
+    } cases[] = {
+        {"moved with the international classes",
+         QStringLiteral("<center><B>US.Class:</B> 428212 428213<B>Int'l Class:</B> B32B 27/00;</center><P>"), {},
+         QStringLiteral("428/212 428/213 "), QStringLiteral("B32B 27/00")},
+        {"moved alone", QStringLiteral("<center><B>US.Class:</B> 428212</center><P>"), {}, QStringLiteral("428/212 "), {}},
+        {"after the abstract", QStringLiteral("<P>"), QStringLiteral("<B>US.Class:</B> 428212<P>"), QStringLiteral("428/212 "), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = head + c.beforeAbstract + QStringLiteral(" <B>Abstract:</B> A sheet.<P>") + c.afterAbstract;
+        const auto r = ParseProcessedRecord(text);
+        EXPECT_EQ(r.USClass, c.us);
+        EXPECT_EQ(r.IntlClass, c.intl);
+    }
+}
+
 TEST(ProcessedRecord, TranslationAndMemoCleanedForPrinting)
 {
     test::ProcessedFileRecord rec;

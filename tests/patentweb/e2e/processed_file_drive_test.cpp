@@ -1,11 +1,15 @@
+#include "../HtmlFilePages.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
+#include "platform/FileReplace.h"
+#include "support/BrowserSavedPage.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/ProcessedPatentWebFile.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -96,4 +100,125 @@ TEST(PatWeb3KDrive, StartWindowToTheThreeAPagePrint)
     EXPECT_FALSE(text.contains(QStringLiteral("不要")));
     EXPECT_TRUE(text.contains(QStringLiteral("Laminated sheet material number 4")));
     EXPECT_TRUE(text.contains(QStringLiteral("- 2 -")));
+}
+
+namespace {
+// A Patent Web page with the foot the server writes after its last record, made into a processed
+// file by PatWebF and then printed or split by PatWeb3K, each from the start window.
+struct FootRoad {
+    test::TempDir dir;
+    test::LoopbackServer server;
+    QString printLog = dir.file(QStringLiteral("print.jsonl"));
+    QString pdf = dir.file(QStringLiteral("out.pdf"));
+    QStringList messages;
+
+    FootRoad()
+    {
+        server.responder = [](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+            if (!q.path.startsWith("/cgi-bin/getclip")) return std::nullopt;
+            return test::LoopbackServer::Reply{200, test::ClipPng(60, 40), "image/png"};
+        };
+    }
+    bool run(const QString& file, const QStringList& job, QString* error)
+    {
+        QStringList script{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                           QStringLiteral("data-root ") + dir.file(QStringLiteral("home")),
+                           QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                           QStringLiteral("open FileSel"),
+                           QStringLiteral("set FileSel.Dir1 ") + dir.file(QStringLiteral("data")),
+                           QStringLiteral("set FileSel.File1 ") + file,
+                           QStringLiteral("click FileSel.Command1")};
+        script << job << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+        drive::ScriptRunner::Options options;
+        options.logPath = dir.file(QStringLiteral("log.jsonl"));
+        options.pdfPath = pdf;
+        QFile::remove(printLog); // each run's own operations
+        qputenv("TOVRIN_PRINT_LOG", printLog.toLocal8Bit());
+        bool ok = false;
+        {
+            drive::ScriptRunner runner(options);
+            ok = runner.run(script, QStringLiteral("foot"));
+            *error = runner.error();
+        }
+        qunsetenv("TOVRIN_PRINT_LOG");
+        messages.clear();
+        for (const auto& e : test::logEntries(options.logPath))
+            if (e.contains(QStringLiteral("dialog"))) messages << e.value(QStringLiteral("text")).toString();
+        return ok;
+    }
+    QStringList printed() const
+    {
+        QStringList out;
+        for (const auto& op : test::logEntries(printLog)) out << op.value(QStringLiteral("text")).toString();
+        return out;
+    }
+};
+} // namespace
+
+// PatWebF then PatWeb3K on a page that ends with the server's copyright foot, in the server's form
+// and as saved today: the print counts " 1 / 3 " to " 3 / 3 " only and prints each record's US
+// and international classes as PatWeb3 does; the split writes three files and names nothing as
+// unwritten.
+TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
+{
+    // The class block after the abstract, where the server writes it.
+    QStringList page;
+    for (const QString& line : test::fullRecordPage(test::threeFullRecords())) {
+        if (line.contains(QStringLiteral("Class:</B>"))) continue;
+        page << line;
+        if (line.startsWith(QStringLiteral("<B>Abstract:")))
+            page << QStringLiteral("<B>US.Class:</B> 318254<P>") << QStringLiteral("<B>Int'l Class:</B> H02P 6/00<P>");
+    }
+    page.last() = QStringLiteral("<HR><font size=-1>&copy; 2003 Patent Web, Inc. All rights reserved.</font></BODY></HTML>");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } forms[] = {
+        {"server", platform::encodeLines(page)},
+        {"saved today", test::AsSavedByBrowser(page.join(QStringLiteral("\n")) + QStringLiteral("\n")).toUtf8()},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        FootRoad road;
+        QString error;
+        road.dir.write(QStringLiteral("data/page.htm"), form.bytes);
+        const auto classLines = [&road] { return road.printed().filter(QStringLiteral("<H02P")); };
+        // PatWeb3 on the page itself, for its class lines.
+        ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
+                             {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")}, &error))
+            << error.toStdString();
+        const QStringList pageClasses = classLines();
+        ASSERT_EQ(pageClasses.size(), 3);
+        EXPECT_TRUE(pageClasses[0].startsWith(QStringLiteral("318/254 "))) << pageClasses[0].toStdString();
+
+        ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
+                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
+                              QStringLiteral("answer text:page-F.htm"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+                             &error))
+            << error.toStdString();
+        ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
+
+        ASSERT_TRUE(road.run(QStringLiteral("page-F.htm"),
+                             {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")}, &error))
+            << error.toStdString();
+        EXPECT_EQ(road.messages.last(), QStringLiteral("終了 (PatWeb3K)"));
+        const QStringList printed = road.printed();
+        QStringList counters;
+        for (const QString& t : printed)
+            if (t.endsWith(QStringLiteral("/ 3 "))) counters << t;
+        EXPECT_EQ(counters, (QStringList{QStringLiteral(" 1 / 3 "), QStringLiteral(" 2 / 3 "), QStringLiteral(" 3 / 3 ")}));
+        EXPECT_FALSE(printed.contains(QStringLiteral("No Assignee")));
+        EXPECT_EQ(classLines(), pageClasses);
+
+        ASSERT_TRUE(road.run(QStringLiteral("page-F.htm"),
+                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
+                              QStringLiteral("answer OK")},
+                             &error))
+            << error.toStdString();
+        EXPECT_EQ(road.messages.last(), QStringLiteral("終了 (PatWeb3K)"));
+        const QString folder = road.dir.file(QStringLiteral("data/page-F-KOB"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("DE19912345A1.htm"), QStringLiteral("US20030012345A1.htm"), QStringLiteral("US5123456B1.htm")}));
+        EXPECT_TRUE(QDir(road.dir.file(QStringLiteral("data"))).entryList({QStringLiteral("*個別ファイル*")}).isEmpty());
+    }
 }
