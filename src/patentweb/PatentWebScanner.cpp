@@ -457,8 +457,14 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
         for (const auto& d : kDateMarks) {
             const int g = instr(buf, QString::fromUtf16(d.marker), comma);
             if (g == 0) continue;
-            if ((dateEnd = instr(buf, QStringLiteral("</CENTER>"), g + d.offset)))
-                r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
+            // The issue line ends at its "</CENTER>", or where the HTML file job put the class
+            // blocks in its place ("<center>" … "</center><P>"): the date is not run on to the
+            // next record's frame, past the abstract.
+            for (const char16_t* end : {u"</CENTER>", u"<center>", u"<P>"}) {
+                const int at = instr(buf, QString::fromUtf16(end), g + d.offset);
+                if (at && (!dateEnd || at < dateEnd)) dateEnd = at;
+            }
+            if (dateEnd) r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
             break;
         }
     }

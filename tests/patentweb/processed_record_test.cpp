@@ -75,7 +75,8 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
 
 // The US classes wherever the record holds them: moved by the HTML file job into the centred issue
 // line before the abstract (the international classes or the line's end after them), or after
-// the abstract up to its "<P>".
+// the abstract up to its "<P>"; the issue line ends where the classes begin, so the abstract and
+// the priority after it are found (the next record's frame, with its "</CENTER>", ends the text).
 TEST(ProcessedRecord, UsClassesWhereverTheRecordHoldsThem)
 {
     const QString head = QStringLiteral("<HR> <B>1/1<FONT SIZE=4> [Back] [Next]</font></b> <CENTER><B>US 6000001 B1</B></CENTER> "
@@ -94,10 +95,15 @@ TEST(ProcessedRecord, UsClassesWhereverTheRecordHoldsThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString text = head + c.beforeAbstract + QStringLiteral(" <B>Abstract:</B> A sheet.<P>") + c.afterAbstract;
+        QString text = head + c.beforeAbstract + QStringLiteral(" <B>Abstract:</B> A sheet.<P>") + c.afterAbstract +
+                       QStringLiteral(" <br><B>Priority: </B>JP 10-123456 19980610<P> </B></B></I></I></FONT><FONT SIZE=3></CENTER>");
         const auto r = ParseProcessedRecord(text);
         EXPECT_EQ(r.USClass, c.us);
         EXPECT_EQ(r.IntlClass, c.intl);
+        // The issue line ends before the classes: the abstract and the priority after it are found.
+        EXPECT_EQ(r.IssueDate, QStringLiteral("2001.01.05"));
+        EXPECT_TRUE(r.AbstractBlock.startsWith(QStringLiteral("<B>Abstract:</B> A sheet."))) << r.AbstractBlock.toStdString();
+        EXPECT_EQ(r.Priority, QStringLiteral("JP 10-123456 19980610"));
     }
 }
 

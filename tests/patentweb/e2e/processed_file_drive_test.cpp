@@ -157,8 +157,8 @@ struct FootRoad {
 
 // PatWebF then PatWeb3K on a page that ends with the server's copyright foot, in the server's form
 // and as saved today: the print counts " 1 / 3 " to " 3 / 3 " only and prints each record's US
-// and international classes as PatWeb3 does; the split writes three files and names nothing as
-// unwritten.
+// and international classes as PatWeb3 does, its abstract and its priority; the split writes
+// three files and names nothing as unwritten.
 TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
 {
     // The class block after the abstract, where the server writes it.
@@ -167,7 +167,8 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
         if (line.contains(QStringLiteral("Class:</B>"))) continue;
         page << line;
         if (line.startsWith(QStringLiteral("<B>Abstract:")))
-            page << QStringLiteral("<B>US.Class:</B> 318254<P>") << QStringLiteral("<B>Int'l Class:</B> H02P 6/00<P>");
+            page << QStringLiteral("<B>US.Class:</B> 318254<P>") << QStringLiteral("<B>Int'l Class:</B> H02P 6/00<P>")
+                 << QStringLiteral("<B>Priority: </B>JP 10-123456 19980610<P>");
     }
     page.last() = QStringLiteral("<HR><font size=-1>&copy; 2003 Patent Web, Inc. All rights reserved.</font></BODY></HTML>");
     const struct {
@@ -209,6 +210,11 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
         EXPECT_EQ(counters, (QStringList{QStringLiteral(" 1 / 3 "), QStringLiteral(" 2 / 3 "), QStringLiteral(" 3 / 3 ")}));
         EXPECT_FALSE(printed.contains(QStringLiteral("No Assignee")));
         EXPECT_EQ(classLines(), pageClasses);
+        // The issue line ends before the classes moved into it: the abstract and priority follow.
+        for (const auto& rec : test::threeFullRecords())
+            EXPECT_EQ(printed.filter(rec.abstract).size(), 1) << rec.abstract.toStdString();
+        EXPECT_EQ(printed.filter(QStringLiteral("(2001.01.05)")).size(), 3);
+        EXPECT_EQ(printed.filter(QStringLiteral("優先;JP 10-123456 19980610")).size(), 3);
 
         ASSERT_TRUE(road.run(QStringLiteral("page-F.htm"),
                              {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
