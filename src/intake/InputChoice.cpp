@@ -24,9 +24,6 @@ QString unreadableInputMessage(const QString& path)
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;
     case platform::PageTrouble::ReadError: why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。"); break;
-    case platform::PageTrouble::Utf16:
-        why = QStringLiteral("UTF-16 で書かれたページは読めません。UTF-8 か Shift_JIS で保存し直してください。");
-        break;
     }
     return kUnreadable + path + QStringLiteral("\r\n\r\n") + why;
 }

@@ -386,13 +386,11 @@ PageTrouble pageTrouble(const QString& path, QString* systemText)
         if (systemText) *systemText = f.errorString();
         return PageTrouble::ReadError;
     }
-    const QByteArray start = f.read(4);
-    if (f.error() != QFileDevice::NoError) {
+    char first = 0;
+    if (f.read(&first, 1) < 0) {
         if (systemText) *systemText = f.errorString();
         return PageTrouble::ReadError;
     }
-    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
-        return PageTrouble::Utf16;
     return PageTrouble::None;
 }
 

@@ -83,7 +83,6 @@ enum class PageTrouble {
     NotAFile,     // a folder or another kind of entry
     NoPermission, // the user may not read it
     ReadError,    // opening or reading it failed otherwise
-    Utf16,        // its byte order mark says UTF-16 or UTF-32, which no reader reads
 };
 PageTrouble pageTrouble(const QString& path, QString* systemText = nullptr);
 

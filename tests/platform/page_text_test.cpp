@@ -172,8 +172,16 @@ TEST(PageText, WhyAPageCannotBeRead)
     EXPECT_EQ(platform::pageTrouble(dir.write(QStringLiteral("ok.htm"), "<html>")), platform::PageTrouble::None);
     EXPECT_EQ(platform::pageTrouble(dir.file(QStringLiteral("gone.htm"))), platform::PageTrouble::Missing);
     EXPECT_EQ(platform::pageTrouble(dir.mkdir(QStringLiteral("folder.htm"))), platform::PageTrouble::NotAFile);
-    EXPECT_EQ(platform::pageTrouble(dir.write(QStringLiteral("u16.htm"), QByteArray("\xFF\xFE<\0h\0", 6))),
-              platform::PageTrouble::Utf16);
+    // A table in UTF-16 (which the statistics read) is no trouble.
+    EXPECT_EQ(platform::pageTrouble(dir.write(QStringLiteral("u16.csv"), QByteArray("\xFF\xFE<\0h\0", 6))),
+              platform::PageTrouble::None);
+    // A file whose reading fails: the process's memory at address 0.
+    const QString unreadable = dir.file(QStringLiteral("mem.htm"));
+    if (QFile::link(QStringLiteral("/proc/self/mem"), unreadable)) {
+        QString why;
+        EXPECT_EQ(platform::pageTrouble(unreadable, &why), platform::PageTrouble::ReadError);
+        EXPECT_FALSE(why.isEmpty());
+    }
     const QString locked = dir.write(QStringLiteral("locked.htm"), "<html>");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     if (QFileInfo(locked).isReadable()) GTEST_SKIP() << "files stay readable for this user (root)";

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -284,10 +285,14 @@ TEST(SavedPagesDrive, APageOfNeitherKindIsNamed)
 TEST(SavedPagesDrive, APageThatCannotBeReadIsNamedAtOk)
 {
     test::TempDir dir;
-    const QString page = dir.write(S("data/page.htm"), QByteArray("\xFF\xFE<\0h\0t\0m\0l\0>\0", 14));
+    dir.mkdir(S("data"));
+    // A file the list shows whose reading fails: the process's memory at address 0.
+    const QString page = dir.file(S("data/page.htm"));
+    if (!QFile::link(S("/proc/self/mem"), page)) GTEST_SKIP() << "no /proc/self/mem to link to";
     const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {}, {S("answer OK")}, false);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.messages(), QStringList{S("★このファイルを読めません：") + page +
-                                        S("\r\n\r\nUTF-16 で書かれたページは読めません。UTF-8 か Shift_JIS で保存し直してください。")});
+    ASSERT_EQ(r.messages().size(), 1);
+    EXPECT_TRUE(r.messages()[0].startsWith(S("★このファイルを読めません：") + page + S("\r\n\r\n読み取りに失敗しました（")))
+        << r.messages()[0].toStdString();
     for (const auto& e : r.log) EXPECT_NE(e.value(S("window")).toString(), S("KEISIKI"));
 }
