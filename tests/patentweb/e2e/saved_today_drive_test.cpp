@@ -238,7 +238,8 @@ TEST(SavedTodayDrive, PatWeb3PrintsAPageAsChromiumWritesItAsTheServersPage)
 
 // A "<noscript>" whose text keeps the server's upper-case tags on a page Chromium saved: the page
 // is still read as a browser's, so PatWeb3 prints every record's classes and priority as for the
-// server's page, and PatWebF's number-and-title table lists every record.
+// server's page, PatWebF's number-and-title table lists every record and its processed file
+// keeps its links and drawing names.
 TEST(SavedTodayDrive, AnUpperCaseTagInANoscriptLeavesAChromiumPageABrowsersPage)
 {
     if (!chromiumAndPdftotext()) GTEST_SKIP() << "chromium or pdftotext is not installed (scripts/setup installs them)";
@@ -271,6 +272,14 @@ TEST(SavedTodayDrive, AnUpperCaseTagInANoscriptLeavesAChromiumPageABrowsersPage)
         EXPECT_TRUE(table.contains(S("<td VALIGN=\"TOP\">") + test::anchorName(rec))) << table.toStdString();
         EXPECT_TRUE(table.contains(rec.title));
     }
+    // The processed file keeps its links from record to record and its drawing names.
+    const DriveRun f = run(dir, server, false, S("page-F.htm"));
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    const QString out = processedFile(dir, S("page-F.htm"));
+    EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5123456B1\">[Back]</A> <A HREF=\"#DE19912345A1\">[Next]</A>")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(S(">[Full/Text]</A>")));
+    EXPECT_EQ(out.count(S("NAME=\"GETCLIP_")), 3);
 }
 
 // The claims road: the claims-merged page keeps every record (record 2's open "<TEXTAREA>" ends
