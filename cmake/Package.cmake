@@ -29,7 +29,7 @@ if(TOVRIN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-image-formats-plugins")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6webenginewidgets6, libqt6keychain1, libgif7, fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-image-formats-plugins")
+      "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6webenginewidgets6, libqt6keychain1, libgif7, zlib1g, fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-image-formats-plugins")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 

@@ -316,6 +316,9 @@ public:
     }
 
     bool changed() const { return m_changed; }
+    // Stops at the first "<head" start tag read as a tag and keeps where it ends.
+    void findHead() { m_findHead = true; }
+    qsizetype headEnd() const { return m_headEnd; }
     QString result(const QString& original)
     {
         if (!m_changed) return original;
@@ -504,6 +507,11 @@ private:
             return m_n;
         }
         const Name name(m_v.sliced(tag.nameFrom, tag.nameTo - tag.nameFrom));
+        if (m_findHead && name == "head") {
+            m_headEnd = tag.to;
+            m_stop = true;
+            return tag.to;
+        }
         for (const std::string_view code : kCodeElements)
             if (name == code) {
                 const qsizetype end = endOfCode(tag.to, code);
@@ -609,6 +617,8 @@ private:
     bool m_changed = false;
     QString m_out;
     qsizetype m_copied = 0;
+    bool m_findHead = false;
+    qsizetype m_headEnd = -1;
 };
 
 QString scan(const QString& html, Mode mode)
@@ -637,6 +647,14 @@ bool holdsActiveContent(QStringView html)
     Scanner s(html, Mode::Allowlist, true);
     s.run();
     return s.changed();
+}
+
+qsizetype headContentStart(QStringView html)
+{
+    Scanner s(html, Mode::Allowlist, true);
+    s.findHead();
+    s.run();
+    return s.headEnd();
 }
 
 QString removeScriptElements(const QString& html)

@@ -28,6 +28,11 @@ QString sanitizeHtml(const QString& html);
 // True when sanitizeHtml() would change the text: the quick test before the removal.
 bool holdsActiveContent(QStringView html);
 
+// Where the content of the page's head begins (just after its "<head…>" start tag), read as
+// sanitizeHtml() reads the text: a "<HEAD>" inside a comment, a declaration or a script is no
+// head. -1 when the text has no head tag.
+qsizetype headContentStart(QStringView html);
+
 // Script and style elements removed, everything else left as it stands: for finding marks in a
 // page before it is edited (the result of the edits is made safe by sanitizeHtml()).
 QString removeScriptElements(const QString& html);

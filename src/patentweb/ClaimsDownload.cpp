@@ -174,8 +174,14 @@ QStringList mergedPageLines(const QStringList& merged)
     QString safe;
     safe.reserve(page.size() + 512);
     qsizetype from = 0;
+    // The last "<HR>" before the record mark, remembered while walking on: the page is read once.
+    qsizetype hr = -1;
+    qsizetype nextHr = page.indexOf(kHr);
     for (qsizetype at = page.indexOf(kRecord, 1); at >= 0; at = page.indexOf(kRecord, at + kRecord.size())) {
-        const qsizetype hr = page.lastIndexOf(kHr, at);
+        while (nextHr >= 0 && nextHr <= at) {
+            hr = nextHr;
+            nextHr = page.indexOf(kHr, nextHr + kHr.size());
+        }
         const qsizetype cut = hr > from ? hr : at;
         if (cut <= from) continue;
         safe += sanitizeHtml(page.mid(from, cut - from));
@@ -185,9 +191,10 @@ QStringList mergedPageLines(const QStringList& merged)
     // The character set and the script policy in the head, as in every page the program writes;
     // a character the code page lacks as a reference.
     const QString head = kCrLf + processed::MetaLine() + kCrLf;
-    const qsizetype open = safe.indexOf(QLatin1String("<HEAD>"), 0, Qt::CaseInsensitive);
+    // Where the cleaner read the head start tag: a "<HEAD>" in a comment before it is not it.
+    const qsizetype open = headContentStart(safe);
     if (open >= 0) {
-        safe.insert(open + 6, contentSecurityPolicyMeta({}) + head);
+        safe.insert(open, contentSecurityPolicyMeta({}) + head);
     } else {
         safe.prepend(contentSecurityPolicyMeta({}) + head);
     }

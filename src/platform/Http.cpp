@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace tovrin::platform {
 
 HostMap parseHostMap(const QString& spec)
@@ -212,6 +214,46 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
 }
 
 namespace {
+enum class Inflated { Whole, Cut, TooLarge };
+
+// A body sent with a content coding, inflated here (the request asks for none, but a server may
+// send one all the same): gzip, or deflate as a zlib stream or a raw one. Only a stream that
+// reaches its end is whole; the output is held to `maxBytes`.
+Inflated inflateBody(const QByteArray& coded, const QByteArray& coding, qint64 maxBytes, QByteArray& out)
+{
+    const bool gzip = coding == "gzip" || coding == "x-gzip";
+    const int tries[] = {gzip ? 16 + MAX_WBITS : MAX_WBITS, -MAX_WBITS};
+    for (const int windowBits : tries) {
+        out.clear();
+        z_stream z{};
+        if (inflateInit2(&z, windowBits) != Z_OK) return Inflated::Cut;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(coded.constData()));
+        z.avail_in = uInt(coded.size());
+        char chunk[65536];
+        int rc = Z_OK;
+        bool large = false;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            rc = inflate(&z, Z_NO_FLUSH);
+            const qint64 made = qint64(sizeof chunk - z.avail_out);
+            if (out.size() + made > maxBytes) {
+                out.append(chunk, qsizetype(maxBytes - out.size()));
+                large = true;
+                break;
+            }
+            out.append(chunk, qsizetype(made));
+            if (rc == Z_BUF_ERROR && z.avail_in == 0 && made == 0) break; // the input ended before the stream
+        }
+        inflateEnd(&z);
+        if (large) return Inflated::TooLarge;
+        if (rc == Z_STREAM_END) return Inflated::Whole;
+        if (rc == Z_DATA_ERROR && !gzip && windowBits == MAX_WBITS && z.total_out == 0) continue; // not zlib: raw deflate
+        return Inflated::Cut;
+    }
+    return Inflated::Cut;
+}
+
 // Whether the reply's error is the transfer's own (the connection, the proxy, the reply's framing
 // or its encoding), not one the library derives from an HTTP status of 400 or more, which is a
 // reply like any other. Below 400 every error is the transfer's (a body that does not
@@ -239,6 +281,9 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     QNetworkRequest req(target);
     if (target.host() != address.host()) req.setRawHeader("Host", address.host().toUtf8());
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Replies uncompressed: the library takes a compressed stream that stops short for whole. A
+    // coding sent all the same is inflated below, where a stream without its end is cut.
+    req.setRawHeader("Accept-Encoding", "identity");
     if (!contentType.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply* reply = method == QLatin1String("POST") ? nam.post(req, body) : nam.get(req);
     m_pending.append(reply);
@@ -294,7 +339,12 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
         r.tooLarge = true;
         r.failure = HttpFailure::TooLarge;
         r.error = QStringLiteral("reply larger than %1 bytes").arg(bounds.maxBytes);
-        if (bounds.keepHead) r.body = std::move(got);
+        if (bounds.keepHead) {
+            // The head of a coded reply is kept as far as it inflates.
+            const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+            if (coding.isEmpty() || coding == "identity") r.body = std::move(got);
+            else inflateBody(got, coding, bounds.maxBytes, r.body);
+        }
     } else if (timedOut) {
         r.timedOut = true;
         r.failure = HttpFailure::TimedOut;
@@ -309,6 +359,26 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     } else if (named >= 0 && received < named) {
         r.failure = HttpFailure::Cut;
         r.error = QStringLiteral("reply not whole: %1 of %2 bytes").arg(received).arg(named);
+    } else if (const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+               !coding.isEmpty() && coding != "identity") {
+        QByteArray body;
+        const Inflated inflated = coding == "gzip" || coding == "x-gzip" || coding == "deflate"
+                                      ? inflateBody(got, coding, bounds.maxBytes, body)
+                                      : Inflated::Cut;
+        if (inflated == Inflated::Whole) {
+            r.ok = true;
+            r.body = std::move(body);
+            if (r.status >= 300 && r.status < 400)
+                *redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        } else if (inflated == Inflated::TooLarge) {
+            r.tooLarge = true;
+            r.failure = HttpFailure::TooLarge;
+            r.error = QStringLiteral("reply larger than %1 bytes").arg(bounds.maxBytes);
+            if (bounds.keepHead) r.body = std::move(body);
+        } else {
+            r.failure = HttpFailure::Cut;
+            r.error = QStringLiteral("reply not whole: its %1 stream does not reach its end").arg(QString::fromLatin1(coding));
+        }
     } else {
         r.ok = true;
         r.body = std::move(got);

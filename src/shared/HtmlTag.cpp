@@ -6,8 +6,12 @@ namespace {
 bool isTagBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 } // namespace
 
-std::optional<QString> tagAttribute(QStringView text, qsizetype tagStart, QStringView attribute)
+std::optional<QString> tagAttribute(QStringView whole, qsizetype tagStart, QStringView attribute)
 {
+    // A tag never closed ends at the next "<": each tag is read within its own stretch of the
+    // text, so that reading every tag of a page is one pass over it.
+    const qsizetype next = whole.indexOf(u'<', tagStart + 1);
+    const QStringView text = whole.first(next < 0 ? whole.size() : next);
     qsizetype i = tagStart + 1;
     while (i < text.size() && !isTagBlank(text[i]) && text[i] != u'>') ++i; // the element's name
     while (i < text.size() && text[i] != u'>') {

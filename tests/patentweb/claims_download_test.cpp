@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "support/BrowserSavedPage.h"
 #include "support/QuietJobView.h"
+#include "support/Gzip.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -383,6 +384,28 @@ TEST(ClaimsMergedPage, AnOpenElementEndsWithItsRecord)
     }
 }
 
+// The policy and the character set go into the head the cleaner read: a "<HEAD>" inside a
+// comment, a declaration or a script before it is not the head.
+TEST(ClaimsMergedPage, ThePolicyGoesIntoTheHeadAsTheCleanerReadsIt)
+{
+    const QString policy = contentSecurityPolicyMeta({});
+    const struct {
+        const char* before;
+        const char* policyAfter; // what the page holds just before the policy
+    } cases[] = {{"", "<HTML><HEAD>"},
+                 {"<!-- saved <HEAD> copy -->", "<HTML><!-- saved <HEAD> copy --><HEAD>"},
+                 {"<script>var h='<HEAD>';</script>", "<HTML><HEAD>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        QStringList lines = test::savedPage(test::threeRecords());
+        ASSERT_TRUE(lines[0].startsWith(S("<HTML><HEAD>")));
+        lines[0] = S("<HTML>") + S(c.before) + lines[0].mid(6);
+        const QString text = mergedPageLines(lines).join(S("\r\n"));
+        EXPECT_EQ(text.count(policy), 1);
+        EXPECT_TRUE(text.left(text.indexOf(policy)).endsWith(S(c.policyAfter))) << text.left(400).toStdString();
+    }
+}
+
 TEST_F(ClaimsDownloadTest, OrdinaryPageLinesStandAsTheyWere)
 {
     server.on(kParser, {200, claimsReply("1. A motor.<BR><BR>2. The motor.")});
@@ -461,6 +484,32 @@ TEST_F(ClaimsDownloadTest, AReplyCutShortIsRetriedThenCountedAsFailed)
     EXPECT_EQ(out.count(S("1. A whole motor.")), 1);
     EXPECT_FALSE(out.contains(S("cut motor")));
     EXPECT_FALSE(out.contains(S("The present invention")));
+    EXPECT_EQ(view.final, S("読込完了,対象2件 (失敗1件)"));
+}
+
+// A compressed reply without a length closed partway through its stream is cut like any other:
+// retried, then counted as failed; nothing of the claim it began reaches the page.
+TEST_F(ClaimsDownloadTest, ACompressedReplyClosedMidStreamIsCut)
+{
+    QByteArray claims = "1. A gzipped motor";
+    for (int i = 0; i < 60; ++i) claims += " with part " + QByteArray::number(i * 7919 % 1000);
+    claims += ".<BR><BR>2. The gzipped motor of claim 1.";
+    const QByteArray gzip = test::gzipped(claimsReply(claims.constData()));
+    test::LoopbackServer::Reply cut;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+              gzip.left(gzip.size() * 3 / 4);
+    server.queue(kParser, cut); // first record: cut twice
+    server.queue(kParser, cut);
+    server.queue(kParser, {200, claimsReply("1. A whole motor.")});
+    page(test::savedPage({test::threeRecords()[0], test::threeRecords()[1]}));
+    run("2");
+
+    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_TRUE(view.captions.contains(S("●応答が途中で切れました。再トライのため待機中 20秒● 1/2")))
+        << view.captions.join(S(" | ")).toStdString();
+    const QString out = merged();
+    EXPECT_FALSE(out.contains(S("gzipped motor")));
+    EXPECT_EQ(out.count(S("1. A whole motor.")), 1);
     EXPECT_EQ(view.final, S("読込完了,対象2件 (失敗1件)"));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 #include "platform/EventLog.h"
+#include "support/Gzip.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -234,6 +235,10 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
     const QByteArray part(400, 'c');
     const QByteArray junk(400, '\xff'); // neither a zlib, gzip nor raw deflate stream
     const QByteArray deflated = qCompress(QByteArray(600, 'd')).mid(4); // a zlib stream
+    // A gzip stream of many different bytes, so that half of it inflates to part of the body.
+    QByteArray varied;
+    for (int i = 0; i < 400; ++i) varied += char('a' + (i * 7919) % 26);
+    const QByteArray gzip = tovrin::test::gzipped(varied);
     const struct {
         const char* path;
         QByteArray raw;
@@ -250,6 +255,12 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         {"/deflate", head + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) + "\r\n\r\n" + deflated,
          false, true},
         {"/no-length", head + "\r\n" + part, false, true},
+        // A compressed reply without a length closed before its stream ends: the library alone
+        // would take it for whole.
+        {"/gzip-cut", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2), false, false},
+        {"/gzip-no-end", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() - 8), false, false},
+        {"/gzip", head + "Content-Encoding: gzip\r\n\r\n" + gzip, false, true},
+        {"/br", head + "Content-Encoding: br\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
     };
     LoopbackServer server;
     for (const auto& c : cases) {
@@ -269,6 +280,7 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         EXPECT_EQ(r.ok, c.whole) << r.error.toStdString();
         if (c.whole) {
             EXPECT_EQ(r.body.size(), 400 + (c.raw.contains("deflate") ? 200 : 0));
+            if (c.raw.contains("gzip")) EXPECT_EQ(r.body, varied);
             continue;
         }
         EXPECT_TRUE(r.body.isEmpty());
@@ -282,6 +294,18 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
                    !e.value(QStringLiteral("error")).toString().isEmpty();
         }));
     }
+}
+
+// Every request asks for its reply uncompressed.
+TEST(Http, AsksForRepliesUncompressed)
+{
+    LoopbackServer server;
+    server.onAny({200, "x"});
+    QtHttp http;
+    ASSERT_TRUE(http.get(server.url(QStringLiteral("/a")), kFailSafeMs).ok);
+    ASSERT_TRUE(http.post(server.url(QStringLiteral("/b")), "a=1", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs).ok);
+    ASSERT_EQ(server.requests.size(), 2);
+    for (const auto& r : server.requests) EXPECT_EQ(r.headers.value("accept-encoding"), QByteArray("identity"));
 }
 
 // A reply past its cap with keepHead fails as well, but its first bytes stay for the caller.

@@ -95,6 +95,9 @@ TEST(HtmlTag, AttributeValuesWithoutTheirQuotes)
         {"<img\nSrc=\"/n.gif\"/>", "/n.gif"},
         {"<img alt=\"x\">", nullptr},
         {"<img src=\"/open.gif>", nullptr},
+        // A tag never closed ends at the next "<".
+        {"<img alt=x <p>src=/later.gif>", nullptr},
+        {"<img src=/cut.gif<p>", "/cut.gif"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
