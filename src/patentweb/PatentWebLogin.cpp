@@ -39,6 +39,12 @@ QString TicketAfterReply(const QString& reply, const QString& current)
     return ticket;
 }
 
+QString MaskedLoginReply(const QString& reply)
+{
+    if (reply.startsWith(kAcceptedPrefix)) return kAcceptedPrefix + QStringLiteral("***");
+    return platform::maskSecrets(reply);
+}
+
 std::optional<SavedLogin> ReadLoginFile(const QString& programFolder)
 {
     const auto lines = platform::readTextLines(platform::joinPath(programFolder, kLoginFileName));

@@ -54,6 +54,8 @@ bool IsLoginFailure(const QString& reply); // one of the texts above
 // marker's 1-based position), then, for a reply beginning "YES ", the rest of the reply; either
 // without the blanks and line ends around it. Any other reply leaves `current`.
 QString TicketAfterReply(const QString& reply, const QString& current);
+// A login reply as it may be written out (the drive's state file): its ticket is "***".
+QString MaskedLoginReply(const QString& reply);
 
 // --- The login file and the kept password -------------------------------------------------------
 // patweb.txt in the program folder: one line "ID," CR LF. A file written before passwords were

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -50,28 +51,79 @@ QUrl mapHost(const QUrl& url, const HostMap& map)
     return mapped;
 }
 
-QString maskSecrets(const QString& url)
+namespace {
+constexpr int kMaskDepth = 8; // levels of percent-encoding looked through
+
+QString percentDecoded(const QString& text)
 {
-    QString out = url;
-    for (const QLatin1String key : {QLatin1String("password="), QLatin1String("ticket=")}) {
-        qsizetype from = 0;
-        while ((from = out.indexOf(key, from, Qt::CaseInsensitive)) >= 0) {
-            const qsizetype start = from + key.size();
-            qsizetype end = start;
-            // A ticket may hold a blank or any other sign: the whole value goes.
-            while (end < out.size() && out[end] != QLatin1Char('&')) ++end;
-            out.replace(start, end - start, QStringLiteral("***"));
-            from = start + 3;
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+}
+
+// A parameter whose value is a secret: its name, decoded, ends in "password" or "ticket".
+bool isSecretName(QString name)
+{
+    for (int depth = 0; depth < kMaskDepth && name.contains(QLatin1Char('%')); ++depth) {
+        const QString decoded = percentDecoded(name);
+        if (decoded == name) break;
+        name = decoded;
+    }
+    return name.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("ticket"), Qt::CaseInsensitive);
+}
+
+bool isParameterSign(QChar c)
+{
+    return c == QLatin1Char('&') || c == QLatin1Char('?') || c == QLatin1Char('=') || c == QLatin1Char('#') ||
+           c == QLatin1Char(';');
+}
+
+QString masked(const QString& text, int depth)
+{
+    QString out = text;
+    // A secret's whole value, up to the next "&" or the end: a ticket may hold a blank or any
+    // other sign.
+    for (qsizetype eq = out.indexOf(QLatin1Char('=')); eq >= 0; eq = out.indexOf(QLatin1Char('='), eq + 1)) {
+        qsizetype name = eq;
+        while (name > 0 && !isParameterSign(out[name - 1]) && out[name - 1] != QLatin1Char('/')) --name;
+        if (name == eq || !isSecretName(out.sliced(name, eq - name))) continue;
+        qsizetype end = eq + 1;
+        while (end < out.size() && out[end] != QLatin1Char('&')) ++end;
+        out.replace(eq + 1, end - eq - 1, QStringLiteral("***"));
+        eq += 3;
+    }
+    if (depth >= kMaskDepth) return out;
+    // A value that holds an address or parameters percent-encoded ("…%3Fpassword%3D…"): masked
+    // as it reads decoded, at every depth, and written encoded again.
+    for (qsizetype from = 0; from < out.size();) {
+        qsizetype end = from;
+        while (end < out.size() && !isParameterSign(out[end])) ++end;
+        const QString run = out.sliced(from, end - from);
+        if (run.contains(QLatin1Char('%'))) {
+            const QString decoded = percentDecoded(run);
+            const QString hidden = decoded == run ? decoded : masked(decoded, depth + 1);
+            if (hidden != decoded) {
+                const QString encoded = QString::fromLatin1(hidden.toUtf8().toPercentEncoding("*"));
+                out.replace(from, end - from, encoded);
+                end = from + encoded.size();
+            }
         }
+        from = end + 1;
     }
     return out;
 }
+} // namespace
+
+QString maskSecrets(const QString& url) { return masked(url, 0); }
 
 bool isLocalNetworkHost(const QString& name)
 {
     QString host = name.toLower();
     if (host.endsWith(QLatin1Char('.'))) host.chop(1);
     if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"))) return true;
+    // This computer's own names.
+    const QString own = QHostInfo::localHostName().toLower();
+    const QString domain = QHostInfo::localDomainName().toLower();
+    if (!own.isEmpty() && (host == own || (!domain.isEmpty() && host == own + QLatin1Char('.') + domain))) return true;
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
     QHostAddress address;
     if (!address.setAddress(host)) return false;

@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -103,6 +105,12 @@ TEST(Http, MaskSecrets)
         {"/x?ticket=Q81 Zx4&patent=US1", "/x?ticket=***&patent=US1"},
         {"/x?patent=US1&TICKET=Q81 Zx4", "/x?patent=US1&TICKET=***"},
         {"/x?patent=US1", "/x?patent=US1"},
+        {"/x?pass%77ord=k-9&a=1", "/x?pass%77ord=***&a=1"},
+        // An address percent-encoded in a parameter, once or more, and a path before the query.
+        {"/in?next=%2Fx%3Fid%3Da%26password%3Dk-9%26b%3D2&c=3", "/in?next=%2Fx%3Fid%3Da%26password%3D***%26b%3D2&c=3"},
+        {"/in?next=%252Fx%253Fpassword%253Dk-9&c=3", "/in?next=%252Fx%253Fpassword%253D***&c=3"},
+        {"/in?next=https%3A%2F%2Fh%2Fx%3FTicket%3DQ81%2520Zx4", "/in?next=https%3A%2F%2Fh%2Fx%3FTicket%3D***"},
+        {"/in?q=100%25", "/in?q=100%25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -339,7 +347,9 @@ TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
     ASSERT_TRUE(log.open(logPath));
     QtHttp http(parseHostMap(QStringLiteral("outside.example=%1,inside.example=%2").arg(outside.hostPort(), local.hostPort())), &log);
 
-    for (const char* path : {"/go", "/v6"}) {
+    const QByteArray ownName = QHostInfo::localHostName().toLatin1();
+    outside.on("/own", {302, "", "text/html", 0, false, "Location: http://" + ownName + ":" + QByteArray::number(local.port()) + "/admin\r\n"});
+    for (const char* path : {"/go", "/v6", "/own"}) {
         SCOPED_TRACE(path);
         const auto r = http.get(QStringLiteral("http://outside.example") + QLatin1String(path), kFailSafeMs);
         EXPECT_FALSE(r.ok);
@@ -352,12 +362,35 @@ TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
         return e.contains(QStringLiteral("redirect")) && !e.value(QStringLiteral("followed")).toBool(true) &&
                e.value(QStringLiteral("refused")).toString().contains(QLatin1String("this computer"));
     });
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(refused, 3);
 
     EXPECT_EQ(http.get(QStringLiteral("http://outside.example/named"), kFailSafeMs).body, QByteArray("inside"));
     // Asked of this computer, a redirect within it is followed.
     local.on("/here", {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/there")).toLatin1() + "\r\n"});
     EXPECT_EQ(http.get(local.url(QStringLiteral("/here")), kFailSafeMs).body, QByteArray("inside"));
+}
+
+// A sign-in server that sends the asked address on percent-encoded, password and all: neither
+// the redirect entry nor the next request puts the password in the log.
+TEST(Http, APasswordEncodedInARedirectStaysOutOfTheLog)
+{
+    LoopbackServer server;
+    server.on("/login", {302, "", "text/html", 0, false,
+                         "Location: /signin?back=%2Fcgi%3Fid%3Du1%26password%3Dk-9x%26s%3D1&twice=%253Fpassword%253Dk-9y\r\n"});
+    server.on("/signin", {200, "ok"});
+    tovrin::test::TempDir dir;
+    const QString logPath = dir.file(QStringLiteral("log.jsonl"));
+    EventLog log;
+    ASSERT_TRUE(log.open(logPath));
+    QtHttp http({}, &log);
+    ASSERT_TRUE(http.get(server.url(QStringLiteral("/login?id=u1&password=k-9x")), kFailSafeMs).ok);
+    ASSERT_EQ(server.requests.size(), 2);
+    QFile f(logPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray logged = f.readAll();
+    EXPECT_TRUE(logged.contains("\"redirect\"")) << logged.constData();
+    EXPECT_TRUE(logged.contains("/signin?back=")) << logged.constData();
+    EXPECT_FALSE(logged.contains("k-9")) << logged.constData();
 }
 
 TEST(Http, LocalNetworkHosts)

@@ -3,7 +3,9 @@
 #include "app/AppSetup.h"
 #include "platform/BrowserView.h"
 #include "platform/Cp932.h"
+#include "patentweb/PatentWebLogin.h"
 #include "platform/FileRead.h"
+#include "platform/Http.h"
 #include "shared/Paths.h"
 #include "shared/ui/FileControls.h"
 #include "shared/ui/ScriptControl.h"
@@ -244,7 +246,12 @@ bool ScriptRunner::run(const Script& script, const QString& scriptName)
     }
     if (!m_options.statePath.isEmpty()) {
         QFile f(m_options.statePath);
-        const QByteArray state = QJsonDocument(shared::stateToJson(m_rt->session->state)).toJson();
+        // Written without secrets: the login reply's ticket and any password or ticket in an address.
+        QJsonObject json = shared::stateToJson(m_rt->session->state);
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (it.value().isString()) it.value() = platform::maskSecrets(it.value().toString());
+        json.insert(QStringLiteral("PatWebReply"), patentweb::MaskedLoginReply(m_rt->session->state.PatWebReply));
+        const QByteArray state = QJsonDocument(json).toJson();
         if ((!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(state) != state.size() || !f.flush()) && ok)
             ok = fail(QStringLiteral("cannot write the state file ") + m_options.statePath);
     }

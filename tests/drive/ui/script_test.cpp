@@ -46,7 +46,8 @@ TEST(Drive, RunsCommandsAndLogsThem)
     o.statePath = dir.file(QStringLiteral("state.json"));
     ScriptRunner runner(o);
     runner.runtime().registry.registerForm(QStringLiteral("Asking"), [](Session& s) { return new AskingForm(s); });
-    const QString script = QStringLiteral("program-folder %1\nstate HeaderText \"A B\"\nopen Asking\nanswer Yes\n"
+    const QString script = QStringLiteral("program-folder %1\nstate HeaderText \"A B\"\nstate PatWebReply \"YES T-81x\"\n"
+                                          "state InputFileName http://h/x?password=k-9\nopen Asking\nanswer Yes\n"
                                           "click Asking.Command1\ndump Asking.Text1\nopen ZZPLACE\nexpect-end\n")
                                .arg(dir.file(QStringLiteral("prog")));
     ASSERT_TRUE(runner.run(script.split(QLatin1Char('\n')), QStringLiteral("t"))) << runner.error().toStdString();
@@ -58,6 +59,9 @@ TEST(Drive, RunsCommandsAndLogsThem)
     EXPECT_TRUE(log.contains(QStringLiteral("{\"end\":\"done\"}")));
     const auto state = QJsonDocument::fromJson(test::readAll(o.statePath)).object();
     EXPECT_EQ(state.value(QStringLiteral("HeaderText")).toString(), QStringLiteral("A B"));
+    // No secret in the state file: the login reply's ticket and a password in an address are masked.
+    EXPECT_EQ(state.value(QStringLiteral("PatWebReply")).toString(), QStringLiteral("YES ***"));
+    EXPECT_EQ(state.value(QStringLiteral("InputFileName")).toString(), QStringLiteral("http://h/x?password=***"));
 }
 
 TEST(Drive, FailsOnUnansweredPromptAndUnknownControl)
