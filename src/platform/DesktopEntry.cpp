@@ -165,6 +165,7 @@ DesktopCommand execCommand(const QString& exec, const QString& name, const QStri
             continue;
         }
         QString text;
+        qsizetype fileAt = -1; // where a %f or %u inside the word puts the file
         for (qsizetype i = 0; i < w.text.size(); ++i) {
             if (w.text[i] != QLatin1Char('%') || i + 1 == w.text.size()) {
                 text += w.text[i];
@@ -177,11 +178,20 @@ DesktopCommand execCommand(const QString& exec, const QString& name, const QStri
                 text += name;
             else if (code == QLatin1Char('k'))
                 text += entryPath;
-            // %i, the file codes inside a word and the deprecated codes give nothing.
+            else if ((code == QLatin1Char('f') || code == QLatin1Char('u')) && !w.quoted && !filePlaced && fileAt < 0)
+                fileAt = text.size();
+            // %i, %F and %U inside a word, a second file code and the deprecated codes give nothing.
+        }
+        if (fileAt >= 0) {
+            // "--infile=%f": the file goes inside its word.
+            filePlaced = true;
+            command.fileBefore = text.left(fileAt);
+            command.fileAfter = text.mid(fileAt);
+            continue;
         }
         if (!text.isEmpty() || w.text.isEmpty()) (filePlaced ? command.afterFile : command.beforeFile) << text;
     }
-    if (command.beforeFile.isEmpty()) command.afterFile.clear();
+    if (command.beforeFile.isEmpty()) command = {};
     return command;
 }
 

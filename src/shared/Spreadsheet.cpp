@@ -25,14 +25,21 @@ QString programName(const QString& path)
 
 // The CSV import options go before the file, and before the mark that opens Flatpak's forwarded
 // files ("@@u %U @@") when the command has one.
-SpreadsheetStart libreOfficeStart(const QStringList& beforeFile, const QStringList& afterFile)
+SpreadsheetStart libreOfficeStart(const platform::DesktopCommand& command)
 {
+    const QStringList& beforeFile = command.beforeFile;
     qsizetype at = beforeFile.size();
     while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@")))
         --at;
     QStringList options = beforeFile.mid(1, at - 1);
     options << kLibreOfficeCsvImport << beforeFile.mid(at);
-    return {beforeFile.first(), options, afterFile};
+    return {beforeFile.first(), options, command.afterFile, command.fileBefore, command.fileAfter};
+}
+
+SpreadsheetStart commandStart(const platform::DesktopCommand& command)
+{
+    if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command);
+    return {command.beforeFile.first(), command.beforeFile.mid(1), command.afterFile, command.fileBefore, command.fileAfter};
 }
 
 } // namespace
@@ -93,12 +100,11 @@ SpreadsheetStart spreadsheetStart()
                                                      ? platform::DesktopCommand{{variable}, {}}
                                                      : platform::execCommand(variable);
         if (command.beforeFile.isEmpty()) return {};
-        if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command.beforeFile, command.afterFile);
-        return {command.beforeFile.first(), command.beforeFile.mid(1), command.afterFile};
+        return commandStart(command);
     }
     const platform::DesktopCommand command =
         platform::desktopEntryCommand(platform::defaultDesktopEntry(QStringLiteral("text/csv")));
-    if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command.beforeFile, command.afterFile);
+    if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command);
     return {};
 }
 
@@ -108,7 +114,16 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF"))
         start.options.replaceInStrings(kLibreOfficeCsvImport, kLibreOfficeUtf8CsvImport);
-    if (!start.program.isEmpty() && launcher.start(start.program, start.options, {path}, start.afterFile)) return true;
+    if (start.program.isEmpty()) return launcher.openWithDesktop(path);
+    // A file inside its word ("--infile=FILE") goes with the program's own words, the file
+    // itself still never read as an option.
+    const bool inWord = !start.fileBefore.isEmpty() || !start.fileAfter.isEmpty();
+    const bool started =
+        inWord ? launcher.start(start.program,
+                                start.options + QStringList{start.fileBefore + platform::outsideArgument(path) + start.fileAfter},
+                                {}, start.afterFile)
+               : launcher.start(start.program, start.options, {path}, start.afterFile);
+    if (started) return true;
     return launcher.openWithDesktop(path);
 }
 

@@ -31,6 +31,8 @@ struct SpreadsheetStart {
     QString program;
     QStringList options;
     QStringList afterFile;
+    QString fileBefore; // the file's own word around it ("--infile=" of "--infile=%f")
+    QString fileAfter;
 };
 // TOVRIN_SPREADSHEET when set (a program, or a command with its arguments), else the desktop's
 // default application for CSV when it is LibreOffice (found through its desktop entry); otherwise

@@ -180,6 +180,7 @@ TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
         const char* exec; // as it stands in the file
         QStringList before;
         QStringList after;
+        const char* around = ""; // the file's word around it, "before|after"; "" when it has its own
     } cases[] = {
         {"\"/opt/my sheets/bin/sheets\" %F", {QStringLiteral("/opt/my sheets/bin/sheets")}, {}},
         {"calc --title=\"100%% sure\" --name=%c %u",
@@ -190,7 +191,10 @@ TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
         {"\"say \\\\\"hi\\\\\" \\\\\\\\ $\" %f", {QStringLiteral("say \"hi\" \\ $")}, {}},
         {"calc %i %U --end %U", {QStringLiteral("calc")}, {QStringLiteral("--end")}},
         {"calc --from=%k %d %D %n %N %v %m", {QStringLiteral("calc"), QStringLiteral("--from=/e/calc.desktop")}, {}},
-        {"calc --files=%f", {QStringLiteral("calc"), QStringLiteral("--files=")}, {}},
+        // A %f or %u inside a word: the file goes there.
+        {"calc --infile=%f --x", {QStringLiteral("calc")}, {QStringLiteral("--x")}, "--infile=|"},
+        {"calc -i%u.csv %F", {QStringLiteral("calc")}, {}, "-i|.csv"},
+        {"calc --files=%F", {QStringLiteral("calc"), QStringLiteral("--files=")}, {}},
         {"  calc\t\\t--x  ", {QStringLiteral("calc"), QStringLiteral("--x")}, {}},
         {"%U", {}, {}},
     };
@@ -200,7 +204,20 @@ TEST(Spreadsheet, DesktopEntryExecIsReadByTheDesktopEntryRules)
             platform::execCommand(QString::fromUtf8(c.exec), QStringLiteral("Calc"), QStringLiteral("/e/calc.desktop"));
         EXPECT_EQ(command.beforeFile, c.before);
         EXPECT_EQ(command.afterFile, c.after);
+        const QString around = command.fileBefore.isEmpty() && command.fileAfter.isEmpty()
+                                   ? QString()
+                                   : command.fileBefore + QLatin1Char('|') + command.fileAfter;
+        EXPECT_EQ(around, QString::fromUtf8(c.around));
     }
+    // Started, the file stands inside its word, never read as an option.
+    test::TempDir dir;
+    DesktopEnvironment env(dir.path());
+    qputenv(shared::kSpreadsheetVariable, "/opt/sheets --infile=%f --x");
+    platform::RecordingLauncher launcher;
+    EXPECT_TRUE(shared::openInSpreadsheet(launcher, QStringLiteral("-SC.csv")));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, QStringLiteral("/opt/sheets"));
+    EXPECT_EQ(launcher.launches[0].args, (QStringList{QStringLiteral("--infile=./-SC.csv"), QStringLiteral("--x")}));
 }
 
 // A text cell that a spreadsheet would take for a formula is written so that it shows as text;
