@@ -77,8 +77,25 @@ BookmarkState readBookmark(const QString& folder)
     return item->isEmpty() ? BookmarkState::Blank : BookmarkState::Set;
 }
 
+bool isLinkedFolder(const QString& folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return QFileInfo(path).isSymLink();
+}
+
+namespace {
+bool refusedAsLinked(const QString& folder, QString* error)
+{
+    if (!isLinkedFolder(folder)) return false;
+    if (error) *error = kLinkedFolderMarks;
+    return true;
+}
+} // namespace
+
 bool writeNeedMark(const QString& folder, bool notNeeded, QString* error)
 {
+    if (refusedAsLinked(folder, error)) return false;
     return platform::writeTextLines(markPath(folder, jobrunner::kMarkFileName),
                                     {notNeeded ? QStringLiteral("1") : QStringLiteral("0")}, error);
 }
@@ -91,11 +108,13 @@ QString bookmarkLine(const QDateTime& when)
 
 bool writeBookmark(const QString& folder, const QDateTime& when, QString* error)
 {
+    if (refusedAsLinked(folder, error)) return false;
     return platform::writeTextLines(markPath(folder, kBookmarkFileName), {bookmarkLine(when)}, error);
 }
 
 bool removeBookmark(const QString& folder, QString* error)
 {
+    if (refusedAsLinked(folder, error)) return false;
     const QString path = platform::findFileNoCase(folder, kBookmarkFileName);
     if (path.isEmpty()) return true;
     QFile f(path);

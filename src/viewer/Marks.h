@@ -23,12 +23,20 @@ bool isNotNeeded(const QString& folder);
 enum class BookmarkState { Set, Blank, Missing }; // Blank: the file is there but its first item is empty
 BookmarkState readBookmark(const QString& folder);
 
-// Writes "1" (not needed) or "0", CR LF, replacing the file atomically.
+// A document folder that is itself a symbolic link (another batch's document reached through
+// it): its marks are neither written nor deleted, as the deletion never takes such a folder, so
+// that the files of the folder it leads to stay byte for byte.
+bool isLinkedFolder(const QString& folder);
+inline const QString kLinkedFolderMarks =
+    QStringLiteral("この文書のフォルダは別のフォルダへのリンクのため，「要･不要」と「ｼﾞｬﾝﾌﾟ栞」を書き込みません。");
+
+// Writes "1" (not needed) or "0", CR LF, replacing the file atomically; refused (with
+// kLinkedFolderMarks) in a linked folder.
 bool writeNeedMark(const QString& folder, bool notNeeded, QString* error = nullptr);
 // "MM-dd-yyyy", blanks to column 14, "HH:mm:ss" from column 15.
 QString bookmarkLine(const QDateTime& when);
 bool writeBookmark(const QString& folder, const QDateTime& when, QString* error = nullptr);
-// True when no bookmark is left (also when there was none).
+// True when no bookmark is left (also when there was none); false in a linked folder.
 bool removeBookmark(const QString& folder, QString* error = nullptr);
 
 // Documents 1 to ItemCount of folder 1 marked not needed.

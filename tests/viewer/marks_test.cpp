@@ -58,6 +58,32 @@ TEST(ViewerMarks, MarkThatCannotBeWrittenIsReported)
     EXPECT_FALSE(removeBookmark(folder));
 }
 
+// A document folder that is a link to another batch's document: neither mark is written or
+// deleted through it, and the files it leads to stay byte for byte.
+TEST(ViewerMarks, NoMarksThroughALinkedDocumentFolder)
+{
+    TempDir dir;
+    const QString target = dir.mkdir(QStringLiteral("other/BB00000009"));
+    dir.write(QStringLiteral("other/BB00000009/check.txt"), "0\r\n");
+    dir.write(QStringLiteral("other/BB00000009/siori.txt"), "01-02-2026    09:00:00\r\n");
+    dir.mkdir(QStringLiteral("batch"));
+    const QString linked = dir.file(QStringLiteral("batch/AA00000001"));
+    ASSERT_TRUE(QFile::link(target, linked));
+    EXPECT_TRUE(isLinkedFolder(linked));
+    EXPECT_TRUE(isLinkedFolder(linked + QLatin1Char('/')));
+    EXPECT_FALSE(isLinkedFolder(target));
+    QString error;
+    EXPECT_FALSE(writeNeedMark(linked, true, &error));
+    EXPECT_EQ(error, kLinkedFolderMarks);
+    EXPECT_FALSE(writeBookmark(linked, QDateTime(QDate(2026, 1, 5), QTime(9, 0))));
+    EXPECT_FALSE(removeBookmark(linked));
+    EXPECT_EQ(test::readAll(target + QStringLiteral("/check.txt")), QByteArray("0\r\n"));
+    EXPECT_EQ(test::readAll(target + QStringLiteral("/siori.txt")), QByteArray("01-02-2026    09:00:00\r\n"));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // Read through the link, the marks are shown as they are.
+    EXPECT_EQ(readBookmark(linked), BookmarkState::Set);
+}
+
 TEST(ViewerMarks, BookmarkFileAndItsStates)
 {
     TempDir dir;

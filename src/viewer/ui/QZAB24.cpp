@@ -748,9 +748,20 @@ void QZAB24::needClicked(bool checked)
     // Never show a mark that is not on disk.
     m_check1->setChecked(!checked);
     applyNeedLook(!checked);
+    if (!sayMarkRefusal(error)) return;
     session().io.dialogs.inform(kNeedWriteFailed + QLatin1Char('\n') + session().state.CurItemFolder
                                     + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
                                 session().state.ProductTitle, platform::Icon::Exclamation);
+}
+
+// A linked document folder's refusal is said once for that folder; every other failure each time.
+bool QZAB24::sayMarkRefusal(const QString& error)
+{
+    if (error != kLinkedFolderMarks) return true;
+    const QString& folder = session().state.CurItemFolder;
+    if (m_linkedFoldersTold.contains(folder)) return false;
+    m_linkedFoldersTold.insert(folder);
+    return true;
 }
 
 void QZAB24::bookmarkClicked(bool checked)
@@ -760,6 +771,7 @@ void QZAB24::bookmarkClicked(bool checked)
     if (m_loop->setBookmark(checked, &error)) return;
     m_check2->setChecked(!checked);
     applyBookmarkLook(!checked);
+    if (!sayMarkRefusal(error)) return;
     session().io.dialogs.inform((checked ? kBookmarkWriteFailed : kBookmarkDeleteFailed) + QLatin1Char('\n')
                                     + session().state.CurItemFolder
                                     + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),

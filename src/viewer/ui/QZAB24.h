@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include "shared/ui/Form.h"
 #include "shared/ui/ScriptControl.h"
 #include "viewer/ViewerLoop.h"
@@ -94,6 +95,8 @@ private:
     void applyBookmarkLook(bool set);
     void needClicked(bool checked);
     void bookmarkClicked(bool checked);
+    // Whether a mark's failure is to be said: a linked folder's refusal once per folder.
+    bool sayMarkRefusal(const QString& error);
     void endClicked();
     void jumpClicked();
     void optionClicked(int option);
@@ -108,6 +111,7 @@ private:
     QScrollBar* m_hScroll1 = nullptr;
     QCheckBox* m_check1 = nullptr;
     QCheckBox* m_check2 = nullptr;
+    QSet<QString> m_linkedFoldersTold; // linked document folders whose marks were refused aloud
     QPushButton* m_help = nullptr;
     QPushButton* m_server = nullptr;
     QFrame* m_frame1 = nullptr;

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,6 +216,36 @@ TEST_F(QZAB24Test, NeedBoxShowsTheMarkAndRevertsWhenItCannotBeWritten)
     EXPECT_FALSE(check2->isChecked());
     child<QPushButton>(w, "Command2")->click();
     EXPECT_TRUE(check2->isChecked());
+}
+
+// A document folder that is a link to another batch's document: both boxes refuse, said once,
+// and the files of the folder it leads to stay byte for byte.
+TEST_F(QZAB24Test, MarksAreRefusedOnceThroughALinkedDocumentFolder)
+{
+    test::TempDir other;
+    const QString target = other.file(QStringLiteral("AA98000002"));
+    ASSERT_TRUE(QDir().rename(folders[1], target));
+    other.write(QStringLiteral("AA98000002/siori.txt"), "01-02-2026    09:00:00\r\n");
+    ASSERT_TRUE(QFile::link(target, folders[1]));
+    auto* w = open();
+    child<QPushButton>(w, "Command1")->click();
+    child<QPushButton>(w, "Command1")->click(); // the linked document
+    ASSERT_EQ(ts.state().CurItemFolder, folders[1]);
+    auto* check1 = child<QCheckBox>(w, "Check1");
+    auto* check2 = child<QCheckBox>(w, "Check2");
+    EXPECT_TRUE(check2->isChecked()); // read through the link as it is
+    const auto said = ts.dialogs.transcript.size();
+    check1->click();
+    EXPECT_FALSE(check1->isChecked());
+    ASSERT_EQ(ts.dialogs.transcript.size(), said + 1);
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.contains(viewer::kLinkedFolderMarks));
+    check2->click(); // clearing the bookmark would delete the target's siori.txt
+    EXPECT_TRUE(check2->isChecked());
+    check1->click();
+    EXPECT_EQ(ts.dialogs.transcript.size(), said + 1);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/check.txt")));
+    EXPECT_EQ(test::readAll(target + QStringLiteral("/siori.txt")), QByteArray("01-02-2026    09:00:00\r\n"));
+    ts.dialogs.unanswered.clear();
 }
 
 // A document folder from elsewhere whose mark and bookmark files are links out of the batch: the
