@@ -399,8 +399,8 @@ void BatchBlock::drawingBox()
     QString candidate;
     for (int k = jobrunner::FrontDrawingNumber(m_folder); k <= 8 && candidate.isEmpty(); ++k) {
         const QString path = platform::findFileNoCase(m_folder, jobrunner::DrawingFileName(k));
-        QFile f(path);
-        if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) candidate = path;
+        // Taken only when it is a regular file: a named pipe in its place is never waited on.
+        if (!path.isEmpty() && platform::isReadableFile(path)) candidate = path;
     }
 
     QImage picture;

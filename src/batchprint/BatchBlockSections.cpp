@@ -1,4 +1,5 @@
 #include "batchprint/BatchBlock.h"
+#include "jobrunner/DocumentFiles.h"
 #include "batchprint/TextRoutines.h"
 
 #include "jobrunner/FieldParagraph.h"
@@ -116,7 +117,7 @@ QStringList BatchBlock::sectionLines(const QString& fileName) const
 {
     const QString path = platform::findFileNoCase(m_folder, fileName);
     if (path.isEmpty()) return {};
-    return platform::readTextLines(path).value_or(QStringList());
+    return platform::readTextLines(path, jobrunner::DocumentFileBound(fileName)).value_or(QStringList());
 }
 
 void BatchBlock::setStyle(bool keyword)
@@ -665,7 +666,7 @@ BatchBlock::Stop BatchBlock::abstract()
 BatchBlock::Stop BatchBlock::means()
 {
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("means"));
-    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kSectionFileBound);
     if (!file) return Stop::None;
     if (jobrunner::HeadingWithoutText(*file)) { // a heading alone with no paragraph: no means
         if (m_layout != Layout::Two) normalFace();
@@ -755,7 +756,7 @@ BatchBlock::Stop BatchBlock::means()
 BatchBlock::Stop BatchBlock::kwic()
 {
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("Dej"));
-    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kDescriptionFileBound);
     if (!file) return Stop::None;
     const qsizetype w = std::max(0, m_s.state.KwicWidth);
     const qsizetype budget = kwicBudget();

@@ -1,4 +1,5 @@
 #include "batchprint/BatchPrintJob.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "batchprint/BatchBlock.h"
 #include "batchprint/PrinterBibliography.h"
@@ -198,6 +199,7 @@ void BatchPrintJob::run()
             missingBibliography(folder);
             return;
         }
+        m_unread += jobrunner::UnreadDocumentFiles(folder);
 
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) {
             --blockIndex;
@@ -329,6 +331,8 @@ void BatchPrintJob::endOfJob(bool printed)
     QString message = m_spec.endMessage;
     if (printed && io.printer.inDocument() && !io.printer.endDoc())
         message = kPrintFailed + io.printer.errorText();
+    // The files passed over as missing are named with the end.
+    if (!m_unread.isEmpty()) message += QStringLiteral("\n\n") + jobrunner::UnreadFilesText(m_unread);
     if (m_spec.layout == Layout::Two) {
         m_view.writeLine();
         m_view.writeLine();

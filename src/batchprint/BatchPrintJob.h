@@ -75,6 +75,7 @@ private:
     int m_lastLine = 0;                  // text lines of the last block (three a page's footer)
     std::optional<double> m_drawingBottom; // lower edge of the last drawing (three a page's footer)
     double m_headBelow = 0;              // how much lower the page's first block starts under a long head
+    QStringList m_unread;                // document files not read (no regular file, too large)
 };
 
 } // namespace tovrin::batchprint

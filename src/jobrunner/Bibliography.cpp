@@ -1,4 +1,5 @@
 #include "jobrunner/Bibliography.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
@@ -228,9 +229,9 @@ bool HasBibliography(const QString& documentFolder, const BijStore* kept)
 
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
 {
-    if (auto bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile))) return bytes;
+    if (auto bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile), kBijFileBound)) return bytes;
     const QString path = platform::findFileNoCase(documentFolder, kBijFile);
-    return path.isEmpty() ? std::nullopt : platform::readFileBytes(path);
+    return path.isEmpty() ? std::nullopt : platform::readFileBytes(path, kBijFileBound);
 }
 
 std::optional<QStringList> ReadBijLines(const QString& documentFolder)

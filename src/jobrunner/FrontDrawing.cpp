@@ -1,4 +1,5 @@
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "platform/DrawingConverter.h"
 #include "platform/FileRead.h"
@@ -31,7 +32,7 @@ bool ConvertFrontDrawing(Session& session, const QString& drawingFile)
     RemoveDrawingWorkFiles(folder);
     const QString work = platform::joinPath(folder, kDrawingWorkFile);
     const QString bitmap = platform::joinPath(folder, kDrawingBitmap);
-    if (!QFile::exists(drawingFile) || !QFile::copy(drawingFile, work)) return false;
+    if (!CopyDrawingToWork(drawingFile, work)) return false;
     if (!session.io.drawingConverter) return false;
     return session.io.drawingConverter->convert(work, bitmap) && QFile::exists(bitmap);
 }

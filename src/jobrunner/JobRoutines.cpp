@@ -1,4 +1,5 @@
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
@@ -35,7 +36,7 @@ const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
 QString firstItem(const QString& documentFolder)
 {
     if (documentFolder.isEmpty()) return {};
-    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName);
+    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName, kMarkFileBound);
     if (!text || text->isEmpty()) return {};
     qsizetype end = 0;
     while (end < text->size() && text->at(end) != QLatin1Char('\r') && text->at(end) != QLatin1Char('\n')) ++end;

@@ -1,4 +1,5 @@
 #include "jobrunner/SectionExtractor.h"
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/OutputRoute.h"
 
 #include "jobrunner/FieldParagraph.h"
@@ -474,7 +475,7 @@ QString sectionFileName(SectionFile file)
 SectionLoader folderSectionLoader(const QString& folder)
 {
     return [folder](SectionFile f) -> std::optional<QStringList> {
-        auto text = platform::readTextFileNoCase(folder, sectionFileName(f));
+        auto text = platform::readTextFileNoCase(folder, sectionFileName(f), DocumentFileBound(sectionFileName(f)));
         if (!text) return std::nullopt;
         return platform::cp932::splitLines(*text);
     };

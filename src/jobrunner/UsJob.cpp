@@ -1,4 +1,5 @@
 #include "jobrunner/UsJob.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"

@@ -63,11 +63,11 @@ QString findFileNoCase(const QString& folder, const QString& name)
     return listedNoCase(folder, name);
 }
 
-std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name)
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound)
 {
-    if (auto text = readTextFile(joinPath(folder, name))) return text;
+    if (auto text = readTextFile(joinPath(folder, name), bound)) return text;
     const QString file = listedNoCase(folder, name);
-    return file.isEmpty() ? std::nullopt : readTextFile(file);
+    return file.isEmpty() ? std::nullopt : readTextFile(file, bound);
 }
 
 QString pathReadBack(const QString& path)
@@ -104,21 +104,62 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-std::optional<QByteArray> readFileBytes(const QString& path)
+namespace {
+// A regular file opened for reading without blocking (a named pipe under the name would block a
+// plain open until a writer came); -1 when there is none. The kind is looked at before the open,
+// so no device is ever opened, and again on what was opened.
+int openRegular(const QString& path, struct stat* st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), st) != 0 || !S_ISREG(st->st_mode)) return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+ReadRefusal readRefusal(const QString& path, qint64 bound)
+{
+    struct stat st {};
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return ReadRefusal::None;
+    if (!S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
+    return qint64(st.st_size) > bound ? ReadRefusal::TooLarge : ReadRefusal::None;
+}
+
+bool isReadableFile(const QString& path)
+{
+    struct stat st {};
+    const int fd = path.isEmpty() ? -1 : openRegular(path, &st);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound)
 {
     // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
     // which are much lighter than QFile's for the many small files of a batch.
     if (path.startsWith(QLatin1Char(':'))) {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        if (!f.open(QIODevice::ReadOnly) || f.size() > bound) return std::nullopt;
         QByteArray data = f.readAll();
         if (f.error() != QFileDevice::NoError) return std::nullopt;
         return data;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    const int fd = openRegular(path, &st);
     if (fd < 0) return std::nullopt;
-    // Read to the end without asking the size first (a folder fails here, as with QFile); a
-    // small file takes one read and one allocation of its own size.
+    if (qint64(st.st_size) > bound) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read to the end, no further than the bound (a file may grow while it is read); a small
+    // file takes one read and one allocation of its own size.
     QByteArray data;
     char chunk[16384];
     for (;;) {
@@ -129,12 +170,15 @@ std::optional<QByteArray> readFileBytes(const QString& path)
             return std::nullopt;
         }
         if (n == 0) break;
+        if (data.size() + qint64(n) > bound) {
+            ::close(fd);
+            return std::nullopt;
+        }
         if (data.isEmpty()) {
             data = QByteArray(chunk, qsizetype(n));
             // A file larger than one chunk gets its whole size at once: growing step by step
             // would touch fresh memory several times its size.
-            struct stat st {};
-            if (n == ssize_t(sizeof chunk) && ::fstat(fd, &st) == 0 && st.st_size > n) data.reserve(qsizetype(st.st_size) + 1);
+            if (n == ssize_t(sizeof chunk) && st.st_size > n) data.reserve(qsizetype(st.st_size) + 1);
         } else {
             data.append(chunk, qsizetype(n));
         }
@@ -173,9 +217,9 @@ bool pathExists(const QString& path)
     return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
-std::optional<QString> readTextFile(const QString& path)
+std::optional<QString> readTextFile(const QString& path, qint64 bound)
 {
-    auto bytes = readFileBytes(path);
+    auto bytes = readFileBytes(path, bound);
     if (!bytes) return std::nullopt;
     return cp932::decode(*bytes);
 }
@@ -202,9 +246,9 @@ QStringList splitCp932Lines(const QByteArray& bytes)
 
 } // namespace
 
-std::optional<QStringList> readTextLines(const QString& path)
+std::optional<QStringList> readTextLines(const QString& path, qint64 bound)
 {
-    const auto bytes = readFileBytes(path);
+    const auto bytes = readFileBytes(path, bound);
     if (!bytes) return std::nullopt;
     return splitCp932Lines(*bytes);
 }
@@ -239,7 +283,13 @@ bool TextLineReader::open(const QString& path)
     m_nextLf = -1;
     m_afterCr = m_eof = m_failed = false;
     m_charset = PageCharset::Cp932;
-    return m_file->open(QIODevice::ReadOnly);
+    if (path.startsWith(QLatin1Char(':'))) return m_file->open(QIODevice::ReadOnly);
+    struct stat st {};
+    const int fd = openRegular(path, &st);
+    if (fd < 0) return false;
+    if (m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
 }
 
 bool TextLineReader::openPage(const QString& path)

@@ -14,13 +14,18 @@ class QFile;
 
 namespace tovrin::platform {
 
+// Every reader takes only a regular file (a link to one included), opened without blocking, so
+// that a named pipe, a device ("/dev/zero"), a socket or a folder under a file's name is never
+// waited on or read without end; and at most `bound` bytes of it: a larger file is not read.
+inline constexpr qint64 kDefaultReadBound = qint64(512) << 20;
+
 // Path of the file named `name` in `folder`, matched without regard to case; the exact
 // spelling wins when several match, else the first in byte order. Empty when there is none.
 QString findFileNoCase(const QString& folder, const QString& name);
 // The whole CP932 file named `name` in `folder`, decoded: the exact spelling is read first
 // (no look at the folder when it is there), else the one findFileNoCase finds. nullopt when
 // there is none or it cannot be read.
-std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name);
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound = kDefaultReadBound);
 
 // A path read back from a CP932 file: the path when it is there, else the path whose folders and
 // file have names that encode to the same CP932 bytes as the path's (a folder named with the
@@ -30,16 +35,25 @@ QString pathReadBack(const QString& path);
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
 
-std::optional<QByteArray> readFileBytes(const QString& path);
+// Why a reader would not take the file at `path`: None when it is a regular file within `bound`
+// or is not there at all.
+enum class ReadRefusal { None, NotRegular, TooLarge };
+ReadRefusal readRefusal(const QString& path, qint64 bound);
+// Whether `path` is a regular file (a link to one included) that can be read.
+bool isReadableFile(const QString& path);
+
+// The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
+// than `bound`.
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound);
 // Whether a file or folder is there (as QFileInfo::exists, with one system call).
 bool pathExists(const QString& path);
 // Whether two paths name one file: the same device and inode when both exist, else the same
 // path once ".", "..", links of the existing folders and repeated "/" are resolved.
 bool sameFile(const QString& a, const QString& b);
 // Whole file decoded from CP932; nullopt when it cannot be read.
-std::optional<QString> readTextFile(const QString& path);
+std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefaultReadBound);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
-std::optional<QStringList> readTextLines(const QString& path);
+std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound);
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
 // dropped; without one, as CP932 (readTextLines). nullopt when it cannot be read.
@@ -48,7 +62,7 @@ std::optional<QStringList> readTableLines(const QString& path);
 QStringList tableLines(const QByteArray& bytes);
 
 // The lines of a CP932 file one at a time (CR LF, LF or CR ends a line), read in blocks so that
-// a large file is never held whole.
+// a large file is never held whole; only a regular file is opened.
 class TextLineReader {
 public:
     TextLineReader();

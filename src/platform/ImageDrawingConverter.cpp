@@ -1,4 +1,5 @@
 #include "ImageDrawingConverter.h"
+#include "FileRead.h"
 
 #include "FileReplace.h"
 
@@ -11,10 +12,16 @@
 
 namespace tovrin::platform {
 
-bool ImageDrawingConverter::convert(const QString& source, const QString& target)
+namespace {
+constexpr qint64 kDrawingReadBound = qint64(32) << 20; // the largest drawing file converted
+}
+
+bool ImageDrawingConverter::convert(const QString& sourcePath, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    auto source = readFileBytes(sourcePath, kDrawingReadBound);
+    if (!source) return false;
+    QBuffer in(&*source);
+    in.open(QIODevice::ReadOnly);
     QImageReader reader(&in);
     reader.setAutoDetectImageFormat(true);
     reader.setDecideFormatFromContent(true);

@@ -1,4 +1,5 @@
 #include "statistics/ClaimsPagesStats.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
@@ -145,7 +146,7 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
 
 std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim)
 {
-    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("CLJ"));
+    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("CLJ"), jobrunner::kSectionFileBound);
     if (!text) return std::nullopt;
     ClaimCounts counts;
     QString claim;

@@ -1,4 +1,5 @@
 #include "viewer/ClaimsText.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "platform/FileRead.h"
 #include "jobrunner/Bibliography.h"
@@ -118,7 +119,7 @@ QString readClaims(const QString& folder, const QString& bullet)
 {
     const QString path = platform::findFileNoCase(folder, QStringLiteral("CLJ"));
     if (path.isEmpty()) return {};
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTextLines(path, jobrunner::kSectionFileBound);
     if (!lines) return {};
     return composeClaims(*lines, bullet) + kCrLf;
 }

@@ -1,4 +1,5 @@
 #include "viewer/DescriptionText.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
@@ -326,7 +327,7 @@ SectionFiles readSectionFiles(const QString& folder)
     auto read = [&](const char* name) -> std::optional<QStringList> {
         const QString path = platform::findFileNoCase(folder, QString::fromLatin1(name));
         if (path.isEmpty()) return std::nullopt;
-        return platform::readTextLines(path);
+        return platform::readTextLines(path, jobrunner::DocumentFileBound(QString::fromLatin1(name)));
     };
     return {read("field"), read("abj"), read("dej"), read("means")};
 }

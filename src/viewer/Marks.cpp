@@ -1,4 +1,5 @@
 #include "viewer/Marks.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "platform/FileRead.h"
@@ -54,7 +55,7 @@ bool trashDocumentFolder(const QString& folder, const QString& batch)
 
 std::optional<QString> firstItem(const QString& path)
 {
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTextLines(path, jobrunner::kMarkFileBound);
     if (!lines) return std::nullopt;
     if (lines->isEmpty()) return QString();
     const QString line = lines->first().trimmed();

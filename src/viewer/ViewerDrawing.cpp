@@ -1,4 +1,5 @@
 #include "viewer/ViewerDrawing.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/FrontDrawing.h"
 #include "platform/DrawingConverter.h"
@@ -20,11 +21,7 @@ QString drawingFile(const QString& folder, int number)
     return platform::joinPath(folder, QStringLiteral("0000") + QStringLiteral("%1").arg(number % 100, 2, 10, QLatin1Char('0')));
 }
 
-bool readable(const QString& path)
-{
-    QFile f(path);
-    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
-}
+bool readable(const QString& path) { return platform::isReadableFile(path); }
 
 } // namespace
 
@@ -53,7 +50,7 @@ QString prepareDrawing(Session& session, const QString& folder, const DrawingFil
     bool copied = false;
     for (int n = first; n <= first + 6 && n <= 99 && !copied; ++n) {
         const QString source = drawingFile(folder, n);
-        copied = QFileInfo(source).isFile() && QFile::copy(source, work);
+        copied = jobrunner::CopyDrawingToWork(source, work);
     }
     // A drawing that cannot be converted leaves no bitmap: the display then shows none.
     if (copied && session.io.drawingConverter) session.io.drawingConverter->convert(work, bitmap);

@@ -1,4 +1,5 @@
 #include "viewer/ViewerLoop.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/JobRoutines.h"
@@ -365,10 +366,12 @@ void ViewerLoop::runPrint()
     DocumentPrinter printer(m_session, m_print,
                             {[this](const QString& t) { m_display.showPrintProgress(t); },
                              [this] { m_display.hidePrintProgress(); }});
+    QStringList unread; // named once the run is over
     while (s.PrintActive == 1) {
         step(true);
         if (m_phase == Phase::Ended) return;
         if (s.PrintActive != 1) break;
+        unread += m_read.unreadFiles;
         m_keepFigure = false; // used by the first document only
         if (!printer.printDocument(m_read, s.CurItemIndex)) {
             const QString error = m_session.io.printer.errorText();
@@ -380,6 +383,19 @@ void ViewerLoop::runPrint()
     }
     m_keepFigure = false;
     m_print.command = 0;
+    nameUnreadFiles(unread);
+}
+
+void ViewerLoop::nameUnreadFiles(const QStringList& files)
+{
+    QStringList fresh;
+    for (const QString& f : files)
+        if (!m_unreadNamed.contains(f)) {
+            m_unreadNamed.insert(f);
+            fresh << f;
+        }
+    if (fresh.isEmpty()) return;
+    m_session.io.dialogs.inform(jobrunner::UnreadFilesText(fresh), m_session.state.ProductTitle, platform::Icon::Exclamation);
 }
 
 void ViewerLoop::handOff()
@@ -511,6 +527,7 @@ void ViewerLoop::step(bool fromTop)
     }
     m_read = ViewerDocument{};
     m_read.folder = m_records(s.CurItemIndex);
+    m_read.unreadFiles = jobrunner::UnreadDocumentFiles(m_read.folder);
     if (!s.CurItemFolder.isEmpty()) m_display.showMarks(isNotNeeded(s.CurItemFolder), readBookmark(s.CurItemFolder));
 
     HeadingContext context;
@@ -573,6 +590,7 @@ void ViewerLoop::showRead()
     draw();
     s.CurItemFolder = m_read.folder;
     m_shownKeyNumber = m_read.heading.KeyNumber;
+    nameUnreadFiles(m_read.unreadFiles);
     step(false); // read ahead
 }
 

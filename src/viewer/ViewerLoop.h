@@ -5,6 +5,7 @@
 #include "viewer/ViewerDrawing.h"
 #include "viewer/ViewerPrint.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -39,6 +40,7 @@ struct ViewerDocument {
     DrawingFiles drawings;
     int figureIndex = 0;              // the drawing converted for it
     QString picturePath;              // tokkyo.bmp
+    QStringList unreadFiles;          // its files not read (no regular file, too large), named
 };
 
 // What the loop needs of its window.
@@ -136,6 +138,8 @@ private:
     void endNormal();
     void endAfterMissingBibliography();
     void deleteWorkFiles();
+    // Names the files not read that were not named yet this run, in one message.
+    void nameUnreadFiles(const QStringList& files);
     void finish();
 
     Session& m_session;
@@ -152,6 +156,7 @@ private:
     QString m_shownKeyNumber;
     QString m_formatText;
     ViewerDocument m_read; // the document read last
+    QSet<QString> m_unreadNamed;
     struct SortFile;
     std::unique_ptr<SortFile> m_sortFile;
 };

@@ -1,4 +1,5 @@
 #include "viewer/ViewerPrint.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -519,7 +520,7 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
     m_st.drawingNames.clear();
     if (s.UseStructFile != 0 && d.drawings.count != 1) {
         const QString path = platform::findFileNoCase(d.folder, QStringLiteral("Struct"));
-        const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path);
+        const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kSectionFileBound);
         if (lines) m_st.drawingNames = structDrawingNames(*lines);
         // Without a drawing list (no structure file in the batch, or one without a drawings
         // section) the document's drawings are printed in their numbered order.

@@ -1,0 +1,81 @@
+#include "jobrunner/DocumentFiles.h"
+
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
+
+#include <QDir>
+
+namespace tovrin::jobrunner {
+
+namespace {
+bool isDrawingName(const QString& name)
+{
+    if (name.size() != 6) return false;
+    for (const QChar c : name)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+struct Kind {
+    const char* name;
+    qint64 bound;
+};
+constexpr Kind kKinds[] = {
+    {"check.txt", kMarkFileBound},     {"siori.txt", kMarkFileBound},       {"bij", kBijFileBound},
+    {"usbij", kBijFileBound},          {"abj", kSectionFileBound},          {"CLJ", kSectionFileBound},
+    {"field", kSectionFileBound},      {"means", kSectionFileBound},        {"usabj", kSectionFileBound},
+    {"usclj", kSectionFileBound},      {"Struct", kSectionFileBound},       {"dej", kDescriptionFileBound},
+};
+
+// The bound of a document file's name; 0 for a name no document file has.
+qint64 boundOf(const QString& name)
+{
+    if (isDrawingName(name)) return kDrawingFileBound;
+    for (const Kind& k : kKinds)
+        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) return k.bound;
+    return 0;
+}
+} // namespace
+
+qint64 DocumentFileBound(const QString& name)
+{
+    const qint64 bound = boundOf(name);
+    return bound > 0 ? bound : platform::kDefaultReadBound;
+}
+
+QStringList UnreadDocumentFiles(const QString& folder)
+{
+    QStringList unread;
+    if (folder.isEmpty()) return unread;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        const qint64 bound = boundOf(name);
+        if (bound == 0) continue;
+        const QString path = platform::joinPath(folder, name);
+        switch (platform::readRefusal(path, bound)) {
+        case platform::ReadRefusal::None: break;
+        case platform::ReadRefusal::NotRegular: unread << path + QStringLiteral("（通常のファイルではありません）"); break;
+        case platform::ReadRefusal::TooLarge: unread << path + QStringLiteral("（大きすぎます）"); break;
+        }
+    }
+    return unread;
+}
+
+QString UnreadFilesText(const QStringList& files)
+{
+    if (files.isEmpty()) return {};
+    constexpr qsizetype kNamesShown = 20;
+    QString text = QStringLiteral("次のファイルは読めないため，無いものとして処理しました（") + QString::number(files.size())
+                   + QStringLiteral("件）：");
+    for (qsizetype i = 0; i < files.size() && i < kNamesShown; ++i) text += QLatin1Char('\n') + files[i];
+    if (files.size() > kNamesShown) text += QStringLiteral("\nほか") + QString::number(files.size() - kNamesShown) + QStringLiteral("件");
+    return text;
+}
+
+bool CopyDrawingToWork(const QString& drawing, const QString& work)
+{
+    const auto bytes = platform::readFileBytes(drawing, kDrawingFileBound);
+    return bytes && platform::atomicWrite(work, *bytes);
+}
+
+} // namespace tovrin::jobrunner

@@ -1,0 +1,32 @@
+#pragma once
+// The files of a document folder and how much of each a reader takes: a mark file is a line, a
+// bibliographic file a few hundred KB, a section text a few MB, a drawing a few tens of MB. A
+// file that is no regular file (a named pipe, a link to a device) or is larger than its bound is
+// read as missing, and named (UnreadDocumentFiles) by the jobs that show or print the document.
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::jobrunner {
+
+inline constexpr qint64 kMarkFileBound = 4096;
+inline constexpr qint64 kBijFileBound = qint64(512) << 10;
+inline constexpr qint64 kSectionFileBound = qint64(4) << 20;
+inline constexpr qint64 kDescriptionFileBound = qint64(16) << 20;
+inline constexpr qint64 kDrawingFileBound = qint64(32) << 20;
+
+// The bound of the document file named `name` (in any case); the platform's default for a name
+// no document file has.
+qint64 DocumentFileBound(const QString& name);
+
+// The document files of `folder` a reader would not take, each as its path with why
+// ("…/check.txt（通常のファイルではありません）"), in name order.
+QStringList UnreadDocumentFiles(const QString& folder);
+
+// The message lines that name files not read, after `head`; empty for none.
+QString UnreadFilesText(const QStringList& files);
+
+// Copies a drawing file of a document folder to `work` (a work file of the program folder),
+// within the drawing bound; false when it is missing, no regular file, too large or the copy fails.
+bool CopyDrawingToWork(const QString& drawing, const QString& work);
+
+} // namespace tovrin::jobrunner
