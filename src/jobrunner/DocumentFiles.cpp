@@ -47,7 +47,7 @@ QStringList UnreadDocumentFiles(const QString& folder)
 {
     QStringList unread;
     if (folder.isEmpty()) return unread;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); // sub-folders are no files of the document
     for (const QString& name : names) {
         const qint64 bound = boundOf(name);
         if (bound == 0) continue;

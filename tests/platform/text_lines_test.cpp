@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 #include <QStringEncoder>
@@ -87,4 +88,41 @@ TEST(TableLines, ReadByTheByteOrderMark)
     test::TempDir dir;
     EXPECT_EQ(platform::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8())), lines);
     EXPECT_FALSE(platform::readTableLines(dir.file(QStringLiteral("none.csv"))));
+}
+
+// Only a regular file is read, and no more than its bound: a named pipe is never waited on, a
+// link to an endless device never read, a file past the bound not taken; each is said why.
+TEST(FileRead, OnlyRegularFilesWithinTheirBound)
+{
+    test::TempDir dir;
+    const QString plain = dir.write(QStringLiteral("plain"), "1\r\n");
+    const QString pipe = dir.file(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makePipe(pipe));
+    const QString zero = dir.file(QStringLiteral("zero"));
+    ASSERT_TRUE(test::linkToDevZero(zero));
+    const QString large = dir.write(QStringLiteral("large"), QByteArray(5000, 'x'));
+    const QString missing = dir.file(QStringLiteral("missing"));
+    const QString folder = dir.mkdir(QStringLiteral("folder"));
+    const struct {
+        QString path;
+        bool read;
+        platform::ReadRefusal refusal;
+    } cases[] = {
+        {plain, true, platform::ReadRefusal::None},
+        {pipe, false, platform::ReadRefusal::NotRegular},
+        {zero, false, platform::ReadRefusal::NotRegular},
+        {large, false, platform::ReadRefusal::TooLarge},
+        {missing, false, platform::ReadRefusal::None},
+        {folder, false, platform::ReadRefusal::NotRegular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(platform::readFileBytes(c.path, 4096).has_value(), c.read);
+        EXPECT_EQ(platform::readTextLines(c.path, 4096).has_value(), c.read);
+        EXPECT_EQ(platform::readRefusal(c.path, 4096), c.refusal);
+        platform::TextLineReader lines;
+        EXPECT_EQ(lines.open(c.path), c.path == plain || c.path == large);
+        EXPECT_EQ(platform::isReadableFile(c.path), c.path == plain || c.path == large);
+    }
+    EXPECT_EQ(platform::readFileBytes(large, 5000)->size(), 5000);
 }

@@ -2,9 +2,11 @@
 #include "support/Text.h"
 
 #include "ScriptRunner.h"
+#include "support/HostileFiles.h"
 #include "platform/Cp932.h"
 #include "viewer/Marks.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <QFile>
@@ -82,6 +84,27 @@ struct BatchSession {
 };
 
 } // namespace
+
+// A document file linked to /dev/zero, a mark file and a drawing that are named pipes: the batch
+// printer reads neither, prints every document and names each of them with its end.
+TEST(BatchDrive, FilesThatAreNotFilesArePassedOverAndNamed)
+{
+    BatchSession b("12");
+    const QString doc2 = b.dir.file(S("data/batch/AA98000002")), doc3 = b.dir.file(S("data/batch/AA98000003"));
+    ASSERT_TRUE(test::linkToDevZero(doc2 + S("/abj")));
+    ASSERT_TRUE(test::makePipe(doc2 + S("/check.txt")));
+    ASSERT_TRUE(test::makePipe(doc3 + S("/000002")));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")})) << b.error.toStdString();
+    EXPECT_LT(clock.elapsed(), 300000); // a fail-safe against a run that never ends
+    const QString end = b.prompts().value(1);
+    EXPECT_TRUE(end.startsWith(S(" 終了 (QZAB21-1) "))) << end.toStdString();
+    for (const QString& f : {doc2 + S("/abj"), doc2 + S("/check.txt"), doc3 + S("/000002")})
+        EXPECT_TRUE(end.contains(f + S("（通常のファイルではありません）"))) << end.toStdString();
+    const QString text = pdfText(b.options.pdfPath);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(text.contains(S("紙送り装置その%1").arg(i))) << i;
+}
 
 // Batch data with an output-mode code of a batch print window goes from the job runner's sort
 // pass to that window, which prints the whole job, shows its end message and ends the program;

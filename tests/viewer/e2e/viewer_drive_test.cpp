@@ -2,9 +2,11 @@
 #include "support/Text.h"
 #include "shared/SettingsFile.h"
 #include "support/DocFolderBuilder.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 #include "support/TrashHome.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QJsonDocument>
@@ -95,6 +97,33 @@ struct ViewerRun {
 };
 
 } // namespace
+
+// A document file linked to /dev/zero and a mark file that is a named pipe: the viewer pages
+// through every document, names both files once when their document is shown, and ends.
+TEST(ViewerDrive, FilesThatAreNotFilesArePassedOverAndNamed)
+{
+    ViewerRun v;
+    ASSERT_TRUE(test::linkToDevZero(v.folders[1] + QStringLiteral("/CLJ")));
+    ASSERT_TRUE(test::makePipe(v.folders[1] + QStringLiteral("/check.txt")));
+    QElapsedTimer clock;
+    clock.start();
+    const auto log = v.run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"),
+                            QStringLiteral("answer OK"), QStringLiteral("click QZAB24.Command1"),
+                            QStringLiteral("dump QZAB24.Text1"), QStringLiteral("click QZAB24.Command1"),
+                            QStringLiteral("click QZAB24.Command2"), QStringLiteral("answer Yes"),
+                            QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
+                           QStringLiteral("hostile"));
+    EXPECT_LT(clock.elapsed(), 300000); // a fail-safe against a run that never ends
+    QStringList prompts;
+    for (const auto& e : log)
+        if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
+    ASSERT_GE(prompts.size(), 2);
+    EXPECT_EQ(prompts.filter(QStringLiteral("CLJ")).size(), 1); // named once, though shown twice
+    EXPECT_TRUE(prompts[0].contains(v.folders[1] + QStringLiteral("/CLJ（通常のファイルではありません）"))) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].contains(v.folders[1] + QStringLiteral("/check.txt（通常のファイルではありません）")));
+    // The document shows as one without claims: its heading is there.
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().contains(s(u"架空の巻取り装置")));
+}
 
 // The job runner sorts and hands over to the viewer; the user pages, marks two documents,
 // bookmarks one, jumps to it and deletes the marked documents, which go to the desktop trash.
