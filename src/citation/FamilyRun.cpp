@@ -113,8 +113,7 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     c.ledger = std::move(*ledger);
     // A named last month's file that cannot be read would give every patent a first report.
     if (!f.previousDataFile.isEmpty()) {
-        QFile previous(f.previousDataFile);
-        if (QFileInfo(f.previousDataFile).isDir() || !previous.open(QIODevice::ReadOnly))
+        if (!platform::isReadableFile(f.previousDataFile))
             return stop(kPreviousUnreadable + kCrLf + f.previousDataFile);
     }
     const QString& input = session.state.InputFileName;

@@ -24,8 +24,7 @@ QString restAfter(const QString& item, const QString& key)
 
 bool canRead(const QString& path)
 {
-    QFile f(path);
-    return !path.isEmpty() && f.open(QIODevice::ReadOnly);
+    return platform::isReadableFile(path);
 }
 } // namespace
 

@@ -46,18 +46,9 @@ qint64 DocumentFileBound(const QString& name)
 QStringList UnreadDocumentFiles(const QString& folder)
 {
     QStringList unread;
-    if (folder.isEmpty()) return unread;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); // sub-folders are no files of the document
-    for (const QString& name : names) {
-        const qint64 bound = boundOf(name);
-        if (bound == 0) continue;
-        const QString path = platform::joinPath(folder, name);
-        switch (platform::readRefusal(path, bound)) {
-        case platform::ReadRefusal::None: break;
-        case platform::ReadRefusal::NotRegular: unread << path + QStringLiteral("（通常のファイルではありません）"); break;
-        case platform::ReadRefusal::TooLarge: unread << path + QStringLiteral("（大きすぎます）"); break;
-        }
-    }
+    for (const auto& f : platform::refusedFiles(folder, boundOf))
+        unread << f.path + (f.why == platform::ReadRefusal::TooLarge ? QStringLiteral("（大きすぎます）")
+                                                                      : QStringLiteral("（通常のファイルではありません）"));
     return unread;
 }
 

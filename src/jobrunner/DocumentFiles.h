@@ -1,6 +1,7 @@
 #pragma once
-// The files of a document folder and how much of each a reader takes: a mark file is a line, a
-// bibliographic file a few hundred KB, a section text a few MB, a drawing a few tens of MB. A
+// The files of a document folder and how much of each a reader takes: a mark file is a line; a
+// bibliographic file is a few hundred KB, but one whose line ends were lost is still read up to
+// 16 MB; a section text a few MB, a drawing a few tens of MB. A
 // file that is no regular file (a named pipe, a link to a device) or is larger than its bound is
 // read as missing, and named (UnreadDocumentFiles) by the jobs that show or print the document.
 #include <QString>
@@ -9,7 +10,7 @@
 namespace tovrin::jobrunner {
 
 inline constexpr qint64 kMarkFileBound = 4096;
-inline constexpr qint64 kBijFileBound = qint64(512) << 10;
+inline constexpr qint64 kBijFileBound = qint64(16) << 20;
 inline constexpr qint64 kSectionFileBound = qint64(4) << 20;
 inline constexpr qint64 kDescriptionFileBound = qint64(16) << 20;
 inline constexpr qint64 kDrawingFileBound = qint64(32) << 20;

@@ -1,4 +1,5 @@
 #include "jobrunner/RunnerJob.h"
+#include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
@@ -203,6 +204,7 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
             stopForMissingBibliography(folder);
             return;
         }
+        m_unread += UnreadDocumentFiles(folder);
         if (!marks.takes(s.PrintSelection, folder)) {
             ++skipped;
         } else {
@@ -264,7 +266,9 @@ void RunnerJob::endPath()
 void RunnerJob::endJob(const QString& endCode)
 {
     m_endCode = endCode;
-    endWithMessage(kRunnerEndPrefix + endCode);
+    // The document files passed over as missing are named with the end.
+    const QString unread = UnreadFilesText(m_unread);
+    endWithMessage(kRunnerEndPrefix + endCode + (unread.isEmpty() ? QString() : QStringLiteral("\n\n") + unread));
 }
 
 void RunnerJob::endWithMessage(const QString& message, bool keepSortFile)

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<RunnerOutput> m_output;
     // What the sort pass read for the document loop: bij files and not-needed marks.
     BijStore m_keptBij;
+    QStringList m_unread; // document files passed over as missing (no regular file, too large)
     std::optional<NotNeededMarks> m_marks;
 };
 

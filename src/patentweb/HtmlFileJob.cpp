@@ -33,7 +33,8 @@ namespace {
 bool countRecordMarks(const QString& path, int& count)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Only a regular file: a named pipe under the page's name is never waited on.
+    if (!platform::isReadableFile(path) || !f.open(QIODevice::ReadOnly)) return false;
     if (f.size() == 0) return true;
     const uchar* page = f.map(0, f.size());
     if (page) {

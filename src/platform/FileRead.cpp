@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
@@ -129,6 +130,37 @@ ReadRefusal readRefusal(const QString& path, qint64 bound)
         return ReadRefusal::None;
     if (!S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
     return qint64(st.st_size) > bound ? ReadRefusal::TooLarge : ReadRefusal::None;
+}
+
+std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function<qint64(const QString&)>& bound)
+{
+    std::vector<RefusedFile> out;
+    DIR* dir = folder.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return out;
+    const int fd = ::dirfd(dir);
+    // One look at the folder; only the names that have a bound are looked at further.
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type == DT_DIR) continue;
+        const QString name = QFile::decodeName(e->d_name);
+        const qint64 b = bound(name);
+        if (b <= 0) continue;
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, 0) != 0) {
+            struct stat link {};
+            // A link that leads nowhere is a missing file.
+            if (::fstatat(fd, e->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(link.st_mode))
+                out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) continue;
+        if (!S_ISREG(st.st_mode)) out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
+        else if (qint64(st.st_size) > b) out.push_back({joinPath(folder, name), ReadRefusal::TooLarge});
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), [](const RefusedFile& a, const RefusedFile& b) {
+        return QFile::encodeName(a.path) < QFile::encodeName(b.path);
+    });
+    return out;
 }
 
 bool isReadableFile(const QString& path)

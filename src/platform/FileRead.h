@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFile;
 
@@ -39,6 +40,14 @@ QString joinPath(const QString& folder, const QString& name);
 // or is not there at all.
 enum class ReadRefusal { None, NotRegular, TooLarge };
 ReadRefusal readRefusal(const QString& path, qint64 bound);
+// The entries of `folder` a reader would not take, each with why, in byte order of their names:
+// `bound` gives the bound of a name, 0 for a name not looked at (sub-folders are passed over).
+struct RefusedFile {
+    QString path;
+    ReadRefusal why;
+};
+std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function<qint64(const QString&)>& bound);
+
 // Whether `path` is a regular file (a link to one included) that can be read.
 bool isReadableFile(const QString& path);
 

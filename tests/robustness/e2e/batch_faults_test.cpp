@@ -3,6 +3,8 @@
 #include "jobrunner/JobRoutines.h"
 #include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
+#include "support/HostileFiles.h"
+#include "jobrunner/DocumentFiles.h"
 #include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 
@@ -84,6 +86,7 @@ struct Case {
     QStringList inOutput = {};
     QStringList notInOutput = {};
     int pictures = -1;               // pictures in a Word list (-1: not checked)
+    bool notFiles = false;           // the second document's check.txt a named pipe, its field a link to /dev/zero
 };
 
 QString listName(const QString& code)
@@ -148,6 +151,13 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
          [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
          QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
          {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
+        // Files that are not files: passed over as missing, named with the end.
+        {"a pipe and a device in a document, text list", QStringLiteral("6"), 1,
+         [] { return std::vector{document(1), document(2), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}, {}, -1, true},
+        {"a pipe and a device in a document, printed", QStringLiteral("1"), 1,
+         [] { return std::vector{document(1), document(2), document(3)}; },
+         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}, {}, -1, true},
         {"comma in folder names, html list", QStringLiteral("8"), 2,
          [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
          QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
@@ -162,6 +172,10 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         const QString batchName = c.batchName.isEmpty() ? QStringLiteral("batch20260307") : c.batchName;
         const QString batch = data + QLatin1Char('/') + batchName;
         const auto folders = test::writeBatch(batch, c.docs());
+        if (c.notFiles) {
+            ASSERT_TRUE(test::makePipe(folders[1] + QStringLiteral("/check.txt")));
+            ASSERT_TRUE(test::linkToDevZero(folders[1] + QStringLiteral("/field")));
+        }
 
         QStringList script = {
             QStringLiteral("program-folder ") + prog,
@@ -203,6 +217,9 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         QStringList expected = c.expectedPrompts;
         for (QString& p : expected)
             if (p == jobrunner::kBijMissing) p += QLatin1Char('\n') + jobrunner::kBijMissingFolder + folders[1];
+        if (c.notFiles)
+            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/check.txt（通常のファイルではありません）"),
+                                                                                   folders[1] + s(u"/field（通常のファイルではありません）")});
         EXPECT_EQ(prompts(options.logPath), expected);
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));

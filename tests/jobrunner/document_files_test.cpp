@@ -1,0 +1,35 @@
+#include "jobrunner/DocumentFiles.h"
+#include "jobrunner/JobRoutines.h"
+#include "support/HostileFiles.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+// The files of a document folder a reader passes over are named with why; a file missing, a link
+// that leads nowhere, a sub-folder and a name no document file has are not.
+TEST(DocumentFiles, FilesNotReadAreNamedWithWhy)
+{
+    test::TempDir dir;
+    const QString folder = dir.mkdir(QStringLiteral("AA00000001"));
+    dir.write(QStringLiteral("AA00000001/bij"), "【発明の名称】架空\r\n");
+    dir.write(QStringLiteral("AA00000001/siori.txt"), QByteArray(5000, 'x')); // past a mark file's bound
+    ASSERT_TRUE(test::makePipe(folder + QStringLiteral("/check.txt")));
+    ASSERT_TRUE(test::linkToDevZero(folder + QStringLiteral("/CLJ")));
+    ASSERT_TRUE(test::makePipe(folder + QStringLiteral("/notes")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/gone"), folder + QStringLiteral("/abj")));
+    dir.mkdir(QStringLiteral("AA00000001/Struct"));
+    EXPECT_EQ(jobrunner::UnreadDocumentFiles(folder),
+              (QStringList{folder + QStringLiteral("/CLJ（通常のファイルではありません）"),
+                           folder + QStringLiteral("/check.txt（通常のファイルではありません）"),
+                           folder + QStringLiteral("/siori.txt（大きすぎます）")}));
+    // The readers take them as missing: the document counts as needed.
+    EXPECT_FALSE(jobrunner::IsNotNeeded(folder));
+    EXPECT_EQ(jobrunner::DocumentFileBound(QStringLiteral("CHECK.TXT")), jobrunner::kMarkFileBound);
+    EXPECT_EQ(jobrunner::DocumentFileBound(QStringLiteral("000012")), jobrunner::kDrawingFileBound);
+    EXPECT_TRUE(jobrunner::UnreadFilesText({}).isEmpty());
+    EXPECT_TRUE(jobrunner::UnreadFilesText({QStringLiteral("/b/CLJ（大きすぎます）")}).endsWith(QStringLiteral("：\n/b/CLJ（大きすぎます）")));
+}
