@@ -223,8 +223,12 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
 
 bool HasBibliography(const QString& documentFolder, const BijStore* kept)
 {
-    return (kept && kept->holds(documentFolder)) || platform::pathExists(platform::joinPath(documentFolder, kBijFile)) ||
-           !platform::findFileNoCase(documentFolder, kBijFile).isEmpty();
+    if (kept && kept->holds(documentFolder)) return true;
+    // A bij that is no regular file (a named pipe, a link to a device) or past its bound is
+    // missing, as its reader takes it.
+    const QString exact = platform::joinPath(documentFolder, kBijFile);
+    const QString path = platform::pathExists(exact) ? exact : platform::findFileNoCase(documentFolder, kBijFile);
+    return !path.isEmpty() && platform::readRefusal(path, kBijFileBound) == platform::ReadRefusal::None;
 }
 
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)

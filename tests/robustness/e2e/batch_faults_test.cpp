@@ -87,6 +87,7 @@ struct Case {
     QStringList notInOutput = {};
     int pictures = -1;               // pictures in a Word list (-1: not checked)
     bool notFiles = false;           // the second document's check.txt a named pipe, its field a link to /dev/zero
+    bool bijPipe = false;            // the second document's bij a named pipe
 };
 
 QString listName(const QString& code)
@@ -158,6 +159,10 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         {"a pipe and a device in a document, printed", QStringLiteral("1"), 1,
          [] { return std::vector{document(1), document(2), document(3)}; },
          {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}, {}, -1, true},
+        // A bij that is a named pipe is a missing bij, and named.
+        {"bij a named pipe, text list", QStringLiteral("6"), 1,
+         [] { return std::vector{document(1), document(2), document(3)}; },
+         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false, {}, {}, -1, false, true},
         {"comma in folder names, html list", QStringLiteral("8"), 2,
          [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
          QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
@@ -172,6 +177,7 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         const QString batchName = c.batchName.isEmpty() ? QStringLiteral("batch20260307") : c.batchName;
         const QString batch = data + QLatin1Char('/') + batchName;
         const auto folders = test::writeBatch(batch, c.docs());
+        if (c.bijPipe) ASSERT_TRUE(test::makePipe(folders[1] + QStringLiteral("/bij")));
         if (c.notFiles) {
             ASSERT_TRUE(test::makePipe(folders[1] + QStringLiteral("/check.txt")));
             ASSERT_TRUE(test::linkToDevZero(folders[1] + QStringLiteral("/field")));
@@ -217,6 +223,8 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         QStringList expected = c.expectedPrompts;
         for (QString& p : expected)
             if (p == jobrunner::kBijMissing) p += QLatin1Char('\n') + jobrunner::kBijMissingFolder + folders[1];
+        if (c.bijPipe)
+            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/bij（通常のファイルではありません）")});
         if (c.notFiles)
             expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/check.txt（通常のファイルではありません）"),
                                                                                    folders[1] + s(u"/field（通常のファイルではありません）")});
