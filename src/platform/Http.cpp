@@ -273,6 +273,8 @@ enum class Inflated { Whole, Cut, TooLarge };
 // reaches its end is whole; the output is held to `maxBytes`.
 Inflated inflateBody(const QByteArray& coded, const QByteArray& coding, qint64 maxBytes, QByteArray& out)
 {
+    out.clear();
+    if (coded.isEmpty()) return Inflated::Whole; // a reply without a body (a redirect, a 204) has nothing to inflate
     const bool gzip = coding == "gzip" || coding == "x-gzip";
     const int tries[] = {gzip ? 16 + MAX_WBITS : MAX_WBITS, -MAX_WBITS};
     for (const int windowBits : tries) {

@@ -268,6 +268,7 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         {"/gzip-cut", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2), false, false},
         {"/gzip-no-end", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() - 8), false, false},
         {"/gzip", head + "Content-Encoding: gzip\r\n\r\n" + gzip, false, true},
+        {"/gzip-empty", "HTTP/1.1 204 X\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false, true},
         {"/br", head + "Content-Encoding: br\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
     };
     LoopbackServer server;
@@ -287,8 +288,8 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         const auto r = http.get(server.url(QString::fromLatin1(c.path)), kFailSafeMs);
         EXPECT_EQ(r.ok, c.whole) << r.error.toStdString();
         if (c.whole) {
-            EXPECT_EQ(r.body.size(), 400 + (c.raw.contains("deflate") ? 200 : 0));
-            if (c.raw.contains("gzip")) EXPECT_EQ(r.body, varied);
+            EXPECT_EQ(r.body.size(), c.raw.contains("204") ? 0 : 400 + (c.raw.contains("deflate") ? 200 : 0));
+            if (c.raw.contains("gzip") && !c.raw.contains("204")) EXPECT_EQ(r.body, varied);
             continue;
         }
         EXPECT_TRUE(r.body.isEmpty());
