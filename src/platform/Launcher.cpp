@@ -1,6 +1,7 @@
 #include "Launcher.h"
 
 #include "EventLog.h"
+#include "Http.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -11,7 +12,10 @@ namespace {
 void logLaunch(EventLog* log, const QString& program, const QStringList& args)
 {
     if (!log) return;
-    log->write({{QStringLiteral("launch"), program}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
+    // An address handed to a browser may carry a ticket or a password: the log gets it masked.
+    QStringList shown;
+    for (const QString& a : args) shown << maskSecrets(a);
+    log->write({{QStringLiteral("launch"), program}, {QStringLiteral("args"), QJsonArray::fromStringList(shown)}});
 }
 } // namespace
 
