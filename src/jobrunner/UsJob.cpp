@@ -268,6 +268,7 @@ bool UsJob::document()
     m_s.io.events.pump();
     if (m_s.io.programEnd.ended()) return false;
 
+    m_unread += UnreadDocumentFiles(folder);
     auto record = readUsBibliography(folder, &st.LineBuf);
     if (!record) {
         // A folder without the US bibliographic file gives no entry; the end message counts it.
@@ -563,6 +564,7 @@ void UsJob::finish(bool ran)
     if (m_missingBib > 0)
         text += QLatin1Char('\n') + kUsBibFile + QStringLiteral(" の無い文書 ") + QString::number(m_missingBib) +
                 QStringLiteral(" 件は出力していません");
+    if (!m_unread.isEmpty()) text += QStringLiteral("\n\n") + UnreadFilesText(m_unread);
     EndJobSpec end;
     end.message = text;
     end.deleteSortFile = false; // the US job reads the batch in its own order

@@ -90,6 +90,7 @@ private:
     double m_numberIndent = 0;
     QString m_issueDateText;
     int m_missingBib = 0;
+    QStringList m_unread; // document files passed over as missing (no regular file, too large)
     UsListFrame m_frame;
 
     QString m_listPath;

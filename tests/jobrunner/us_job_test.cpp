@@ -1,7 +1,9 @@
 #include "us_fixture.h"
 #include "support/Text.h"
 
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/UsJob.h"
+#include "support/HostileFiles.h"
 #include "platform/DrawingConverter.h"
 #include "platform/WordDocument.h"
 #include "support/TempDir.h"
@@ -771,4 +773,18 @@ TEST_F(UsJobTest, FolderWithoutBibliographyIsSkippedAndCounted)
     EXPECT_TRUE(lines.join(S("\n")).contains(S("003 Beta")));
     ASSERT_EQ(ts.dialogs.messages().size(), 1);
     EXPECT_EQ(ts.dialogs.messages().first(), S("終了 (QZUS2)\nusbij の無い文書 1 件は出力していません"));
+}
+
+// A US bibliographic file that is a named pipe is a missing one: the document is skipped,
+// counted and the file named, the job never waiting on the pipe.
+TEST_F(UsJobTest, BibliographyThatIsNoFileIsSkippedAndNamed)
+{
+    setUpJob(threeDocs(), S("7"));
+    const QString usbij = folders[1] + S("/usbij");
+    ASSERT_TRUE(test::makePipe(usbij));
+    run();
+    EXPECT_FALSE(readLines(tmp.file(S("uslist.txt"))).join(S("\n")).contains(S("5,123,457")));
+    ASSERT_EQ(ts.dialogs.messages().size(), 1);
+    EXPECT_EQ(ts.dialogs.messages().first(), S("終了 (QZUS2)\nusbij の無い文書 1 件は出力していません\n\n") +
+                                                 jobrunner::UnreadFilesText({usbij + S("（通常のファイルではありません）")}));
 }
