@@ -6,6 +6,7 @@
 
 #include <map>
 
+using namespace tovrin;
 using namespace tovrin::jobrunner;
 
 namespace {
