@@ -3,8 +3,6 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 
-#include <QDir>
-
 namespace tovrin::jobrunner {
 
 namespace {
@@ -43,12 +41,16 @@ qint64 DocumentFileBound(const QString& name)
     return bound > 0 ? bound : platform::kDefaultReadBound;
 }
 
+QString UnreadFileEntry(const QString& path, bool tooLarge)
+{
+    return path + (tooLarge ? QStringLiteral("（大きすぎます）") : QStringLiteral("（通常のファイルではありません）"));
+}
+
 QStringList UnreadDocumentFiles(const QString& folder)
 {
     QStringList unread;
     for (const auto& f : platform::refusedFiles(folder, boundOf))
-        unread << f.path + (f.why == platform::ReadRefusal::TooLarge ? QStringLiteral("（大きすぎます）")
-                                                                      : QStringLiteral("（通常のファイルではありません）"));
+        unread << UnreadFileEntry(f.path, f.why == platform::ReadRefusal::TooLarge);
     return unread;
 }
 

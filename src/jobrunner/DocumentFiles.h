@@ -1,9 +1,9 @@
 #pragma once
 // The files of a document folder and how much of each a reader takes: a mark file is a line; a
 // bibliographic file is a few hundred KB, but one whose line ends were lost is still read up to
-// 16 MB; a section text a few MB, a drawing a few tens of MB. A
-// file that is no regular file (a named pipe, a link to a device) or is larger than its bound is
-// read as missing, and named (UnreadDocumentFiles) by the jobs that show or print the document.
+// 16 MB; a section text a few MB, a drawing a few tens of MB. A file that is no regular file (a
+// named pipe, a link to a device) or is larger than its bound is read as missing, and named
+// (UnreadDocumentFiles) by the jobs that show, print or list the document.
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +23,10 @@ qint64 DocumentFileBound(const QString& name);
 // ("…/check.txt（通常のファイルではありません）"), in name order.
 QStringList UnreadDocumentFiles(const QString& folder);
 
-// The message lines that name files not read, after `head`; empty for none.
+// A file passed over as its entry of that list.
+QString UnreadFileEntry(const QString& path, bool tooLarge);
+
+// The message that names files not read (at most 20, then how many more); empty for none.
 QString UnreadFilesText(const QStringList& files);
 
 // Copies a drawing file of a document folder to `work` (a work file of the program folder),

@@ -32,11 +32,12 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kLeavesOutNotNeeded = QStringLiteral(" (不要除き)");
 const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
 
-// The first item of a mark file's first line, as an item read with comma-split input.
-QString firstItem(const QString& documentFolder)
+// The first item of a mark file's first line, as an item read with comma-split input; a mark
+// file that is there but not taken (no regular file, too large) is said in `refused`.
+QString firstItem(const QString& documentFolder, platform::Refusal* refused = nullptr)
 {
     if (documentFolder.isEmpty()) return {};
-    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName, kMarkFileBound);
+    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName, kMarkFileBound, refused);
     if (!text || text->isEmpty()) return {};
     qsizetype end = 0;
     while (end < text->size() && text->at(end) != QLatin1Char('\r') && text->at(end) != QLatin1Char('\n')) ++end;
@@ -114,13 +115,14 @@ NotNeededMarks NotNeededMarks::read(const QStringList& documentFolders)
 {
     const qsizetype n = documentFolders.size();
     std::vector<char> notNeeded(size_t(n), 0);
+    std::vector<platform::Refusal> refused(static_cast<size_t>(n));
     // Folders are taken a block at a time from one counter, so a slow folder holds up one thread.
     constexpr qsizetype kBlock = 64;
     std::atomic<qsizetype> next{0};
     auto work = [&] {
         for (qsizetype from; (from = next.fetch_add(kBlock)) < n;)
             for (qsizetype i = from; i < std::min(n, from + kBlock); ++i)
-                notNeeded[size_t(i)] = IsNotNeeded(documentFolders.at(i)) ? 1 : 0;
+                notNeeded[size_t(i)] = firstItem(documentFolders.at(i), &refused[size_t(i)]) == QLatin1String("1") ? 1 : 0;
     };
     const int threads = n < 4 * kBlock ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
     std::vector<std::thread> helpers;
@@ -137,6 +139,8 @@ NotNeededMarks NotNeededMarks::read(const QStringList& documentFolders)
             ++marks.m_count;
             marks.m_notNeeded.insert(folder);
         }
+        if (refused[size_t(i)].why != platform::ReadRefusal::None)
+            marks.m_unread << UnreadFileEntry(refused[size_t(i)].path, refused[size_t(i)].why == platform::ReadRefusal::TooLarge);
     }
     return marks;
 }

@@ -71,9 +71,13 @@ public:
     bool isNotNeeded(const QString& documentFolder) const;
     // As SelectionTakes.
     bool takes(int printSelection, const QString& documentFolder) const;
+    // The mark files passed over as missing (no regular file, too large), in table order, as
+    // UnreadDocumentFiles names them.
+    const QStringList& unreadFiles() const { return m_unread; }
 
 private:
     QSet<QString> m_table;
+    QStringList m_unread;
     QSet<QString> m_notNeeded;
     int m_count = 0;
 };

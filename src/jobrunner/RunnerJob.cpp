@@ -159,6 +159,7 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
     m_view.bringToFront();
     const NotNeededMarks marks = m_marks ? *m_marks : NotNeededMarks::read(s);
     m_marks.reset();
+    m_unread = marks.unreadFiles();
     const RunnerCounts counts = RunnerCounts::of(s, marks);
     if (printing) io.printer.setFontName(kMincho);
     s.CurItemIndex = 0;
@@ -204,7 +205,6 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
             stopForMissingBibliography(folder);
             return;
         }
-        m_unread += UnreadDocumentFiles(folder);
         if (!marks.takes(s.PrintSelection, folder)) {
             ++skipped;
         } else {
@@ -228,6 +228,7 @@ void RunnerJob::runOwnOutput(RunnerOutputKind output)
     if (m_output) {
         const bool done = m_output->finish();
         const QString why = m_output->errorText();
+        m_unread += m_output->unreadFiles();
         m_output.reset();
         if (!done) {
             endWithMessage(why.isEmpty() ? kOutputFailed : why);
@@ -249,6 +250,8 @@ void RunnerJob::dropOutput()
 
 void RunnerJob::stopForMissingBibliography(const QString& folder)
 {
+    if (m_output) m_unread += m_output->unreadFiles();
+    m_unread += UnreadDocumentFiles(folder); // a bij that is there but no regular file is named
     dropOutput();
     m_s.io.dialogs.inform(MissingBibliographyMessage(m_s.state, folder), m_s.state.ProductTitle);
     endJob(QString());
@@ -267,6 +270,7 @@ void RunnerJob::endJob(const QString& endCode)
 {
     m_endCode = endCode;
     // The document files passed over as missing are named with the end.
+    m_unread.removeDuplicates();
     const QString unread = UnreadFilesText(m_unread);
     endWithMessage(kRunnerEndPrefix + endCode + (unread.isEmpty() ? QString() : QStringLiteral("\n\n") + unread));
 }

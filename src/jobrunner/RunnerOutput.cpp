@@ -42,6 +42,7 @@ public:
     }
 
     QString errorText() const override { return m_error; }
+    QStringList unreadFiles() const override { return m_unread; }
 
 protected:
     virtual bool start() = 0;
@@ -55,6 +56,7 @@ protected:
     int m_taken = 0;
     int m_kept = 0;
     QString m_error;
+    QStringList m_unread;
 };
 
 class PrintedOutput : public CountingOutput {
@@ -80,7 +82,7 @@ protected:
     void put(const QString& folder, const BibliographicRecord& record) override
     {
         if (m_session.io.printer.failed()) return; // nothing more can come out
-        m_pages->document(PrintedDocument{record, m_kept, m_total, folderSectionLoader(folder)});
+        m_pages->document(PrintedDocument{record, m_kept, m_total, folderSectionLoader(folder, &m_unread)});
     }
 
 public:
@@ -115,7 +117,7 @@ protected:
 
     void put(const QString& folder, const BibliographicRecord& record) override
     {
-        if (m_list) m_list->document(ListDocument{record, folder, m_taken, m_kept, folderSectionLoader(folder)});
+        if (m_list) m_list->document(ListDocument{record, folder, m_taken, m_kept, folderSectionLoader(folder, &m_unread)});
     }
 
 public:

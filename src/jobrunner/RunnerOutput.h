@@ -34,6 +34,9 @@ public:
     virtual void abort() = 0;
     // Why finish() or begin() failed, for the end message.
     virtual QString errorText() const { return {}; }
+    // The section files passed over as missing (no regular file, too large), as
+    // UnreadDocumentFiles names them.
+    virtual QStringList unreadFiles() const { return {}; }
 };
 
 // The runner's own output of this kind for the code's meaning, both as the runner took them at

@@ -472,10 +472,14 @@ QString sectionFileName(SectionFile file)
     return {};
 }
 
-SectionLoader folderSectionLoader(const QString& folder)
+SectionLoader folderSectionLoader(const QString& folder, QStringList* unread)
 {
-    return [folder](SectionFile f) -> std::optional<QStringList> {
-        auto text = platform::readTextFileNoCase(folder, sectionFileName(f), DocumentFileBound(sectionFileName(f)));
+    return [folder, unread](SectionFile f) -> std::optional<QStringList> {
+        platform::Refusal refused;
+        auto text = platform::readTextFileNoCase(folder, sectionFileName(f), DocumentFileBound(sectionFileName(f)), &refused);
+        if (unread && refused.why != platform::ReadRefusal::None && !unread->contains(UnreadFileEntry(refused.path, false))
+            && !unread->contains(UnreadFileEntry(refused.path, true)))
+            *unread << UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);
         if (!text) return std::nullopt;
         return platform::cp932::splitLines(*text);
     };

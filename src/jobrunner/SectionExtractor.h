@@ -19,8 +19,9 @@ QString sectionFileName(SectionFile file);
 // Lines of one section file; nullopt when the file is missing or cannot be read.
 using SectionLoader = std::function<std::optional<QStringList>(SectionFile)>;
 
-// A loader over a document folder (file names matched without regard to case, CP932 text).
-SectionLoader folderSectionLoader(const QString& folder);
+// A loader over a document folder (file names matched without regard to case, CP932 text); a
+// section file there but passed over (no regular file, too large) is added to `unread` once.
+SectionLoader folderSectionLoader(const QString& folder, QStringList* unread = nullptr);
 
 // What the extraction needs of the document and the layout it continues.
 struct SectionInput {

@@ -64,11 +64,16 @@ QString findFileNoCase(const QString& folder, const QString& name)
     return listedNoCase(folder, name);
 }
 
-std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound)
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound, Refusal* refused)
 {
-    if (auto text = readTextFile(joinPath(folder, name), bound)) return text;
+    Refusal exact;
+    if (auto text = readTextFile(joinPath(folder, name), bound, &exact)) return text;
+    if (exact.why != ReadRefusal::None) {
+        if (refused) *refused = exact;
+        return std::nullopt;
+    }
     const QString file = listedNoCase(folder, name);
-    return file.isEmpty() ? std::nullopt : readTextFile(file, bound);
+    return file.isEmpty() ? std::nullopt : readTextFile(file, bound, refused);
 }
 
 QString pathReadBack(const QString& path)
@@ -107,15 +112,17 @@ QString joinPath(const QString& folder, const QString& name)
 
 namespace {
 // A regular file opened for reading without blocking (a named pipe under the name would block a
-// plain open until a writer came); -1 when there is none. The kind is looked at before the open,
-// so no device is ever opened, and again on what was opened.
-int openRegular(const QString& path, struct stat* st)
+// plain open until a writer came); -1 when there is none, with `why` NotRegular when something
+// else stands under the name (a pipe, a device, a socket; a folder is only no file).
+int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), st) != 0 || !S_ISREG(st->st_mode)) return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why && (errno == ENXIO || errno == ENODEV)) *why = ReadRefusal::NotRegular; // a socket, a device without its driver
+        return -1;
+    }
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        if (why && !S_ISDIR(st->st_mode)) *why = ReadRefusal::NotRegular;
         ::close(fd);
         return -1;
     }
@@ -128,6 +135,7 @@ ReadRefusal readRefusal(const QString& path, qint64 bound)
     struct stat st {};
     if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return ReadRefusal::None;
+    if (S_ISDIR(st.st_mode)) return ReadRefusal::None; // a folder is only no file
     if (!S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
     return qint64(st.st_size) > bound ? ReadRefusal::TooLarge : ReadRefusal::None;
 }
@@ -172,8 +180,12 @@ bool isReadableFile(const QString& path)
     return true;
 }
 
-std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound)
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound, Refusal* refused)
 {
+    const auto refuse = [&](ReadRefusal why) -> std::optional<QByteArray> {
+        if (refused && why != ReadRefusal::None) *refused = {path, why};
+        return std::nullopt;
+    };
     // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
     // which are much lighter than QFile's for the many small files of a batch.
     if (path.startsWith(QLatin1Char(':'))) {
@@ -184,11 +196,12 @@ std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound)
         return data;
     }
     struct stat st {};
-    const int fd = openRegular(path, &st);
-    if (fd < 0) return std::nullopt;
+    ReadRefusal why = ReadRefusal::None;
+    const int fd = openRegular(path, &st, &why);
+    if (fd < 0) return refuse(why);
     if (qint64(st.st_size) > bound) {
         ::close(fd);
-        return std::nullopt;
+        return refuse(ReadRefusal::TooLarge);
     }
     // Read to the end, no further than the bound (a file may grow while it is read); a small
     // file takes one read and one allocation of its own size.
@@ -204,7 +217,7 @@ std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound)
         if (n == 0) break;
         if (data.size() + qint64(n) > bound) {
             ::close(fd);
-            return std::nullopt;
+            return refuse(ReadRefusal::TooLarge);
         }
         if (data.isEmpty()) {
             data = QByteArray(chunk, qsizetype(n));
@@ -249,9 +262,9 @@ bool pathExists(const QString& path)
     return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
-std::optional<QString> readTextFile(const QString& path, qint64 bound)
+std::optional<QString> readTextFile(const QString& path, qint64 bound, Refusal* refused)
 {
-    auto bytes = readFileBytes(path, bound);
+    auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     return cp932::decode(*bytes);
 }
@@ -278,9 +291,9 @@ QStringList splitCp932Lines(const QByteArray& bytes)
 
 } // namespace
 
-std::optional<QStringList> readTextLines(const QString& path, qint64 bound)
+std::optional<QStringList> readTextLines(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto bytes = readFileBytes(path, bound);
+    const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     return splitCp932Lines(*bytes);
 }

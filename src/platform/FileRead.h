@@ -20,13 +20,23 @@ namespace tovrin::platform {
 // waited on or read without end; and at most `bound` bytes of it: a larger file is not read.
 inline constexpr qint64 kDefaultReadBound = qint64(512) << 20;
 
+// Why a reader would not take the file at `path`: None when it is a regular file within `bound`,
+// a folder or not there at all.
+enum class ReadRefusal { None, NotRegular, TooLarge };
+// A file a reader passed over though it is there (a folder under the name is not counted).
+struct Refusal {
+    QString path;
+    ReadRefusal why = ReadRefusal::None;
+};
+
 // Path of the file named `name` in `folder`, matched without regard to case; the exact
 // spelling wins when several match, else the first in byte order. Empty when there is none.
 QString findFileNoCase(const QString& folder, const QString& name);
 // The whole CP932 file named `name` in `folder`, decoded: the exact spelling is read first
 // (no look at the folder when it is there), else the one findFileNoCase finds. nullopt when
 // there is none or it cannot be read.
-std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound = kDefaultReadBound);
+std::optional<QString> readTextFileNoCase(const QString& folder, const QString& name, qint64 bound = kDefaultReadBound,
+                                          Refusal* refused = nullptr);
 
 // A path read back from a CP932 file: the path when it is there, else the path whose folders and
 // file have names that encode to the same CP932 bytes as the path's (a folder named with the
@@ -36,9 +46,6 @@ QString pathReadBack(const QString& path);
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
 
-// Why a reader would not take the file at `path`: None when it is a regular file within `bound`
-// or is not there at all.
-enum class ReadRefusal { None, NotRegular, TooLarge };
 ReadRefusal readRefusal(const QString& path, qint64 bound);
 // The entries of `folder` a reader would not take, each with why, in byte order of their names:
 // `bound` gives the bound of a name, 0 for a name not looked at (sub-folders are passed over).
@@ -52,17 +59,17 @@ std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function
 bool isReadableFile(const QString& path);
 
 // The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
-// than `bound`.
-std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound);
+// than `bound` (the last two also said in `refused`, when given).
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // Whether a file or folder is there (as QFileInfo::exists, with one system call).
 bool pathExists(const QString& path);
 // Whether two paths name one file: the same device and inode when both exist, else the same
 // path once ".", "..", links of the existing folders and repeated "/" are resolved.
 bool sameFile(const QString& a, const QString& b);
 // Whole file decoded from CP932; nullopt when it cannot be read.
-std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefaultReadBound);
+std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
-std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound);
+std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
 // dropped; without one, as CP932 (readTextLines). nullopt when it cannot be read.

@@ -3,6 +3,7 @@
 #include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -113,13 +114,18 @@ TEST(FileRead, OnlyRegularFilesWithinTheirBound)
         {zero, false, platform::ReadRefusal::NotRegular},
         {large, false, platform::ReadRefusal::TooLarge},
         {missing, false, platform::ReadRefusal::None},
-        {folder, false, platform::ReadRefusal::NotRegular},
+        {folder, false, platform::ReadRefusal::None}, // not read, but a folder is not named
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(platform::readFileBytes(c.path, 4096).has_value(), c.read);
         EXPECT_EQ(platform::readTextLines(c.path, 4096).has_value(), c.read);
         EXPECT_EQ(platform::readRefusal(c.path, 4096), c.refusal);
+        platform::Refusal refused;
+        // Found by another spelling, as a document file is.
+        EXPECT_EQ(platform::readTextFileNoCase(dir.path(), QFileInfo(c.path).fileName().toUpper(), 4096, &refused).has_value(), c.read);
+        EXPECT_EQ(refused.why, c.refusal);
+        if (c.refusal != platform::ReadRefusal::None) EXPECT_EQ(refused.path, c.path);
         platform::TextLineReader lines;
         EXPECT_EQ(lines.open(c.path), c.path == plain || c.path == large);
         EXPECT_EQ(platform::isReadableFile(c.path), c.path == plain || c.path == large);
