@@ -416,9 +416,8 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
     } else if (const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
                !coding.isEmpty() && coding != "identity") {
         QByteArray body;
-        const Inflated inflated = coding == "gzip" || coding == "x-gzip" || coding == "deflate"
-                                      ? inflateBody(got, coding, bounds.maxBytes, body)
-                                      : Inflated::Cut;
+        const bool known = coding == "gzip" || coding == "x-gzip" || coding == "deflate";
+        const Inflated inflated = known ? inflateBody(got, coding, bounds.maxBytes, body) : Inflated::Cut;
         if (inflated == Inflated::Whole) {
             r.ok = true;
             r.body = std::move(body);
@@ -431,7 +430,8 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
             if (bounds.keepHead) r.body = std::move(body);
         } else {
             r.failure = HttpFailure::Cut;
-            r.error = QStringLiteral("reply not whole: its %1 stream does not reach its end").arg(QString::fromLatin1(coding));
+            r.error = known ? QStringLiteral("reply not whole: its %1 stream does not reach its end").arg(QString::fromLatin1(coding))
+                            : QStringLiteral("reply in a coding not read: ") + QString::fromLatin1(coding);
         }
     } else {
         r.ok = true;
