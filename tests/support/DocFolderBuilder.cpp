@@ -63,6 +63,12 @@ DocFolderBuilder& DocFolderBuilder::noBij()
     return *this;
 }
 
+DocFolderBuilder& DocFolderBuilder::lineFeeds()
+{
+    m_lineFeeds = true;
+    return *this;
+}
+
 DocFolderBuilder& DocFolderBuilder::claims(const QStringList& lines) { return textFile(QStringLiteral("CLJ"), lines); }
 DocFolderBuilder& DocFolderBuilder::field(const QStringList& lines) { return textFile(QStringLiteral("field"), lines); }
 DocFolderBuilder& DocFolderBuilder::abstract(const QStringList& lines) { return textFile(QStringLiteral("abj"), lines); }
@@ -93,7 +99,9 @@ QString DocFolderBuilder::writeTo(const QString& parent) const
 {
     const QString folder = platform::joinPath(parent, m_name);
     QDir().mkpath(folder);
-    auto put = [&](const QString& name, const QByteArray& bytes) {
+    auto put = [&](const QString& name, QByteArray bytes) {
+        // A drawing's bytes stay as they are; a text file (no NUL byte) takes the line ends asked.
+        if (m_lineFeeds && !bytes.contains('\0')) bytes.replace("\r\n", "\n");
         QFile f(platform::joinPath(folder, name));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     };

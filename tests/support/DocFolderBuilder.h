@@ -44,6 +44,8 @@ public:
     DocFolderBuilder& title(const QString& title);
     // Writes no bij file at all.
     DocFolderBuilder& noBij();
+    // Every text file of the folder with LF line ends (a batch copied by Linux tools).
+    DocFolderBuilder& lineFeeds();
 
     DocFolderBuilder& claims(const QStringList& lines);   // CLJ
     DocFolderBuilder& field(const QStringList& lines);    // field
@@ -68,6 +70,7 @@ private:
     QString m_name;
     QStringList m_bij;
     bool m_writeBij = true;
+    bool m_lineFeeds = false;
     std::map<QString, QByteArray> m_files;
 };
 

@@ -1,0 +1,23 @@
+// The three batch printers on every form of a batch, from the start window: each prints every
+// document of the batch with its drawing and sections (support/RoadChecks.h).
+#include "support/BatchRoads.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin::test::forms;
+
+TEST(BatchPrinterRoads, EveryPrinterAccountsForEveryFormOfABatch)
+{
+    const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means");
+    const BatchRoad roads[] = {
+        {"QZAB21 three a page (code 11)", {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+         {{field, problem, means}, true, 1, true}},
+        {"QZAB22 two a page (code 21)", {QStringLiteral("Option2"), QStringLiteral("Option23")}, {{field, problem, means}, true, 1, true}},
+        {"QZAB212 six a page (code 212)", {QStringLiteral("Option22"), QStringLiteral("Option9")}, {{field, problem}, true, 1, true}},
+    };
+    for (const auto& road : roads)
+        for (const auto& form : batchForms()) {
+            const QStringList faults = batchRoadFaults(road, form);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Header only: for the end-to-end tests, which link the drive.
+#include "platform/Cp932.h"
+#include "support/FrontDoor.h"
+#include "support/InputForms.h"
+#include "support/RoadChecks.h"
+
+namespace tovrin::test::forms {
+
+// A road a batch takes from the start window: the options chosen, then the job to its end.
+struct BatchRoad {
+    const char* name;
+    QStringList clicks;  // the options window's controls, in order
+    RoadShows shows;
+    QString listFile;    // a list written beside the batch ("" for printed output)
+    QStringList steps;   // what the user does in the job's window, after "設定" and the count question, to its end
+    bool countQuestion = true; // "件数は妥当ですか？" before the job
+    QString screen;      // a control of the job's window whose dumps (in `steps`) show the documents
+    RoadShows screenShows;
+};
+
+// Runs `road` on a batch of `form`, the outputs in number order, and returns the faults of its
+// output (RoadChecks: every document, section, drawing and letter of the batch, in number order).
+inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form, int order = 1)
+{
+    test::TempDir dir;
+    const FormBatch b = formBatch(form);
+    const QString batch = dir.file(QStringLiteral("root/batch"));
+    test::writeBatch(batch, b.docs);
+    QStringList script = test::startWindow(dir, batch);
+    for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
+    script << QStringLiteral("set KEISIKI.Combo2 #%1").arg(order > 0 ? 0 : 1); // 番号（古い順）, 番号（新しい順）
+    if (!road.listFile.isEmpty()) script << QStringLiteral("answer text:") + road.listFile;
+    // The count question, then the job's end message (a road with steps answers its own).
+    if (road.countQuestion) script << QStringLiteral("answer text:Y");
+    if (road.steps.isEmpty()) script << QStringLiteral("answer OK");
+    script << QStringLiteral("click KEISIKI.Command1");
+    script << road.steps << QStringLiteral("expect-end");
+    const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("road"));
+    const QString roadName = QString::fromUtf8(road.name);
+    if (!run.ok) return {roadName + QStringLiteral(" on ") + formName(form.name) + QStringLiteral(": the session failed: ") + run.error +
+                         QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | "))};
+    RoadOutput out;
+    out.endMessage = run.lastPrompt();
+    out.text = road.listFile.isEmpty() ? run.printed.join(QLatin1Char('\n'))
+                                       : platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
+    out.drawingsPrinted = run.pictures;
+    RoadShows shows = road.shows;
+    shows.order *= order;
+    QStringList faults = accountFor(roadName, formName(form.name), b.holding, out, shows);
+    if (!faults.isEmpty()) faults << QStringLiteral("--- output:\n") + out.text.left(3000);
+    if (!road.screen.isEmpty()) {
+        RoadOutput screen;
+        screen.text = run.dumpedTexts(road.screen).join(QLatin1Char('\n'));
+        shows = road.screenShows;
+        shows.order *= order;
+        const QStringList more = accountFor(roadName + QStringLiteral(" (screen)"), formName(form.name), b.holding, screen, shows);
+        if (!more.isEmpty()) faults << more << QStringLiteral("--- screen:\n") + screen.text.left(3000);
+    }
+    return faults;
+}
+
+} // namespace tovrin::test::forms

@@ -1,0 +1,86 @@
+#pragma once
+// Header only: for the end-to-end tests, which link the drive.
+#include "ScriptRunner.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::test {
+
+// One scripted session from the start window, run in the test's process, with what it left:
+// the prompts in order, the printed texts (the print log, in the order drawn) and pictures.
+struct FrontDoorRun {
+    bool ok = false;
+    QString error;
+    QList<QJsonObject> log;
+    QStringList prompts;   // every message and input box text, in order
+    QStringList printed;   // every printed text, in order
+    int pictures = 0;      // pictures printed
+
+    QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.last(); }
+    // The texts of every dump of `control`, in order.
+    QStringList dumpedTexts(const QString& control) const
+    {
+        QStringList out;
+        for (const auto& e : log)
+            if (e.value(QStringLiteral("control")).toString() == control) out << e.value(QStringLiteral("text")).toString();
+        return out;
+    }
+};
+
+// Runs `script` with the session log and the print log in `work` (nothing printed goes to PDF:
+// the printer measures and logs every operation).
+inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work, const QString& name)
+{
+    FrontDoorRun r;
+    drive::ScriptRunner::Options options;
+    options.logPath = work + QStringLiteral("/") + name + QStringLiteral(".jsonl");
+    const QString printLog = work + QStringLiteral("/") + name + QStringLiteral("-print.jsonl");
+    QFile::remove(options.logPath);
+    QFile::remove(printLog);
+    const QByteArray before = qgetenv("TOVRIN_PRINT_LOG");
+    const bool hadBefore = qEnvironmentVariableIsSet("TOVRIN_PRINT_LOG");
+    qputenv("TOVRIN_PRINT_LOG", printLog.toLocal8Bit());
+    const QString cwd = QDir::currentPath();
+    {
+        drive::ScriptRunner runner(options);
+        r.ok = runner.run(script, name);
+        r.error = runner.error();
+    }
+    QDir::setCurrent(cwd);
+    if (hadBefore) qputenv("TOVRIN_PRINT_LOG", before);
+    else qunsetenv("TOVRIN_PRINT_LOG");
+    r.log = logEntries(options.logPath);
+    for (const auto& e : r.log)
+        if (e.contains(QStringLiteral("dialog"))) r.prompts << e.value(QStringLiteral("text")).toString();
+    for (const auto& e : logEntries(printLog)) {
+        const QString op = e.value(QStringLiteral("op")).toString();
+        if (op == QLatin1String("text")) r.printed << e.value(QStringLiteral("text")).toString();
+        else if (op == QLatin1String("picture")) ++r.pictures;
+    }
+    return r;
+}
+
+} // namespace tovrin::test
+
+namespace tovrin::test {
+
+// The start of every road: a program folder and data root in `dir`, the fixed day, the start
+// window on `folder` (and `file` in it, when given), "ＯＫ" to the options window.
+inline QStringList startWindow(const TempDir& dir, const QString& folder, const QString& file = {})
+{
+    QStringList s{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                  QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                  QStringLiteral("today 2026-12-12 10:00:00"),
+                  QStringLiteral("open FileSel"),
+                  QStringLiteral("set FileSel.Dir1 ") + folder};
+    if (!file.isEmpty()) s << QStringLiteral("set FileSel.File1 ") + file;
+    s << QStringLiteral("click FileSel.Command1");
+    return s;
+}
+
+} // namespace tovrin::test

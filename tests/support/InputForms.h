@@ -1,0 +1,116 @@
+#pragma once
+#include "support/DocFolderBuilder.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace tovrin::test::forms {
+
+// The forms each input of the start window takes in practice, in one place, and what each
+// input holds, counted here from the builder: the road tables (tests/*/e2e/*_roads_test.cpp)
+// run every form through the start window and check the road's output against the holding with
+// the shared checks of support/RoadChecks.h. A new form is a row of its family's list below.
+
+// What an input holds: its records in number order, each with the words only it holds.
+struct Record {
+    QString number;                        // as every output prints it, half-width ("2026-055501", "US 6000001")
+    QString title;                         // words of this record alone
+    std::map<QString, QString> sections;   // section name ("field", "problem", "means", "claims", "abstract") → its words
+    int drawings = 0;                      // drawings the input names for it
+};
+
+struct Holding {
+    std::vector<Record> records; // in number order
+    QStringList letters;         // letters outside ASCII and the common kanji the output must keep
+    int drawings() const;
+};
+
+// ---- A batch's document folders ------------------------------------------------------------
+
+enum class Bracket { FullWidth, HalfWidth, None };      // the bracketed part of the number line
+enum class SectionForm { OneLine, HeadingNumbered, HeadingPlain };
+
+struct BatchForm {
+    const char* name;
+    Bracket bracket;
+    SectionForm sections;
+    bool lineFeeds = false; // LF line ends in every text file
+};
+// The older form (full-width bracket, one-line sections), headings on their own line with a
+// numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends.
+const std::vector<BatchForm>& batchForms();
+
+struct FormBatch {
+    std::vector<DocFolderBuilder> docs; // in folder order, which is not number order
+    Holding holding;
+};
+// Four publications, two of 2026 whose serials' last four digits order them the other way
+// round, three with a front drawing; field, problem and solution, means and claims in `form`.
+FormBatch formBatch(const BatchForm& form);
+
+// ---- Saved pages -----------------------------------------------------------------------------
+
+enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp };
+enum class Saved {
+    Server,      // as the server writes it: upper-case tags, CP932, CR LF
+    HtmlOnly,    // a browser's "HTML only": lower case, quoted, LF
+    Complete,    // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
+    FromDom,     // written back from the DOM (headless Chromium's dump): lower case, the meta first
+};
+
+struct PageForm {
+    const char* name;
+    Saved saved;
+    Charset charset;
+    bool foot = false;            // the page's copyright foot after the last record
+    bool noscript = false;        // a <noscript> block holding upper-case tags in the head
+    bool lateDeclaration = false; // the charset's meta after 11 KB of head script
+};
+
+// Encodes a page's text in `charset`, with a meta of its own when the charset is not Shift-JIS
+// (none is added when `meta` is false) and CR LF or LF as `saved` writes it.
+QByteArray encodePage(const QString& html, Charset charset, Saved saved);
+
+// A Morvel result page: three records (two of 2026), one letter outside Shift-JIS in Unicode
+// forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them.
+struct MorvelPage {
+    QByteArray bytes;                           // the page
+    std::map<QString, QByteArray> beside;       // files beside the page ("page_files/KeyImg1.gif")
+    std::map<QString, QByteArray> served;       // what the server serves under a path ("/pat_www/image?KEY/KeyImg.gif")
+    Holding holding;
+};
+const std::vector<PageForm>& morvelForms();
+MorvelPage morvelPage(const PageForm& form);
+
+// A saved Patent Web result page (the printers' and PatWebF's input): three records with clips,
+// classes and priority.
+struct PatentWebSaved {
+    QByteArray bytes;
+    std::map<QString, QByteArray> served; // "/clips/US6000001.png" → the clip
+    Holding holding;
+};
+const std::vector<PageForm>& patentWebForms();
+PatentWebSaved patentWebPage(const PageForm& form);
+
+// ---- Table downloads -------------------------------------------------------------------------
+
+struct CsvForm {
+    const char* name;
+    Charset charset;
+    bool lineFeeds;
+};
+const std::vector<CsvForm>& csvForms();
+// A Morvel CSV download of four dated records, two of 2026 (applicant "架空電機", one of them
+// with a second applicant); the header line as the download writes it.
+QByteArray csvDownload(const CsvForm& form);
+Holding csvHolding();
+
+// The form's name for a row's message.
+QString formName(const char* name);
+
+} // namespace tovrin::test::forms

@@ -1,0 +1,78 @@
+#include "support/RoadChecks.h"
+
+#include <QRegularExpression>
+
+namespace tovrin::test::forms {
+
+namespace {
+// The character reference of a letter, as a page we write holds it.
+bool heldAsReference(const QString& text, const QString& letter)
+{
+    const uint code = letter.toUcs4().value(0);
+    static const QRegularExpression ref(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+    for (auto it = ref.globalMatch(text); it.hasNext();) {
+        const QString v = it.next().captured(1);
+        const uint c = v.startsWith(u'x') ? v.mid(1).toUInt(nullptr, 16) : v.toUInt();
+        if (c == code) return true;
+    }
+    return false;
+}
+
+// Drawings the end message counts as not printed ("…図面…：N件").
+int drawingsCounted(const QString& end)
+{
+    static const QRegularExpression counted(QStringLiteral("図面[^：\\n]*：\\s*(\\d+)件"));
+    int n = 0;
+    for (auto it = counted.globalMatch(end); it.hasNext();) n += it.next().captured(1).toInt();
+    return n;
+}
+} // namespace
+
+QStringList accountFor(const QString& road, const QString& form, const Holding& holding, const RoadOutput& out,
+                       const RoadShows& shows)
+{
+    QStringList faults;
+    auto fault = [&](const QString& what) { faults << road + QStringLiteral(" on ") + form + QStringLiteral(": ") + what; };
+    const QString& text = out.text;
+    qsizetype last = -1;
+    QString lastNumber;
+    for (const auto& r : holding.records) {
+        const qsizetype at = text.indexOf(r.number);
+        if (at < 0) {
+            fault(QStringLiteral("record ") + r.number + QStringLiteral(" missing"));
+            continue;
+        }
+        if (shows.titles && !text.contains(r.title)) fault(QStringLiteral("the title of ") + r.number + QStringLiteral(" missing"));
+        for (const auto& name : shows.sections) {
+            const auto s = r.sections.find(name);
+            if (s != r.sections.end() && !text.contains(s->second))
+                fault(QStringLiteral("section ") + name + QStringLiteral(" of ") + r.number + QStringLiteral(" missing (\"") +
+                      s->second + QStringLiteral("\")"));
+        }
+        if (shows.order != 0 && last >= 0 && (shows.order > 0 ? at < last : at > last))
+            fault(r.number + QStringLiteral(" out of number order against ") + lastNumber);
+        last = at;
+        lastNumber = r.number;
+    }
+    if (!shows.recordMark.isEmpty() && text.count(shows.recordMark) != qsizetype(holding.records.size()))
+        fault(QStringLiteral("%1 records shown (\"%2\") for the %3 the input holds")
+                  .arg(text.count(shows.recordMark))
+                  .arg(shows.recordMark)
+                  .arg(holding.records.size()));
+    for (const auto& a : shows.absent)
+        if (text.contains(a)) fault(QStringLiteral("a record the input does not hold (\"") + a + QStringLiteral("\")"));
+    if (shows.drawings) {
+        const int counted = drawingsCounted(out.endMessage);
+        if (out.drawingsPrinted + counted != holding.drawings())
+            fault(QStringLiteral("%1 drawings printed and %2 counted in the end message of the %3 the input names")
+                      .arg(out.drawingsPrinted)
+                      .arg(counted)
+                      .arg(holding.drawings()));
+    }
+    for (const auto& letter : holding.letters)
+        if (!text.contains(letter) && !heldAsReference(text, letter))
+            fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
+    return faults;
+}
+
+} // namespace tovrin::test::forms
