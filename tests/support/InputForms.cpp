@@ -1,6 +1,8 @@
 #include "support/InputForms.h"
 
 #include "platform/Cp932.h"
+#include "support/BrowserSavedPage.h"
+#include "support/PatentWebPage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -103,6 +105,238 @@ FormBatch formBatch(const BatchForm& form)
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, r] : records) out.holding.records.push_back(r);
     out.holding.letters = {S("髙"), S("①")};
+    return out;
+}
+
+} // namespace tovrin::test::forms
+
+// ---- Saved pages -----------------------------------------------------------------------------
+
+namespace tovrin::test::forms {
+
+namespace {
+// Shift-JIS bytes of JIS X 0208 letters rewritten as EUC-JP (half-width katakana with 0x8E).
+QByteArray shiftJisAsEucJp(const QByteArray& sjis)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < sjis.size(); ++i) {
+        const auto b = uchar(sjis[i]);
+        if (b < 0x80) {
+            out += char(b);
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            out += char(0x8E);
+            out += char(b);
+        } else if (i + 1 < sjis.size()) {
+            int hi = b, lo = uchar(sjis[++i]);
+            hi = (hi <= 0x9F ? hi - 0x71 : hi - 0xB1) * 2 + 1;
+            if (lo > 0x7F) --lo;
+            if (lo >= 0x9E) {
+                lo -= 0x7D;
+                ++hi;
+            } else {
+                lo -= 0x1F;
+            }
+            out += char(hi | 0x80);
+            out += char(lo | 0x80);
+        }
+    }
+    return out;
+}
+
+const char* charsetLabel(Charset c)
+{
+    switch (c) {
+    case Charset::ShiftJis: return "Shift_JIS";
+    case Charset::Utf8:
+    case Charset::Utf8Bom: return "UTF-8";
+    case Charset::EucJp: return "EUC-JP";
+    }
+    return "";
+}
+
+// The head of a page: its declaration (after 11 KB of script when late), a <noscript> block
+// holding upper-case tags when asked, the title.
+QString pageHead(const PageForm& form, const QString& title)
+{
+    QString h = QStringLiteral("<HTML><HEAD>\n");
+    const QString meta = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">\n")
+                             .arg(QString::fromLatin1(charsetLabel(form.charset)));
+    if (form.lateDeclaration)
+        h += QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) + QStringLiteral("\";</SCRIPT>\n");
+    h += meta;
+    h += QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE></HEAD>\n<BODY>\n");
+    return h;
+}
+
+// The page as `form.saved` writes it: the server's text, or as a browser saves it (lower case,
+// quoted, references written out); the <noscript> block's text stays as it was.
+QString asSaved(const PageForm& form, const QString& html)
+{
+    QString page = form.saved == Saved::Server ? html : AsSavedByBrowser(html);
+    if (form.saved == Saved::FromDom) page.replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
+    if (form.noscript) {
+        const qsizetype body = page.indexOf(QStringLiteral("<body>"), 0, Qt::CaseInsensitive);
+        page.insert(body + 6, QStringLiteral("\n<noscript><B>Scripts are off.</B> Turn them on to see <I>every</I> part.</noscript>"));
+    }
+    return page;
+}
+} // namespace
+
+namespace {
+// The page's letters its set lacks as character references, as a browser saves them: Shift-JIS
+// lacks what code page 932 cannot write back, EUC-JP (JIS X 0208 here) also the vendor rows.
+QString referencesForMissing(const QString& html, Charset charset)
+{
+    if (charset == Charset::Utf8 || charset == Charset::Utf8Bom) return html;
+    QString out;
+    for (const char32_t c : html.toUcs4()) {
+        const QString letter = QString::fromUcs4(&c, 1);
+        if (c < 0x80) {
+            out += letter;
+            continue;
+        }
+        const QByteArray b = platform::cp932::encode(letter);
+        const auto lead = b.isEmpty() ? uchar(0) : uchar(b[0]);
+        const bool vendor = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA;
+        if (platform::cp932::decode(b) != letter || (charset == Charset::EucJp && vendor))
+            out += QStringLiteral("&#%1;").arg(uint(c));
+        else out += letter;
+    }
+    return out;
+}
+} // namespace
+
+QByteArray encodePage(const QString& html, Charset charset, Saved saved)
+{
+    QString text = referencesForMissing(html, charset);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (saved == Saved::Server) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    switch (charset) {
+    case Charset::ShiftJis: return platform::cp932::encode(text);
+    case Charset::Utf8: return text.toUtf8();
+    case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
+    }
+    return {};
+}
+
+// ---- Morvel result pages ---------------------------------------------------------------------
+
+const std::vector<PageForm>& morvelForms()
+{
+    static const std::vector<PageForm> forms{
+        {"as the server writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
+        {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
+        {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
+        {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
+        {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
+    };
+    return forms;
+}
+
+MorvelPage morvelPage(const PageForm& form)
+{
+    struct Rec {
+        int year, serial;
+        const char* title;
+        const char* word;
+        bool drawing;
+    };
+    static const Rec recs[] = {
+        {2026, 60123, "架空の給紙装置", "甲", true},
+        {2025, 33301, "架空の髙速印刷機", "乙", false},
+        {2026, 55501, "架空の検出回路", "丙", true},
+    };
+    MorvelPage out;
+    QString body;
+    int image = 0;
+    for (const Rec& r : recs) {
+        const QString number = QStringLiteral("%1-%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
+        const QString key = QStringLiteral("AA%1%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
+        Record rec;
+        rec.number = number;
+        rec.title = QString::fromUtf8(r.title);
+        // Letters beyond JIS X 0208 and, on a Unicode page, beyond Shift-JIS.
+        if (r.serial == 33301 && (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom))
+            rec.title += QStringLiteral("（Müller式）");
+        rec.sections = {{QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
+        rec.drawings = r.drawing ? 1 : 0;
+        body += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>&gt;特開") + number + QStringLiteral(" 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>") +
+                rec.title + QStringLiteral("</B><BR>【要約】【課題】") + rec.sections[QStringLiteral("problem")] + QStringLiteral("。<BR><BR>");
+        if (r.drawing) {
+            const QString served = QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/KeyImg_L.gif*OFFLINE");
+            // The front drawing; for the one-a-page print, the service of the document's
+            // drawings (its only one, numbered after the two pages of its front matter, small and large).
+            out.served[served] = {};
+            out.served[QStringLiteral("/pat_www/fpic?") + key + QStringLiteral("/first")] = "ok";
+            out.served[QStringLiteral("/pat_www/image?") + key + QStringLiteral("/000003.gif")] = {};
+            out.served[QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/000003_L.gif")] = {};
+            if (form.saved == Saved::Complete) {
+                // A browser names the second picture of one name "NAME(1).gif".
+                const QString name = image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
+                body += QStringLiteral("<IMG SRC=\"./page_files/") + name + QStringLiteral("\">");
+                out.beside[QStringLiteral("page_files/") + name] = {};
+            } else {
+                body += QStringLiteral("<IMG SRC=\"") + served + QStringLiteral("\">");
+            }
+            ++image;
+        }
+        body += QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\n");
+        out.holding.records.push_back(rec);
+    }
+    out.holding.letters = {QStringLiteral("髙")};
+    if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
+    const QString html = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)")) + body + QStringLiteral("</BODY></HTML>\n");
+    out.bytes = encodePage(asSaved(form, html), form.charset, form.saved);
+    std::sort(out.holding.records.begin(), out.holding.records.end(),
+              [](const Record& a, const Record& b) { return a.number < b.number; });
+    return out;
+}
+
+// ---- Patent Web result pages -----------------------------------------------------------------
+
+const std::vector<PageForm>& patentWebForms()
+{
+    static const std::vector<PageForm> forms{
+        {"as the server writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
+        {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
+        {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
+        {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
+        {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
+    };
+    return forms;
+}
+
+PatentWebSaved patentWebPage(const PageForm& form)
+{
+    PatentWebSaved out;
+    QList<PatentWebPageRecord> records;
+    const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};
+    for (int i = 0; i < 3; ++i) {
+        PatentWebPageRecord r;
+        r.number = QStringLiteral("US %1").arg(6000001 + i);
+        r.title = QString::fromLatin1(titles[i]);
+        r.clip.clear();
+        r.abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
+        r.priority = QStringLiteral("JP 10-12345%1 19980610").arg(i);
+        records << r;
+        Record rec;
+        rec.number = QStringLiteral("US%1").arg(6000001 + i);
+        rec.title = r.title.left(r.title.indexOf(QLatin1Char('&')));
+        rec.sections = {{QStringLiteral("abstract"), QStringLiteral("Abstract words of record %1").arg(QChar(u'A' + i))},
+                        {QStringLiteral("class"), QStringLiteral("B32B 27/00")},
+                        {QStringLiteral("priority"), QStringLiteral("JP 10-12345%1").arg(i)}};
+        out.holding.records.push_back(rec);
+    }
+    QStringList lines = PatentWebPageLines(records);
+    // The head as the server writes it, then the records, then the foot when asked.
+    lines.removeFirst();
+    QString html = pageHead(form, QStringLiteral("Patent Web")) + lines.join(QLatin1Char('\n'));
+    if (form.foot)
+        html.replace(QStringLiteral("</BODY></HTML>"),
+                     QStringLiteral("<font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>"));
+    out.bytes = encodePage(asSaved(form, html + QLatin1Char('\n')), form.charset, form.saved);
+    out.holding.letters = {QStringLiteral("ü")};
     return out;
 }
 

@@ -80,8 +80,8 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved);
 // forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them.
 struct MorvelPage {
     QByteArray bytes;                           // the page
-    std::map<QString, QByteArray> beside;       // files beside the page ("page_files/KeyImg1.gif")
-    std::map<QString, QByteArray> served;       // what the server serves under a path ("/pat_www/image?KEY/KeyImg.gif")
+    std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
+    std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
     Holding holding;
 };
 const std::vector<PageForm>& morvelForms();
