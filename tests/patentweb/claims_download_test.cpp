@@ -2,7 +2,7 @@
 #include "support/Text.h"
 #include "patentweb/ActiveContent.h"
 #include "patentweb/ProcessedFile.h"
-#include "HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "SavedPages.h"
 #include "patentweb/HtmlFileJob.h"
 #include "platform/Cp932.h"

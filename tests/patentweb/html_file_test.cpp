@@ -1,4 +1,4 @@
-#include "HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/IndividualFiles.h"

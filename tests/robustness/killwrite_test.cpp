@@ -2,7 +2,7 @@
 #include "browsing/PageFiles.h"
 #include "citation/FamilyFixture.h"
 #include "jobrunner/ListFiles.h"
-#include "patentweb/HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"

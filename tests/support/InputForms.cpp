@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "support/BrowserSavedPage.h"
+#include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
 
 #include <QStringDecoder>
@@ -310,33 +311,50 @@ const std::vector<PageForm>& patentWebForms()
 PatentWebSaved patentWebPage(const PageForm& form)
 {
     PatentWebSaved out;
-    QList<PatentWebPageRecord> records;
+    const char* numbers[] = {"6000001", "6000002", "6000003"};
     const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};
+    const char* issued[] = {"20260203", "20250107", "20260310"};
+    QList<PatentWebPageRecord> listed;
+    QList<FullRecord> full;
     for (int i = 0; i < 3; ++i) {
+        const QString number = QString::fromLatin1(numbers[i]), title = QString::fromLatin1(titles[i]);
+        const QString abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
         PatentWebPageRecord r;
-        r.number = QStringLiteral("US %1").arg(6000001 + i);
-        r.title = QString::fromLatin1(titles[i]);
-        r.clip.clear();
-        r.abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
-        r.priority = QStringLiteral("JP 10-12345%1 19980610").arg(i);
-        records << r;
+        r.number = QStringLiteral("US ") + number;
+        r.title = title;
+        r.granted = QString::fromLatin1(issued[i]);
+        r.clip = QStringLiteral("US") + number + QStringLiteral(".png");
+        r.abstract = abstract;
+        r.intlClass = QStringLiteral("H02P 6/00;");
+        listed << r;
+        full << FullRecord{QStringLiteral("US") + number + QStringLiteral(" B1"), title, abstract, QString::fromLatin1(issued[i])};
         Record rec;
-        rec.number = QStringLiteral("US%1").arg(6000001 + i);
-        rec.title = r.title.left(r.title.indexOf(QLatin1Char('&')));
-        rec.sections = {{QStringLiteral("abstract"), QStringLiteral("Abstract words of record %1").arg(QChar(u'A' + i))},
-                        {QStringLiteral("class"), QStringLiteral("B32B 27/00")},
-                        {QStringLiteral("priority"), QStringLiteral("JP 10-12345%1").arg(i)}};
+        rec.number = number;
+        rec.title = title.left(title.indexOf(QLatin1Char('&')));
+        rec.sections = {{QStringLiteral("abstract"), abstract.left(abstract.size() - 10)}, {QStringLiteral("class"), QStringLiteral("H02P 6/00")}};
+        rec.drawings = 1;
         out.holding.records.push_back(rec);
+        out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=US") + number] = {};
     }
-    QStringList lines = PatentWebPageLines(records);
-    // The head as the server writes it, then the records, then the foot when asked.
-    lines.removeFirst();
-    QString html = pageHead(form, QStringLiteral("Patent Web")) + lines.join(QLatin1Char('\n'));
-    if (form.foot)
-        html.replace(QStringLiteral("</BODY></HTML>"),
-                     QStringLiteral("<font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>"));
-    out.bytes = encodePage(asSaved(form, html + QLatin1Char('\n')), form.charset, form.saved);
     out.holding.letters = {QStringLiteral("ü")};
+    QString declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                              .arg(QString::fromLatin1(charsetLabel(form.charset)));
+    if (form.lateDeclaration)
+        declaration = QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) + QStringLiteral("\";</SCRIPT>\n") + declaration;
+    const QString foot = QStringLiteral("<HR><font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>");
+    auto page = [&](QStringList lines) {
+        lines.insert(1, declaration);
+        if (form.foot) lines.last() = foot;
+        return encodePage(asSaved(form, lines.join(QLatin1Char('\n')) + QLatin1Char('\n')), form.charset, form.saved);
+    };
+    out.resultPage = page(PatentWebPageLines(listed));
+    // The full-record page closes each record's application line as the result page does; its
+    // last record ends with the page's foot or with the body.
+    QStringList lines = fullRecordPage(full);
+    for (QString& line : lines)
+        if (line.contains(QStringLiteral("<B>Issued</B>"))) line.replace(QStringLiteral("<P>"), QStringLiteral("</CENTER>"));
+    lines.last() = QStringLiteral("</BODY></HTML>");
+    out.fullRecordPage = page(lines);
     return out;
 }
 

@@ -87,11 +87,13 @@ struct MorvelPage {
 const std::vector<PageForm>& morvelForms();
 MorvelPage morvelPage(const PageForm& form);
 
-// A saved Patent Web result page (the printers' and PatWebF's input): three records with clips,
-// classes and priority.
+// Saved Patent Web pages of three records, two of 2026, each with its clip, class and abstract,
+// a title with a letter Shift-JIS lacks (as the service writes it, a reference): the result list
+// ("Record 1 of 3", which the printers read) and the full-record page with its contents (PatWebF).
 struct PatentWebSaved {
-    QByteArray bytes;
-    std::map<QString, QByteArray> served; // "/clips/US6000001.png" → the clip
+    QByteArray resultPage;
+    QByteArray fullRecordPage;
+    std::map<QString, QByteArray> served; // the clips' addresses at the clip service (no login asked)
     Holding holding;
 };
 const std::vector<PageForm>& patentWebForms();

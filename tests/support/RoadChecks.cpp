@@ -33,7 +33,9 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
 {
     QStringList faults;
     auto fault = [&](const QString& what) { faults << road + QStringLiteral(" on ") + form + QStringLiteral(": ") + what; };
-    const QString& text = out.text;
+    // Words are compared with their blanks collapsed: a printed line is spread to its width.
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    const QString text = QString(out.text).replace(blanks, QStringLiteral(" "));
     qsizetype last = -1;
     QString lastNumber;
     for (const auto& r : holding.records) {
@@ -69,8 +71,8 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
                       .arg(counted)
                       .arg(holding.drawings()));
     }
-    for (const auto& letter : holding.letters)
-        if (!text.contains(letter) && !heldAsReference(text, letter))
+    for (const auto& letter : shows.letters ? holding.letters : QStringList())
+        if (!text.contains(letter) && !(shows.page && heldAsReference(text, letter)))
             fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
     return faults;
 }

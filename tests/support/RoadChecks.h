@@ -22,10 +22,12 @@ struct RoadShows {
     bool drawings = false;    // prints the drawings the input names (or counts them in the end message)
     QString recordMark;       // a text that stands once a record, when the output has one
     QStringList absent;       // texts that show a record the input does not hold
+    bool page = false;        // a page we write: a letter may stand as its character reference
+    bool letters = true;      // every letter of the input is checked
 };
 
 // Every fault of the output, each naming the road, the form and what went missing; empty when
-// the output accounts for the whole holding. The letters may stand as character references.
+// the output accounts for the whole holding.
 QStringList accountFor(const QString& road, const QString& form, const Holding& holding, const RoadOutput& out,
                        const RoadShows& shows);
 

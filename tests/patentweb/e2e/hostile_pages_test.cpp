@@ -1,7 +1,7 @@
 // A saved page written by an outsider, through PatWebF (both forms), the split and a browser:
 // none of the page's script survives into the files, and the processed file's policy lets the
 // browser run our drawing loader and nothing else.
-#include "../HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "../SavedPages.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFileJob.h"

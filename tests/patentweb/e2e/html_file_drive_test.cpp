@@ -1,6 +1,6 @@
 #include "../../intake/e2e/DriveScript.h"
 #include "support/Text.h"
-#include "../HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 
 #include <QImage>
 #include <QJsonArray>

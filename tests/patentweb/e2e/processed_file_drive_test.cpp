@@ -1,4 +1,4 @@
-#include "../HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"

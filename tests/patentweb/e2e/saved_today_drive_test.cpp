@@ -1,7 +1,7 @@
 // Patent Web pages saved by today's browsers (lower-case tags, quoted attributes, LF line ends,
 // UTF-8), from the start window through the options window to PatWebF, on the plain road and
 // through the claims download ("データ読込").
-#include "../HtmlFilePages.h"
+#include "support/FullRecordPage.h"
 #include "support/Text.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"

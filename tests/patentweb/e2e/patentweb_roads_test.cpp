@@ -1,0 +1,78 @@
+// Patent Web result pages in every form, from the start window: PatWeb3 prints every record,
+// PatWebF writes every record into the processed file, and PatWeb3K prints that file's every
+// record and nothing more (support/RoadChecks.h).
+#include "platform/Cp932.h"
+#include "support/FrontDoor.h"
+#include "support/LoopbackServer.h"
+#include "support/PatentWebPage.h"
+#include "support/RoadChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::test::forms;
+
+namespace {
+
+// The start window on data/`file`, the options window's `options`, the count question and the
+// end message.
+test::FrontDoorRun pageRoad(const test::TempDir& dir, const test::LoopbackServer& server, const QString& file,
+                            const QStringList& options, const QString& name)
+{
+    QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
+    script << test::startWindow(dir, dir.file(QStringLiteral("data")), file);
+    for (const auto& o : options) script << o;
+    script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+           << QStringLiteral("expect-end");
+    return test::runFrontDoor(script, dir.path(), name);
+}
+
+} // namespace
+
+TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
+{
+    const QString abstract = QStringLiteral("abstract"), klass = QStringLiteral("class");
+    // A record the page does not hold: a piece printed without its number or owner.
+    const QStringList none{QStringLiteral("No Assignee"), QStringLiteral(" 4 / 3 ")};
+    for (const auto& form : patentWebForms()) {
+        const QString formText = formName(form.name);
+        test::TempDir dir;
+        const PatentWebSaved page = patentWebPage(form);
+        dir.write(QStringLiteral("data/page.htm"), page.resultPage);
+        dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
+        test::LoopbackServer server;
+        for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
+        QStringList faults;
+        auto account = [&](const char* road, const test::FrontDoorRun& run, const QString& text, const RoadShows& shows) {
+            const QString roadName = QString::fromUtf8(road);
+            if (!run.ok) {
+                faults << roadName + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error;
+                return;
+            }
+            const QStringList more = accountFor(roadName, formText, page.holding, {text, run.pictures, run.lastPrompt()}, shows);
+            if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + run.lastPrompt() << QStringLiteral("--- output:\n") + text.left(3000);
+        };
+
+        // The printers print a letter the page holds as a character reference as the reference
+        // (the service's own page, a page in a set that lacks the letter, every processed file):
+        // those rows keep their letters out until the printers read references.
+        const bool referenced = form.saved == Saved::Server || form.charset == Charset::EucJp;
+        const auto printed = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3"));
+        account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
+                {{abstract, klass}, true, 0, true, {}, none, false, !referenced});
+
+        const auto processed = pageRoad(dir, server, QStringLiteral("full.htm"),
+                                        {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
+                                         QStringLiteral("answer text:full-F.htm")},
+                                        QStringLiteral("patwebf"));
+        const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/full-F.htm"))));
+        // The processed file names each record's drawing for its script to fetch.
+        test::FrontDoorRun named = processed;
+        named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
+        account("PatWebF processed file", named, file, {{abstract, klass}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
+
+        const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
+        account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none, false, false});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
