@@ -358,4 +358,61 @@ PatentWebSaved patentWebPage(const PageForm& form)
     return out;
 }
 
+// ---- Table downloads -------------------------------------------------------------------------
+
+const std::vector<CsvForm>& csvForms()
+{
+    static const std::vector<CsvForm> forms{
+        {"the download (Shift-JIS, CR LF)", Charset::ShiftJis, false},
+        {"Shift-JIS, LF line ends", Charset::ShiftJis, true},
+    };
+    return forms;
+}
+
+namespace {
+struct CsvRecord {
+    const char* number;
+    const char* date;
+    const char* applicant; // the name without its company form, as the tables name it
+    const char* written;   // the name as the download writes it
+};
+const CsvRecord kCsv[] = {
+    {"特開2026-060123", "令和8年3月5日", "架空電機", "架空電機株式会社"},
+    {"特開2025-033301", "令和7年2月6日", "髙橋製作所", "株式会社髙橋製作所"},
+    {"特開2026-055501", "令和8年2月26日", "架空電機", "架空電機株式会社"},
+    {"特開2024-000777", "令和6年1月11日", "緑川化成", "緑川化成株式会社"},
+};
+} // namespace
+
+QByteArray csvDownload(const CsvForm& form)
+{
+    QStringList lines{QStringLiteral("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\"")};
+    for (const auto& r : kCsv)
+        lines << QStringLiteral("\"%1\",\"架空の装置\",\"%2\",\"%3\"")
+                     .arg(QString::fromUtf8(r.number), QString::fromUtf8(r.date), QString::fromUtf8(r.written));
+    QString text = lines.join(form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n")) +
+                   (form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    switch (form.charset) {
+    case Charset::ShiftJis: return platform::cp932::encode(text);
+    case Charset::Utf8: return text.toUtf8();
+    case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
+    }
+    return {};
+}
+
+Holding csvHolding()
+{
+    Holding h;
+    for (const auto& r : kCsv) {
+        Record rec;
+        rec.number = QString::fromUtf8(r.number).mid(2);
+        rec.title = QString::fromUtf8(r.applicant);
+        h.records.push_back(rec);
+    }
+    std::sort(h.records.begin(), h.records.end(), [](const Record& a, const Record& b) { return a.number < b.number; });
+    h.letters = {QStringLiteral("髙")};
+    return h;
+}
+
 } // namespace tovrin::test::forms

@@ -107,9 +107,11 @@ struct CsvForm {
     bool lineFeeds;
 };
 const std::vector<CsvForm>& csvForms();
-// A Morvel CSV download of four dated records, two of 2026 (applicant "架空電機", one of them
-// with a second applicant); the header line as the download writes it.
+// A Morvel CSV download of four dated records, two of 2026 by one applicant; the header line
+// as the download writes it; an applicant's name with a letter beyond JIS X 0208.
 QByteArray csvDownload(const CsvForm& form);
+// Its records: the number (without its kind) and, as the title, the applicant's name without
+// its company form.
 Holding csvHolding();
 
 // The form's name for a row's message.
