@@ -25,8 +25,10 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
                << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << QStringLiteral("click QZTOKEI1.Command1")
                << QStringLiteral("click QZTOKEI1.Command7") << QStringLiteral("click QZTOKEI1.Command8") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("statistics"));
-        ASSERT_TRUE(run.ok) << formText.toStdString() << ": " << run.error.toStdString() << "\n"
-                            << run.prompts.join(QStringLiteral(" | ")).toStdString();
+        if (!run.ok) {
+            ADD_FAILURE() << (road + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error).toStdString();
+            continue;
+        }
         const QStringList table = test::readLines(dir.file(QStringLiteral("data/SC261212.csv")));
         const QString text = table.join(QLatin1Char('\n'));
         // Every record under its applicant; the table shows no number, so the applicants stand
