@@ -57,8 +57,8 @@ TEST(DriveCommands, DropOnTheJobRunnersFrameWritesTheDropClocksTime)
     QString script = QString::fromUtf8(test::readAll(dir.file(QStringLiteral("session.tovrin"))));
     script.replace(QStringLiteral("today 2026-12-12 10:00:00"), QStringLiteral("today 2026-12-12 10:11:12"));
     script.replace(QStringLiteral("click KEISIKI.Command1"),
-                   QStringLiteral("on-text QZAB2.Picture3 \" 2 / 3\" drop QZAB2.Frame1 $SCRIPT_DIR/batch/2001123456\n"
-                                  "on-text QZAB2.Picture3 \" 3 / 3\" dump QZAB2.Surface\n"
+                   QStringLiteral("on-text QZAB2.Picture3 \" 2 / 4\" drop QZAB2.Frame1 $SCRIPT_DIR/batch/2001123456\n"
+                                  "on-text QZAB2.Picture3 \" 3 / 4\" dump QZAB2.Surface\n"
                                   "click KEISIKI.Command1"));
     const QString path = dir.write(QStringLiteral("drop.tovrin"), script.toUtf8());
     QString err;

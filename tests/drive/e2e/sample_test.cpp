@@ -24,11 +24,14 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
+// Every document of the sample, and the sections of the one written in today's form (headings
+// on their own line, numbered paragraphs).
 void expectSamplePrinted(const QString& pdf)
 {
     const QString printed = pdfText(pdf);
-    for (const char16_t* title : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置"})
-        EXPECT_TRUE(printed.contains(QString::fromUtf16(title))) << pdf.toStdString() << printed.toStdString();
+    for (const char16_t* text : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置", u"給紙カセット", u"●【分野】本発明は、複写機",
+                                 u"●【手段】底板を二本のばねで押し上げる。"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf16(text))) << pdf.toStdString() << printed.toStdString();
 }
 } // namespace
 
