@@ -1,4 +1,4 @@
-#include "us_fixture.h"
+#include "support/UsDocFolder.h"
 #include "support/Text.h"
 
 #include "jobrunner/DocumentFiles.h"

@@ -2,7 +2,7 @@
 #include "jobrunner/UsListRows.h"
 #include "jobrunner/UsTextLayout.h"
 #include "support/Text.h"
-#include "us_fixture.h"
+#include "support/UsDocFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "support/BrowserSavedPage.h"
 #include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
+#include "support/UsDocFolder.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -106,6 +107,68 @@ FormBatch formBatch(const BatchForm& form)
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, r] : records) out.holding.records.push_back(r);
     out.holding.letters = {S("髙"), S("①")};
+    return out;
+}
+
+} // namespace tovrin::test::forms
+
+// ---- A batch's US document folders ---------------------------------------------------------
+
+namespace tovrin::test::forms {
+
+const std::vector<UsForm>& usForms()
+{
+    static const std::vector<UsForm> forms{
+        {"seven-digit numbers, CR LF", false},
+        {"an eight-digit number, CR LF", true},
+        {"an eight-digit number, LF line ends", true, true},
+    };
+    return forms;
+}
+
+FormBatch usBatch(const UsForm& form)
+{
+    struct Doc {
+        int number;
+        const char* issued;
+        const char* title;
+        const char* word;
+        bool drawing;
+    };
+    const Doc docs[] = {
+        {form.eightDigits ? 10123458 : 5123458, "Jul. 7, 2026", "Paper tray with guide", "Gamma", true},
+        {5123456, "Jun. 2, 1998", "Sheet feeding apparatus", "Alpha", true},
+        {5123457, "Sep. 1, 1998", "Ink ribbon cassette", "Beta", false},
+    };
+    FormBatch out;
+    for (const Doc& d : docs) {
+        const QString digits = QString::number(d.number);
+        QString grouped = digits;
+        for (qsizetype i = grouped.size() - 3; i > 0; i -= 3) grouped.insert(i, QLatin1Char(','));
+        us::UsDoc u;
+        u.folder = digits.rightJustified(8, QLatin1Char('0')); // a batch folder is named by digits
+        u.number = grouped;
+        u.issueDate = QString::fromLatin1(d.issued);
+        u.title = QString::fromLatin1(d.title);
+        u.assignee = QStringLiteral("Acme Works Inc.");
+        const QString word = QString::fromLatin1(d.word);
+        u.abstract = {QStringLiteral("[57]ABSTRACT: The ") + word + QStringLiteral(" device holds sheets.")};
+        u.claims = {QStringLiteral("CLAIMS:"), QStringLiteral("1. A ") + word + QStringLiteral(" device comprising a tray.")};
+        u.drawing = d.drawing;
+        DocFolderBuilder b = us::usFolder(u);
+        if (form.lineFeeds) b.lineFeeds();
+        out.docs.push_back(b);
+        Record r;
+        r.number = grouped;
+        r.title = u.title;
+        r.sections = {{QStringLiteral("abstract"), QStringLiteral("The ") + word + QStringLiteral(" device holds sheets.")},
+                      {QStringLiteral("claims"), QStringLiteral("A ") + word + QStringLiteral(" device comprising a tray.")}};
+        r.drawings = d.drawing ? 1 : 0;
+        out.holding.records.push_back(r);
+    }
+    std::sort(out.holding.records.begin(), out.holding.records.end(), [](const Record& a, const Record& b) {
+        return QString(a.number).remove(QLatin1Char(',')).toLongLong() < QString(b.number).remove(QLatin1Char(',')).toLongLong();
+    });
     return out;
 }
 

@@ -53,6 +53,18 @@ struct FormBatch {
 // round, three with a front drawing; field, problem and solution, means and claims in `form`.
 FormBatch formBatch(const BatchForm& form);
 
+// ---- A batch's US document folders ---------------------------------------------------------
+
+struct UsForm {
+    const char* name;
+    bool eightDigits;       // one number of eight digits (every patent since 2018)
+    bool lineFeeds = false; // LF line ends
+};
+const std::vector<UsForm>& usForms();
+// Three US patents in folder order not number order, two issued in one year, two with a front
+// drawing, each with its abstract and claims.
+FormBatch usBatch(const UsForm& form);
+
 // ---- Saved pages -----------------------------------------------------------------------------
 
 enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp };

@@ -1,4 +1,4 @@
-#include "../us_fixture.h"
+#include "support/UsDocFolder.h"
 
 #include "ScriptRunner.h"
 #include "shared/SettingsFile.h"

@@ -1,4 +1,4 @@
-#include "../us_fixture.h"
+#include "support/UsDocFolder.h"
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/QZUS2.h"

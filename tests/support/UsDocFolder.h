@@ -1,5 +1,5 @@
 #pragma once
-// Fictional US document folders for the US job tests.
+// Fictional US document folders of a batch transfer (usbij, usabj, usclj), for the US job.
 #include "support/DocFolderBuilder.h"
 #include "support/Text.h"
 
