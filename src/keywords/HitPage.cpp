@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/PageText.h"
 #include "shared/HtmlEscape.h"
 
 namespace tovrin::keywords {
@@ -82,9 +83,9 @@ std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const Q
     const QString folder = platform::joinPath(sourceFolder, id);
     const QString file = platform::findFileNoCase(folder, QStringLiteral("sel.htm"));
     if (file.isEmpty()) return std::nullopt;
-    const auto bytes = platform::readFileBytes(file);
-    if (!bytes) return std::nullopt;
-    return SplitPageLines(platform::cp932::decode(*bytes));
+    const auto text = platform::readPageText(file);
+    if (!text) return std::nullopt;
+    return SplitPageLines(*text);
 }
 
 QString HeadingWord(const QString& nodeText)

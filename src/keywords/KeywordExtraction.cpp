@@ -4,6 +4,7 @@
 #include "keywords/TextCompare.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/PageText.h"
 
 #include <array>
 #include <memory>
@@ -132,8 +133,11 @@ QString DocumentId(const QString& folderPath)
 
 QString ReadPageText(const QString& folderPath)
 {
-    // All lines joined without separators: the file's text without its line ends.
-    auto text = platform::readTextFileNoCase(folderPath, kPageFile);
+    // All lines joined without separators: the file's text without its line ends. The page is
+    // read by the set it declares, as every saved page is.
+    const QString file = platform::findFileNoCase(folderPath, kPageFile);
+    if (file.isEmpty()) return {};
+    auto text = platform::readPageText(file);
     if (!text) return {};
     text->removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
     return *text;

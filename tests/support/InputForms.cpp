@@ -421,6 +421,38 @@ PatentWebSaved patentWebPage(const PageForm& form)
     return out;
 }
 
+// ---- The search system's document pages ----------------------------------------------------
+
+const std::vector<PageForm>& selPageForms()
+{
+    static const std::vector<PageForm> forms{
+        {"as the system writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
+        {"HTML only (Shift-JIS, lower case, LF)", Saved::HtmlOnly, Charset::ShiftJis},
+        {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
+    };
+    return forms;
+}
+
+SelPages selPages(const PageForm& form)
+{
+    // Words of the first-level kanji and katakana: the analysis takes no other letter into a word.
+    const char* own[] = {"歯車", "軸受", "周波数", "ギヤ"};
+    const char* folders[] = {"2026060123", "2025033301", "2026055501", "2024000777"};
+    SelPages out;
+    out.shared = QStringLiteral("潤滑");
+    for (int i = 0; i < 4; ++i) {
+        const QString word = QString::fromUtf8(own[i]);
+        const QString html = pageHead(form, QStringLiteral("sel")) + QStringLiteral("<B>") + word + QStringLiteral("の") + out.shared +
+                             QStringLiteral("</B><BR>") + word + QStringLiteral("と") + out.shared + QStringLiteral("の構造。</BODY></HTML>\n");
+        out.files[QString::fromLatin1(folders[i]) + QStringLiteral("/sel.htm")] = encodePage(asSaved(form, html), form.charset, form.saved);
+        Record r;
+        r.number = word;
+        r.title = word;
+        out.holding.records.push_back(r);
+    }
+    return out;
+}
+
 // ---- Table downloads -------------------------------------------------------------------------
 
 const std::vector<CsvForm>& csvForms()

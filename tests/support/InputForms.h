@@ -111,6 +111,16 @@ struct PatentWebSaved {
 const std::vector<PageForm>& patentWebForms();
 PatentWebSaved patentWebPage(const PageForm& form);
 
+// The search system's HTML page of each document ("sel.htm" in its folder, the keyword
+// analysis's input): four documents, each with a word of its own and a word they all share.
+const std::vector<PageForm>& selPageForms();
+struct SelPages {
+    std::map<QString, QByteArray> files; // "2026055501/sel.htm" → the page
+    Holding holding;                     // a record's number: its own word
+    QString shared;                      // the word every page holds
+};
+SelPages selPages(const PageForm& form);
+
 // ---- Table downloads -------------------------------------------------------------------------
 
 struct CsvForm {
