@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "support/BrowserSavedPage.h"
+#include "support/CitingPageBuilder.h"
 #include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
 #include "support/UsDocFolder.h"
@@ -450,6 +451,42 @@ SelPages selPages(const PageForm& form)
         r.title = word;
         out.holding.records.push_back(r);
     }
+    return out;
+}
+
+// ---- Citing pages ----------------------------------------------------------------------------
+
+const std::vector<CitingForm>& citingForms()
+{
+    static const std::vector<CitingForm> forms{
+        {"as the service writes it (upper case, CR LF)", Saved::Server, false},
+        {"as a browser writes it (lower case, LF)", Saved::HtmlOnly, false},
+    };
+    return forms;
+}
+
+CitingPage citingPage(const CitingForm& form)
+{
+    SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001")};
+    const QString mueller = form.ownerReferences ? QStringLiteral("M&#0252;ller") : QStringLiteral("Mueller");
+    spec.citing = {{QStringLiteral("US10234567B2"), QStringLiteral("20260203"), QStringLiteral("Acme Works Inc.")},
+                   {QStringLiteral("US9876543B1"), QStringLiteral("20180105"), QStringLiteral("Zeta Optics Corp.")},
+                   {QStringLiteral("US10345678B2"), QStringLiteral("20260310"), QStringLiteral("Acme Works Inc.")},
+                   {QStringLiteral("US8765432B1"), QStringLiteral("20140701"), mueller + QStringLiteral(" Feinwerk GmbH")}};
+    // A page of a few citing patents is shorter than the run takes for a page (it takes a text
+    // of 2,000 characters or fewer for copied numbers): the page's head carries a long abstract.
+    spec.title = QStringLiteral("Widget holder with a long title ") + QString(400, QLatin1Char('x'));
+    CitingPage out;
+    const QString html = SavedCitingPage(spec).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    out.text = form.saved == Saved::Server ? html : AsSavedByBrowser(html).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const auto& c : spec.citing) {
+        Record r;
+        r.number = c.number.left(c.number.size() - 2); // the report names a patent without its kind
+        r.title = c.owner.section(QLatin1Char(' '), 0, 0).replace(QStringLiteral("&#0252;"), QStringLiteral("ü"));
+        out.holding.records.push_back(r);
+    }
+    if (form.ownerReferences) out.holding.letters = {QStringLiteral("ü")};
     return out;
 }
 

@@ -121,6 +121,22 @@ struct SelPages {
 };
 SelPages selPages(const PageForm& form);
 
+// ---- Citing pages ----------------------------------------------------------------------------
+
+struct CitingForm {
+    const char* name;
+    Saved saved;             // the service's page as copied, or as a browser writes it
+    bool ownerReferences;    // owners' letters as the service writes them ("M&#0252;ller")
+};
+const std::vector<CitingForm>& citingForms();
+// A copied citing page of US5123456: four citing patents, two of 2026 by one owner; a record's
+// number is the citing patent's, its title its owner's first word.
+struct CitingPage {
+    QString text; // as the clipboard holds it
+    Holding holding;
+};
+CitingPage citingPage(const CitingForm& form);
+
 // ---- Table downloads -------------------------------------------------------------------------
 
 struct CsvForm {
