@@ -295,6 +295,7 @@ const std::vector<PageForm>& morvelForms()
         {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
+        {"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8},
     };
     return forms;
 }
