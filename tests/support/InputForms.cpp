@@ -396,7 +396,11 @@ PatentWebSaved patentWebPage(const PageForm& form)
         Record rec;
         rec.number = number;
         rec.title = title.left(title.indexOf(QLatin1Char('&')));
-        rec.sections = {{QStringLiteral("abstract"), abstract.left(abstract.size() - 10)}, {QStringLiteral("class"), QStringLiteral("H02P 6/00")}};
+        rec.sections = {{QStringLiteral("abstract"), abstract.left(abstract.size() - 10)},
+                        {QStringLiteral("class"), QStringLiteral("H02P 6/00")},
+                        {QStringLiteral("claims"), QStringLiteral("1. The device of ") + number}};
+        out.claims[number] = "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " +
+                             number.toLatin1() + ".<HR><CENTER>Description</CENTER></BODY></HTML>";
         rec.drawings = 1;
         out.holding.records.push_back(rec);
         out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=US") + number] = {};
@@ -413,11 +417,14 @@ PatentWebSaved patentWebPage(const PageForm& form)
         return encodePage(asSaved(form, lines.join(QLatin1Char('\n')) + QLatin1Char('\n')), form.charset, form.saved);
     };
     out.resultPage = page(PatentWebPageLines(listed));
-    // The full-record page closes each record's application line as the result page does; its
-    // last record ends with the page's foot or with the body.
+    // The full-record page as the service writes it: each record's link back to the contents
+    // reads "Return to Table of Contents", its application line closes as the result page's
+    // does, and the last record ends with the page's foot or with the body.
     QStringList lines = fullRecordPage(full);
-    for (QString& line : lines)
+    for (QString& line : lines) {
+        line.replace(QStringLiteral(">[Contents]</A>"), QStringLiteral(">Return to Table of Contents</A>"));
         if (line.contains(QStringLiteral("<B>Issued</B>"))) line.replace(QStringLiteral("<P>"), QStringLiteral("</CENTER>"));
+    }
     lines.last() = QStringLiteral("</BODY></HTML>");
     out.fullRecordPage = page(lines);
     return out;

@@ -106,6 +106,7 @@ struct PatentWebSaved {
     QByteArray resultPage;
     QByteArray fullRecordPage;
     std::map<QString, QByteArray> served; // the clips' addresses at the clip service (no login asked)
+    std::map<QString, QByteArray> claims; // the patent server's full-text page of each number ("6000001")
     Holding holding;
 };
 const std::vector<PageForm>& patentWebForms();

@@ -7,6 +7,8 @@
 #include "support/PatentWebPage.h"
 #include "support/RoadChecks.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -19,7 +21,8 @@ namespace {
 test::FrontDoorRun pageRoad(const test::TempDir& dir, const test::LoopbackServer& server, const QString& file,
                             const QStringList& options, const QString& name)
 {
-    QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
+    QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                       QStringLiteral("host patft.uspto.gov ") + server.hostPort(), QStringLiteral("host appft1.uspto.gov ") + server.hostPort()};
     script << test::startWindow(dir, dir.file(QStringLiteral("data")), file);
     for (const auto& o : options) script << o;
     script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
@@ -42,6 +45,13 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
         test::LoopbackServer server;
         for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
+        // The claims of a number, from the patent server's full-text page.
+        server.responder = [&page](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+            const auto m = QRegularExpression(QStringLiteral("PN/(\\d+)")).match(QString::fromLatin1(q.path));
+            const auto claims = m.hasMatch() ? page.claims.find(m.captured(1)) : page.claims.end();
+            if (claims == page.claims.end()) return std::nullopt;
+            return test::LoopbackServer::Reply{200, claims->second, "text/html"};
+        };
         QStringList faults;
         auto account = [&](const char* road, const test::FrontDoorRun& run, const QString& text, const RoadShows& shows) {
             const QString roadName = QString::fromUtf8(road);
@@ -70,6 +80,15 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         test::FrontDoorRun named = processed;
         named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
         account("PatWebF processed file", named, file, {{abstract, klass}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
+
+        // The claims download merges each record's claims into a page of its own, then PatWebF.
+        const auto merged = pageRoad(dir, server, QStringLiteral("full.htm"),
+                                     {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("answer text:2"), QStringLiteral("answer Yes"),
+                                      QStringLiteral("click KEISIKI.Command12"), QStringLiteral("click KEISIKI.Option5"),
+                                      QStringLiteral("click KEISIKI.Option21"), QStringLiteral("answer text:fullC-F.htm")},
+                                     QStringLiteral("claims"));
+        account("claims download", merged, platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC.htm")))),
+                {{abstract, QStringLiteral("claims")}, true, 0, false, QStringLiteral("<B>Record "), {}, true});
 
         const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
         account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none, false, false});
