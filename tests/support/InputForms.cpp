@@ -5,6 +5,7 @@
 #include "support/CitingPageBuilder.h"
 #include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
+#include "support/ProcessedPatentWebFile.h"
 #include "support/UsDocFolder.h"
 
 #include <QStringDecoder>
@@ -427,6 +428,49 @@ PatentWebSaved patentWebPage(const PageForm& form)
     }
     lines.last() = QStringLiteral("</BODY></HTML>");
     out.fullRecordPage = page(lines);
+    return out;
+}
+
+// ---- Processed Patent Web files ------------------------------------------------------------
+
+const std::vector<ProcessedForm>& processedForms()
+{
+    static const std::vector<ProcessedForm> forms{
+        {"as PatWebF writes it"},
+        {"as the page browser's join leaves it (a record not needed, a memo)", true},
+        {"with the translation's blocks", false, true},
+    };
+    return forms;
+}
+
+ProcessedInput processedFile(const ProcessedForm& form)
+{
+    ProcessedInput out;
+    QList<ProcessedFileRecord> records = NumberedProcessedRecords(3);
+    const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};
+    for (int i = 0; i < 3; ++i) {
+        auto& r = records[i];
+        r.title = QString::fromLatin1(titles[i]);
+        r.abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
+        if (i > 0) r.clip.clear();
+        if (form.joined && i == 1) {
+            r.unneeded = true;
+            r.memo = QStringLiteral("要確認");
+        }
+        if (form.translated) {
+            r.translatedTitle = QStringLiteral("訳題%1").arg(i + 1);
+            r.translatedText = QStringLiteral("【抄録】訳文%1。").arg(i + 1);
+        }
+        Record rec;
+        rec.number = r.anchor;
+        rec.title = r.title.left(r.title.indexOf(QLatin1Char('&')));
+        rec.sections = {{QStringLiteral("abstract"), r.abstract.left(r.abstract.size() - 10)}};
+        rec.drawings = r.clip.isEmpty() ? 0 : 1;
+        if (!r.clip.isEmpty()) out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=") + r.clip] = {};
+        out.holding.records.push_back(rec);
+    }
+    out.bytes = ProcessedFile(records);
+    out.holding.letters = {QStringLiteral("ü")};
     return out;
 }
 

@@ -112,6 +112,23 @@ struct PatentWebSaved {
 const std::vector<PageForm>& patentWebForms();
 PatentWebSaved patentWebPage(const PageForm& form);
 
+// A processed Patent Web file (PatWebF's output, PatWeb3K's and the split's input): three records
+// with a drawing for the first, an abstract each, a title with a letter Shift-JIS lacks as its
+// reference; as PatWebF writes it, as the page browser's join leaves it (a record marked not
+// needed, a memo), with the translation's blocks.
+struct ProcessedForm {
+    const char* name;
+    bool joined = false;
+    bool translated = false;
+};
+const std::vector<ProcessedForm>& processedForms();
+struct ProcessedInput {
+    QByteArray bytes;
+    std::map<QString, QByteArray> served; // the clips' addresses at the clip service
+    Holding holding;
+};
+ProcessedInput processedFile(const ProcessedForm& form);
+
 // The search system's HTML page of each document ("sel.htm" in its folder, the keyword
 // analysis's input): four documents, each with a word of its own and a word they all share.
 const std::vector<PageForm>& selPageForms();
