@@ -549,6 +549,7 @@ const std::vector<CsvForm>& csvForms()
     static const std::vector<CsvForm> forms{
         {"the download (Shift-JIS, CR LF)", Charset::ShiftJis, false},
         {"Shift-JIS, LF line ends", Charset::ShiftJis, true},
+        {"UTF-8 with a byte order mark (today's download and spreadsheets)", Charset::Utf8Bom, false},
     };
     return forms;
 }
