@@ -5,17 +5,22 @@
 namespace tovrin::test::forms {
 
 namespace {
-// The character reference of a letter, as a page we write holds it.
-bool heldAsReference(const QString& text, const QString& letter)
+// A page's numeric character references as their letters ("M&#252;ller" → "Müller").
+QString withReferencesRead(const QString& text)
 {
-    const uint code = letter.toUcs4().value(0);
     static const QRegularExpression ref(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+    QString out;
+    qsizetype last = 0;
     for (auto it = ref.globalMatch(text); it.hasNext();) {
-        const QString v = it.next().captured(1);
-        const uint c = v.startsWith(u'x') ? v.mid(1).toUInt(nullptr, 16) : v.toUInt();
-        if (c == code) return true;
+        const auto m = it.next();
+        const QString v = m.captured(1);
+        const char32_t c = v.startsWith(u'x') ? v.mid(1).toUInt(nullptr, 16) : v.toUInt();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QString::fromUcs4(&c, 1);
+        last = m.capturedEnd();
     }
-    return false;
+    out += QStringView(text).mid(last);
+    return out;
 }
 
 // Drawings the end message counts as not printed ("…図面…：N件").
@@ -35,7 +40,9 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
     auto fault = [&](const QString& what) { faults << road + QStringLiteral(" on ") + form + QStringLiteral(": ") + what; };
     // Words are compared with their blanks collapsed: a printed line is spread to its width.
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    const QString text = QString(out.text).replace(blanks, QStringLiteral(" "));
+    // A page we write may hold a letter as its character reference, which a browser shows as
+    // the letter.
+    const QString text = QString(shows.page ? withReferencesRead(out.text) : out.text).replace(blanks, QStringLiteral(" "));
     qsizetype last = -1;
     QString lastNumber;
     for (const auto& r : holding.records) {
@@ -72,7 +79,7 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
                       .arg(holding.drawings()));
     }
     for (const auto& letter : shows.letters ? holding.letters : QStringList())
-        if (!text.contains(letter) && !(shows.page && heldAsReference(text, letter)))
+        if (!text.contains(letter))
             fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
     return faults;
 }
