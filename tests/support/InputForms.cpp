@@ -31,6 +31,9 @@ const std::vector<BatchForm>& batchForms()
         {"no bracket, heading and numbered paragraph", Bracket::None, SectionForm::HeadingNumbered},
         {"full-width bracket, heading and unnumbered paragraph", Bracket::FullWidth, SectionForm::HeadingPlain},
         {"no bracket, one-line sections, LF line ends", Bracket::None, SectionForm::OneLine, true},
+        {"half-width bracket, heading and unnumbered paragraph (the sample's)", Bracket::HalfWidth, SectionForm::HeadingPlain},
+        {"half-width bracket, heading and numbered paragraph (today's)", Bracket::HalfWidth, SectionForm::HeadingNumbered},
+        {"half-width bracket, one-line sections, LF line ends", Bracket::HalfWidth, SectionForm::OneLine, true},
     };
     return forms;
 }
@@ -513,6 +516,7 @@ const std::vector<CitingForm>& citingForms()
     static const std::vector<CitingForm> forms{
         {"as the service writes it (upper case, CR LF)", Saved::Server, false},
         {"as a browser writes it (lower case, LF)", Saved::HtmlOnly, false},
+        {"owners' letters as the service writes them (references)", Saved::Server, true},
     };
     return forms;
 }

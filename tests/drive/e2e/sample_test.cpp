@@ -32,6 +32,13 @@ void expectSamplePrinted(const QString& pdf)
     for (const char16_t* text : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置", u"給紙カセット", u"●【分野】本発明は、複写機",
                                  u"●【手段】底板を二本のばねで押し上げる。"})
         EXPECT_TRUE(printed.contains(QString::fromUtf16(text))) << pdf.toStdString() << printed.toStdString();
+    // Newest first, the two of 2003 by their serials (their number lines end "(P…A)").
+    const QStringList order{QStringLiteral("特開2003-401234"), QStringLiteral("特開2003-345678"), QStringLiteral("特開2002-234567"),
+                            QStringLiteral("特開2001-123456")};
+    for (int i = 1; i < order.size(); ++i) {
+        EXPECT_GE(printed.indexOf(order[i - 1]), 0) << order[i - 1].toStdString();
+        EXPECT_LT(printed.indexOf(order[i - 1]), printed.indexOf(order[i])) << order[i - 1].toStdString() << " after " << order[i].toStdString();
+    }
 }
 } // namespace
 

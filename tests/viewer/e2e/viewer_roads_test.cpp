@@ -20,7 +20,6 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     road.screen = QStringLiteral("QZAB24.Text1");
     road.screenShows = {{field, problem, means, claims}, true, 1};
     for (const auto& form : batchForms()) {
-        if (form.sections != SectionForm::OneLine) continue; // the means heading on its own line: not yet shown
         const QStringList faults = batchRoadFaults(road, form);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
