@@ -38,8 +38,9 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form,
     script << road.steps << QStringLiteral("expect-end");
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("road"));
     const QString roadName = QString::fromUtf8(road.name);
-    if (!run.ok) return {roadName + QStringLiteral(" on ") + formName(form.name) + QStringLiteral(": the session failed: ") + run.error +
-                         QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | "))};
+    if (!run.ok)
+        return {rowFault(roadName, formName(form.name),
+                         QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | ")))};
     RoadOutput out;
     out.endMessage = run.lastPrompt();
     out.text = road.listFile.isEmpty() ? run.printed.join(QLatin1Char('\n'))

@@ -33,11 +33,16 @@ int drawingsCounted(const QString& end)
 }
 } // namespace
 
+QString rowFault(const QString& road, const QString& form, const QString& what)
+{
+    return road + QStringLiteral(" on ") + form + QStringLiteral(": ") + what;
+}
+
 QStringList accountFor(const QString& road, const QString& form, const Holding& holding, const RoadOutput& out,
                        const RoadShows& shows)
 {
     QStringList faults;
-    auto fault = [&](const QString& what) { faults << road + QStringLiteral(" on ") + form + QStringLiteral(": ") + what; };
+    auto fault = [&](const QString& what) { faults << rowFault(road, form, what); };
     // Words are compared with their blanks collapsed: a printed line is spread to its width.
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     // A page we write may hold a letter as its character reference, which a browser shows as

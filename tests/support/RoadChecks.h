@@ -26,6 +26,9 @@ struct RoadShows {
     bool letters = true;      // every letter of the input is checked
 };
 
+// A row's fault: the road, the form, what went missing.
+QString rowFault(const QString& road, const QString& form, const QString& what);
+
 // Every fault of the output, each naming the road, the form and what went missing; empty when
 // the output accounts for the whole holding.
 QStringList accountFor(const QString& road, const QString& form, const Holding& holding, const RoadOutput& out,

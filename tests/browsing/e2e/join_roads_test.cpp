@@ -28,7 +28,7 @@ TEST(JoinRoads, PrintSplitAndJoinAccountForEveryFormOfAProcessedFile)
             QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
             script << test::startWindow(dir, folder, file) << steps;
             const auto r = test::runFrontDoor(script, dir.path(), name);
-            if (!r.ok) faults << name + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + r.error;
+            if (!r.ok) faults << rowFault(name, formText, QStringLiteral("the session failed: ") + r.error);
             return r;
         };
         auto account = [&](const QString& road, const test::FrontDoorRun& r, const QString& text, const RoadShows& shows) {

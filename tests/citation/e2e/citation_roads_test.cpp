@@ -26,7 +26,7 @@ TEST(CitationRoads, TheReportAccountsForEveryFormOfACitingPage)
                            QStringLiteral("click PWCit.Command5"), QStringLiteral("expect-end")};
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("citation"));
         if (!run.ok) {
-            ADD_FAILURE() << (road + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error).toStdString()
+            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString()
                           << run.prompts.join(QStringLiteral(" | ")).toStdString();
             continue;
         }

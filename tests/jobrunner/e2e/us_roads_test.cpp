@@ -21,7 +21,7 @@ TEST(UsRoads, ThePrintAccountsForEveryFormOfAUsBatch)
                << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("us"));
         if (!run.ok) {
-            ADD_FAILURE() << (road + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error).toStdString();
+            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString();
             continue;
         }
         const QString text = run.printed.join(QLatin1Char('\n'));

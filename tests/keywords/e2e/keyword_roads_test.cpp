@@ -25,7 +25,7 @@ TEST(KeywordRoads, TheAnalysisAccountsForEveryFormOfTheDocumentsPages)
                << QStringLiteral("dump QzpWebWDbun.TreeView1");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("keywords"));
         if (!run.ok) {
-            ADD_FAILURE() << (road + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error).toStdString();
+            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString();
             continue;
         }
         QStringList words;
@@ -35,9 +35,9 @@ TEST(KeywordRoads, TheAnalysisAccountsForEveryFormOfTheDocumentsPages)
         const QString text = words.join(QLatin1Char('\n'));
         QStringList faults = accountFor(road, formText, pages.holding, {text, 0, run.lastPrompt()}, {{}, true, 0});
         for (const auto& r : pages.holding.records)
-            if (!words.contains(r.number + QStringLiteral(" (1)"))) faults << road + QStringLiteral(" on ") + formText + QStringLiteral(": ") + r.number + QStringLiteral(" not counted once");
+            if (!words.contains(r.number + QStringLiteral(" (1)"))) faults << rowFault(road, formText, r.number + QStringLiteral(" not counted once"));
         const QString all = pages.shared + QStringLiteral(" (%1)").arg(pages.holding.records.size());
-        if (!words.contains(all)) faults << road + QStringLiteral(" on ") + formText + QStringLiteral(": ") + all + QStringLiteral(" missing");
+        if (!words.contains(all)) faults << rowFault(road, formText, all + QStringLiteral(" missing"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << text.toStdString();
     }
 }

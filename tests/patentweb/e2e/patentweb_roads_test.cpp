@@ -56,7 +56,7 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         auto account = [&](const char* road, const test::FrontDoorRun& run, const QString& text, const RoadShows& shows) {
             const QString roadName = QString::fromUtf8(road);
             if (!run.ok) {
-                faults << roadName + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error;
+                faults << rowFault(roadName, formText, QStringLiteral("the session failed: ") + run.error);
                 return;
             }
             const QStringList more = accountFor(roadName, formText, page.holding, {text, run.pictures, run.lastPrompt()}, shows);

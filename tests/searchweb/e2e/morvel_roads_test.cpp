@@ -59,7 +59,7 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"));
             const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
             if (!run.ok) {
-                faults << roadName + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error;
+                faults << rowFault(roadName, formText, QStringLiteral("the session failed: ") + run.error);
                 continue;
             }
             RoadOutput out{run.printed.join(QLatin1Char('\n')), run.pictures, run.lastPrompt()};
@@ -68,7 +68,7 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             // The files beside the page are read, never changed.
             for (const auto& [name, bytes] : page.beside)
                 if (digest(test::readAll(dir.file(QStringLiteral("data/") + name))) != digest(drawing))
-                    faults << roadName + QStringLiteral(" on ") + formText + QStringLiteral(": ") + name + QStringLiteral(" changed");
+                    faults << rowFault(roadName, formText, name + QStringLiteral(" changed"));
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }

@@ -26,7 +26,7 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
                << QStringLiteral("click QZTOKEI1.Command7") << QStringLiteral("click QZTOKEI1.Command8") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("statistics"));
         if (!run.ok) {
-            ADD_FAILURE() << (road + QStringLiteral(" on ") + formText + QStringLiteral(": the session failed: ") + run.error).toStdString();
+            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString();
             continue;
         }
         const QStringList table = test::readLines(dir.file(QStringLiteral("data/SC261212.csv")));
@@ -37,11 +37,11 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
         for (auto& r : applicants.records) r.number = r.title;
         QStringList faults = accountFor(road, formText, applicants, {text, 0, run.lastPrompt()}, {{}, true, 0});
         if (!text.contains(QStringLiteral("全件数 = %1 ").arg(holding.records.size())))
-            faults << road + QStringLiteral(" on ") + formText + QStringLiteral(": not every record counted");
+            faults << rowFault(road, formText, QStringLiteral("not every record counted"));
         const QRegularExpression twice(QStringLiteral("^架空電機[　 ]*,(.*)$"), QRegularExpression::MultilineOption);
         const auto row = twice.match(text);
         if (!row.hasMatch() || !row.captured(1).contains(QStringLiteral(" 2,")))
-            faults << road + QStringLiteral(" on ") + formText + QStringLiteral(": the two records of one applicant and year not counted as two");
+            faults << rowFault(road, formText, QStringLiteral("the two records of one applicant and year not counted as two"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << text.toStdString();
     }
 }
