@@ -1,5 +1,5 @@
 #include "citation/FamilyPage.h"
-#include "citation/FamilyFixture.h"
+#include "support/FamilyReportPage.h"
 #include "support/BrowserSavedPage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "citation/FamilyFixture.h"
+#include "support/FamilyReportPage.h"
 #include "citation/FamilyReport.h"
 #include "citation/FamilyRun.h"
 #include "platform/Cp932.h"

@@ -1,6 +1,6 @@
 #include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
-#include "citation/FamilyFixture.h"
+#include "support/FamilyReportPage.h"
 #include "jobrunner/ListFiles.h"
 #include "support/FullRecordPage.h"
 #include "platform/Cp932.h"

@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "support/BrowserSavedPage.h"
 #include "support/CitingPageBuilder.h"
+#include "support/FamilyReportPage.h"
 #include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
 #include "support/ProcessedPatentWebFile.h"
@@ -511,9 +512,9 @@ SelPages selPages(const PageForm& form)
 
 // ---- Citing pages ----------------------------------------------------------------------------
 
-const std::vector<CitingForm>& citingForms()
+const std::vector<CopiedForm>& citingForms()
 {
-    static const std::vector<CitingForm> forms{
+    static const std::vector<CopiedForm> forms{
         {"as the service writes it (upper case, CR LF)", Saved::Server, false},
         {"as a browser writes it (lower case, LF)", Saved::HtmlOnly, false},
         {"owners' letters as the service writes them (references)", Saved::Server, true},
@@ -521,11 +522,11 @@ const std::vector<CitingForm>& citingForms()
     return forms;
 }
 
-CitingPage citingPage(const CitingForm& form)
+CitingPage citingPage(const CopiedForm& form)
 {
     SavedPageSpec spec;
     spec.cited = {QStringLiteral("US4000001")};
-    const QString mueller = form.ownerReferences ? QStringLiteral("M&#0252;ller") : QStringLiteral("Mueller");
+    const QString mueller = form.references ? QStringLiteral("M&#0252;ller") : QStringLiteral("Mueller");
     spec.citing = {{QStringLiteral("US10234567B2"), QStringLiteral("20260203"), QStringLiteral("Acme Works Inc.")},
                    {QStringLiteral("US9876543B1"), QStringLiteral("20180105"), QStringLiteral("Zeta Optics Corp.")},
                    {QStringLiteral("US10345678B2"), QStringLiteral("20260310"), QStringLiteral("Acme Works Inc.")},
@@ -542,7 +543,44 @@ CitingPage citingPage(const CitingForm& form)
         r.title = c.owner.section(QLatin1Char(' '), 0, 0).replace(QStringLiteral("&#0252;"), QStringLiteral("ü"));
         out.holding.records.push_back(r);
     }
-    if (form.ownerReferences) out.holding.letters = {QStringLiteral("ü")};
+    if (form.references) out.holding.letters = {QStringLiteral("ü")};
+    return out;
+}
+
+// ---- Family report pages ---------------------------------------------------------------------
+
+const std::vector<CopiedForm>& familyForms()
+{
+    static const std::vector<CopiedForm> forms{
+        {"as the service writes it (CR LF)", Saved::Server, false},
+        {"as a browser writes it (lower case, quoted, LF)", Saved::HtmlOnly, false},
+    };
+    return forms;
+}
+
+FamilyPages familyPages(const CopiedForm& form)
+{
+    // The report shows the monitored patent's title, each member's number and date.
+    FamMember first{QStringLiteral("EP0512345")};
+    first.title = QStringLiteral("Strahlteiler f&#252;r Licht");
+    const FamGroup monitored{first,
+                             {QStringLiteral("US11234567"), QStringLiteral("B2"), QStringLiteral("20260105"), QStringLiteral("Splitter")},
+                             {QStringLiteral("DE102026000123"), QStringLiteral("A1"), QStringLiteral("20260220"), QStringLiteral("Splitter")}};
+    const FamGroup other{{QStringLiteral("JP0612345"), QStringLiteral("A")}};
+    auto written = [&](const QStringList& lines) {
+        const QString page = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        return form.saved == Saved::Server ? page : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    FamilyPages out;
+    out.thisMonth = written(familyPage({monitored, other}));
+    out.lastMonth = written(familyPage({{monitored.front()}}));
+    out.ledger = QStringLiteral("1,EP512345,Beam,Note");
+    for (const auto& m : monitored) {
+        Record r;
+        r.number = m.number;
+        out.holding.records.push_back(r);
+    }
+    out.holding.letters = {QStringLiteral("ü")};
     return out;
 }
 

@@ -141,19 +141,35 @@ SelPages selPages(const PageForm& form);
 
 // ---- Citing pages ----------------------------------------------------------------------------
 
-struct CitingForm {
+// A page the user copies from the service (the clipboard holds it).
+struct CopiedForm {
     const char* name;
-    Saved saved;             // the service's page as copied, or as a browser writes it
-    bool ownerReferences;    // owners' letters as the service writes them ("M&#0252;ller")
+    Saved saved;     // the service's page as copied, or as a browser writes it
+    bool references; // letters as the service writes them ("M&#0252;ller")
 };
-const std::vector<CitingForm>& citingForms();
+const std::vector<CopiedForm>& citingForms();
 // A copied citing page of US5123456: four citing patents, two of 2026 by one owner; a record's
 // number is the citing patent's, its title its owner's first word.
 struct CitingPage {
     QString text; // as the clipboard holds it
     Holding holding;
 };
-CitingPage citingPage(const CitingForm& form);
+CitingPage citingPage(const CopiedForm& form);
+
+// ---- Family report pages ---------------------------------------------------------------------
+
+// A copied "Complete Family Report" of this month and last month's page (the same form): the
+// monitored family EP0512345, its title with a letter Shift-JIS lacks (written as a reference),
+// gains two members of 2026; a second family is not monitored. A record is a member of the
+// monitored family.
+struct FamilyPages {
+    QString thisMonth; // as the clipboard holds it
+    QString lastMonth;
+    QString ledger;    // the monitoring ledger's line of the family
+    Holding holding;
+};
+const std::vector<CopiedForm>& familyForms();
+FamilyPages familyPages(const CopiedForm& form);
 
 // ---- Table downloads -------------------------------------------------------------------------
 

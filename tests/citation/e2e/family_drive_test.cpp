@@ -1,5 +1,5 @@
 #include "ScriptRunner.h"
-#include "citation/FamilyFixture.h"
+#include "support/FamilyReportPage.h"
 #include "platform/FileRead.h"
 #include "support/BrowserSavedPage.h"
 #include "support/TempDir.h"

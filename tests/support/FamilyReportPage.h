@@ -1,5 +1,5 @@
 #pragma once
-// Small hand-made "Complete Family Report" pages and ledgers for the family monitoring tests.
+// Small hand-made "Complete Family Report" pages for the family monitoring.
 #include "support/TempDir.h"
 
 #include <QString>
