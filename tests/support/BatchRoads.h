@@ -15,6 +15,7 @@ struct BatchRoad {
     QString listFile;    // a list written beside the batch ("" for printed output)
     QStringList steps;   // what the user does in the job's window, after "設定" and the count question, to its end
     bool countQuestion = true; // "件数は妥当ですか？" before the job
+    QStringList settings;      // further lines for the options window ("set KEISIKI.Text13 …")
     QString screen;      // a control of the job's window whose dumps (in `steps`) show the documents
     RoadShows screenShows;
 };
@@ -29,6 +30,7 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form,
     test::writeBatch(batch, b.docs);
     QStringList script = test::startWindow(dir, batch);
     for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
+    script << road.settings;
     script << QStringLiteral("set KEISIKI.Combo2 #%1").arg(order > 0 ? 0 : 1); // 番号（古い順）, 番号（新しい順）
     if (!road.listFile.isEmpty()) script << QStringLiteral("answer text:") + road.listFile;
     // The count question, then the job's end message (a road with steps answers its own).
