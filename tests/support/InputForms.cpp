@@ -301,6 +301,7 @@ const std::vector<PageForm>& morvelForms()
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
         {"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8},
+        {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
     };
     return forms;
 }
@@ -374,6 +375,9 @@ const std::vector<PageForm>& patentWebForms()
         {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
+        {"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
+        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true},
+        {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
     };
     return forms;
 }
