@@ -420,11 +420,13 @@ PatentWebSaved patentWebPage(const PageForm& form)
     if (form.lateDeclaration)
         declaration = QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) + QStringLiteral("\";</SCRIPT>\n") + declaration;
     const QString foot = QStringLiteral("<HR><font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>");
-    auto page = [&](QStringList lines) {
+    auto text = [&](QStringList lines) {
         lines.insert(1, declaration);
         if (form.foot) lines.last() = foot;
-        return encodePage(asSaved(form, lines.join(QLatin1Char('\n')) + QLatin1Char('\n')), form.charset, form.saved);
+        return asSaved(form, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     };
+    auto page = [&](const QStringList& lines) { return encodePage(text(lines), form.charset, form.saved); };
+    out.resultText = text(PatentWebPageLines(listed));
     out.resultPage = page(PatentWebPageLines(listed));
     // The full-record page as the service writes it: each record's link back to the contents
     // reads "Return to Table of Contents", its application line closes as the result page's

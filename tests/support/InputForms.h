@@ -104,6 +104,7 @@ MorvelPage morvelPage(const PageForm& form);
 // ("Record 1 of 3", which the printers read) and the full-record page with its contents (PatWebF).
 struct PatentWebSaved {
     QByteArray resultPage;
+    QString resultText; // the result page as text, as a copy of it onto the clipboard holds it
     QByteArray fullRecordPage;
     std::map<QString, QByteArray> served; // the clips' addresses at the clip service (no login asked)
     std::map<QString, QByteArray> claims; // the patent server's full-text page of each number ("6000001")

@@ -71,6 +71,24 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none, false, !referenced});
 
+        // The same page copied onto the clipboard: "CB/OK" saves it in Shift-JIS, a letter it lacks
+        // as its reference, and PatWeb3 prints it (its letters out of this row, as above).
+        QStringList copied{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
+                           QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+                           QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                           QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.resultText.toUtf8()),
+                           QStringLiteral("answer OK"),
+                           QStringLiteral("open FileSel"),
+                           QStringLiteral("click FileSel.Command6"),
+                           QStringLiteral("click KEISIKI.Option1"),
+                           QStringLiteral("answer text:Y"),
+                           QStringLiteral("answer OK"),
+                           QStringLiteral("click KEISIKI.Command1"),
+                           QStringLiteral("expect-end")};
+        const auto fromClipboard = test::runFrontDoor(copied, dir.path(), QStringLiteral("clipboard"));
+        account("PatWeb3 from the clipboard", fromClipboard, fromClipboard.printed.join(QLatin1Char('\n')),
+                {{abstract, klass}, true, 0, true, {}, none, false, false});
+
         const auto processed = pageRoad(dir, server, QStringLiteral("full.htm"),
                                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
                                          QStringLiteral("answer text:full-F.htm")},
