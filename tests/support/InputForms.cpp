@@ -213,6 +213,14 @@ QByteArray shiftJisAsEucJp(const QByteArray& sjis)
     return out;
 }
 
+// UTF-16, little end first, after its byte order mark (what a spreadsheet's "Unicode text" writes).
+QByteArray utf16WithMark(const QString& text)
+{
+    QByteArray out("\xFF\xFE");
+    for (const QChar c : text) out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return out;
+}
+
 const char* charsetLabel(Charset c)
 {
     switch (c) {
@@ -220,6 +228,7 @@ const char* charsetLabel(Charset c)
     case Charset::Utf8:
     case Charset::Utf8Bom: return "UTF-8";
     case Charset::EucJp: return "EUC-JP";
+    case Charset::Utf16Bom: return "UTF-16";
     }
     return "";
 }
@@ -257,7 +266,7 @@ namespace {
 // lacks what code page 932 cannot write back, EUC-JP (JIS X 0208 here) also the vendor rows.
 QString referencesForMissing(const QString& html, Charset charset)
 {
-    if (charset == Charset::Utf8 || charset == Charset::Utf8Bom) return html;
+    if (charset == Charset::Utf8 || charset == Charset::Utf8Bom || charset == Charset::Utf16Bom) return html;
     QString out;
     for (const char32_t c : html.toUcs4()) {
         const QString letter = QString::fromUcs4(&c, 1);
@@ -286,6 +295,7 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved)
     case Charset::Utf8: return text.toUtf8();
     case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
+    case Charset::Utf16Bom: return utf16WithMark(text);
     }
     return {};
 }
@@ -598,6 +608,7 @@ const std::vector<CsvForm>& csvForms()
         {"the download (Shift-JIS, CR LF)", Charset::ShiftJis, false},
         {"Shift-JIS, LF line ends", Charset::ShiftJis, true},
         {"UTF-8 with a byte order mark (today's download and spreadsheets)", Charset::Utf8Bom, false},
+        {"UTF-16 with a byte order mark (a spreadsheet's Unicode text)", Charset::Utf16Bom, false},
     };
     return forms;
 }
@@ -630,6 +641,7 @@ QByteArray csvDownload(const CsvForm& form)
     case Charset::Utf8: return text.toUtf8();
     case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
+    case Charset::Utf16Bom: return utf16WithMark(text);
     }
     return {};
 }

@@ -67,7 +67,7 @@ FormBatch usBatch(const UsForm& form);
 
 // ---- Saved pages -----------------------------------------------------------------------------
 
-enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp };
+enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp, Utf16Bom };
 enum class Saved {
     Server,      // as the server writes it: upper-case tags, CP932, CR LF
     HtmlOnly,    // a browser's "HTML only": lower case, quoted, LF
