@@ -369,7 +369,8 @@ MorvelPage morvelPage(const PageForm& form)
     out.holding.letters = {QStringLiteral("髙")};
     if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
     const QString html = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)")) + body + QStringLiteral("</BODY></HTML>\n");
-    out.bytes = encodePage(asSaved(form, html), form.charset, form.saved);
+    out.text = asSaved(form, html);
+    out.bytes = encodePage(out.text, form.charset, form.saved);
     std::sort(out.holding.records.begin(), out.holding.records.end(),
               [](const Record& a, const Record& b) { return a.number < b.number; });
     return out;

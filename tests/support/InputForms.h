@@ -92,6 +92,7 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved);
 // forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them.
 struct MorvelPage {
     QByteArray bytes;                           // the page
+    QString text;                               // the page as text, as a copy of it onto the clipboard holds it
     std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
     std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
     Holding holding;

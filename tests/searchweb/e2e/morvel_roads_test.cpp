@@ -20,6 +20,7 @@ struct MorvelRoad {
     const char* name;
     const char* option; // the options window's kind
     RoadShows shows;
+    bool copied = false; // the page copied onto the clipboard and saved by "CB/OK"
 };
 
 QByteArray digest(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
@@ -32,6 +33,7 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
     const MorvelRoad roads[] = {
         {"QzpWeb3 three a page", "Option1", {{problem}, true, 0, true}},
         {"QzpWeb1 one a page", "Option3", {{problem}, true, 0, true}},
+        {"QzpWeb3 from the clipboard", "Option1", {{problem}, true, 0, true}, true},
     };
     const QByteArray drawing = test::ClipPng(60, 40);
     for (const auto& form : morvelForms()) {
@@ -53,8 +55,13 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             }
             dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
             QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
-            script << test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("page.htm"))
-                   << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option) << QStringLiteral("answer text:Y")
+            if (road.copied)
+                script << QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog"))
+                       << QStringLiteral("data-root ") + dir.file(QStringLiteral("root"))
+                       << QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.text.toUtf8())
+                       << QStringLiteral("answer OK") << QStringLiteral("open FileSel") << QStringLiteral("click FileSel.Command6");
+            else script << test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("page.htm"));
+            script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option) << QStringLiteral("answer text:Y")
                    << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"));
             const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
