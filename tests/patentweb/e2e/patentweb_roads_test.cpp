@@ -107,6 +107,11 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                                      QStringLiteral("claims"));
         account("claims download", merged, platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC.htm")))),
                 {{abstract, QStringLiteral("claims")}, true, 0, false, QStringLiteral("<B>Record "), {}, true});
+        test::FrontDoorRun mergedNamed = merged;
+        const QString mergedFile = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC-F.htm"))));
+        mergedNamed.pictures = int(mergedFile.count(QStringLiteral("NAME=\"GETCLIP_")));
+        account("PatWebF on the claims-merged page", mergedNamed, mergedFile,
+                {{abstract, QStringLiteral("claims")}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
 
         const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
         account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none, false, false});
