@@ -503,6 +503,8 @@ const std::vector<PageForm>& selPageForms()
         {"as the system writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
         {"HTML only (Shift-JIS, lower case, LF)", Saved::HtmlOnly, Charset::ShiftJis},
         {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
+        {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
+        {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
     };
     return forms;
 }
