@@ -302,17 +302,28 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved)
 
 // ---- Morvel result pages ---------------------------------------------------------------------
 
-const std::vector<PageForm>& morvelForms()
+namespace {
+// The forms of every saved result page: as the server writes it, as a browser saves "HTML only"
+// in each set, written back from the DOM, declared late; then the family's own.
+std::vector<PageForm> savedPageForms(std::initializer_list<PageForm> own)
 {
-    static const std::vector<PageForm> forms{
+    std::vector<PageForm> forms{
         {"as the server writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
         {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
         {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
-        {"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8},
         {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
     };
+    forms.insert(forms.end(), own);
+    return forms;
+}
+} // namespace
+
+const std::vector<PageForm>& morvelForms()
+{
+    static const std::vector<PageForm> forms =
+        savedPageForms({{"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8}});
     return forms;
 }
 
@@ -380,16 +391,9 @@ MorvelPage morvelPage(const PageForm& form)
 
 const std::vector<PageForm>& patentWebForms()
 {
-    static const std::vector<PageForm> forms{
-        {"as the server writes it (Shift-JIS, upper case, CR LF)", Saved::Server, Charset::ShiftJis},
-        {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
-        {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
-        {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
-        {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
-        {"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
-        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true},
-        {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
-    };
+    static const std::vector<PageForm> forms =
+        savedPageForms({{"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
+                        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true}});
     return forms;
 }
 
