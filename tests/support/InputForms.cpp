@@ -535,6 +535,16 @@ SelPages selPages(const PageForm& form)
 
 // ---- Citing pages ----------------------------------------------------------------------------
 
+namespace {
+// A copied page's lines as the clipboard holds them: the service's page with CR LF, or as a
+// browser writes it, with LF.
+QString copiedText(const CopiedForm& form, const QStringList& lines)
+{
+    const QString page = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return form.saved == Saved::Server ? page : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+} // namespace
+
 const std::vector<CopiedForm>& citingForms()
 {
     static const std::vector<CopiedForm> forms{
@@ -558,8 +568,7 @@ CitingPage citingPage(const CopiedForm& form)
     // of 2,000 characters or fewer for copied numbers): the page's head carries a long abstract.
     spec.title = QStringLiteral("Widget holder with a long title ") + QString(400, QLatin1Char('x'));
     CitingPage out;
-    const QString html = SavedCitingPage(spec).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    out.text = form.saved == Saved::Server ? html : AsSavedByBrowser(html).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.text = copiedText(form, SavedCitingPage(spec));
     for (const auto& c : spec.citing) {
         Record r;
         r.number = c.number.left(c.number.size() - 2); // the report names a patent without its kind
@@ -590,13 +599,9 @@ FamilyPages familyPages(const CopiedForm& form)
                              {QStringLiteral("US11234567"), QStringLiteral("B2"), QStringLiteral("20260105"), QStringLiteral("Splitter")},
                              {QStringLiteral("DE102026000123"), QStringLiteral("A1"), QStringLiteral("20260220"), QStringLiteral("Splitter")}};
     const FamGroup other{{QStringLiteral("JP0612345"), QStringLiteral("A")}};
-    auto written = [&](const QStringList& lines) {
-        const QString page = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        return form.saved == Saved::Server ? page : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    };
     FamilyPages out;
-    out.thisMonth = written(familyPage({monitored, other}));
-    out.lastMonth = written(familyPage({{monitored.front()}}));
+    out.thisMonth = copiedText(form, familyPage({monitored, other}));
+    out.lastMonth = copiedText(form, familyPage({{monitored.front()}}));
     out.ledger = QStringLiteral("1,EP512345,Beam,Note");
     for (const auto& m : monitored) {
         Record r;
