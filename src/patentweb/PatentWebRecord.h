@@ -96,8 +96,8 @@ private:
 
 // Line breaks, "&#0160;" and "&nbsp;" as blanks, "&#0038;" as "&".
 void CleanRecordText(QString& text);
-// Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters)
-// and cuts its fields. `lineBuf` is the record text, cleaned in place.
+// Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters, the
+// references of letters beyond ASCII) and cuts its fields. `lineBuf` is the record text, cleaned in place.
 PatentWebRecord ParsePatentWebRecord(QString& lineBuf, const ScannerSpec& spec);
 
 // The US class rule: "428212 428213" → "428/212 428/213 ".

@@ -3,6 +3,7 @@
 #include "patentweb/TextRuns.h"
 
 #include "platform/Cp932.h"
+#include "shared/HtmlEscape.h"
 #include "shared/TextPos.h"
 
 
@@ -285,12 +286,13 @@ void CleanRecordText(QString& buf)
 PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 {
     PatentWebRecord r;
-    // 2. Cleaning.
+    // 2. Cleaning. A letter the page writes as a reference ("M&#252;ller") is printed as the letter.
     CleanRecordText(buf);
     for (const auto& u : umlauts()) {
         if (spec.umlautCharacters && !u.character.isEmpty()) buf.replace(u.character, u.letter);
         buf.replace(u.entity, u.letter);
     }
+    buf = shared::lettersOfReferences(buf);
 
     // 3. The clip.
     if (const int c = instr(buf, QStringLiteral("/clips/"))) {
@@ -413,6 +415,8 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
     PatentWebRecord r;
     buf.remove(QStringLiteral("<H>"));
     buf.remove(QStringLiteral("</H><P>"));
+    // The processed file writes a letter code page 932 lacks as its reference: printed as the letter.
+    buf = shared::lettersOfReferences(buf);
     const processed::Record rec = processed::ParseRecord(buf);
     if (translatedTitle) *translatedTitle = rec.translatedTitle;
     r.ClipName = ProcessedClipFileName(rec.clipId);

@@ -13,7 +13,7 @@ namespace tovrin::patentweb {
 QString ProcessedClipFileName(const QString& clipId);
 
 // Every field of a record to be printed, from its normalised text: "<H>" and "</H><P>" are
-// removed first; the number past the page browser's mark, the title and the clip come from the
+// removed first, references of letters beyond ASCII read as the letters; the number past the page browser's mark, the title and the clip come from the
 // processed-file reader, the rest is searched on from the title. `translatedTitle`, when given,
 // receives the reader's translated title of the same text.
 PatentWebRecord ParseProcessedRecord(QString& text, QString* translatedTitle = nullptr);

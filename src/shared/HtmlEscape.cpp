@@ -51,4 +51,38 @@ QString withCharacterReferences(const QString& text)
     return out;
 }
 
+QString lettersOfReferences(const QString& text)
+{
+    qsizetype at = text.indexOf(QLatin1String("&#"));
+    if (at < 0) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2)) {
+        qsizetype i = at + 2;
+        const bool hex = i < text.size() && (text[i] == u'x' || text[i] == u'X');
+        if (hex) ++i;
+        const qsizetype digits = i;
+        char32_t code = 0;
+        for (; i < text.size() && i - digits < 8; ++i) {
+            const char16_t u = text[i].unicode();
+            int d = -1;
+            if (u >= u'0' && u <= u'9') d = u - u'0';
+            else if (hex && u >= u'a' && u <= u'f') d = u - u'a' + 10;
+            else if (hex && u >= u'A' && u <= u'F') d = u - u'A' + 10;
+            if (d < 0) break;
+            code = code * (hex ? 16 : 10) + char32_t(d);
+        }
+        if (i == digits || i >= text.size() || text[i] != u';') continue;
+        if (code < 0xA0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        out += QStringView(text).mid(from, at - from);
+        out += QString::fromUcs4(&code, 1);
+        from = i + 1;
+        at = i - 1;
+    }
+    if (from == 0) return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 } // namespace tovrin::shared

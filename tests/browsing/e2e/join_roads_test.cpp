@@ -39,14 +39,13 @@ TEST(JoinRoads, PrintSplitAndJoinAccountForEveryFormOfAProcessedFile)
         const QString data = dir.file(QStringLiteral("data"));
         const QStringList none{QStringLiteral("No Assignee"), QStringLiteral(" 4 / 3 ")};
 
-        // PatWeb3K, three a page. It prints a letter written as a reference as the reference: its
-        // letters stay out of this row until it reads references.
+        // PatWeb3K, three a page.
         const auto printed = run(data, QStringLiteral("result.htm"),
                                  {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
                                   QStringLiteral("click KEISIKI.Command1"), QStringLiteral("expect-end")},
                                  QStringLiteral("PatWeb3K"));
         account(QStringLiteral("PatWeb3K three a page"), printed, printed.printed.join(QLatin1Char('\n')),
-                {{}, true, 0, true, {}, none, false, false});
+                {{}, true, 0, true, {}, none});
 
         // The split into individual files, then the page browser on their folder, which joins them.
         run(data, QStringLiteral("result.htm"),

@@ -63,16 +63,12 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
             if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + run.lastPrompt() << QStringLiteral("--- output:\n") + text.left(3000);
         };
 
-        // The printers print a letter the page holds as a character reference as the reference
-        // (the service's own page, a page in a set that lacks the letter, every processed file):
-        // those rows keep their letters out until the printers read references.
-        const bool referenced = form.saved == Saved::Server || form.charset == Charset::EucJp;
         const auto printed = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3"));
         account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
-                {{abstract, klass}, true, 0, true, {}, none, false, !referenced});
+                {{abstract, klass}, true, 0, true, {}, none});
 
         // The same page copied onto the clipboard: "CB/OK" saves it in Shift-JIS, a letter it lacks
-        // as its reference, and PatWeb3 prints it (its letters out of this row, as above).
+        // as its reference, and PatWeb3 prints it.
         QStringList copied{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
                            QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                            QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
@@ -87,7 +83,7 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                            QStringLiteral("expect-end")};
         const auto fromClipboard = test::runFrontDoor(copied, dir.path(), QStringLiteral("clipboard"));
         account("PatWeb3 from the clipboard", fromClipboard, fromClipboard.printed.join(QLatin1Char('\n')),
-                {{abstract, klass}, true, 0, true, {}, none, false, false});
+                {{abstract, klass}, true, 0, true, {}, none});
 
         const auto processed = pageRoad(dir, server, QStringLiteral("full.htm"),
                                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
@@ -114,7 +110,7 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                 {{abstract, QStringLiteral("claims")}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
 
         const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
-        account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none, false, false});
+        account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none});
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
