@@ -13,6 +13,7 @@ TEST(RunnerRoads, EveryOutputAccountsForEveryFormOfABatch)
         {"three a page without drawings (code 1)", {QStringLiteral("Option1"), QStringLiteral("Option11")}, {{field, problem, means}, true, 1}},
         // The field list's second line is the title and the abstract's problem.
         {"field list (code 7)", {QStringLiteral("Option5"), QStringLiteral("Option20")}, {{problem}, true, 1}, QStringLiteral("F7.TXT")},
+        {"text list (code 6)", {QStringLiteral("Option5"), QStringLiteral("Option19")}, {{field, problem, means}, true, 1}, QStringLiteral("T6.TXT")},
         // The HTML list, a page we write, its links to the servers the options name.
         {"HTML list (code 8)", {QStringLiteral("Option5"), QStringLiteral("Option21")}, {{problem}, true, 1, false, {}, {}, true},
          QStringLiteral("L8.HTM"), {}, true,
