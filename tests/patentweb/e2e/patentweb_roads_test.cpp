@@ -67,6 +67,11 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
 
+        const auto onePerPage = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option3")},
+                                         QStringLiteral("patweb1"));
+        account("PatWeb1 one a page", onePerPage, onePerPage.printed.join(QLatin1Char('\n')),
+                {{abstract, klass}, true, 0, true, {}, none});
+
         // The same page copied onto the clipboard: "CB/OK" saves it in Shift-JIS, a letter it lacks
         // as its reference, and PatWeb3 prints it.
         QStringList copied{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
