@@ -1,6 +1,7 @@
 #include "FileRead.h"
 
 #include "Cp932.h"
+#include "PageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,17 @@ std::optional<QStringList> readTextLines(const QString& path, qint64 bound, Refu
     return splitCp932Lines(*bytes);
 }
 
+namespace {
+// A file without a byte order mark whose bytes are valid UTF-8 holding a letter beyond ASCII, as
+// LibreOffice and most Linux programs write one: the rule a page under no declaration is read by.
+bool utf8WithoutMark(const QByteArray& bytes)
+{
+    Utf8Check check;
+    check.add(bytes);
+    return check.valid() && check.multiByte();
+}
+} // namespace
+
 QStringList tableLines(const QByteArray& bytes)
 {
     std::optional<QStringConverter::Encoding> encoding;
@@ -305,6 +317,7 @@ QStringList tableLines(const QByteArray& bytes)
     if (bytes.startsWith("\xEF\xBB\xBF")) encoding = QStringConverter::Utf8, mark = 3;
     else if (bytes.startsWith("\xFF\xFE")) encoding = QStringConverter::Utf16LE, mark = 2;
     else if (bytes.startsWith("\xFE\xFF")) encoding = QStringConverter::Utf16BE, mark = 2;
+    else if (utf8WithoutMark(bytes)) encoding = QStringConverter::Utf8;
     if (!encoding) return splitCp932Lines(bytes);
     QStringDecoder decode(*encoding);
     return cp932::splitLines(decode(QByteArrayView(bytes).sliced(mark)));

@@ -72,7 +72,9 @@ std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefault
 std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
-// dropped; without one, as CP932 (readTextLines). nullopt when it cannot be read.
+// dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
+// LibreOffice and most Linux programs write), else as CP932 (readTextLines). nullopt when it
+// cannot be read.
 std::optional<QStringList> readTableLines(const QString& path);
 // The same for bytes in hand.
 QStringList tableLines(const QByteArray& bytes);

@@ -59,8 +59,10 @@ TEST(TextLineReader, SameLinesAsTheWholeFile)
     EXPECT_FALSE(missing.next());
 }
 
-// A table saved elsewhere is read by its byte order mark, every other one as CP932; the mark is
-// no part of the first field, and every line end ends a line in each form.
+// A table saved elsewhere is read by its byte order mark; without one, as UTF-8 when its bytes
+// are valid UTF-8 with a letter beyond ASCII (LibreOffice's and most Linux programs' form), every
+// other one as CP932; the mark is no part of the first field, and every line end ends a line in
+// each form.
 TEST(TableLines, ReadByTheByteOrderMark)
 {
     const QStringList lines{QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
@@ -73,6 +75,8 @@ TEST(TableLines, ReadByTheByteOrderMark)
         QStringList expected;
     } cases[] = {
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), lines},
+        {"UTF-8 without a mark", text.toUtf8(), lines},
+        {"ASCII only (either reading)", QByteArray("a,b\r\nc\n"), {QStringLiteral("a,b"), QStringLiteral("c")}},
         {"UTF-16 LE", utf16(QStringConverter::Utf16LE), lines},
         {"UTF-16 BE", utf16(QStringConverter::Utf16BE), lines},
         {"CP932, LF and CR ends", platform::cp932::encode(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))),
@@ -82,7 +86,7 @@ TEST(TableLines, ReadByTheByteOrderMark)
         SCOPED_TRACE(c.form);
         EXPECT_EQ(platform::tableLines(c.bytes), c.expected);
     }
-    // Without a mark: CP932, as every file of the program ("ü" has no code there).
+    // Without a mark and not UTF-8: CP932, as every file of the program ("ü" has no code there).
     QStringList cp932 = lines;
     cp932[1].replace(QStringLiteral("ü"), QStringLiteral("?")).replace(QStringLiteral("〜"), QStringLiteral("～"));
     EXPECT_EQ(platform::tableLines(platform::cp932::encode(text)), cp932);

@@ -621,6 +621,7 @@ const std::vector<CsvForm>& csvForms()
         {"Shift-JIS, LF line ends", Charset::ShiftJis, true},
         {"UTF-8 with a byte order mark (today's download and spreadsheets)", Charset::Utf8Bom, false},
         {"UTF-16 with a byte order mark (a spreadsheet's Unicode text)", Charset::Utf16Bom, false},
+        {"UTF-8 without a byte order mark, LF (LibreOffice, most Linux programs)", Charset::Utf8, true},
     };
     return forms;
 }
