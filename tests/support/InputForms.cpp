@@ -540,7 +540,14 @@ namespace {
 // browser writes it, with LF.
 QString copiedText(const CopiedForm& form, const QStringList& lines)
 {
-    const QString page = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    QString page = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (form.charset != Charset::ShiftJis) {
+        const QString meta = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                                 .arg(QString::fromLatin1(charsetLabel(form.charset)));
+        const qsizetype head = page.indexOf(QStringLiteral("<HEAD>"));
+        if (head >= 0) page.insert(head + 6, meta);
+        else page.insert(page.indexOf(QStringLiteral("<HTML>")) + 6, QStringLiteral("<HEAD>") + meta + QStringLiteral("</HEAD>"));
+    }
     return form.saved == Saved::Server ? page : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 } // namespace
@@ -551,6 +558,8 @@ const std::vector<CopiedForm>& citingForms()
         {"as the service writes it (upper case, CR LF)", Saved::Server, false},
         {"as a browser writes it (lower case, LF)", Saved::HtmlOnly, false},
         {"owners' letters as the service writes them (references)", Saved::Server, true},
+        {"as a browser copies a page declared UTF-8 (lower case, letters written out)", Saved::HtmlOnly, true, Charset::Utf8},
+        {"as a browser copies a page declared EUC-JP (lower case, letters written out)", Saved::HtmlOnly, true, Charset::EucJp},
     };
     return forms;
 }
@@ -586,6 +595,9 @@ const std::vector<CopiedForm>& familyForms()
     static const std::vector<CopiedForm> forms{
         {"as the service writes it (CR LF)", Saved::Server, false},
         {"as a browser writes it (lower case, quoted, LF)", Saved::HtmlOnly, false},
+        {"saved by a browser in UTF-8 (declared, lower case, LF)", Saved::HtmlOnly, false, Charset::Utf8},
+        {"saved by a browser in UTF-8 with a byte order mark", Saved::HtmlOnly, false, Charset::Utf8Bom},
+        {"saved by a browser in EUC-JP (declared, lower case, LF)", Saved::HtmlOnly, false, Charset::EucJp},
     };
     return forms;
 }
@@ -602,6 +614,8 @@ FamilyPages familyPages(const CopiedForm& form)
     FamilyPages out;
     out.thisMonth = copiedText(form, familyPage({monitored, other}));
     out.lastMonth = copiedText(form, familyPage({{monitored.front()}}));
+    out.lastMonthFile = encodePage(out.lastMonth, form.charset, form.saved);
+    out.newMembers = int(monitored.size()) - 1;
     out.ledger = QStringLiteral("1,EP512345,Beam,Note");
     for (const auto& m : monitored) {
         Record r;

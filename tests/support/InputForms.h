@@ -148,6 +148,8 @@ struct CopiedForm {
     const char* name;
     Saved saved;     // the service's page as copied, or as a browser writes it
     bool references; // letters as the service writes them ("M&#0252;ller")
+    Charset charset = Charset::ShiftJis; // the set the page declares in its head (a meta when not Shift-JIS) and a
+                                         // browser saves it in; a copy holds text, so the set shows only as the meta
 };
 const std::vector<CopiedForm>& citingForms();
 // A copied citing page of US5123456: four citing patents, two of 2026 by one owner; a record's
@@ -165,10 +167,12 @@ CitingPage citingPage(const CopiedForm& form);
 // gains two members of 2026; a second family is not monitored. A record is a member of the
 // monitored family.
 struct FamilyPages {
-    QString thisMonth; // as the clipboard holds it
+    QString thisMonth;      // as the clipboard holds it
     QString lastMonth;
-    QString ledger;    // the monitoring ledger's line of the family
+    QByteArray lastMonthFile; // last month's page as the form saves it (the set's bytes, its mark, its line ends)
+    QString ledger;         // the monitoring ledger's line of the family
     Holding holding;
+    int newMembers = 0;     // members this month holds that last month's page does not
 };
 const std::vector<CopiedForm>& familyForms();
 FamilyPages familyPages(const CopiedForm& form);

@@ -1,6 +1,8 @@
 // The family monitoring on every form of a copied family report, from the start window's
-// clipboard: the monitored family's report names every member this month holds
+// clipboard, against last month's page as the form saves it: the monitored family's report names
+// every member this month holds and marks as new exactly those last month's page lacks
 // (support/RoadChecks.h).
+#include "citation/FamilyReport.h"
 #include "platform/FileRead.h"
 #include "support/FrontDoor.h"
 #include "support/RoadChecks.h"
@@ -17,7 +19,7 @@ TEST(FamilyRoads, TheReportAccountsForEveryFormOfAFamilyPage)
         test::TempDir dir;
         const FamilyPages pages = familyPages(form);
         const QString copied = dir.write(QStringLiteral("copied.htm"), pages.thisMonth.toUtf8());
-        dir.write(QStringLiteral("fam/fam0101.htm"), pages.lastMonth.toUtf8());
+        dir.write(QStringLiteral("fam/fam0101.htm"), pages.lastMonthFile);
         const QString ledger = dir.writeLines(QStringLiteral("fam/daicho.csv"), {pages.ledger});
         const QStringList script{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                                  QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
@@ -42,7 +44,13 @@ TEST(FamilyRoads, TheReportAccountsForEveryFormOfAFamilyPage)
             continue;
         }
         const QString report = platform::readTextFile(dir.file(QStringLiteral("fam/fam0301/EP0512345.htm"))).value_or(QString());
-        const QStringList faults = accountFor(road, formText, pages.holding, {report, 0, run.lastPrompt()}, {{}, false, 0, false, {}, {}, true});
+        QStringList faults = accountFor(road, formText, pages.holding, {report, 0, run.lastPrompt()}, {{}, false, 0, false, {}, {}, true});
+        // Last month's page read: no first report, and only the members it lacks in red.
+        if (report.contains(citation::kFirstReportNotice))
+            faults << rowFault(road, formText, QStringLiteral("last month's page not read (a first report)"));
+        const qsizetype red = report.count(QStringLiteral("<td><font size=5 color=FF0000>")) / 2;
+        if (red != pages.newMembers)
+            faults << rowFault(road, formText, QStringLiteral("%1 members marked new of the %2 last month's page lacks").arg(red).arg(pages.newMembers));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << report.toStdString();
     }
 }
