@@ -63,13 +63,15 @@ FormBatch formBatch(const BatchForm& form)
         const char* title;
         const char* letter; // the document's own word
         bool drawing;
+        const char* inventor; // family and given name apart by an ideographic space
     };
-    // Folder order; in number order 2024-000777, 2025-033301, 2026-055501, 2026-060123.
+    // Folder order; in number order 2024-000777, 2025-033301, 2026-055501, 2026-060123. The two of
+    // 2026 share their inventor.
     static const Doc docs[] = {
-        {2026, 60123, "架空の給紙装置", "甲", true},
-        {2025, 33301, "架空の髙速印刷機①", "乙", true},
-        {2026, 55501, "架空の検出回路", "丙", true},
-        {2024, 777, "架空の搬送ベルト", "丁", false},
+        {2026, 60123, "架空の給紙装置", "甲", true, "架空　一郎"},
+        {2025, 33301, "架空の髙速印刷機①", "乙", true, "髙木　三郎"},
+        {2026, 55501, "架空の検出回路", "丙", true, "架空　一郎"},
+        {2024, 777, "架空の搬送ベルト", "丁", false, "緑川　花子"},
     };
     FormBatch out;
     std::vector<std::pair<QString, Record>> records;
@@ -89,13 +91,17 @@ FormBatch formBatch(const BatchForm& form)
                       {S("problem"), S("課題") + w + S("を解く")},
                       {S("solution"), S("解決") + w + S("を図る")},
                       {S("means"), S("手段") + w + S("を用いる")},
-                      {S("claims"), S("請求") + w + S("の装置")}};
+                      {S("claims"), S("請求") + w + S("の装置")},
+                      {S("applicant"), S("株式会社架空精機")},
+                      {S("inventor"), S(d.inventor)},
+                      {S("ipc"), S("B65H  5/06")}};
         r.drawings = d.drawing ? 1 : 0;
         DocFolderBuilder b(QString::number(d.year) + serial);
         b.tag(S("公開番号"), line)
             .tag(S("公開日"), S("令和８年３月５日(2026.3.5)"))
-            .applicant(S("株式会社架空精機"))
-            .ipc({S("B65H  5/06")})
+            .applicant(r.sections[S("applicant")])
+            .inventor(r.sections[S("inventor")])
+            .ipc({r.sections[S("ipc")]})
             .title(r.title)
             .abstract({S("【要約】"), S("【課題】") + r.sections[S("problem")] + S("。"),
                        S("【解決手段】") + r.sections[S("solution")] + S("。")})
@@ -655,14 +661,10 @@ const CsvRecord kCsv[] = {
 };
 } // namespace
 
-QByteArray csvDownload(const CsvForm& form)
+QByteArray tableBytes(const QStringList& lines, const CsvForm& form)
 {
-    QStringList lines{QStringLiteral("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\"")};
-    for (const auto& r : kCsv)
-        lines << QStringLiteral("\"%1\",\"架空の装置\",\"%2\",\"%3\"")
-                     .arg(QString::fromUtf8(r.number), QString::fromUtf8(r.date), QString::fromUtf8(r.written));
-    QString text = lines.join(form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n")) +
-                   (form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    const QString end = form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    const QString text = lines.join(end) + end;
     switch (form.charset) {
     case Charset::ShiftJis: return platform::cp932::encode(text);
     case Charset::Utf8: return text.toUtf8();
@@ -671,6 +673,15 @@ QByteArray csvDownload(const CsvForm& form)
     case Charset::Utf16Bom: return utf16WithMark(text);
     }
     return {};
+}
+
+QByteArray csvDownload(const CsvForm& form)
+{
+    QStringList lines{QStringLiteral("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\"")};
+    for (const auto& r : kCsv)
+        lines << QStringLiteral("\"%1\",\"架空の装置\",\"%2\",\"%3\"")
+                     .arg(QString::fromUtf8(r.number), QString::fromUtf8(r.date), QString::fromUtf8(r.written));
+    return tableBytes(lines, form);
 }
 
 Holding csvHolding()

@@ -50,7 +50,9 @@ struct FormBatch {
     Holding holding;
 };
 // Four publications, two of 2026 whose serials' last four digits order them the other way
-// round, three with a front drawing; field, problem and solution, means and claims in `form`.
+// round, three with a front drawing; field, problem and solution, means and claims in `form`;
+// one applicant, an inventor each (the two of 2026 share theirs) and one IPC (sections
+// "applicant", "inventor", "ipc").
 FormBatch formBatch(const BatchForm& form);
 
 // ---- A batch's US document folders ---------------------------------------------------------
@@ -185,6 +187,9 @@ struct CsvForm {
     bool lineFeeds;
 };
 const std::vector<CsvForm>& csvForms();
+// A table's lines as `form` saves them (its set, its mark, its line ends): a download, or a list
+// the program wrote and a user saved again.
+QByteArray tableBytes(const QStringList& lines, const CsvForm& form);
 // A Morvel CSV download of four dated records, two of 2026 by one applicant; the header line
 // as the download writes it; an applicant's name with a letter beyond JIS X 0208.
 QByteArray csvDownload(const CsvForm& form);
