@@ -230,45 +230,67 @@ TEST(StatisticsRoads, TheInventorAndIpcTablesAccountForEveryBatchForm)
     }
 }
 
-// The list mode's name table on every form of a text list: the runner's text list of a batch,
-// saved again in each form a table takes; every document counted under its first applicant and
-// its year.
-TEST(StatisticsRoads, TheListNameTableAccountsForEveryFormOfAList)
+namespace {
+// The runner's text list (code 6) of a batch of `form`, as it writes it; empty when the run failed.
+QStringList runnerTextList(const BatchForm& form, const FormBatch& b)
 {
-    qunsetenv(shared::kSpreadsheetVariable);
-    const BatchForm& batchForm = batchForms().front();
-    const FormBatch b = formBatch(batchForm);
-    test::TempDir listDir;
-    const QString batch = listDir.file(QStringLiteral("root/batch"));
+    test::TempDir dir;
+    const QString batch = dir.file(QStringLiteral("root/batch"));
     test::writeBatch(batch, b.docs);
-    QStringList script = test::startWindow(listDir, batch);
+    QStringList script = test::startWindow(dir, batch);
     script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("click KEISIKI.Option19") << QStringLiteral("answer text:T6.TXT")
            << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
            << QStringLiteral("expect-end");
-    const auto written = test::runFrontDoor(script, listDir.path(), QStringLiteral("list"));
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    const QStringList list = platform::cp932::splitLines(platform::cp932::decode(test::readAll(listDir.file(QStringLiteral("root/T6.TXT")))));
-    ASSERT_FALSE(list.isEmpty());
+    const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("list"));
+    if (!run.ok) {
+        ADD_FAILURE() << rowFault(QStringLiteral("text list"), formName(form.name), QStringLiteral("the session failed: ") + run.error).toStdString();
+        return {};
+    }
+    return platform::cp932::splitLines(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/T6.TXT")))));
+}
+} // namespace
 
-    YearCounts expected;
-    for (const auto& r : b.holding.records)
-        ++expected[QString(r.sections.at(QStringLiteral("applicant"))).remove(QStringLiteral("株式会社"))][yearOf(r)];
-    for (const auto& form : csvForms()) {
-        const QString road = QStringLiteral("list names by year"), formText = formName(form.name);
+// The list mode's name table on every form of a text list: the runner's text list of a batch of
+// each form as it writes it, and one saved again in each form a table takes; every document
+// counted under its first applicant and its year.
+TEST(StatisticsRoads, TheListNameTableAccountsForEveryFormOfAList)
+{
+    qunsetenv(shared::kSpreadsheetVariable);
+    struct Row {
+        QString form;
+        QByteArray list;
+        Holding holding;
+    };
+    std::vector<Row> rows;
+    for (const auto& form : batchForms()) {
+        const FormBatch b = formBatch(form);
+        const QStringList list = runnerTextList(form, b);
+        if (list.isEmpty()) continue;
+        rows.push_back({QStringLiteral("the runner's list of a batch of ") + formName(form.name), tableBytes(list, csvForms().front()), b.holding});
+        if (&form != &batchForms().front()) continue;
+        for (const auto& table : csvForms())
+            if (&table != &csvForms().front())
+                rows.push_back({QStringLiteral("the runner's list saved as ") + formName(table.name), tableBytes(list, table), b.holding});
+    }
+    for (const auto& row : rows) {
+        const QString road = QStringLiteral("list names by year");
+        YearCounts expected;
+        for (const auto& r : row.holding.records)
+            ++expected[QString(r.sections.at(QStringLiteral("applicant"))).remove(QStringLiteral("株式会社"))][yearOf(r)];
         test::TempDir dir;
-        dir.write(QStringLiteral("data/list.txt"), tableBytes(list, form));
+        dir.write(QStringLiteral("data/list.txt"), row.list);
         const QString table = dir.file(QStringLiteral("table.csv"));
-        QStringList run = toStatisticsMenu(dir, dir.file(QStringLiteral("data")), QStringLiteral("list.txt"));
-        run << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << yearTableAnswers(table) << QStringLiteral("open QzTokei3")
-            << QStringLiteral("expect-end");
-        const auto ran = test::runFrontDoor(run, dir.path(), QStringLiteral("list-table"));
-        if (!ran.ok) {
-            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + ran.error).toStdString() << "\n"
-                          << ran.prompts.join(QStringLiteral(" | ")).toStdString();
+        QStringList script = toStatisticsMenu(dir, dir.file(QStringLiteral("data")), QStringLiteral("list.txt"));
+        script << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << yearTableAnswers(table) << QStringLiteral("open QzTokei3")
+               << QStringLiteral("expect-end");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("list-table"));
+        if (!run.ok) {
+            ADD_FAILURE() << rowFault(road, row.form, QStringLiteral("the session failed: ") + run.error).toStdString() << "\n"
+                          << run.prompts.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
         const QStringList lines = test::readLines(table);
-        const QStringList faults = menuFaults(ran, road, formText) + yearTableFaults(lines, expected, road, formText);
+        const QStringList faults = menuFaults(run, road, row.form) + yearTableFaults(lines, expected, road, row.form);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
     }
 }
