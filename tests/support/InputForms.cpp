@@ -64,14 +64,15 @@ FormBatch formBatch(const BatchForm& form)
         const char* letter; // the document's own word
         bool drawing;
         const char* inventor; // family and given name apart by an ideographic space
+        int pages;
     };
     // Folder order; in number order 2024-000777, 2025-033301, 2026-055501, 2026-060123. The two of
     // 2026 share their inventor.
     static const Doc docs[] = {
-        {2026, 60123, "架空の給紙装置", "甲", true, "架空　一郎"},
-        {2025, 33301, "架空の髙速印刷機①", "乙", true, "髙木　三郎"},
-        {2026, 55501, "架空の検出回路", "丙", true, "架空　一郎"},
-        {2024, 777, "架空の搬送ベルト", "丁", false, "緑川　花子"},
+        {2026, 60123, "架空の給紙装置", "甲", true, "架空　一郎", 12},
+        {2025, 33301, "架空の髙速印刷機①", "乙", true, "髙木　三郎", 8},
+        {2026, 55501, "架空の検出回路", "丙", true, "架空　一郎", 15},
+        {2024, 777, "架空の搬送ベルト", "丁", false, "緑川　花子", 6},
     };
     FormBatch out;
     std::vector<std::pair<QString, Record>> records;
@@ -96,9 +97,11 @@ FormBatch formBatch(const BatchForm& form)
                       {S("inventor"), S(d.inventor)},
                       {S("ipc"), S("B65H  5/06")}};
         r.drawings = d.drawing ? 1 : 0;
+        r.pages = d.pages;
         DocFolderBuilder b(QString::number(d.year) + serial);
         b.tag(S("公開番号"), line)
             .tag(S("公開日"), S("令和８年３月５日(2026.3.5)"))
+            .tag(S("全頁数"), fullWidthNumber(d.pages))
             .applicant(r.sections[S("applicant")])
             .inventor(r.sections[S("inventor")])
             .ipc({r.sections[S("ipc")]})

@@ -22,6 +22,7 @@ struct Record {
     QString title;                         // words of this record alone
     std::map<QString, QString> sections;   // section name ("field", "problem", "means", "claims", "abstract") → its words
     int drawings = 0;                      // drawings the input names for it
+    int pages = 0;                         // its pages, where the input says
 };
 
 struct Holding {
@@ -52,7 +53,7 @@ struct FormBatch {
 // Four publications, two of 2026 whose serials' last four digits order them the other way
 // round, three with a front drawing; field, problem and solution, means and claims in `form`;
 // one applicant, an inventor each (the two of 2026 share theirs) and one IPC (sections
-// "applicant", "inventor", "ipc").
+// "applicant", "inventor", "ipc"), and its pages.
 FormBatch formBatch(const BatchForm& form);
 
 // ---- A batch's US document folders ---------------------------------------------------------

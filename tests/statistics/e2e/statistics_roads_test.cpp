@@ -149,8 +149,8 @@ QStringList yearTableAnswers(const QString& file)
 
 } // namespace
 
-// The claims, pages and titles totals on every batch form: every document counted, every title's
-// letters and every claim (none of them dependent), on the window, in the data file and printed.
+// The claims, pages and titles totals on every batch form: every document counted, its pages,
+// every title's letters and every claim (none of them dependent), in the data file and printed.
 TEST(StatisticsRoads, TheClaimsAndTitleTotalsAccountForEveryBatchForm)
 {
     for (const auto& form : batchForms()) {
@@ -171,12 +171,14 @@ TEST(StatisticsRoads, TheClaimsAndTitleTotalsAccountForEveryBatchForm)
             continue;
         }
         QStringList faults = menuFaults(run, road, formText);
-        int titleLength = 0, claims = 0;
+        int pages = 0, titleLength = 0, claims = 0;
         for (const auto& r : b.holding.records) {
+            pages += r.pages;
             titleLength += int(r.title.size());
             claims += r.sections.count(QStringLiteral("claims")) ? 1 : 0;
         }
         const std::pair<QString, int> figures[] = {{QStringLiteral("総件数"), int(b.holding.records.size())},
+                                                   {QStringLiteral("総ペ－ジ数"), pages},
                                                    {QStringLiteral("発明名称の長さ"), titleLength},
                                                    {QStringLiteral("総クレーム数"), claims},
                                                    {QStringLiteral("総独立クレーム数"), claims}};
