@@ -140,6 +140,14 @@ QStringList yearTableFaults(const QStringList& lines, const YearCounts& expected
 
 int yearOf(const Record& r) { return r.number.left(4).toInt(); }
 
+// The batch's document folders written in `dir`; their folder.
+QString writtenBatch(const test::TempDir& dir, const FormBatch& b)
+{
+    const QString batch = dir.file(QStringLiteral("root/batch"));
+    test::writeBatch(batch, b.docs);
+    return batch;
+}
+
 // The year table's dialogue: order as met, its confirmation, the file name and its confirmation.
 QStringList yearTableAnswers(const QString& file)
 {
@@ -157,8 +165,7 @@ TEST(StatisticsRoads, TheClaimsAndTitleTotalsAccountForEveryBatchForm)
         const QString road = QStringLiteral("claims, pages and titles totals"), formText = formName(form.name);
         test::TempDir dir;
         const FormBatch b = formBatch(form);
-        const QString batch = dir.file(QStringLiteral("root/batch"));
-        test::writeBatch(batch, b.docs);
+        const QString batch = writtenBatch(dir, b);
         const QString data = dir.file(QStringLiteral("stats.dat"));
         QStringList script = toStatisticsMenu(dir, batch);
         script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:架空の条件") << QStringLiteral("answer text:") + data
@@ -206,8 +213,7 @@ TEST(StatisticsRoads, TheInventorAndIpcTablesAccountForEveryBatchForm)
         for (const bool ipc : {false, true}) {
             const QString road = ipc ? QStringLiteral("IPC by year") : QStringLiteral("inventors by year"), formText = formName(form.name);
             test::TempDir dir;
-            const QString batch = dir.file(QStringLiteral("root/batch"));
-            test::writeBatch(batch, b.docs);
+            const QString batch = writtenBatch(dir, b);
             const QString table = dir.file(QStringLiteral("table.csv"));
             QStringList script = toStatisticsMenu(dir, batch);
             // The note, the format and its confirmation, (every inventor,) the second confirmation.
@@ -237,8 +243,7 @@ namespace {
 QStringList runnerTextList(const BatchForm& form, const FormBatch& b)
 {
     test::TempDir dir;
-    const QString batch = dir.file(QStringLiteral("root/batch"));
-    test::writeBatch(batch, b.docs);
+    const QString batch = writtenBatch(dir, b);
     QStringList script = test::startWindow(dir, batch);
     script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("click KEISIKI.Option19") << QStringLiteral("answer text:T6.TXT")
            << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
