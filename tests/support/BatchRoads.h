@@ -1,6 +1,7 @@
 #pragma once
 // Header only: for the end-to-end tests, which link the drive.
 #include "platform/Cp932.h"
+#include "shared/SettingsFile.h"
 #include "support/FrontDoor.h"
 #include "support/InputForms.h"
 #include "support/RoadChecks.h"
@@ -18,16 +19,23 @@ struct BatchRoad {
     QStringList settings;      // further lines for the options window ("set KEISIKI.Text13 …")
     QString screen;      // a control of the job's window whose dumps (in `steps`) show the documents
     RoadShows screenShows;
+    QString savedKind;   // "種類=" of the settings file before the start, for a kind the window does not show ("" keeps the default)
 };
 
-// Runs `road` on a batch of `form`, the outputs in number order, and returns the faults of its
-// output (RoadChecks: every document, section, drawing and letter of the batch, in number order).
-inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form, int order = 1)
+// Runs `road` on the batch `b` (of the form named `formText`), the outputs in number order, and
+// returns the faults of its output (RoadChecks: every document, section, drawing and letter of
+// the batch, in number order). A list file named "….doc" is read as the Word document it is.
+inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, const QString& formText, int order = 1)
 {
     test::TempDir dir;
-    const FormBatch b = formBatch(form);
     const QString batch = dir.file(QStringLiteral("root/batch"));
     test::writeBatch(batch, b.docs);
+    if (!road.savedKind.isEmpty()) {
+        QStringList lines = shared::settings::defaultLines(QString(), batch);
+        for (QString& line : lines)
+            if (line.startsWith(QStringLiteral("種類="))) line = QStringLiteral("種類=") + road.savedKind;
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"), lines);
+    }
     QStringList script = test::startWindow(dir, batch);
     for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
     script << road.settings;
@@ -41,26 +49,35 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form,
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("road"));
     const QString roadName = QString::fromUtf8(road.name);
     if (!run.ok)
-        return {rowFault(roadName, formName(form.name),
+        return {rowFault(roadName, formText,
                          QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | ")))};
     RoadOutput out;
+    const QByteArray list = road.listFile.isEmpty() ? QByteArray() : test::readAll(dir.file(QStringLiteral("root/") + road.listFile));
+    if (road.listFile.endsWith(QStringLiteral(".doc"), Qt::CaseInsensitive)) {
+        out = rtfOutput(list);
+    } else {
+        out.text = road.listFile.isEmpty() ? run.printed.join(QLatin1Char('\n')) : platform::cp932::decode(list);
+        out.drawingsPrinted = run.pictures;
+    }
     out.endMessage = run.lastPrompt();
-    out.text = road.listFile.isEmpty() ? run.printed.join(QLatin1Char('\n'))
-                                       : platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
-    out.drawingsPrinted = run.pictures;
     RoadShows shows = road.shows;
     shows.order *= order;
-    QStringList faults = accountFor(roadName, formName(form.name), b.holding, out, shows);
+    QStringList faults = accountFor(roadName, formText, b.holding, out, shows);
     if (!faults.isEmpty()) faults << QStringLiteral("--- output:\n") + out.text.left(3000);
     if (!road.screen.isEmpty()) {
         RoadOutput screen;
         screen.text = run.dumpedTexts(road.screen).join(QLatin1Char('\n'));
         shows = road.screenShows;
         shows.order *= order;
-        const QStringList more = accountFor(roadName + QStringLiteral(" (screen)"), formName(form.name), b.holding, screen, shows);
+        const QStringList more = accountFor(roadName + QStringLiteral(" (screen)"), formText, b.holding, screen, shows);
         if (!more.isEmpty()) faults << more << QStringLiteral("--- screen:\n") + screen.text.left(3000);
     }
     return faults;
+}
+
+inline QStringList batchRoadFaults(const BatchRoad& road, const BatchForm& form, int order = 1)
+{
+    return batchRoadFaults(road, formBatch(form), formName(form.name), order);
 }
 
 } // namespace tovrin::test::forms

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cctype>
+
 namespace tovrin::test::forms {
 
 namespace {
@@ -87,6 +89,49 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
         if (!text.contains(letter))
             fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
     return faults;
+}
+
+RoadOutput rtfOutput(const QByteArray& rtf)
+{
+    RoadOutput out;
+    QString text;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{' && rtf.mid(i, 6) == "{\\pict") {
+            ++out.drawingsPrinted;
+            for (int depth = 0; i < rtf.size(); ++i) {
+                if (rtf[i] == '{') ++depth;
+                else if (rtf[i] == '}' && --depth == 0) break;
+            }
+        } else if (c == '\\' && i + 1 < rtf.size()) {
+            const char n = rtf[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                text += QLatin1Char(n);
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < rtf.size() && std::isalpha(uchar(rtf[j]))) ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            qsizetype k = j;
+            if (k < rtf.size() && rtf[k] == '-') ++k;
+            while (k < rtf.size() && std::isdigit(uchar(rtf[k]))) ++k;
+            const int value = rtf.mid(j, k - j).toInt();
+            if (word == "u") {
+                text += QChar(char16_t(qint16(value)));
+                if (k < rtf.size() && rtf[k] == '?') ++k;
+            } else {
+                if (word == "par" || word == "page") text += QLatin1Char('\n');
+                else if (word == "tab") text += QLatin1Char('\t');
+                if (k < rtf.size() && rtf[k] == ' ') ++k;
+            }
+            i = k - 1;
+        } else if (c != '{' && c != '}' && c != '\n' && c != '\r') {
+            text += QLatin1Char(c);
+        }
+    }
+    out.text = text;
+    return out;
 }
 
 } // namespace tovrin::test::forms

@@ -34,4 +34,8 @@ QString rowFault(const QString& road, const QString& form, const QString& what);
 QStringList accountFor(const QString& road, const QString& form, const Holding& holding, const RoadOutput& out,
                        const RoadShows& shows);
 
+// What a Word document we write (RTF) shows: its text, \uN? as the letter, \par as a line
+// end, with its pictures counted and left out.
+RoadOutput rtfOutput(const QByteArray& rtf);
+
 } // namespace tovrin::test::forms
