@@ -114,6 +114,9 @@ FormBatch formBatch(const BatchForm& form)
             .claims(form.sections == SectionForm::OneLine
                         ? QStringList{S("【特許請求の範囲】"), S("【請求項１】") + r.sections[S("claims")] + S("。")}
                         : QStringList{S("【特許請求の範囲】"), S("【請求項１】"), r.sections[S("claims")] + S("。")});
+        // The description opens with the field, as its own section does.
+        b.textFile(S("Dej"), section(form.sections, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
+                                 section(form.sections, S("【背景技術】"), S("従来の装置がある。"), 2));
         if (d.drawing) b.drawing();
         if (form.lineFeeds) b.lineFeeds();
         out.docs.push_back(b);

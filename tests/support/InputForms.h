@@ -51,9 +51,9 @@ struct FormBatch {
     Holding holding;
 };
 // Four publications, two of 2026 whose serials' last four digits order them the other way
-// round, three with a front drawing; field, problem and solution, means and claims in `form`;
-// one applicant, an inventor each (the two of 2026 share theirs) and one IPC (sections
-// "applicant", "inventor", "ipc"), and its pages.
+// round, three with a front drawing; field, problem and solution, means, claims and the
+// description `Dej` (which opens with the field) in `form`; one applicant, an inventor each (the
+// two of 2026 share theirs) and one IPC (sections "applicant", "inventor", "ipc"), and its pages.
 FormBatch formBatch(const BatchForm& form);
 
 // ---- A batch's US document folders ---------------------------------------------------------
