@@ -146,6 +146,8 @@ DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks h
 }
 
 bool DocumentPrinter::largeType() const { return m_session.state.PrintFontMode == 2; }
+bool DocumentPrinter::zOption() const { return m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z"); }
+
 bool DocumentPrinter::allClaims() const { return jobrunner::OutputMeaningOf(m_session.state).allClaims; }
 
 bool DocumentPrinter::backPage() const
@@ -361,8 +363,7 @@ void DocumentPrinter::frontDrawing(const ViewerDocument& d)
 {
     auto& s = m_session.state;
     m_st.frontHeight = 0;
-    const bool zOption = m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z");
-    if (d.drawings.noDrawing || (allClaims() && zOption)) return;
+    if (d.drawings.noDrawing || (allClaims() && zOption())) return;
     QImageReader reader(d.picturePath);
     const QImage picture = reader.read();
     if (picture.isNull()) return; // printed without a front drawing; never an earlier picture
@@ -444,7 +445,7 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
 {
     auto& s = m_session.state;
     auto& pr = m_session.io.printer;
-    const bool zOption = m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z");
+    const bool zOption = this->zOption();
     bool skipWrap = resume;
     for (;;) {
         if (!skipWrap) {
@@ -525,6 +526,10 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
         // Without a drawing list (no structure file in the batch, or one without a drawings
         // section) the document's drawings are printed in their numbered order.
         if (m_st.drawingNames.isEmpty()) m_st.drawingNames = numberedDrawingNames(d.drawings);
+    } else if (s.UseStructFile != 0 && d.drawings.count == 1 && !d.drawings.noDrawing && zOption()) {
+        // "Z" keeps the front drawing off the first page: a document's only drawing comes on a
+        // drawing page, else the print of all its drawings would hold none.
+        m_st.drawingNames = numberedDrawingNames(d.drawings);
     }
 }
 

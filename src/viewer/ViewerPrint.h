@@ -97,6 +97,7 @@ private:
     enum class PageEnd { Continue, DocumentDone };
     bool largeType() const;
     bool allClaims() const;
+    bool zOption() const; // the all-claims request's "Z": every claim, the drawings on pages of their own
     bool backPage() const;
     void pageTop(const ViewerDocument& d, bool firstPage);
     // Prints the attachment lines; true when they ran over more than one sheet.

@@ -19,8 +19,15 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     road.countQuestion = false;
     road.screen = QStringLiteral("QZAB24.Text1");
     road.screenShows = {{field, problem, means, claims}, true, 1};
+    // Every claim and every drawing: the same steps, the print asked for as the window advises
+    // ("ALL/Z": every claim, then the drawings on pages of their own).
+    BatchRoad allClaims = road;
+    allClaims.name = "the viewer, all claims and drawings (code 42)";
+    allClaims.clicks = {QStringLiteral("Option4")};
+    allClaims.steps.replaceInStrings(QStringLiteral("answer text:ALL"), QStringLiteral("answer text:ALL/Z"));
     for (const auto& form : batchForms()) {
-        const QStringList faults = batchRoadFaults(road, form);
+        QStringList faults = batchRoadFaults(road, form);
+        faults << batchRoadFaults(allClaims, form);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
