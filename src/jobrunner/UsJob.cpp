@@ -291,11 +291,18 @@ void UsJob::entryHead(const UsRecord& r)
     m_numberIndent = 0;
     switch (m_kind) {
     case Kind::TextList:
-        writeOut({});
-        writeOut({});
-        writeOut(QStringLiteral("-") + num(m_docOrdinal) + QStringLiteral("-     -Morvel-"));
+    case Kind::Word:
+        if (m_kind == Kind::TextList) {
+            writeOut({});
+            writeOut({});
+            writeOut(QStringLiteral("-") + num(m_docOrdinal) + QStringLiteral("-     -Morvel-"));
+        }
+        // The entry names its patent as the printed form does: the number on a line of its own,
+        // the issue date at the head of the filing line.
+        if (r.IssueDate.isEmpty()) return;
+        writeOut(r.PatentNumber);
+        m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
         return;
-    case Kind::Word: return;
     case Kind::RowList:
     case Kind::HtmlList:
         for (const QString& line :

@@ -542,10 +542,10 @@ TEST_F(UsJobTest, TextListOfWholeEntriesToAFullPath)
     run();
     const QStringList lines = readLines(tmp.file(S("elsewhere.txt")));
     ASSERT_GE(lines.size(), 12);
-    EXPECT_EQ(lines.mid(0, 9),
+    EXPECT_EQ(lines.mid(0, 10),
               (QStringList{S("特許リスト 　( 3件) 【古い順】 ") + tmp.file(S("elsewhere.txt")) + S("  (Team A)  Tovrin V8.342"),
-                           QString(), QString(), S("- 1 -     -Morvel-"),
-                           S("08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
+                           QString(), QString(), S("- 1 -     -Morvel-"), S("5,123,456"),
+                           S("(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
                            S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"),
                            S("Sheet feeding apparatus"),
                            S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
@@ -732,9 +732,10 @@ TEST_F(UsJobTest, WordTypesIntoACopyOfTheTemplateWithDrawingsAndBreaks)
     EXPECT_TRUE(log.saved);
     EXPECT_EQ(log.breaks, 2);   // after the first two documents, none after the last
     EXPECT_EQ(log.pictures, 2); // the second document has no drawing: no picture of another one
-    EXPECT_EQ(log.paragraphs.mid(0, 5),
-              (QStringList{S("08/111,456 (Mar. 3, 1996)  12項 (9頁)"), S("Alpha Widgets Inc. <Hanako Kita, Springfield>"),
-                           S("271/10.01   <B65H3/06>"), S("Sheet feeding apparatus"),
+    // Each entry names its patent: the number, then the issue date ahead of the filing line.
+    EXPECT_EQ(log.paragraphs.mid(0, 6),
+              (QStringList{S("5,123,456"), S("(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
+                           S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"), S("Sheet feeding apparatus"),
                            S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
     EXPECT_EQ(ts.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
     EXPECT_FALSE(QFile::exists(tmp.file(S("program/tokkyo.bmp")))); // work files removed at the end

@@ -1,32 +1,33 @@
-// The US job on every form of a US batch, from the start window: each document printed, in
-// number order, with its abstract and claims (the printed pages carry no drawings) (support/RoadChecks.h).
-#include "support/FrontDoor.h"
-#include "support/RoadChecks.h"
+// The US job on every form of a US batch, from the start window: its print and each of its lists
+// account for every document, in number order (support/RoadChecks.h).
+#include "support/BatchRoads.h"
 
 #include <gtest/gtest.h>
 
-using namespace tovrin;
 using namespace tovrin::test::forms;
 
-TEST(UsRoads, ThePrintAccountsForEveryFormOfAUsBatch)
+TEST(UsRoads, EveryOutputAccountsForEveryFormOfAUsBatch)
 {
+    const QString abstract = QStringLiteral("abstract"), claims = QStringLiteral("claims");
+    const QStringList servers{QStringLiteral("set KEISIKI.Text13 i.example.test"), QStringLiteral("set KEISIKI.Text14 k.example.test")};
+    // The printed pages carry no drawings, the Word list each front drawing; the compact pages and
+    // the row lists show the abstract, not the claims.
+    const BatchRoad roads[] = {
+        {"QZUS2 three a page (code 12)", {QStringLiteral("Option1")}, {{abstract, claims}, true, 1}},
+        {"QZUS2 compact pages (code 3)", {QStringLiteral("Option22"), QStringLiteral("Option11")}, {{abstract}, true, 1}},
+        {"QZUS2 Word list (code 5)", {QStringLiteral("Option5"), QStringLiteral("Option18")}, {{abstract}, true, 1, true},
+         QStringLiteral("UW.doc")},
+        {"QZUS2 text list (code 6)", {QStringLiteral("Option5"), QStringLiteral("Option19")},
+         {{abstract}, true, 1, false, QStringLiteral("-Morvel-")},
+         QStringLiteral("UT.TXT")},
+        {"QZUS2 row list (code 7)", {QStringLiteral("Option5"), QStringLiteral("Option20")}, {{abstract}, true, 1},
+         QStringLiteral("UF.TXT")},
+        {"QZUS2 HTML list (code 8)", {QStringLiteral("Option5"), QStringLiteral("Option21")}, {{abstract}, true, 1, false, {}, {}, true},
+         QStringLiteral("UL.HTM"), {}, true, servers},
+    };
     for (const auto& form : usForms()) {
-        const QString road = QStringLiteral("QZUS2 three a page"), formText = formName(form.name);
-        test::TempDir dir;
-        const FormBatch b = usBatch(form);
-        const QString batch = dir.file(QStringLiteral("root/usbatch"));
-        test::writeBatch(batch, b.docs);
-        QStringList script = test::startWindow(dir, batch);
-        script << QStringLiteral("click KEISIKI.Option1") << QStringLiteral("set KEISIKI.Combo2 #0") << QStringLiteral("answer text:Y")
-               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
-        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("us"));
-        if (!run.ok) {
-            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString();
-            continue;
-        }
-        const QString text = run.printed.join(QLatin1Char('\n'));
-        const QStringList faults =
-            accountFor(road, formText, b.holding, {text, run.pictures, run.lastPrompt()}, {{QStringLiteral("abstract"), QStringLiteral("claims")}, true, 1});
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << text.toStdString();
+        QStringList faults;
+        for (const auto& road : roads) faults << batchRoadFaults(road, usBatch(form), formName(form.name));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
