@@ -107,10 +107,11 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
                 continue;
             }
         }
-        // End of the number: the first character above ":" from s + 3 + L on.
+        // End of the number: the first character above ":" from s + 3 + L on, or a bracket (a
+        // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)").
         int end = s + 51;
         for (int j = s + 3 + L; j <= s + 50 && j <= w.size(); ++j) {
-            if (w.at(j - 1) > QLatin1Char(':')) {
+            if (w.at(j - 1) > QLatin1Char(':') || w.at(j - 1) == QLatin1Char('(')) {
                 end = j;
                 break;
             }

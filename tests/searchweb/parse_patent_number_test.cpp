@@ -70,6 +70,14 @@ TEST(ParsePatentNumber, ListsCommasAndOrdinaryText)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Designation, QStringLiteral("特開平5-123"));
 
+    // A publication followed by its bracketed form, full- or half-width: the number ends at the bracket.
+    for (const QString& line : {QStringLiteral("特開2026-055501(P2026-055501A)"), QStringLiteral("特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）")}) {
+        items = ParsePatentNumber(line);
+        ASSERT_EQ(items.size(), 1u) << line.toStdString();
+        EXPECT_EQ(items[0].Designation, QStringLiteral("特開2026-055501"));
+        EXPECT_EQ(SplitPatentNumber(items[0]).Serial, QStringLiteral("055501"));
+    }
+
     // "WO" is a designation only with a digit after it (blanks and "/" between are allowed).
     EXPECT_TRUE(ParsePatentNumber(QStringLiteral("network")).empty());
     items = ParsePatentNumber(QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357"));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct FrontDoorRun {
     QStringList prompts;   // every message and input box text, in order
     QStringList printed;   // every printed text, in order
     int pictures = 0;      // pictures printed
+    QJsonObject state;     // the shared state at the end
 
     QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.last(); }
     // The texts of every dump of `control`, in order.
@@ -39,6 +41,7 @@ inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work,
     FrontDoorRun r;
     drive::ScriptRunner::Options options;
     options.logPath = work + QStringLiteral("/") + name + QStringLiteral(".jsonl");
+    options.statePath = work + QStringLiteral("/") + name + QStringLiteral("-state.json");
     const QString printLog = work + QStringLiteral("/") + name + QStringLiteral("-print.jsonl");
     QFile::remove(options.logPath);
     QFile::remove(printLog);
@@ -55,6 +58,7 @@ inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work,
     if (hadBefore) qputenv("TOVRIN_PRINT_LOG", before);
     else qunsetenv("TOVRIN_PRINT_LOG");
     r.log = logEntries(options.logPath);
+    r.state = QJsonDocument::fromJson(readAll(options.statePath)).object();
     for (const auto& e : r.log)
         if (e.contains(QStringLiteral("dialog"))) r.prompts << e.value(QStringLiteral("text")).toString();
     for (const auto& e : logEntries(printLog)) {

@@ -705,3 +705,67 @@ Holding csvHolding()
 }
 
 } // namespace tovrin::test::forms
+
+// ---- Number lists pasted from the clipboard -------------------------------------------------
+
+namespace tovrin::test::forms {
+
+const std::vector<NumberListForm>& numberListForms()
+{
+    static const std::vector<NumberListForm> forms{
+        {"a number a line, CR LF", QStringLiteral("\r\n")},
+        {"a number a line, LF", QStringLiteral("\n")},
+        {"full-width digits and bracket, CR LF", QStringLiteral("\r\n"), Bracket::FullWidth, 0, true},
+        {"half-width bracket, LF", QStringLiteral("\n"), Bracket::HalfWidth},
+        {"separated by \"、\"", QStringLiteral("、")},
+        {"separated by \"，\"", QStringLiteral("，")},
+        {"\"〜\" as Linux types it (U+301C)", QStringLiteral("、"), Bracket::None, u'\u301C'},
+        {"\"～\" as Windows types it (U+FF5E), CR LF", QStringLiteral("\r\n"), Bracket::None, u'\uFF5E'},
+    };
+    return forms;
+}
+
+NumberList numberList(const NumberListForm& form)
+{
+    struct Pub {
+        int year, serial;
+        const char* title;
+    };
+    // List order; in number order 2025-033301, 2026-055501, 2026-060123.
+    static const Pub pubs[] = {{2026, 60123, "架空の給紙装置"}, {2025, 33301, "架空の印刷機"}, {2026, 55501, "架空の検出回路"}};
+    NumberList out;
+    QStringList items;
+    for (const Pub& p : pubs) {
+        const QString serial = QString::number(p.serial).rightJustified(6, QLatin1Char('0'));
+        const QString number = QString::number(p.year) + QLatin1Char('-') + serial;
+        QString item = form.fullWidth ? S("特開") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) : S("特開") + number;
+        if (form.bracket == Bracket::FullWidth)
+            item += S("（Ｐ") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) + S("Ａ）");
+        else if (form.bracket == Bracket::HalfWidth)
+            item += S("(P") + number + S("A)");
+        items << item;
+        Record r;
+        r.number = number;
+        r.title = S(p.title);
+        out.publications.records.push_back(r);
+        out.pages[serial] = platform::cp932::encode(
+            S("<HTML><HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE></HEAD><BODY BGCOLOR=\"#ffffff\">"
+              "<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A><NOBR>特開") +
+            number + S("<BR>【発明の名称】") + r.title + S("</BODY></HTML>"));
+    }
+    items << QStringLiteral("US10123458");
+    QString list = items[0] + form.separator + items[1];
+    list += form.range ? QString(QChar(form.range)) : form.separator;
+    list += items[2] + form.separator + items[3];
+    out.text = S("髙橋メモ：") + (form.separator.contains(QLatin1Char('\n')) ? form.separator : QString()) + list + form.separator;
+    std::sort(out.publications.records.begin(), out.publications.records.end(),
+              [](const Record& a, const Record& b) { return a.number < b.number; });
+    out.all = out.publications;
+    Record us;
+    us.number = QStringLiteral("10123458");
+    out.all.records.push_back(us);
+    out.publications.letters = out.all.letters = {S("髙")};
+    return out;
+}
+
+} // namespace tovrin::test::forms

@@ -198,6 +198,28 @@ QByteArray csvDownload(const CsvForm& form);
 // its company form.
 Holding csvHolding();
 
+// ---- Number lists pasted from the clipboard -------------------------------------------------
+
+struct NumberListForm {
+    const char* name;
+    QString separator;          // between the numbers: "\r\n", "\n", "、", "，"
+    Bracket bracket = Bracket::None; // each publication followed by its bracketed form ("(P2026-055501A)")
+    char16_t range = 0;         // the second and third numbers joined by this mark ("〜" U+301C as Linux types it, "～" U+FF5E)
+    bool fullWidth = false;     // the numbers in full-width digits ("特開２０２６－０５５５０１")
+};
+const std::vector<NumberListForm>& numberListForms();
+// A user's note ("髙橋メモ：") and a list of three publications, two of 2026, not in number
+// order, and an eight-digit US patent; `publications` holds the three (a record's title: the
+// words the server's page of it holds), `all` the four (a US record's number "10123458").
+struct NumberList {
+    QString text; // as the clipboard holds it
+    Holding publications;
+    Holding all;
+    // The search server's page of each publication by its serial ("055501"): its number and title.
+    std::map<QString, QByteArray> pages;
+};
+NumberList numberList(const NumberListForm& form);
+
 // The form's name for a row's message.
 QString formName(const char* name);
 
