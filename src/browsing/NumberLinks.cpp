@@ -436,10 +436,11 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         QStringLiteral("再表"), QStringLiteral("特表"), QStringLiteral("実表")};
     static const QString kBr = QStringLiteral("<BR>");
     // "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
-    // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three.
+    // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three. A bracket ends a number
+    // too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text.
     const auto separatorAt = [](const Unscanned& rest, qsizetype p) {
         const char16_t ch = rest.at(p);
-        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' ||
+        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' || ch == u'(' ||
                ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
     };
     // The character `back` places before position p of `rest` (`out` holds what went before).

@@ -96,6 +96,10 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
         {u"特許請求の範囲、特許第２５１２３４５号公報、米国特許第11765432号、WO2023/045678", {2, 7},
          QStringLiteral("特許請求の範囲､http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 ､"
                         "http://pw.example.com/cgi-bin/patlink.pl?US11765432 ､http://pw.example.com/cgi-bin/patlink.pl?WO2023045678 ")},
+        // A publication followed by its bracketed form: the link ends at the bracket, which stays text.
+        {u"特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）\r\n特開2026-060123(P2026-060123A)", {2, 3},
+         QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP2026055501&CY=ep&LG=en&DB=PAJ (P2026-055501A)\r\n"
+                        "http://v3.espacenet.com/dips/viewer?PN=JP2026060123&CY=ep&LG=en&DB=PAJ (P2026-060123A)")},
         {u"特許第２５１２３４５号", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?PP02512345/sel.htm-REF ")},
         {u"日本国特許第２５１２３４５号、実用新案登録第３０００００１号", {2, 5},
          QStringLiteral("日本国http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ､"

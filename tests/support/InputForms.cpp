@@ -725,7 +725,7 @@ const std::vector<NumberListForm>& numberListForms()
     return forms;
 }
 
-NumberList numberList(const NumberListForm& form)
+NumberList numberList(const NumberListForm& form, bool us)
 {
     struct Pub {
         int year, serial;
@@ -753,17 +753,19 @@ NumberList numberList(const NumberListForm& form)
               "<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A><NOBR>特開") +
             number + S("<BR>【発明の名称】") + r.title + S("</BODY></HTML>"));
     }
-    items << QStringLiteral("US10123458");
-    QString list = items[0] + form.separator + items[1];
-    list += form.range ? QString(QChar(form.range)) : form.separator;
-    list += items[2] + form.separator + items[3];
-    out.text = S("髙橋メモ：") + (form.separator.contains(QLatin1Char('\n')) ? form.separator : QString()) + list + form.separator;
+    if (us) items << QStringLiteral("US10123458");
+    QString list;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        list += items[i] + (i == 1 && form.range ? QString(QChar(form.range)) : form.separator);
+    out.text = S("髙橋メモ：") + (form.separator.contains(QLatin1Char('\n')) ? form.separator : QString()) + list;
     std::sort(out.publications.records.begin(), out.publications.records.end(),
               [](const Record& a, const Record& b) { return a.number < b.number; });
     out.all = out.publications;
-    Record us;
-    us.number = QStringLiteral("10123458");
-    out.all.records.push_back(us);
+    if (us) {
+        Record r;
+        r.number = QStringLiteral("10123458");
+        out.all.records.push_back(r);
+    }
     out.publications.letters = out.all.letters = {S("髙")};
     return out;
 }

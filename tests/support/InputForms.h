@@ -209,8 +209,9 @@ struct NumberListForm {
 };
 const std::vector<NumberListForm>& numberListForms();
 // A user's note ("髙橋メモ：") and a list of three publications, two of 2026, not in number
-// order, and an eight-digit US patent; `publications` holds the three (a record's title: the
-// words the server's page of it holds), `all` the four (a US record's number "10123458").
+// order, and an eight-digit US patent (left out without `us`); `publications` holds the three
+// (a record's title: the words the server's page of it holds), `all` every number of the list (a
+// US record's number "10123458").
 struct NumberList {
     QString text; // as the clipboard holds it
     Holding publications;
@@ -218,7 +219,7 @@ struct NumberList {
     // The search server's page of each publication by its serial ("055501"): its number and title.
     std::map<QString, QByteArray> pages;
 };
-NumberList numberList(const NumberListForm& form);
+NumberList numberList(const NumberListForm& form, bool us = true);
 
 // The form's name for a row's message.
 QString formName(const char* name);
