@@ -421,7 +421,7 @@ PatentWebSaved patentWebPage(const PageForm& form)
         const QString number = QString::fromLatin1(numbers[i]), title = QString::fromLatin1(titles[i]);
         const QString abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
         PatentWebPageRecord r;
-        r.number = QStringLiteral("US ") + number;
+        r.number = QStringLiteral("US") + number + QStringLiteral(" B1"); // the service writes the kind after a blank
         r.title = title;
         r.granted = QString::fromLatin1(issued[i]);
         r.clip = QStringLiteral("US") + number + QStringLiteral(".png");

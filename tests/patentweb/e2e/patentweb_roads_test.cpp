@@ -67,6 +67,11 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
 
+        const auto twoPerPage = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option2")},
+                                         QStringLiteral("patweb2"));
+        account("PatWeb2 two a page", twoPerPage, twoPerPage.printed.join(QLatin1Char('\n')),
+                {{abstract, klass}, true, 0, true, {}, none});
+
         const auto onePerPage = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option3")},
                                          QStringLiteral("patweb1"));
         account("PatWeb1 one a page", onePerPage, onePerPage.printed.join(QLatin1Char('\n')),
