@@ -30,7 +30,8 @@ TEST(BatchPrinterRoads, EveryPrinterAccountsForEveryFormOfABatch)
     };
     for (const auto& road : roads)
         for (const auto& form : batchForms()) {
-            const QStringList faults = batchRoadFaults(road, form);
+            // 番号（古い順） and 番号（新しい順）.
+            const QStringList faults = batchRoadFaults(road, form) + batchRoadFaults(road, form, -1);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
 }

@@ -35,8 +35,8 @@ TEST(RunnerRoads, EveryOutputAccountsForEveryFormOfABatch)
     };
     for (const auto& form : batchForms()) {
         QStringList faults;
-        for (const auto& road : roads) faults << batchRoadFaults(road, form);
-        faults << batchRoadFaults(roads[1], form, -1); // 番号（新しい順）
+        // 番号（古い順） and 番号（新しい順）.
+        for (const auto& road : roads) faults << batchRoadFaults(road, form) << batchRoadFaults(road, form, -1);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -27,7 +27,8 @@ TEST(UsRoads, EveryOutputAccountsForEveryFormOfAUsBatch)
     };
     for (const auto& form : usForms()) {
         QStringList faults;
-        for (const auto& road : roads) faults << batchRoadFaults(road, usBatch(form), formName(form.name));
+        for (const auto& road : roads)
+            faults << batchRoadFaults(road, usBatch(form), formName(form.name)) << batchRoadFaults(road, usBatch(form), formName(form.name), -1);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
