@@ -27,11 +27,16 @@ TEST(LinkRoads, EveryLinkKindAccountsForEveryFormOfAPastedList)
     const auto textPages = [](const QString& n) {
         return n.contains(QLatin1Char('-')) ? QStringLiteral("PN=JP") + digits(n) : QStringLiteral("s1='") + n + QLatin1Char('\'');
     };
+    const auto inHouse = [](const QString& n) { return QStringLiteral("document?AA") + digits(n).mid(2); };
     const LinkRoad roads[] = {
         {"anchors to the text pages", {QStringLiteral("Option1"), QStringLiteral("Option3")}, true, textPages, QStringLiteral("</A>")},
         {"addresses of the text pages", {QStringLiteral("Option2"), QStringLiteral("Option3")}, true, textPages, QStringLiteral("http://")},
-        {"anchors to the first in-house server", {QStringLiteral("Option1"), QStringLiteral("Option5")}, false,
-         [](const QString& n) { return QStringLiteral("document?AA") + digits(n).mid(2); }, QStringLiteral("</A>")},
+        {"anchors to the page images", {QStringLiteral("Option1"), QStringLiteral("Option4")}, true,
+         [](const QString& n) { return n.contains(QLatin1Char('-')) ? QStringLiteral("PN=JP") + digits(n) : QStringLiteral("PN=US") + n; },
+         QStringLiteral("</A>")},
+        // The in-house servers hold no US patent.
+        {"anchors to the first in-house server", {QStringLiteral("Option1"), QStringLiteral("Option5")}, false, inHouse, QStringLiteral("</A>")},
+        {"anchors to the second in-house server", {QStringLiteral("Option1"), QStringLiteral("Option6")}, false, inHouse, QStringLiteral("</A>")},
         {"anchors to Patent Web", {QStringLiteral("Option1"), QStringLiteral("Option7")}, true,
          [](const QString& n) { return QStringLiteral("cgi?") + (n.contains(QLatin1Char('-')) ? QStringLiteral("JP") + digits(n) + QLatin1Char('A') : QStringLiteral("US") + n); },
          QStringLiteral("</A>")},
