@@ -440,8 +440,8 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
     // too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text.
     const auto separatorAt = [](const Unscanned& rest, qsizetype p) {
         const char16_t ch = rest.at(p);
-        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' || ch == u'(' ||
-               ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
+        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' ||
+               ch == u'(' || ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
     };
     // The character `back` places before position p of `rest` (`out` holds what went before).
     const auto charBefore = [](const QString& out, const Unscanned& rest, qsizetype p, qsizetype back) -> char16_t {

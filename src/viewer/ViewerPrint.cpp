@@ -146,7 +146,10 @@ DocumentPrinter::DocumentPrinter(Session& session, PrintRunState& state, Hooks h
 }
 
 bool DocumentPrinter::largeType() const { return m_session.state.PrintFontMode == 2; }
-bool DocumentPrinter::zOption() const { return m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z"); }
+bool DocumentPrinter::zOption() const
+{
+    return m_st.printOption == QLatin1String("Z") || m_st.printOption == QLatin1String("z");
+}
 
 bool DocumentPrinter::allClaims() const { return jobrunner::OutputMeaningOf(m_session.state).allClaims; }
 
