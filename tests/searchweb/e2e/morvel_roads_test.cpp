@@ -34,6 +34,7 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
         {"QzpWeb3 three a page", "Option1", {{problem}, true, 0, true}},
         {"QzpWeb1 one a page", "Option3", {{problem}, true, 0, true}},
         {"QzpWeb3 from the clipboard", "Option1", {{problem}, true, 0, true}, true},
+        {"QzpWeb1 all claims and drawings (code 42)", "Option4", {{problem}, true, 0, true}},
     };
     const QByteArray drawing = test::ClipPng(60, 40);
     for (const auto& form : morvelForms()) {
