@@ -295,13 +295,10 @@ QString referencesForMissing(const QString& html, Charset charset)
     }
     return out;
 }
-} // namespace
 
-QByteArray encodePage(const QString& html, Charset charset, Saved saved)
+// The text's bytes in the given set, a byte order mark before it where the form has one.
+QByteArray textBytes(const QString& text, Charset charset)
 {
-    QString text = referencesForMissing(html, charset);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (saved == Saved::Server) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     switch (charset) {
     case Charset::ShiftJis: return platform::cp932::encode(text);
     case Charset::Utf8: return text.toUtf8();
@@ -310,6 +307,16 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved)
     case Charset::Utf16Bom: return utf16WithMark(text);
     }
     return {};
+}
+
+} // namespace
+
+QByteArray encodePage(const QString& html, Charset charset, Saved saved)
+{
+    QString text = referencesForMissing(html, charset);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (saved == Saved::Server) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return textBytes(text, charset);
 }
 
 // ---- Morvel result pages ---------------------------------------------------------------------
@@ -671,14 +678,7 @@ QByteArray tableBytes(const QStringList& lines, const CsvForm& form)
 {
     const QString end = form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n");
     const QString text = lines.join(end) + end;
-    switch (form.charset) {
-    case Charset::ShiftJis: return platform::cp932::encode(text);
-    case Charset::Utf8: return text.toUtf8();
-    case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
-    case Charset::Utf16Bom: return utf16WithMark(text);
-    }
-    return {};
+    return textBytes(text, form.charset);
 }
 
 QByteArray csvDownload(const CsvForm& form)
