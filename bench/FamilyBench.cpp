@@ -3,7 +3,7 @@
 // The family monitoring run over generated pages of 2,000 groups × 20 members (this month's and
 // last month's, one group in ten with a member new this month) and a ledger of 2,000 patents,
 // against reading the same two pages and the ledger inside the process (BM_FamilyRead).
-#include "citation/FamilyFixture.h"
+#include "support/FamilyReportPage.h"
 #include "PeakMemory.h"
 #include "citation/FamilyRun.h"
 #include "platform/FileRead.h"

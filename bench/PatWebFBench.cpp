@@ -21,7 +21,7 @@
 #include "patentweb/HtmlFileJob.h"
 #include "patentweb/PatWeb3KJob.h"
 #include "patentweb/ProcessedFile.h"
-#include "patentweb/HtmlFilePages.h" // the tests' page builder
+#include "support/FullRecordPage.h" // the tests' page builder
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Clock.h"
