@@ -235,18 +235,7 @@ bool decodesAsIs(const QString& text)
 
 QChar windowsForm(QChar c)
 {
-    // Kana and kanji lie above every JIS form: most characters of a page leave at once.
-    static constexpr uint16_t kLowest = [] {
-        uint16_t m = 0xFFFF;
-        for (const auto& e : kJisForms) m = std::min(m, e[0]);
-        return m;
-    }();
-    static constexpr uint16_t kHighest = [] {
-        uint16_t m = 0;
-        for (const auto& e : kJisForms) m = std::max(m, e[0]);
-        return m;
-    }();
-    if (c.unicode() < kLowest || c.unicode() > kHighest) return c;
+    if (c.unicode() < 0xA2) return c;
     // Each JIS form with the character its code decodes to.
     static const auto twins = [] {
         std::array<std::pair<char16_t, QChar>, std::size(kJisForms)> t{};
