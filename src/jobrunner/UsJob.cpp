@@ -5,6 +5,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/DrawingConverter.h"
 #include "platform/EventLog.h"
@@ -13,11 +14,10 @@
 #include "platform/FileReplace.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
-#include "platform/Clock.h"
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
-#include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
+#include "shared/RegisteredMark.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,10 +45,16 @@ constexpr double kLeft = 17.0;
 constexpr double kNumberIndent = 15.0; // the entry's second line goes on at least this far right of the number
 constexpr double kNumberGap = 1.0;     // and this far past the number's printed end
 constexpr double kPartiesStep = 4.0;   // the printed form's parties line to its class line
+constexpr int kPartiesLines = 3;       // the printed form's parties line at most: the text keeps 16 lines a column
+constexpr int kNumberLines = 3;        // the number line at most (it takes one on any real record)
+constexpr int kCompactLastLine = 69;   // the compact list's last page line
 constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
-QString num(int n) { return shared::printedNumber(n); }
+QString num(int n)
+{
+    return shared::printedNumber(n);
+}
 
 // The list file: a name with a folder part is used as it is, a bare name goes to the data folder.
 QString resolveOutputPath(const QString& dataFolder, const QString& name)
@@ -69,11 +75,21 @@ void UsJob::run()
     const OutputMeaning& code = OutputMeaningOf(st);
     m_list = code.list;
     switch (code.list) {
-    case ListKind::Word: m_kind = Kind::Word; break;
-    case ListKind::Text: m_kind = Kind::TextList; break;
-    case ListKind::Rows: m_kind = Kind::RowList; break;
-    case ListKind::Html: m_kind = Kind::HtmlList; break;
-    case ListKind::None: m_kind = code.compact ? Kind::Compact : Kind::Form; break;
+    case ListKind::Word:
+        m_kind = Kind::Word;
+        break;
+    case ListKind::Text:
+        m_kind = Kind::TextList;
+        break;
+    case ListKind::Rows:
+        m_kind = Kind::RowList;
+        break;
+    case ListKind::Html:
+        m_kind = Kind::HtmlList;
+        break;
+    case ListKind::None:
+        m_kind = code.compact ? Kind::Compact : Kind::Form;
+        break;
     }
 
     // 1. Start.
@@ -144,9 +160,15 @@ void UsJob::run()
     finish(true);
 }
 
-int UsJob::countUnneeded() const { return CountNotNeededDocuments(m_s.state); }
+int UsJob::countUnneeded() const
+{
+    return CountNotNeededDocuments(m_s.state);
+}
 
-bool UsJob::foldersValid() const { return CheckFolderNumbers(m_s.state); }
+bool UsJob::foldersValid() const
+{
+    return CheckFolderNumbers(m_s.state);
+}
 
 void UsJob::showSummary(int unneeded)
 {
@@ -156,7 +178,8 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine({});
     m_view.writeLine({});
     // The US job takes every document.
-    for (const QString& line : SelectionCountLines(st.ItemCount, unneeded, shared::kSelectAll, {kTaken})) m_view.writeLine(line);
+    for (const QString& line : SelectionCountLines(st.ItemCount, unneeded, shared::kSelectAll, {kTaken}))
+        m_view.writeLine(line);
     // The three-a-page form reads and prints every drawing; the others take a second or so.
     if (m_kind == Kind::Form) {
         m_view.writeLine(QStringLiteral("注．処理時間；１件当たり数秒"));
@@ -168,13 +191,16 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine(QStringLiteral("出力順序=") + usOrderText(st.OutputOrder));
 }
 
-bool UsJob::confirm() { return ConfirmRun(m_s); }
+bool UsJob::confirm()
+{
+    return ConfirmRun(m_s);
+}
 
 void UsJob::setUpOutput()
 {
     const auto& st = m_s.state;
-    m_frame = {st.ItemCount, st.OutputOrder, st.OutputFileName, st.HeaderText, st.ProductTitle, st.VersionText,
-               st.ServerAddress};
+    m_frame = {st.ItemCount,    st.OutputOrder, st.OutputFileName, st.HeaderText,
+               st.ProductTitle, st.VersionText, st.ServerAddress};
     if (m_kind == Kind::Word) {
         // Typed into a copy of the list template at the output path, never into the template.
         QString name = st.OutputFileName;
@@ -220,8 +246,10 @@ void UsJob::printAt(double x, double y, const QString& text, bool lineEnd)
 {
     auto& p = m_s.io.printer;
     p.moveTo(x, y);
-    if (lineEnd) p.print(text);
-    else p.printInline(text);
+    if (lineEnd)
+        p.print(text);
+    else
+        p.printInline(text);
 }
 
 void UsJob::startPage()
@@ -297,11 +325,11 @@ void UsJob::entryHead(const UsRecord& r)
             writeOut({});
             writeOut(QStringLiteral("-") + num(m_docOrdinal) + QStringLiteral("-     -Morvel-"));
         }
-        // The entry names its patent as the printed form does: the number on a line of its own,
-        // the issue date at the head of the filing line.
-        if (r.IssueDate.isEmpty()) return;
-        writeOut(r.PatentNumber);
-        m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
+        // The entry names its document by the number it has, on a line of its own (a published
+        // application has its publication number and no issue date), the issue date at the head
+        // of the filing line.
+        if (!r.PatentNumber.isEmpty()) writeOut(r.PatentNumber);
+        if (!r.IssueDate.isEmpty()) m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
         return;
     case Kind::RowList:
     case Kind::HtmlList:
@@ -310,7 +338,8 @@ void UsJob::entryHead(const UsRecord& r)
             writeOut(line);
         return;
     case Kind::Compact:
-    case Kind::Form: break;
+    case Kind::Form:
+        break;
     }
     const bool compact = m_kind == Kind::Compact;
     const double top = bandTop();
@@ -319,26 +348,48 @@ void UsJob::entryHead(const UsRecord& r)
     p.setBold(false);
     p.setFontSize(6);
     if (compact) ++m_lineOnPage;
-    printAt(kLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6, num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
+    printAt(kLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6,
+            num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
     p.setFontSize(9);
     if (compact) ++m_lineOnPage;
     p.moveTo(kLeft, compact ? 4.0 * m_lineOnPage : top + 8);
-    if (r.IssueDate.isEmpty()) return;
-    p.setBold(true);
-    p.setFontSize(11);
-    p.print(r.PatentNumber);
-    m_numberIndent = std::max(kNumberIndent, p.textWidth(r.PatentNumber) + kNumberGap);
-    p.setFontName(kPMincho);
-    p.setFontSize(10);
-    p.setBold(false);
-    m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
+    // The number is printed with the application data (printNumberLine); a published application
+    // without an issue date is named by its publication number as well.
+    if (!r.PatentNumber.isEmpty()) {
+        p.setBold(true);
+        p.setFontSize(11);
+        m_numberIndent = std::max(kNumberIndent, p.textWidth(r.PatentNumber) + kNumberGap);
+    }
+    if (!r.IssueDate.isEmpty()) m_issueDateText = QLatin1Char('(') + r.IssueDate + QStringLiteral(")  ");
+}
+
+int UsJob::printNumberLine(const UsRecord& r, double y, int maxLines)
+{
+    auto& p = m_s.io.printer;
+    std::vector<Run> runs;
+    platform::PrintFont font = p.font(); // the entry head's: the number's face, or the line's without one
+    if (!r.PatentNumber.isEmpty()) {
+        runs.push_back({r.PatentNumber, font, kLeft});
+        font.name = kPMincho;
+        font.size = 10;
+        font.bold = false;
+    }
+    runs.push_back({usFilingLine(r, m_issueDateText), font, kLeft + m_numberIndent});
+    // A line too long for the paper goes on under the application data, or at the line's start
+    // under a number too wide to leave room beside it.
+    const double nextX = m_numberIndent < room() / 2 ? kLeft + m_numberIndent : kLeft;
+    const int added = printRuns(runs, y, kPartiesStep, nextX, maxLines,
+                                m_kind == Kind::Compact ? QStringLiteral("+") : QStringLiteral(" +"));
+    p.setFont(font);
+    return added;
 }
 
 void UsJob::fitClasses(QString& us, QString& ipc)
 {
     if (printed()) {
         auto& p = m_s.io.printer;
-        fitClassLists(us, ipc, [&](const QString& s) { return p.textWidth(s); });
+        fitClassLists(
+            us, ipc, [&](const QString& s) { return p.textWidth(s); }, room());
         return;
     }
     // File outputs measure as the printed form does.
@@ -346,7 +397,8 @@ void UsJob::fitClasses(QString& us, QString& ipc)
     f.name = kPMincho;
     f.size = 10;
     const QFontMetricsF fm(platform::Printer::qfont(f));
-    fitClassLists(us, ipc, [&](const QString& s) { return fm.horizontalAdvance(s) / platform::Printer::kDpi * 25.4; });
+    fitClassLists(
+        us, ipc, [&](const QString& s) { return fm.horizontalAdvance(s) / platform::Printer::kDpi * 25.4; }, room());
 }
 
 void UsJob::entryRest(UsRecord& r, const QString& folder)
@@ -360,7 +412,8 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     band.drop = m_entryOnPage == 1 ? m_headBelow : 0;
     const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
     auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
-        for (const auto& l : lines) printAt(l.x, l.y, l.text);
+        for (const auto& l : lines)
+            printAt(l.x, l.y, l.text);
     };
     // The compact list's entry ends where a text reaches the page's last line.
     bool compactFull = false;
@@ -370,18 +423,39 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     };
 
     if (!rows()) {
-        // 1. Application data.
-        const QString filing = usFilingLine(r, m_issueDateText);
-        if (printed()) printAt(kLeft + m_numberIndent, compact ? 4.0 * m_lineOnPage : band.top + 8, filing);
-        else writeOut(filing);
+        // 1. Application data, with the number on the printed outputs; never cut on real data:
+        // a line too long for the paper goes on a line lower, and what follows moves down.
+        int numberLines = 0;
+        if (compact) {
+            m_lineOnPage += printNumberLine(r, 4.0 * m_lineOnPage, std::max(1, kCompactLastLine - m_lineOnPage + 1));
+            compactFull = m_lineOnPage >= kCompactLastLine;
+        } else if (form) {
+            numberLines = printNumberLine(r, band.top + 8, kNumberLines);
+        } else {
+            writeOut(usFilingLine(r, m_issueDateText));
+        }
 
         // 2. Parties.
         const QString assignee = usAssigneeText(r);
         const QString inventors = usInventorText(r);
         if (compact) {
-            compactFull = printCompact(usCompactLines(assignee + inventors, m_lineOnPage, 0, true, room(), width));
+            if (!compactFull)
+                compactFull = printCompact(usCompactLines(assignee + inventors, m_lineOnPage, 0, true, room(), width));
         } else if (form) {
-            band.moveDown(printFormParties(band.top + 12, assignee, inventors), kPartiesStep);
+            // The parties line stops at its band's room, so the band keeps its text lines and
+            // nothing reaches the next document; the lists keep every name.
+            const double y = band.top + 12 + kPartiesStep * numberLines;
+            platform::PrintFont font{kPMincho, 10};
+            platform::PrintFont assigneeFont = font;
+            if (assignee != kNoAssignee) {
+                assigneeFont.name = kPGothic;
+                assigneeFont.bold = true;
+            }
+            const int added = printRuns({{assignee, assigneeFont}, {QLatin1Char(' ') + inventors, font}}, y,
+                                        kPartiesStep, kLeft, kPartiesLines, QStringLiteral(" +"));
+            p.setFont(font);
+            p.moveTo(kLeft, y + kPartiesStep * added + p.textHeight()); // as a print with a line end leaves it
+            band.moveDown(numberLines + added, kPartiesStep);
         } else {
             writeOut(assignee + inventors);
         }
@@ -401,6 +475,7 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
             if (!compactFull) {
                 ++m_lineOnPage;
                 printAt(kLeft, 4.0 * m_lineOnPage, classLine);
+                compactFull = m_lineOnPage >= kCompactLastLine;
             }
         } else if (form) {
             printAt(kLeft, band.top + band.shift + 16, classLine);
@@ -473,47 +548,76 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     }
 }
 
-double UsJob::bandTop() const { return kBandHeight * (m_entryOnPage - 1) + (m_entryOnPage == 1 ? m_headBelow : 0); }
-
-double UsJob::room() const { return m_s.io.printer.pageWidth() - kLeft; }
-
-int UsJob::printFormParties(double y, const QString& assignee, const QString& inventors)
+double UsJob::bandTop() const
 {
-    // The assignee in bold P Gothic (regular when there is none), then a blank and the inventors
-    // in P Mincho on the same line; a line that reaches the paper's edge goes on at the line's
-    // start 4 mm lower.
+    return kBandHeight * (m_entryOnPage - 1) + (m_entryOnPage == 1 ? m_headBelow : 0);
+}
+
+double UsJob::room() const
+{
+    return m_s.io.printer.pageWidth() - kLeft;
+}
+
+int UsJob::printRuns(const std::vector<Run>& runs, double y, double step, double nextX, int maxLines,
+                     const QString& mark)
+{
     auto& p = m_s.io.printer;
     const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
     const double right = p.pageWidth();
-    int extra = 0;
-    double x = kLeft;
-    auto run = [&](QString text) {
-        while (!text.isEmpty()) {
-            const qsizetype n = fittingLength(text, right - x, width, true, x == kLeft);
-            if (n == text.size()) {
-                printAt(x, y, text, false);
-                x = p.currentX();
-                return;
-            }
-            if (n > 0) printAt(x, y, text.left(n), false);
-            text = text.mid(n);
-            x = kLeft;
-            y += kPartiesStep;
-            ++extra;
-        }
-    };
-    p.setFontSize(10);
-    if (assignee != kNoAssignee) {
-        p.setFontName(kPGothic);
-        p.setBold(true);
+    double markWidth = 0; // the cut mark in the widest of the runs' fonts
+    for (const auto& run : runs) {
+        p.setFont(run.font);
+        markWidth = std::max(markWidth, p.textWidth(mark));
     }
-    run(assignee);
-    p.setFontName(kPMincho);
-    p.setFontSize(10);
-    p.setBold(false);
-    run(QLatin1Char(' ') + inventors);
-    p.moveTo(kLeft, y + p.textHeight()); // as a print with a line end leaves it
-    return extra;
+    // Whether the rest of the runs, from run i's `text` on, ends on the paper from x.
+    auto restFits = [&](size_t i, const QString& text, double x) {
+        for (size_t j = i; j < runs.size(); ++j) {
+            p.setFont(runs[j].font);
+            x = std::max(x, runs[j].at) + p.textWidth(j == i ? text : runs[j].text);
+        }
+        p.setFont(runs[i].font);
+        return x <= right;
+    };
+    int line = 1;
+    double x = kLeft;
+    bool lineStart = true;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        p.setFont(runs[i].font);
+        QString text = runs[i].text;
+        x = std::max(x, runs[i].at);
+        while (!text.isEmpty()) {
+            if (maxLines > 0 && line >= maxLines && !restFits(i, text, x)) {
+                // The last line: as much as leaves room for the mark, which ends it.
+                x = std::min(x, right - markWidth);
+                const qsizetype n = fittingLength(text, right - markWidth - x, width, true, false);
+                if (n == text.size()) { // the cut falls in a later run
+                    printAt(x, y, text, false);
+                    x = p.currentX();
+                    break;
+                }
+                QString piece = text.left(n);
+                while (piece.endsWith(QLatin1Char(' ')))
+                    piece.chop(1);
+                printAt(x, y, piece + mark, false);
+                return line - 1;
+            }
+            const qsizetype n = fittingLength(text, right - x, width, true, lineStart);
+            if (n > 0) {
+                printAt(x, y, text.left(n), false);
+                lineStart = false;
+            }
+            if (n == text.size()) {
+                x = p.currentX();
+                break;
+            }
+            text = text.mid(n);
+            x = nextX;
+            y += step;
+            ++line;
+            lineStart = true;
+        }
+    }
+    return line - 1;
 }
 
 void UsJob::frontDrawing(const QString& folder)
@@ -522,7 +626,8 @@ void UsJob::frontDrawing(const QString& folder)
     if (!m_word) return;
     // An earlier document's picture is never inserted: the work files go first either way.
     const QString drawing = platform::findFileNoCase(folder, kFrontDrawing);
-    if (drawing.isEmpty()) RemoveDrawingWorkFiles(st.ProgramFolder);
+    if (drawing.isEmpty())
+        RemoveDrawingWorkFiles(st.ProgramFolder);
     else if (ConvertFrontDrawing(m_s, drawing)) {
         const QImage picture(platform::joinPath(st.ProgramFolder, kDrawingBitmap));
         if (!picture.isNull()) m_word->pastePicture(picture);
@@ -567,7 +672,8 @@ void UsJob::finish(bool ran)
     m_view.showEndButton();
     m_view.beep();
     m_view.setFrameVisible(false);
-    QString text = problems.isEmpty() ? kUsEndMessage : kFailedEnd + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
+    QString text =
+        problems.isEmpty() ? kUsEndMessage : kFailedEnd + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     if (m_missingBib > 0)
         text += QLatin1Char('\n') + kUsBibFile + QStringLiteral(" の無い文書 ") + QString::number(m_missingBib) +
                 QStringLiteral(" 件は出力していません");

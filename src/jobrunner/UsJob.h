@@ -2,12 +2,14 @@
 #include "jobrunner/UsBibliography.h"
 #include "jobrunner/UsListRows.h"
 #include "jobrunner/UsTextLayout.h"
+#include "platform/Printer.h"
 #include "shared/Session.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace tovrin::platform {
 class WordDocument;
@@ -76,8 +78,18 @@ private:
     double room() const;
     // The top of the entry's band; the page's first starts below a head of two lines.
     double bandTop() const;
-    // The printed form's parties line at `y`, broken where the paper ends; the lines it added.
-    int printFormParties(double y, const QString& assignee, const QString& inventors);
+    // Texts printed one after another on a line from x = 17 at `y`, each in its font and, where
+    // `at` lies right of the text before, from `at`; where the paper ends the line goes on at
+    // `nextX`, `step` lower. It takes at most `maxLines` lines, the last cut with `mark` when text
+    // is left. Returns the lines it added.
+    struct Run {
+        QString text;
+        platform::PrintFont font;
+        double at = 0;
+    };
+    int printRuns(const std::vector<Run>& runs, double y, double step, double nextX, int maxLines, const QString& mark);
+    // The patent number and the application data on the entry's second line; the lines added.
+    int printNumberLine(const UsRecord& r, double y, int maxLines);
 
     Session& m_s;
     UsJobView& m_view;

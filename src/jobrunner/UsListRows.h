@@ -21,10 +21,13 @@ QString usAssigneeText(const UsRecord& r);
 // The inventor part, " No Inventor Data" when there is none.
 QString usInventorText(const UsRecord& r);
 
-// Keeps the class line within 166 mm: drops entries from the end of the wider list (or both)
-// and marks the shortened list with " +". `width` measures a text in mm.
-template <class WidthFn>
-void fitClassLists(QString& us, QString& ipc, WidthFn width);
+// Keeps the class line within 166 mm: drops entries from the end of the wider list (or both);
+// a list down to one entry (codes written on one line, which hold no separator) is cut within it,
+// at its last ";" that leaves it short enough, else at a character. Only a list that lost
+// something ends with " +". When the whole line ("U   <I>") is still wider than `room` mm (the
+// printable width right of its start; 0: no limit), the lists are cut further so it fits.
+// `width` measures a text in mm.
+template <class WidthFn> void fitClassLists(QString& us, QString& ipc, WidthFn width, double room = 0);
 // The class line from the fitted lists: "U   <I>".
 QString usClassLine(const QString& us, const QString& ipc);
 
@@ -77,32 +80,50 @@ QStringList usListTailLines(ListKind list, const UsListFrame& f);
 
 // ---- template definition
 
-template <class WidthFn>
-void fitClassLists(QString& us, QString& ipc, WidthFn width)
+template <class WidthFn> void fitClassLists(QString& us, QString& ipc, WidthFn width, double room)
 {
     constexpr double kLine = 166.0, kHalf = 83.0;
     const QString sep = QStringLiteral(";  ");
-    // Cuts the last entry; false when only one is left.
-    auto dropLast = [&](QString& list) {
-        const qsizetype at = list.lastIndexOf(sep);
-        if (at < 0) return false;
+    const QString plus = QStringLiteral(" +");
+    bool usCut = false, ipcCut = false;
+    // Shortens a list by its last entry, or a list of one entry by its last code (at a ";") or
+    // character; false when nothing is left to cut.
+    auto cut = [&](QString& list, bool& wasCut) {
+        qsizetype at = list.lastIndexOf(sep);
+        if (at < 0) at = list.lastIndexOf(QLatin1Char(';'));
+        if (at <= 0) at = list.size() - 1;
+        if (at > 0 && list[at - 1].isHighSurrogate()) --at;
+        if (at <= 0) return false;
         list.truncate(at);
+        wasCut = true;
         return true;
     };
-    const QString plus = QStringLiteral(" +");
-    if (width(us + ipc) < kLine) return;
-    if (width(us) <= kHalf) {
-        while (width(us + ipc) >= kLine && dropLast(ipc)) {}
-        ipc += plus;
-    } else if (width(ipc) <= kHalf) {
-        while (width(us + ipc) >= kLine && dropLast(us)) {}
-        us += plus;
-    } else {
-        while (width(ipc) >= kHalf && dropLast(ipc)) {}
-        ipc += plus;
-        while (width(us) >= kHalf && dropLast(us)) {}
-        us += plus;
+    // The lists' widths alone, without the marks added after.
+    if (width(us + ipc) >= kLine) {
+        if (width(us) <= kHalf) {
+            while (width(us + ipc) >= kLine && cut(ipc, ipcCut)) {
+            }
+        } else if (width(ipc) <= kHalf) {
+            while (width(us + ipc) >= kLine && cut(us, usCut)) {
+            }
+        } else {
+            while (width(ipc) >= kHalf && cut(ipc, ipcCut)) {
+            }
+            while (width(us) >= kHalf && cut(us, usCut)) {
+            }
+        }
     }
+    // A paper narrower than the line: the wider list gives way until the line, marks and all, fits.
+    auto shown = [&](const QString& list, bool wasCut) { return wasCut ? list + plus : list; };
+    auto line = [&] {
+        return width(shown(us, usCut) + QStringLiteral("   <") + shown(ipc, ipcCut) + QLatin1Char('>'));
+    };
+    while (room > 0 && line() > room) {
+        const bool usFirst = width(us) >= width(ipc);
+        if (!(usFirst ? cut(us, usCut) : cut(ipc, ipcCut)) && !(usFirst ? cut(ipc, ipcCut) : cut(us, usCut))) break;
+    }
+    if (usCut) us += plus;
+    if (ipcCut) ipc += plus;
 }
 
 } // namespace tovrin::jobrunner

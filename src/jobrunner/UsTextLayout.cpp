@@ -28,13 +28,16 @@ QString frontWord(const QString& text)
     return at < 0 ? text : text.left(at + 1);
 }
 
-bool isDone(const QString& rest) { return rest.isEmpty() || rest == QStringLiteral(" "); }
+bool isDone(const QString& rest)
+{
+    return rest.isEmpty() || rest == QStringLiteral(" ");
+}
 
 // One widening pass: finds `pattern` from `start`, inserts a blank at `at(pos)`, and searches
 // again `skip` characters after the find, until the line is wider than `limit` or nothing is found.
 // False when the line got too wide (the following passes are skipped).
-bool widen(QString& line, const QString& pattern, qsizetype start, qsizetype insertOffset, qsizetype skip,
-           double limit, const UsWidthFn& width)
+bool widen(QString& line, const QString& pattern, qsizetype start, qsizetype insertOffset, qsizetype skip, double limit,
+           const UsWidthFn& width)
 {
     for (;;) {
         if (width(line) > limit) return false;
@@ -43,6 +46,25 @@ bool widen(QString& line, const QString& pattern, qsizetype start, qsizetype ins
         line.insert(pos + insertOffset, kBlank);
         start = pos + skip;
     }
+}
+
+// How much of the front of `word`, a word wider than a whole line, goes into `room` mm: the
+// longest front that fits, cut just after its last "-" when one stands in it, so a chemical name
+// breaks where it is joined; 0 when nothing fits (the word starts the next line).
+qsizetype longWordFront(const QString& word, double room, const UsWidthFn& width, bool atLineStart)
+{
+    qsizetype n = fittingLength(word, room, width, false, atLineStart);
+    const qsizetype dash = word.left(n).lastIndexOf(QLatin1Char('-'));
+    if (dash > 0 && n < word.size()) n = dash + 1;
+    return n;
+}
+
+// A word that no line can hold: wider than `limit` without its blank.
+bool widerThanALine(const QString& word, double limit, const UsWidthFn& width)
+{
+    QString w = word;
+    if (w.endsWith(kBlank)) w.chop(1);
+    return width(w) > limit;
 }
 
 bool endsInPunctuation(const QString& word)
@@ -95,8 +117,17 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
                 break;
             }
             const QString word = frontWord(title);
-            // A word wider than the whole line still gets a line of its own.
-            if (!line.isEmpty() && width(line + word) > kTitleLimit) break;
+            if (width(line + word) > kTitleLimit) {
+                // A word wider than the whole line is broken within it.
+                qsizetype n = 0;
+                if (widerThanALine(word, kTitleLimit, width))
+                    n = longWordFront(word, kTitleLimit - width(line), width, line.isEmpty());
+                else if (line.isEmpty())
+                    n = word.size(); // it fits without its blank
+                line += word.left(n);
+                title.remove(0, n);
+                break;
+            }
             line += word;
             title.remove(0, word.size());
         }
@@ -104,7 +135,8 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
             if (widen(line, QStringLiteral(" "), 1, 0, 2, kTitleLimit, width))
                 widen(line, QStringLiteral("  "), 1, 0, 3, kTitleLimit, width);
         }
-        out.push_back({kLeft, band.top + band.shift + 16.5 + kLineStep * band.k, line});
+        // Title lines past the first column's foot go on in the second column, as the text does.
+        out.push_back({kLeft + kColumnStep * band.c, band.top + band.shift + 16.5 + kLineStep * band.k, line});
     }
     return out;
 }
@@ -139,16 +171,23 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
             const double w0 = width(line);
             const int h = w0 < 62.0 ? 8 : 4;
             const bool digit = !word.isEmpty() && word.front() >= QLatin1Char('0') && word.front() <= QLatin1Char('9');
-            if (w0 <= 68.0 && width(word) > 15.0 && !digit) {
+            if (widerThanALine(word, kTextLimit, width)) {
+                // A word no line holds (a chemical name) is broken within the column: after a
+                // "-", else at the column's edge; what the line cannot take goes on the next.
+                const qsizetype n = longWordFront(word, kTextLimit - w0, width, line.isEmpty());
+                line += word.left(n);
+                text.remove(0, n);
+            } else if (w0 <= 68.0 && width(word) > 15.0 && !digit) {
                 line += word.left(h) + QLatin1Char('-');
                 text.remove(0, std::min<qsizetype>(h, word.size()));
                 a = kHyphenAllowance;
             } else if (line.isEmpty()) {
-                // Nothing fits and the word cannot be split: it gets the line of its own.
+                // Only its blank passes the line: the word takes the line.
                 line = word;
                 text.remove(0, word.size());
             }
-            while (line.endsWith(kBlank)) line.chop(1);
+            while (line.endsWith(kBlank))
+                line.chop(1);
             limit = limit0 + a;
             const bool go = widen(line, QStringLiteral(";"), 0, 1, 3, limit, width) &&
                             widen(line, QStringLiteral(":"), 0, 1, 3, limit, width) &&
@@ -162,7 +201,8 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
     return out;
 }
 
-UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room, const UsWidthFn& width)
+UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room,
+                             const UsWidthFn& width)
 {
     UsCompactText out;
     while (!text.isEmpty()) {
@@ -172,7 +212,8 @@ UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool a
         text = text.mid(piece.size());
         out.full = lineOnPage >= kCompactLastLine;
         if (out.full) {
-            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room) piece.chop(1);
+            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room)
+                piece.chop(1);
             piece += QLatin1Char('+');
         }
         out.lines.push_back({kLeft, 4.0 * lineOnPage, piece});

@@ -1,11 +1,11 @@
-#include "support/UsDocFolder.h"
 #include "support/Text.h"
+#include "support/UsDocFolder.h"
 
 #include "jobrunner/DocumentFiles.h"
 #include "jobrunner/UsJob.h"
-#include "support/HostileFiles.h"
 #include "platform/DrawingConverter.h"
 #include "platform/WordDocument.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -85,7 +85,8 @@ struct UsJobTest : ::testing::Test {
     void setUpJob(const std::vector<UsDoc>& docs, const QString& code, int order = 1, const QString& batch = S("batch"))
     {
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : docs) builders.push_back(usFolder(d));
+        for (const auto& d : docs)
+            builders.push_back(usFolder(d));
         folders = writeBatch(tmp.file(batch), builders);
         auto& st = ts.state();
         recordBatch(st, tmp.file(batch), folders);
@@ -102,7 +103,8 @@ struct UsJobTest : ::testing::Test {
     }
     void run(const QStringList& answers = {S("text:Y"), S("OK")})
     {
-        for (const auto& a : answers) ts.dialogs.queue(a);
+        for (const auto& a : answers)
+            ts.dialogs.queue(a);
         jobrunner::UsJob job(*ts.session, view);
         job.run();
         EXPECT_TRUE(ts.programEnd.ended());
@@ -124,7 +126,8 @@ struct UsJobTest : ::testing::Test {
     int count(PrintOp::Kind kind) const
     {
         int n = 0;
-        for (const auto& op : ts.printer.ops()) n += op.kind == kind;
+        for (const auto& op : ts.printer.ops())
+            n += op.kind == kind;
         return n;
     }
 };
@@ -157,8 +160,9 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
         {"271/10.01   <B65H3/06>", 17, 16, 10, false},
         {"Sheet feeding apparatus ", 17, 16.5 + 3.9, 10.5, false},
         {" 2 / 3 ", 17, 98, 6, false},
-        // No issue date: no number, the application data starts at 17 mm.
-        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17, 100, 9, false},
+        // No issue date (a published application): named by its number all the same.
+        {"5,123,457", 17, 100, 11, true},
+        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17 + 17.43 + 1, 100, 10, false},
         {"No Assignee", 17, 104, 10, false},
         {"Ink ribbon cassette ", 17, 92 + 16.5 + 3.9, 10.5, false},
         {" 3 / 3 ", 17, 190, 6, false},
@@ -181,14 +185,14 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
     ASSERT_NE(inventors, nullptr);
     EXPECT_FALSE(inventors->font.bold);
     EXPECT_GT(inventors->x, 17.0);
-    EXPECT_EQ(findText(S("5,123,457")), nullptr);
     // The abstract and the claims go in justified lines in the first column.
     const PrintOp* abs = nullptr;
     for (const auto& op : ts.printer.ops())
         if (!abs && op.text.startsWith(S("ABSTRACT:"))) abs = &op;
     ASSERT_NE(abs, nullptr);
     EXPECT_EQ(abs->font.name, S("ＭＳ Ｐ明朝"));
-    EXPECT_TRUE(abs->text.simplified().startsWith(S("ABSTRACT: A sheet feeder has a roller."))) << abs->text.toStdString();
+    EXPECT_TRUE(abs->text.simplified().startsWith(S("ABSTRACT: A sheet feeder has a roller.")))
+        << abs->text.toStdString();
     EXPECT_NEAR(abs->y, 17 + 3.9 * 2, 1e-6);
     const PrintOp* claims = nullptr;
     for (const auto& op : ts.printer.ops())
@@ -201,7 +205,8 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
     EXPECT_GT(beforeClaims->y, abs->y - 1e-6);
     // The third band's abstract runs into the second column.
     bool secondColumn = false;
-    for (const auto& op : texts()) secondColumn |= op.x == 107.0 && op.y > 184;
+    for (const auto& op : texts())
+        secondColumn |= op.x == 107.0 && op.y > 184;
     EXPECT_TRUE(secondColumn);
 
     // Rules: head, three bands, foot; one page, ended.
@@ -222,8 +227,12 @@ TEST_F(UsJobTest, EntryGoesOnRightOfTheNumber)
     std::vector<UsDoc> docs;
     int i = 0;
     for (const QString& n : numbers)
-        docs.push_back({S("US0%1").arg(5123456 + i++), n, S("Jun. %1, 2019").arg(i), S("Sheet feeder"),
-                        S("Alpha Widgets Inc."), {S("[57]ABSTRACT: A sheet feeder has a roller.")},
+        docs.push_back({S("US0%1").arg(5123456 + i++),
+                        n,
+                        S("Jun. %1, 2019").arg(i),
+                        S("Sheet feeder"),
+                        S("Alpha Widgets Inc."),
+                        {S("[57]ABSTRACT: A sheet feeder has a roller.")},
                         {S("CLAIMS:"), S("1. A sheet feeder.")}});
     for (const QString code : {S("12"), S("3")}) {
         SCOPED_TRACE(code.toStdString());
@@ -268,9 +277,9 @@ TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
         QStringList numbers;
         const char* orderText;
     } cases[] = {
-        {1, {S("5,123,456"), S("5,123,458")}, "【古い順】"},
-        {2, {S("5,123,458"), S("5,123,456")}, "【新しい順】"},
-        {7, {S("5,123,458"), S("5,123,456")}, "【新しい順】"},
+        {1, {S("5,123,456"), S("5,123,457"), S("5,123,458")}, "【古い順】"},
+        {2, {S("5,123,458"), S("5,123,457"), S("5,123,456")}, "【新しい順】"},
+        {7, {S("5,123,458"), S("5,123,457"), S("5,123,456")}, "【新しい順】"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
@@ -278,7 +287,8 @@ TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs())
+            builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         recordBatch(s.state(), dir.file(S("b")), paths);
         s.state().OutputModeCode = S("12");
@@ -295,7 +305,8 @@ TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
         EXPECT_EQ(numbers, c.numbers);
         EXPECT_EQ(ordinals, (QStringList{S(" 1 / 3 "), S(" 2 / 3 "), S(" 3 / 3 ")}));
         bool headed = false;
-        for (const auto& t : s.printedTexts()) headed |= t.startsWith(S(c.orderText));
+        for (const auto& t : s.printedTexts())
+            headed |= t.startsWith(S(c.orderText));
         EXPECT_TRUE(headed);
         EXPECT_TRUE(v.surface.isEmpty()); // cleared at the end
     }
@@ -337,7 +348,8 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
         {"271/10.01   <B65H3/06>", 17, 16},
         {"Sheet feeding apparatus", 17, 20},
         {" 2 / 3 ", 17, 2 + 4 * 7}, // after the one abstract line at 24
-        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17, 32},
+        {"5,123,457", 17, 32},
+        {"08/111,457 (Mar. 3, 1996)  12項 (9頁)", 17 + 17.43 + 1, 32},
         {"No Assignee <Hanako Kita, Springfield>", 17, 36},
         {"Ink ribbon cassette", 17, 44},
         {" 3 / 3 ", 17, 2 + 4 * 12}, // the second has no abstract
@@ -356,7 +368,8 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
     ASSERT_NE(piece, nullptr);
     EXPECT_DOUBLE_EQ(piece->y, 24);
     int longPieces = 0;
-    for (const auto& op : texts()) longPieces += op.text.size() == 102;
+    for (const auto& op : texts())
+        longPieces += op.text.size() == 102;
     EXPECT_GE(longPieces, 5);
     EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
 }
@@ -367,7 +380,8 @@ double rightEdge(const PrintOp& op)
     test::RecordingPrinter m;
     m.setFont(op.font);
     QString t = op.text;
-    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
     return op.x + m.textWidth(t);
 }
 
@@ -425,6 +439,93 @@ TEST_F(UsJobTest, WideLinesBreakAtThePapersEdge)
     }
 }
 
+// Today's crowded record on the printed form: 60 inventors, class codes written on one line, a
+// claim with a chemical name longer than a column. The parties line stops at its third line with
+// " +", the class line keeps both parts, each cut with " +", the chemical name breaks within its
+// column; nothing reaches the band's rule, the next band's head stands at its place. The text
+// list keeps every name.
+TEST_F(UsJobTest, CrowdedRecordKeepsToItsBand)
+{
+    auto docs = threeDocs();
+    crowd(docs[0]);
+    setUpJob(docs, S("12"));
+    run();
+    const double width = ts.printer.pageWidth();
+    std::vector<PrintOp> parties;
+    const PrintOp* classLine = nullptr;
+    for (const auto& op : texts()) {
+        SCOPED_TRACE(op.text.toStdString());
+        EXPECT_LE(rightEdge(op), width + 1e-6);
+        if (op.page != 1 || op.y >= 97) continue;
+        EXPECT_LE(op.y + op.font.size * 25.4 / 72, 97); // above the band's rule
+        if (op.text.endsWith(QLatin1Char('>')) && op.text.contains(S("   <")))
+            classLine = &op;
+        else if (!classLine && op.y >= 12)
+            parties.push_back(op);
+        else if (classLine && op.y > classLine->y && op.x < 100)
+            EXPECT_LE(rightEdge(op), 107); // the first column
+    }
+    ASSERT_GE(parties.size(), 3u);
+    EXPECT_DOUBLE_EQ(parties.front().y, 12);
+    EXPECT_DOUBLE_EQ(parties.back().y, 20);
+    EXPECT_TRUE(parties.back().text.endsWith(S(" +"))) << parties.back().text.toStdString();
+    ASSERT_NE(classLine, nullptr);
+    EXPECT_DOUBLE_EQ(classLine->y, 24);
+    EXPECT_TRUE(classLine->text.startsWith(S("514/312;514/313;"))) << classLine->text.toStdString();
+    EXPECT_TRUE(classLine->text.contains(S(" +   <C07D215/22;"))) << classLine->text.toStdString();
+    EXPECT_TRUE(classLine->text.endsWith(S(" +>"))) << classLine->text.toStdString();
+    QString claims;
+    for (const auto& op : texts())
+        if (op.page == 1 && op.y > 24 && op.y < 97) claims += QString(op.text).remove(QLatin1Char(' '));
+    EXPECT_TRUE(claims.contains(chemicalName())) << claims.toStdString();
+    ASSERT_NE(findText(S(" 2 / 3 ")), nullptr);
+    EXPECT_DOUBLE_EQ(findText(S(" 2 / 3 "))->y, 98);
+
+    struct List : UsJobTest {
+        void TestBody() override {}
+    } list;
+    list.setUpJob(docs, S("6"));
+    list.run();
+    const QString text = readLines(list.tmp.file(S("uslist.txt"))).join(S("\n"));
+    for (const QString& name : sixtyInventors())
+        EXPECT_TRUE(text.contains(S("<") + name + S(">"))) << name.toStdString();
+}
+
+// A number line too long for the paper (bad input: an application number of many words) goes on
+// under itself with every item; what follows moves down, on the form and on the compact list.
+TEST_F(UsJobTest, NumberLineTooLongForThePaperGoesOnUnderIt)
+{
+    auto docs = threeDocs();
+    docs[0].applicationNumber = S("08/111,456 ") + S("continued ").repeated(10) + S("end");
+    for (const QString code : {S("12"), S("3")}) {
+        SCOPED_TRACE(code.toStdString());
+        struct Run : UsJobTest {
+            void TestBody() override {}
+        } f;
+        f.setUpJob(docs, code);
+        f.run();
+        const double width = f.ts.printer.pageWidth();
+        QString line;
+        double lastY = 0;
+        for (const auto& op : f.texts()) {
+            SCOPED_TRACE(op.text.toStdString());
+            EXPECT_LE(rightEdge(op), width + 1e-6);
+            if (op.page == 1 && op.y >= 8 && op.y < 12 + 1e-6 && !op.font.bold && op.font.size > 6) {
+                line += op.text;
+                lastY = op.y;
+            }
+        }
+        EXPECT_DOUBLE_EQ(lastY, 12); // its second line
+        EXPECT_TRUE(line.startsWith(S("(Jun. 2, 1998)  08/111,456 continued"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(S("end (Mar. 3, 1996)  12項 (9頁)"))) << line.toStdString();
+        const PrintOp* parties = nullptr;
+        for (const auto& op : f.texts())
+            if (!parties && op.text.startsWith(S("Alpha Widgets Inc."))) parties = &op;
+        ASSERT_NE(parties, nullptr);
+        EXPECT_DOUBLE_EQ(parties->y, 16);
+    }
+}
+
 // The printed form: the parties line goes on 4 mm lower at the line start, in its own fonts; the
 // class line and the text move down with it.
 TEST_F(UsJobTest, WidePartiesLineOfThePrintedForm)
@@ -439,7 +540,8 @@ TEST_F(UsJobTest, WidePartiesLineOfThePrintedForm)
         }
         std::vector<PrintOp> parties;
         for (const auto& op : texts())
-            if (op.y >= 12 && op.y < 24 && op.page == 1 && op.text != S("271/10.01   <B65H3/06>")) parties.push_back(op);
+            if (op.y >= 12 && op.y < 24 && op.page == 1 && op.text != S("271/10.01   <B65H3/06>"))
+                parties.push_back(op);
         ASSERT_GE(parties.size(), 3u);
         EXPECT_DOUBLE_EQ(parties[0].y, 12);
         EXPECT_TRUE(parties[0].font.bold);
@@ -466,28 +568,43 @@ TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
     } cases[] = {
         {"7",
          {S("特許リスト 　( 3件) 【古い順】 uslist.txt  (Team A)  Tovrin V8.342"),
-          S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"),
-          QString(), S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 "),
-          S("Sheet feeding apparatus；紙を送る。"),
+          S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"), QString(),
+          S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 "), S("Sheet feeding apparatus；紙を送る。"),
           QString(), S("002 ") + pad.repeated(22) + S("*5,123,457 "),
-          S("Ink   ribbon cassette；(分野，要約，手段なし)"),
-          QString(), S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 "),
-          S("Paper tray with guide；ABSTRACT: A paper tray holds sheets of many sizes and a pick roller moves the top sheet "
+          S("Ink   ribbon cassette；(分野，要約，手段なし)"), QString(),
+          S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 "),
+          S("Paper tray with guide；ABSTRACT: A paper tray holds sheets of many sizes and a pick roller moves the top "
+            "sheet "
             "toward a pair of registration rollers. ") +
-              S("The guide plate swings about a pivot so that curled sheets are flattened before they reach the nip. ").repeated(6) +
+              S("The guide plate swings about a pivot so that curled sheets are flattened before they reach the nip. ")
+                  .repeated(6) +
               S(" "),
           QString(), S("--- End of Data ---     ")}},
         {"8",
-         {S("<HTML>"), S("<HEAD>"), S("<TITLE>特許リスト</TITLE>"), S("</HEAD>"), S("<BODY BGCOLOR=\"#FFFFFFFF\" >"),
-          S("<FONT SIZE=3>"), S("<TT>"),
-          S("特許リスト 　( 3件) 【古い順】 uslist.txt  (Team A)  Tovrin V8.342　<A HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"),
-          S("<BR>"), S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"), S("<BR>"),
-          S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"), S("<BR>"),
-          S("<BR>"), S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 <BR>"),
-          S("<B>Sheet feeding apparatus</B>；紙を送る。"), S("<BR>"),
-          S("<BR>"), S("002 ") + pad.repeated(22) + S("*5,123,457 <BR>"),
-          S("<B>Ink   ribbon cassette</B>；(分野，要約，手段なし)"), S("<BR>"),
-          S("<BR>"), S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 <BR>")}},
+         {S("<HTML>"),
+          S("<HEAD>"),
+          S("<TITLE>特許リスト</TITLE>"),
+          S("</HEAD>"),
+          S("<BODY BGCOLOR=\"#FFFFFFFF\" >"),
+          S("<FONT SIZE=3>"),
+          S("<TT>"),
+          S("特許リスト 　( 3件) 【古い順】 uslist.txt  (Team A)  Tovrin V8.342　<A "
+            "HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"),
+          S("<BR>"),
+          S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"),
+          S("<BR>"),
+          S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"),
+          S("<BR>"),
+          S("<BR>"),
+          S("001 Alpha Widgets Inc.") + pad.repeated(4) + S("*5,123,456 <BR>"),
+          S("<B>Sheet feeding apparatus</B>；紙を送る。"),
+          S("<BR>"),
+          S("<BR>"),
+          S("002 ") + pad.repeated(22) + S("*5,123,457 <BR>"),
+          S("<B>Ink   ribbon cassette</B>；(分野，要約，手段なし)"),
+          S("<BR>"),
+          S("<BR>"),
+          S("003 Beta Rollers Co.") + pad.repeated(6) + S("*5,123,458 <BR>")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -495,7 +612,8 @@ TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs())
+            builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         auto& st = s.state();
         recordBatch(st, dir.file(S("b")), paths);
@@ -518,7 +636,8 @@ TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
             EXPECT_EQ(lines.mid(0, c.want.size()).join(S("\n")).toStdString(), c.want.join(S("\n")).toStdString());
             EXPECT_EQ(lines.last(), S("</BODY></HTML>"));
             EXPECT_EQ(lines.at(lines.size() - 2),
-                      S("<BR>　--- End of Data ---     Tovrin V8.342　<A HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"));
+                      S("<BR>　--- End of Data ---     Tovrin V8.342　<A "
+                        "HREF=\"http://morvel.example/pat_www/logoff\">【Morvelログオフ】</a>"));
         }
         EXPECT_TRUE(s.printer.ops().empty());
         EXPECT_EQ(s.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
@@ -542,14 +661,18 @@ TEST_F(UsJobTest, TextListOfWholeEntriesToAFullPath)
     run();
     const QStringList lines = readLines(tmp.file(S("elsewhere.txt")));
     ASSERT_GE(lines.size(), 12);
-    EXPECT_EQ(lines.mid(0, 10),
-              (QStringList{S("特許リスト 　( 3件) 【古い順】 ") + tmp.file(S("elsewhere.txt")) + S("  (Team A)  Tovrin V8.342"),
-                           QString(), QString(), S("- 1 -     -Morvel-"), S("5,123,456"),
-                           S("(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
-                           S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"),
-                           S("Sheet feeding apparatus"),
-                           S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
+    EXPECT_EQ(lines.mid(0, 10), (QStringList{S("特許リスト 　( 3件) 【古い順】 ") + tmp.file(S("elsewhere.txt")) +
+                                                 S("  (Team A)  Tovrin V8.342"),
+                                             QString(), QString(), S("- 1 -     -Morvel-"), S("5,123,456"),
+                                             S("(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
+                                             S("Alpha Widgets Inc. <Hanako Kita, Springfield>"),
+                                             S("271/10.01   <B65H3/06>"), S("Sheet feeding apparatus"),
+                                             S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QString(), S("--- End of Data ---     ")}));
+    // A document without an issue date (a published application) is named by its number.
+    const qsizetype second = lines.indexOf(S("- 2 -     -Morvel-"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(lines.mid(second + 1, 2), (QStringList{S("5,123,457"), S("08/111,457 (Mar. 3, 1996)  12項 (9頁)")}));
     EXPECT_FALSE(QFile::exists(tmp.file(S("uslist.txt"))));
 }
 
@@ -574,7 +697,8 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs())
+            builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         auto& st = s.state();
         recordBatch(st, dir.file(S("b")), paths);
@@ -584,7 +708,8 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         st.ProgramFolder = dir.path();
         st.OutputModeCode = S("8");
         st.OutputFileName = S("list.htm");
-        for (const auto& a : c.answers) s.dialogs.queue(a);
+        for (const auto& a : c.answers)
+            s.dialogs.queue(a);
         jobrunner::UsJob(*s.session, v).run();
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
@@ -608,7 +733,11 @@ TEST_F(UsJobTest, FolderErrorIsWrittenOnTheWindow)
     // The surface is cleared at the end; keep what was written before.
     struct Keep : FakeView {
         QStringList all;
-        void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
+        void writeLine(const QString& t) override
+        {
+            all << t;
+            FakeView::writeLine(t);
+        }
     } keep;
     ts.dialogs.queue(S("OK"));
     ts.dialogs.queue(S("OK"));
@@ -624,7 +753,11 @@ TEST_F(UsJobTest, SummaryOnTheWindow)
     setUpJob(threeDocs(), S("7"), 2);
     struct Keep : FakeView {
         QStringList all;
-        void writeLine(const QString& t) override { all << t; FakeView::writeLine(t); }
+        void writeLine(const QString& t) override
+        {
+            all << t;
+            FakeView::writeLine(t);
+        }
     } keep;
     ts.dialogs.queue({S("text:Y"), S("OK")});
     jobrunner::UsJob(*ts.session, keep).run();
@@ -646,7 +779,8 @@ TEST_F(UsJobTest, LongHeadStaysClearOfTheMarkAndTheFirstEntry)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs())
+            builders.push_back(usFolder(d));
         const QString batch = dir.file(S("PP0301"));
         recordBatch(s.state(), batch, writeBatch(batch, builders));
         s.state().OutputModeCode = S(code);
@@ -678,7 +812,8 @@ TEST_F(UsJobTest, LongHeadStaysClearOfTheMarkAndTheFirstEntry)
             EXPECT_DOUBLE_EQ(secondSerial, 92 + 6);
             // The first entry still ends above the rule under its band.
             for (const auto& op : s.printer.ops()) {
-                if (op.page != 1 || op.y >= 97 || (op.kind != PrintOp::Kind::Text && op.kind != PrintOp::Kind::Picture)) continue;
+                if (op.page != 1 || op.y >= 97 || (op.kind != PrintOp::Kind::Text && op.kind != PrintOp::Kind::Picture))
+                    continue;
                 const double bottom = op.kind == PrintOp::Kind::Text ? op.y + op.font.size * 25.4 / 72 : op.y + op.y2;
                 EXPECT_LT(bottom, 97) << op.text.toStdString();
             }
@@ -694,7 +829,8 @@ TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
         int ppDocument; // the document whose folder is named PP…, -1 none
         const char* batch;
         bool marked;
-    } cases[] = {{0, "b", true}, {2, "b", false}, {-1, "data/PP0301", true}, {-1, "home/PPaul/Database_Data/b0301", false}};
+    } cases[] = {
+        {0, "b", true}, {2, "b", false}, {-1, "data/PP0301", true}, {-1, "home/PPaul/Database_Data/b0301", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.batch);
         SCOPED_TRACE(c.ppDocument);
@@ -704,7 +840,8 @@ TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
         auto docs = threeDocs();
         if (c.ppDocument >= 0) docs[size_t(c.ppDocument)].folder = S("PP") + docs[size_t(c.ppDocument)].folder.right(8);
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : docs) builders.push_back(usFolder(d));
+        for (const auto& d : docs)
+            builders.push_back(usFolder(d));
         const QString batch = dir.file(QString::fromLatin1(c.batch));
         const auto paths = writeBatch(batch, builders);
         recordBatch(s.state(), batch, paths);
@@ -735,8 +872,13 @@ TEST_F(UsJobTest, WordTypesIntoACopyOfTheTemplateWithDrawingsAndBreaks)
     // Each entry names its patent: the number, then the issue date ahead of the filing line.
     EXPECT_EQ(log.paragraphs.mid(0, 6),
               (QStringList{S("5,123,456"), S("(Jun. 2, 1998)  08/111,456 (Mar. 3, 1996)  12項 (9頁)"),
-                           S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"), S("Sheet feeding apparatus"),
+                           S("Alpha Widgets Inc. <Hanako Kita, Springfield>"), S("271/10.01   <B65H3/06>"),
+                           S("Sheet feeding apparatus"),
                            S("ABSTRACT: A sheet feeder has a roller. 【要約】紙を送る。次の文。 ")}));
+    // A document without an issue date (a published application) is named by its number.
+    const qsizetype second = log.paragraphs.indexOf(S("08/111,457 (Mar. 3, 1996)  12項 (9頁)"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(log.paragraphs.at(second - 1), S("5,123,457"));
     EXPECT_EQ(ts.dialogs.messages(), QStringList{S("終了 (QZUS2)")});
     EXPECT_FALSE(QFile::exists(tmp.file(S("program/tokkyo.bmp")))); // work files removed at the end
 }
@@ -786,6 +928,7 @@ TEST_F(UsJobTest, BibliographyThatIsNoFileIsSkippedAndNamed)
     run();
     EXPECT_FALSE(readLines(tmp.file(S("uslist.txt"))).join(S("\n")).contains(S("5,123,457")));
     ASSERT_EQ(ts.dialogs.messages().size(), 1);
-    EXPECT_EQ(ts.dialogs.messages().first(), S("終了 (QZUS2)\nusbij の無い文書 1 件は出力していません\n\n") +
-                                                 jobrunner::UnreadFilesText({usbij + S("（通常のファイルではありません）")}));
+    EXPECT_EQ(ts.dialogs.messages().first(),
+              S("終了 (QZUS2)\nusbij の無い文書 1 件は出力していません\n\n") +
+                  jobrunner::UnreadFilesText({usbij + S("（通常のファイルではありません）")}));
 }

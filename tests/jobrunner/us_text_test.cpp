@@ -15,7 +15,10 @@ using tovrin::test::S;
 using tovrin::test::us::tagLine;
 
 // One millimetre per character: layout rules become easy to follow.
-double charWidth(const QString& s) { return double(s.size()); }
+double charWidth(const QString& s)
+{
+    return double(s.size());
+}
 
 } // namespace
 
@@ -25,25 +28,15 @@ TEST(UsBibliography, ReadsSingleFieldsBlocksAndEntries)
         tagLine(S("[11]PATENT:"), S("5,123,456")),
         // Marks around the tag: the value is taken from column 28 of the cleaned line.
         S("<H0>[45]ISSUE_DATE:</H0>") + QString(12, QLatin1Char(' ')) + S("Jun. 2, 1998"),
-        tagLine(S("[21]APPL._NO:"), S("08/111,222")),
-        tagLine(S("[22]FILING_DATE:"), S("Mar. 3, 1996")),
-        tagLine(S("[54]TITLE_OF_INVENTION:"), S("Sheet feeding")),
-        tagLine(QString(), S("apparatus with")),
-        tagLine(QString(), S("a roller")),
-        tagLine(S("[76]INVENTOR:"), QString()),
-        tagLine(QString(), S("-Hanako Kita, Springfield")),
-        tagLine(QString(), S("  no entry here")),
-        tagLine(QString(), S("-Taro Minami, Shelbyville")),
-        tagLine(S("[73]ASSIGNEE:"), S("-Alpha Widgets Inc.")),
-        tagLine(QString(), S("-Beta Rollers Co.")),
-        tagLine(QString(), S("-Gamma Paper Ltd.")),
-        tagLine(S("[52]U.S._CLASS:"), S("271/ 10.01")),
-        tagLine(QString(), S("271 / 121")),
-        tagLine(QString(), QString()),
-        tagLine(S("[51]IPC_CLASS:"), S("B65H 3/06")),
-        tagLine(QString(), QString()),
-        tagLine(QString(), S("B65H 5/ 06")),
-        tagLine(S("NUMBER_OF_CLAIMS:"), S("12")),
+        tagLine(S("[21]APPL._NO:"), S("08/111,222")), tagLine(S("[22]FILING_DATE:"), S("Mar. 3, 1996")),
+        tagLine(S("[54]TITLE_OF_INVENTION:"), S("Sheet feeding")), tagLine(QString(), S("apparatus with")),
+        tagLine(QString(), S("a roller")), tagLine(S("[76]INVENTOR:"), QString()),
+        tagLine(QString(), S("-Hanako Kita, Springfield")), tagLine(QString(), S("  no entry here")),
+        tagLine(QString(), S("-Taro Minami, Shelbyville")), tagLine(S("[73]ASSIGNEE:"), S("-Alpha Widgets Inc.")),
+        tagLine(QString(), S("-Beta Rollers Co.")), tagLine(QString(), S("-Gamma Paper Ltd.")),
+        tagLine(S("[52]U.S._CLASS:"), S("271/ 10.01")), tagLine(QString(), S("271 / 121")),
+        tagLine(QString(), QString()), tagLine(S("[51]IPC_CLASS:"), S("B65H 3/06")), tagLine(QString(), QString()),
+        tagLine(QString(), S("B65H 5/ 06")), tagLine(S("NUMBER_OF_CLAIMS:"), S("12")),
         tagLine(S("TOTAL_PATENT_PAGES:"), S("9")),
         tagLine(S("[11]PATENT:"), S("5,123,457")), // a later line replaces the number
     };
@@ -133,8 +126,8 @@ TEST(UsListRows, RowsOfTheTwoListsShowTheNumberWithoutAnEmptyLink)
 
 TEST(UsListRows, FitClassLists)
 {
-    const QString u60 = S("U234567890;  ") + QString(47, QLatin1Char('u'));                 // 60
-    const QString i110 = S("I1;  I2;  ") + QString(100, QLatin1Char('i'));                   // 110
+    const QString u60 = S("U234567890;  ") + QString(47, QLatin1Char('u')); // 60
+    const QString i110 = S("I1;  I2;  ") + QString(100, QLatin1Char('i'));  // 110
     struct Case {
         const char* name;
         QString us, ipc, wantUs, wantIpc;
@@ -143,8 +136,15 @@ TEST(UsListRows, FitClassLists)
         {"ipc shortened", u60, S("I1;  I2;  ") + QString(100, QLatin1Char('i')), u60, S("I1;  I2 +")},
         {"us shortened", S("U1;  ") + QString(170, QLatin1Char('u')), S("I1;  I2"), S("U1 +"), S("I1;  I2")},
         {"both shortened", S("U1;  ") + QString(90, QLatin1Char('u')), i110, S("U1 +"), S("I1;  I2 +")},
-        {"single entry stops", QString(100, QLatin1Char('u')), QString(90, QLatin1Char('i')),
-         QString(100, QLatin1Char('u')) + S(" +"), QString(90, QLatin1Char('i')) + S(" +")},
+        // A list of one entry is cut within it, at a character: each part keeps under 83 mm.
+        {"single entries cut", QString(100, QLatin1Char('u')), QString(90, QLatin1Char('i')),
+         QString(82, QLatin1Char('u')) + S(" +"), QString(82, QLatin1Char('i')) + S(" +")},
+        // Codes written on one line (their blanks gone, no separator left): cut at a code's end.
+        {"codes on one line", S("514/312;").repeated(12) + S("546/153"), S("C07D215/22;").repeated(8) + S("A61K31/47"),
+         S("514/312;").repeated(10).chopped(1) + S(" +"), S("C07D215/22;").repeated(7).chopped(1) + S(" +")},
+        // Only a list that lost something is marked: the narrow one stays as it was.
+        {"one entry shortened, the other whole", S("U1;  U2"), QString(170, QLatin1Char('i')), S("U1;  U2"),
+         QString(166 - 7 - 1, QLatin1Char('i')) + S(" +")},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +152,13 @@ TEST(UsListRows, FitClassLists)
         EXPECT_EQ(c.us, c.wantUs);
         EXPECT_EQ(c.ipc, c.wantIpc);
     }
+    // A paper narrower than the line: the wider list gives way until the whole line fits, marks
+    // and all.
+    QString us = S("514/312;").repeated(6).chopped(1), ipc = S("C07D215/22");
+    fitClassLists(us, ipc, charWidth, 40);
+    EXPECT_LE(charWidth(usClassLine(us, ipc)), 40);
+    EXPECT_EQ(us, S("514/312;").repeated(3).chopped(1) + S(" +"));
+    EXPECT_EQ(ipc, S("C07D215/22"));
     EXPECT_EQ(usClassLine(S("A"), S("B +")), S("A   <B +>"));
 }
 
@@ -163,7 +170,8 @@ TEST(UsTextLayout, TitleLinesAreStretchedButTheLast)
 
     UsBand band2;
     QString title;
-    for (int i = 0; i < 30; ++i) title += S("word ");
+    for (int i = 0; i < 30; ++i)
+        title += S("word ");
     const auto lines = wrapUsTitle(title, band2, charWidth);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_GT(charWidth(lines[0].text), 82.0); // widened just past the limit
@@ -182,7 +190,8 @@ TEST(UsTextLayout, JustifiedLinesHyphenateWordsButNotNumbers)
         QString wantFirstEnd;
     } cases[] = {
         // 40 mm of short words, then a long word: split after 8 characters.
-        {"narrow line", QString(9, QLatin1Char('x')).append(QLatin1Char(' ')).repeated(4) + QString(60, QLatin1Char('L')) + S(" "),
+        {"narrow line",
+         QString(9, QLatin1Char('x')).append(QLatin1Char(' ')).repeated(4) + QString(60, QLatin1Char('L')) + S(" "),
          S("LLLLLLLL-")},
         // 65 mm: split after 4 characters.
         {"middle line", S("abcd ").repeated(13) + QString(60, QLatin1Char('L')) + S(" "), S("LLLL-")},
@@ -211,9 +220,70 @@ TEST(UsTextLayout, FullBandEndsWithPlusAndStops)
     EXPECT_DOUBLE_EQ(lines[18].x, 107.0); // second column
     EXPECT_DOUBLE_EQ(lines[18].y, 17.0 + 3.9);
     EXPECT_FALSE(band.nextLine());
-    // A word wider than a line never stalls the wrap.
-    UsBand band2;
-    EXPECT_EQ(wrapUsJustified(S("1") + QString(120, QLatin1Char('9')) + S(" "), band2, true, charWidth).size(), 1u);
+}
+
+// A word no line holds (a chemical name) is broken within its column: after its last "-" that
+// the line can take, else at the column's edge; nothing passes the column, nothing is lost.
+TEST(UsTextLayout, WordWiderThanALineBreaksWithinItsColumn)
+{
+    const QString chemical = tovrin::test::us::chemicalName();
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList wantEnds; // how the first lines end
+    } cases[] = {
+        {"hyphens, then letters",
+         S("1. A compound ") + chemical + S(" as dye. "),
+         {S("-methylphenyl)-"), S("6-methylpyrimidin-4-ylaminothiazole-5-")}},
+        {"no hyphen",
+         S("x ") + QString(200, QLatin1Char('L')) + S(" end "),
+         {QString(78, QLatin1Char('L')), QString(80, QLatin1Char('L'))}},
+        {"begins with a digit",
+         S("1") + QString(120, QLatin1Char('9')) + S(" "),
+         {S("1") + QString(79, QLatin1Char('9'))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsBand band;
+        band.top = 92;
+        const auto lines = wrapUsJustified(c.text, band, true, charWidth);
+        QString joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const auto& l = lines[i];
+            SCOPED_TRACE(l.text.toStdString());
+            EXPECT_LE(l.x + charWidth(l.text), l.x + 83.5); // 80 mm, its allowance and one widening blank
+            EXPECT_DOUBLE_EQ(l.x, 17.0);
+            if (i < size_t(c.wantEnds.size())) EXPECT_TRUE(l.text.endsWith(c.wantEnds[int(i)]));
+            joined += l.text;
+        }
+        EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString(c.text).remove(QLatin1Char(' ')));
+    }
+    // In the second column as well; and a title's word wider than its 82 mm.
+    UsBand band;
+    band.k = 17;
+    const auto lines = wrapUsJustified(QString(150, QLatin1Char('L')) + S(" "), band, false, charWidth);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].x, 107.0);
+    EXPECT_EQ(lines[1].text.trimmed(), QString(70, QLatin1Char('L')));
+    UsBand titleBand;
+    const auto title = wrapUsTitle(S("Dye of ") + QString(100, QLatin1Char('T')) + S(" "), titleBand, charWidth);
+    ASSERT_EQ(title.size(), 2u);
+    EXPECT_LE(charWidth(title[0].text), 83.0);
+    EXPECT_EQ(QString(title[0].text + title[1].text).remove(QLatin1Char(' ')),
+              S("Dyeof") + QString(100, QLatin1Char('T')));
+}
+
+// A title that runs past the first column's foot goes on in the second column, never over the
+// first column's lines.
+TEST(UsTextLayout, LongTitleGoesOnInTheSecondColumn)
+{
+    UsBand band;
+    band.lines = 2;
+    const auto lines = wrapUsTitle(S("word ").repeated(60), band, charWidth);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_DOUBLE_EQ(lines[1].x, 17.0);
+    EXPECT_DOUBLE_EQ(lines[2].x, 107.0);
+    EXPECT_DOUBLE_EQ(lines[2].y, lines[0].y);
 }
 
 TEST(UsTextLayout, CompactPiecesStopAtLine69)
@@ -251,7 +321,7 @@ TEST(UsTextLayout, CompactLinesBreakAtThePapersEdge)
     }
     EXPECT_EQ(joined, text);
     ASSERT_GE(t.lines.size(), 2u);
-    EXPECT_EQ(t.lines[0].text, QString(50, QLatin1Char('W')));          // 100 mm
+    EXPECT_EQ(t.lines[0].text, QString(50, QLatin1Char('W'))); // 100 mm
     EXPECT_EQ(t.lines[1].text, QString(10, QLatin1Char('W')) + QString(80, QLatin1Char('i')));
     EXPECT_EQ(t.lines[2].text.size(), 100);
     EXPECT_DOUBLE_EQ(t.lines[1].y, 4.0 * 12);
@@ -283,7 +353,8 @@ TEST(UsTextLayout, BandUnderALongPartiesLine)
         int extra;
         double drop;
         int lines;
-    } cases[] = {{0, 0, 18}, {1, 0, 18}, {2, 0, 16}, {3, 0, 15}, {5, 0, 13}, {0, head, 18}, {1, head, 17}, {2, head, 16}};
+    } cases[] = {{0, 0, 18}, {1, 0, 18},    {2, 0, 16},    {3, 0, 15},
+                 {5, 0, 13}, {0, head, 18}, {1, head, 17}, {2, head, 16}};
     for (const auto& [extra, drop, lines] : cases) {
         SCOPED_TRACE(extra);
         SCOPED_TRACE(drop);
@@ -293,11 +364,14 @@ TEST(UsTextLayout, BandUnderALongPartiesLine)
         band.moveDown(extra, 4.0);
         EXPECT_EQ(band.lines, lines);
         EXPECT_DOUBLE_EQ(band.shift, 4.0 * extra);
-        const auto out = wrapUsJustified(QString(400, QLatin1Char('x')).replace(QStringLiteral("xxxxx"), QStringLiteral("xxxx ")), band, false, charWidth);
+        const auto out =
+            wrapUsJustified(QString(400, QLatin1Char('x')).replace(QStringLiteral("xxxxx"), QStringLiteral("xxxx ")),
+                            band, false, charWidth);
         ASSERT_FALSE(out.empty());
         EXPECT_DOUBLE_EQ(out.front().y, 92 + drop + 4.0 * extra + 17 + 3.9);
         // The last line of a column stays above the band's rule (5 mm past the band's 92 mm).
-        for (const auto& l : out) EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
+        for (const auto& l : out)
+            EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
     }
 }
 
@@ -309,15 +383,18 @@ TEST(UsListRows, HeadAndTailLines)
                                            S("<BODY BGCOLOR=\"#FFFFFFFF\" >"), S("<FONT SIZE=3>"), S("<TT>")}));
     EXPECT_EQ(html[7], S("特許リスト 　( 3件) 【新しい順】 us.htm  (Team &lt;A&gt;)  Tovrin V8.342　<A HREF=\"http://"
                          "srv.example/pat_www/logoff\">【Morvelログオフ】</a>"));
-    EXPECT_EQ(html.mid(8), (QStringList{S("<BR>"), S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"),
-                                        S("<BR>"), S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"),
-                                        S("<BR>")}));
+    EXPECT_EQ(
+        html.mid(8),
+        (QStringList{S("<BR>"), S("　注．２行目は，題名；分野（または要約，手段）が書かれています。"), S("<BR>"),
+                     S("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。"), S("<BR>")}));
     f.outputOrder = 1;
-    EXPECT_EQ(usListHeadLines(ListKind::Text, f), QStringList{S("特許リスト 　( 3件) 【古い順】 us.htm  (Team <A>)  Tovrin V8.342")});
+    EXPECT_EQ(usListHeadLines(ListKind::Text, f),
+              QStringList{S("特許リスト 　( 3件) 【古い順】 us.htm  (Team <A>)  Tovrin V8.342")});
     EXPECT_EQ(usListHeadLines(ListKind::Rows, f).size(), 2);
     EXPECT_EQ(usListTailLines(ListKind::Rows, f), (QStringList{QString(), S("--- End of Data ---     ")}));
-    EXPECT_EQ(usListTailLines(ListKind::Html, f),
-              (QStringList{S("<BR>　--- End of Data ---     Tovrin V8.342　<A HREF=\"http://srv.example/pat_www/logoff\">"
-                             "【Morvelログオフ】</a>"),
-                           S("</BODY></HTML>")}));
+    EXPECT_EQ(
+        usListTailLines(ListKind::Html, f),
+        (QStringList{S("<BR>　--- End of Data ---     Tovrin V8.342　<A HREF=\"http://srv.example/pat_www/logoff\">"
+                       "【Morvelログオフ】</a>"),
+                     S("</BODY></HTML>")}));
 }

@@ -9,6 +9,7 @@
 #include "support/ProcessedPatentWebFile.h"
 #include "support/UsDocFolder.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -140,6 +141,8 @@ const std::vector<UsForm>& usForms()
         {"seven-digit numbers, CR LF", false},
         {"an eight-digit number, CR LF", true},
         {"an eight-digit number, LF line ends", true, true},
+        {"today's patent: a chemical name longer than a column, class codes on one line, 60 inventors", true, false, true},
+        {"a published application without issue date", true, false, false, true},
     };
     return forms;
 }
@@ -147,22 +150,27 @@ const std::vector<UsForm>& usForms()
 FormBatch usBatch(const UsForm& form)
 {
     struct Doc {
-        int number;
+        long long number;
         const char* issued;
         const char* title;
         const char* word;
         bool drawing;
     };
-    const Doc docs[] = {
+    std::vector<Doc> docs{
         {form.eightDigits ? 10123458 : 5123458, "Jul. 7, 2026", "Paper tray with guide", "Gamma", true},
         {5123456, "Jun. 2, 1998", "Sheet feeding apparatus", "Alpha", true},
         {5123457, "Sep. 1, 1998", "Ink ribbon cassette", "Beta", false},
     };
+    // A published application: "2026/0123456 A1", filed under its publication number's digits.
+    if (form.application) docs.push_back({20260123456, "", "Toner bottle with a spout", "Delta", false});
     FormBatch out;
     for (const Doc& d : docs) {
         const QString digits = QString::number(d.number);
         QString grouped = digits;
-        for (qsizetype i = grouped.size() - 3; i > 0; i -= 3) grouped.insert(i, QLatin1Char(','));
+        if (d.number > 99999999)
+            grouped = digits.left(4) + QLatin1Char('/') + digits.mid(4) + QStringLiteral(" A1");
+        else
+            for (qsizetype i = grouped.size() - 3; i > 0; i -= 3) grouped.insert(i, QLatin1Char(','));
         us::UsDoc u;
         u.folder = digits.rightJustified(8, QLatin1Char('0')); // a batch folder is named by digits
         u.number = grouped;
@@ -173,6 +181,7 @@ FormBatch usBatch(const UsForm& form)
         u.abstract = {QStringLiteral("[57]ABSTRACT: The ") + word + QStringLiteral(" device holds sheets.")};
         u.claims = {QStringLiteral("CLAIMS:"), QStringLiteral("1. A ") + word + QStringLiteral(" device comprising a tray.")};
         u.drawing = d.drawing;
+        if (form.crowded && d.number == 10123458) us::crowd(u);
         DocFolderBuilder b = us::usFolder(u);
         if (form.lineFeeds) b.lineFeeds();
         out.docs.push_back(b);
@@ -185,7 +194,8 @@ FormBatch usBatch(const UsForm& form)
         out.holding.records.push_back(r);
     }
     std::sort(out.holding.records.begin(), out.holding.records.end(), [](const Record& a, const Record& b) {
-        return QString(a.number).remove(QLatin1Char(',')).toLongLong() < QString(b.number).remove(QLatin1Char(',')).toLongLong();
+        auto digits = [](const Record& r) { return r.number.left(r.number.indexOf(QLatin1Char(' '))).remove(QRegularExpression(QStringLiteral("[,/]"))).toLongLong(); };
+        return digits(a) < digits(b);
     });
     return out;
 }

@@ -62,10 +62,14 @@ struct UsForm {
     const char* name;
     bool eightDigits;       // one number of eight digits (every patent since 2018)
     bool lineFeeds = false; // LF line ends
+    bool crowded = false;   // the eight-digit patent of today: a claim with a one-word chemical name longer
+                            // than a column, class codes written on one line, 60 inventors
+    bool application = false; // a fourth record: a published application, named by its publication number, no issue date
 };
 const std::vector<UsForm>& usForms();
 // Three US patents in folder order not number order, two issued in one year, two with a front
-// drawing, each with its abstract and claims.
+// drawing, each with its abstract and claims; a published application after them where the form
+// has one.
 FormBatch usBatch(const UsForm& form);
 
 // ---- Saved pages -----------------------------------------------------------------------------
