@@ -27,19 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fuzz::placeFiles(folder, {QStringLiteral("last.htm"), shared::settings::kFileName}, {in[1], in[3]})) return 0;
 
     FamilyPageReader reader;
-    const CurrentFamilies current = reader.readCurrentLines(platform::cp932::splitLines(platform::cp932::decode(in[0])));
+    const CurrentFamilies current =
+        reader.readCurrentLines(platform::cp932::splitLines(platform::cp932::decode(in[0])));
     const PreviousFamilies previous = reader.readPrevious(folder + QStringLiteral("/last.htm"));
     if (current.groupCount < 0 || current.groups.size() > size_t(kMaxFamilyGroups) + 1) std::abort();
     for (const FamilyGroup& g : current.groups)
         if (g.members.size() > kMaxFamilyMembers) std::abort();
 
-    std::vector<LedgerLine> ledger;
+    const std::vector<LedgerLine> ledger = readLedger(platform::tableLines(in[2])).patents;
     QStringList patents;
-    for (const QString& line : platform::cp932::splitLines(platform::cp932::decode(in[2])))
-        if (auto l = parseLedgerLine(line)) {
-            patents << normalisePatentNumber(l->patent);
-            ledger.push_back(std::move(*l));
-        }
+    for (const LedgerLine& l : ledger)
+        patents << normalisePatentNumber(l.patent);
     const FamilyComparison comparison(current, previous, patents);
     for (const LedgerLine& l : ledger) {
         const FamilyCase c = comparison.compare(l);
@@ -48,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A report goes into the report folder under a plain name.
         const QString name = reportFileName(c.patent);
         if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) std::abort();
-        for (const QString& line : familyReportLines(c, QStringLiteral("知財部"), QStringLiteral("1.0"), QDate(2026, 1, 5)))
+        for (const QString& line :
+             familyReportLines(c, QStringLiteral("知財部"), QStringLiteral("1.0"), QDate(2026, 1, 5)))
             fuzz::touch(line);
     }
 

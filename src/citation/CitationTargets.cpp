@@ -1,22 +1,22 @@
 #include "citation/CitationTargets.h"
 
-#include "shared/NarrowText.h"
 #include "platform/FileRead.h"
+#include "shared/NarrowText.h"
 #include "shared/NumberText.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
 
 namespace tovrin::citation {
 
-bool IsNumberModeText(const QString& clipboardText)
-{
-    return !clipboardText.isEmpty() && clipboardText.size() <= kNumberModeLimit;
-}
-
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 bool allDigits(QStringView t)
 {
@@ -40,7 +40,8 @@ QString joinDigitGroups(const QString& text)
             continue;
         }
         qsizetype end = i;
-        while (digitAt(end)) ++end;
+        while (digitAt(end))
+            ++end;
         if (end - i <= 3 && (i == 0 || text.at(i - 1) != u',')) {
             qsizetype grouped = end;
             while (grouped < n && text.at(grouped) == u',' && digitAt(grouped + 1) && digitAt(grouped + 2) &&
@@ -61,9 +62,15 @@ QString joinDigitGroups(const QString& text)
 
 // An eight-digit US patent (granted since 2018: 10,000,000 on). Eight digits from 19000000 on
 // are no patent yet, and read as dates (19990105, 20010522) of a copied page.
-bool isEightDigitPatent(QStringView t) { return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9'; }
+bool isEightDigitPatent(QStringView t)
+{
+    return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9';
+}
 
-bool isTarget(QStringView t) { return t.size() == 7 || isEightDigitPatent(t); }
+bool isTarget(QStringView t)
+{
+    return t.size() == 7 || isEightDigitPatent(t);
+}
 
 // A target as the token gives it: seven characters (patents, reissues "RE35123"), or eight
 // digits. A kind written after it is not part of the number: "E" passes inside a token, so a
@@ -73,13 +80,33 @@ std::optional<QString> targetOf(QStringView token)
     if (isTarget(token)) return token.toString();
     if (token.size() >= 2 && token.at(token.size() - 2) == u'E' && isDigit(token.back())) token.chop(1);
     if (token.endsWith(u'E')) {
-        while (token.endsWith(u'E')) token.chop(1);
+        while (token.endsWith(u'E'))
+            token.chop(1);
         if (isTarget(token)) return token.toString();
     }
     return std::nullopt;
 }
 
 } // namespace
+
+bool IsNumberModeText(const QString& clipboardText)
+{
+    if (clipboardText.isEmpty()) return false;
+    if (clipboardText.size() <= kNumberModeLimit) return true;
+    // A longer text is a list when each of its words gives the target reader a number (a target,
+    // or one it names as no target), is "US" written apart, or holds no letter or digit (a
+    // separator it passes over); one other word (a tag, a title) or a mark of markup makes it a page.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : shared::narrowUpper(clipboardText).split(blanks, Qt::SkipEmptyParts)) {
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return QStringView(u"<>=&\"'{}").contains(c); }))
+            return false; // markup: a page
+        if (word == QLatin1String("US")) continue;
+        if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); })) continue;
+        const TargetList t = ParseTargetNumbers(word, true);
+        if (t.numbers.empty() && t.dropped.isEmpty()) return false;
+    }
+    return true;
+}
 
 TargetList ParseTargetNumbers(const QString& input, bool normalise)
 {
@@ -115,8 +142,10 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
         // A published application written "2024/0098765" is one number, and no target.
         if (before.close == from - 1 && text.at(before.close) == u'/' && allDigits(token)) {
             const QString application = before.text + QLatin1Char('/') + token.toString();
-            if (before.named) out.dropped.back() = application;
-            else out.dropped << application;
+            if (before.named)
+                out.dropped.back() = application;
+            else
+                out.dropped << application;
             continue;
         }
         if (const auto target = targetOf(token); target && int(out.numbers.size()) < kMaxTargets) {
@@ -144,7 +173,8 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
 
 QString DroppedNumbersText(const QStringList& dropped)
 {
-    return QStringLiteral("次の番号は対象にしていません；") + dropped.join(QLatin1Char(' ')) + QStringLiteral("\r\n\r\n") +
+    return QStringLiteral("次の番号は対象にしていません；") + dropped.join(QLatin1Char(' ')) +
+           QStringLiteral("\r\n\r\n") +
            QStringLiteral("対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。") +
            QStringLiteral("公開番号（年と7桁）は対象になりません。");
 }
@@ -194,7 +224,10 @@ std::optional<QString> FirstTargetFromPage(const QStringList& lines)
     return std::nullopt;
 }
 
-QString ReportFileName(const QString& firstTarget) { return QStringLiteral("CT") + firstTarget + QStringLiteral(".htm"); }
+QString ReportFileName(const QString& firstTarget)
+{
+    return QStringLiteral("CT") + firstTarget + QStringLiteral(".htm");
+}
 
 bool IsPlainReportName(const QString& name)
 {

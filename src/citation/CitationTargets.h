@@ -11,8 +11,9 @@ namespace tovrin::citation {
 inline const QString kCitationWindow = QStringLiteral("PWCit");
 inline const QString kCitationCaption = QStringLiteral("Patent Web／Citation");
 
-// A clipboard text of 1 to this many characters is a list of numbers (number mode); an empty
-// or longer one means the saved citing page is read (full-text mode).
+// A clipboard text of 1 to this many characters is a list of numbers (number mode); so is a
+// longer one whose every word the target reader takes a number from (or passes over as a
+// separator). An empty text or any other means the saved citing page is read (full-text mode).
 constexpr int kNumberModeLimit = 2000;
 constexpr int kMaxTargets = 9000;
 

@@ -1,11 +1,14 @@
 #include "citation/FamilyReport.h"
 
 #include "citation/FamilyMatcher.h"
-#include "shared/TextFind.h"
+#include "shared/CsvRows.h"
 #include "shared/HtmlEscape.h"
+#include "shared/TextFind.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace tovrin::citation {
 
@@ -18,7 +21,10 @@ const QString kNbsp = QStringLiteral("&nbsp;");
 // Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
 constexpr int kSearchedMembers = 200;
 
-QString esc(const QString& s) { return shared::escapeHtmlWithQuotes(s); }
+QString esc(const QString& s)
+{
+    return shared::escapeHtmlWithQuotes(s);
+}
 
 // A member text split at its first two "&nbsp;": key, date, title.
 struct MemberParts {
@@ -43,17 +49,17 @@ MemberParts splitMember(const QString& text)
 
 } // namespace
 
-std::optional<LedgerLine> parseLedgerLine(const QString& line)
+Ledger readLedger(const QStringList& lines)
 {
-    // Fields end at commas; a quote is text like any other.
-    const QStringList fields = line.split(QLatin1Char(','));
-    if (fields.size() < 3) return std::nullopt;
-    LedgerLine l;
-    l.number = fields[0];
-    l.patent = fields[1];
-    l.title = fields[2];
-    if (fields.size() > 3) l.note = fields[3];
-    return l;
+    const shared::CsvTable csv = shared::readCsvRows(lines);
+    Ledger ledger;
+    ledger.unclosedLine = csv.unclosedLine;
+    for (const shared::CsvRow& row : csv.rows) {
+        const QStringList& f = row.fields;
+        if (f.size() < 3 || !std::any_of(f[1].begin(), f[1].end(), [](QChar c) { return c.isDigit(); })) continue;
+        ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
+    }
+    return ledger;
 }
 
 QString normalisePatentNumber(const QString& number)
@@ -63,7 +69,8 @@ QString normalisePatentNumber(const QString& number)
     if (number.startsWith(QLatin1String("WO"))) {
         // Since 2004 a four-digit year and a six-digit serial ("WO2005012345"); before, two and five.
         const QString digits = number.mid(2);
-        const bool fourDigitYear = digits.size() >= 9 && (digits.startsWith(QLatin1String("19")) || digits.startsWith(QLatin1String("20")));
+        const bool fourDigitYear =
+            digits.size() >= 9 && (digits.startsWith(QLatin1String("19")) || digits.startsWith(QLatin1String("20")));
         if (fourDigitYear) return number.left(6) + (QStringLiteral("000000000") + number.mid(6)).right(6);
         return number.left(4) + (QStringLiteral("000000000") + number.mid(4)).right(5);
     }
@@ -136,7 +143,8 @@ FamilyComparison::FamilyComparison(const CurrentFamilies& current, const Previou
 
     std::vector<const QString*> previousTexts;
     const int previousGroups = std::min(previous.groupCount, int(previous.keys.size()) - 1);
-    for (int k = 1; k <= previousGroups; ++k) previousTexts.push_back(&previous.keys[size_t(k)]);
+    for (int k = 1; k <= previousGroups; ++k)
+        previousTexts.push_back(&previous.keys[size_t(k)]);
     const std::vector<int> previousFirst = FamilyMatcher(keys).firstContaining(previousTexts);
     for (int i = 0; i < int(keys.size()); ++i)
         if (previousFirst[size_t(i)] >= 0) m_previousOf.insert(keys[i], previousFirst[size_t(i)] + 1);

@@ -12,17 +12,23 @@
 
 namespace tovrin::citation {
 
-// One line of the monitoring ledger: ledger number, patent number, title, note (fields 1 to 4;
-// later fields are ignored). Read as CSV: a quoted field may hold commas and doubled quotes.
+// One patent of the monitoring ledger: ledger number, patent number, title, note (fields 1 to 4;
+// later fields are ignored).
 struct LedgerLine {
     QString number;
     QString patent;
     QString title;
     QString note;
 };
-// The fields of a ledger line, split at every comma without quoting; nullopt for a line with
-// fewer than three fields (fewer than two commas): skipped, not counted.
-std::optional<LedgerLine> parseLedgerLine(const QString& line);
+struct Ledger {
+    std::vector<LedgerLine> patents;
+    int unclosedLine = 0; // the line of a quote never closed; 0 when none
+};
+// The ledger's patents. The ledger is read as CSV, as a spreadsheet or an editor saves it (commas
+// or tabs, quotes where a field needs them, shared/CsvRows); a row is a patent when it has at least
+// three fields and its second holds a digit: a header row, an empty row (",,,") or a note is none,
+// and is neither said nor counted.
+Ledger readLedger(const QStringList& lines);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its
 // digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them,
@@ -49,9 +55,9 @@ inline const QString kDeemedNote = QStringLiteral("<font size=1 color=cccccc>※
 
 // What a ledger patent gets.
 enum class FamilyOutcome {
-    NotFound,       // not in this month's data
-    NothingNew,     // last month's family holds every member
-    Report,         // a report with new members, or a first report
+    NotFound,   // not in this month's data
+    NothingNew, // last month's family holds every member
+    Report,     // a report with new members, or a first report
 };
 
 struct FamilyRow {
@@ -61,11 +67,11 @@ struct FamilyRow {
 };
 
 struct FamilyCase {
-    LedgerLine ledger;       // as read
-    QString patent;          // normalised
+    LedgerLine ledger; // as read
+    QString patent;    // normalised
     FamilyOutcome outcome = FamilyOutcome::NotFound;
     bool firstReport = false;
-    bool deemed = false;          // the patent is a later member of its group
+    bool deemed = false;             // the patent is a later member of its group
     bool deemedWithoutTitle = false; // …and no member carries a title
     QString targetNumber, targetDate, targetTitle, targetInfo1, targetInfo2;
     std::vector<FamilyRow> rows;
@@ -89,8 +95,8 @@ private:
     };
     const CurrentFamilies& m_current;
     const PreviousFamilies& m_previous;
-    QHash<QString, Place> m_found;      // patent number → its member
-    QHash<QString, int> m_previousOf;   // member 1's key → last month's group (1 to M)
+    QHash<QString, Place> m_found;    // patent number → its member
+    QHash<QString, int> m_previousOf; // member 1's key → last month's group (1 to M)
 };
 
 // The report page of a case, one line an entry (an empty entry is the empty line after a line).

@@ -9,6 +9,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
+#include "shared/CsvRows.h"
 #include "shared/NumberText.h"
 
 #include <QDir>
@@ -37,11 +38,12 @@ const QString kOverwrite = QStringLiteral("今回のファイル名は既にあ�
 const QString kNoDot =
     QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。");
 const QString kFolderIsFile = QStringLiteral("報告書のフォルダと同じ名前のファイルがあります。実行できません。");
+const QString kLedgerQuote = QStringLiteral("監視台帳：");
 const QString kLedgerUnreadable = QStringLiteral("監視台帳ファイルを読めません。実行できません。");
 const QString kInputUnreadable =
     QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。");
-const QString kSettingNotSaved =
-    QStringLiteral("設定ファイル QZsrk.INF を読めない（または書けない）ので，今回の設定を保存しませんでした。処理は続けます。");
+const QString kSettingNotSaved = QStringLiteral(
+    "設定ファイル QZsrk.INF を読めない（または書けない）ので，今回の設定を保存しませんでした。処理は続けます。");
 const QString kCopyFailed = QStringLiteral("今回のデータを保存するファイルを書けません。処理を中止します。");
 const QString kFolderFailed = QStringLiteral("報告書のフォルダを作れません。処理を中止します。");
 const QString kNotWritten = QStringLiteral("次のファイルを書けませんでした。");
@@ -108,7 +110,8 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     const QString logPath = platform::joinPath(c.reportFolder, kFamilyLogName);
     if (platform::sameFile(logPath, f.ledgerFile) || platform::sameFile(logPath, f.previousDataFile))
         return stop(kLogOverInput + kCrLf + logPath);
-    auto ledger = platform::readTextLines(f.ledgerFile);
+    // The ledger is typed by the user: read in its own set (its mark, else UTF-8, else Shift-JIS).
+    auto ledger = platform::readTableLines(f.ledgerFile);
     if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
     c.ledger = std::move(*ledger);
     // A named last month's file that cannot be read would give every patent a first report.
@@ -177,21 +180,22 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const PreviousFamilies previous =
         fields.previousDataFile.isEmpty() ? PreviousFamilies{} : reader.readPrevious(fields.previousDataFile);
 
-    std::vector<LedgerLine> ledgerLines;
+    const Ledger ledger = readLedger(checked->ledger);
+    if (ledger.unclosedLine > 0)
+        io.dialogs.message(
+            {kLedgerQuote + shared::unclosedQuoteText(ledger.unclosedLine), {}, Buttons::Ok, Icon::Exclamation, 1});
+    const std::vector<LedgerLine>& ledgerLines = ledger.patents;
     QStringList patents;
-    for (const QString& line : checked->ledger)
-        if (auto ledger = parseLedgerLine(line)) {
-            patents << normalisePatentNumber(ledger->patent);
-            ledgerLines.push_back(std::move(*ledger));
-        }
+    for (const LedgerLine& line : ledgerLines)
+        patents << normalisePatentNumber(line.patent);
     const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
     platform::ReplaceMany files; // the reports and the log
     int notFound = 0;
     const QDate today = io.clock.today();
-    for (const LedgerLine& ledger : ledgerLines) {
-        const FamilyCase c = comparison.compare(ledger);
+    for (const LedgerLine& line : ledgerLines) {
+        const FamilyCase c = comparison.compare(line);
         const QString column = ledgerColumn(c.ledger.number);
         switch (c.outcome) {
         case FamilyOutcome::NotFound:
@@ -208,7 +212,8 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
             const QStringList lines = familyReportLines(c, fields.senderName, s.VersionText, today);
             // A report never replaces the ledger or last month's file.
-            const bool input = platform::sameFile(path, fields.ledgerFile) || platform::sameFile(path, fields.previousDataFile);
+            const bool input =
+                platform::sameFile(path, fields.ledgerFile) || platform::sameFile(path, fields.previousDataFile);
             if (!input && files.write(path, platform::encodeLines(lines))) {
                 log << column + kLogReport + QLatin1Char(' ') + path;
             } else {

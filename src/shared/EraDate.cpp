@@ -14,9 +14,8 @@ struct EraEntry {
 
 // Latest first: a label is looked up from the newest era back.
 constexpr EraEntry kEras[] = {
-    {Era::Reiwa, u"令和", u'R', 2019},  {Era::Heisei, u"平成", u'H', 1989},
-    {Era::Showa, u"昭和", u'S', 1926},  {Era::Taisho, u"大正", u'T', 1912},
-    {Era::Meiji, u"明治", u'M', 1868},
+    {Era::Reiwa, u"令和", u'R', 2019},  {Era::Heisei, u"平成", u'H', 1989}, {Era::Showa, u"昭和", u'S', 1926},
+    {Era::Taisho, u"大正", u'T', 1912}, {Era::Meiji, u"明治", u'M', 1868},
 };
 
 const EraEntry& entry(Era era)
@@ -26,13 +25,13 @@ const EraEntry& entry(Era era)
     return kEras[1];
 }
 
-
 // A number at `i` (blanks before it passed over): its value, with `i` moved past it; -1 when
 // there are no digits. "元" reads as 1 when `gannen`.
 int readNumber(QStringView t, qsizetype& i, bool gannen)
 {
     qsizetype p = i;
-    while (p < t.size() && isTextBlank(t[p])) ++p;
+    while (p < t.size() && isTextBlank(t[p]))
+        ++p;
     if (gannen && p < t.size() && t[p] == QChar(u'元')) {
         i = p + 1;
         return 1;
@@ -44,7 +43,10 @@ int readNumber(QStringView t, qsizetype& i, bool gannen)
     return n;
 }
 
-bool charAt(QStringView t, qsizetype i, char16_t c) { return i < t.size() && t[i] == QChar(c); }
+bool charAt(QStringView t, qsizetype i, char16_t c)
+{
+    return i < t.size() && t[i] == QChar(c);
+}
 
 // Month and day behind "年" (or behind the first "." of a short form).
 void readMonthDay(QStringView t, EraDate& d, char16_t monthEnd, char16_t dayEnd)
@@ -64,7 +66,10 @@ void readMonthDay(QStringView t, EraDate& d, char16_t monthEnd, char16_t dayEnd)
 
 } // namespace
 
-int westernYear(Era era, int eraYear) { return entry(era).firstYear + eraYear - 1; }
+int westernYear(Era era, int eraYear)
+{
+    return entry(era).firstYear + eraYear - 1;
+}
 
 bool eraYearExists(Era era, int eraYear)
 {
@@ -76,7 +81,6 @@ bool eraYearExists(Era era, int eraYear)
     }
     return false;
 }
-
 
 std::optional<Era> eraNameAt(QStringView text, qsizetype at)
 {
@@ -101,7 +105,8 @@ std::optional<EraDate> eraDateAt(QStringView text, qsizetype at)
     if (!era) return std::nullopt;
     qsizetype i = at + 2;
     const int year = readNumber(text, i, true);
-    while (i < text.size() && isTextBlank(text[i])) ++i;
+    while (i < text.size() && isTextBlank(text[i]))
+        ++i;
     if (year < 1 || !charAt(text, i, u'年')) return std::nullopt;
     EraDate d;
     d.era = *era;
@@ -122,6 +127,61 @@ bool isYearEnd(QChar c)
     return false;
 }
 
+// The era of a letter (half- or full-width) as the short forms write it: "R", "H", "S", "T", "M".
+std::optional<Era> eraOfLetter(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= 0xFF21 && u <= 0xFF3A) u = char16_t(u - 0xFEE0);
+    for (const auto& e : kEras)
+        if (u == e.letter) return e.era;
+    return std::nullopt;
+}
+
+bool isAlnum(QChar c)
+{
+    return digitValue(c) >= 0 || (c.unicode() < 0x80 && c.isLetter()) ||
+           (c.unicode() >= 0xFF21 && c.unicode() <= 0xFF5A);
+}
+
+bool isDot(QChar c)
+{
+    return c == QLatin1Char('.') || c == QChar(u'．');
+}
+
+// A short dotted date at `at` as the program prints it ("R8.1.5", "H元.1.8", "Ｈ３０．４．１"):
+// an era letter not inside a word, the year of that era, ".", a month 1 to 12 (then "." and a day).
+std::optional<int> letterDateAt(QStringView t, qsizetype at)
+{
+    if (at >= t.size() || (at > 0 && isAlnum(t[at - 1]))) return std::nullopt;
+    const auto era = eraOfLetter(t[at]);
+    if (!era) return std::nullopt;
+    qsizetype i = at + 1;
+    if (i >= t.size() || (digitValue(t[i]) < 0 && t[i] != QChar(u'元'))) return std::nullopt;
+    const int year = readNumber(t, i, true);
+    if (!eraYearExists(*era, year) || i >= t.size() || !isDot(t[i])) return std::nullopt;
+    ++i;
+    if (i >= t.size() || digitValue(t[i]) < 0) return std::nullopt;
+    const int month = readNumber(t, i, false);
+    if (month < 1 || month > 12) return std::nullopt;
+    return westernYear(*era, year);
+}
+
+// A compact date at `at` as today's downloads write it ("20260105"): eight digits, no more, a
+// year from 明治 on, a month and a day that can be.
+std::optional<int> compactDateAt(QStringView t, qsizetype at)
+{
+    if (at > 0 && at <= t.size() && digitValue(t[at - 1]) >= 0) return std::nullopt;
+    int d[8];
+    for (int k = 0; k < 8; ++k) {
+        if (at + k >= t.size() || (d[k] = digitValue(t[at + k])) < 0) return std::nullopt;
+    }
+    if (at + 8 < t.size() && digitValue(t[at + 8]) >= 0) return std::nullopt;
+    const int year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
+    const int month = d[4] * 10 + d[5], day = d[6] * 10 + d[7];
+    if (year < 1868 || year > 2999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return year;
+}
+
 } // namespace
 
 std::optional<EraDate> findEraDate(QStringView text)
@@ -134,6 +194,8 @@ std::optional<EraDate> findEraDate(QStringView text)
 std::optional<int> dateYearAt(QStringView text, qsizetype at)
 {
     if (const auto d = eraDateAt(text, at)) return d->year();
+    if (const auto y = letterDateAt(text, at)) return y;
+    if (const auto y = compactDateAt(text, at)) return y;
     if (at >= text.size() || digitValue(text[at]) < 0) return std::nullopt;
     qsizetype i = at;
     const int year = readNumber(text, i, false);
@@ -153,6 +215,8 @@ int yearOfDate(QStringView text)
 {
     if (const auto d = findEraDate(text)) return d->year();
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const auto y = letterDateAt(text, i)) return *y;
+        if (const auto y = compactDateAt(text, i)) return *y;
         if (digitValue(text[i]) < 0 || (i > 0 && digitValue(text[i - 1]) >= 0)) continue;
         qsizetype p = i;
         const int n = readNumber(text, p, false);
@@ -186,12 +250,16 @@ std::optional<NumberEraYear> eraYearInNumber(QStringView number, qsizetype at, Y
 {
     if (at < 0 || at >= number.size()) return std::nullopt;
     NumberEraYear y;
-    if (number[at] == QChar(u'平')) y.era = Era::Heisei;
-    else if (number[at] == QChar(u'昭')) y.era = Era::Showa;
-    else return std::nullopt;
+    if (number[at] == QChar(u'平'))
+        y.era = Era::Heisei;
+    else if (number[at] == QChar(u'昭'))
+        y.era = Era::Showa;
+    else
+        return std::nullopt;
     qsizetype i = at + 1;
     if (blanks == YearBlanks::Skipped)
-        while (i < number.size() && isTextBlank(number[i])) ++i;
+        while (i < number.size() && isTextBlank(number[i]))
+            ++i;
     if (i >= number.size() || digitValue(number[i]) < 0) return std::nullopt;
     y.eraYear = readNumber(number, i, false);
     y.end = i;

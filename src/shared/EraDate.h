@@ -39,12 +39,15 @@ struct EraDate {
 // nullopt when no era name is followed by a year and "年".
 std::optional<EraDate> findEraDate(QStringView text);
 
-// The western year of a date text: its first era date, else a western year of four digits
-// (1868 to 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
+// The western year of a date text: its first era date, else the first of a short dotted date
+// ("R8.1.5", "H30.4.1": an era letter, a year of that era, the month), a compact date ("20260105":
+// eight digits, a year from 1868, a month and a day) or a western year of four digits (1868 to
+// 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
 int yearOfDate(QStringView text);
 
-// The year of a date that begins at `at`: an era date (era name, year, "年"), or a western one
-// (four or more digits, then "年", "/", ".", "-" or their full-width forms, then a month 1 to 12).
+// The year of a date that begins at `at`: an era date (era name, year, "年"), a short dotted or a
+// compact date, or a western one (four or more digits, then "年", "/", ".", "-" or their
+// full-width forms, then a month 1 to 12).
 // nullopt when no date begins there; the year is as written, however unlikely.
 std::optional<int> dateYearAt(QStringView text, qsizetype at);
 
@@ -99,6 +102,5 @@ std::optional<NumberYearEra> numberYearEra(QStringView yearText);
 // what follows the bracket is dropped). A text that holds "年（" already, holds no "（", or has no
 // "年" before its first "（" stays as it is.
 QString westernYearBehindEraYear(const QString& date);
-
 
 } // namespace tovrin::shared

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "jobrunner/Bibliography.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
-#include "platform/Clock.h"
+#include "shared/CsvRows.h"
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
 #include "shared/NumberText.h"
@@ -21,7 +22,6 @@ namespace tovrin::statistics {
 
 namespace {
 
-const QChar kQuote = QLatin1Char('"');
 const QString kIdeographicSpace = QStringLiteral("　");
 
 // Header names of the columns used.
@@ -59,28 +59,12 @@ QString upToBlank(const QString& text, qsizetype from)
     return blank < 0 ? text : text.left(blank);
 }
 
-
 } // namespace
 
-QStringList QuotedFields(const QString& text)
+int DateYear(const QString& field)
 {
-    QStringList fields;
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype open = text.indexOf(kQuote, pos);
-        if (open < 0) break;
-        const qsizetype close = text.indexOf(kQuote, open + 1);
-        if (close < 0) {
-            fields << text.mid(open + 1);
-            break;
-        }
-        fields << text.mid(open + 1, close - open - 1);
-        pos = close + 1;
-    }
-    return fields;
+    return shared::yearOfDate(field);
 }
-
-int DateYear(const QString& field) { return shared::yearOfDate(field); }
 
 QString ApplicantKey(const QString& field)
 {
@@ -95,10 +79,9 @@ QString ApplicantKey(const QString& field)
     return (name + kIdeographicSpace.repeated(11)).left(10);
 }
 
-ApplicantColumns ReadApplicantHeader(const QString& headerLine)
+ApplicantColumns ReadApplicantHeader(const QStringList& fields)
 {
     ApplicantColumns c;
-    const QStringList fields = QuotedFields(headerLine);
     for (int k = 1; k <= fields.size(); ++k) {
         const QString& f = fields[k - 1];
         if (f.contains(kNumberName)) c.number = k;
@@ -122,54 +105,42 @@ bool ApplicantTable::read(const QString& path)
 bool ApplicantTable::readLines(const QStringList& lines)
 {
     m_anyDate = false;
-    if (lines.isEmpty()) return false;
-    m_columns = ReadApplicantHeader(lines.first());
-    // A line with a field that opens with a date (era or western).
-    auto dated = [](const QString& line) {
-        for (qsizetype q = line.indexOf(kQuote); q >= 0; q = line.indexOf(kQuote, q + 1))
-            if (shared::dateYearAt(line, q + 1)) return true;
-        return false;
+    const shared::CsvTable csv = shared::readCsvRows(lines);
+    m_unclosedLine = csv.unclosedLine;
+    if (csv.rows.empty()) return false;
+    m_columns = ReadApplicantHeader(csv.rows.front().fields);
+    // A field that opens with a date (era or western), blanks before it passed over.
+    auto dated = [](const QString& field) {
+        qsizetype at = 0;
+        while (at < field.size() && field[at].isSpace())
+            ++at;
+        return shared::dateYearAt(field, at).has_value();
     };
-    // The record bounds follow the quotes: while a field of the record runs on past its line,
-    // every line continues it, a date in it or not; with every quote closed, a line that opens a
-    // field starts the next record. Where this differs from the dates, the lines are named: a
-    // record with no date in any of its lines (by its first line), a dated line inside a field.
-    QString record;
-    bool fieldOpen = false;
-    int recordLine = 0; // the first line of the record, 0 for the lines before any record
-    bool recordDated = false;
-    auto closeRecord = [&] {
-        if (recordLine > 0 && !recordDated) m_undatedLines << recordLine;
-    };
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const bool withDate = dated(line);
-        if (!fieldOpen && line.contains(kQuote)) {
-            closeRecord();
-            if (!record.isEmpty()) processRecord(record);
-            record = line;
-            recordLine = int(i + 1);
-            recordDated = withDate;
-        } else {
-            if (withDate) m_joinedLines << int(i + 1);
-            record += line;
-            recordDated = recordDated || withDate;
+    // Each row is a record. A record with no field that opens with a date is named by its first
+    // line; so is a continued line of a record on which a field opens with a date, since a quote
+    // left open may have joined two records.
+    for (size_t r = 1; r < csv.rows.size(); ++r) {
+        const shared::CsvRow& row = csv.rows[r];
+        bool recordDated = false;
+        for (qsizetype k = 0; k < row.fields.size(); ++k) {
+            if (!dated(row.fields[k])) continue;
+            recordDated = true;
+            const int line = row.fieldLines[k];
+            if (line != row.line && (m_joinedLines.isEmpty() || m_joinedLines.back() != line)) m_joinedLines << line;
         }
-        if (line.count(kQuote) % 2) fieldOpen = !fieldOpen;
+        if (!recordDated) m_undatedLines << row.line;
+        processRecord(row.fields);
     }
-    closeRecord();
-    processRecord(record); // the last record, even when empty
     return m_anyDate;
 }
 
-void ApplicantTable::processRecord(const QString& record)
+void ApplicantTable::processRecord(const QStringList& fields)
 {
     ++m_recordCount;
     int publicationYear = 0;
     int examinedYear = 0;
     int registrationYear = 0;
     bool applicantTaken = false;
-    const QStringList fields = QuotedFields(record);
     const ApplicantColumns& c = m_columns;
     for (int k = 1; k <= fields.size(); ++k) {
         const QString& field = fields[k - 1];
@@ -179,7 +150,8 @@ void ApplicantTable::processRecord(const QString& record)
             const QString throughSerial = upToBlank(t, dash < 0 ? 3 : dash);
             if (t.contains(QStringLiteral("特公平"))) {
                 m_publicationKind = kKindExamined;
-                const auto heisei = dash >= 0 ? shared::eraYearInNumber(t, t.indexOf(QStringLiteral("特公平")) + 2) : std::nullopt;
+                const auto heisei =
+                    dash >= 0 ? shared::eraYearInNumber(t, t.indexOf(QStringLiteral("特公平")) + 2) : std::nullopt;
                 if (heisei && heisei->eraYear > 0) examinedYear = heisei->western();
                 m_publicationText = throughSerial;
             } else if (t.contains(QStringLiteral("特表平"))) {
@@ -190,7 +162,8 @@ void ApplicantTable::processRecord(const QString& record)
                 m_publicationText = throughSerial;
             } else if (t.contains(QStringLiteral("特開")) || t.contains(QStringLiteral("特表"))) {
                 // Western-year numbers ("特開2021-123456(P2021-123456A)", "特表2020-500001").
-                m_publicationKind = t.contains(QStringLiteral("特開")) ? QStringLiteral("公開") : QStringLiteral("公表");
+                m_publicationKind =
+                    t.contains(QStringLiteral("特開")) ? QStringLiteral("公開") : QStringLiteral("公表");
                 const qsizetype anyDash = std::max<qsizetype>(t.indexOf(QLatin1Char('-')), 0);
                 const qsizetype paren = t.indexOf(QLatin1Char('('), anyDash);
                 m_publicationText = paren >= 0 ? t.left(paren) : upToBlank(t, anyDash);
@@ -209,7 +182,9 @@ void ApplicantTable::processRecord(const QString& record)
             registrationYear = DateYear(field);
         }
         if ((k == c.applicant || k == c.rightHolder) && !applicantTaken && !field.isEmpty()) {
-            const int year = examinedYear > 0 ? examinedYear : registrationYear > 0 ? registrationYear : publicationYear;
+            const int year = examinedYear > 0       ? examinedYear
+                             : registrationYear > 0 ? registrationYear
+                                                    : publicationYear;
             takeApplicant(field, year);
             applicantTaken = true;
         }
@@ -273,7 +248,8 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
             total += n;
             line += shared::numberText(n) + QLatin1Char(',');
         };
-        for (int y = first; y <= last; ++y) cell(r.count(y));
+        for (int y = first; y <= last; ++y)
+            cell(r.count(y));
         if (anyUndated()) cell(r.undated);
         line += shared::numberText(total);
         all.push_back({line, total});
@@ -282,7 +258,8 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
     if (order == ApplicantOrder::ByTotal)
         std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
     QStringList lines;
-    for (const Line& l : all) lines << l.text;
+    for (const Line& l : all)
+        lines << l.text;
     return lines;
 }
 
@@ -312,7 +289,8 @@ QString namedLines(const QList<int>& lines)
 {
     constexpr int kNamed = 20;
     QStringList numbers;
-    for (int i = 0; i < lines.size() && i < kNamed; ++i) numbers << QString::number(lines[i]);
+    for (int i = 0; i < lines.size() && i < kNamed; ++i)
+        numbers << QString::number(lines[i]);
     QString text = numbers.join(QStringLiteral("，"));
     if (lines.size() > kNamed) text += QStringLiteral(" ほか%1行").arg(lines.size() - kNamed);
     return text + QStringLiteral("行目");
@@ -327,7 +305,8 @@ QString UndatedLinesMessage(const QList<int>& lines)
 
 QString JoinedLinesMessage(const QList<int>& lines)
 {
-    return QStringLiteral("項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：") + namedLines(lines);
+    return QStringLiteral("項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：") +
+           namedLines(lines);
 }
 
 QString RecordBoundsMessage(const ApplicantTable& table)
@@ -335,6 +314,7 @@ QString RecordBoundsMessage(const ApplicantTable& table)
     QStringList parts;
     if (!table.undatedLines().isEmpty()) parts << UndatedLinesMessage(table.undatedLines());
     if (!table.joinedLines().isEmpty()) parts << JoinedLinesMessage(table.joinedLines());
+    if (table.unclosedLine() > 0) parts << shared::unclosedQuoteText(table.unclosedLine());
     return parts.join(QStringLiteral("\n"));
 }
 
@@ -343,7 +323,10 @@ QString ApplicantTableFileName(const QDate& day)
     return QStringLiteral("SC") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".csv");
 }
 
-QString SystemDateText(const QDate& day) { return day.toString(QStringLiteral("yyyy/MM/dd")); }
+QString SystemDateText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy/MM/dd"));
+}
 
 int TopCountFromText(const QString& text)
 {
@@ -356,14 +339,16 @@ QString ApplicantTablePath(shared::SharedState& state, const QString& typedName)
 {
     if (!state.SourceFolder.endsWith(QLatin1Char('/'))) state.SourceFolder += QLatin1Char('/');
     QString path = typedName.contains(QLatin1Char('/')) ? typedName : state.SourceFolder + typedName;
-    if (QDir::isRelativePath(path) && !state.ProgramFolder.isEmpty()) path = platform::joinPath(state.ProgramFolder, path);
+    if (QDir::isRelativePath(path) && !state.ProgramFolder.isEmpty())
+        path = platform::joinPath(state.ProgramFolder, path);
     return path;
 }
 
 QString ApplicantCsvPath(const shared::SharedState& state)
 {
     QString input = state.InputFileName;
-    if (QDir::isRelativePath(input) && !state.ProgramFolder.isEmpty()) input = platform::joinPath(state.ProgramFolder, input);
+    if (QDir::isRelativePath(input) && !state.ProgramFolder.isEmpty())
+        input = platform::joinPath(state.ProgramFolder, input);
     return input;
 }
 
@@ -403,6 +388,8 @@ StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, 
 
     table.setThisYear(session.io.clock.today().year());
     if (!table.read(ApplicantCsvPath(session.state))) {
+        // A quote never closed may have taken the dates with it: its line is named first.
+        if (table.unclosedLine() > 0) dialogs.inform(shared::unclosedQuoteText(table.unclosedLine()));
         dialogs.inform(kNoDateError);
         session.io.programEnd.end(kNoDateError);
         return StartOutcome::Ended;
@@ -420,7 +407,8 @@ ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable&
     result.path = ApplicantTablePath(s, request.fileName);
     const QDate today = session.io.clock.today();
     const ApplicantFileHead head{s.HeaderText, s.ProductTitle, s.InputFileName, result.path, SystemDateText(today)};
-    result.written = shared::writeTableFile(result.path, ApplicantFileLines(table, head, request.order, request.topCount));
+    result.written =
+        shared::writeTableFile(result.path, ApplicantFileLines(table, head, request.order, request.topCount));
     if (!result.written) {
         session.io.dialogs.inform(kWriteError);
         return result;

@@ -15,9 +15,6 @@ namespace tovrin::statistics {
 // table, and the table file "SC" + yymmdd + ".csv" written from it.
 
 // --- Reading helpers ------------------------------------------------------------------------------
-// The fields of a line or record: the texts between one double quote and the next, in order.
-// Whatever stands between a closing and the next opening quote is passed over.
-QStringList QuotedFields(const QString& text);
 // The western year of a date field: its first era date (令和, 平成, 昭和…; full-width digits and
 // "元" read too), else a four-digit western year; 0 when there is none.
 int DateYear(const QString& field);
@@ -34,7 +31,7 @@ struct ApplicantColumns {
     int applicant = 0;
     int rightHolder = 0;
 };
-ApplicantColumns ReadApplicantHeader(const QString& headerLine);
+ApplicantColumns ReadApplicantHeader(const QStringList& headerFields);
 
 enum class ApplicantOrder { AsMet, ByTotal };
 
@@ -61,7 +58,8 @@ public:
     };
 
     // Reads the download at `path` into the table; true when any record carried a date. A file
-    // that cannot be read carries none.
+    // that cannot be read carries none. The download is read as CSV (shared/CsvRows): whatever a
+    // spreadsheet saves it as, each row a record, the first line that is not blank the header.
     bool read(const QString& path);
     bool readLines(const QStringList& lines);
     // The current year, which bounds the years a document can have.
@@ -74,12 +72,14 @@ public:
     // "公開", "公告" or "公表": the kind of the last number that matched; empty when none did.
     const QString& publicationKind() const { return m_publicationKind; }
     const std::vector<Row>& rows() const { return m_rows; }
-    // Lines of the file (1-based) that begin a record with no date in any of its lines, since they
-    // cannot belong to the record before them: each was counted as a record of its own.
+    // Lines of the file (1-based) that begin a record with no date at the start of any of its
+    // fields: each was counted as a record of its own, under no year.
     const QList<int>& undatedLines() const { return m_undatedLines; }
-    // Lines of the file (1-based) that hold a date at a field's start, yet were read as the
-    // continuation of the record before them, since a field of that record ran on past its line.
+    // Lines of the file (1-based) on which a field opens with a date, yet that were read as the
+    // continuation of the record before them, since a quoted field of that record ran on past its line.
     const QList<int>& joinedLines() const { return m_joinedLines; }
+    // The line of a quote never closed, whose field ran to the end of the file; 0 when none.
+    int unclosedLine() const { return m_unclosedLine; }
     // The written years, first and last.
     std::pair<int, int> yearRange() const;
     // Whether a counted document has no year (the table then has its "年不明" column).
@@ -93,7 +93,7 @@ public:
     QStringList tableLines(ApplicantOrder order) const;
 
 private:
-    void processRecord(const QString& record);
+    void processRecord(const QStringList& fields);
 
     ApplicantColumns m_columns;
     std::vector<Row> m_rows; // every applicant, in the order first met
@@ -105,6 +105,7 @@ private:
     int m_thisYear = QDate::currentDate().year();
     QList<int> m_undatedLines;
     QList<int> m_joinedLines;
+    int m_unclosedLine = 0;
     QString m_publicationKind;
     QString m_publicationText;
     bool m_anyDate = false;
@@ -145,8 +146,9 @@ inline const QString kWriteError = QStringLiteral("エラー・・・データ�
 QString UndatedLinesMessage(const QList<int>& lines);
 // Lines with a date that were read as the continuation of the record before them.
 QString JoinedLinesMessage(const QList<int>& lines);
-// What the reading tells of its record bounds: the two messages above, those that apply, one a
-// line; empty when every record began at a date and no dated line was joined.
+// What the reading tells of its record bounds: the two messages above and a quote never closed,
+// those that apply, one a line; empty when every record began at a date, no dated line was
+// joined and every quote was closed.
 QString RecordBoundsMessage(const ApplicantTable& table);
 
 // The window's printed surface.
@@ -174,8 +176,8 @@ enum class StartOutcome { Cancelled, Ended, Ready };
 StartOutcome StartApplicantAnalysis(Session& session, AnalysisSurface& surface, ApplicantTable& table);
 
 struct ApplicantWriteRequest {
-    QString heading;     // becomes HeaderText
-    QString fileName;    // as typed
+    QString heading;  // becomes HeaderText
+    QString fileName; // as typed
     ApplicantOrder order = ApplicantOrder::AsMet;
     int topCount = 0;
 };

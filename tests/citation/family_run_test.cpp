@@ -1,10 +1,11 @@
-#include "support/FamilyReportPage.h"
 #include "citation/FamilyReport.h"
 #include "citation/FamilyRun.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ using namespace tovrin;
 using namespace tovrin::citation;
 using test::FamGroup;
 using test::FamMember;
+using test::S;
 
 namespace {
 
@@ -28,7 +30,8 @@ struct RecordingView : FamilyRunView {
     void beep() override { ++beeps; }
 };
 
-FamMember m(const char* number, const char* suffix = "A1", const char* date = "19930512", const char* title = "Beam splitter")
+FamMember m(const char* number, const char* suffix = "A1", const char* date = "19930512",
+            const char* title = "Beam splitter")
 {
     return {QLatin1String(number), QLatin1String(suffix), QLatin1String(date), QLatin1String(title)};
 }
@@ -37,8 +40,9 @@ FamMember m(const char* number, const char* suffix = "A1", const char* date = "1
 const std::vector<FamGroup> kThisMonth = {
     {m("EP0512345"), m("US5123456", "A", "19940102", "Splitter"), m("JP0612345", "A", "19940301", "Bunri")},
     {m("US6000001", "B1"), m("EP0700001", "A2", "19990101", "Lens")},
-    {m("JP2001000001", "A"), m("US7000001", "B2", "20020202", "Mirror"), m("EP0800001", "A1", "20030303", "Mirror unit")},
-    {m("../x", "A")},
+    {m("JP2001000001", "A"), m("US7000001", "B2", "20020202", "Mirror"),
+     m("EP0800001", "A1", "20030303", "Mirror unit")},
+    {m("../x1", "A")},
 };
 const std::vector<FamGroup> kLastMonth = {
     {m("EP0512345"), m("JP0612345", "A", "19940301", "Bunri")},
@@ -59,14 +63,15 @@ struct FamilyRunFixture : ::testing::Test {
         s.ProductTitle = QStringLiteral("Tovrin");
         s.VersionText = QStringLiteral("V8.342");
         s.InputFileName = dir.writeLines(QStringLiteral("prog/wk.htm"), test::familyPage(kThisMonth));
-        dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+        dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                       {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
         ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
-        fields.ledgerFile = dir.writeLines(
-            QStringLiteral("fam/daicho.csv"),
-            {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"), QStringLiteral("3,JP999,Missing"),
-             QStringLiteral("4,US7000001,Mirror,memo"), QStringLiteral("5,,Empty,x"),
-             QStringLiteral("6,../x,<b>Beam</b>,\"Cutter\" note,extra"), QStringLiteral("7,EP1"),
-             QStringLiteral("1234,EP700001,Lens again")});
+        fields.ledgerFile =
+            dir.writeLines(QStringLiteral("fam/daicho.csv"),
+                           {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"),
+                            QStringLiteral("3,JP999,Missing"), QStringLiteral("4,US7000001,Mirror,memo"),
+                            QStringLiteral("5,,Empty,x"), QStringLiteral("6,../x1,<b>Beam</b>,Cutter \"A\" note,extra"),
+                            QStringLiteral("7,EP1"), QStringLiteral("1234,EP700001,Lens again")});
         fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(kLastMonth));
         fields.currentDataFile = dir.file(QStringLiteral("fam/fam0201.htm"));
         fields.senderName = QStringLiteral("知財部 <IP>");
@@ -87,12 +92,14 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty()) << ts.dialogs.unanswered.join(QLatin1Char('|')).toStdString();
     const QStringList messages = ts.dialogs.messages();
-    ASSERT_EQ(messages.size(), 3);
+    // A row without a number in its second field ("5,,Empty,x") is no patent: neither said nor counted.
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], QStringLiteral("エラー；監視台帳にある特許(No.3 JP999)が見つからない(2820)"));
-    EXPECT_EQ(messages[1], QStringLiteral("エラー；監視台帳にある特許(No.5 )が見つからない(2820)"));
-    EXPECT_EQ(messages[2], QStringLiteral("◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
-                                          "監視台帳の件数＝ 7\r\n台帳の番号のうち見つからない件数＝ 2\r\n"));
-    EXPECT_EQ(view.beeps, 2);
+    EXPECT_EQ(
+        messages[1],
+        QStringLiteral("◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
+                       "監視台帳の件数＝ 6\r\n台帳の番号のうち見つからない件数＝ 1\r\n"));
+    EXPECT_EQ(view.beeps, 1);
     EXPECT_EQ(view.progress.first(), QStringLiteral("処理中"));
     EXPECT_EQ(view.progress.value(1), QStringLiteral("処理中 10:00:00"));
 
@@ -103,14 +110,20 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
 
     const QString ep = text(report("EP0512345.htm"));
     EXPECT_TRUE(ep.startsWith(QStringLiteral("<html><!--nobanner-->\r\n\r\n<head><title></Title></head>\r\n\r\n")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<td bgcolor=0000ff><font size=5 color=ffffff><b> Family Patent Watching Report </b>")));
+    EXPECT_TRUE(ep.contains(
+        QStringLiteral("<td bgcolor=0000ff><font size=5 color=ffffff><b> Family Patent Watching Report </b>")));
     EXPECT_TRUE(ep.contains(QStringLiteral("<td align=right> 報告日 02-03-2026\r\n")));
     EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td><td align=right>知財部 &lt;IP&gt;</table><br>")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<font size=2> Micro Patent/Patent Web + TovrinV8.342<td valign=top> <br>")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td valign=top>対象特許 EP0512345<td valign=top>発行日 19930512<td>Beam splitter\r\n")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td colspan=2> No.1　<font size=2>Note</font><td>Aoba Optics KK&nbsp;&nbsp;G02B 27/10</table><br>")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<font size=4><b>　今月の監視で朱記／大文字の特許が新たに見つかったので報告します。</b>")));
-    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td> 1<td><font size=5 color=FF0000>US5123456_A</font><td><font size=5 color=FF0000>19940102</font>\r\n")));
+    EXPECT_TRUE(
+        ep.contains(QStringLiteral("<font size=2> Micro Patent/Patent Web + TovrinV8.342<td valign=top> <br>")));
+    EXPECT_TRUE(ep.contains(
+        QStringLiteral("<tr><td valign=top>対象特許 EP0512345<td valign=top>発行日 19930512<td>Beam splitter\r\n")));
+    EXPECT_TRUE(ep.contains(QStringLiteral(
+        "<tr><td colspan=2> No.1　<font size=2>Note</font><td>Aoba Optics KK&nbsp;&nbsp;G02B 27/10</table><br>")));
+    EXPECT_TRUE(ep.contains(
+        QStringLiteral("<font size=4><b>　今月の監視で朱記／大文字の特許が新たに見つかったので報告します。</b>")));
+    EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td> 1<td><font size=5 color=FF0000>US5123456_A</font><td><font size=5 "
+                                           "color=FF0000>19940102</font>\r\n")));
     EXPECT_TRUE(ep.contains(QStringLiteral("<tr><td> 2<td>JP0612345_A<td>19940301\r\n\r\n</table>")));
     EXPECT_FALSE(ep.contains(kDeemedNote));
     EXPECT_TRUE(ep.endsWith(QStringLiteral("</body></html>\r\n\r\n")));
@@ -119,30 +132,31 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
     const QString us = text(report("US7000001.htm"));
     EXPECT_TRUE(us.contains(QStringLiteral("対象特許 US7000001<td valign=top>発行日 20020202<td>Mirror\r\n")));
     EXPECT_TRUE(us.contains(QStringLiteral("<td>Aoba Optics KK&nbsp;&nbsp; </table><br>")));
-    EXPECT_TRUE(us.contains(QStringLiteral("<tr><td> 1<td>JP2001000001_A<td>19930512\r\n<tr><td> 2<td><font size=5 color=FF0000>EP0800001_A1</font>")));
+    EXPECT_TRUE(us.contains(QStringLiteral(
+        "<tr><td> 1<td>JP2001000001_A<td>19930512\r\n<tr><td> 2<td><font size=5 color=FF0000>EP0800001_A1</font>")));
     EXPECT_FALSE(us.contains(QStringLiteral("US7000001_B2")));
     EXPECT_TRUE(us.contains(kDeemedNote + QStringLiteral("\r\n\r\n</body></html>")));
 
     // A first report: escaped ledger texts, quotes kept as text, the file kept inside the folder.
-    const QString x = text(report("___x.htm"));
+    const QString x = text(report("___x1.htm"));
     EXPECT_TRUE(x.contains(QStringLiteral("<b>&lt;b&gt;Beam&lt;/b&gt;</b></font>")));
-    EXPECT_TRUE(x.contains(QStringLiteral("<font size=2>&quot;Cutter&quot; note</font>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<font size=2>Cutter &quot;A&quot; note</font>")));
     EXPECT_TRUE(x.contains(kFirstReportNotice));
     EXPECT_FALSE(x.contains(QStringLiteral("FF0000")));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fam/x.htm"))));
     EXPECT_EQ(QDir(dir.file(QStringLiteral("fam/fam0201"))).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("EP0512345.htm"), QStringLiteral("US7000001.htm"), QStringLiteral("___x.htm"),
-                           QStringLiteral("kiroku.txt")}));
+              (QStringList{QStringLiteral("EP0512345.htm"), QStringLiteral("US7000001.htm"),
+                           QStringLiteral("___x1.htm"), QStringLiteral("kiroku.txt")}));
 
     const QString folder = dir.file(QStringLiteral("fam/fam0201"));
     EXPECT_EQ(platform::readTextLines(folder + QStringLiteral("/kiroku.txt")).value(),
-              (QStringList{QStringLiteral("   ファミリー特許監視記録 　フォルダ＝") + folder + QStringLiteral("/kiroku.txt  TovrinV8.342"),
+              (QStringList{QStringLiteral("   ファミリー特許監視記録 　フォルダ＝") + folder +
+                               QStringLiteral("/kiroku.txt  TovrinV8.342"),
                            QStringLiteral("  1◎あり  ") + folder + QStringLiteral("/EP0512345.htm"),
                            QStringLiteral("  2　新規ファミリーなし  US6000001"),
                            QStringLiteral("  3　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い JP999"),
                            QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/US7000001.htm"),
-                           QStringLiteral("  5　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い "),
-                           QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x.htm"),
+                           QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x1.htm"),
                            QStringLiteral("1234　新規ファミリーなし  EP0700001")}));
 }
 
@@ -152,10 +166,10 @@ TEST_F(FamilyRunFixture, FirstMonthReportsEveryFamilyWithoutRedRows)
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     const QStringList messages = ts.dialogs.messages();
-    ASSERT_EQ(messages.size(), 4);
+    ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0], QStringLiteral("前回のファイル名がありません。新規処理とみなします。"));
-    EXPECT_TRUE(messages[3].contains(QStringLiteral("前月のデータにある独立した件数＝ 0\r\n")));
-    for (const char* name : {"EP0512345.htm", "US6000001.htm", "US7000001.htm", "___x.htm", "EP0700001.htm"}) {
+    EXPECT_TRUE(messages[2].contains(QStringLiteral("前月のデータにある独立した件数＝ 0\r\n")));
+    for (const char* name : {"EP0512345.htm", "US6000001.htm", "US7000001.htm", "___x1.htm", "EP0700001.htm"}) {
         SCOPED_TRACE(name);
         const QString page = text(report(name));
         EXPECT_TRUE(page.contains(kFirstReportNotice));
@@ -175,40 +189,65 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
     };
     const QString existing = dir.write(QStringLiteral("fam/old.htm"), QByteArrayLiteral("kept"));
     const std::vector<Case> cases = {
-        {"no current name", [](FamilyFields& f, auto&) { f.currentDataFile.clear(); },
-         QStringLiteral("今回のファイル名がありません。実行できません。"), {QStringLiteral("OK")}},
-        {"same names", [](FamilyFields& f, auto&) { f.currentDataFile = f.previousDataFile; },
-         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
-        {"a data file name without a dot", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/fam")); },
-         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"), {QStringLiteral("OK")}},
-        {"a dot in the folder name only", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fa.m/fam")); },
-         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"), {QStringLiteral("OK")}},
-        {"an unreadable ledger", [&](FamilyFields& f, auto&) { f.ledgerFile = dir.file(QStringLiteral("fam/none.csv")); },
-         QStringLiteral("監視台帳ファイルを読めません。実行できません。\r\n") + dir.file(QStringLiteral("fam/none.csv")), {QStringLiteral("OK")}},
-        {"an unreadable page", [&](FamilyFields&, shared::SharedState& s) { s.InputFileName = dir.file(QStringLiteral("prog/none.htm")); },
-         QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。\r\n") + dir.file(QStringLiteral("prog/none.htm")),
+        {"no current name",
+         [](FamilyFields& f, auto&) { f.currentDataFile.clear(); },
+         QStringLiteral("今回のファイル名がありません。実行できません。"),
          {QStringLiteral("OK")}},
-        {"last month's file by another name", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/./fam0101.htm")); },
-         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
-        {"last month's file through a link", [&](FamilyFields& f, auto&) {
+        {"same names",
+         [](FamilyFields& f, auto&) { f.currentDataFile = f.previousDataFile; },
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"),
+         {QStringLiteral("OK")}},
+        {"a data file name without a dot",
+         [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/fam")); },
+         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"),
+         {QStringLiteral("OK")}},
+        {"a dot in the folder name only",
+         [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fa.m/fam")); },
+         QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。"),
+         {QStringLiteral("OK")}},
+        {"an unreadable ledger",
+         [&](FamilyFields& f, auto&) { f.ledgerFile = dir.file(QStringLiteral("fam/none.csv")); },
+         QStringLiteral("監視台帳ファイルを読めません。実行できません。\r\n") +
+             dir.file(QStringLiteral("fam/none.csv")),
+         {QStringLiteral("OK")}},
+        {"an unreadable page",
+         [&](FamilyFields&, shared::SharedState& s) { s.InputFileName = dir.file(QStringLiteral("prog/none.htm")); },
+         QStringLiteral("今回のデータ（クリップボードから保存したファイル）を読めません。実行できません。\r\n") +
+             dir.file(QStringLiteral("prog/none.htm")),
+         {QStringLiteral("OK")}},
+        {"last month's file by another name",
+         [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam/./fam0101.htm")); },
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"),
+         {QStringLiteral("OK")}},
+        {"last month's file through a link",
+         [&](FamilyFields& f, auto&) {
              f.currentDataFile = dir.file(QStringLiteral("link.htm"));
              QFile::link(f.previousDataFile, f.currentDataFile);
          },
-         QStringLiteral("前回と今回が同じファイル名です。実行できません。"), {QStringLiteral("OK")}},
-        {"the ledger by another name", [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam//./daicho.csv")); },
-         QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。\r\n") + dir.file(QStringLiteral("fam/daicho.csv")),
+         QStringLiteral("前回と今回が同じファイル名です。実行できません。"),
          {QStringLiteral("OK")}},
-        {"a ledger where the log would go", [&](FamilyFields& f, auto&) {
+        {"the ledger by another name",
+         [&](FamilyFields& f, auto&) { f.currentDataFile = dir.file(QStringLiteral("fam//./daicho.csv")); },
+         QStringLiteral("今回のファイル名が監視台帳ファイルと同じです。実行できません。\r\n") +
+             dir.file(QStringLiteral("fam/daicho.csv")),
+         {QStringLiteral("OK")}},
+        {"a ledger where the log would go",
+         [&](FamilyFields& f, auto&) {
              f.ledgerFile = dir.write(QStringLiteral("led/x/kiroku.txt"), test::readAll(fields.ledgerFile));
              f.currentDataFile = dir.file(QStringLiteral("led/x.htm"));
          },
          QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。\r\n") +
              dir.file(QStringLiteral("led/x/kiroku.txt")),
          {QStringLiteral("OK")}},
-        {"a named last month's file that is missing", [&](FamilyFields& f, auto&) { f.previousDataFile = dir.file(QStringLiteral("fam/fam1201.htm")); },
-         QStringLiteral("前回のファイルを読めません。実行できません。\r\n") + dir.file(QStringLiteral("fam/fam1201.htm")), {QStringLiteral("OK")}},
-        {"an existing data file, Cancel", [&](FamilyFields& f, auto&) { f.currentDataFile = existing; },
-         QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。"), {QStringLiteral("Cancel")}},
+        {"a named last month's file that is missing",
+         [&](FamilyFields& f, auto&) { f.previousDataFile = dir.file(QStringLiteral("fam/fam1201.htm")); },
+         QStringLiteral("前回のファイルを読めません。実行できません。\r\n") +
+             dir.file(QStringLiteral("fam/fam1201.htm")),
+         {QStringLiteral("OK")}},
+        {"an existing data file, Cancel",
+         [&](FamilyFields& f, auto&) { f.currentDataFile = existing; },
+         QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。"),
+         {QStringLiteral("Cancel")}},
     };
     const QStringList before = entries();
     const QString input = ts.state().InputFileName;
@@ -220,7 +259,8 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
         local.state() = ts.state();
         FamilyFields f = fields;
         c.change(f, local.state());
-        for (const auto& a : c.answers) local.dialogs.queue(a);
+        for (const auto& a : c.answers)
+            local.dialogs.queue(a);
         EXPECT_EQ(runFamilyMonitoring(*local.session, view, f), FamilyRunEnd::Stopped);
         EXPECT_EQ(local.dialogs.messages().value(0), c.message);
         EXPECT_EQ(local.dialogs.messages().size(), 1);
@@ -254,7 +294,7 @@ TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     const QStringList messages = ts.dialogs.messages();
-    ASSERT_EQ(messages.size(), 4);
+    ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0], QStringLiteral("このパスはShift-JISで保存できません: ") + fields.joined());
     EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
     EXPECT_FALSE(settings.contains('?'));
@@ -269,9 +309,9 @@ TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     const QStringList messages = ts.dialogs.messages();
-    ASSERT_EQ(messages.size(), 4);
-    EXPECT_EQ(messages[2], QStringLiteral("次のファイルを書けませんでした。\r\n") + report("EP0512345.htm"));
-    EXPECT_TRUE(messages[3].startsWith(QStringLiteral("◆終了◆")));
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[1], QStringLiteral("次のファイルを書けませんでした。\r\n") + report("EP0512345.htm"));
+    EXPECT_TRUE(messages[2].startsWith(QStringLiteral("◆終了◆")));
     const QStringList log = platform::readTextLines(report("kiroku.txt")).value();
     EXPECT_FALSE(log[1].contains(QStringLiteral("◎あり")));
     EXPECT_TRUE(log[1].startsWith(QStringLiteral("  1×")));
@@ -280,12 +320,21 @@ TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)
 TEST(FamilyNumbers, NormalisingAndNamingNumbers)
 {
     const std::vector<std::pair<const char*, const char*>> numbers = {
-        {"EP12345", "EP0012345"},     {"EP512345", "EP0512345"},   {"EP0512345", "EP0512345"},
-        {"EP12345678", "EP2345678"},  {"EP", "EP0000000"},         {"WO0112345", "WO0112345"},
-        {"WO01123", "WO0100123"},     {"WO2001012345", "WO2001012345"}, {"WO200512345", "WO2005012345"}, {"JP2001123456", "JP2001123456"},
-        {"JP999", "JP999"},           {"ep12345", "ep12345"},
+        {"EP12345", "EP0012345"},
+        {"EP512345", "EP0512345"},
+        {"EP0512345", "EP0512345"},
+        {"EP12345678", "EP2345678"},
+        {"EP", "EP0000000"},
+        {"WO0112345", "WO0112345"},
+        {"WO01123", "WO0100123"},
+        {"WO2001012345", "WO2001012345"},
+        {"WO200512345", "WO2005012345"},
+        {"JP2001123456", "JP2001123456"},
+        {"JP999", "JP999"},
+        {"ep12345", "ep12345"},
     };
-    for (const auto& [in, out] : numbers) EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;
+    for (const auto& [in, out] : numbers)
+        EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;
 
     EXPECT_EQ(reportFileName(QStringLiteral("../x")), QStringLiteral("___x.htm"));
     EXPECT_EQ(reportFileName(QStringLiteral("US-1_2/3")), QStringLiteral("US-1_2_3.htm"));
@@ -295,24 +344,43 @@ TEST(FamilyNumbers, NormalisingAndNamingNumbers)
     EXPECT_EQ(reportFolderOf(QStringLiteral("/d/.htm")), QString());
     EXPECT_EQ(ledgerColumn(QStringLiteral("1")), QStringLiteral("  1"));
     EXPECT_EQ(ledgerColumn(QStringLiteral("1234")), QStringLiteral("1234"));
+}
 
-    EXPECT_FALSE(parseLedgerLine(QStringLiteral("7,EP1")).has_value());
-    const auto plain = parseLedgerLine(QStringLiteral("8,EP1,T,N,extra"));
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->note, QStringLiteral("N"));
-    const auto three = parseLedgerLine(QStringLiteral("9,EP1,T"));
-    ASSERT_TRUE(three);
-    EXPECT_EQ(three->title, QStringLiteral("T"));
-    EXPECT_TRUE(three->note.isEmpty());
-    // Commas end fields and quotes are text: no quoting.
-    const auto quoted = parseLedgerLine(QStringLiteral("4,US5550001,\"Cutter\" family,Note"));
-    ASSERT_TRUE(quoted);
-    EXPECT_EQ(quoted->patent, QStringLiteral("US5550001"));
-    EXPECT_EQ(quoted->title, QStringLiteral("\"Cutter\" family"));
-    EXPECT_EQ(quoted->note, QStringLiteral("Note"));
-    const auto split = parseLedgerLine(QStringLiteral("\"5\",EP1,\"A, B\""));
-    ASSERT_TRUE(split);
-    EXPECT_EQ(split->number, QStringLiteral("\"5\""));
-    EXPECT_EQ(split->title, QStringLiteral("\"A"));
-    EXPECT_EQ(split->note, QStringLiteral(" B\""));
+// The ledger as a spreadsheet or an editor saves it: a row is a patent when it has three fields
+// and a digit in its second; quotes as CSV has them.
+TEST(FamilyNumbers, LedgerRowsReadAsCsv)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        std::vector<LedgerLine> patents;
+        int unclosed = 0;
+    } cases[] = {
+        {"a row of two fields, later fields ignored",
+         {"7,EP1", "8,EP1,T,N,extra", "9,EP1,T"},
+         {{"8", "EP1", "T", "N"}, {"9", "EP1", "T", ""}}},
+        {"a header row and empty rows",
+         {"", S("番号,特許番号,名称,備考"), ",,,", S("1,EP512345,ビーム,髙橋メモ"), ",,,", ",,"},
+         {{"1", "EP512345", S("ビーム"), S("髙橋メモ")}}},
+        {"quoted where needed, a quote inside a field as text",
+         {"\"5\",EP1,\"A, B\"", "4,US5550001,Cutter \"A\" family,\"say \"\"hi\"\"\""},
+         {{"5", "EP1", "A, B", ""}, {"4", "US5550001", "Cutter \"A\" family", "say \"hi\""}}},
+        {"tabs between fields",
+         {S("番号\t特許番号\t名称"), "2\tUS6000001\tLens, wide\tx"},
+         {{"2", "US6000001", "Lens, wide", "x"}}},
+        {"no number in the second field", {"5,,Empty,x", "6,EP,Title"}, {}},
+        {"a quote never closed", {"1,EP1,\"open", "2,EP2,T"}, {{"1", "EP1", "open2,EP2,T", ""}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ledger l = readLedger(c.lines);
+        EXPECT_EQ(l.unclosedLine, c.unclosed);
+        ASSERT_EQ(l.patents.size(), c.patents.size());
+        for (size_t i = 0; i < c.patents.size(); ++i) {
+            EXPECT_EQ(l.patents[i].number, c.patents[i].number);
+            EXPECT_EQ(l.patents[i].patent, c.patents[i].patent);
+            EXPECT_EQ(l.patents[i].title, c.patents[i].title);
+            EXPECT_EQ(l.patents[i].note, c.patents[i].note);
+        }
+    }
 }

@@ -2,9 +2,9 @@
 #include "citation/CitationTargets.h"
 #include "citation/CitingPage.h"
 #include "citation/CountFiles.h"
+#include "citation/OwnerMerge.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
-#include "citation/OwnerMerge.h"
 #include "support/BrowserSavedPage.h"
 #include "support/CitingPageBuilder.h"
 #include "support/TempDir.h"
@@ -37,11 +37,21 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         // A reissue or patent with any kind after it, as typed or pasted, on the load and the run.
         {"US10876543 B2 USRE49012E1 US11765432", true, {"10876543", "RE49012", "11765432"}, {}},
         {"US10876543 B2 USRE49012E1 US11765432", false, {"10876543", "RE49012", "11765432"}, {}},
-        {"RE49,012 E US 10,876,543 B2 USRE49013E2 US7120345E", false, {"RE49012", "10876543", "RE49013", "7120345"}, {}},
+        {"RE49,012 E US 10,876,543 B2 USRE49013E2 US7120345E",
+         false,
+         {"RE49012", "10876543", "RE49013", "7120345"},
+         {}},
         {"ＵＳＲＥ４９０１２Ｅ１ US10876543Ｂ２ ＵＳ７１２０３４５ Ｂ１", true, {"RE49012", "10876543", "7120345"}, {}},
-        {"ＵＳＲＥ４９０１２Ｅ１ US10876543Ｂ２ ＵＳ７１２０３４５ Ｂ１", false, {"RE49012", "10876543", "7120345"}, {}},
+        {"ＵＳＲＥ４９０１２Ｅ１ US10876543Ｂ２ ＵＳ７１２０３４５ Ｂ１",
+         false,
+         {"RE49012", "10876543", "7120345"},
+         {}},
         // The same patent in two forms is one target; the repeat is named.
-        {"7,120,345 7120345 US7120345B2 RE49,012 E RE49012E1", true, {"7120345", "RE49012"}, {}, {"7120345", "7120345", "RE49012"}},
+        {"7,120,345 7120345 US7120345B2 RE49,012 E RE49012E1",
+         true,
+         {"7120345", "RE49012"},
+         {},
+         {"7120345", "7120345", "RE49012"}},
         {"7,120,345 7120345", false, {"7120345"}, {}, {"7120345"}},
         {"5123456 5234567  合計 2件", false, {"5123456", "5234567"}, {}},
         {"US10987654 B2, US7654321 B1, RE48765", true, {"10987654", "7654321", "RE48765"}, {}},
@@ -49,7 +59,9 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         {"US 10,987,654 B2 USRE48,765 E 5123456,5234567", false, {"10987654", "RE48765", "5123456", "5234567"}, {}},
         {"US10987654B2 RE48765E US9876543B1", true, {"10987654", "RE48765", "9876543"}, {}},
         // Published applications, dates of a copied page, numbers of other lengths: named.
-        {"US20240098765 A1, US 2024/0098765 A1, 19990105 20010522 US123456789", true, {},
+        {"US20240098765 A1, US 2024/0098765 A1, 19990105 20010522 US123456789",
+         true,
+         {},
          {"20240098765", "2024/0098765", "19990105", "20010522", "123456789"}},
         {"Text6", false, {}, {}},
         // Short numbers of a copied text are no number meant, unless written after "US".
@@ -66,31 +78,69 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
               QStringLiteral("次の番号は重複しているため，１回だけ分析します；7120345"));
     EXPECT_EQ(DroppedNumbersText({QStringLiteral("20240098765"), QStringLiteral("345678")}),
               QStringLiteral("次の番号は対象にしていません；20240098765 345678\r\n\r\n"
-                             "対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE と5桁）です。公開番号（年と7桁）は対象になりません。"));
+                             "対象は米国特許の番号（7桁または8桁）と再発行特許の番号（RE "
+                             "と5桁）です。公開番号（年と7桁）は対象になりません。"));
     const auto t = ParseTargetNumbers(QStringLiteral("US5123456, us5234567 re35123"), true);
     EXPECT_EQ(TargetBoxText(t), QStringLiteral("5123456 5234567 RE35123  合計 3件"));
     EXPECT_EQ(TargetBoxText(ParseTargetNumbers(QStringLiteral("none"), true)), QStringLiteral(" 合計 0件"));
     EXPECT_EQ(ReportFileName(t.numbers.front()), QStringLiteral("CT5123456.htm"));
 
-    EXPECT_TRUE(IsNumberModeText(QString(2000, QLatin1Char('1'))));
-    EXPECT_FALSE(IsNumberModeText(QString(2001, QLatin1Char('1'))));
+    EXPECT_TRUE(IsNumberModeText(QString(2000, QLatin1Char('x'))));
     EXPECT_FALSE(IsNumberModeText(QString()));
+    // Past 2000 characters: a list when every word gives a number or is a separator.
+    QStringList lines;
+    for (int i = 0; i < 160; ++i)
+        lines << QStringLiteral("US%1B1").arg(5100000 + i * 7);
+    const QString list = lines.join(QStringLiteral("\r\n"));
+    ASSERT_GT(list.size(), 2000);
+    QString wide = lines.join(QStringLiteral("\n"));
+    for (QChar& c : wide)
+        if (c > QLatin1Char(' ') && c.unicode() < 0x7F) c = QChar(c.unicode() + 0xFEE0);
+    const struct {
+        const char* name;
+        QString text;
+        bool numbers;
+    } longTexts[] = {
+        {"160 targets one a line", list, true},
+        {"separated by \"、\" and blanks, \"US\" apart", lines.join(QStringLiteral(" 、 US ")), true},
+        {"in full width", wide, true},
+        {"with a published application", list + QStringLiteral("\nUS 2024/0098765"), true},
+        {"a saved page", QStringLiteral("<HTML><BODY>") + list + QStringLiteral("</BODY></HTML>"), false},
+        {"a list under a note", QStringLiteral("引用調査\n") + list, false},
+        {"long text", QString(2001, QLatin1Char('x')), false},
+    };
+    for (const auto& c : longTexts)
+        EXPECT_EQ(IsNumberModeText(c.text), c.numbers) << c.name;
+
+    // The window's load takes the 160 targets into its box.
+    test::TempDir dir;
+    test::TestSession ts;
+    ts.state().ProgramFolder = dir.path();
+    const auto load = LoadCitationInput(*ts.session, list);
+    EXPECT_TRUE(load.numberMode);
+    EXPECT_EQ(load.targets.numbers.size(), 160u);
+    EXPECT_EQ(load.firstTarget, QStringLiteral("5100000"));
+    EXPECT_TRUE(ts.dialogs.messages().isEmpty());
 }
 
 TEST(CitationTargets, FirstTargetAndFileNames)
 {
     EXPECT_EQ(FirstTargetFromPage({QStringLiteral("x"), QStringLiteral("<TITLE>PatSearch - US5123456B1</TITLE>")}),
               QStringLiteral("US5123456"));
-    EXPECT_EQ(FirstTargetFromPage({QStringLiteral("<TITLE>PatSearch - USRE35123E</TITLE>")}), QStringLiteral("USRE35123"));
+    EXPECT_EQ(FirstTargetFromPage({QStringLiteral("<TITLE>PatSearch - USRE35123E</TITLE>")}),
+              QStringLiteral("USRE35123"));
     EXPECT_FALSE(FirstTargetFromPage({QStringLiteral("PatSearch - US5123456B1 no tag")}).has_value());
     // The first title line decides, even when it names no number.
-    EXPECT_FALSE(FirstTargetFromPage({QStringLiteral("PatSearch - 12345<"), QStringLiteral("PatSearch - US5123456B1<")}));
+    EXPECT_FALSE(
+        FirstTargetFromPage({QStringLiteral("PatSearch - 12345<"), QStringLiteral("PatSearch - US5123456B1<")}));
 
     const auto names = CountFileNamesFor(QStringLiteral("/d"), QStringLiteral("CTUS5123456.htm"));
     EXPECT_EQ(names.inputOrder, QStringLiteral("/d/CTUS5123456-K.csv"));
     EXPECT_EQ(names.byCount, QStringLiteral("/d/CTUS5123456-KS.csv"));
-    EXPECT_EQ(CountFileNamesFor(QStringLiteral("/d"), QStringLiteral("Text1")).inputOrder, QStringLiteral("/d/Text1-K.csv"));
-    for (const char* bad : {"../x.htm", "a/b.htm", "", "  "}) EXPECT_FALSE(IsPlainReportName(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(CountFileNamesFor(QStringLiteral("/d"), QStringLiteral("Text1")).inputOrder,
+              QStringLiteral("/d/Text1-K.csv"));
+    for (const char* bad : {"../x.htm", "a/b.htm", "", "  "})
+        EXPECT_FALSE(IsPlainReportName(QString::fromUtf8(bad))) << bad;
     EXPECT_TRUE(IsPlainReportName(QStringLiteral("CT5123456.htm")));
 }
 
@@ -100,8 +150,9 @@ TEST(CitationLoad, DataFolderLineIsReplacedNeverAdded)
     test::TestSession ts;
     ts.state().ProgramFolder = dir.path();
     ts.state().DataFolder = QStringLiteral("/data/new");
-    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=old"),
-                                                 QStringLiteral("ファミリー=/xxデータフォルダ=/a.csv,b,c,d"), QStringLiteral("ヘッダー=h")});
+    dir.writeLines(QStringLiteral("QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=old"),
+                    QStringLiteral("ファミリー=/xxデータフォルダ=/a.csv,b,c,d"), QStringLiteral("ヘッダー=h")});
     const auto load = LoadCitationInput(*ts.session, QStringLiteral("US5123456"));
     EXPECT_TRUE(load.numberMode);
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
@@ -140,12 +191,14 @@ TEST(CitingPage, LoginRepliesAndFollowUp)
     EXPECT_EQ(TicketFromReply(QStringLiteral("ticket: none here")), QString());
     EXPECT_FALSE(TicketFromReply(QStringLiteral("NO Invalid user")).has_value());
 
-    const QString reply = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456\">");
+    const QString reply =
+        QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456\">");
     const auto pos = PatgoLinkPosition(reply);
     EXPECT_EQ(FollowUpPath(reply, pos, QStringLiteral("US5123456")),
               QStringLiteral("/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456"));
-    for (const char* bad : {"/cgi-bin/patgo.pl?ticket=1&x=//evil.example&patnum=", "/cgi-bin/patgo.pl?ticket=1&u=a@b&patnum=",
-                            "/cgi-bin/patgo.pl?ticket=1&u=http:x&patnum=", "/cgi-bin/patgo.pl?ticket=1\" onx=\"&patnum="}) {
+    for (const char* bad :
+         {"/cgi-bin/patgo.pl?ticket=1&x=//evil.example&patnum=", "/cgi-bin/patgo.pl?ticket=1&u=a@b&patnum=",
+          "/cgi-bin/patgo.pl?ticket=1&u=http:x&patnum=", "/cgi-bin/patgo.pl?ticket=1\" onx=\"&patnum="}) {
         const QString r = QString::fromUtf8(bad);
         EXPECT_FALSE(FollowUpPath(r, PatgoLinkPosition(r), QStringLiteral("US1"))) << bad;
     }
@@ -189,7 +242,8 @@ TEST(CitingPage, SavedPageReading)
     }
     {
         // Fewer than 30 lines after "Go to first matching": no head blocks.
-        const auto r = read({QStringLiteral("Go to first matching"), QStringLiteral("<CENTER>a</CENTER><CENTER>b</CENTER>")});
+        const auto r =
+            read({QStringLiteral("Go to first matching"), QStringLiteral("<CENTER>a</CENTER><CENTER>b</CENTER>")});
         EXPECT_TRUE(r.secondCenterText().isEmpty());
     }
 }
@@ -201,7 +255,8 @@ QStringList citingOwners(const QString& table)
     QStringList owners;
     CitingTableCursor cursor(table);
     CitingEntry e;
-    while (cursor.next(e)) owners << e.number + QLatin1Char(' ') + e.yearText.toString() + QLatin1Char(' ') + e.owner.toString();
+    while (cursor.next(e))
+        owners << e.number + QLatin1Char(' ') + e.yearText.toString() + QLatin1Char(' ') + e.owner.toString();
     return owners;
 }
 
@@ -248,8 +303,9 @@ TEST(CitingPage, MarksHoldInAnyCaseAndWithQuotedValues)
             spec.citedSection = citedSection;
             const QString text = f.form(test::SavedCitingPage(spec).join(QLatin1Char('\n')));
             for (const bool oneLine : {false, true}) {
-                const auto r = readLines(oneLine ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
-                                                 : text.split(QLatin1Char('\n')));
+                const auto r =
+                    readLines(oneLine ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                      : text.split(QLatin1Char('\n')));
                 EXPECT_EQ(r.cited(), citedSection ? cited : std::vector<QString>{});
                 EXPECT_EQ(citingOwners(r.citingTable()), owners);
                 EXPECT_FALSE(r.citingTable().contains(QStringLiteral("Back to top"), Qt::CaseInsensitive));
@@ -268,19 +324,22 @@ TEST(CitingPage, MarksHoldInAnyCaseAndWithQuotedValues)
     lines.insert(lines.indexOf(QStringLiteral("</table>")) - 1, QStringLiteral("<tr><td><b>Reexamined</b></td></tr>"));
     EXPECT_EQ(citingOwners(readLines(lines).citingTable()), owners);
     // So does its cited list: "<dd>" in lower case is no entry there.
-    EXPECT_EQ(ParseCitationPage(QStringLiteral("<B>Patents Cited</B><DD>'US1'<dd>'US2'")).cited, std::vector<QString>{"US1"});
+    EXPECT_EQ(ParseCitationPage(QStringLiteral("<B>Patents Cited</B><DD>'US1'<dd>'US2'")).cited,
+              std::vector<QString>{"US1"});
 }
 
 TEST(CitingPage, CitedLinksEndAtBlankOrTag)
 {
-    QString text = QStringLiteral("<img border=0></a>US4000001 <img border=0></a>US4000002<br><img border=0></a>US4000003");
+    QString text =
+        QStringLiteral("<img border=0></a>US4000001 <img border=0></a>US4000002<br><img border=0></a>US4000003");
     std::vector<QString> out;
     ParseCitedLinks(text, out);
     EXPECT_EQ(out, (std::vector<QString>{"US4000001", "US4000002", "US4000003"}));
     EXPECT_TRUE(text.isEmpty());
     // The image link in any case, its value quoted or not; a "0" that ends no image link is no mark.
-    text = QStringLiteral("<IMG BORDER=0></A>US1 <img border=\"0\"></a>US2 <img border='0' /></a>US3 <img width=\"10\"></a>US4"
-                          " 0<a>US5 <img border=\"01\"></a>US6 <img border=\"0\">US7</a>");
+    text = QStringLiteral(
+        "<IMG BORDER=0></A>US1 <img border=\"0\"></a>US2 <img border='0' /></a>US3 <img width=\"10\"></a>US4"
+        " 0<a>US5 <img border=\"01\"></a>US6 <img border=\"0\">US7</a>");
     out.clear();
     ParseCitedLinks(text, out);
     EXPECT_EQ(out, (std::vector<QString>{"US1", "US2", "US3", "US4"}));
@@ -290,14 +349,17 @@ TEST(CitingPage, CitedLinksEndAtBlankOrTag)
 
 TEST(CountFiles, SortAndFiles)
 {
-    std::vector<QString> rows{CountRow("USA", " 1"), CountRow("USB", " 2"), CountRow("USC", " 1"), CountRow("USD", " 2"), {}};
+    std::vector<QString> rows{
+        CountRow("USA", " 1"), CountRow("USB", " 2"), CountRow("USC", " 1"), CountRow("USD", " 2"), {}};
     test::TempDir dir;
     const QString k = dir.file(QStringLiteral("CT-K.csv")), ks = dir.file(QStringLiteral("CT-KS.csv"));
     ASSERT_TRUE(WriteCountFiles(k, ks, rows, QDate(2026, 3, 9), nullptr));
-    EXPECT_EQ(test::readLines(k), (QStringList{QStringLiteral("被引用回数データ（入力順） 　　 03-09-2026"), QString(),
-                                               QStringLiteral("USP No.,被引用回数"), "USA, 1", "USB, 2", "USC, 1", "USD, 2", ""}));
-    EXPECT_EQ(test::readLines(ks), (QStringList{QStringLiteral("被引用回数データ（回数ソート済み） 　　 03-09-2026"), QString(),
-                                                QStringLiteral("USP No.,被引用回数"), "USB, 2", "USD, 2", "USC, 1", "USA, 1", ""}));
+    EXPECT_EQ(test::readLines(k),
+              (QStringList{QStringLiteral("被引用回数データ（入力順） 　　 03-09-2026"), QString(),
+                           QStringLiteral("USP No.,被引用回数"), "USA, 1", "USB, 2", "USC, 1", "USD, 2", ""}));
+    EXPECT_EQ(test::readLines(ks),
+              (QStringList{QStringLiteral("被引用回数データ（回数ソート済み） 　　 03-09-2026"), QString(),
+                           QStringLiteral("USP No.,被引用回数"), "USB, 2", "USD, 2", "USC, 1", "USA, 1", ""}));
     EXPECT_TRUE(test::readAll(k).endsWith("\r\n\r\n"));
     EXPECT_FALSE(WriteCountFiles(dir.file(QStringLiteral("no/such/K.csv")), ks, rows, QDate(2026, 3, 9), nullptr));
     // A target a spreadsheet would take for a formula is written as text; a count, even a

@@ -11,18 +11,12 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
         const char16_t* text;
         int year, month, day;
     } cases[] = {
-        {u"令和3年1月7日", 2021, 1, 7},
-        {u"令和元年5月9日", 2019, 5, 9},
-        {u"令和元年５月９日", 2019, 5, 9},
-        {u"発行令和４年１２月３１日", 2022, 12, 31},
-        {u"平成11年1月26日", 1999, 1, 26},
-        {u"平成３１年４月３０日", 2019, 4, 30},
-        {u"平成 9年", 1997, 0, 0},
-        {u"昭和64年1月7日", 1989, 1, 7},
-        {u"昭和６３年", 1988, 0, 0},
-        {u"大正15年", 1926, 0, 0},
-        {u"明治45年7月", 1912, 7, 0},
-        {u"公開 平成7年(1995)", 1995, 0, 0},
+        {u"令和3年1月7日", 2021, 1, 7},    {u"令和元年5月9日", 2019, 5, 9},
+        {u"令和元年５月９日", 2019, 5, 9}, {u"発行令和４年１２月３１日", 2022, 12, 31},
+        {u"平成11年1月26日", 1999, 1, 26}, {u"平成３１年４月３０日", 2019, 4, 30},
+        {u"平成 9年", 1997, 0, 0},         {u"昭和64年1月7日", 1989, 1, 7},
+        {u"昭和６３年", 1988, 0, 0},       {u"大正15年", 1926, 0, 0},
+        {u"明治45年7月", 1912, 7, 0},      {u"公開 平成7年(1995)", 1995, 0, 0},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -42,6 +36,30 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
     EXPECT_EQ(yearOfDate(QStringLiteral("２０２２．３．１")), 2022);
     EXPECT_EQ(yearOfDate(QStringLiteral("12345年")), 0);
     EXPECT_EQ(yearOfDate(QStringLiteral("平成年")), 0);
+
+    // Today's downloads and the program's own short forms: compact and era-letter dates.
+    for (const auto& [text, year] :
+         std::vector<std::pair<const char16_t*, int>>{{u"20260105", 2026},
+                                                      {u"２０２６０１０５", 2026},
+                                                      {u"R8.1.5", 2026},
+                                                      {u"H30.4.1", 2018},
+                                                      {u"H元.1.8", 1989},
+                                                      {u"Ｒ８．１．５", 2026},
+                                                      {u"S63.12.1", 1988},
+                                                      {u"発行 R3.1.7", 2021},
+                                                      // not dates: a month or day that cannot be, a longer number, an
+                                                      // era year that never was, a letter inside a word, no month
+                                                      {u"20261305", 0},
+                                                      {u"20260100", 0},
+                                                      {u"202601051", 0},
+                                                      {u"H35.1.1", 0},
+                                                      {u"PH3.1.5", 0},
+                                                      {u"R8", 0},
+                                                      {u"R8.", 0},
+                                                      {u"18000105", 0}}) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        EXPECT_EQ(yearOfDate(QString::fromUtf16(text)), year);
+    }
 }
 
 // Where a field opens with a date: the record start of the applicants download.
@@ -51,11 +69,26 @@ TEST(EraDate, DateAtAPlace)
         const char16_t* text;
         int year; // 0: no date begins there
     } cases[] = {
-        {u"平成10年5月6日", 1998}, {u"令和元年5月9日", 2019}, {u"令和３年１月７日", 2021},
-        {u"2022/02/03", 2022},     {u"2023年3月2日", 2023},   {u"２０２１．４．５", 2021},
-        {u"2020-06-01", 2020},     {u"平成99999年", 101987},  {u"20210/01/05", 20210},
-        {u"2021-123456", 0},       {u"令和年", 0},            {u"不明", 0},
-        {u" 2022/02/03", 0},       {u"2022", 0},              {u"123/4/5", 0},
+        {u"平成10年5月6日", 1998},
+        {u"令和元年5月9日", 2019},
+        {u"令和３年１月７日", 2021},
+        {u"2022/02/03", 2022},
+        {u"2023年3月2日", 2023},
+        {u"２０２１．４．５", 2021},
+        {u"2020-06-01", 2020},
+        {u"平成99999年", 101987},
+        {u"20210/01/05", 20210},
+        {u"2021-123456", 0},
+        {u"令和年", 0},
+        {u"不明", 0},
+        {u" 2022/02/03", 0},
+        {u"2022", 0},
+        {u"123/4/5", 0},
+        {u"20260105", 2026},
+        {u"R8.1.5", 2026},
+        {u"H30.4.1", 2018},
+        {u"12345678", 0},
+        {u"Hokuto", 0},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -73,8 +106,8 @@ TEST(EraDate, LabelsAndLetters)
 {
     const std::pair<int, const char*> labels[] = {{1988, "S63"}, {1989, "H1"}, {1993, "H5"},
                                                   {2018, "H30"}, {2019, "R1"}, {2022, "R4"}};
-    for (const auto& [year, label] : labels) EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
-
+    for (const auto& [year, label] : labels)
+        EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
 }
 
 // One row for each caller's own printed form: the letter replaces the era name, "元" stays, "年"
@@ -105,7 +138,8 @@ TEST(EraDate, EveryCallersShortForm)
     };
     for (const auto& r : rows) {
         EXPECT_EQ(shortDottedDate(QString::fromUtf16(r.text), r.which), QString::fromUtf16(r.dotted)) << r.caller;
-        EXPECT_TRUE(withEraLetter(QString::fromUtf16(r.text), r.which).startsWith(QString::fromUtf16(r.dotted).section(QLatin1Char('.'), 0, 0)))
+        EXPECT_TRUE(withEraLetter(QString::fromUtf16(r.text), r.which)
+                        .startsWith(QString::fromUtf16(r.dotted).section(QLatin1Char('.'), 0, 0)))
             << r.caller;
     }
 }
@@ -156,13 +190,24 @@ TEST(EraDate, EraOfANumbersYearText)
 {
     using E = NumberYearEra;
     const std::pair<const char*, std::optional<E>> rows[] = {
-        {"41", E::Showa},   {"63", E::Showa},   {"64", E::Showa},    {"01", E::Showa},    {"02", E::Heisei},
-        {"10", E::Heisei},  {"11", E::Heisei},  {"2005", E::Western}, {"2000", E::Western}, {"12", std::nullopt},
+        {"41", E::Showa},
+        {"63", E::Showa},
+        {"64", E::Showa},
+        {"01", E::Showa},
+        {"02", E::Heisei},
+        {"10", E::Heisei},
+        {"11", E::Heisei},
+        {"2005", E::Western},
+        {"2000", E::Western},
+        {"12", std::nullopt},
         {"", std::nullopt},
         // Compared as text: "1" sorts between "02" and "11", "40" and "65" on after "2000".
-        {"1", E::Heisei},   {"40", E::Western}, {"65", E::Western},
+        {"1", E::Heisei},
+        {"40", E::Western},
+        {"65", E::Western},
     };
-    for (const auto& [year, era] : rows) EXPECT_EQ(numberYearEra(QString::fromLatin1(year)), era) << year;
+    for (const auto& [year, era] : rows)
+        EXPECT_EQ(numberYearEra(QString::fromLatin1(year)), era) << year;
 }
 
 // One row for each caller's form: the lists and printed abstracts read the application date with it
@@ -170,12 +215,14 @@ TEST(EraDate, EraOfANumbersYearText)
 TEST(EraDate, WesternYearBehindTheEraYear)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"平成１０年１月２３日（１９９８．１．２３）", u"平成１０年（１９９８)１月２３日"},      // a list's application date
-        {u"平成１１年１０月２２日（１９９９．１０．２２）", u"平成１１年（１９９９)１０月２２日"}, // the viewer's heading
+        {u"平成１０年１月２３日（１９９８．１．２３）",
+         u"平成１０年（１９９８)１月２３日"}, // a list's application date
+        {u"平成１１年１０月２２日（１９９９．１０．２２）",
+         u"平成１１年（１９９９)１０月２２日"}, // the viewer's heading
         {u"令和元年５月９日（２０１９．５．９）", u"令和元年（２０１９)５月９日"},
         {u"平成１０年（１９９８）１月２３日", u"平成１０年（１９９８）１月２３日"}, // ordered already
-        {u"平成１０年１月２３日", u"平成１０年１月２３日"},                       // no bracket
-        {u"（１９９８．１．２３）", u"（１９９８．１．２３）"},                   // no era year: kept whole
+        {u"平成１０年１月２３日", u"平成１０年１月２３日"},                         // no bracket
+        {u"（１９９８．１．２３）", u"（１９９８．１．２３）"},                     // no era year: kept whole
         {u"１月２３日（１９９８．１．２３）平成１０年", u"１月２３日（１９９８．１．２３）平成１０年"},
         {u"", u""},
     };
@@ -192,14 +239,10 @@ TEST(WoNumber, TwoAndFourDigitYears)
         int year;
         const char* key;
     } cases[] = {
-        {u"WO2005/012345", 2005, "OO05012345"},
-        {u"ＷＯ２００５／０１２３４５", 2005, "OO05012345"},
-        {u"WO98/12345", 1998, "OO98012345"},
-        {u"ＷＯ９８／１２３４５", 1998, "OO98012345"},
-        {u"WO 01/2345", 2001, "OO01002345"},
-        {u"WO/92/22643", 1992, "OO92022643"},
-        {u"WO2005012345", 2005, "OO05012345"},
-        {u"再表 WO2019/123456", 2019, "OO19123456"},
+        {u"WO2005/012345", 2005, "OO05012345"}, {u"ＷＯ２００５／０１２３４５", 2005, "OO05012345"},
+        {u"WO98/12345", 1998, "OO98012345"},    {u"ＷＯ９８／１２３４５", 1998, "OO98012345"},
+        {u"WO 01/2345", 2001, "OO01002345"},    {u"WO/92/22643", 1992, "OO92022643"},
+        {u"WO2005012345", 2005, "OO05012345"},  {u"再表 WO2019/123456", 2019, "OO19123456"},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -19,12 +19,16 @@ namespace {
 
 const QString kSp = QStringLiteral("　");
 
-QString key(const QString& name) { return (name + kSp.repeated(10)).left(10); }
+QString key(const QString& name)
+{
+    return (name + kSp.repeated(10)).left(10);
+}
 
 QString quoted(const QStringList& fields)
 {
     QStringList q;
-    for (const auto& f : fields) q << QLatin1Char('"') + f + QLatin1Char('"');
+    for (const auto& f : fields)
+        q << QLatin1Char('"') + f + QLatin1Char('"');
     return q.join(QLatin1Char(','));
 }
 
@@ -66,9 +70,20 @@ TEST(ApplicantYearStats, DateYearsAndKeys)
         const char16_t* field;
         int year;
     } years[] = {
-        {u"平成10年5月6日", 1998}, {u"平成１５年１月２日", 2003}, {u"平成 9年", 1997}, {u"昭和63年1月1日", 1988},
-        {u"1998年", 1998},         {u"平成年", 0},                {u"平成10", 0},      {u"公開 平成7年(1995)", 1995},
-        {u"令和元年5月9日", 2019}, {u"令和４年１月２日", 2022},   {u"", 0},
+        {u"平成10年5月6日", 1998},
+        {u"平成１５年１月２日", 2003},
+        {u"平成 9年", 1997},
+        {u"昭和63年1月1日", 1988},
+        {u"1998年", 1998},
+        {u"平成年", 0},
+        {u"平成10", 0},
+        {u"公開 平成7年(1995)", 1995},
+        {u"令和元年5月9日", 2019},
+        {u"令和４年１月２日", 2022},
+        {u"", 0},
+        {u"20260105", 2026},
+        {u"R8.1.5", 2026},
+        {u"H30.4.1", 2018},
     };
     for (const auto& c : years) {
         SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
@@ -93,12 +108,11 @@ TEST(ApplicantYearStats, DateYearsAndKeys)
         EXPECT_EQ(k, key(QString::fromUtf16(c.name)));
     }
 
-    EXPECT_EQ(QuotedFields(QStringLiteral("\"a\",\"b\",,\"\" ,x\"c")), (QStringList{"a", "b", "", "c"}));
-    EXPECT_EQ(QuotedFields(QStringLiteral("\"a\",\"open")), (QStringList{"a", "open"}));
-
-    for (const auto& [text, n] : std::vector<std::pair<QString, int>>{
-             {QStringLiteral("１０"), 10}, {QStringLiteral(" 1 0"), 10}, {QStringLiteral("abc"), 0},
-             {QStringLiteral("3.7"), 3}, {QString(), 0}}) {
+    for (const auto& [text, n] : std::vector<std::pair<QString, int>>{{QStringLiteral("１０"), 10},
+                                                                      {QStringLiteral(" 1 0"), 10},
+                                                                      {QStringLiteral("abc"), 0},
+                                                                      {QStringLiteral("3.7"), 3},
+                                                                      {QString(), 0}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(TopCountFromText(text), n);
     }
@@ -109,19 +123,23 @@ TEST(ApplicantYearStats, ReadsRecordsIntoYears)
     const QStringList lines = {
         kHeader,
         // Publication year; the international date is no publication date.
-        record(QStringLiteral("特開平10-123456"), QStringLiteral("平成10年5月6日"), QStringLiteral("平成3年1月1日"), {}, {},
-               QStringLiteral("株式会社青葉光学")),
+        record(QStringLiteral("特開平10-123456"), QStringLiteral("平成10年5月6日"), QStringLiteral("平成3年1月1日"), {},
+               {}, QStringLiteral("株式会社青葉光学")),
         // Examined number without its date: the year written in the number, never the publication date.
-        record(QStringLiteral("特公平７－４５６"), QStringLiteral("平成5年1月1日"), {}, {}, {}, QStringLiteral("青葉光学株式会社")),
+        record(QStringLiteral("特公平７－４５６"), QStringLiteral("平成5年1月1日"), {}, {}, {},
+               QStringLiteral("青葉光学株式会社")),
         // Examined date replaces the number's year.
-        record(QStringLiteral("特公平8-789"), {}, {}, QStringLiteral("平成９年２月３日"), {}, QStringLiteral("緑川化成")),
+        record(QStringLiteral("特公平8-789"), {}, {}, QStringLiteral("平成９年２月３日"), {},
+               QStringLiteral("緑川化成")),
         // One record over two lines: registration year wins over publication year.
         QStringLiteral("\"特開平11-1\",\"平成11年1月1日\",\"\",\"\",\"平成12年7"),
         QStringLiteral("月7日\",\"緑川化成,青葉光学\",\"\""),
         // Heisei 17, past the fixed years: the written years reach it.
-        record(QStringLiteral("特開2005-1(P2005-1A)"), QStringLiteral("平成17年1月1日"), {}, {}, {}, QStringLiteral("北斗電機")),
+        record(QStringLiteral("特開2005-1(P2005-1A)"), QStringLiteral("平成17年1月1日"), {}, {}, {},
+               QStringLiteral("北斗電機")),
         // Showa, before the fixed years; the right holder stands in for an empty applicant.
-        record(QStringLiteral("特公昭63-5"), QStringLiteral("昭和63年1月1日"), {}, {}, {}, {}, QStringLiteral("白樺工業")),
+        record(QStringLiteral("特公昭63-5"), QStringLiteral("昭和63年1月1日"), {}, {}, {}, {},
+               QStringLiteral("白樺工業")),
     };
     ApplicantTable t;
     EXPECT_TRUE(t.readLines(lines));
@@ -157,9 +175,12 @@ TEST(ApplicantYearStats, ReadsRecordsIntoYears)
     const QStringList table = t.tableLines(ApplicantOrder::AsMet);
     ASSERT_EQ(table.size(), 4);
     //                                               1988          1993          1998          2003
-    EXPECT_EQ(table[0], key(QStringLiteral("青葉光学")) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2"));
-    EXPECT_EQ(table[2], key(QStringLiteral("北斗電機")) + QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
-    EXPECT_EQ(table[3], key(QStringLiteral("白樺工業")) + QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1"));
+    EXPECT_EQ(table[0], key(QStringLiteral("青葉光学")) +
+                            QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2"));
+    EXPECT_EQ(table[2], key(QStringLiteral("北斗電機")) +
+                            QStringLiteral(", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1"));
+    EXPECT_EQ(table[3], key(QStringLiteral("白樺工業")) +
+                            QStringLiteral(", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1"));
 }
 
 // A download of today: records from 平成15 to 令和4, some over two lines, one without any date.
@@ -167,14 +188,19 @@ TEST(ApplicantYearStats, ReiwaRecordsEachCountedInAWrittenColumn)
 {
     const QStringList lines = {
         kHeader,
-        record(QStringLiteral("特開2003-100(P2003-100A)"), QStringLiteral("平成15年3月1日"), {}, {}, {}, QStringLiteral("青葉光学株式会社")),
-        record(QStringLiteral("特開2019-200(P2019-200A)"), QStringLiteral("平成31年4月25日"), {}, {}, {}, QStringLiteral("緑川化成")),
-        record(QStringLiteral("特開2019-201(P2019-201A)"), QStringLiteral("令和元年5月9日"), {}, {}, {}, QStringLiteral("北斗電機")),
+        record(QStringLiteral("特開2003-100(P2003-100A)"), QStringLiteral("平成15年3月1日"), {}, {}, {},
+               QStringLiteral("青葉光学株式会社")),
+        record(QStringLiteral("特開2019-200(P2019-200A)"), QStringLiteral("平成31年4月25日"), {}, {}, {},
+               QStringLiteral("緑川化成")),
+        record(QStringLiteral("特開2019-201(P2019-201A)"), QStringLiteral("令和元年5月9日"), {}, {}, {},
+               QStringLiteral("北斗電機")),
         // A 令和 record over two lines must not be glued onto the record before it.
         QStringLiteral("\"特開2021-300(P2021-300A)\",\"令和3年1月7日\",\"\",\"\",\"\",\"白樺"),
         QStringLiteral("工業\",\"\""),
-        record(QStringLiteral("特表2022-500001(P2022-500001A)"), QStringLiteral("令和４年２月３日"), {}, {}, {}, QStringLiteral("青葉光学")),
-        record(QStringLiteral("特許7000001"), {}, {}, {}, QStringLiteral("令和4年6月1日"), {}, QStringLiteral("紅葉精機")),
+        record(QStringLiteral("特表2022-500001(P2022-500001A)"), QStringLiteral("令和４年２月３日"), {}, {}, {},
+               QStringLiteral("青葉光学")),
+        record(QStringLiteral("特許7000001"), {}, {}, {}, QStringLiteral("令和4年6月1日"), {},
+               QStringLiteral("紅葉精機")),
     };
     ApplicantTable t;
     ASSERT_TRUE(t.readLines(lines));
@@ -195,15 +221,16 @@ TEST(ApplicantYearStats, ReiwaRecordsEachCountedInAWrittenColumn)
     EXPECT_TRUE(file[9].endsWith(QStringLiteral(",H30,R1,R2,R3,R4, 合計"))) << file[9].toStdString();
     // Every record is in a written column: the totals add up to the records.
     int sum = 0;
-    for (qsizetype i = 10; i < file.size(); ++i) sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
+    for (qsizetype i = 10; i < file.size(); ++i)
+        sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
     EXPECT_EQ(sum, 6);
 
     // A record without a year is written in its own column.
     ApplicantTable undated;
-    ASSERT_TRUE(undated.readLines({kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
-                                                   QStringLiteral("青葉光学")),
-                                   record(QStringLiteral("特開2021-2"), QStringLiteral("令和年"), {}, {}, {},
-                                          QStringLiteral("緑川化成"))}));
+    ASSERT_TRUE(undated.readLines(
+        {kHeader,
+         record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {}, QStringLiteral("青葉光学")),
+         record(QStringLiteral("特開2021-2"), QStringLiteral("令和年"), {}, {}, {}, QStringLiteral("緑川化成"))}));
     const QStringList undatedFile = ApplicantFileLines(undated, head, ApplicantOrder::AsMet, 0);
     EXPECT_TRUE(undatedFile[9].endsWith(QStringLiteral(",R3,年不明, 合計"))) << undatedFile[9].toStdString();
     EXPECT_TRUE(undatedFile[11].endsWith(QStringLiteral(", 1, 1"))) << undatedFile[11].toStdString();
@@ -222,7 +249,8 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
         QStringLiteral("電機\",\"\""),
         record(QStringLiteral("特開2022-4"), QStringLiteral("2022/02/03"), {}, {}, {}, QStringLiteral("青葉光学")),
         record(QStringLiteral("特開2023-5"), QStringLiteral("2023年3月2日"), {}, {}, {}, QStringLiteral("緑川化成")),
-        record(QStringLiteral("特許7000006"), {}, {}, {}, QStringLiteral("２０２１．４．５"), {}, QStringLiteral("白樺工業")),
+        record(QStringLiteral("特許7000006"), {}, {}, {}, QStringLiteral("２０２１．４．５"), {},
+               QStringLiteral("白樺工業")),
         // Over two lines, western.
         QStringLiteral("\"特開2020-7\",\"2020-06-01\",\"\",\"\",\"\",\"\",\"紅葉"),
         QStringLiteral("精機\""),
@@ -239,8 +267,10 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
         std::vector<std::pair<int, int>> years;
         int undated;
     } expected[] = {
-        {u"青葉光学", {{1998, 1}, {2022, 1}}, 0}, {u"緑川化成", {{2019, 1}, {2023, 1}}, 0},
-        {u"北斗電機", {{2021, 1}}, 1},            {u"白樺工業", {{2021, 1}}, 0},
+        {u"青葉光学", {{1998, 1}, {2022, 1}}, 0},
+        {u"緑川化成", {{2019, 1}, {2023, 1}}, 0},
+        {u"北斗電機", {{2021, 1}}, 1},
+        {u"白樺工業", {{2021, 1}}, 0},
         {u"紅葉精機", {{2020, 1}}, 0},
     };
     for (const auto& e : expected) {
@@ -248,11 +278,13 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
         SCOPED_TRACE(name.toStdString());
         const auto* row = rowOf(t, name);
         ASSERT_TRUE(row);
-        for (const auto& [year, n] : e.years) EXPECT_EQ(row->count(year), n) << year;
+        for (const auto& [year, n] : e.years)
+            EXPECT_EQ(row->count(year), n) << year;
         EXPECT_EQ(int(row->counts.size()), int(e.years.size()));
         EXPECT_EQ(row->undated, e.undated);
     }
-    EXPECT_EQ(UndatedLinesMessage({12, 15}), QStringLiteral("日付の読めない行を，それぞれ１件として数えました：12，15行目"));
+    EXPECT_EQ(UndatedLinesMessage({12, 15}),
+              QStringLiteral("日付の読めない行を，それぞれ１件として数えました：12，15行目"));
 }
 
 // The record bounds follow the quotes, not the dates alone: a record whose last field stands
@@ -268,23 +300,28 @@ TEST(ApplicantYearStats, RecordBoundsFollowTheQuotes)
         std::vector<std::pair<const char16_t*, int>> counted; // applicant, year (0: 年不明)
     } cases[] = {
         {"last column unquoted, two undated records between dated ones",
-         {quoted({QStringLiteral("公報番号"), QStringLiteral("公開日"), QStringLiteral("出願人"), QStringLiteral("請求項数")}),
+         {quoted({QStringLiteral("公報番号"), QStringLiteral("公開日"), QStringLiteral("出願人"),
+                  QStringLiteral("請求項数")}),
           QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"青葉光学\",5"),
           QStringLiteral("\"特開2021-2\",\"\",\"緑川化成\",3"),
           QStringLiteral("\"特開2021-3\",\"不明\",\"北斗電機\",12"),
           QStringLiteral("\"特開2022-4\",\"令和4年2月1日\",\"白樺工業\",2"),
           QStringLiteral("\"特開2022-5\",\"2022/03/04\",\"紅葉精機\",1")},
-         5, {3, 4}, {},
+         5,
+         {3, 4},
+         {},
          {{u"青葉光学", 2021}, {u"緑川化成", 0}, {u"北斗電機", 0}, {u"白樺工業", 2022}, {u"紅葉精機", 2022}}},
         {"abstracts over two and three lines before the dates",
-         {quoted({QStringLiteral("公報番号"), QStringLiteral("要約"), QStringLiteral("公開日"), QStringLiteral("出願人")}),
+         {quoted(
+              {QStringLiteral("公報番号"), QStringLiteral("要約"), QStringLiteral("公開日"), QStringLiteral("出願人")}),
           QStringLiteral("\"特開2021-1\",\"充電器に関する。"),
           QStringLiteral("第二の段落\",\"令和3年1月7日\",\"青葉光学\""),
           QStringLiteral("\"特開2021-2\",\"要約\",\"令和3年2月1日\",\"緑川化成\""),
-          QStringLiteral("\"特開2021-3\",\"一行目"),
-          QStringLiteral("二行目"),
+          QStringLiteral("\"特開2021-3\",\"一行目"), QStringLiteral("二行目"),
           QStringLiteral("三行目\",\"2021/03/01\",\"北斗電機\"")},
-         3, {}, {3, 7},
+         3,
+         {},
+         {3, 7},
          {{u"青葉光学", 2021}, {u"緑川化成", 2021}, {u"北斗電機", 2021}}},
     };
     for (const auto& c : cases) {
@@ -311,18 +348,66 @@ TEST(ApplicantYearStats, RecordBoundsFollowTheQuotes)
     EXPECT_EQ(RecordBoundsMessage(ApplicantTable()), QString());
 }
 
+// The download as a spreadsheet saves it back: the fields a row holds, whatever its quotes,
+// separators and blank lines; every date form a download holds; a quote never closed is named.
+TEST(ApplicantYearStats, ReadsTheDownloadAsASpreadsheetSavesIt)
+{
+    const QString header = QStringLiteral("公報番号,要約,公開日,出願人");
+    const QStringList saved = {
+        QString(),
+        header,
+        // Empty cells bare, the abstract quoted with a comma in it, a compact date bare.
+        QStringLiteral("特開2026-1,\"小型, 軽量\",20260105,青葉光学株式会社"),
+        QStringLiteral("特開2026-2,,R8.1.5,\"緑川化成\""),
+        QString(),
+        QStringLiteral("特開2018-3,,H30.4.1,北斗電機"),
+        QStringLiteral(",,,"),
+    };
+    ApplicantTable t;
+    ASSERT_TRUE(t.readLines(saved));
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(rowOf(t, QStringLiteral("青葉光学"))->count(2026), 1);
+    EXPECT_EQ(rowOf(t, QStringLiteral("緑川化成"))->count(2026), 1);
+    EXPECT_EQ(rowOf(t, QStringLiteral("北斗電機"))->count(2018), 1);
+    EXPECT_FALSE(t.anyUndated());
+    EXPECT_EQ(RecordBoundsMessage(t), QString());
+
+    // Tabs between the fields ("Unicode text").
+    QStringList tabbed;
+    for (const QString& line : saved)
+        tabbed << QString(line)
+                      .replace(QLatin1Char(','), QLatin1Char('\t'))
+                      .replace(QStringLiteral("小型\t"), QStringLiteral("小型,"));
+    ApplicantTable tabs;
+    ASSERT_TRUE(tabs.readLines(tabbed));
+    EXPECT_EQ(tabs.recordCount(), 3);
+    EXPECT_EQ(rowOf(tabs, QStringLiteral("北斗電機"))->count(2018), 1);
+
+    ApplicantTable open;
+    ASSERT_TRUE(open.readLines({header, QStringLiteral("特開2026-1,,20260105,青葉光学"),
+                                QStringLiteral("特開2026-2,\"要約,20260106,緑川化成"),
+                                QStringLiteral("特開2026-3,,20260107,北斗電機")}));
+    EXPECT_EQ(open.recordCount(), 2);
+    EXPECT_EQ(open.unclosedLine(), 3);
+    EXPECT_TRUE(RecordBoundsMessage(open).endsWith(QStringLiteral(
+        "3行目の「\"」が閉じられていないため，そこからファイルの終わりまでを一つの項目として読みました。")))
+        << RecordBoundsMessage(open).toStdString();
+}
+
 // Dates out of all reason ("平成99999年", a year of 20210) give no year columns: they are counted
 // under "年不明", and the file's lines stay short.
 TEST(ApplicantYearStats, YearsOutOfReasonAreUndated)
 {
     test::TempDir dir;
     test::TestSession ts; // today 2026
-    placeDownload(dir, ts.state(),
-                  {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
-                   record(QStringLiteral("特開平99999-2"), QStringLiteral("平成99999年1月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
-                   record(QStringLiteral("特開20210-3"), QStringLiteral("20210/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
-                   record(QStringLiteral("特開2028-4"), QStringLiteral("2028/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
-                   record(QStringLiteral("特開2027-5"), QStringLiteral("2027/01/05"), {}, {}, {}, QStringLiteral("北斗電機"))});
+    placeDownload(
+        dir, ts.state(),
+        {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
+         record(QStringLiteral("特開平99999-2"), QStringLiteral("平成99999年1月1日"), {}, {}, {},
+                QStringLiteral("緑川化成")),
+         record(QStringLiteral("特開20210-3"), QStringLiteral("20210/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+         record(QStringLiteral("特開2028-4"), QStringLiteral("2028/01/05"), {}, {}, {}, QStringLiteral("北斗電機")),
+         record(QStringLiteral("特開2027-5"), QStringLiteral("2027/01/05"), {}, {}, {}, QStringLiteral("北斗電機"))});
     AnalysisSurfaceStub surface;
     ApplicantTable t;
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
@@ -333,7 +418,8 @@ TEST(ApplicantYearStats, YearsOutOfReasonAreUndated)
     EXPECT_EQ(rowOf(t, QStringLiteral("緑川化成"))->undated, 1);
     EXPECT_EQ(rowOf(t, QStringLiteral("北斗電機"))->undated, 2);
 
-    const auto res = WriteApplicantTable(*ts.session, t, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+    const auto res = WriteApplicantTable(
+        *ts.session, t, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
     ASSERT_TRUE(res.written);
     const QStringList file = test::readLines(res.path);
     EXPECT_EQ(file.value(3), QStringLiteral("　　全件数 = 5   出願人数 = 3"));
@@ -350,7 +436,8 @@ TEST(ApplicantYearStats, HeaderOnlyOrMissingFileHasNoDate)
 {
     ApplicantTable t;
     EXPECT_FALSE(t.readLines({kHeader}));
-    EXPECT_EQ(t.recordCount(), 1); // the empty last record counts
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_FALSE(ApplicantTable().readLines({QString(), QString()}));
 
     ApplicantTable noDates;
     EXPECT_FALSE(noDates.readLines({quoted({QStringLiteral("公報番号"), QStringLiteral("出願人")}),
@@ -361,9 +448,10 @@ TEST(ApplicantYearStats, HeaderOnlyOrMissingFileHasNoDate)
 
     // Dates only in earlier records are enough.
     ApplicantTable lastWithout;
-    EXPECT_TRUE(lastWithout.readLines({kHeader, record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {},
-                                                        QStringLiteral("青葉光学")),
-                                       record(QStringLiteral("特開平10-2"), {}, {}, {}, {}, QStringLiteral("緑川化成"))}));
+    EXPECT_TRUE(lastWithout.readLines(
+        {kHeader,
+         record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学")),
+         record(QStringLiteral("特開平10-2"), {}, {}, {}, {}, QStringLiteral("緑川化成"))}));
 }
 
 TEST(ApplicantYearStats, OrderTopRowsAndLimits)
@@ -371,8 +459,8 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     QStringList lines = {kHeader};
     auto add = [&](const QString& name, int year, int n) {
         for (int i = 0; i < n; ++i)
-            lines << record(QStringLiteral("特開平%1-%2").arg(year).arg(i), QStringLiteral("平成%1年1月1日").arg(year), {}, {}, {},
-                            name);
+            lines << record(QStringLiteral("特開平%1-%2").arg(year).arg(i), QStringLiteral("平成%1年1月1日").arg(year),
+                            {}, {}, {}, name);
     };
     add(QStringLiteral("甲"), 10, 1);
     add(QStringLiteral("乙"), 11, 3);
@@ -383,7 +471,8 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
 
     auto names = [](const QStringList& table) {
         QStringList out;
-        for (const auto& l : table) out << l.left(1);
+        for (const auto& l : table)
+            out << l.left(1);
         return out;
     };
     EXPECT_EQ(names(t.tableLines(ApplicantOrder::AsMet)), (QStringList{"甲", "乙", "丙", "丁"}));
@@ -425,7 +514,7 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
     EXPECT_TRUE(byTotal[0].endsWith(QStringLiteral(", 3")));
     EXPECT_TRUE(byTotal[1].startsWith(QStringLiteral("架空0　"))); // equal totals keep the order met
     EXPECT_TRUE(big.tableLines(ApplicantOrder::AsMet)[0].startsWith(QStringLiteral("架空0　")));
-    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 0).size(), 10 + 2005); // 全データ
+    EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 0).size(), 10 + 2005);  // 全データ
     EXPECT_EQ(ApplicantFileLines(big, head, ApplicantOrder::ByTotal, 200).size(), 10 + 200); // 上位 200
 }
 
@@ -434,7 +523,9 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    placeDownload(dir, s, {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {}, QStringLiteral("青葉光学"))});
+    placeDownload(dir, s,
+                  {record(QStringLiteral("特開平10-1"), QStringLiteral("平成10年1月1日"), {}, {}, {},
+                          QStringLiteral("青葉光学"))});
     s.ProductTitle = QStringLiteral("架空抄録");
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
@@ -493,8 +584,9 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         QString second;        // the second applicant
         QString importOptions; // before the file
         QString secondCell;    // as LibreOffice reads it back
-    } cases[] = {{"Shift-JIS", QStringLiteral("=SUM(1)"), shared::kLibreOfficeCsvImport, QStringLiteral("\n'=SUM(1)　　　,0,")},
-                 {"UTF-8", QStringLiteral("Müller GmbH"), shared::kLibreOfficeUtf8CsvImport, QStringLiteral("\nMüller Gmb,0,")}};
+    } cases[] = {
+        {"Shift-JIS", QStringLiteral("=SUM(1)"), shared::kLibreOfficeCsvImport, QStringLiteral("\n'=SUM(1)　　　,0,")},
+        {"UTF-8", QStringLiteral("Müller GmbH"), shared::kLibreOfficeUtf8CsvImport, QStringLiteral("\nMüller Gmb,0,")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
         test::TempDir dir;
@@ -502,19 +594,22 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         auto& s = ts.state();
         placeDownload(dir, s, {});
         // Today's download: UTF-8 with its mark.
-        const QStringList lines{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
-                                                QStringLiteral("株式会社青葉光学")),
-                                record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, c.second)};
+        const QStringList lines{
+            kHeader,
+            record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
+                   QStringLiteral("株式会社青葉光学")),
+            record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月7日"), {}, {}, {}, c.second)};
         dir.write(QStringLiteral("source/dl.csv"), "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8());
         ApplicantTable t;
         ASSERT_TRUE(t.read(s.InputFileName));
         const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
         dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
         QStringList options;
-        for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
-                                 "/snap/bin/libreoffice --calc %U",
-                                 "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
-                                 "org.libreoffice.LibreOffice --calc %U"}) {
+        for (const char* exec :
+             {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+              "/snap/bin/libreoffice --calc %U",
+              "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+              "org.libreoffice.LibreOffice --calc %U"}) {
             SCOPED_TRACE(exec);
             dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
             ts.launcher.launches.clear();
@@ -538,8 +633,9 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
                  QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
                              QStringLiteral("--headless")} +
                      options +
-                     QStringList{QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                                 QStringLiteral("--outdir"), out, path});
+                     QStringList{QStringLiteral("--convert-to"),
+                                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                                 out, path});
         ASSERT_TRUE(lo.waitForFinished(120000)) << "soffice did not finish";
         QFile converted(out + QStringLiteral("/SC.csv"));
         ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();

@@ -18,11 +18,15 @@ namespace tovrin::test::forms {
 int Holding::drawings() const
 {
     int n = 0;
-    for (const auto& r : records) n += r.drawings;
+    for (const auto& r : records)
+        n += r.drawings;
     return n;
 }
 
-QString formName(const char* name) { return QString::fromUtf8(name); }
+QString formName(const char* name)
+{
+    return QString::fromUtf8(name);
+}
 
 // ---- A batch's document folders ------------------------------------------------------------
 
@@ -33,25 +37,32 @@ const std::vector<BatchForm>& batchForms()
         {"no bracket, heading and numbered paragraph", Bracket::None, SectionForm::HeadingNumbered},
         {"full-width bracket, heading and unnumbered paragraph", Bracket::FullWidth, SectionForm::HeadingPlain},
         {"no bracket, one-line sections, LF line ends", Bracket::None, SectionForm::OneLine, true},
-        {"half-width bracket, heading and unnumbered paragraph (the sample's)", Bracket::HalfWidth, SectionForm::HeadingPlain},
-        {"half-width bracket, heading and numbered paragraph (today's)", Bracket::HalfWidth, SectionForm::HeadingNumbered},
+        {"half-width bracket, heading and unnumbered paragraph (the sample's)", Bracket::HalfWidth,
+         SectionForm::HeadingPlain},
+        {"half-width bracket, heading and numbered paragraph (today's)", Bracket::HalfWidth,
+         SectionForm::HeadingNumbered},
         {"half-width bracket, one-line sections, LF line ends", Bracket::HalfWidth, SectionForm::OneLine, true},
     };
     return forms;
 }
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // A heading and its text in the section form: one line, or the heading on its own line and the
 // text as a paragraph numbered `paragraph` or not.
 QStringList section(SectionForm form, const QString& heading, const QString& text, int paragraph)
 {
     switch (form) {
-    case SectionForm::OneLine: return {heading + text};
+    case SectionForm::OneLine:
+        return {heading + text};
     case SectionForm::HeadingNumbered:
         return {heading, S("【") + fullWidthNumber(paragraph, 4) + S("】") + text};
-    case SectionForm::HeadingPlain: return {heading, text};
+    case SectionForm::HeadingPlain:
+        return {heading, text};
     }
     return {};
 }
@@ -109,14 +120,16 @@ FormBatch formBatch(const BatchForm& form)
             .title(r.title)
             .abstract({S("【要約】"), S("【課題】") + r.sections[S("problem")] + S("。"),
                        S("【解決手段】") + r.sections[S("solution")] + S("。")})
-            .field(section(form.sections, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
+            .field(
+                section(form.sections, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
             .means(section(form.sections, S("【課題を解決するための手段】"), r.sections[S("means")] + S("。"), 5))
             // A claim is numbered by its heading: one line, or the heading on its own line.
             .claims(form.sections == SectionForm::OneLine
                         ? QStringList{S("【特許請求の範囲】"), S("【請求項１】") + r.sections[S("claims")] + S("。")}
                         : QStringList{S("【特許請求の範囲】"), S("【請求項１】"), r.sections[S("claims")] + S("。")});
         // The description opens with the field, as its own section does.
-        b.textFile(S("Dej"), section(form.sections, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
+        b.textFile(S("Dej"), section(form.sections, S("【技術分野】"),
+                                     S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
                                  section(form.sections, S("【背景技術】"), S("従来の装置がある。"), 2));
         if (d.drawing) b.drawing();
         if (form.lineFeeds) b.lineFeeds();
@@ -124,7 +137,8 @@ FormBatch formBatch(const BatchForm& form)
         records.emplace_back(number, r);
     }
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [n, r] : records) out.holding.records.push_back(r);
+    for (auto& [n, r] : records)
+        out.holding.records.push_back(r);
     out.holding.letters = {S("髙"), S("①")};
     return out;
 }
@@ -179,7 +193,8 @@ FormBatch usBatch(const UsForm& form)
         u.assignee = QStringLiteral("Acme Works Inc.");
         const QString word = QString::fromLatin1(d.word);
         u.abstract = {QStringLiteral("[57]ABSTRACT: The ") + word + QStringLiteral(" device holds sheets.")};
-        u.claims = {QStringLiteral("CLAIMS:"), QStringLiteral("1. A ") + word + QStringLiteral(" device comprising a tray.")};
+        u.claims = {QStringLiteral("CLAIMS:"),
+                    QStringLiteral("1. A ") + word + QStringLiteral(" device comprising a tray.")};
         u.drawing = d.drawing;
         if (form.crowded && d.number == 10123458) us::crowd(u);
         DocFolderBuilder b = us::usFolder(u);
@@ -188,8 +203,9 @@ FormBatch usBatch(const UsForm& form)
         Record r;
         r.number = grouped;
         r.title = u.title;
-        r.sections = {{QStringLiteral("abstract"), QStringLiteral("The ") + word + QStringLiteral(" device holds sheets.")},
-                      {QStringLiteral("claims"), QStringLiteral("A ") + word + QStringLiteral(" device comprising a tray.")}};
+        r.sections = {
+            {QStringLiteral("abstract"), QStringLiteral("The ") + word + QStringLiteral(" device holds sheets.")},
+            {QStringLiteral("claims"), QStringLiteral("A ") + word + QStringLiteral(" device comprising a tray.")}};
         r.drawings = d.drawing ? 1 : 0;
         out.holding.records.push_back(r);
     }
@@ -239,18 +255,23 @@ QByteArray shiftJisAsEucJp(const QByteArray& sjis)
 QByteArray utf16WithMark(const QString& text)
 {
     QByteArray out("\xFF\xFE");
-    for (const QChar c : text) out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (const QChar c : text)
+        out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return out;
 }
 
 const char* charsetLabel(Charset c)
 {
     switch (c) {
-    case Charset::ShiftJis: return "Shift_JIS";
+    case Charset::ShiftJis:
+        return "Shift_JIS";
     case Charset::Utf8:
-    case Charset::Utf8Bom: return "UTF-8";
-    case Charset::EucJp: return "EUC-JP";
-    case Charset::Utf16Bom: return "UTF-16";
+    case Charset::Utf8Bom:
+        return "UTF-8";
+    case Charset::EucJp:
+        return "EUC-JP";
+    case Charset::Utf16Bom:
+        return "UTF-16";
     }
     return "";
 }
@@ -263,7 +284,8 @@ QString pageHead(const PageForm& form, const QString& title)
     const QString meta = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">\n")
                              .arg(QString::fromLatin1(charsetLabel(form.charset)));
     if (form.lateDeclaration)
-        h += QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) + QStringLiteral("\";</SCRIPT>\n");
+        h += QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) +
+             QStringLiteral("\";</SCRIPT>\n");
     h += meta;
     h += QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE></HEAD>\n<BODY>\n");
     return h;
@@ -277,7 +299,9 @@ QString asSaved(const PageForm& form, const QString& html)
     if (form.saved == Saved::FromDom) page.replace(QStringLiteral("<p>"), QStringLiteral("</p><p>"));
     if (form.noscript) {
         const qsizetype body = page.indexOf(QStringLiteral("<body>"), 0, Qt::CaseInsensitive);
-        page.insert(body + 6, QStringLiteral("\n<noscript><B>Scripts are off.</B> Turn them on to see <I>every</I> part.</noscript>"));
+        page.insert(
+            body + 6,
+            QStringLiteral("\n<noscript><B>Scripts are off.</B> Turn them on to see <I>every</I> part.</noscript>"));
     }
     return page;
 }
@@ -301,7 +325,8 @@ QString referencesForMissing(const QString& html, Charset charset)
         const bool vendor = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA;
         if (platform::cp932::decode(b) != letter || (charset == Charset::EucJp && vendor))
             out += QStringLiteral("&#%1;").arg(uint(c));
-        else out += letter;
+        else
+            out += letter;
     }
     return out;
 }
@@ -310,11 +335,16 @@ QString referencesForMissing(const QString& html, Charset charset)
 QByteArray textBytes(const QString& text, Charset charset)
 {
     switch (charset) {
-    case Charset::ShiftJis: return platform::cp932::encode(text);
-    case Charset::Utf8: return text.toUtf8();
-    case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
-    case Charset::Utf16Bom: return utf16WithMark(text);
+    case Charset::ShiftJis:
+        return platform::cp932::encode(text);
+    case Charset::Utf8:
+        return text.toUtf8();
+    case Charset::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Charset::EucJp:
+        return shiftJisAsEucJp(platform::cp932::encode(text));
+    case Charset::Utf16Bom:
+        return utf16WithMark(text);
     }
     return {};
 }
@@ -381,10 +411,13 @@ MorvelPage morvelPage(const PageForm& form)
         // Letters beyond JIS X 0208 and, on a Unicode page, beyond Shift-JIS.
         if (r.serial == 33301 && (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom))
             rec.title += QStringLiteral("（Müller式）");
-        rec.sections = {{QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
+        rec.sections = {
+            {QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
         rec.drawings = r.drawing ? 1 : 0;
-        body += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>&gt;特開") + number + QStringLiteral(" 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>") +
-                rec.title + QStringLiteral("</B><BR>【要約】【課題】") + rec.sections[QStringLiteral("problem")] + QStringLiteral("。<BR><BR>");
+        body += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>&gt;特開") + number +
+                QStringLiteral(" 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>") + rec.title +
+                QStringLiteral("</B><BR>【要約】【課題】") + rec.sections[QStringLiteral("problem")] +
+                QStringLiteral("。<BR><BR>");
         if (r.drawing) {
             const QString served = QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/KeyImg_L.gif*OFFLINE");
             // The front drawing; for the one-a-page print, the service of the document's
@@ -395,7 +428,8 @@ MorvelPage morvelPage(const PageForm& form)
             out.served[QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/000003_L.gif")] = {};
             if (form.saved == Saved::Complete) {
                 // A browser names the second picture of one name "NAME(1).gif".
-                const QString name = image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
+                const QString name =
+                    image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
                 body += QStringLiteral("<IMG SRC=\"./page_files/") + name + QStringLiteral("\">");
                 out.beside[QStringLiteral("page_files/") + name] = {};
             } else {
@@ -408,7 +442,8 @@ MorvelPage morvelPage(const PageForm& form)
     }
     out.holding.letters = {QStringLiteral("髙")};
     if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
-    const QString html = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)")) + body + QStringLiteral("</BODY></HTML>\n");
+    const QString html =
+        pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)")) + body + QStringLiteral("</BODY></HTML>\n");
     out.text = asSaved(form, html);
     out.bytes = encodePage(out.text, form.charset, form.saved);
     std::sort(out.holding.records.begin(), out.holding.records.end(),
@@ -445,15 +480,17 @@ PatentWebSaved patentWebPage(const PageForm& form)
         r.abstract = abstract;
         r.intlClass = QStringLiteral("H02P 6/00;");
         listed << r;
-        full << FullRecord{QStringLiteral("US") + number + QStringLiteral(" B1"), title, abstract, QString::fromLatin1(issued[i])};
+        full << FullRecord{QStringLiteral("US") + number + QStringLiteral(" B1"), title, abstract,
+                           QString::fromLatin1(issued[i])};
         Record rec;
         rec.number = number;
         rec.title = title.left(title.indexOf(QLatin1Char('&')));
         rec.sections = {{QStringLiteral("abstract"), abstract.left(abstract.size() - 10)},
                         {QStringLiteral("class"), QStringLiteral("H02P 6/00")},
                         {QStringLiteral("claims"), QStringLiteral("1. The device of ") + number}};
-        out.claims[number] = "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " +
-                             number.toLatin1() + ".<HR><CENTER>Description</CENTER></BODY></HTML>";
+        out.claims[number] =
+            "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " +
+            number.toLatin1() + ".<HR><CENTER>Description</CENTER></BODY></HTML>";
         rec.drawings = 1;
         out.holding.records.push_back(rec);
         out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=US") + number] = {};
@@ -462,8 +499,10 @@ PatentWebSaved patentWebPage(const PageForm& form)
     QString declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                               .arg(QString::fromLatin1(charsetLabel(form.charset)));
     if (form.lateDeclaration)
-        declaration = QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) + QStringLiteral("\";</SCRIPT>\n") + declaration;
-    const QString foot = QStringLiteral("<HR><font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>");
+        declaration = QStringLiteral("<SCRIPT>var pad = \"") + QString(11 * 1024, QLatin1Char('x')) +
+                      QStringLiteral("\";</SCRIPT>\n") + declaration;
+    const QString foot =
+        QStringLiteral("<HR><font size=-1>&copy; 2026 Patent Web. All rights reserved.</font></BODY></HTML>");
     auto text = [&](QStringList lines) {
         lines.insert(1, declaration);
         if (form.foot) lines.last() = foot;
@@ -478,7 +517,8 @@ PatentWebSaved patentWebPage(const PageForm& form)
     QStringList lines = fullRecordPage(full);
     for (QString& line : lines) {
         line.replace(QStringLiteral(">[Contents]</A>"), QStringLiteral(">Return to Table of Contents</A>"));
-        if (line.contains(QStringLiteral("<B>Issued</B>"))) line.replace(QStringLiteral("<P>"), QStringLiteral("</CENTER>"));
+        if (line.contains(QStringLiteral("<B>Issued</B>")))
+            line.replace(QStringLiteral("<P>"), QStringLiteral("</CENTER>"));
     }
     lines.last() = QStringLiteral("</BODY></HTML>");
     out.fullRecordPage = page(lines);
@@ -551,9 +591,11 @@ SelPages selPages(const PageForm& form)
     out.shared = QStringLiteral("潤滑");
     for (int i = 0; i < 4; ++i) {
         const QString word = QString::fromUtf8(own[i]);
-        const QString html = pageHead(form, QStringLiteral("sel")) + QStringLiteral("<B>") + word + QStringLiteral("の") + out.shared +
-                             QStringLiteral("</B><BR>") + word + QStringLiteral("と") + out.shared + QStringLiteral("の構造。</BODY></HTML>\n");
-        out.files[QString::fromLatin1(folders[i]) + QStringLiteral("/sel.htm")] = encodePage(asSaved(form, html), form.charset, form.saved);
+        const QString html = pageHead(form, QStringLiteral("sel")) + QStringLiteral("<B>") + word +
+                             QStringLiteral("の") + out.shared + QStringLiteral("</B><BR>") + word +
+                             QStringLiteral("と") + out.shared + QStringLiteral("の構造。</BODY></HTML>\n");
+        out.files[QString::fromLatin1(folders[i]) + QStringLiteral("/sel.htm")] =
+            encodePage(asSaved(form, html), form.charset, form.saved);
         Record r;
         r.number = word;
         r.title = word;
@@ -574,10 +616,14 @@ QString copiedText(const CopiedForm& form, const QStringList& lines)
         const QString meta = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                                  .arg(QString::fromLatin1(charsetLabel(form.charset)));
         const qsizetype head = page.indexOf(QStringLiteral("<HEAD>"));
-        if (head >= 0) page.insert(head + 6, meta);
-        else page.insert(page.indexOf(QStringLiteral("<HTML>")) + 6, QStringLiteral("<HEAD>") + meta + QStringLiteral("</HEAD>"));
+        if (head >= 0)
+            page.insert(head + 6, meta);
+        else
+            page.insert(page.indexOf(QStringLiteral("<HTML>")) + 6,
+                        QStringLiteral("<HEAD>") + meta + QStringLiteral("</HEAD>"));
     }
-    return form.saved == Saved::Server ? page : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return form.saved == Saved::Server ? page
+                                       : AsSavedByBrowser(page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 } // namespace
 
@@ -587,8 +633,10 @@ const std::vector<CopiedForm>& citingForms()
         {"as the service writes it (upper case, CR LF)", Saved::Server, false},
         {"as a browser writes it (lower case, LF)", Saved::HtmlOnly, false},
         {"owners' letters as the service writes them (references)", Saved::Server, true},
-        {"as a browser copies a page declared UTF-8 (lower case, letters written out)", Saved::HtmlOnly, true, Charset::Utf8},
-        {"as a browser copies a page declared EUC-JP (lower case, letters written out)", Saved::HtmlOnly, true, Charset::EucJp},
+        {"as a browser copies a page declared UTF-8 (lower case, letters written out)", Saved::HtmlOnly, true,
+         Charset::Utf8},
+        {"as a browser copies a page declared EUC-JP (lower case, letters written out)", Saved::HtmlOnly, true,
+         Charset::EucJp},
     };
     return forms;
 }
@@ -598,10 +646,11 @@ CitingPage citingPage(const CopiedForm& form)
     SavedPageSpec spec;
     spec.cited = {QStringLiteral("US4000001")};
     const QString mueller = form.references ? QStringLiteral("M&#0252;ller") : QStringLiteral("Mueller");
-    spec.citing = {{QStringLiteral("US10234567B2"), QStringLiteral("20260203"), QStringLiteral("Acme Works Inc.")},
-                   {QStringLiteral("US9876543B1"), QStringLiteral("20180105"), QStringLiteral("Zeta Optics Corp.")},
-                   {QStringLiteral("US10345678B2"), QStringLiteral("20260310"), QStringLiteral("Acme Works Inc.")},
-                   {QStringLiteral("US8765432B1"), QStringLiteral("20140701"), mueller + QStringLiteral(" Feinwerk GmbH")}};
+    spec.citing = {
+        {QStringLiteral("US10234567B2"), QStringLiteral("20260203"), QStringLiteral("Acme Works Inc.")},
+        {QStringLiteral("US9876543B1"), QStringLiteral("20180105"), QStringLiteral("Zeta Optics Corp.")},
+        {QStringLiteral("US10345678B2"), QStringLiteral("20260310"), QStringLiteral("Acme Works Inc.")},
+        {QStringLiteral("US8765432B1"), QStringLiteral("20140701"), mueller + QStringLiteral(" Feinwerk GmbH")}};
     // A page of a few citing patents is shorter than the run takes for a page (it takes a text
     // of 2,000 characters or fewer for copied numbers): the page's head carries a long abstract.
     spec.title = QStringLiteral("Widget holder with a long title ") + QString(400, QLatin1Char('x'));
@@ -636,9 +685,11 @@ FamilyPages familyPages(const CopiedForm& form)
     // The report shows the monitored patent's title, each member's number and date.
     FamMember first{QStringLiteral("EP0512345")};
     first.title = QStringLiteral("Strahlteiler f&#252;r Licht");
-    const FamGroup monitored{first,
-                             {QStringLiteral("US11234567"), QStringLiteral("B2"), QStringLiteral("20260105"), QStringLiteral("Splitter")},
-                             {QStringLiteral("DE102026000123"), QStringLiteral("A1"), QStringLiteral("20260220"), QStringLiteral("Splitter")}};
+    const FamGroup monitored{
+        first,
+        {QStringLiteral("US11234567"), QStringLiteral("B2"), QStringLiteral("20260105"), QStringLiteral("Splitter")},
+        {QStringLiteral("DE102026000123"), QStringLiteral("A1"), QStringLiteral("20260220"),
+         QStringLiteral("Splitter")}};
     const FamGroup other{{QStringLiteral("JP0612345"), QStringLiteral("A")}};
     FamilyPages out;
     out.thisMonth = copiedText(form, familyPage({monitored, other}));
@@ -665,6 +716,15 @@ const std::vector<CsvForm>& csvForms()
         {"UTF-8 with a byte order mark (today's download and spreadsheets)", Charset::Utf8Bom, false},
         {"UTF-16 with a byte order mark (a spreadsheet's Unicode text)", Charset::Utf16Bom, false},
         {"UTF-8 without a byte order mark, LF (LibreOffice, most Linux programs)", Charset::Utf8, true},
+        {"saved back by LibreOffice (text cells quoted, empty cells bare, UTF-8, LF)", Charset::Utf8, true,
+         Quotes::TextCells},
+        {"quotes only where needed (a spreadsheet's default)", Charset::Utf8, true, Quotes::AsNeeded},
+        {"UTF-16 with tabs, quotes only where needed (Unicode text)", Charset::Utf16Bom, true, Quotes::AsNeeded, '\t'},
+        {"a blank first line", Charset::ShiftJis, false, Quotes::Every, ',', true},
+        {"a multi-line cell in the download's own form", Charset::ShiftJis, false, Quotes::Every, ',', false, true},
+        {"compact dates, saved back by LibreOffice", Charset::Utf8, true, Quotes::TextCells, ',', false, false,
+         DateForm::Compact},
+        {"era-letter dates (R8.3.5)", Charset::ShiftJis, false, Quotes::Every, ',', false, false, DateForm::EraLetter},
     };
     return forms;
 }
@@ -672,32 +732,90 @@ const std::vector<CsvForm>& csvForms()
 namespace {
 struct CsvRecord {
     const char* number;
-    const char* date;
+    int year, month, day;
     const char* applicant; // the name without its company form, as the tables name it
     const char* written;   // the name as the download writes it
 };
 const CsvRecord kCsv[] = {
-    {"特開2026-060123", "令和8年3月5日", "架空電機", "架空電機株式会社"},
-    {"特開2025-033301", "令和7年2月6日", "髙橋製作所", "株式会社髙橋製作所"},
-    {"特開2026-055501", "令和8年2月26日", "架空電機", "架空電機株式会社"},
-    {"特開2024-000777", "令和6年1月11日", "緑川化成", "緑川化成株式会社"},
+    {"特開2026-060123", 2026, 3, 5, "架空電機", "架空電機株式会社"},
+    {"特開2025-033301", 2025, 2, 6, "髙橋製作所", "株式会社髙橋製作所"},
+    {"特開2026-055501", 2026, 2, 26, "架空電機", "架空電機株式会社"},
+    {"特開2024-000777", 2024, 1, 11, "緑川化成", "緑川化成株式会社"},
 };
+
+QString dateText(const CsvRecord& r, DateForm form)
+{
+    switch (form) {
+    case DateForm::Era:
+        return QStringLiteral("令和%1年%2月%3日").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::Compact:
+        return QString::asprintf("%04d%02d%02d", r.year, r.month, r.day);
+    case DateForm::EraLetter:
+        return QStringLiteral("R%1.%2.%3").arg(r.year - 2018).arg(r.month).arg(r.day);
+    }
+    return {};
+}
+
+// A cell as `form` writes it: quoted as the form quotes, its quotes doubled inside.
+QString cellText(const QString& cell, const CsvForm& form)
+{
+    bool quote = form.quotes == Quotes::Every;
+    if (form.quotes == Quotes::TextCells) {
+        bool number = false;
+        cell.toLongLong(&number);
+        quote = !cell.isEmpty() && !number;
+    }
+    if (cell.contains(QLatin1Char(form.separator)) || cell.contains(QLatin1Char('"')) ||
+        cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
+        quote = true;
+    if (!quote) return cell;
+    return QLatin1Char('"') + QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 } // namespace
 
 QByteArray tableBytes(const QStringList& lines, const CsvForm& form)
 {
     const QString end = form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n");
-    const QString text = lines.join(end) + end;
+    const QString text = (form.blankFirstLine ? end : QString()) + lines.join(end) + end;
     return textBytes(text, form.charset);
+}
+
+QByteArray csvBytes(const QList<QStringList>& rows, const CsvForm& form)
+{
+    const QString end = form.lineFeeds ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    QStringList lines;
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << cellText(QString(cell).replace(QStringLiteral("\n"), end), form);
+        lines << cells.join(QLatin1Char(form.separator));
+    }
+    return tableBytes(lines, form);
 }
 
 QByteArray csvDownload(const CsvForm& form)
 {
-    QStringList lines{QStringLiteral("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\"")};
-    for (const auto& r : kCsv)
-        lines << QStringLiteral("\"%1\",\"架空の装置\",\"%2\",\"%3\"")
-                     .arg(QString::fromUtf8(r.number), QString::fromUtf8(r.date), QString::fromUtf8(r.written));
-    return tableBytes(lines, form);
+    QList<QStringList> rows{{QStringLiteral("公報番号"), QStringLiteral("発明の名称"), QStringLiteral("公開日"),
+                             QStringLiteral("国際公開日"), QStringLiteral("出願人")}};
+    for (const auto& r : kCsv) {
+        QString written = QString::fromUtf8(r.written);
+        // A name the service broke over two lines: read back joined with nothing between.
+        if (form.multiLineCell && written.contains(QStringLiteral("髙橋")))
+            written.replace(QStringLiteral("髙橋"), QStringLiteral("髙橋\n"));
+        rows << QStringList{QString::fromUtf8(r.number), QStringLiteral("架空の装置"), dateText(r, form.dates),
+                            QString(), written};
+    }
+    return csvBytes(rows, form);
+}
+
+QByteArray ledgerBytes(const std::vector<LedgerPatent>& patents, const CsvForm& form)
+{
+    const QStringList empty{QString(), QString(), QString(), QString()};
+    QList<QStringList> rows{
+        {QStringLiteral("番号"), QStringLiteral("特許番号"), QStringLiteral("名称"), QStringLiteral("備考")}};
+    for (const LedgerPatent& p : patents)
+        rows << QStringList{p.number, p.patent, p.title, p.note} << empty;
+    return csvBytes(rows, form);
 }
 
 Holding csvHolding()
@@ -742,13 +860,15 @@ NumberList numberList(const NumberListForm& form, bool us)
         const char* title;
     };
     // List order; in number order 2025-033301, 2026-055501, 2026-060123.
-    static const Pub pubs[] = {{2026, 60123, "架空の給紙装置"}, {2025, 33301, "架空の印刷機"}, {2026, 55501, "架空の検出回路"}};
+    static const Pub pubs[] = {
+        {2026, 60123, "架空の給紙装置"}, {2025, 33301, "架空の印刷機"}, {2026, 55501, "架空の検出回路"}};
     NumberList out;
     QStringList items;
     for (const Pub& p : pubs) {
         const QString serial = QString::number(p.serial).rightJustified(6, QLatin1Char('0'));
         const QString number = QString::number(p.year) + QLatin1Char('-') + serial;
-        QString item = form.fullWidth ? S("特開") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) : S("特開") + number;
+        QString item = form.fullWidth ? S("特開") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6)
+                                      : S("特開") + number;
         if (form.bracket == Bracket::FullWidth)
             item += S("（Ｐ") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) + S("Ａ）");
         else if (form.bracket == Bracket::HalfWidth)

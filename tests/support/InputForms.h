@@ -18,11 +18,11 @@ namespace tovrin::test::forms {
 
 // What an input holds: its records in number order, each with the words only it holds.
 struct Record {
-    QString number;                        // as every output prints it, half-width ("2026-055501", "US 6000001")
-    QString title;                         // words of this record alone
-    std::map<QString, QString> sections;   // section name ("field", "problem", "means", "claims", "abstract") → its words
-    int drawings = 0;                      // drawings the input names for it
-    int pages = 0;                         // its pages, where the input says
+    QString number;                      // as every output prints it, half-width ("2026-055501", "US 6000001")
+    QString title;                       // words of this record alone
+    std::map<QString, QString> sections; // section name ("field", "problem", "means", "claims", "abstract") → its words
+    int drawings = 0;                    // drawings the input names for it
+    int pages = 0;                       // its pages, where the input says
 };
 
 struct Holding {
@@ -33,7 +33,7 @@ struct Holding {
 
 // ---- A batch's document folders ------------------------------------------------------------
 
-enum class Bracket { FullWidth, HalfWidth, None };      // the bracketed part of the number line
+enum class Bracket { FullWidth, HalfWidth, None }; // the bracketed part of the number line
 enum class SectionForm { OneLine, HeadingNumbered, HeadingPlain };
 
 struct BatchForm {
@@ -76,10 +76,10 @@ FormBatch usBatch(const UsForm& form);
 
 enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp, Utf16Bom };
 enum class Saved {
-    Server,      // as the server writes it: upper-case tags, CP932, CR LF
-    HtmlOnly,    // a browser's "HTML only": lower case, quoted, LF
-    Complete,    // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
-    FromDom,     // written back from the DOM (headless Chromium's dump): lower case, the meta first
+    Server,   // as the server writes it: upper-case tags, CP932, CR LF
+    HtmlOnly, // a browser's "HTML only": lower case, quoted, LF
+    Complete, // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
+    FromDom,  // written back from the DOM (headless Chromium's dump): lower case, the meta first
 };
 
 struct PageForm {
@@ -98,10 +98,10 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved);
 // A Morvel result page: three records (two of 2026), one letter outside Shift-JIS in Unicode
 // forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them.
 struct MorvelPage {
-    QByteArray bytes;                           // the page
-    QString text;                               // the page as text, as a copy of it onto the clipboard holds it
-    std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
-    std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
+    QByteArray bytes;                     // the page
+    QString text;                         // the page as text, as a copy of it onto the clipboard holds it
+    std::map<QString, QByteArray> beside; // the drawings beside the page ("page_files/KeyImg_L.gif")
+    std::map<QString, QByteArray> served; // what the server holds of each record: empty bytes for a drawing
     Holding holding;
 };
 const std::vector<PageForm>& morvelForms();
@@ -153,8 +153,8 @@ SelPages selPages(const PageForm& form);
 // A page the user copies from the service (the clipboard holds it).
 struct CopiedForm {
     const char* name;
-    Saved saved;     // the service's page as copied, or as a browser writes it
-    bool references; // letters as the service writes them ("M&#0252;ller")
+    Saved saved;                         // the service's page as copied, or as a browser writes it
+    bool references;                     // letters as the service writes them ("M&#0252;ller")
     Charset charset = Charset::ShiftJis; // the set the page declares in its head (a meta when not Shift-JIS) and a
                                          // browser saves it in; a copy holds text, so the set shows only as the meta
 };
@@ -174,42 +174,67 @@ CitingPage citingPage(const CopiedForm& form);
 // gains two members of 2026; a second family is not monitored. A record is a member of the
 // monitored family.
 struct FamilyPages {
-    QString thisMonth;      // as the clipboard holds it
+    QString thisMonth; // as the clipboard holds it
     QString lastMonth;
     QByteArray lastMonthFile; // last month's page as the form saves it (the set's bytes, its mark, its line ends)
-    QString ledger;         // the monitoring ledger's line of the family
+    QString ledger;           // the monitoring ledger's line of the family
     Holding holding;
-    int newMembers = 0;     // members this month holds that last month's page does not
+    int newMembers = 0; // members this month holds that last month's page does not
 };
 const std::vector<CopiedForm>& familyForms();
 FamilyPages familyPages(const CopiedForm& form);
 
 // ---- Table downloads -------------------------------------------------------------------------
 
+// How the fields of a table's rows are quoted.
+enum class Quotes {
+    Every,     // the download's own form: every field, an empty one as ""
+    TextCells, // LibreOffice saving with "quote all text cells": text quoted, empty and number cells bare
+    AsNeeded,  // a spreadsheet's default: only a field with a separator, a quote or a line end
+};
+// How the download writes its dates.
+enum class DateForm { Era, Compact, EraLetter }; // "令和8年3月5日", "20260305", "R8.3.5"
+
 struct CsvForm {
     const char* name;
     Charset charset;
     bool lineFeeds;
+    Quotes quotes = Quotes::Every;
+    char separator = ',';
+    bool blankFirstLine = false; // an empty line before the header
+    bool multiLineCell = false;  // an applicant's name broken over two lines inside its quotes
+    DateForm dates = DateForm::Era;
 };
+// The download as the service writes it, in every set a spreadsheet or an editor saves it, as
+// LibreOffice saves it back (every text cell quoted, quotes only where needed, "Unicode text":
+// UTF-16 with tabs), with a blank first line, a multi-line cell, compact and era-letter dates.
 const std::vector<CsvForm>& csvForms();
-// A table's lines as `form` saves them (its set, its mark, its line ends): a download, or a list
-// the program wrote and a user saved again.
+// A table's lines as `form` saves them (its set, its mark, its line ends, a blank first line): a
+// download, or a list the program wrote and a user saved again.
 QByteArray tableBytes(const QStringList& lines, const CsvForm& form);
+// Rows of cells written as `form` quotes and separates them, then as tableBytes.
+QByteArray csvBytes(const QList<QStringList>& rows, const CsvForm& form);
 // A Morvel CSV download of four dated records, two of 2026 by one applicant; the header line
 // as the download writes it; an applicant's name with a letter beyond JIS X 0208.
 QByteArray csvDownload(const CsvForm& form);
 // Its records: the number (without its kind) and, as the title, the applicant's name without
 // its company form.
 Holding csvHolding();
+// The family monitoring ledger as `form` saves it: a header row, the two patents `patents` (the
+// ledger number, the patent, its title and note as typed) and empty rows between and after.
+struct LedgerPatent {
+    QString number, patent, title, note;
+};
+QByteArray ledgerBytes(const std::vector<LedgerPatent>& patents, const CsvForm& form);
 
 // ---- Number lists pasted from the clipboard -------------------------------------------------
 
 struct NumberListForm {
     const char* name;
-    QString separator;          // between the numbers: "\r\n", "\n", "、", "，"
+    QString separator;               // between the numbers: "\r\n", "\n", "、", "，"
     Bracket bracket = Bracket::None; // each publication followed by its bracketed form ("(P2026-055501A)")
-    char16_t range = 0;         // the second and third numbers joined by this mark ("〜" U+301C as Linux types it, "～" U+FF5E)
-    bool fullWidth = false;     // the numbers in full-width digits ("特開２０２６－０５５５０１")
+    char16_t range = 0; // the second and third numbers joined by this mark ("〜" U+301C as Linux types it, "～" U+FF5E)
+    bool fullWidth = false; // the numbers in full-width digits ("特開２０２６－０５５５０１")
 };
 const std::vector<NumberListForm>& numberListForms();
 // A user's note ("髙橋メモ：") and a list of three publications, two of 2026, not in number
