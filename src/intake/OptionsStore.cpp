@@ -190,7 +190,7 @@ bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c)
     shared::SharedState trial = s;
     storeOptions(trial, c);
     const jobrunner::OutputRoute* route = jobrunner::FirstRouteFor(trial);
-    return route && !route->unknownCode;
+    return route && jobrunner::RouteDoesAJob(*route);
 }
 
 } // namespace tovrin::intake

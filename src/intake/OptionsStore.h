@@ -70,7 +70,7 @@ std::vector<SavedItem> loadOptions(shared::SharedState& s);
 bool inputHasServers(int inputKind);
 
 // Whether the job these choices would store is one that the job runner's dispatch hands to a
-// window or does itself for the state's input, rather than ending it with a format error.
+// window or does itself for the state's input, rather than ending it with a code and nothing done.
 bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c);
 
 } // namespace tovrin::intake

@@ -40,6 +40,46 @@ QString ListOutputPath(const QString& outputFileName, const QString& dataFolder,
     return path;
 }
 
+QString NamedOutputPath(const shared::SharedState& s)
+{
+    if (s.OutputFileName.isEmpty()) return {};
+    const OutputRoute* route = FirstRouteFor(s);
+    if (!route || !RouteDoesAJob(*route)) return {};
+    const OutputMeaning& meaning = OutputMeaningOf(s);
+    switch (route->inputKind) {
+    case shared::kBatchInput:
+        if (route->output == RunnerOutputKind::List)
+            return ListOutputPath(s.OutputFileName, s.DataFolder, meaning.list);
+        break;
+    case shared::kUsBatchInput:
+        if (meaning.listFile()) return ListOutputPath(s.OutputFileName, s.DataFolder, meaning.list);
+        break;
+    case shared::kMorvelWebInput:
+        if (meaning.listFile() && meaning.list != ListKind::Word)
+            return ListOutputPath(s.OutputFileName, s.DataFolder, meaning.list, ListPlacement::InDataFolder);
+        break;
+    case shared::kPatentWebInput:
+        if (route->window == QLatin1String("PatWebF")) return platform::joinPath(s.SourceFolder, s.OutputFileName);
+        break;
+    }
+    return {};
+}
+
+QString ServerLinksNotice(const shared::SharedState& s)
+{
+    const bool first = s.ServerChoice != 2, second = s.ServerChoice != 1;
+    const bool firstMissing = first && s.ServerAddress.isEmpty(), secondMissing = second && s.ServerAddress2.isEmpty();
+    if (!firstMissing && !secondMissing) return {};
+    // Links are left out only for the servers without an address: the other's stay in the file.
+    if (firstMissing && second && !secondMissing)
+        return kOneServerAddressMissing.arg(QStringLiteral("Iｻｰﾊﾞ"), QStringLiteral("Iサーバ"),
+                                            QStringLiteral("Kサーバ"));
+    if (secondMissing && first && !firstMissing)
+        return kOneServerAddressMissing.arg(QStringLiteral("Kｻｰﾊﾞ"), QStringLiteral("Kサーバ"),
+                                            QStringLiteral("Iサーバ"));
+    return kNoServerAddress;
+}
+
 QString SequenceText(int takenCount) { return QStringLiteral("%1").arg(takenCount % 1000, 3, 10, QLatin1Char('0')); }
 
 QString ApplicantColumn(const QString& applicants)
@@ -141,12 +181,10 @@ bool ListFiles::open()
     }
 
     // The links of an HTML list need the address of each server they lead to: the user hears
-    // once that they are left out.
-    if (m_html) {
-        const bool first = s.ServerChoice != 2, second = s.ServerChoice != 1;
-        if ((first && s.ServerAddress.isEmpty()) || (second && s.ServerAddress2.isEmpty()))
-            m_session.io.dialogs.inform(kNoServerAddress, s.ProductTitle, platform::Icon::Exclamation);
-    }
+    // once which are left out and which the file holds.
+    if (m_html)
+        if (const QString notice = ServerLinksNotice(s); !notice.isEmpty())
+            m_session.io.dialogs.inform(notice, s.ProductTitle, platform::Icon::Exclamation);
 
     // The list header.
     const QString order = s.OutputOrderText + SelectionSuffix(s.PrintSelection);

@@ -23,6 +23,11 @@ inline const QString kListWriteError = QStringLiteral("★エラー･･･リ�
 inline const QString kNoServerAddress =
     QStringLiteral("サーバアドレスが設定されていないため，HTMLリストの特許番号にサーバへのリンクを付けません。\n"
                    "リンクが必要なら，形式の設定の「Iｻｰﾊﾞ」「Kｻｰﾊﾞ」の欄にアドレスを入れてやり直してください。");
+// One chosen server without its address: %1 it ("Kｻｰﾊﾞ"), %2 its links' label ("Kサーバ"), %3 the other's.
+inline const QString kOneServerAddressMissing =
+    QStringLiteral("「%1」のアドレスが設定されていないため，HTMLリストには%2へのリンクを付けません"
+                   "（%3へのリンクは付けます）。\n"
+                   "%2へのリンクも必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。");
 inline const QString kWordCreateError = QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
 
 // Where a name that holds a folder puts the list: the job runner's lists take it as given; the
@@ -31,6 +36,13 @@ enum class ListPlacement { AsGiven, InDataFolder };
 // The list file's full path: a bare name goes into DataFolder; a Word list turns ".TXT" into ".doc".
 QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, ListKind list,
                        ListPlacement placement = ListPlacement::AsGiven);
+// Where the job the state is routed to writes the file OutputFileName names: the runner's and the
+// US job's lists, the Morvel pages' lists (not their Word list, typed into its template in place)
+// and the Patent Web file; empty for a job that writes no file under that name.
+QString NamedOutputPath(const shared::SharedState& s);
+// What the HTML list says of its server links when a server chosen for them has no address: which
+// links it leaves out and which it holds; empty when every chosen server has its address.
+QString ServerLinksNotice(const shared::SharedState& s);
 // Columns of the list lines and the HTML table.
 QString SequenceText(int takenCount);
 QString ApplicantColumn(const QString& applicants);

@@ -149,6 +149,45 @@ const OutputMeaning& OutputMeaningOf(const shared::SharedState& s) { return Outp
 
 int OutputCodeNumber(const shared::SharedState& s) { return shared::leniantInt(s.OutputModeCode); }
 
+QString InputKindName(int inputKind)
+{
+    switch (inputKind) {
+    case kBatchInput:
+        return QStringLiteral("バッチ転送データ");
+    case kUsBatchInput:
+        return QStringLiteral("US特許のデータ");
+    case kPatentWebInput:
+        return QStringLiteral("Patent Webのページ");
+    case kMorvelWebInput:
+        return QStringLiteral("Morvel/Webのページ");
+    }
+    return QStringLiteral("この入力");
+}
+
+QString ChoiceName(const QString& code)
+{
+    const QString making = QStringLiteral("ﾌｧｲﾙ作成：");
+    switch (OutputMeaningOf(code).list) {
+    case ListKind::Word:
+        return making + QStringLiteral("分野,要約,手段(図あり)（Word）");
+    case ListKind::Text:
+        return making + QStringLiteral("分野,要約,手段(図なし)（テキスト）");
+    case ListKind::Rows:
+        return making + QStringLiteral("分野リスト（テキスト）");
+    case ListKind::Html:
+        return making + QStringLiteral("分野リスト（HTML）");
+    case ListKind::None:
+        break;
+    }
+    if (code.isEmpty()) return QStringLiteral("処理の基本形式：なし");
+    return QStringLiteral("出力コード ") + code;
+}
+
+bool RouteDoesAJob(const OutputRoute& r)
+{
+    return r.open != RouteOpen::None && !r.unknownCode;
+}
+
 const OutputRoute* FirstRouteFor(const shared::SharedState& s)
 {
     const int kind = RouteInputKind(s.InputKind);

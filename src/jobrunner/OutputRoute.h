@@ -27,6 +27,10 @@ inline const QString kEndPath = QStringLiteral("910"); // the runner's own outpu
 // The end message's first line when no row of the input kind takes the code.
 inline const QString kUnknownCode = QStringLiteral("★プリント形式エラー･･･出力コード「%1」は処理できません");
 
+// The line said before the end when no row of the input kind does the job a choice asks for:
+// %1 the choice (ChoiceName), %2 the input (InputKindName).
+inline const QString kNoJobForChoice = QStringLiteral("「%1」は，%2では処理できません。");
+
 // The rows of any input kind the table does not name.
 inline constexpr int kOtherInput = 0;
 
@@ -117,6 +121,15 @@ const OutputMeaning& OutputMeaningOf(const shared::SharedState& state);
 const OutputMeaning& OutputMeaningOf(const QString& routeCode);
 // The code's number as the job windows show it ("(Fmt=41)"): its leading digits, 0 without.
 int OutputCodeNumber(const shared::SharedState& state);
+
+// The input as a message names it ("Patent Webのページ").
+QString InputKindName(int inputKind);
+// The choice of the options window an output-mode code stands for, as a message names it (a list
+// kind by its option's caption, any other code by itself).
+QString ChoiceName(const QString& code);
+// Whether the row does a job: it opens a window or runs the runner's own output, rather than
+// ending with a code and nothing done.
+bool RouteDoesAJob(const OutputRoute& route);
 
 // The first row of the input kind that takes the code in this state once every window it opens
 // comes back as not keeping the job is left aside: the row that does the job in a normal run.

@@ -72,6 +72,7 @@ bool RunnerJob::follow(const OutputRoute& r)
 {
     const auto& s = m_s.state;
     if (r.after == RouteAfter::Return) m_endCode = r.endCode;
+    if (r.open != RouteOpen::None && r.open != RouteOpen::Runner) m_windowOpened = true;
     switch (r.open) {
     case RouteOpen::None: break;
     case RouteOpen::Runner: runOwnOutput(r.output); return true;
@@ -99,6 +100,9 @@ bool RunnerJob::follow(const OutputRoute& r)
     }
     const QString code = r.endCode.contains(QLatin1String("%1")) ? r.endCode.arg(s.OutputModeCode) : r.endCode;
     if (!r.unknownCode) {
+        // No window of the input took the code: the end names the choice before its code.
+        if (r.open == RouteOpen::None && !m_windowOpened && r.endCode == kEndPatentWeb)
+            m_noJobLine = kNoJobForChoice.arg(ChoiceName(s.OutputModeCode), InputKindName(s.InputKind));
         endJob(code);
         return true;
     }
@@ -272,7 +276,9 @@ void RunnerJob::endJob(const QString& endCode)
     // The document files passed over as missing are named with the end.
     m_unread.removeDuplicates();
     const QString unread = UnreadFilesText(m_unread);
-    endWithMessage(kRunnerEndPrefix + endCode + (unread.isEmpty() ? QString() : QStringLiteral("\n\n") + unread));
+    const QString line = m_noJobLine.isEmpty() ? QString() : m_noJobLine + QLatin1Char('\n');
+    endWithMessage(line + kRunnerEndPrefix + endCode +
+                   (unread.isEmpty() ? QString() : QStringLiteral("\n\n") + unread));
 }
 
 void RunnerJob::endWithMessage(const QString& message, bool keepSortFile)

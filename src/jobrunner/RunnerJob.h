@@ -67,6 +67,8 @@ private:
     RunnerJobView& m_view;
     RunnerOutputFactory m_makeOutput;
     QString m_endCode;
+    bool m_windowOpened = false; // a row of the input opened its window
+    QString m_noJobLine;         // said before the end code when no window took the choice
     std::unique_ptr<RunnerOutput> m_output;
     // What the sort pass read for the document loop: bij files and not-needed marks.
     BijStore m_keptBij;

@@ -13,6 +13,7 @@
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
 
 #include <QDir>
@@ -405,6 +406,11 @@ ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable&
     s.HeaderText = request.heading;
     ApplicantWriteResult result;
     result.path = ApplicantTablePath(s, request.fileName);
+    if (result.path != request.writtenBefore &&
+        !shared::mayWriteOutput(session.io.dialogs, result.path, s.ProductTitle)) {
+        result.declined = true;
+        return result;
+    }
     const QDate today = session.io.clock.today();
     const ApplicantFileHead head{s.HeaderText, s.ProductTitle, s.InputFileName, result.path, SystemDateText(today)};
     result.written =

@@ -180,14 +180,17 @@ struct ApplicantWriteRequest {
     QString fileName; // as typed
     ApplicantOrder order = ApplicantOrder::AsMet;
     int topCount = 0;
+    QString writtenBefore; // the table this job wrote last: replaced without a question
 };
 struct ApplicantWriteResult {
     QString path;
+    bool declined = false; // a file of that name stands and the user kept it: nothing written
     bool written = false;
     bool opened = false; // the spreadsheet program was started
 };
 // Writes the table file and opens it in the spreadsheet program; a file that could not be
-// written is reported and not opened.
+// written is reported and not opened. A file of the name that this job did not write is replaced
+// only when the user says so.
 ApplicantWriteResult WriteApplicantTable(Session& session, const ApplicantTable& table,
                                          const ApplicantWriteRequest& request);
 

@@ -10,6 +10,7 @@
 #include "platform/Windows.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
 
 #include <QDir>
@@ -160,6 +161,7 @@ std::optional<YearTableOptions> AskYearTableOptions(Session& session, YearAnalys
     YearTableOptions o;
     enum class Step { Order, Range, Rows, File } step = Step::Order;
     bool rangeAsked = false;
+    QString keptName; // a name whose file the user kept: asked again with it
     auto echo = [&](const QString& label, const QString& answer) {
         view.print(kRule);
         view.print(label + answer);
@@ -236,7 +238,8 @@ std::optional<YearTableOptions> AskYearTableOptions(Session& session, YearAnalys
             const QString def = offer ? QStringLiteral("SH") + session.io.clock.today().toString(QStringLiteral("yyMMdd")) +
                                             QStringLiteral(".csv")
                                       : QString();
-            const QString a = dialogs.input(kFilePrompt, kFileTitle, def).value_or(QString());
+            const QString a =
+                dialogs.input(kFilePrompt, kFileTitle, keptName.isEmpty() ? def : keptName).value_or(QString());
             if (a.isEmpty()) break;
             echo(QStringLiteral("ファイルの名称＝ "), a);
             o.path = a;
@@ -244,6 +247,10 @@ std::optional<YearTableOptions> AskYearTableOptions(Session& session, YearAnalys
             if (c == Confirm::Cancel) return cancel();
             if (c == Confirm::Back) break;
             o.path = tablePath(s, a);
+            if (!shared::mayWriteOutput(dialogs, o.path, s.ProductTitle)) {
+                keptName = a;
+                break;
+            }
             return o;
         }
         }

@@ -138,15 +138,24 @@ TEST(ListFiles, HtmlListServersAndLinks)
     }
 }
 
-// A server without an address: its links are left out (never "http:///…") and the user is told once.
+// A server without an address: its links are left out (never "http:///…") and the user is told
+// once which links the file holds.
 TEST(ListFiles, HtmlListWithoutAServerAddressLeavesItsLinksOut)
 {
+    const QString kLeftOut = jobrunner::kOneServerAddressMissing.arg(QStringLiteral("Kｻｰﾊﾞ"), QStringLiteral("Kサーバ"),
+                                                                     QStringLiteral("Iサーバ"));
+    const QString iLeftOut = jobrunner::kOneServerAddressMissing.arg(QStringLiteral("Iｻｰﾊﾞ"), QStringLiteral("Iサーバ"),
+                                                                     QStringLiteral("Kサーバ"));
     struct Case {
         int choice;
         bool address1, address2;
-        bool warned;
-    } cases[] = {{1, false, true, true}, {2, true, false, true}, {0, true, false, true},
-                 {0, false, false, true}, {1, true, false, false}};
+        QString notice; // "" : none
+    } cases[] = {{1, false, true, jobrunner::kNoServerAddress},
+                 {2, true, false, jobrunner::kNoServerAddress},
+                 {0, true, false, kLeftOut},
+                 {0, false, true, iLeftOut},
+                 {0, false, false, jobrunner::kNoServerAddress},
+                 {1, true, false, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.choice).arg(c.address1).arg(c.address2).toStdString());
         Job job;
@@ -166,7 +175,14 @@ TEST(ListFiles, HtmlListWithoutAServerAddressLeavesItsLinksOut)
         const bool first = c.choice != 2 && c.address1, second = c.choice != 1 && c.address2;
         EXPECT_EQ(all.contains(QStringLiteral("http://srv1.example.test/pat_www/document?")), first);
         EXPECT_EQ(all.contains(QStringLiteral("http://srv2.example.test/pat_www/document?")), second);
-        EXPECT_EQ(job.ts.dialogs.messages().count(jobrunner::kNoServerAddress), c.warned ? 1 : 0);
+        const QStringList said = job.ts.dialogs.messages();
+        if (c.notice.isEmpty()) {
+            EXPECT_EQ(said.count(jobrunner::kNoServerAddress) + said.count(kLeftOut) + said.count(iLeftOut), 0);
+        } else {
+            EXPECT_EQ(said.count(c.notice), 1);
+            // It says no links only when the file holds none.
+            EXPECT_EQ(c.notice == jobrunner::kNoServerAddress, !first && !second);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "PatentWebTools.h"
 #include "intake/InputClassifier.h"
 #include "intake/OptionsFile.h"
+#include "jobrunner/ListFiles.h"
+#include "jobrunner/OutputRoute.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -13,8 +15,9 @@
 #include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
-#include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
+#include "shared/SettingsFile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,6 +91,10 @@ const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，�
 const QString kUsListRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
                                               "「ファイルの内容」は「分野,要約,手段(図あり)」，「分野,要約,手段(図なし)」"
                                               "または「分野リスト」から選んでください。");
+// Any other input: %1 the choice, %2 the input.
+const QString kChoiceRefused = QStringLiteral("「%1」は，%2では処理できません。\n"
+                                              "この入力で選べる形式（灰色でないもの）から選んでください。");
+const QString kNoKindChosen = QStringLiteral("「処理の基本形式」を選んでください。");
 const QString kSettingsNotWritten = QStringLiteral("設定ファイル QZsrk.INF に書き込めませんでした。\n");
 
 const QColor kGrey(192, 192, 192);
@@ -834,6 +841,7 @@ void KEISIKI::load()
         }
     }
     loadSavedOptions();
+    applyKindRulesLast();
     setDefaultListNames();
     finishLoad();
     session().io.windows.hide(QStringLiteral("FileSel"));
@@ -1046,6 +1054,37 @@ void KEISIKI::loadSavedOptions()
     if (s.KobFileInput == 1 && !selectedKind()) select(Option5);
 }
 
+void KEISIKI::applyKindRulesLast()
+{
+    QRadioButton* kind = selectedKind();
+    if (!kind) return;
+    // The drawings box keeps what the settings said where the kind's rule would only clear it.
+    const bool structOn = CheckBox1->isChecked();
+    select(kind);
+    if (!Frame6->isEnabled()) setCheck(CheckBox1, structOn);
+    // In the order of the settings file, as the load selected them: a choice the input offers
+    // runs its rule again after the kind's; one it greys gives way to the first it offers, and
+    // stays where its group offers none (the job does not read it).
+    for (Valued group : {Valued::Content, Valued::FigureSize, Valued::FirstPrinted, Valued::Claims,
+                         Valued::MultiFigures, Valued::ListKind, Valued::PageLimit, Valued::Display}) {
+        const auto options = values(group);
+        QRadioButton* chosen = nullptr;
+        QRadioButton* offered = nullptr;
+        for (const auto& [option, value] : options) {
+            if (option->isChecked()) chosen = option;
+            if (!offered && option->isEnabled()) offered = option;
+        }
+        if (!chosen) continue;
+        // A list kind is read by "ﾌｧｲﾙ作成" alone: for another kind it stays as stored.
+        if (group == Valued::ListKind && kind != Option5) offered = nullptr;
+        if (chosen->isEnabled()) {
+            if (m_rules.contains(chosen)) select(chosen);
+        } else if (offered) {
+            select(offered);
+        }
+    }
+}
+
 QRadioButton* KEISIKI::firstOfferedKind() const
 {
     for (QRadioButton* o : {Option1, Option2, Option22, Option3, Option4, Option5, Option7})
@@ -1179,10 +1218,13 @@ void KEISIKI::store()
 {
     if (m_stored) return; // pressed once per run
     auto& s = session().state;
-    if (s.InputKind == kUsBatchInput && !choicesReachAJob(s, choices())) {
+    if (!choicesReachAJob(s, choices())) {
         // Said before anything is stored: the user chooses again.
-        session().io.dialogs.inform(Option5->isChecked() ? kUsListRefused : kUsFormatRefused, s.ProductTitle,
-                                    platform::Icon::Exclamation);
+        QString text = !selectedKind() ? kNoKindChosen
+                       : s.InputKind == kUsBatchInput
+                           ? (Option5->isChecked() ? kUsListRefused : kUsFormatRefused)
+                           : kChoiceRefused.arg(choiceName(), jobrunner::InputKindName(s.InputKind));
+        session().io.dialogs.inform(text, s.ProductTitle, platform::Icon::Exclamation);
         return;
     }
     m_stored = true;
@@ -1196,15 +1238,38 @@ void KEISIKI::store()
     // Values the file cannot hold kept their old lines; this run goes on with them in memory.
     else if (!refused.isEmpty())
         session().io.dialogs.inform(refused.join(QStringLiteral("\r\n")), s.ProductTitle, platform::Icon::Exclamation);
-    if (stored.askFileName) {
-        const auto answer = session().io.dialogs.input(kFileNamePrompt, kFileNameTitle, s.OutputFileName);
-        if (!answer || answer->isEmpty()) {
-            session().io.programEnd.end(QStringLiteral("KEISIKI: no output file name"));
-            return;
-        }
-        s.OutputFileName = *answer;
+    if (stored.askFileName && !confirmOutputName()) {
+        session().io.programEnd.end(QStringLiteral("KEISIKI: no output file name"));
+        return;
     }
     session().io.windows.load(QStringLiteral("QZAB2"));
+}
+
+bool KEISIKI::confirmOutputName()
+{
+    auto& s = session().state;
+    auto& dialogs = session().io.dialogs;
+    QString name = s.OutputFileName;
+    for (;;) {
+        const auto answer = dialogs.input(kFileNamePrompt, kFileNameTitle, name);
+        if (!answer || answer->isEmpty()) return false;
+        s.OutputFileName = *answer;
+        // A file of that name that this job did not write is replaced only when the user says so;
+        // No comes back to the name.
+        if (shared::mayWriteOutput(dialogs, jobrunner::NamedOutputPath(s), s.ProductTitle)) return true;
+        name = *answer;
+    }
+}
+
+QString KEISIKI::choiceName() const
+{
+    QRadioButton* kind = selectedKind();
+    if (!kind) return {};
+    QString name = kind->text().trimmed();
+    if (kind == Option5)
+        for (const auto& [option, value] : values(Valued::ListKind))
+            if (option->isChecked()) name += QStringLiteral("：") + option->text().trimmed();
+    return name;
 }
 
 void KEISIKI::cancel() { session().io.programEnd.end(QStringLiteral("KEISIKI: キャンセル")); }

@@ -77,6 +77,15 @@ private:
     void setupProcessedPatentWeb();
     void ensureClipScriptPage();
     void loadSavedOptions();
+    // The selected processing kind's rule runs again once every stored choice is set, and a choice
+    // the input cannot take (its button greyed) gives way to the first its group offers.
+    void applyKindRulesLast();
+    // The choice the window would store, as a message names it (the kind, and the list kind of
+    // "ﾌｧｲﾙ作成").
+    QString choiceName() const;
+    // Asks for the output file's name until one is given whose file may be written; false when
+    // the user gave none.
+    bool confirmOutputName();
     QRadioButton* firstOfferedKind() const; // the first processing kind enabled for the input
     QRadioButton* selectedKind() const;
     void setDefaultListNames();

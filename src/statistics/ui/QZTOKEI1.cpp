@@ -249,7 +249,15 @@ void QZTOKEI1::writeApplicantTable()
     request.fileName = m_text5->text();
     request.order = m_option2->isChecked() ? ApplicantOrder::ByTotal : ApplicantOrder::AsMet;
     request.topCount = m_option4->isChecked() ? TopCountFromText(m_text4->text()) : 0;
-    m_lastPath = WriteApplicantTable(session(), m_table, request).path;
+    request.writtenBefore = m_lastPath;
+    const ApplicantWriteResult result = WriteApplicantTable(session(), m_table, request);
+    // Kept: the name box stays for another name.
+    if (result.declined) {
+        m_text5->setFocus();
+        m_text5->selectAll();
+        return;
+    }
+    m_lastPath = result.path;
 }
 
 } // namespace tovrin::statistics::ui
