@@ -1,4 +1,5 @@
 #include "platform/ScriptedDialogs.h"
+#include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
 #include "statistics/ApplicantYearStats.h"
 #include "support/DesktopEnvironment.h"
@@ -544,10 +545,13 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(test::readLines(res.path).value(3), QStringLiteral("　　全件数 = 1   出願人数 = 1"));
 
-    // Written again under the same name with the spreadsheet of the environment: replaced.
+    // Written again under the same name with the spreadsheet of the environment: the job's own
+    // table is replaced without a question.
     qputenv(shared::kSpreadsheetVariable, "/opt/calc/bin/calc");
     r.heading = QStringLiteral("二回目");
+    r.writtenBefore = res.path;
     res = WriteApplicantTable(*ts.session, t, r);
+    EXPECT_TRUE(ts.dialogs.messages().isEmpty());
     qunsetenv(shared::kSpreadsheetVariable);
     EXPECT_EQ(test::readLines(res.path).value(0), QStringLiteral("二回目"));
     EXPECT_EQ(test::readLines(res.path).size(), 11);
@@ -555,7 +559,26 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     EXPECT_EQ(ts.launcher.launches[1].program, QStringLiteral("/opt/calc/bin/calc"));
     EXPECT_EQ(ts.launcher.launches[1].args, QStringList{res.path});
 
+    // A table of that name this job did not write (an earlier run's) is replaced only when the
+    // user says so: No keeps it byte for byte and writes nothing.
+    const QByteArray second = test::readAll(res.path);
+    r.writtenBefore.clear();
+    r.heading = QStringLiteral("三回目");
+    ts.dialogs.queue(QStringLiteral("No"));
+    res = WriteApplicantTable(*ts.session, t, r);
+    EXPECT_TRUE(res.declined);
+    EXPECT_FALSE(res.written);
+    EXPECT_EQ(test::readAll(res.path), second);
+    EXPECT_TRUE(ts.dialogs.messages().value(0).startsWith(shared::kOutputExists));
+    EXPECT_EQ(ts.launcher.launches.size(), 2u);
+    ts.dialogs.queue(QStringLiteral("Yes"));
+    res = WriteApplicantTable(*ts.session, t, r);
+    EXPECT_TRUE(res.written);
+    EXPECT_EQ(test::readLines(res.path).value(0), QStringLiteral("三回目"));
+    ASSERT_EQ(ts.launcher.launches.size(), 3u);
+
     // A name with a folder is used as typed; relative to the program folder.
+    r.writtenBefore.clear();
     r.fileName = QStringLiteral("out/t.csv");
     dir.mkdir(QStringLiteral("program/out"));
     res = WriteApplicantTable(*ts.session, t, r);
@@ -567,8 +590,8 @@ TEST(ApplicantYearStats, WritesTheTableAndOpensIt)
     res = WriteApplicantTable(*ts.session, t, r);
     EXPECT_FALSE(res.written);
     EXPECT_FALSE(res.opened);
-    EXPECT_EQ(ts.launcher.launches.size(), 3u);
-    EXPECT_EQ(ts.dialogs.messages().value(0), kWriteError);
+    EXPECT_EQ(ts.launcher.launches.size(), 4u);
+    EXPECT_EQ(ts.dialogs.messages().last(), kWriteError);
 }
 
 // The table opens right in LibreOffice however it was installed: its start, from a desktop entry
@@ -605,16 +628,19 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         const test::DesktopEnvironment desktop(dir.file(QStringLiteral("desktop")));
         dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
         QStringList options;
-        for (const char* exec :
-             {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
-              "/snap/bin/libreoffice --calc %U",
-              "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
-              "org.libreoffice.LibreOffice --calc %U"}) {
+        QString written;
+        for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+                                 "/snap/bin/libreoffice --calc %U",
+                                 "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+                                 "org.libreoffice.LibreOffice --calc %U"}) {
             SCOPED_TRACE(exec);
             dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
             ts.launcher.launches.clear();
+            // The second start writes the table this job wrote: no question.
             const auto res = WriteApplicantTable(
-                *ts.session, t, {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0});
+                *ts.session, t,
+                {QStringLiteral("出願人別"), QStringLiteral("SC.csv"), ApplicantOrder::AsMet, 0, written});
+            written = res.path;
             ASSERT_TRUE(res.opened);
             ASSERT_EQ(ts.launcher.launches.size(), 1u);
             const QStringList args = ts.launcher.launches[0].args;

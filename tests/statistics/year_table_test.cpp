@@ -1,3 +1,4 @@
+#include "shared/OutputQuestion.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 #include "support/DocFolderBuilder.h"
@@ -237,6 +238,33 @@ TEST(YearTable, Dialogue)
     ASSERT_TRUE(AskYearTableOptions(*ts.session, view, YearTableKind::ListNames));
     EXPECT_EQ(ts.dialogs.transcript.size(), 5u); // the empty name was asked again
     EXPECT_EQ(view.lines.last(), QStringLiteral("ファイルの名称＝ n.csv"));
+}
+
+// A table of the name given that stands already: asked before anything is written; No comes back
+// to the name, offered as given, for another.
+TEST(YearTable, AnExistingTableIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        test::TempDir dir;
+        dir.write(QStringLiteral("data/t.csv"), "earlier");
+        test::TestSession ts;
+        ts.state().DataFolder = dir.file(QStringLiteral("data"));
+        ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:t.csv"),
+                          QStringLiteral("text:Y")});
+        if (replace)
+            ts.dialogs.queue(QStringLiteral("Yes"));
+        else
+            ts.dialogs.queue({QStringLiteral("No"), QStringLiteral("text:u.csv"), QStringLiteral("text:Y")});
+        LogView view;
+        const auto o = AskYearTableOptions(*ts.session, view, YearTableKind::Inventor);
+        ASSERT_TRUE(o);
+        EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+        EXPECT_EQ(o->path, dir.file(replace ? QStringLiteral("data/t.csv") : QStringLiteral("data/u.csv")));
+        ASSERT_GE(ts.dialogs.transcript.size(), 5u);
+        EXPECT_TRUE(ts.dialogs.transcript[4].text.startsWith(shared::kOutputExists));
+        EXPECT_EQ(test::readAll(dir.file(QStringLiteral("data/t.csv"))), QByteArray("earlier"));
+    }
 }
 
 TEST(YearTable, ListReaders)
