@@ -175,8 +175,9 @@ TEST(UsDrive, StoppedPrintLeavesNoPdf)
 }
 
 // "ﾌｧｲﾙ作成" on US data through the start and options windows, with "題名" stored from an earlier
-// run: "題名" and "題名,分野" are not offered, and the stored one is said at "設定" before anything
-// is stored; "分野リスト" (HTML) then goes to the US job window, which writes its HTML row list.
+// run: "題名" and "題名,分野" are not offered, and the stored one gives way to the first list the
+// window offers as it loads; "分野リスト" (HTML) then goes to the US job window, which writes its
+// HTML row list.
 TEST(UsDrive, TitleTablesAreNotOfferedForUsData)
 {
     test::TempDir dir;
@@ -204,12 +205,10 @@ TEST(UsDrive, TitleTablesAreNotOfferedForUsData)
         S("dump KEISIKI.Option37"),
         S("dump KEISIKI.Option38"),
         S("dump KEISIKI.Option21"),
-        S("answer OK"), // the list kind refused
-        S("click KEISIKI.Command1"),
         S("click KEISIKI.Option21"), // 分野リスト (HTML)
-        S("answer OK"),     // the list file's name
-        S("answer text:Y"), // the count is right
-        S("answer OK"),     // 終了 (QZUS2)
+        S("answer OK"),              // the list file's name
+        S("answer text:Y"),          // the count is right
+        S("answer OK"),              // 終了 (QZUS2)
         S("click KEISIKI.Command1"),
         S("expect-end"),
     };
@@ -229,9 +228,9 @@ TEST(UsDrive, TitleTablesAreNotOfferedForUsData)
     EXPECT_FALSE(dumps[S("KEISIKI.Option37")].value(S("enabled")).toBool());
     EXPECT_FALSE(dumps[S("KEISIKI.Option38")].value(S("enabled")).toBool());
     EXPECT_TRUE(dumps[S("KEISIKI.Option21")].value(S("enabled")).toBool());
-    ASSERT_EQ(prompts.size(), 4);
-    EXPECT_TRUE(prompts[0].startsWith(S("US特許のデータでは，この形式は処理できません。"))) << prompts[0].toStdString();
-    EXPECT_TRUE(prompts[0].contains(S("「分野リスト」"))) << prompts[0].toStdString();
+    EXPECT_FALSE(dumps[S("KEISIKI.Option37")].value(S("checked")).toBool());
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_EQ(prompts.first(), S("必要なら変更して，［ＯＫ］を押してください。"));
     EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
     const QJsonObject state = QJsonDocument::fromJson(test::readAll(options.statePath)).object();
     EXPECT_EQ(state.value(S("OutputModeCode")).toString(), S("8"));
