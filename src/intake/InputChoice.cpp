@@ -2,6 +2,7 @@
 
 #include "platform/PageText.h"
 #include "shared/Paths.h"
+#include "shared/SavedPage.h"
 
 #include <QDir>
 
@@ -19,7 +20,9 @@ QString unreadableInputMessage(const QString& path)
     QString system;
     QString why;
     switch (platform::pageTrouble(path, &system)) {
-    case platform::PageTrouble::None: return {};
+    case platform::PageTrouble::None:
+        // A single-file save is a MIME message no job reads: named before any option is offered.
+        return shared::isSingleFileSaveFile(path) ? shared::singleFileSaveMessage(path) : QString();
     case platform::PageTrouble::Missing: why = QStringLiteral("ファイルが見つかりません。"); break;
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;

@@ -34,7 +34,8 @@ bool applyFolderChange(shared::SharedState& state, const FolderView& folder);
 // A file clicked in the file list.
 void applyFileClick(shared::SharedState& state, const QString& name);
 
-// The message that names a chosen input file that cannot be read and why; empty when it can be.
+// The message that names a chosen input file that cannot be read and why (a single-file save
+// too); empty when it can be.
 QString unreadableInputMessage(const QString& path);
 // The path of the file chosen in `folder`; empty when a folder was chosen.
 QString chosenFilePath(const shared::SharedState& state, const FolderView& folder);

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "shared/PatentWebPage.h"
+#include "shared/SavedPage.h"
 #include "shared/TextFind.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ InputClass classifyInputLines(const QStringList& lines)
 
 InputClass ClassifyInputFile(const QString& inputFileName)
 {
-    if (!isReadableFile(inputFileName)) return {};
+    if (!isReadableFile(inputFileName) || shared::isSingleFileSaveFile(inputFileName)) return {};
     const auto lines = platform::readPageLines(inputFileName);
     if (!lines) return {};
     return classifyInputLines(*lines);

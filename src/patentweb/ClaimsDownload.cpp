@@ -1,4 +1,5 @@
 #include "patentweb/ClaimsDownload.h"
+#include "shared/SavedPage.h"
 
 #include "patentweb/ActiveContent.h"
 #include "patentweb/PatWebPrintJob.h"
@@ -261,7 +262,7 @@ void ClaimsDownload::run()
     const QString input = s.InputFileName;
     const auto lines = shared::readPatentWebPageLines(input);
     if (!lines) {
-        io.dialogs.inform(kUnreadableInput + input, s.ProductTitle,
+        io.dialogs.inform(UnreadableInputMessage(input), s.ProductTitle,
                           platform::Icon::Exclamation);
         m_view.showFinal(finalCaption());
         return;

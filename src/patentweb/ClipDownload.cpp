@@ -11,6 +11,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
+#include "shared/SavedPage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -265,6 +266,20 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebReco
 
 std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
 {
+    // The clip a page saved complete holds in its own folders, read only; else asked by number.
+    if (!r.ClipSource.isEmpty()) {
+        const auto local = shared::pageFileAddress(r.ClipSource, m_s.state.InputFileName);
+        if (local.kind == shared::PageFileAddress::InPage) {
+            const QFileInfo info(local.path);
+            QFile f(local.path);
+            QImage picture;
+            if (info.isFile() && info.size() <= kClipBounds.maxBytes && f.open(QIODevice::ReadOnly) &&
+                picture.loadFromData(f.read(kClipBounds.maxBytes))) {
+                m_view.showDrawing(picture);
+                return Drawing{picture, FitPatentWebDrawing(picture.size(), m_spec.box)};
+            }
+        }
+    }
     if (!IsPlainClipName(r.ClipName)) {
         reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "patentweb/HtmlFileJob.h"
+#include "shared/SavedPage.h"
 
 #include "shared/LaunchBrowser.h"
 #include "jobrunner/JobRoutines.h"
@@ -36,6 +37,7 @@ bool countRecordMarks(const QString& path, int& count)
     // Only a regular file: a named pipe under the page's name is never waited on.
     if (!platform::isReadableFile(path) || !f.open(QIODevice::ReadOnly)) return false;
     if (f.size() == 0) return true;
+    if (shared::isSingleFileSave(f.peek(16 * 1024))) return false;
     const uchar* page = f.map(0, f.size());
     if (page) {
         count = CountPatentWebRecords(QByteArrayView(page, f.size()));
@@ -86,7 +88,7 @@ void HtmlFileJob::run()
     const bool readable = countRecordMarks(s.InputFileName, count);
     s.ItemCount = count;
     if (!readable) {
-        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
         end();
         return;
     }
@@ -228,7 +230,7 @@ void HtmlFileJob::run()
     bool written = read && w.commit();
     if (!read) {
         w.discard();
-        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
     } else if (!written) {
         io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle,
                           platform::Icon::Exclamation);

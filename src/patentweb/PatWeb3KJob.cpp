@@ -1,4 +1,5 @@
 #include "patentweb/PatWeb3KJob.h"
+#include "shared/SavedPage.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
@@ -55,8 +56,8 @@ void PatWeb3KJob::run()
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
     platform::TextLineReader lines;
-    if (!readable || !lines.open(s.InputFileName)) {
-        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+    if (!readable || shared::isSingleFileSaveFile(s.InputFileName) || !lines.open(s.InputFileName)) {
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
         end(false);
         return;
     }

@@ -1,4 +1,5 @@
 #include "patentweb/PatWebPrintJob.h"
+#include "shared/SavedPage.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
@@ -257,6 +258,11 @@ bool PatWebPrintJob::printPage(QString& lineBuf)
     return true;
 }
 
+QString UnreadableInputMessage(const QString& path)
+{
+    return shared::isSingleFileSaveFile(path) ? shared::singleFileSaveMessage(path) : kUnreadableInput + path;
+}
+
 void PatWebPrintJob::run()
 {
     auto& s = m_s.state;
@@ -280,7 +286,7 @@ void PatWebPrintJob::run()
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
     if (!lines) {
-        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle, platform::Icon::Exclamation);
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
         endOfProgram(false);
         return;
     }

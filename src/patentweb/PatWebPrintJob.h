@@ -67,6 +67,8 @@ inline const QString kPatWebConfirmPrompt =
 inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理経過をプリントするときは P を入力してください）");
 inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
 inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
+// The input named as unreadable; a single-file save, which no job reads, as such.
+QString UnreadableInputMessage(const QString& path);
 // The end of a job on a page that holds no Patent Web record.
 inline const QString kNoRecordsInPage = QStringLiteral("★Patent Webの記録（Record）が見つかりません：");
 

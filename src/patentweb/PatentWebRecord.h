@@ -14,6 +14,7 @@ struct PatentWebRecord {
     QString ClipName;              // the front-drawing clip's file name with its extension
     QString ClipNameBracketed;     // two a page: the name with "[1]" before the extension
     QString ClipNameParenthesized; // two a page: the name with "(1)" before the extension
+    QString ClipSource;            // a page saved complete: the clip's address in the page's folders
     QString NumberText;            // the first bold element, blanks kept
     QString NumberHead;            // NumberText up to its first blank (the whole text when it has none)
     QString PatentNo;              // NumberText without blanks
@@ -99,6 +100,10 @@ void CleanRecordText(QString& text);
 // Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters, the
 // references of letters beyond ASCII) and cuts its fields. `lineBuf` is the record text, cleaned in place.
 PatentWebRecord ParsePatentWebRecord(QString& lineBuf, const ScannerSpec& spec);
+// The address of a picture of the record that a page saved complete holds beside it, the record's
+// number (its longest run of digits) in its name ("US6000001_files/US6000001.png"); a page's icons
+// ("/icons/pdf.gif" saved as ".../pdf.gif") are none. Empty without one.
+QString LocalClipAddress(const QString& record, const QString& patentNo);
 
 // The US class rule: "428212 428213" → "428/212 428/213 ".
 QString ReformatUsClasses(const QString& text);

@@ -1,9 +1,12 @@
 #include "patentweb/PatentWebRecord.h"
+#include "patentweb/ClipDownload.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/TextRuns.h"
 
 #include "platform/Cp932.h"
 #include "shared/HtmlEscape.h"
+#include "shared/HtmlTag.h"
+#include "shared/SavedPage.h"
 #include "shared/TextPos.h"
 
 
@@ -283,6 +286,30 @@ void CleanRecordText(QString& buf)
     replaceAll(buf, QStringLiteral("&#0038;"), QStringLiteral("&"));
 }
 
+QString LocalClipAddress(const QString& record, const QString& patentNo)
+{
+    // The record's number: its longest run of digits.
+    QString digits, run;
+    for (const QChar c : patentNo + QLatin1Char(' ')) {
+        if (c.isDigit() && c.unicode() < 0x80) run += c;
+        else {
+            if (run.size() > digits.size()) digits = run;
+            run.clear();
+        }
+    }
+    if (digits.size() < 4) return {};
+    for (qsizetype a = shared::findStartTag(record, u"img"); a >= 0; a = shared::findStartTag(record, u"img", a + 4)) {
+        const auto source = shared::tagAttribute(record, a, u"src");
+        if (!source) continue;
+        const QString address = shared::browserAddress(shared::attributeText(*source));
+        if (!shared::isPageRelative(address)) continue;
+        QString name = address.left(address.indexOf(QLatin1Char('?')) < 0 ? address.size() : address.indexOf(QLatin1Char('?')));
+        name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.contains(digits)) return address;
+    }
+    return {};
+}
+
 PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 {
     PatentWebRecord r;
@@ -328,6 +355,14 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     const qsizetype blank = r.NumberText.indexOf(QLatin1Char(' '));
     r.NumberHead = blank < 0 ? r.NumberText : r.NumberText.left(blank);
     r.PatentNo = QString(r.NumberText).remove(QLatin1Char(' '));
+    // A page saved complete holds its clips in its "…_files" folder under the names they had.
+    if (r.ClipName.isEmpty() && !instr(buf, QStringLiteral("/clips/"))) r.ClipSource = LocalClipAddress(buf, r.PatentNo);
+    if (!r.ClipSource.isEmpty()) {
+        const QString name = r.ClipSource.mid(r.ClipSource.lastIndexOf(QLatin1Char('/')) + 1);
+        r.ClipName = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && IsPlainClipName(name)
+                         ? name
+                         : r.NumberHead + QStringLiteral(".png");
+    }
     if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), e2 ? e2 : 1)) {
         if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))
             r.Assignee = cleanAssignee(mid(buf, c1 + 8, c2 - c1 - 8));

@@ -1,4 +1,5 @@
 #include "patentweb/TranslationHandOff.h"
+#include "shared/SavedPage.h"
 
 #include "patentweb/PatWebPrintJob.h"
 #include "patentweb/TextRuns.h"
@@ -199,7 +200,7 @@ bool TranslationHandOff::run()
     const auto lines = shared::readPatentWebPageLines(s.InputFileName);
     if (!lines) {
         m_view.hideProgress();
-        io.dialogs.inform(kUnreadableInput + s.InputFileName, s.ProductTitle,
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle,
                           platform::Icon::Exclamation);
         return false;
     }

@@ -27,13 +27,16 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
     return {w, h};
 }
 
-QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead, int linkCount, int drawingsRefused)
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead, int linkCount, int drawingsRefused,
+                      int drawingsOutsidePage, bool onlyPageDrawings)
 {
     QString text = endMessage;
     if (recordsNotRead > 0)
         text += QStringLiteral("\n\n★全文へのリンク%1件のうち，%2件の記録を読み取れませんでした").arg(linkCount).arg(recordsNotRead);
     text += jobrunner::DrawingsNotFetchedText(drawingsNotFetched);
     if (drawingsRefused > 0) text += QStringLiteral("\n\n★サーバ以外を指す図面アドレス（取得せず）：%1件").arg(drawingsRefused);
+    if (drawingsOutsidePage > 0) text += QStringLiteral("\n\n") + kOutsidePageDrawings.arg(drawingsOutsidePage);
+    if (onlyPageDrawings) text += QStringLiteral("\n\n") + kOnlyPageDrawings;
     return text;
 }
 

@@ -34,9 +34,13 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
 
 // A job's end message, with the count of records the page links to that could not be cut from it,
 // the count of drawings that could not be fetched and the count of drawing addresses that lead
-// elsewhere than the chosen server (not asked for), when there are any.
+// elsewhere than the chosen server (not asked for), of those that leave the page's own folders
+// (not read), and that only the page's own drawings were printed (no server to ask for the rest).
 QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead = 0, int linkCount = 0,
-                      int drawingsRefused = 0);
+                      int drawingsRefused = 0, int drawingsOutsidePage = 0, bool onlyPageDrawings = false);
+inline const QString kOutsidePageDrawings = QStringLiteral("★頁のフォルダの外を指す図面アドレス（読まず）：%1件");
+inline const QString kOnlyPageDrawings =
+    QStringLiteral("★サーバアドレスが設定されていないため，頁に保存された図面だけを印刷しました");
 
 // The message for an input page that cannot be read.
 inline QString WebInputUnreadable(const QString& path)

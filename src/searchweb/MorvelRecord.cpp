@@ -3,6 +3,7 @@
 #include "jobrunner/Bibliography.h"
 #include "platform/FileRead.h"
 #include "shared/HtmlTag.h"
+#include "shared/SavedPage.h"
 #include "shared/TextPos.h"
 #include "searchweb/AbstractsFromNumbers.h"
 
@@ -31,72 +32,19 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
     return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
 }
 
-// A picture address as a browser takes it from its attribute: no tab or line end in it, no
-// blank or control character around it, "\" before the query or fragment read as "/".
-QString browserAddress(const QString& value)
-{
-    QString v = value;
-    v.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    qsizetype from = 0, to = v.size();
-    while (from < to && v.at(from).unicode() <= 0x20) ++from;
-    while (to > from && v.at(to - 1).unicode() <= 0x20) --to;
-    v = v.mid(from, to - from);
-    for (qsizetype i = 0; i < v.size() && v.at(i) != QLatin1Char('?') && v.at(i) != QLatin1Char('#'); ++i)
-        if (v.at(i) == QLatin1Char('\\')) v[i] = QLatin1Char('/');
-    return v;
-}
-
-bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
-
-// "scheme:" at the start of an address.
-bool hasScheme(const QString& v)
-{
-    if (v.isEmpty() || !isAsciiLetter(v.at(0))) return false;
-    for (qsizetype i = 1; i < v.size(); ++i) {
-        const QChar c = v.at(i);
-        if (c == QLatin1Char(':')) return true;
-        if (!isAsciiLetter(c) && !c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            return false;
-    }
-    return false;
-}
-
-// A path in `folder` itself or anywhere in a "…_files" folder directly in it (where a browser
-// saving a page complete puts its pictures).
-bool inPageFolders(const QString& path, const QString& folder)
-{
-    if (folder.isEmpty() || !path.startsWith(folder + QLatin1Char('/'))) return false;
-    const QStringList parts = path.mid(folder.size() + 1).split(QLatin1Char('/'));
-    if (parts.size() == 1) return !parts.first().isEmpty();
-    const QString& sub = parts.first();
-    return sub.size() > 6 && sub.endsWith(QStringLiteral("_files"));
-}
-
-// The file an address names; empty when it lies outside the page's own folders (a link on the
-// way counts where it leads).
-QString pageFileOf(const QUrl& target, const QString& pageFile)
-{
-    if (pageFile.isEmpty() || !target.isLocalFile()) return {};
-    const QString path = QDir::cleanPath(target.toLocalFile());
-    const QString folder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
-    if (!inPageFolders(path, folder)) return {};
-    const QFileInfo there(path);
-    if (there.exists() || there.isSymLink()) {
-        const QString real = there.canonicalFilePath(), realFolder = QFileInfo(folder).canonicalFilePath();
-        if (real.isEmpty() || !inPageFolders(real, realFolder)) return {};
-    }
-    return path;
-}
 } // namespace
 
 QString ChosenServer(const MorvelScanSettings& st) { return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress; }
 QString ChosenServer(const shared::SharedState& s) { return ChosenServer(MorvelScanSettings::from(s, false)); }
 
-PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server)
+PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
+                                     const QString& baseHref)
 {
-    const QString v = browserAddress(value);
+    const QString v = shared::browserAddress(value);
     if (v.isEmpty()) return {};
     const bool noServer = server.trimmed().isEmpty();
+    // A <base href> serves what is no file of the page's folders, and only when it is the server.
+    const bool base = !noServer && !baseHref.isEmpty() && LeadsToServer(baseHref, server);
     QString url;
     if (v.startsWith(QStringLiteral("//"))) {
         url = QStringLiteral("http:") + v;
@@ -105,29 +53,35 @@ PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFi
         url = FetchAddress(server);
         url.chop(1);
         url += v;
-    } else if (hasScheme(v)) {
+    } else if (shared::isPageRelative(v) || v.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const auto file = shared::pageFileAddress(v, pageFile);
+        const bool relative = shared::isPageRelative(v);
+        if (file.kind == shared::PageFileAddress::InPage && (!base || !relative || QFileInfo(file.path).isFile()))
+            return {DrawingSource::PageFile, file.path};
+        if (!base || !relative) return {DrawingSource::OutsidePage, {}};
+        url = QUrl(baseHref.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") + baseHref : baseHref).resolved(QUrl(v)).toString();
+    } else {
         const QString scheme = v.left(v.indexOf(QLatin1Char(':'))).toLower();
-        if (scheme == QLatin1String("file")) {
-            const QString file = pageFileOf(QUrl(v), pageFile);
-            return file.isEmpty() ? PictureAddress{DrawingSource::Elsewhere, {}} : PictureAddress{DrawingSource::PageFile, file};
-        }
         if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {DrawingSource::Elsewhere, {}};
         url = v;
-    } else {
-        const QString file =
-            pageFile.isEmpty() ? QString()
-                               : pageFileOf(QUrl::fromLocalFile(QFileInfo(pageFile).absoluteFilePath()).resolved(QUrl(v)), pageFile);
-        return file.isEmpty() ? PictureAddress{DrawingSource::Elsewhere, {}} : PictureAddress{DrawingSource::PageFile, file};
     }
     if (noServer) return {DrawingSource::NoServer, {}};
     if (!LeadsToServer(url, server)) return {DrawingSource::Elsewhere, {}};
     return {DrawingSource::Server, url};
 }
 
+QString PageBaseHref(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        for (qsizetype a = shared::findStartTag(line, u"base"); a >= 0; a = shared::findStartTag(line, u"base", a + 5))
+            if (auto href = shared::tagAttribute(line, a, u"href")) return shared::browserAddress(shared::attributeText(*href));
+    return {};
+}
+
 std::optional<QString> PictureSource(const QString& text)
 {
     for (qsizetype a = shared::findStartTag(text, u"img"); a >= 0; a = shared::findStartTag(text, u"img", a + 4))
-        if (auto source = shared::tagAttribute(text, a, u"src")) return source;
+        if (auto source = shared::tagAttribute(text, a, u"src")) return shared::attributeText(*source);
     return std::nullopt;
 }
 
@@ -215,7 +169,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     const int g = source ? instr(*source, QStringLiteral(".gif")) : 0;
     if (g) {
         const QString server = ChosenServer(st);
-        const PictureAddress at = ResolvePictureAddress(left(*source, g + 3), st.PageFile, server);
+        const PictureAddress at = ResolvePictureAddress(left(*source, g + 3), st.PageFile, server, st.BaseHref);
         r.Drawing = at.source;
         if (at.source == DrawingSource::PageFile) r.DrawingFile = at.address;
         if (at.source == DrawingSource::Server) {
@@ -358,6 +312,7 @@ void MorvelRecordScanner::setLines(QStringList lines)
 {
     m_lines = std::move(lines);
     m_nextLine = 0;
+    m_settings.BaseHref = PageBaseHref(m_lines);
 }
 
 bool MorvelRecordScanner::more()

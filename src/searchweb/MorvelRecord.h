@@ -16,6 +16,7 @@ enum class DrawingSource {
     PageFile,  // a file of the saved page's own folder or its "…_files" folder (DrawingFile), read only
     Elsewhere, // the address leads elsewhere than the chosen server: not asked
     NoServer,  // the address needs the server and no server address is set: not asked
+    OutsidePage, // a file address that leaves the saved page's own folders ("../…"): not read
 };
 
 // One record of a saved Morvel result page.
@@ -45,6 +46,7 @@ struct MorvelScanSettings {
     QString SourceFolder;
     QString PageFile; // the saved page: relative picture addresses are read against it
     bool fullPrinter = false; // QzpWeb1: DrawingFile names a folder, RegisteredFlag is set
+    QString BaseHref;         // the page's <base href>, taken by the scanner from its lines
     static MorvelScanSettings from(const shared::SharedState& s, bool fullPrinter);
 };
 
@@ -55,7 +57,7 @@ QString StripTags(const QString& text);
 QString ReduceBlanks(QString text);
 
 // The address of the first picture ("<IMG … SRC=…>", in any case) of a text: the attribute's
-// value without its quotes (double, single or none); nullopt without one.
+// value without its quotes (double, single or none), its references decoded; nullopt without one.
 std::optional<QString> PictureSource(const QString& text);
 // True when an address of its own ("http://host/…", "//host/…") leads to the server (a host
 // with an optional port, as the settings hold it).
@@ -66,12 +68,17 @@ bool LeadsToServer(const QString& address, const QString& server);
 // "/…" is a path on the chosen server; "http://…", "https://…" and "//…" are asked only of the
 // chosen server (scheme, host and port); any other relative address is read against the page
 // and names a file of the page's own folder or of a "…_files" folder in it; anything else
-// leads elsewhere. `address` is the server's address (Server) or the file's path (PageFile).
+// leads elsewhere. A relative address that is no file of the page's folders is read against the
+// page's <base href> when that leads to the chosen server; else one leaving the page's folders is
+// OutsidePage. `address` is the server's address (Server) or the file's path (PageFile).
 struct PictureAddress {
     DrawingSource source = DrawingSource::None;
     QString address;
 };
-PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server);
+PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
+                                     const QString& baseHref = {});
+// The address of a page's first <base href>, empty without one.
+QString PageBaseHref(const QStringList& lines);
 // The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
 QString ChosenServer(const MorvelScanSettings& settings);
 QString ChosenServer(const shared::SharedState& state);

@@ -11,6 +11,8 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractText.h"
+#include "searchweb/AbstractsFromNumbers.h"
+#include "shared/SavedPage.h"
 #include "shared/TextPos.h"
 #include "shared/NumberText.h"
 
@@ -115,9 +117,10 @@ void WebFullPrintJob::run()
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    const auto text = platform::readPageText(st.InputFileName);
+    const bool singleFile = shared::isSingleFileSaveFile(st.InputFileName);
+    const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
     if (!text) {
-        m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName) : WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
         if (p.inDocument()) p.abort();
         endJob(false);
         return;
@@ -184,9 +187,11 @@ void WebFullPrintJob::run()
         });
         printText(m_rec);
         if (m_rec.Drawing == DrawingSource::Elsewhere) ++m_drawingsRefused;
+        if (m_rec.Drawing == DrawingSource::OutsidePage) ++m_drawingsOutsidePage;
         if (m_rec.Drawing == DrawingSource::NoServer) ++m_drawingsNotFetched;
         if (!m_rec.DrawingFile.isEmpty()) {
-            m_drawingNo = m_rec.DrawingKey.startsWith(QStringLiteral("AA")) ? 3 : kFirstPageDrawingNo;
+            askDrawingsOf(m_rec);
+            m_drawingNo = m_askedKey.startsWith(QStringLiteral("AA")) ? 3 : kFirstPageDrawingNo;
             m_view.setAnimationRunning(true);
             if (m_textColumn == 1 && m_nextLineTop > 250) {
                 m_drawingsCarried = true;
@@ -276,17 +281,46 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
     }
 }
 
+void WebFullPrintJob::askDrawingsOf(const MorvelRecord& r)
+{
+    const auto& st = m_s.state;
+    m_askedUrl = r.DrawingUrl;
+    m_askedKey = r.DrawingKey;
+    m_askedFolder = r.DrawingFile;
+    m_pageDrawingDone = false;
+    m_pageOnly = false;
+    m_drawingsPrinted = 0;
+    if (r.Drawing != DrawingSource::PageFile) return;
+    // A page saved with its pictures holds only the front drawing: the numbered drawings are asked
+    // of the chosen server under the key the record's number gives, as its list line links it.
+    m_askedUrl.clear();
+    m_askedKey.clear();
+    const QString server = ChosenServer(st);
+    const QString key = WebListDocumentKey(r);
+    if (server.trimmed().isEmpty()) {
+        m_onlyPageDrawings = true;
+        return;
+    }
+    if (key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) || key.startsWith(QLatin1Char('.'))) return;
+    const bool small = st.FigureSize == QLatin1String("1");
+    m_askedUrl = FetchAddress(server) + (small ? QStringLiteral("pat_www/image?") : QStringLiteral("pat_www/imageget?")) + key +
+                 (small ? QStringLiteral("/KeyImg.gif*OFFLINE") : QStringLiteral("/KeyImg_L.gif*OFFLINE"));
+    m_askedKey = key;
+    m_askedFolder = platform::joinPath(st.SourceFolder, key);
+}
+
 bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
-    // A page saved with its pictures holds the document's one drawing.
-    const bool fromPage = r.Drawing == DrawingSource::PageFile;
     while (true) {
         QImage picture;
         MorvelDrawingFetcher::Result result;
+        // The page's own drawing where the server is not asked, or gave none of the numbered ones.
+        const bool fromPage = r.Drawing == DrawingSource::PageFile && (m_askedUrl.isEmpty() || m_pageOnly);
         if (fromPage) {
-            if (m_drawingNo > kFirstPageDrawingNo) return true;
+            if (m_pageDrawingDone) return true;
+            m_pageDrawingDone = true;
             result = MorvelDrawingFetcher::fromPage(r.DrawingFile, picture);
             if (result != MorvelDrawingFetcher::Result::Loaded) {
                 ++m_drawingsNotFetched;
@@ -294,15 +328,20 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
             }
         } else {
             const QString name = WebDrawingName(m_drawingNo, st.FigureSize);
-            const auto addresses = WebDrawingRequest(r.DrawingUrl, st.FigureSize, name);
+            const auto addresses = WebDrawingRequest(m_askedUrl, st.FigureSize, name);
             m_view.setBusyCaption(QStringLiteral("図面データ読込み中 ") + shared::numberText(m_drawingNo));
             m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
-            result = m_fetcher.fetch(addresses.drawing, platform::joinPath(r.DrawingFile, name), picture, {addresses.first});
+            result = m_fetcher.fetch(addresses.drawing, platform::joinPath(m_askedFolder, name), picture, {addresses.first});
+            if (r.Drawing == DrawingSource::PageFile && m_drawingsPrinted == 0 && result != MorvelDrawingFetcher::Result::Loaded &&
+                result != MorvelDrawingFetcher::Result::Unreachable && !m_s.io.programEnd.ended()) {
+                m_pageOnly = true;
+                continue;
+            }
         }
         if (m_s.io.programEnd.ended()) return false;
         if (result == MorvelDrawingFetcher::Result::Unreachable) {
             p.abort();
-            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused), kWeb1Window, false, false});
+            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused, m_drawingsOutsidePage, m_onlyPageDrawings), kWeb1Window, false, false});
             return false;
         }
         // A reply that is no picture ends the document's drawings; no reply at all is a failure.
@@ -326,6 +365,7 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         }
         p.moveTo(x, m_y);
         p.picture(picture, x, m_y, w, h);
+        ++m_drawingsPrinted;
         if (m_gridSlot == 0) m_y += h + 5;
         else if (m_gridSlot == 3) {
             m_y += m_gridRowHeight + 5;
@@ -364,7 +404,7 @@ void WebFullPrintJob::endJob(bool tidy)
         m_view.beep();
         m_view.setFrameVisible(false);
     }
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused), kWeb1Window, false, false});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused, m_drawingsOutsidePage, m_onlyPageDrawings), kWeb1Window, false, false});
 }
 
 } // namespace tovrin::searchweb

@@ -47,6 +47,8 @@ private:
     void drawings(const MorvelRecord& r);
     // False: the job ends at once (the server cannot be reached).
     bool drawingLoop(const MorvelRecord& r);
+    // Where the document's numbered drawings are asked (its address, key and folder).
+    void askDrawingsOf(const MorvelRecord& r);
     void footer();
     void endJob(bool tidy);
 
@@ -56,6 +58,8 @@ private:
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;
     int m_drawingsRefused = 0; // picture addresses that lead elsewhere than the chosen server
+    int m_drawingsOutsidePage = 0; // file addresses that leave the page's own folders
+    bool m_onlyPageDrawings = false; // a page's own drawing printed where the server was not asked for the rest
     QStringList m_attach;
     MorvelRecord m_rec;
     int m_blockLine = 0;
@@ -63,6 +67,10 @@ private:
     double m_nextLineTop = 0;
     int m_textCut = 0;
     int m_drawingNo = 0;
+    QString m_askedUrl, m_askedKey, m_askedFolder; // the numbered drawings' address; empty: not asked
+    bool m_pageDrawingDone = false;                // the page's own drawing was taken (or given up)
+    bool m_pageOnly = false;                       // the server gave none of the numbered drawings
+    int m_drawingsPrinted = 0;                     // of the document
     bool m_drawingsCarried = false;
     int m_documentPageCount = 0;
     int m_gridSlot = 0;

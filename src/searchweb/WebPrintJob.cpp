@@ -14,6 +14,7 @@
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
 #include "searchweb/AbstractText.h"
+#include "shared/SavedPage.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "shared/TextPos.h"
@@ -340,6 +341,7 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
 bool WebPrintJob::drawing(const MorvelRecord& r)
 {
     if (r.Drawing == DrawingSource::Elsewhere) ++m_drawingsRefused;
+    if (r.Drawing == DrawingSource::OutsidePage) ++m_drawingsOutsidePage;
     if (r.Drawing == DrawingSource::NoServer) ++m_drawingsNotFetched;
     if (r.DrawingFile.isEmpty()) return true;
     QImage picture;
@@ -468,7 +470,7 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount, m_drawingsRefused), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount, m_drawingsRefused, m_drawingsOutsidePage), kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -79,6 +79,7 @@ private:
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;
     int m_drawingsRefused = 0; // picture addresses that lead elsewhere than the chosen server
+    int m_drawingsOutsidePage = 0; // file addresses that leave the page's own folders
     int m_recordsNotRead = 0; // of the page's count of full-text links
     int m_recordSlot = 0;
     int m_listLineCount = 0;

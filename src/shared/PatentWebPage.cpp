@@ -1,4 +1,5 @@
 #include "PatentWebPage.h"
+#include "shared/SavedPage.h"
 
 #include "platform/PageText.h"
 #include "shared/TextFind.h"
@@ -307,6 +308,7 @@ PatentWebTags tagsOf(const QStringList& lines)
 
 std::optional<QStringList> readPatentWebPageLines(const QString& path)
 {
+    if (isSingleFileSaveFile(path)) return std::nullopt;
     auto lines = platform::readPageLines(path);
     if (lines) {
         const PatentWebTags tags = tagsOf(*lines);
@@ -319,6 +321,7 @@ bool forEachPatentWebPageLine(const QString& path, const std::function<bool(cons
 {
     // A page shows its case in its first telling tags; only a page that shows none is read to its
     // end before its lines go out.
+    if (isSingleFileSaveFile(path)) return false;
     PatentWebTagScan scan;
     if (!platform::forEachPageLine(path, [&scan](const QString& l) { return scan.line(l); })) return false;
     const PatentWebTags tags = scan.tags();

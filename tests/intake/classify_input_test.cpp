@@ -1,5 +1,7 @@
 #include "intake/ClipboardIntake.h"
+#include "intake/InputChoice.h"
 #include "intake/InputClassifier.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +138,19 @@ TEST(ClassifyInput, UsDocumentFolderHoldsUsbijWithoutBij)
     EXPECT_FALSE(isUsDocumentFolder(dir.file(QStringLiteral("both/00000001"))));
     EXPECT_FALSE(isUsDocumentFolder(dir.file(QStringLiteral("jp/00000001"))));
     EXPECT_FALSE(isUsDocumentFolder(QString()));
+}
+
+// A single-file save of a Patent Web page is no page any job reads: the start window names it,
+// with what to do, and the classifier does not take it for a Patent Web page.
+TEST(ClassifyInput, ASingleFileSaveIsNamedAndNotClassed)
+{
+    test::TempDir dir;
+    const QByteArray html = "<html><head><title>MicroPatent PatSearch</title></head><body><b>Record 1 of 1</b></body></html>";
+    const QString mhtml = dir.write(QStringLiteral("page.mhtml"), test::forms::singleFileSave(QStringLiteral("http://x.test/"), html, {}));
+    const QString plain = dir.write(QStringLiteral("page.htm"), html);
+    EXPECT_EQ(ClassifyInputFile(plain).inputKind, kPatentWebInput);
+    EXPECT_EQ(ClassifyInputFile(mhtml).inputKind, InputClass{}.inputKind);
+    EXPECT_TRUE(unreadableInputMessage(plain).isEmpty());
+    EXPECT_EQ(unreadableInputMessage(mhtml), QStringLiteral("★") + mhtml +
+                                                 QStringLiteral("\r\n\r\nは１ファイル保存（MHTML）の頁です。「ウェブページ，完全」か「HTMLのみ」で保存し直してください。"));
 }

@@ -109,7 +109,8 @@ TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
 }
 
 // The drawing address is the picture's attribute value without its quotes, built as a browser
-// builds it; one that leads elsewhere than the chosen server is refused, never asked for.
+// builds it; one that leads elsewhere than the chosen server is refused, never asked for, and a
+// file address that leaves the page's own folders is named as such.
 TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
 {
     const QString asked = QStringLiteral("http://morvel-one.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE");
@@ -129,15 +130,15 @@ TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
         {"another host", "<img src=\"http://elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"the server's name in another host's path", "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", Elsewhere},
-        {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
         {"the server as a user name", "<img src=\"http://morvel-one.example@elsewhere.example/image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"another port", "<img src=\"http://morvel-one.example:8443/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"after the server's name: a user name", "<img src=\"@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"after the server's name: a longer host", "<img src=\".elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"after the server's name: a user name", "<img src=\"@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
+        {"after the server's name: a longer host", "<img src=\".elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
         {"a blank, then another host", "<img src=\" //elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"backslashes to another host", "<img src=\"\\\\elsewhere.example\\pat_www\\image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"a slash and a backslash", "<img src=\"/\\elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"out of the page's folder", "<img src=\"../other/KeyImg.gif\">", Elsewhere},
+        {"out of the page's folder", "<img src=\"../other/KeyImg.gif\">", OutsidePage},
         {"no picture", "<img alt=\"x\">", None},
     };
     for (const auto& c : cases) {
@@ -158,8 +159,8 @@ TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
 }
 
 // A relative address is read against the saved page, as a browser reads it: a file of the page's
-// own folder or of its "…_files" folder; any other place is elsewhere. Without a server address,
-// what only the server can give is named as such.
+// own folder or of its "…_files" folder; a file address leaving them is named as such, any other
+// place is elsewhere. Without a server address, what only the server can give is named as such.
 TEST(MorvelRecord, PictureAddressReadAgainstThePage)
 {
     tovrin::test::TempDir dir;
@@ -187,13 +188,13 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
         {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example:8080", Server, "http://morvel.example:8080/pat_www/image?AA01000001/KeyImg.gif"},
         {"/pat_www/image?AA01000001/KeyImg.gif", "", NoServer, ""},
         {"http://morvel.example/pat_www/image?AA01000001/KeyImg.gif", " ", NoServer, ""},
-        {"other/KeyImg.gif", "morvel.example", Elsewhere, ""},
-        {"../KeyImg.gif", "morvel.example", Elsewhere, ""},
-        {"page_files/../../KeyImg.gif", "morvel.example", Elsewhere, ""},
-        {"_files/KeyImg.gif", "morvel.example", Elsewhere, ""},
-        {"page_files/link.gif", "morvel.example", Elsewhere, ""},
-        {"page_files/away/KeyImg.gif", "morvel.example", Elsewhere, ""},
-        {"file:///etc/hostname.gif", "morvel.example", Elsewhere, ""},
+        {"other/KeyImg.gif", "morvel.example", OutsidePage, ""},
+        {"../KeyImg.gif", "morvel.example", OutsidePage, ""},
+        {"page_files/../../KeyImg.gif", "morvel.example", OutsidePage, ""},
+        {"_files/KeyImg.gif", "morvel.example", OutsidePage, ""},
+        {"page_files/link.gif", "morvel.example", OutsidePage, ""},
+        {"page_files/away/KeyImg.gif", "morvel.example", OutsidePage, ""},
+        {"file:///etc/hostname.gif", "morvel.example", OutsidePage, ""},
         {"data:image/gif;base64,R0lGOD.gif", "morvel.example", Elsewhere, ""},
     };
     for (const auto& c : cases) {
@@ -203,6 +204,33 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
         const QString expected = c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address);
         EXPECT_EQ(at.address, expected);
     }
+    // A <base href> of the chosen server serves what is no file of the page's folders; another
+    // server's is not taken.
+    const struct {
+        const char* value;
+        const char* base;
+        DrawingSource source;
+        const char* address;
+    } based[] = {
+        {"imageget?AA01000001/KeyImg_L.gif", "http://morvel.example/pat_www/", Server, "http://morvel.example/pat_www/imageget?AA01000001/KeyImg_L.gif"},
+        {"../img/x.gif", "http://morvel.example/pat_www/", Server, "http://morvel.example/img/x.gif"},
+        {"page_files/KeyImg.gif", "http://morvel.example/pat_www/", PageFile, "/page_files/KeyImg.gif"},
+        {"imageget?AA01000001/KeyImg_L.gif", "http://elsewhere.example/pat_www/", PageFile, "/imageget"},
+        {"../KeyImg.gif", "http://elsewhere.example/", OutsidePage, ""},
+    };
+    for (const auto& c : based) {
+        SCOPED_TRACE(c.value);
+        const auto at = ResolvePictureAddress(QString::fromUtf8(c.value), page, QStringLiteral("morvel.example"), QString::fromUtf8(c.base));
+        EXPECT_EQ(at.source, c.source);
+        EXPECT_EQ(at.address, c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address));
+    }
+    // An attribute is read with its references decoded: a page saved as "R&D.htm" names
+    // "R&amp;D_files/…".
+    dir.write(QStringLiteral("R&D_files/KeyImg.gif"), "GIF");
+    const auto source = PictureSource(QStringLiteral("<img src=\"R&amp;D_files/KeyImg.gif\" alt=\"\">"));
+    ASSERT_TRUE(source.has_value());
+    EXPECT_EQ(*source, QStringLiteral("R&D_files/KeyImg.gif"));
+    EXPECT_EQ(ResolvePictureAddress(*source, page, QStringLiteral("morvel.example")).address, folder + QStringLiteral("/R&D_files/KeyImg.gif"));
     // The page's folder by its own address.
     const auto byFile = ResolvePictureAddress(QStringLiteral("file://") + folder + QStringLiteral("/page_files/KeyImg.gif"), page, {});
     EXPECT_EQ(byFile.source, PageFile);

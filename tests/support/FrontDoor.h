@@ -87,4 +87,32 @@ inline QStringList startWindow(const TempDir& dir, const QString& folder, const 
     return s;
 }
 
+// The start window on a file it names at "ＯＫ" (the message's answer queued): no "ＯＫ" to the
+// options window follows.
+inline QStringList startWindowRefusing(const TempDir& dir, const QString& folder, const QString& file)
+{
+    QStringList s = startWindow(dir, folder, file);
+    s.insert(s.size() - 1, QStringLiteral("answer OK"));
+    return s;
+}
+
+inline const QString kSingleFileSaveSaid =
+    QStringLiteral("は１ファイル保存（MHTML）の頁です。「ウェブページ，完全」か「HTMLのみ」で保存し直してください。");
+
+// What went wrong with a single-file save chosen at the start window (startWindowRefusing): it
+// must be named at "ＯＫ" with what to do, before any option; no job runs, nothing is printed.
+inline QStringList singleFileNotRefused(const FrontDoorRun& run)
+{
+    QStringList faults;
+    if (!run.ok) faults << QStringLiteral("the session failed: ") + run.error;
+    if (run.prompts.size() != 1 || !run.prompts.first().contains(kSingleFileSaveSaid))
+        faults << QStringLiteral("the single-file save was not named at ＯＫ: ") + run.prompts.join(QStringLiteral(" | "));
+    if (!run.printed.isEmpty() || run.pictures) faults << QStringLiteral("printed: ") + run.printed.join(QLatin1Char(' ')).left(300);
+    for (const auto& e : run.log)
+        if (e.value(QStringLiteral("window")).toString() == QLatin1String("KEISIKI") &&
+            e.value(QStringLiteral("event")).toString() == QLatin1String("show"))
+            faults << QStringLiteral("the options window was shown");
+    return faults;
+}
+
 } // namespace tovrin::test

@@ -359,6 +359,44 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved)
     return textBytes(text, charset);
 }
 
+QByteArray singleFileSave(const QString& location, const QByteArray& html, const std::map<QString, QByteArray>& pictures)
+{
+    const QByteArray boundary = "----MultipartBoundary--t7Rk3QzWq9LmNc4VbXs8HdYe2FgJp6Ao----";
+    QByteArray out = "From: <Saved by Blink>\r\nSnapshot-Content-Location: " + location.toUtf8() +
+                     "\r\nSubject: =?utf-8?Q?=E7=89=B9=E8=A8=B1?=\r\nDate: Sat, 12 Dec 2026 10:00:00 -0000\r\nMIME-Version: 1.0\r\n"
+                     "Content-Type: multipart/related;\r\n\ttype=\"text/html\";\r\n\tboundary=\"" +
+                     boundary + "\"\r\n\r\n\r\n--" + boundary +
+                     "\r\nContent-Type: text/html\r\nContent-ID: <frame-5F1E2D3C@mhtml.blink>\r\n"
+                     "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: " + location.toUtf8() + "\r\n\r\n";
+    // Quoted-printable: "=", control bytes and bytes beyond ASCII as "=XX", lines of at most 76.
+    QByteArray line;
+    const auto flush = [&](bool soft) {
+        out += line + (soft ? "=\r\n" : "\r\n");
+        line.clear();
+    };
+    for (const char c : html) {
+        const uchar u = uchar(c);
+        if (c == '\n') {
+            flush(false);
+            continue;
+        }
+        const QByteArray piece = (u == '=' || u >= 0x80 || (u < 0x20 && u != '\t'))
+                                     ? "=" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0')
+                                     : QByteArray(1, c);
+        if (line.size() + piece.size() > 75) flush(true);
+        line += piece;
+    }
+    if (!line.isEmpty()) flush(false);
+    for (const auto& [address, bytes] : pictures) {
+        out += "\r\n--" + boundary + "\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " +
+               address.toUtf8() + "\r\n\r\n";
+        const QByteArray b64 = bytes.toBase64();
+        for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
+    }
+    out += "\r\n--" + boundary + "--\r\n";
+    return out;
+}
+
 // ---- Morvel result pages ---------------------------------------------------------------------
 
 namespace {
@@ -382,7 +420,12 @@ std::vector<PageForm> savedPageForms(std::initializer_list<PageForm> own)
 const std::vector<PageForm>& morvelForms()
 {
     static const std::vector<PageForm> forms =
-        savedPageForms({{"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8}});
+        savedPageForms({{"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8},
+                        {"saved complete as \"R&D.htm\" (drawings in R&D_files, \"&amp;\" in their addresses)", Saved::Complete,
+                         Charset::Utf8, false, false, false, "R&D.htm"},
+                        {"HTML only under a <base href> of the server, addresses relative to it", Saved::HtmlOnly, Charset::Utf8,
+                         false, false, false, nullptr, true},
+                        {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
     return forms;
 }
 
@@ -400,6 +443,10 @@ MorvelPage morvelPage(const PageForm& form)
         {2026, 55501, "架空の検出回路", "丙", true},
     };
     MorvelPage out;
+    out.fileName = form.fileName ? QString::fromUtf8(form.fileName) : QStringLiteral("page.htm");
+    // A browser names the pictures' folder after the page and writes its "&" as "&amp;" in an address.
+    const QString stem = out.fileName.left(out.fileName.lastIndexOf(QLatin1Char('.')));
+    const QString folder = stem + QStringLiteral("_files/");
     QString body;
     int image = 0;
     for (const Rec& r : recs) {
@@ -428,10 +475,12 @@ MorvelPage morvelPage(const PageForm& form)
             out.served[QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/000003_L.gif")] = {};
             if (form.saved == Saved::Complete) {
                 // A browser names the second picture of one name "NAME(1).gif".
-                const QString name =
-                    image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
-                body += QStringLiteral("<IMG SRC=\"./page_files/") + name + QStringLiteral("\">");
-                out.beside[QStringLiteral("page_files/") + name] = {};
+                const QString name = image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
+                body += QStringLiteral("<IMG SRC=\"./") + QString(folder).replace(QStringLiteral("&"), QStringLiteral("&amp;")) +
+                        name + QStringLiteral("\">");
+                out.beside[folder + name] = {};
+            } else if (form.baseHref) {
+                body += QStringLiteral("<IMG SRC=\"") + served.mid(QStringLiteral("/pat_www/").size()) + QStringLiteral("\">");
             } else {
                 body += QStringLiteral("<IMG SRC=\"") + served + QStringLiteral("\">");
             }
@@ -442,10 +491,17 @@ MorvelPage morvelPage(const PageForm& form)
     }
     out.holding.letters = {QStringLiteral("髙")};
     if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
-    const QString html =
-        pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)")) + body + QStringLiteral("</BODY></HTML>\n");
+    QString head = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)"));
+    if (form.baseHref) head.replace(QStringLiteral("<TITLE>"), QStringLiteral("<BASE HREF=\"http://morvel.test/pat_www/\"><TITLE>"));
+    const QString html = head + body + QStringLiteral("</BODY></HTML>\n");
     out.text = asSaved(form, html);
     out.bytes = encodePage(out.text, form.charset, form.saved);
+    if (form.saved == Saved::SingleFile) {
+        std::map<QString, QByteArray> pictures;
+        for (const auto& [path, bytes] : out.served)
+            if (bytes.isEmpty()) pictures[QStringLiteral("http://morvel.test") + path] = QByteArray("GIF89a\x01\x00\x01\x00", 10);
+        out.bytes = singleFileSave(QStringLiteral("http://morvel.test/pat_www/result"), out.bytes, pictures);
+    }
     std::sort(out.holding.records.begin(), out.holding.records.end(),
               [](const Record& a, const Record& b) { return a.number < b.number; });
     return out;
@@ -457,13 +513,19 @@ const std::vector<PageForm>& patentWebForms()
 {
     static const std::vector<PageForm> forms =
         savedPageForms({{"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
-                        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true}});
+                        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true},
+                        {"saved complete (UTF-8, clips in page_files, a page icon beside them)", Saved::Complete, Charset::Utf8},
+                        {"saved complete as \"R&D.htm\" (clips in R&D_files)", Saved::Complete, Charset::Utf8, false, false, false,
+                         "R&D.htm"},
+                        {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
     return forms;
 }
 
 PatentWebSaved patentWebPage(const PageForm& form)
 {
     PatentWebSaved out;
+    out.fileName = form.fileName ? QString::fromUtf8(form.fileName) : QStringLiteral("page.htm");
+    const QString folder = out.fileName.left(out.fileName.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_files/");
     const char* numbers[] = {"6000001", "6000002", "6000003"};
     const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};
     const char* issued[] = {"20260203", "20250107", "20260310"};
@@ -494,7 +556,9 @@ PatentWebSaved patentWebPage(const PageForm& form)
         rec.drawings = 1;
         out.holding.records.push_back(rec);
         out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=US") + number] = {};
+        if (form.saved == Saved::Complete) out.beside[folder + r.clip] = {};
     }
+    if (form.saved == Saved::Complete) out.beside[folder + QStringLiteral("pdf.gif")] = {};
     out.holding.letters = {QStringLiteral("ü")};
     QString declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                               .arg(QString::fromLatin1(charsetLabel(form.charset)));
@@ -509,8 +573,20 @@ PatentWebSaved patentWebPage(const PageForm& form)
         return asSaved(form, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     };
     auto page = [&](const QStringList& lines) { return encodePage(text(lines), form.charset, form.saved); };
-    out.resultText = text(PatentWebPageLines(listed));
-    out.resultPage = page(PatentWebPageLines(listed));
+    QStringList result = PatentWebPageLines(listed);
+    if (form.saved == Saved::Complete) {
+        // A browser saving the page complete stores its pictures in "…_files" and rewrites their
+        // addresses: each record's clip and the page's icon beside it.
+        const QString local = QString(folder).replace(QStringLiteral("&"), QStringLiteral("&amp;"));
+        for (QString& line : result) {
+            line.replace(QStringLiteral("<A HREF=\"x\"><IMG SRC=\"/clips/"),
+                         QStringLiteral("<IMG SRC=\"/icons/pdf.gif\" ALT=\"PDF\"><A HREF=\"x\"><IMG SRC=\"/clips/"));
+            line.replace(QStringLiteral("\"/clips/"), QStringLiteral("\"") + local);
+            line.replace(QStringLiteral("\"/icons/"), QStringLiteral("\"") + local);
+        }
+    }
+    out.resultText = text(result);
+    out.resultPage = page(result);
     // The full-record page as the service writes it: each record's link back to the contents
     // reads "Return to Table of Contents", its application line closes as the result page's
     // does, and the last record ends with the page's foot or with the body.
@@ -522,6 +598,13 @@ PatentWebSaved patentWebPage(const PageForm& form)
     }
     lines.last() = QStringLiteral("</BODY></HTML>");
     out.fullRecordPage = page(lines);
+    if (form.saved == Saved::SingleFile) {
+        // Chromium's single-file save keeps the pictures in the message, the page's addresses as they were.
+        std::map<QString, QByteArray> clips;
+        for (const auto& [path, bytes] : out.served) clips[QStringLiteral("http://patentweb.example.com") + path] = "\x89PNG";
+        out.resultPage = singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/search"), out.resultPage, clips);
+        out.fullRecordPage = singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/full"), out.fullRecordPage, {});
+    }
     return out;
 }
 

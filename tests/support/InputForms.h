@@ -76,10 +76,11 @@ FormBatch usBatch(const UsForm& form);
 
 enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp, Utf16Bom };
 enum class Saved {
-    Server,   // as the server writes it: upper-case tags, CP932, CR LF
-    HtmlOnly, // a browser's "HTML only": lower case, quoted, LF
-    Complete, // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
-    FromDom,  // written back from the DOM (headless Chromium's dump): lower case, the meta first
+    Server,      // as the server writes it: upper-case tags, CP932, CR LF
+    HtmlOnly,    // a browser's "HTML only": lower case, quoted, LF
+    Complete,    // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
+    FromDom,     // written back from the DOM (headless Chromium's dump): lower case, the meta first
+    SingleFile,  // a browser's "single file" (.mhtml): a MIME message, the page quoted-printable, its pictures base64
 };
 
 struct PageForm {
@@ -89,19 +90,28 @@ struct PageForm {
     bool foot = false;            // the page's copyright foot after the last record
     bool noscript = false;        // a <noscript> block holding upper-case tags in the head
     bool lateDeclaration = false; // the charset's meta after 11 KB of head script
+    const char* fileName = nullptr; // the page's file name ("R&D.htm"), "page.htm" without one
+    bool baseHref = false;        // a <base href> of the server ("http://morvel.test/pat_www/"), addresses relative to it
 };
 
 // Encodes a page's text in `charset`, with a meta of its own when the charset is not Shift-JIS
 // (none is added when `meta` is false) and CR LF or LF as `saved` writes it.
 QByteArray encodePage(const QString& html, Charset charset, Saved saved);
 
+// The page `html` (its bytes) as a browser's single-file save holds it, saved from `location`,
+// with `pictures` (address → bytes) as parts of their own: CR LF line ends, "=3D" and the
+// letters beyond ASCII quoted-printable, the pictures base64.
+QByteArray singleFileSave(const QString& location, const QByteArray& html, const std::map<QString, QByteArray>& pictures);
+
 // A Morvel result page: three records (two of 2026), one letter outside Shift-JIS in Unicode
-// forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them.
+// forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them. A page
+// with a <base href> names the server "morvel.test".
 struct MorvelPage {
-    QByteArray bytes;                     // the page
-    QString text;                         // the page as text, as a copy of it onto the clipboard holds it
-    std::map<QString, QByteArray> beside; // the drawings beside the page ("page_files/KeyImg_L.gif")
-    std::map<QString, QByteArray> served; // what the server holds of each record: empty bytes for a drawing
+    QString fileName;                           // the page's name in its folder
+    QByteArray bytes;                           // the page
+    QString text;                               // the page as text, as a copy of it onto the clipboard holds it
+    std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
+    std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
     Holding holding;
 };
 const std::vector<PageForm>& morvelForms();
@@ -111,10 +121,12 @@ MorvelPage morvelPage(const PageForm& form);
 // a title with a letter Shift-JIS lacks (as the service writes it, a reference): the result list
 // ("Record 1 of 3", which the printers read) and the full-record page with its contents (PatWebF).
 struct PatentWebSaved {
+    QString fileName; // the result page's name in its folder
     QByteArray resultPage;
     QString resultText; // the result page as text, as a copy of it onto the clipboard holds it
     QByteArray fullRecordPage;
     std::map<QString, QByteArray> served; // the clips' addresses at the clip service (no login asked)
+    std::map<QString, QByteArray> beside; // a page saved complete: its clips and a page icon ("page_files/pdf.gif")
     std::map<QString, QByteArray> claims; // the patent server's full-text page of each number ("6000001")
     Holding holding;
 };

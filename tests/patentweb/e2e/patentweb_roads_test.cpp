@@ -41,8 +41,11 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         const QString formText = formName(form.name);
         test::TempDir dir;
         const PatentWebSaved page = patentWebPage(form);
-        dir.write(QStringLiteral("data/page.htm"), page.resultPage);
+        dir.write(QStringLiteral("data/") + page.fileName, page.resultPage);
         dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
+        // The clips beside a page saved complete are 4:3, its icon square.
+        for (const auto& [name, bytes] : page.beside)
+            dir.write(QStringLiteral("data/") + name, name.endsWith(QStringLiteral("pdf.gif")) ? test::ClipPng(16, 16) : test::ClipPng(40, 30));
         test::LoopbackServer server;
         for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
         // The claims of a number, from the patent server's full-text page.
@@ -63,19 +66,49 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
             if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + run.lastPrompt() << QStringLiteral("--- output:\n") + text.left(3000);
         };
 
-        const auto printed = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3"));
+        if (form.saved == Saved::SingleFile) {
+            // No road takes a single-file save: each is named at the start window's "ＯＫ".
+            for (const QString& file : {page.fileName, QStringLiteral("full.htm")}) {
+                QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
+                script << test::startWindowRefusing(dir, dir.file(QStringLiteral("data")), file);
+                for (const QString& what : test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("single"))))
+                    faults << rowFault(QStringLiteral("the start window on ") + file, formText, what);
+            }
+        } else {
+        // Each printer prints every record's drawing: the service or the page's own folders hold them
+        // all. A page saved complete has them beside it: none is asked of the service, no icon printed.
+        auto everyDrawing = [&](const char* road, const test::FrontDoorRun& run, const QString& log) {
+            const QString roadName = QString::fromUtf8(road);
+            if (run.ok && run.pictures != page.holding.drawings())
+                faults << rowFault(roadName, formText, QStringLiteral("%1 of %2 drawings printed").arg(run.pictures).arg(page.holding.drawings()));
+            if (page.beside.empty()) return;
+            for (const auto& e : run.log)
+                if (e.value(QStringLiteral("url")).toString().contains(QStringLiteral("getclip")))
+                    faults << rowFault(roadName, formText, QStringLiteral("asked the clip service: ") + e.value(QStringLiteral("url")).toString());
+            for (const auto& e : test::logEntries(dir.file(log + QStringLiteral("-print.jsonl"))))
+                if (e.value(QStringLiteral("op")).toString() == QLatin1String("picture")) {
+                    const double w = e.value(QStringLiteral("width")).toDouble(), h = e.value(QStringLiteral("height")).toDouble();
+                    if (h <= 0 || std::abs(w / h - 4.0 / 3.0) > 0.05)
+                        faults << rowFault(roadName, formText, QStringLiteral("printed a picture of %1 × %2 mm (the icon?)").arg(w).arg(h));
+                }
+        };
+        const auto printed = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3"));
         account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
+        everyDrawing("PatWeb3 three a page", printed, QStringLiteral("patweb3"));
 
-        const auto twoPerPage = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option2")},
+        const auto twoPerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option2")},
                                          QStringLiteral("patweb2"));
         account("PatWeb2 two a page", twoPerPage, twoPerPage.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
+        everyDrawing("PatWeb2 two a page", twoPerPage, QStringLiteral("patweb2"));
 
-        const auto onePerPage = pageRoad(dir, server, QStringLiteral("page.htm"), {QStringLiteral("click KEISIKI.Option3")},
+        const auto onePerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option3")},
                                          QStringLiteral("patweb1"));
         account("PatWeb1 one a page", onePerPage, onePerPage.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
+        everyDrawing("PatWeb1 one a page", onePerPage, QStringLiteral("patweb1"));
+        }
 
         // The same page copied onto the clipboard: "CB/OK" saves it in Shift-JIS, a letter it lacks
         // as its reference, and PatWeb3 prints it.
@@ -95,6 +128,7 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         account("PatWeb3 from the clipboard", fromClipboard, fromClipboard.printed.join(QLatin1Char('\n')),
                 {{abstract, klass}, true, 0, true, {}, none});
 
+        if (form.saved != Saved::SingleFile) {
         const auto processed = pageRoad(dir, server, QStringLiteral("full.htm"),
                                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
                                          QStringLiteral("answer text:full-F.htm")},
@@ -121,6 +155,7 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
 
         const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
         account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none});
+        }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -5,7 +5,9 @@
 #include "platform/Cp932.h"
 #include "PrinterFixture.h"
 #include "platform/FileReplace.h"
+#include "shared/SavedPage.h"
 #include "support/BrowserSavedPage.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
@@ -113,6 +115,27 @@ TEST(PatWeb3, RefusedStartAndUnreadableInput)
     g.run(QStringLiteral("PatWeb3"));
     EXPECT_TRUE(g.ts.programEnd.ended());
     EXPECT_TRUE(g.ts.dialogs.messages().first().contains(QStringLiteral("missing.htm")));
+}
+
+// A single-file save reached without the start window (its state set by hand) is still no page:
+// each printer names it and ends without printing a line or asking for a clip.
+TEST(PatWeb3, EveryPrinterRefusesASingleFileSaveByName)
+{
+    for (const char* window : {"PatWeb3", "PatWeb2", "PatWeb1"}) {
+        SCOPED_TRACE(window);
+        PrinterFixture f;
+        const QString path = f.dir.write(QStringLiteral("src/pw.mhtml"),
+                                         test::forms::singleFileSave(QStringLiteral("http://patentweb.example.com/r"),
+                                                                     test::PatentWebPage(test::NumberedPatentWebRecords(2)), {}));
+        f.ts.state().InputFileName = path;
+        f.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:")});
+        f.run(QString::fromLatin1(window));
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        EXPECT_TRUE(f.ts.printer.ops().empty());
+        EXPECT_TRUE(f.server.requests.isEmpty());
+        ASSERT_FALSE(f.ts.dialogs.messages().isEmpty());
+        EXPECT_EQ(f.ts.dialogs.messages().first(), shared::singleFileSaveMessage(path));
+    }
 }
 
 TEST(PatWeb3, JunkRepliesBusyRepliesAndAClosedLogin)

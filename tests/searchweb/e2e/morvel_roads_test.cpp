@@ -1,6 +1,7 @@
 // The Morvel printers on every form of a saved result page, from the start window: each prints
 // every record of the page with its drawing, or counts the drawing in its end message
 // (support/RoadChecks.h).
+#include "searchweb/MorvelDrawing.h"
 #include "shared/SettingsFile.h"
 #include "support/FrontDoor.h"
 #include "support/LoopbackServer.h"
@@ -25,6 +26,17 @@ struct MorvelRoad {
 
 QByteArray digest(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
 
+// The program's settings with `server` as the chosen server's address.
+void writeSettings(const test::TempDir& dir, const QString& server)
+{
+    QStringList settings = shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
+    for (QString& line : settings) {
+        if (line.startsWith(QStringLiteral("サーバ="))) line = QStringLiteral("サーバ=1");
+        if (line.startsWith(QStringLiteral("サーバアドレス１="))) line = QStringLiteral("サーバアドレス１=") + server;
+    }
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
+}
+
 } // namespace
 
 TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
@@ -47,25 +59,26 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             for (const auto& [path, bytes] : page.served)
                 server.on(path.toLatin1(), bytes.isEmpty() ? test::LoopbackServer::Reply{200, drawing, "image/png"}
                                                            : test::LoopbackServer::Reply{200, bytes, "text/plain"});
-            dir.write(QStringLiteral("data/page.htm"), page.bytes);
+            dir.write(QStringLiteral("data/") + page.fileName, page.bytes);
             for (const auto& [name, bytes] : page.beside) dir.write(QStringLiteral("data/") + name, drawing);
-            QStringList settings = shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
-            for (QString& line : settings) {
-                if (line.startsWith(QStringLiteral("サーバ="))) line = QStringLiteral("サーバ=1");
-                if (line.startsWith(QStringLiteral("サーバアドレス１="))) line = QStringLiteral("サーバアドレス１=morvel.test");
-            }
-            dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
+            writeSettings(dir, QStringLiteral("morvel.test"));
+            const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
             QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
+            if (form.saved == Saved::SingleFile && !road.copied) {
+                script << test::startWindowRefusing(dir, dir.file(QStringLiteral("data")), page.fileName);
+                for (const QString& what : test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"))))
+                    faults << rowFault(roadName, formText, what);
+                continue;
+            }
             if (road.copied)
                 script << QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog"))
                        << QStringLiteral("data-root ") + dir.file(QStringLiteral("root"))
                        << QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.text.toUtf8())
                        << QStringLiteral("answer OK") << QStringLiteral("open FileSel") << QStringLiteral("click FileSel.Command6");
-            else script << test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("page.htm"));
+            else script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName);
             script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option) << QStringLiteral("answer text:Y")
                    << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"));
-            const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
             if (!run.ok) {
                 faults << rowFault(roadName, formText, QStringLiteral("the session failed: ") + run.error);
                 continue;
@@ -73,6 +86,10 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             RoadOutput out{run.printed.join(QLatin1Char('\n')), run.pictures, run.lastPrompt()};
             const QStringList more = accountFor(roadName, formText, page.holding, out, road.shows);
             if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + out.endMessage << QStringLiteral("--- output:\n") + out.text.left(2000);
+            // The server and the page's own folders hold every drawing: each is printed, none only
+            // counted (a copy saved by "CB/OK" stands apart from the page's folders).
+            if (more.isEmpty() && !road.copied && run.pictures != page.holding.drawings())
+                faults << rowFault(roadName, formText, QStringLiteral("%1 of %2 drawings printed; end message: %3").arg(run.pictures).arg(page.holding.drawings()).arg(out.endMessage));
             // The files beside the page are read, never changed.
             for (const auto& [name, bytes] : page.beside)
                 if (digest(test::readAll(dir.file(QStringLiteral("data/") + name))) != digest(drawing))
@@ -80,4 +97,54 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The full printer's "全ｸﾚｰﾑ･図" on a page saved complete prints every drawing of each document,
+// as on the server's form of the page: the page holds the front drawing only, so the numbered
+// drawings are asked of the chosen server under the key the record's number gives. Without a
+// server address the page's own drawings print and the end message says that only they did.
+TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
+{
+    const QByteArray drawing = test::ClipPng(60, 40);
+    const auto formOf = [](Saved saved) {
+        for (const auto& f : morvelForms())
+            if (f.saved == saved && !f.fileName) return f;
+        return morvelForms().front();
+    };
+    const auto print = [&](const PageForm& form, const QString& serverAddress, test::LoopbackServer& server) {
+        test::TempDir dir;
+        const MorvelPage page = morvelPage(form);
+        // Three numbered drawings a document.
+        for (const auto& [path, bytes] : page.served) {
+            if (!bytes.isEmpty()) {
+                server.on(path.toLatin1(), {200, bytes, "text/plain"});
+                const QString key = path.mid(path.indexOf(QLatin1Char('?')) + 1).section(QLatin1Char('/'), 0, 0);
+                for (const char* n : {"000003", "000004", "000005"})
+                    server.on((QStringLiteral("/pat_www/imageget?") + key + QLatin1Char('/') + QLatin1String(n) + QStringLiteral("_L.gif")).toLatin1(),
+                              {200, drawing, "image/png"});
+            }
+        }
+        dir.write(QStringLiteral("data/") + page.fileName, page.bytes);
+        for (const auto& [name, bytes] : page.beside) dir.write(QStringLiteral("data/") + name, drawing);
+        writeSettings(dir, serverAddress);
+        QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
+        script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName) << QStringLiteral("click KEISIKI.Option4")
+               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+               << QStringLiteral("expect-end");
+        return test::runFrontDoor(script, dir.path(), QStringLiteral("full"));
+    };
+    test::LoopbackServer server, complete, alone;
+    const auto fromServer = print(formOf(Saved::Server), QStringLiteral("morvel.test"), server);
+    ASSERT_TRUE(fromServer.ok) << fromServer.error.toStdString();
+    EXPECT_EQ(fromServer.pictures, 6) << fromServer.lastPrompt().toStdString();
+    const auto saved = print(formOf(Saved::Complete), QStringLiteral("morvel.test"), complete);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(saved.pictures, fromServer.pictures) << saved.lastPrompt().toStdString();
+    EXPECT_EQ(saved.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
+
+    const auto noServer = print(formOf(Saved::Complete), QString(), alone);
+    ASSERT_TRUE(noServer.ok) << noServer.error.toStdString();
+    EXPECT_EQ(noServer.pictures, 2);
+    EXPECT_TRUE(alone.requests.isEmpty());
+    EXPECT_EQ(noServer.lastPrompt(), QStringLiteral("終了 (QzpWeb1)\n\n") + searchweb::kOnlyPageDrawings);
 }

@@ -7,6 +7,8 @@
 #include "platform/Windows.h"
 #include "searchweb/ui/Register.h"
 #include "searchweb/ui/WebJobWindow.h"
+#include "shared/SavedPage.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -462,7 +464,7 @@ QList<const platform::PrintOp*> printedPictures(const test::TestSession& ts)
 
 // A page saved complete holds its drawings beside it: each is read from there (and left as it
 // is) and printed in its record's square; one that cannot be read and one that leads elsewhere
-// are counted. Nothing is asked of any server.
+// are counted, the one leaving the page's folders under that reason. Nothing is asked of any server.
 TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
 {
     for (const int keep : {0, 1}) {
@@ -481,7 +483,7 @@ TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
         EXPECT_EQ(job.ts.dialogs.messages(),
-                  QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
+                  QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★頁のフォルダの外を指す図面アドレス（読まず）：1件")});
         EXPECT_TRUE(job.server.requests.isEmpty());
         EXPECT_EQ(test::readAll(first), one);
         EXPECT_EQ(test::readAll(second), two);
@@ -518,7 +520,8 @@ TEST(QzpWeb3, DrawingsAreAskedOfTheChosenServerOnly)
     ASSERT_EQ(job.server.requests.size(), 1);
     EXPECT_EQ(job.server.requests[0].path, QByteArray("/pat_www/image?AA01000004/KeyImg.gif*OFFLINE"));
     EXPECT_EQ(job.ts.dialogs.messages(),
-              QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：3件")});
+              QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：1件"
+                                         "\n\n★頁のフォルダの外を指す図面アドレス（読まず）：2件")});
     EXPECT_EQ(printedPictures(job.ts).size(), 1);
 }
 
@@ -547,4 +550,24 @@ TEST(QzpWeb3, NoServerAddressIsSaidBeforeFetching)
     compact.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     compact.run();
     EXPECT_EQ(compact.ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb3)")});
+}
+
+// A single-file save reached without the start window is still no page: both printers name it,
+// print nothing and ask no server.
+TEST(QzpWeb3, BothPrintersRefuseASingleFileSaveByName)
+{
+    for (const char* window : {"QzpWeb3", "QzpWeb1"}) {
+        SCOPED_TRACE(window);
+        WebJob job(QString::fromLatin1(window) == QLatin1String("QzpWeb3") ? QStringLiteral("1") : QStringLiteral("41"), QString());
+        const auto page = test::forms::morvelPage(test::forms::morvelForms().front());
+        const QString path = job.dir.write(QStringLiteral("src/page.mhtml"),
+                                           test::forms::singleFileSave(QStringLiteral("http://morvel.test/r"), page.bytes, {}));
+        job.ts.state().InputFileName = path;
+        job.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+        job.ts.windows.load(QString::fromLatin1(window));
+        EXPECT_TRUE(job.ts.printer.ops().empty());
+        EXPECT_TRUE(job.server.requests.isEmpty());
+        ASSERT_FALSE(job.ts.dialogs.messages().isEmpty());
+        EXPECT_EQ(job.ts.dialogs.messages().first(), shared::singleFileSaveMessage(path));
+    }
 }
