@@ -139,10 +139,12 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    const auto text = platform::readPageText(st.InputFileName);
+    const bool singleFile = shared::isSingleFileSaveFile(st.InputFileName);
+    const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
     if (!text) {
-        // Nothing is printed from a page that cannot be read.
-        m_s.io.dialogs.inform(WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        // Nothing is printed from a page that cannot be read, nor from a single-file save.
+        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName) : WebInputUnreadable(st.InputFileName),
+                              st.ProductTitle, platform::Icon::Exclamation);
         if (p.inDocument()) p.abort();
         finish(false);
         return;

@@ -451,7 +451,8 @@ MorvelPage morvelPage(const PageForm& form)
     int image = 0;
     for (const Rec& r : recs) {
         const QString number = QStringLiteral("%1-%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
-        const QString key = QStringLiteral("AA%1%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
+        // The server's document key: kind, two-digit year, six-digit serial (as the list files derive it).
+        const QString key = QStringLiteral("AA%1%2").arg(r.year % 100, 2, 10, QLatin1Char('0')).arg(r.serial, 6, 10, QLatin1Char('0'));
         Record rec;
         rec.number = number;
         rec.title = QString::fromUtf8(r.title);

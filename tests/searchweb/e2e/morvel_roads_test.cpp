@@ -139,7 +139,10 @@ TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
     EXPECT_EQ(fromServer.pictures, 6) << fromServer.lastPrompt().toStdString();
     const auto saved = print(formOf(Saved::Complete), QStringLiteral("morvel.test"), complete);
     ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-    EXPECT_EQ(saved.pictures, fromServer.pictures) << saved.lastPrompt().toStdString();
+    QStringList asked;
+    for (const auto& e : saved.log)
+        if (e.contains(QStringLiteral("http"))) asked << e.value(QStringLiteral("url")).toString();
+    EXPECT_EQ(saved.pictures, fromServer.pictures) << saved.lastPrompt().toStdString() << asked.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(saved.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
 
     const auto noServer = print(formOf(Saved::Complete), QString(), alone);

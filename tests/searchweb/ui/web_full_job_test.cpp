@@ -205,33 +205,46 @@ TEST(QzpWeb1, WaitingAnimationFramesShippedAndShown)
     EXPECT_TRUE(image->isHidden());
 }
 
-// A page saved complete: the document's drawing is the one beside the page, read and left as it
-// is; no server is asked.
+// A page saved complete holds each document's front drawing beside it: the numbered drawings are
+// asked of the chosen server under the key the number gives; where the server gives none, the
+// drawing beside the page is printed, read and left as it is. Without a server address nothing is
+// asked and the end message says that only the page's own drawings were printed.
 TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
 {
-    QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。"))
-                   + record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
-    page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
-    FullJob job(QStringLiteral("42"), page);
-    auto& ts = job.ts;
-    auto& server = job.server;
-    ts.state().FigureSize = QStringLiteral("2");
-    const QByteArray picture = WhitePicture(100, 100);
-    const QString file = job.dir.write(QStringLiteral("src/page_files/KeyImg.gif"), picture);
-    server.on("/", {200, WhitePicture(10, 10), "image/png"});
-    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-    job.run();
+    for (const bool withServer : {true, false}) {
+        SCOPED_TRACE(withServer);
+        QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。"))
+                       + record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
+        page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
+        FullJob job(QStringLiteral("42"), page);
+        auto& ts = job.ts;
+        auto& server = job.server;
+        ts.state().FigureSize = QStringLiteral("2");
+        if (!withServer) ts.state().ServerAddress.clear();
+        const QByteArray picture = WhitePicture(100, 100);
+        const QString file = job.dir.write(QStringLiteral("src/page_files/KeyImg.gif"), picture);
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
 
-    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
-    EXPECT_TRUE(server.requests.isEmpty());
-    EXPECT_EQ(test::readAll(file), picture);
-    int pictures = 0;
-    for (const auto& op : ts.printer.ops())
-        if (op.kind == platform::PrintOp::Kind::Picture) {
-            ++pictures;
-            EXPECT_NEAR(op.x2, 100 * 15 * 0.02 * 0.9, 0.01);
+        QList<QByteArray> asked;
+        for (const auto& q : server.requests) asked << q.path;
+        if (withServer) {
+            EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
+            EXPECT_EQ(asked, (QList<QByteArray>{"/pat_www/fpic?AA01000001/first", "/pat_www/imageget?AA01000001/000003_L.gif",
+                                                "/pat_www/fpic?AA01000002/first", "/pat_www/imageget?AA01000002/000003_L.gif"}));
+        } else {
+            EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)\n\n") + searchweb::kOnlyPageDrawings});
+            EXPECT_TRUE(asked.isEmpty());
         }
-    EXPECT_EQ(pictures, 2); // one a document
+        EXPECT_EQ(test::readAll(file), picture);
+        int pictures = 0;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == platform::PrintOp::Kind::Picture) {
+                ++pictures;
+                EXPECT_NEAR(op.x2, 100 * 15 * 0.02 * 0.9, 0.01);
+            }
+        EXPECT_EQ(pictures, 2); // one a document
+    }
 }
 
 // Without the chosen server's address the full printer too says so before it fetches anything.
