@@ -262,8 +262,7 @@ void ClaimsDownload::run()
     const QString input = s.InputFileName;
     const auto lines = shared::readPatentWebPageLines(input);
     if (!lines) {
-        io.dialogs.inform(UnreadableInputMessage(input), s.ProductTitle,
-                          platform::Icon::Exclamation);
+        io.dialogs.inform(UnreadableInputMessage(input), s.ProductTitle, platform::Icon::Exclamation);
         m_view.showFinal(finalCaption());
         return;
     }

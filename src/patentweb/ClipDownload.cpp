@@ -9,9 +9,9 @@
 #include "platform/Http.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
-#include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
 #include "shared/SavedPage.h"
+#include "shared/ServiceHosts.h"
 
 #include <QFile>
 #include <QFileInfo>

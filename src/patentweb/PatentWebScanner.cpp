@@ -1,5 +1,5 @@
-#include "patentweb/PatentWebRecord.h"
 #include "patentweb/ClipDownload.h"
+#include "patentweb/PatentWebRecord.h"
 #include "patentweb/ProcessedRecord.h"
 #include "patentweb/TextRuns.h"
 
@@ -291,7 +291,8 @@ QString LocalClipAddress(const QString& record, const QString& patentNo)
     // The record's number: its longest run of digits.
     QString digits, run;
     for (const QChar c : patentNo + QLatin1Char(' ')) {
-        if (c.isDigit() && c.unicode() < 0x80) run += c;
+        if (c.isDigit() && c.unicode() < 0x80)
+            run += c;
         else {
             if (run.size() > digits.size()) digits = run;
             run.clear();
@@ -303,7 +304,8 @@ QString LocalClipAddress(const QString& record, const QString& patentNo)
         if (!source) continue;
         const QString address = shared::browserAddress(shared::attributeText(*source));
         if (!shared::isPageRelative(address)) continue;
-        QString name = address.left(address.indexOf(QLatin1Char('?')) < 0 ? address.size() : address.indexOf(QLatin1Char('?')));
+        QString name =
+            address.left(address.indexOf(QLatin1Char('?')) < 0 ? address.size() : address.indexOf(QLatin1Char('?')));
         name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
         if (name.contains(digits)) return address;
     }
@@ -356,7 +358,8 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
     r.NumberHead = blank < 0 ? r.NumberText : r.NumberText.left(blank);
     r.PatentNo = QString(r.NumberText).remove(QLatin1Char(' '));
     // A page saved complete holds its clips in its "…_files" folder under the names they had.
-    if (r.ClipName.isEmpty() && !instr(buf, QStringLiteral("/clips/"))) r.ClipSource = LocalClipAddress(buf, r.PatentNo);
+    if (r.ClipName.isEmpty() && !instr(buf, QStringLiteral("/clips/")))
+        r.ClipSource = LocalClipAddress(buf, r.PatentNo);
     if (!r.ClipSource.isEmpty()) {
         const QString name = r.ClipSource.mid(r.ClipSource.lastIndexOf(QLatin1Char('/')) + 1);
         r.ClipName = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && IsPlainClipName(name)

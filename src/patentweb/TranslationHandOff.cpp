@@ -200,8 +200,7 @@ bool TranslationHandOff::run()
     const auto lines = shared::readPatentWebPageLines(s.InputFileName);
     if (!lines) {
         m_view.hideProgress();
-        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle,
-                          platform::Icon::Exclamation);
+        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
         return false;
     }
     const auto translation = gather(*lines);

@@ -27,8 +27,8 @@ QSizeF FitWebDrawing(const QSize& pixels, double boxHeightMm, double boxWidthMm)
     return {w, h};
 }
 
-QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead, int linkCount, int drawingsRefused,
-                      int drawingsOutsidePage, bool onlyPageDrawings)
+QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int recordsNotRead, int linkCount,
+                      int drawingsRefused, int drawingsOutsidePage, bool onlyPageDrawings)
 {
     QString text = endMessage;
     if (recordsNotRead > 0)

@@ -2,10 +2,10 @@
 
 #include "jobrunner/Bibliography.h"
 #include "platform/FileRead.h"
+#include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
 #include "shared/TextPos.h"
-#include "searchweb/AbstractsFromNumbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,7 +59,9 @@ PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFi
         if (file.kind == shared::PageFileAddress::InPage && (!base || !relative || QFileInfo(file.path).isFile()))
             return {DrawingSource::PageFile, file.path};
         if (!base || !relative) return {DrawingSource::OutsidePage, {}};
-        url = QUrl(baseHref.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") + baseHref : baseHref).resolved(QUrl(v)).toString();
+        url = QUrl(baseHref.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") + baseHref : baseHref)
+                  .resolved(QUrl(v))
+                  .toString();
     } else {
         const QString scheme = v.left(v.indexOf(QLatin1Char(':'))).toLower();
         if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {DrawingSource::Elsewhere, {}};
@@ -74,7 +76,8 @@ QString PageBaseHref(const QStringList& lines)
 {
     for (const QString& line : lines)
         for (qsizetype a = shared::findStartTag(line, u"base"); a >= 0; a = shared::findStartTag(line, u"base", a + 5))
-            if (auto href = shared::tagAttribute(line, a, u"href")) return shared::browserAddress(shared::attributeText(*href));
+            if (auto href = shared::tagAttribute(line, a, u"href"))
+                return shared::browserAddress(shared::attributeText(*href));
     return {};
 }
 

@@ -11,11 +11,11 @@ namespace tovrin::searchweb {
 
 // Where a record's drawing comes from.
 enum class DrawingSource {
-    None,      // the record names no drawing
-    Server,    // asked of the chosen server (DrawingUrl, DrawingKey; DrawingFile the name it is kept under)
-    PageFile,  // a file of the saved page's own folder or its "…_files" folder (DrawingFile), read only
-    Elsewhere, // the address leads elsewhere than the chosen server: not asked
-    NoServer,  // the address needs the server and no server address is set: not asked
+    None,        // the record names no drawing
+    Server,      // asked of the chosen server (DrawingUrl, DrawingKey; DrawingFile the name it is kept under)
+    PageFile,    // a file of the saved page's own folder or its "…_files" folder (DrawingFile), read only
+    Elsewhere,   // the address leads elsewhere than the chosen server: not asked
+    NoServer,    // the address needs the server and no server address is set: not asked
     OutsidePage, // a file address that leaves the saved page's own folders ("../…"): not read
 };
 

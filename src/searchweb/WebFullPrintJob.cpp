@@ -12,9 +12,9 @@
 #include "platform/Windows.h"
 #include "searchweb/AbstractText.h"
 #include "searchweb/AbstractsFromNumbers.h"
+#include "shared/NumberText.h"
 #include "shared/SavedPage.h"
 #include "shared/TextPos.h"
-#include "shared/NumberText.h"
 
 #include <QDir>
 
@@ -120,7 +120,9 @@ void WebFullPrintJob::run()
     const bool singleFile = shared::isSingleFileSaveFile(st.InputFileName);
     const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
     if (!text) {
-        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName) : WebInputUnreadable(st.InputFileName), st.ProductTitle, platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName)
+                                         : WebInputUnreadable(st.InputFileName),
+                              st.ProductTitle, platform::Icon::Exclamation);
         if (p.inDocument()) p.abort();
         endJob(false);
         return;
@@ -301,9 +303,12 @@ void WebFullPrintJob::askDrawingsOf(const MorvelRecord& r)
         m_onlyPageDrawings = true;
         return;
     }
-    if (key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) || key.startsWith(QLatin1Char('.'))) return;
+    if (key.isEmpty() || key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')) ||
+        key.startsWith(QLatin1Char('.')))
+        return;
     const bool small = st.FigureSize == QLatin1String("1");
-    m_askedUrl = FetchAddress(server) + (small ? QStringLiteral("pat_www/image?") : QStringLiteral("pat_www/imageget?")) + key +
+    m_askedUrl = FetchAddress(server) +
+                 (small ? QStringLiteral("pat_www/image?") : QStringLiteral("pat_www/imageget?")) + key +
                  (small ? QStringLiteral("/KeyImg.gif*OFFLINE") : QStringLiteral("/KeyImg_L.gif*OFFLINE"));
     m_askedKey = key;
     m_askedFolder = platform::joinPath(st.SourceFolder, key);
@@ -331,9 +336,11 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
             const auto addresses = WebDrawingRequest(m_askedUrl, st.FigureSize, name);
             m_view.setBusyCaption(QStringLiteral("図面データ読込み中 ") + shared::numberText(m_drawingNo));
             m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
-            result = m_fetcher.fetch(addresses.drawing, platform::joinPath(m_askedFolder, name), picture, {addresses.first});
-            if (r.Drawing == DrawingSource::PageFile && m_drawingsPrinted == 0 && result != MorvelDrawingFetcher::Result::Loaded &&
-                result != MorvelDrawingFetcher::Result::Unreachable && !m_s.io.programEnd.ended()) {
+            result =
+                m_fetcher.fetch(addresses.drawing, platform::joinPath(m_askedFolder, name), picture, {addresses.first});
+            if (r.Drawing == DrawingSource::PageFile && m_drawingsPrinted == 0 &&
+                result != MorvelDrawingFetcher::Result::Loaded && result != MorvelDrawingFetcher::Result::Unreachable &&
+                !m_s.io.programEnd.ended()) {
                 m_pageOnly = true;
                 continue;
             }
@@ -341,7 +348,9 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         if (m_s.io.programEnd.ended()) return false;
         if (result == MorvelDrawingFetcher::Result::Unreachable) {
             p.abort();
-            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused, m_drawingsOutsidePage, m_onlyPageDrawings), kWeb1Window, false, false});
+            jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused,
+                                                  m_drawingsOutsidePage, m_onlyPageDrawings),
+                                    kWeb1Window, false, false});
             return false;
         }
         // A reply that is no picture ends the document's drawings; no reply at all is a failure.
@@ -404,7 +413,9 @@ void WebFullPrintJob::endJob(bool tidy)
         m_view.beep();
         m_view.setFrameVisible(false);
     }
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused, m_drawingsOutsidePage, m_onlyPageDrawings), kWeb1Window, false, false});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb1EndMessage, m_drawingsNotFetched, 0, 0, m_drawingsRefused,
+                                          m_drawingsOutsidePage, m_onlyPageDrawings),
+                            kWeb1Window, false, false});
 }
 
 } // namespace tovrin::searchweb

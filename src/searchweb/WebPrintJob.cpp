@@ -7,20 +7,20 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
-#include "platform/PageText.h"
 #include "platform/FileReplace.h"
+#include "platform/PageText.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "platform/WordDocument.h"
 #include "searchweb/AbstractText.h"
-#include "shared/SavedPage.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/ParsePatentNumber.h"
-#include "shared/TextPos.h"
-#include "shared/ServiceHosts.h"
-#include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
+#include "shared/NumberText.h"
+#include "shared/SavedPage.h"
+#include "shared/ServiceHosts.h"
+#include "shared/TextPos.h"
 
 namespace tovrin::searchweb {
 
@@ -143,7 +143,8 @@ void WebPrintJob::run()
     const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
     if (!text) {
         // Nothing is printed from a page that cannot be read, nor from a single-file save.
-        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName) : WebInputUnreadable(st.InputFileName),
+        m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName)
+                                         : WebInputUnreadable(st.InputFileName),
                               st.ProductTitle, platform::Icon::Exclamation);
         if (p.inDocument()) p.abort();
         finish(false);
@@ -472,7 +473,9 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount, m_drawingsRefused, m_drawingsOutsidePage), kWeb3Window, true, true});
+    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount,
+                                          m_drawingsRefused, m_drawingsOutsidePage),
+                            kWeb3Window, true, true});
 }
 
 } // namespace tovrin::searchweb

@@ -145,12 +145,15 @@ TEST(ClassifyInput, UsDocumentFolderHoldsUsbijWithoutBij)
 TEST(ClassifyInput, ASingleFileSaveIsNamedAndNotClassed)
 {
     test::TempDir dir;
-    const QByteArray html = "<html><head><title>MicroPatent PatSearch</title></head><body><b>Record 1 of 1</b></body></html>";
-    const QString mhtml = dir.write(QStringLiteral("page.mhtml"), test::forms::singleFileSave(QStringLiteral("http://x.test/"), html, {}));
+    const QByteArray html =
+        "<html><head><title>MicroPatent PatSearch</title></head><body><b>Record 1 of 1</b></body></html>";
+    const QString mhtml = dir.write(QStringLiteral("page.mhtml"),
+                                    test::forms::singleFileSave(QStringLiteral("http://x.test/"), html, {}));
     const QString plain = dir.write(QStringLiteral("page.htm"), html);
     EXPECT_EQ(ClassifyInputFile(plain).inputKind, kPatentWebInput);
     EXPECT_EQ(ClassifyInputFile(mhtml).inputKind, InputClass{}.inputKind);
     EXPECT_TRUE(unreadableInputMessage(plain).isEmpty());
     EXPECT_EQ(unreadableInputMessage(mhtml), QStringLiteral("★") + mhtml +
-                                                 QStringLiteral("\r\n\r\nは１ファイル保存（MHTML）の頁です。「ウェブページ，完全」か「HTMLのみ」で保存し直してください。"));
+                                                 QStringLiteral("\r\n\r\nは１ファイル保存（MHTML）の頁です。「ウェブペ"
+                                                                "ージ，完全」か「HTMLのみ」で保存し直してください。"));
 }

@@ -123,21 +123,31 @@ TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
         {"unquoted", "<IMG SRC=/pat_www/image?AA01000001/KeyImg.gif>", Server},
         {"double quotes, saved today", "<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">", Server},
         {"single quotes", "<IMG SRC='/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE'>", Server},
-        {"attributes before the address", "<img alt=\"\" width=\"60\" src = \"/pat_www/image?AA01000001/KeyImg.gif\">", Server},
-        {"the chosen server by name", "<img src=\"http://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", Server},
+        {"attributes before the address", "<img alt=\"\" width=\"60\" src = \"/pat_www/image?AA01000001/KeyImg.gif\">",
+         Server},
+        {"the chosen server by name", "<img src=\"http://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">",
+         Server},
         {"blanks around it", "<img src=\"  /pat_www/image?AA01000001/KeyImg.gif \">", Server},
         {"backslashes in its path", "<img src=\"\\pat_www\\image?AA01000001/KeyImg.gif\">", Server},
         {"another host", "<img src=\"http://elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"the server's name in another host's path", "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", Elsewhere},
+        {"another host without a scheme", "<img src=\"//elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">",
+         Elsewhere},
+        {"the server's name in another host's path",
+         "<img src='http://elsewhere.example/morvel-one.example/image?AA01000001/KeyImg.gif'>", Elsewhere},
         {"another scheme", "<img src=\"file://morvel-one.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
-        {"the server as a user name", "<img src=\"http://morvel-one.example@elsewhere.example/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"the server as a user name",
+         "<img src=\"http://morvel-one.example@elsewhere.example/image?AA01000001/KeyImg.gif\">", Elsewhere},
         {"another port", "<img src=\"http://morvel-one.example:8443/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"after the server's name: a user name", "<img src=\"@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
-        {"after the server's name: a longer host", "<img src=\".elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
-        {"a blank, then another host", "<img src=\" //elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"backslashes to another host", "<img src=\"\\\\elsewhere.example\\pat_www\\image?AA01000001/KeyImg.gif\">", Elsewhere},
-        {"a slash and a backslash", "<img src=\"/\\elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", Elsewhere},
+        {"after the server's name: a user name", "<img src=\"@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">",
+         OutsidePage},
+        {"after the server's name: a longer host",
+         "<img src=\".elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">", OutsidePage},
+        {"a blank, then another host", "<img src=\" //elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">",
+         Elsewhere},
+        {"backslashes to another host", "<img src=\"\\\\elsewhere.example\\pat_www\\image?AA01000001/KeyImg.gif\">",
+         Elsewhere},
+        {"a slash and a backslash", "<img src=\"/\\elsewhere.example/pat_www/image?AA01000001/KeyImg.gif\">",
+         Elsewhere},
         {"out of the page's folder", "<img src=\"../other/KeyImg.gif\">", OutsidePage},
         {"no picture", "<img alt=\"x\">", None},
     };
@@ -184,8 +194,10 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
         {"KeyImg.gif", "morvel.example", PageFile, "/KeyImg.gif"},
         {"image?AA01000001/KeyImg.gif", "morvel.example", PageFile, "/image"},
         {"page_files/KeyImg.gif", "", PageFile, "/page_files/KeyImg.gif"},
-        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example", Server, "http://morvel.example/pat_www/image?AA01000001/KeyImg.gif"},
-        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example:8080", Server, "http://morvel.example:8080/pat_www/image?AA01000001/KeyImg.gif"},
+        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example", Server,
+         "http://morvel.example/pat_www/image?AA01000001/KeyImg.gif"},
+        {"/pat_www/image?AA01000001/KeyImg.gif", "morvel.example:8080", Server,
+         "http://morvel.example:8080/pat_www/image?AA01000001/KeyImg.gif"},
         {"/pat_www/image?AA01000001/KeyImg.gif", "", NoServer, ""},
         {"http://morvel.example/pat_www/image?AA01000001/KeyImg.gif", " ", NoServer, ""},
         {"other/KeyImg.gif", "morvel.example", OutsidePage, ""},
@@ -212,7 +224,8 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
         DrawingSource source;
         const char* address;
     } based[] = {
-        {"imageget?AA01000001/KeyImg_L.gif", "http://morvel.example/pat_www/", Server, "http://morvel.example/pat_www/imageget?AA01000001/KeyImg_L.gif"},
+        {"imageget?AA01000001/KeyImg_L.gif", "http://morvel.example/pat_www/", Server,
+         "http://morvel.example/pat_www/imageget?AA01000001/KeyImg_L.gif"},
         {"../img/x.gif", "http://morvel.example/pat_www/", Server, "http://morvel.example/img/x.gif"},
         {"page_files/KeyImg.gif", "http://morvel.example/pat_www/", PageFile, "/page_files/KeyImg.gif"},
         {"imageget?AA01000001/KeyImg_L.gif", "http://elsewhere.example/pat_www/", PageFile, "/imageget"},
@@ -220,9 +233,11 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
     };
     for (const auto& c : based) {
         SCOPED_TRACE(c.value);
-        const auto at = ResolvePictureAddress(QString::fromUtf8(c.value), page, QStringLiteral("morvel.example"), QString::fromUtf8(c.base));
+        const auto at = ResolvePictureAddress(QString::fromUtf8(c.value), page, QStringLiteral("morvel.example"),
+                                              QString::fromUtf8(c.base));
         EXPECT_EQ(at.source, c.source);
-        EXPECT_EQ(at.address, c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address));
+        EXPECT_EQ(at.address,
+                  c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address));
     }
     // An attribute is read with its references decoded: a page saved as "R&D.htm" names
     // "R&amp;D_files/…".
@@ -230,7 +245,8 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
     const auto source = PictureSource(QStringLiteral("<img src=\"R&amp;D_files/KeyImg.gif\" alt=\"\">"));
     ASSERT_TRUE(source.has_value());
     EXPECT_EQ(*source, QStringLiteral("R&D_files/KeyImg.gif"));
-    EXPECT_EQ(ResolvePictureAddress(*source, page, QStringLiteral("morvel.example")).address, folder + QStringLiteral("/R&D_files/KeyImg.gif"));
+    EXPECT_EQ(ResolvePictureAddress(*source, page, QStringLiteral("morvel.example")).address,
+              folder + QStringLiteral("/R&D_files/KeyImg.gif"));
     // The page's folder by its own address.
     const auto byFile = ResolvePictureAddress(QStringLiteral("file://") + folder + QStringLiteral("/page_files/KeyImg.gif"), page, {});
     EXPECT_EQ(byFile.source, PageFile);

@@ -106,8 +106,10 @@ inline QStringList singleFileNotRefused(const FrontDoorRun& run)
     QStringList faults;
     if (!run.ok) faults << QStringLiteral("the session failed: ") + run.error;
     if (run.prompts.size() != 1 || !run.prompts.first().contains(kSingleFileSaveSaid))
-        faults << QStringLiteral("the single-file save was not named at ＯＫ: ") + run.prompts.join(QStringLiteral(" | "));
-    if (!run.printed.isEmpty() || run.pictures) faults << QStringLiteral("printed: ") + run.printed.join(QLatin1Char(' ')).left(300);
+        faults << QStringLiteral("the single-file save was not named at ＯＫ: ") +
+                      run.prompts.join(QStringLiteral(" | "));
+    if (!run.printed.isEmpty() || run.pictures)
+        faults << QStringLiteral("printed: ") + run.printed.join(QLatin1Char(' ')).left(300);
     for (const auto& e : run.log)
         if (e.value(QStringLiteral("window")).toString() == QLatin1String("KEISIKI") &&
             e.value(QStringLiteral("event")).toString() == QLatin1String("show"))

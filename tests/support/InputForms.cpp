@@ -359,15 +359,18 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved)
     return textBytes(text, charset);
 }
 
-QByteArray singleFileSave(const QString& location, const QByteArray& html, const std::map<QString, QByteArray>& pictures)
+QByteArray singleFileSave(const QString& location, const QByteArray& html,
+                          const std::map<QString, QByteArray>& pictures)
 {
     const QByteArray boundary = "----MultipartBoundary--t7Rk3QzWq9LmNc4VbXs8HdYe2FgJp6Ao----";
-    QByteArray out = "From: <Saved by Blink>\r\nSnapshot-Content-Location: " + location.toUtf8() +
-                     "\r\nSubject: =?utf-8?Q?=E7=89=B9=E8=A8=B1?=\r\nDate: Sat, 12 Dec 2026 10:00:00 -0000\r\nMIME-Version: 1.0\r\n"
-                     "Content-Type: multipart/related;\r\n\ttype=\"text/html\";\r\n\tboundary=\"" +
-                     boundary + "\"\r\n\r\n\r\n--" + boundary +
-                     "\r\nContent-Type: text/html\r\nContent-ID: <frame-5F1E2D3C@mhtml.blink>\r\n"
-                     "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: " + location.toUtf8() + "\r\n\r\n";
+    QByteArray out =
+        "From: <Saved by Blink>\r\nSnapshot-Content-Location: " + location.toUtf8() +
+        "\r\nSubject: =?utf-8?Q?=E7=89=B9=E8=A8=B1?=\r\nDate: Sat, 12 Dec 2026 10:00:00 -0000\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/related;\r\n\ttype=\"text/html\";\r\n\tboundary=\"" +
+        boundary + "\"\r\n\r\n\r\n--" + boundary +
+        "\r\nContent-Type: text/html\r\nContent-ID: <frame-5F1E2D3C@mhtml.blink>\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: " +
+        location.toUtf8() + "\r\n\r\n";
     // Quoted-printable: "=", control bytes and bytes beyond ASCII as "=XX", lines of at most 76.
     QByteArray line;
     const auto flush = [&](bool soft) {
@@ -388,10 +391,12 @@ QByteArray singleFileSave(const QString& location, const QByteArray& html, const
     }
     if (!line.isEmpty()) flush(false);
     for (const auto& [address, bytes] : pictures) {
-        out += "\r\n--" + boundary + "\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " +
+        out += "\r\n--" + boundary +
+               "\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " +
                address.toUtf8() + "\r\n\r\n";
         const QByteArray b64 = bytes.toBase64();
-        for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
+        for (qsizetype i = 0; i < b64.size(); i += 76)
+            out += b64.mid(i, 76) + "\r\n";
     }
     out += "\r\n--" + boundary + "--\r\n";
     return out;
@@ -421,10 +426,10 @@ const std::vector<PageForm>& morvelForms()
 {
     static const std::vector<PageForm> forms =
         savedPageForms({{"saved complete (UTF-8, drawings in page_files)", Saved::Complete, Charset::Utf8},
-                        {"saved complete as \"R&D.htm\" (drawings in R&D_files, \"&amp;\" in their addresses)", Saved::Complete,
-                         Charset::Utf8, false, false, false, "R&D.htm"},
-                        {"HTML only under a <base href> of the server, addresses relative to it", Saved::HtmlOnly, Charset::Utf8,
-                         false, false, false, nullptr, true},
+                        {"saved complete as \"R&D.htm\" (drawings in R&D_files, \"&amp;\" in their addresses)",
+                         Saved::Complete, Charset::Utf8, false, false, false, "R&D.htm"},
+                        {"HTML only under a <base href> of the server, addresses relative to it", Saved::HtmlOnly,
+                         Charset::Utf8, false, false, false, nullptr, true},
                         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
     return forms;
 }
@@ -452,7 +457,8 @@ MorvelPage morvelPage(const PageForm& form)
     for (const Rec& r : recs) {
         const QString number = QStringLiteral("%1-%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
         // The server's document key: kind, two-digit year, six-digit serial (as the list files derive it).
-        const QString key = QStringLiteral("AA%1%2").arg(r.year % 100, 2, 10, QLatin1Char('0')).arg(r.serial, 6, 10, QLatin1Char('0'));
+        const QString key =
+            QStringLiteral("AA%1%2").arg(r.year % 100, 2, 10, QLatin1Char('0')).arg(r.serial, 6, 10, QLatin1Char('0'));
         Record rec;
         rec.number = number;
         rec.title = QString::fromUtf8(r.title);
@@ -477,11 +483,13 @@ MorvelPage morvelPage(const PageForm& form)
             if (form.saved == Saved::Complete) {
                 // A browser names the second picture of one name "NAME(1).gif".
                 const QString name = image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
-                body += QStringLiteral("<IMG SRC=\"./") + QString(folder).replace(QStringLiteral("&"), QStringLiteral("&amp;")) +
-                        name + QStringLiteral("\">");
+                body += QStringLiteral("<IMG SRC=\"./") +
+                        QString(folder).replace(QStringLiteral("&"), QStringLiteral("&amp;")) + name +
+                        QStringLiteral("\">");
                 out.beside[folder + name] = {};
             } else if (form.baseHref) {
-                body += QStringLiteral("<IMG SRC=\"") + served.mid(QStringLiteral("/pat_www/").size()) + QStringLiteral("\">");
+                body += QStringLiteral("<IMG SRC=\"") + served.mid(QStringLiteral("/pat_www/").size()) +
+                        QStringLiteral("\">");
             } else {
                 body += QStringLiteral("<IMG SRC=\"") + served + QStringLiteral("\">");
             }
@@ -493,14 +501,16 @@ MorvelPage morvelPage(const PageForm& form)
     out.holding.letters = {QStringLiteral("髙")};
     if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
     QString head = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)"));
-    if (form.baseHref) head.replace(QStringLiteral("<TITLE>"), QStringLiteral("<BASE HREF=\"http://morvel.test/pat_www/\"><TITLE>"));
+    if (form.baseHref)
+        head.replace(QStringLiteral("<TITLE>"), QStringLiteral("<BASE HREF=\"http://morvel.test/pat_www/\"><TITLE>"));
     const QString html = head + body + QStringLiteral("</BODY></HTML>\n");
     out.text = asSaved(form, html);
     out.bytes = encodePage(out.text, form.charset, form.saved);
     if (form.saved == Saved::SingleFile) {
         std::map<QString, QByteArray> pictures;
         for (const auto& [path, bytes] : out.served)
-            if (bytes.isEmpty()) pictures[QStringLiteral("http://morvel.test") + path] = QByteArray("GIF89a\x01\x00\x01\x00", 10);
+            if (bytes.isEmpty())
+                pictures[QStringLiteral("http://morvel.test") + path] = QByteArray("GIF89a\x01\x00\x01\x00", 10);
         out.bytes = singleFileSave(QStringLiteral("http://morvel.test/pat_www/result"), out.bytes, pictures);
     }
     std::sort(out.holding.records.begin(), out.holding.records.end(),
@@ -512,13 +522,13 @@ MorvelPage morvelPage(const PageForm& form)
 
 const std::vector<PageForm>& patentWebForms()
 {
-    static const std::vector<PageForm> forms =
-        savedPageForms({{"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
-                        {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true},
-                        {"saved complete (UTF-8, clips in page_files, a page icon beside them)", Saved::Complete, Charset::Utf8},
-                        {"saved complete as \"R&D.htm\" (clips in R&D_files)", Saved::Complete, Charset::Utf8, false, false, false,
-                         "R&D.htm"},
-                        {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
+    static const std::vector<PageForm> forms = savedPageForms(
+        {{"as the server writes it, with the page's foot", Saved::Server, Charset::ShiftJis, true},
+         {"HTML only with a <noscript> block (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, true},
+         {"saved complete (UTF-8, clips in page_files, a page icon beside them)", Saved::Complete, Charset::Utf8},
+         {"saved complete as \"R&D.htm\" (clips in R&D_files)", Saved::Complete, Charset::Utf8, false, false, false,
+          "R&D.htm"},
+         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
     return forms;
 }
 
@@ -602,9 +612,12 @@ PatentWebSaved patentWebPage(const PageForm& form)
     if (form.saved == Saved::SingleFile) {
         // Chromium's single-file save keeps the pictures in the message, the page's addresses as they were.
         std::map<QString, QByteArray> clips;
-        for (const auto& [path, bytes] : out.served) clips[QStringLiteral("http://patentweb.example.com") + path] = "\x89PNG";
-        out.resultPage = singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/search"), out.resultPage, clips);
-        out.fullRecordPage = singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/full"), out.fullRecordPage, {});
+        for (const auto& [path, bytes] : out.served)
+            clips[QStringLiteral("http://patentweb.example.com") + path] = "\x89PNG";
+        out.resultPage =
+            singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/search"), out.resultPage, clips);
+        out.fullRecordPage =
+            singleFileSave(QStringLiteral("http://patentweb.example.com/cgi-bin/full"), out.fullRecordPage, {});
     }
     return out;
 }

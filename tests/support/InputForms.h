@@ -76,11 +76,11 @@ FormBatch usBatch(const UsForm& form);
 
 enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp, Utf16Bom };
 enum class Saved {
-    Server,      // as the server writes it: upper-case tags, CP932, CR LF
-    HtmlOnly,    // a browser's "HTML only": lower case, quoted, LF
-    Complete,    // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
-    FromDom,     // written back from the DOM (headless Chromium's dump): lower case, the meta first
-    SingleFile,  // a browser's "single file" (.mhtml): a MIME message, the page quoted-printable, its pictures base64
+    Server,     // as the server writes it: upper-case tags, CP932, CR LF
+    HtmlOnly,   // a browser's "HTML only": lower case, quoted, LF
+    Complete,   // a browser's "complete": HTML only, its drawings in "NAME_files" beside it
+    FromDom,    // written back from the DOM (headless Chromium's dump): lower case, the meta first
+    SingleFile, // a browser's "single file" (.mhtml): a MIME message, the page quoted-printable, its pictures base64
 };
 
 struct PageForm {
@@ -91,7 +91,7 @@ struct PageForm {
     bool noscript = false;        // a <noscript> block holding upper-case tags in the head
     bool lateDeclaration = false; // the charset's meta after 11 KB of head script
     const char* fileName = nullptr; // the page's file name ("R&D.htm"), "page.htm" without one
-    bool baseHref = false;        // a <base href> of the server ("http://morvel.test/pat_www/"), addresses relative to it
+    bool baseHref = false; // a <base href> of the server ("http://morvel.test/pat_www/"), addresses relative to it
 };
 
 // Encodes a page's text in `charset`, with a meta of its own when the charset is not Shift-JIS
@@ -101,7 +101,8 @@ QByteArray encodePage(const QString& html, Charset charset, Saved saved);
 // The page `html` (its bytes) as a browser's single-file save holds it, saved from `location`,
 // with `pictures` (address → bytes) as parts of their own: CR LF line ends, "=3D" and the
 // letters beyond ASCII quoted-printable, the pictures base64.
-QByteArray singleFileSave(const QString& location, const QByteArray& html, const std::map<QString, QByteArray>& pictures);
+QByteArray singleFileSave(const QString& location, const QByteArray& html,
+                          const std::map<QString, QByteArray>& pictures);
 
 // A Morvel result page: three records (two of 2026), one letter outside Shift-JIS in Unicode
 // forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them. A page

@@ -182,9 +182,11 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
     const QStringList shown = r.messages();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.last().startsWith(S("終了 (QzpWeb3)"))) << shown.last().toStdString();
-    EXPECT_TRUE(shown.last().contains(S("★サーバ以外を指す図面アドレス（取得せず）：1件"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(S("★サーバ以外を指す図面アドレス（取得せず）：1件")))
+        << shown.last().toStdString();
     // A relative address is a file of the page's folder: these two leave its own folders.
-    EXPECT_TRUE(shown.last().contains(S("★頁のフォルダの外を指す図面アドレス（読まず）：2件"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(S("★頁のフォルダの外を指す図面アドレス（読まず）：2件")))
+        << shown.last().toStdString();
     EXPECT_FALSE(shown.last().contains(S("取得できなかった図面")));
     // Each record printed, each drawing in its record's slot, below the record's number.
     QList<double> numbers, pictures;

@@ -45,7 +45,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
         // The clips beside a page saved complete are 4:3, its icon square.
         for (const auto& [name, bytes] : page.beside)
-            dir.write(QStringLiteral("data/") + name, name.endsWith(QStringLiteral("pdf.gif")) ? test::ClipPng(16, 16) : test::ClipPng(40, 30));
+            dir.write(QStringLiteral("data/") + name,
+                      name.endsWith(QStringLiteral("pdf.gif")) ? test::ClipPng(16, 16) : test::ClipPng(40, 30));
         test::LoopbackServer server;
         for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
         // The claims of a number, from the patent server's full-text page.
@@ -71,43 +72,52 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
             for (const QString& file : {page.fileName, QStringLiteral("full.htm")}) {
                 QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
                 script << test::startWindowRefusing(dir, dir.file(QStringLiteral("data")), file);
-                for (const QString& what : test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("single"))))
+                for (const QString& what :
+                     test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("single"))))
                     faults << rowFault(QStringLiteral("the start window on ") + file, formText, what);
             }
         } else {
-        // Each printer prints every record's drawing: the service or the page's own folders hold them
-        // all. A page saved complete has them beside it: none is asked of the service, no icon printed.
-        auto everyDrawing = [&](const char* road, const test::FrontDoorRun& run, const QString& log) {
-            const QString roadName = QString::fromUtf8(road);
-            if (run.ok && run.pictures != page.holding.drawings())
-                faults << rowFault(roadName, formText, QStringLiteral("%1 of %2 drawings printed").arg(run.pictures).arg(page.holding.drawings()));
-            if (page.beside.empty()) return;
-            for (const auto& e : run.log)
-                if (e.value(QStringLiteral("url")).toString().contains(QStringLiteral("getclip")))
-                    faults << rowFault(roadName, formText, QStringLiteral("asked the clip service: ") + e.value(QStringLiteral("url")).toString());
-            for (const auto& e : test::logEntries(dir.file(log + QStringLiteral("-print.jsonl"))))
-                if (e.value(QStringLiteral("op")).toString() == QLatin1String("picture")) {
-                    const double w = e.value(QStringLiteral("width")).toDouble(), h = e.value(QStringLiteral("height")).toDouble();
-                    if (h <= 0 || std::abs(w / h - 4.0 / 3.0) > 0.05)
-                        faults << rowFault(roadName, formText, QStringLiteral("printed a picture of %1 × %2 mm (the icon?)").arg(w).arg(h));
-                }
-        };
-        const auto printed = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3"));
-        account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
-                {{abstract, klass}, true, 0, true, {}, none});
-        everyDrawing("PatWeb3 three a page", printed, QStringLiteral("patweb3"));
+            // Each printer prints every record's drawing: the service or the page's own folders hold them
+            // all. A page saved complete has them beside it: none is asked of the service, no icon printed.
+            auto everyDrawing = [&](const char* road, const test::FrontDoorRun& run, const QString& log) {
+                const QString roadName = QString::fromUtf8(road);
+                if (run.ok && run.pictures != page.holding.drawings())
+                    faults << rowFault(
+                        roadName, formText,
+                        QStringLiteral("%1 of %2 drawings printed").arg(run.pictures).arg(page.holding.drawings()));
+                if (page.beside.empty()) return;
+                for (const auto& e : run.log)
+                    if (e.value(QStringLiteral("url")).toString().contains(QStringLiteral("getclip")))
+                        faults << rowFault(roadName, formText,
+                                           QStringLiteral("asked the clip service: ") +
+                                               e.value(QStringLiteral("url")).toString());
+                for (const auto& e : test::logEntries(dir.file(log + QStringLiteral("-print.jsonl"))))
+                    if (e.value(QStringLiteral("op")).toString() == QLatin1String("picture")) {
+                        const double w = e.value(QStringLiteral("width")).toDouble(),
+                                     h = e.value(QStringLiteral("height")).toDouble();
+                        if (h <= 0 || std::abs(w / h - 4.0 / 3.0) > 0.05)
+                            faults << rowFault(
+                                roadName, formText,
+                                QStringLiteral("printed a picture of %1 × %2 mm (the icon?)").arg(w).arg(h));
+                    }
+            };
+            const auto printed = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option1")},
+                                          QStringLiteral("patweb3"));
+            account("PatWeb3 three a page", printed, printed.printed.join(QLatin1Char('\n')),
+                    {{abstract, klass}, true, 0, true, {}, none});
+            everyDrawing("PatWeb3 three a page", printed, QStringLiteral("patweb3"));
 
-        const auto twoPerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option2")},
-                                         QStringLiteral("patweb2"));
-        account("PatWeb2 two a page", twoPerPage, twoPerPage.printed.join(QLatin1Char('\n')),
-                {{abstract, klass}, true, 0, true, {}, none});
-        everyDrawing("PatWeb2 two a page", twoPerPage, QStringLiteral("patweb2"));
+            const auto twoPerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option2")},
+                                             QStringLiteral("patweb2"));
+            account("PatWeb2 two a page", twoPerPage, twoPerPage.printed.join(QLatin1Char('\n')),
+                    {{abstract, klass}, true, 0, true, {}, none});
+            everyDrawing("PatWeb2 two a page", twoPerPage, QStringLiteral("patweb2"));
 
-        const auto onePerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option3")},
-                                         QStringLiteral("patweb1"));
-        account("PatWeb1 one a page", onePerPage, onePerPage.printed.join(QLatin1Char('\n')),
-                {{abstract, klass}, true, 0, true, {}, none});
-        everyDrawing("PatWeb1 one a page", onePerPage, QStringLiteral("patweb1"));
+            const auto onePerPage = pageRoad(dir, server, page.fileName, {QStringLiteral("click KEISIKI.Option3")},
+                                             QStringLiteral("patweb1"));
+            account("PatWeb1 one a page", onePerPage, onePerPage.printed.join(QLatin1Char('\n')),
+                    {{abstract, klass}, true, 0, true, {}, none});
+            everyDrawing("PatWeb1 one a page", onePerPage, QStringLiteral("patweb1"));
         }
 
         // The same page copied onto the clipboard: "CB/OK" saves it in Shift-JIS, a letter it lacks
@@ -129,32 +139,39 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                 {{abstract, klass}, true, 0, true, {}, none});
 
         if (form.saved != Saved::SingleFile) {
-        const auto processed = pageRoad(dir, server, QStringLiteral("full.htm"),
-                                        {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
-                                         QStringLiteral("answer text:full-F.htm")},
-                                        QStringLiteral("patwebf"));
-        const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/full-F.htm"))));
-        // The processed file names each record's drawing for its script to fetch.
-        test::FrontDoorRun named = processed;
-        named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
-        account("PatWebF processed file", named, file, {{abstract, klass}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
+            const auto processed =
+                pageRoad(dir, server, QStringLiteral("full.htm"),
+                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
+                          QStringLiteral("answer text:full-F.htm")},
+                         QStringLiteral("patwebf"));
+            const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/full-F.htm"))));
+            // The processed file names each record's drawing for its script to fetch.
+            test::FrontDoorRun named = processed;
+            named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
+            account("PatWebF processed file", named, file,
+                    {{abstract, klass}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
 
-        // The claims download merges each record's claims into a page of its own, then PatWebF.
-        const auto merged = pageRoad(dir, server, QStringLiteral("full.htm"),
-                                     {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("answer text:2"), QStringLiteral("answer Yes"),
-                                      QStringLiteral("click KEISIKI.Command12"), QStringLiteral("click KEISIKI.Option5"),
-                                      QStringLiteral("click KEISIKI.Option21"), QStringLiteral("answer text:fullC-F.htm")},
-                                     QStringLiteral("claims"));
-        account("claims download", merged, platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC.htm")))),
-                {{abstract, QStringLiteral("claims")}, true, 0, false, QStringLiteral("<B>Record "), {}, true});
-        test::FrontDoorRun mergedNamed = merged;
-        const QString mergedFile = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC-F.htm"))));
-        mergedNamed.pictures = int(mergedFile.count(QStringLiteral("NAME=\"GETCLIP_")));
-        account("PatWebF on the claims-merged page", mergedNamed, mergedFile,
-                {{abstract, QStringLiteral("claims")}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
+            // The claims download merges each record's claims into a page of its own, then PatWebF.
+            const auto merged = pageRoad(
+                dir, server, QStringLiteral("full.htm"),
+                {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("answer text:2"), QStringLiteral("answer Yes"),
+                 QStringLiteral("click KEISIKI.Command12"), QStringLiteral("click KEISIKI.Option5"),
+                 QStringLiteral("click KEISIKI.Option21"), QStringLiteral("answer text:fullC-F.htm")},
+                QStringLiteral("claims"));
+            account("claims download", merged,
+                    platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC.htm")))),
+                    {{abstract, QStringLiteral("claims")}, true, 0, false, QStringLiteral("<B>Record "), {}, true});
+            test::FrontDoorRun mergedNamed = merged;
+            const QString mergedFile =
+                platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/fullC-F.htm"))));
+            mergedNamed.pictures = int(mergedFile.count(QStringLiteral("NAME=\"GETCLIP_")));
+            account("PatWebF on the claims-merged page", mergedNamed, mergedFile,
+                    {{abstract, QStringLiteral("claims")}, true, 0, true, QStringLiteral("/3<FONT SIZE=4>"), {}, true});
 
-        const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"), {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
-        account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')), {{abstract, klass}, true, 0, true, {}, none});
+            const auto again = pageRoad(dir, server, QStringLiteral("full-F.htm"),
+                                        {QStringLiteral("click KEISIKI.Option1")}, QStringLiteral("patweb3k"));
+            account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')),
+                    {{abstract, klass}, true, 0, true, {}, none});
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }

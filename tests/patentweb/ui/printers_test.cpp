@@ -1,9 +1,9 @@
+#include "PrinterFixture.h"
 #include "patentweb/PatentWebLogin.h"
 #include "patentweb/ui/PatWebIdPasswd.h"
 #include "patentweb/ui/PatWebPrintWindow.h"
 #include "patentweb/ui/Register.h"
 #include "platform/Cp932.h"
-#include "PrinterFixture.h"
 #include "platform/FileReplace.h"
 #include "shared/SavedPage.h"
 #include "support/BrowserSavedPage.h"
@@ -124,9 +124,10 @@ TEST(PatWeb3, EveryPrinterRefusesASingleFileSaveByName)
     for (const char* window : {"PatWeb3", "PatWeb2", "PatWeb1"}) {
         SCOPED_TRACE(window);
         PrinterFixture f;
-        const QString path = f.dir.write(QStringLiteral("src/pw.mhtml"),
-                                         test::forms::singleFileSave(QStringLiteral("http://patentweb.example.com/r"),
-                                                                     test::PatentWebPage(test::NumberedPatentWebRecords(2)), {}));
+        const QString path =
+            f.dir.write(QStringLiteral("src/pw.mhtml"),
+                        test::forms::singleFileSave(QStringLiteral("http://patentweb.example.com/r"),
+                                                    test::PatentWebPage(test::NumberedPatentWebRecords(2)), {}));
         f.ts.state().InputFileName = path;
         f.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:")});
         f.run(QString::fromLatin1(window));

@@ -66,7 +66,8 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
             if (form.saved == Saved::SingleFile && !road.copied) {
                 script << test::startWindowRefusing(dir, dir.file(QStringLiteral("data")), page.fileName);
-                for (const QString& what : test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"))))
+                for (const QString& what :
+                     test::singleFileNotRefused(test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"))))
                     faults << rowFault(roadName, formText, what);
                 continue;
             }
@@ -75,7 +76,8 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
                        << QStringLiteral("data-root ") + dir.file(QStringLiteral("root"))
                        << QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.text.toUtf8())
                        << QStringLiteral("answer OK") << QStringLiteral("open FileSel") << QStringLiteral("click FileSel.Command6");
-            else script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName);
+            else
+                script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName);
             script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option) << QStringLiteral("answer text:Y")
                    << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"));
@@ -89,7 +91,11 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             // The server and the page's own folders hold every drawing: each is printed, none only
             // counted (a copy saved by "CB/OK" stands apart from the page's folders).
             if (more.isEmpty() && !road.copied && run.pictures != page.holding.drawings())
-                faults << rowFault(roadName, formText, QStringLiteral("%1 of %2 drawings printed; end message: %3").arg(run.pictures).arg(page.holding.drawings()).arg(out.endMessage));
+                faults << rowFault(roadName, formText,
+                                   QStringLiteral("%1 of %2 drawings printed; end message: %3")
+                                       .arg(run.pictures)
+                                       .arg(page.holding.drawings())
+                                       .arg(out.endMessage));
             // The files beside the page are read, never changed.
             for (const auto& [name, bytes] : page.beside)
                 if (digest(test::readAll(dir.file(QStringLiteral("data/") + name))) != digest(drawing))
@@ -120,16 +126,20 @@ TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
                 server.on(path.toLatin1(), {200, bytes, "text/plain"});
                 const QString key = path.mid(path.indexOf(QLatin1Char('?')) + 1).section(QLatin1Char('/'), 0, 0);
                 for (const char* n : {"000003", "000004", "000005"})
-                    server.on((QStringLiteral("/pat_www/imageget?") + key + QLatin1Char('/') + QLatin1String(n) + QStringLiteral("_L.gif")).toLatin1(),
+                    server.on((QStringLiteral("/pat_www/imageget?") + key + QLatin1Char('/') + QLatin1String(n) +
+                               QStringLiteral("_L.gif"))
+                                  .toLatin1(),
                               {200, drawing, "image/png"});
             }
         }
         dir.write(QStringLiteral("data/") + page.fileName, page.bytes);
-        for (const auto& [name, bytes] : page.beside) dir.write(QStringLiteral("data/") + name, drawing);
+        for (const auto& [name, bytes] : page.beside)
+            dir.write(QStringLiteral("data/") + name, drawing);
         writeSettings(dir, serverAddress);
         QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
-        script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName) << QStringLiteral("click KEISIKI.Option4")
-               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+        script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName)
+               << QStringLiteral("click KEISIKI.Option4") << QStringLiteral("answer text:Y")
+               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
                << QStringLiteral("expect-end");
         return test::runFrontDoor(script, dir.path(), QStringLiteral("full"));
     };
@@ -142,7 +152,8 @@ TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
     QStringList asked;
     for (const auto& e : saved.log)
         if (e.contains(QStringLiteral("http"))) asked << e.value(QStringLiteral("url")).toString();
-    EXPECT_EQ(saved.pictures, fromServer.pictures) << saved.lastPrompt().toStdString() << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(saved.pictures, fromServer.pictures)
+        << saved.lastPrompt().toStdString() << asked.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(saved.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
 
     const auto noServer = print(formOf(Saved::Complete), QString(), alone);

@@ -213,9 +213,10 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
 {
     for (const bool withServer : {true, false}) {
         SCOPED_TRACE(withServer);
-        QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。"))
-                       + record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
-        page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
+        QString page = record(QStringLiteral("特開2001-000001"), {}, QStringLiteral("【要約】一。")) +
+                       record(QStringLiteral("特開2001-000002"), {}, QStringLiteral("【要約】二。"));
+        page.replace(QStringLiteral("<A HREF=\"x\">"),
+                     QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
         FullJob job(QStringLiteral("42"), page);
         auto& ts = job.ts;
         auto& server = job.server;
@@ -227,13 +228,16 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
         job.run();
 
         QList<QByteArray> asked;
-        for (const auto& q : server.requests) asked << q.path;
+        for (const auto& q : server.requests)
+            asked << q.path;
         if (withServer) {
             EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
-            EXPECT_EQ(asked, (QList<QByteArray>{"/pat_www/fpic?AA01000001/first", "/pat_www/imageget?AA01000001/000003_L.gif",
-                                                "/pat_www/fpic?AA01000002/first", "/pat_www/imageget?AA01000002/000003_L.gif"}));
+            EXPECT_EQ(asked, (QList<QByteArray>{
+                                 "/pat_www/fpic?AA01000001/first", "/pat_www/imageget?AA01000001/000003_L.gif",
+                                 "/pat_www/fpic?AA01000002/first", "/pat_www/imageget?AA01000002/000003_L.gif"}));
         } else {
-            EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)\n\n") + searchweb::kOnlyPageDrawings});
+            EXPECT_EQ(ts.dialogs.messages(),
+                      QStringList{QStringLiteral("終了 (QzpWeb1)\n\n") + searchweb::kOnlyPageDrawings});
             EXPECT_TRUE(asked.isEmpty());
         }
         EXPECT_EQ(test::readAll(file), picture);

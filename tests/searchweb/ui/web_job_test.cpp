@@ -1,6 +1,4 @@
 #include "platform/Cp932.h"
-#include "support/Pictures.h"
-#include "support/Text.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
 #include "platform/RtfWordDocument.h"
@@ -10,8 +8,10 @@
 #include "shared/SavedPage.h"
 #include "support/InputForms.h"
 #include "support/LoopbackServer.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/Text.h"
 #include "support/WaitUntil.h"
 
 #include <QWebEnginePage>
@@ -482,8 +482,10 @@ TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
         const QDateTime firstTime = QFileInfo(first).lastModified();
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         job.run();
-        EXPECT_EQ(job.ts.dialogs.messages(),
-                  QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★頁のフォルダの外を指す図面アドレス（読まず）：1件")});
+        EXPECT_EQ(
+            job.ts.dialogs.messages(),
+            QStringList{QStringLiteral(
+                "終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★頁のフォルダの外を指す図面アドレス（読まず）：1件")});
         EXPECT_TRUE(job.server.requests.isEmpty());
         EXPECT_EQ(test::readAll(first), one);
         EXPECT_EQ(test::readAll(second), two);
@@ -520,8 +522,9 @@ TEST(QzpWeb3, DrawingsAreAskedOfTheChosenServerOnly)
     ASSERT_EQ(job.server.requests.size(), 1);
     EXPECT_EQ(job.server.requests[0].path, QByteArray("/pat_www/image?AA01000004/KeyImg.gif*OFFLINE"));
     EXPECT_EQ(job.ts.dialogs.messages(),
-              QStringList{QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：1件"
-                                         "\n\n★頁のフォルダの外を指す図面アドレス（読まず）：2件")});
+              QStringList{QStringLiteral(
+                  "終了 (QzpWeb3)\n\n★取得できなかった図面：1件\n\n★サーバ以外を指す図面アドレス（取得せず）：1件"
+                  "\n\n★頁のフォルダの外を指す図面アドレス（読まず）：2件")});
     EXPECT_EQ(printedPictures(job.ts).size(), 1);
 }
 
@@ -558,10 +561,12 @@ TEST(QzpWeb3, BothPrintersRefuseASingleFileSaveByName)
 {
     for (const char* window : {"QzpWeb3", "QzpWeb1"}) {
         SCOPED_TRACE(window);
-        WebJob job(QString::fromLatin1(window) == QLatin1String("QzpWeb3") ? QStringLiteral("1") : QStringLiteral("41"), QString());
+        WebJob job(QString::fromLatin1(window) == QLatin1String("QzpWeb3") ? QStringLiteral("1") : QStringLiteral("41"),
+                   QString());
         const auto page = test::forms::morvelPage(test::forms::morvelForms().front());
-        const QString path = job.dir.write(QStringLiteral("src/page.mhtml"),
-                                           test::forms::singleFileSave(QStringLiteral("http://morvel.test/r"), page.bytes, {}));
+        const QString path =
+            job.dir.write(QStringLiteral("src/page.mhtml"),
+                          test::forms::singleFileSave(QStringLiteral("http://morvel.test/r"), page.bytes, {}));
         job.ts.state().InputFileName = path;
         job.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
         job.ts.windows.load(QString::fromLatin1(window));
