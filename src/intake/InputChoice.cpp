@@ -27,6 +27,9 @@ QString unreadableInputMessage(const QString& path)
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;
     case platform::PageTrouble::ReadError: why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。"); break;
+    case platform::PageTrouble::UnknownCharset:
+        why = QStringLiteral("ページが宣言する文字コード「") + system + QStringLiteral("」を読み取れません。");
+        break;
     }
     return kUnreadable + path + QStringLiteral("\r\n\r\n") + why;
 }
@@ -46,7 +49,6 @@ bool passesBatchFolderTest(const QString& name)
 {
     return !name.isEmpty() && name.left(2) <= QLatin1String("99") && name.size() >= 8;
 }
-
 
 bool applyFolderChange(shared::SharedState& state, const FolderView& folder)
 {
@@ -96,7 +98,8 @@ bool recordChoice(shared::SharedState& state, const FolderView& folder)
         const int last = int(state.InputFiles.size()) - 1;
         const int count = std::min<int>(int(folder.files.size()), last);
         state.FileCount = count;
-        for (int k = 0; k < count; ++k) state.InputFiles[k] = folderJoin(folder.path, folder.files[k]);
+        for (int k = 0; k < count; ++k)
+            state.InputFiles[k] = folderJoin(folder.path, folder.files[k]);
         state.InputFiles[count] = folderJoin(folder.path, QString());
     }
     return true;

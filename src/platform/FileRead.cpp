@@ -9,12 +9,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <dirent.h>
-#include <strings.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,7 +95,8 @@ QString pathReadBack(const QString& path)
         if (!dir) return path;
         while (const dirent* e = ::readdir(dir)) {
             const QString name = QFile::decodeName(e->d_name);
-            if (name.size() == part.size() && cp932::encode(name) == wanted && (match.isEmpty() || name < match)) match = name;
+            if (name.size() == part.size() && cp932::encode(name) == wanted && (match.isEmpty() || name < match))
+                match = name;
         }
         ::closedir(dir);
         if (match.isEmpty()) return path;
@@ -119,7 +120,8 @@ int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (why && (errno == ENXIO || errno == ENODEV)) *why = ReadRefusal::NotRegular; // a socket, a device without its driver
+        if (why && (errno == ENXIO || errno == ENODEV))
+            *why = ReadRefusal::NotRegular; // a socket, a device without its driver
         return -1;
     }
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
@@ -162,8 +164,10 @@ std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function
             continue;
         }
         if (S_ISDIR(st.st_mode)) continue;
-        if (!S_ISREG(st.st_mode)) out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
-        else if (qint64(st.st_size) > b) out.push_back({joinPath(folder, name), ReadRefusal::TooLarge});
+        if (!S_ISREG(st.st_mode))
+            out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
+        else if (qint64(st.st_size) > b)
+            out.push_back({joinPath(folder, name), ReadRefusal::TooLarge});
     }
     ::closedir(dir);
     std::sort(out.begin(), out.end(), [](const RefusedFile& a, const RefusedFile& b) {
@@ -241,7 +245,8 @@ QString resolvedPath(const QString& path)
     if (info.exists()) return info.canonicalFilePath();
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     const QFileInfo parent(QFileInfo(absolute).path());
-    if (parent.exists()) return QDir::cleanPath(parent.canonicalFilePath() + QLatin1Char('/') + QFileInfo(absolute).fileName());
+    if (parent.exists())
+        return QDir::cleanPath(parent.canonicalFilePath() + QLatin1Char('/') + QFileInfo(absolute).fileName());
     return absolute;
 }
 } // namespace
@@ -314,10 +319,14 @@ QStringList tableLines(const QByteArray& bytes)
 {
     std::optional<QStringConverter::Encoding> encoding;
     qsizetype mark = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) encoding = QStringConverter::Utf8, mark = 3;
-    else if (bytes.startsWith("\xFF\xFE")) encoding = QStringConverter::Utf16LE, mark = 2;
-    else if (bytes.startsWith("\xFE\xFF")) encoding = QStringConverter::Utf16BE, mark = 2;
-    else if (utf8WithoutMark(bytes)) encoding = QStringConverter::Utf8;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        encoding = QStringConverter::Utf8, mark = 3;
+    else if (bytes.startsWith("\xFF\xFE"))
+        encoding = QStringConverter::Utf16LE, mark = 2;
+    else if (bytes.startsWith("\xFE\xFF"))
+        encoding = QStringConverter::Utf16BE, mark = 2;
+    else if (utf8WithoutMark(bytes))
+        encoding = QStringConverter::Utf8;
     if (!encoding) return splitCp932Lines(bytes);
     QStringDecoder decode(*encoding);
     return cp932::splitLines(decode(QByteArrayView(bytes).sliced(mark)));
@@ -341,6 +350,8 @@ bool TextLineReader::open(const QString& path)
     m_nextLf = -1;
     m_afterCr = m_eof = m_failed = false;
     m_charset = PageCharset::Cp932;
+    m_decoded.reset();
+    m_nextDecoded = 0;
     if (path.startsWith(QLatin1Char(':'))) return m_file->open(QIODevice::ReadOnly);
     struct stat st {};
     const int fd = openRegular(path, &st);
@@ -355,6 +366,13 @@ bool TextLineReader::openPage(const QString& path)
     const auto charset = pageCharsetOfFile(path);
     if (!charset || !open(path)) return false;
     m_charset = *charset;
+    if (m_charset == PageCharset::Utf16Le || m_charset == PageCharset::Utf16Be) {
+        const auto bytes = readFileBytes(path);
+        if (!bytes) return false;
+        m_decoded =
+            cp932::splitLines(decodePageBytes(QByteArrayView(*bytes).sliced(byteOrderMarkSize(*bytes)), m_charset));
+        return true;
+    }
     if (const qsizetype bom = byteOrderMarkSize(m_file->peek(3))) m_file->skip(bom);
     return true;
 }
@@ -375,6 +393,10 @@ qsizetype TextLineReader::lineEnd()
 
 std::optional<QString> TextLineReader::next()
 {
+    if (m_decoded) {
+        if (m_nextDecoded >= m_decoded->size()) return std::nullopt;
+        return m_decoded->at(m_nextDecoded++);
+    }
     if (!m_file || !m_file->isOpen()) return std::nullopt;
     QByteArray pending;
     for (;;) {

@@ -60,7 +60,8 @@ bool isReadableFile(const QString& path);
 
 // The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
 // than `bound` (the last two also said in `refused`, when given).
-std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound,
+                                        Refusal* refused = nullptr);
 // Whether a file or folder is there (as QFileInfo::exists, with one system call).
 bool pathExists(const QString& path);
 // Whether two paths name one file: the same device and inode when both exist, else the same
@@ -69,7 +70,8 @@ bool sameFile(const QString& a, const QString& b);
 // Whole file decoded from CP932; nullopt when it cannot be read.
 std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
-std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound,
+                                         Refusal* refused = nullptr);
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
 // dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
@@ -87,7 +89,8 @@ public:
     ~TextLineReader();
     bool open(const QString& path);
     // Opens a saved page: its lines are decoded by the character set it is read in
-    // (pageCharsetOfFile, PageText.h), its byte order mark dropped.
+    // (pageCharsetOfFile, PageText.h), its byte order mark dropped. A UTF-16 page, whose line
+    // ends are no single bytes, is read and decoded whole.
     bool openPage(const QString& path);
     // The next line; nullopt at the end of the file or after a read error (failed()).
     std::optional<QString> next();
@@ -100,10 +103,12 @@ private:
     QByteArray m_block;
     qsizetype m_pos = 0;
     qsizetype m_nextLf = -1; // the block's first LF at or after m_pos (its size: none); -1 not yet sought
-    bool m_afterCr = false; // a CR ended the last line: an LF right after it ends nothing
+    bool m_afterCr = false;  // a CR ended the last line: an LF right after it ends nothing
     bool m_eof = false;
     bool m_failed = false;
     PageCharset m_charset = PageCharset::Cp932;
+    std::optional<QStringList> m_decoded; // a page decoded whole, its lines handed out from m_nextDecoded
+    qsizetype m_nextDecoded = 0;
 };
 
 // The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in

@@ -10,14 +10,25 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace tovrin::platform {
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 bool isLabelChar(char c)
 {
@@ -32,7 +43,8 @@ qsizetype findNoCase(QByteArrayView text, QByteArrayView word, qsizetype from)
     const qsizetype n = word.size();
     for (qsizetype i = from; i + n <= text.size(); ++i) {
         qsizetype k = 0;
-        while (k < n && lowerAscii(text[i + k]) == word[k]) ++k;
+        while (k < n && lowerAscii(text[i + k]) == word[k])
+            ++k;
         if (k == n) return i;
     }
     return -1;
@@ -43,7 +55,8 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
 {
     qsizetype i = at;
     const auto blanks = [&] {
-        while (i < end && isBlank(bytes[i])) ++i;
+        while (i < end && isBlank(bytes[i]))
+            ++i;
     };
     blanks();
     if (i >= end || bytes[i] != '=') return std::nullopt;
@@ -51,7 +64,8 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
     blanks();
     if (i < end && (bytes[i] == '"' || bytes[i] == '\'')) ++i;
     const qsizetype start = i;
-    while (i < end && isLabelChar(bytes[i])) ++i;
+    while (i < end && isLabelChar(bytes[i]))
+        ++i;
     if (i == start) return std::nullopt;
     return PageHead::Label{start, i - start};
 }
@@ -59,9 +73,11 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
 // The label a value holds: its label characters after leading blanks.
 std::optional<PageHead::Label> labelOfValue(QByteArrayView bytes, qsizetype at, qsizetype end)
 {
-    while (at < end && isBlank(bytes[at])) ++at;
+    while (at < end && isBlank(bytes[at]))
+        ++at;
     qsizetype i = at;
-    while (i < end && isLabelChar(bytes[i])) ++i;
+    while (i < end && isLabelChar(bytes[i]))
+        ++i;
     if (i == at) return std::nullopt;
     return PageHead::Label{at, i - at};
 }
@@ -78,7 +94,8 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
 {
     const qsizetype n = b.size();
     for (;;) {
-        while (i < n && (isBlank(b[i]) || b[i] == '/')) ++i;
+        while (i < n && (isBlank(b[i]) || b[i] == '/'))
+            ++i;
         if (i >= n) return false;
         if (b[i] == '>') {
             ++i;
@@ -86,12 +103,15 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
         }
         Attribute a;
         const qsizetype nameStart = i;
-        while (i < n && !isBlank(b[i]) && b[i] != '>' && b[i] != '/' && (b[i] != '=' || i == nameStart)) a.name += lowerAscii(b[i++]);
+        while (i < n && !isBlank(b[i]) && b[i] != '>' && b[i] != '/' && (b[i] != '=' || i == nameStart))
+            a.name += lowerAscii(b[i++]);
         qsizetype j = i;
-        while (j < n && isBlank(b[j])) ++j;
+        while (j < n && isBlank(b[j]))
+            ++j;
         if (j < n && b[j] == '=') {
             ++j;
-            while (j < n && isBlank(b[j])) ++j;
+            while (j < n && isBlank(b[j]))
+                ++j;
             if (j >= n) return false;
             if (b[j] == '"' || b[j] == '\'') {
                 const qsizetype close = b.indexOf(b[j], j + 1);
@@ -101,7 +121,8 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
                 i = close + 1;
             } else {
                 a.valueAt = j;
-                while (j < n && !isBlank(b[j]) && b[j] != '>') ++j;
+                while (j < n && !isBlank(b[j]) && b[j] != '>')
+                    ++j;
                 a.valueSize = j - a.valueAt;
                 i = j;
             }
@@ -115,7 +136,8 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
 QByteArray tagName(QByteArrayView b, qsizetype& i)
 {
     QByteArray name;
-    while (i < b.size() && !isBlank(b[i]) && b[i] != '>' && b[i] != '/') name += lowerAscii(b[i++]);
+    while (i < b.size() && !isBlank(b[i]) && b[i] != '>' && b[i] != '/')
+        name += lowerAscii(b[i++]);
     return name;
 }
 
@@ -129,9 +151,9 @@ bool isRawText(QByteArrayView name)
 // Elements that belong in a head; any other starts the body.
 bool belongsInHead(QByteArrayView name)
 {
-    static const std::array<const char*, 14> names{"html",  "head",     "meta",     "link",    "title",    "script",
-                                                   "style", "base",     "noscript", "template", "basefont", "bgsound",
-                                                   "noframes", "command"};
+    static const std::array<const char*, 14> names{"html",     "head",    "meta",     "link",     "title",
+                                                   "script",   "style",   "base",     "noscript", "template",
+                                                   "basefont", "bgsound", "noframes", "command"};
     return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
 }
 
@@ -177,7 +199,8 @@ QString decodeEucJp(QByteArrayView in)
             out += cp932::decode(sjis);
             sjis.clear();
             out += letter;
-        } else if (b >= 0xA1 && b <= 0xFE && i + 1 < in.size() && uchar(in[i + 1]) >= 0xA1 && uchar(in[i + 1]) <= 0xFE) {
+        } else if (b >= 0xA1 && b <= 0xFE && i + 1 < in.size() && uchar(in[i + 1]) >= 0xA1 &&
+                   uchar(in[i + 1]) <= 0xFE) {
             const int j1 = b - 0x80;
             const int j2 = uchar(in[++i]) - 0x80;
             const int s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
@@ -192,12 +215,171 @@ QString decodeEucJp(QByteArrayView in)
     return out;
 }
 
-// The set of the head's first label that names one we read.
+// The set the head's first label that names one declares: a declaration of UTF-16 means UTF-8
+// and one of x-user-defined windows-1252, as browsers read a page's own declaration.
 std::optional<PageCharset> firstKnown(QByteArrayView page, const PageHead& head)
 {
     for (const auto& l : head.labels)
-        if (const auto cs = pageCharsetNamed(page.sliced(l.at, l.size))) return cs;
+        if (const auto cs = pageCharsetNamed(page.sliced(l.at, l.size))) {
+            if (*cs == PageCharset::Utf16Le || *cs == PageCharset::Utf16Be) return PageCharset::Utf8;
+            if (*cs == PageCharset::XUserDefined) return PageCharset::Windows1252;
+            return cs;
+        }
     return std::nullopt;
+}
+
+// The set a byte order mark names, with the mark's size.
+std::optional<std::pair<PageCharset, qsizetype>> markedCharset(QByteArrayView head)
+{
+    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF"))) return std::pair{PageCharset::Utf8, qsizetype(3)};
+    if (head.startsWith(QByteArrayView("\xFF\xFE"))) return std::pair{PageCharset::Utf16Le, qsizetype(2)};
+    if (head.startsWith(QByteArrayView("\xFE\xFF"))) return std::pair{PageCharset::Utf16Be, qsizetype(2)};
+    return std::nullopt;
+}
+
+struct CharsetEntry {
+    PageCharset charset;
+    const char* name;      // the encoding standard's
+    const char* converter; // the converter's name of the same table; null for one decoded here
+    std::vector<const char*> labels;
+};
+
+// The encoding standard's label table (with three more labels of Shift_JIS and two of EUC-JP
+// that pages of Japanese servers write).
+const std::vector<CharsetEntry>& charsetTable()
+{
+    using C = PageCharset;
+    static const std::vector<CharsetEntry> table{
+        {C::Utf8,
+         "UTF-8",
+         nullptr,
+         {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}},
+        {C::Ibm866, "IBM866", "IBM866", {"866", "cp866", "csibm866", "ibm866"}},
+        {C::Iso8859_2,
+         "ISO-8859-2",
+         "ISO-8859-2",
+         {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592", "iso_8859-2", "iso_8859-2:1987", "l2",
+          "latin2"}},
+        {C::Iso8859_3,
+         "ISO-8859-3",
+         "ISO-8859-3",
+         {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593", "iso_8859-3", "iso_8859-3:1988", "l3",
+          "latin3"}},
+        {C::Iso8859_4,
+         "ISO-8859-4",
+         "ISO-8859-4",
+         {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594", "iso_8859-4", "iso_8859-4:1988", "l4",
+          "latin4"}},
+        {C::Iso8859_5,
+         "ISO-8859-5",
+         "ISO-8859-5",
+         {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5", "iso88595", "iso_8859-5",
+          "iso_8859-5:1988"}},
+        {C::Iso8859_6,
+         "ISO-8859-6",
+         "ISO-8859-6",
+         {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic", "ecma-114", "iso-8859-6",
+          "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127", "iso8859-6", "iso88596", "iso_8859-6", "iso_8859-6:1987"}},
+        {C::Iso8859_7,
+         "ISO-8859-7",
+         "ISO-8859-7",
+         {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8", "iso-8859-7", "iso-ir-126", "iso8859-7",
+          "iso88597", "iso_8859-7", "iso_8859-7:1987", "sun_eu_greek"}},
+        {C::Iso8859_8,
+         "ISO-8859-8",
+         "ISO-8859-8",
+         {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e", "iso-ir-138", "iso8859-8",
+          "iso88598", "iso_8859-8", "iso_8859-8:1988", "visual"}},
+        {C::Iso8859_8I, "ISO-8859-8-I", "ISO-8859-8", {"csiso88598i", "iso-8859-8-i", "logical"}},
+        {C::Iso8859_10,
+         "ISO-8859-10",
+         "ISO-8859-10",
+         {"csisolatin6", "iso-8859-10", "iso-ir-157", "iso8859-10", "iso885910", "l6", "latin6"}},
+        {C::Iso8859_13, "ISO-8859-13", "ISO-8859-13", {"iso-8859-13", "iso8859-13", "iso885913"}},
+        {C::Iso8859_14, "ISO-8859-14", "ISO-8859-14", {"iso-8859-14", "iso8859-14", "iso885914"}},
+        {C::Iso8859_15,
+         "ISO-8859-15",
+         "ISO-8859-15",
+         {"csisolatin9", "iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15", "l9"}},
+        {C::Iso8859_16, "ISO-8859-16", "ISO-8859-16", {"iso-8859-16"}},
+        {C::Koi8R, "KOI8-R", "KOI8-R", {"cskoi8r", "koi", "koi8", "koi8-r", "koi8_r"}},
+        {C::Koi8U, "KOI8-U", "KOI8-U", {"koi8-ru", "koi8-u"}},
+        {C::Macintosh, "macintosh", "macintosh", {"csmacintosh", "mac", "macintosh", "x-mac-roman"}},
+        {C::Windows874,
+         "windows-874",
+         "windows-874",
+         {"dos-874", "iso-8859-11", "iso8859-11", "iso885911", "tis-620", "windows-874"}},
+        {C::Windows1250, "windows-1250", "windows-1250", {"cp1250", "windows-1250", "x-cp1250"}},
+        {C::Windows1251, "windows-1251", "windows-1251", {"cp1251", "windows-1251", "x-cp1251"}},
+        {C::Windows1252,
+         "windows-1252",
+         "windows-1252",
+         {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1", "iso-ir-100",
+          "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1", "us-ascii", "windows-1252",
+          "x-cp1252"}},
+        {C::Windows1253, "windows-1253", "windows-1253", {"cp1253", "windows-1253", "x-cp1253"}},
+        {C::Windows1254,
+         "windows-1254",
+         "windows-1254",
+         {"cp1254", "csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9", "iso88599", "iso_8859-9", "iso_8859-9:1989",
+          "l5", "latin5", "windows-1254", "x-cp1254"}},
+        {C::Windows1255, "windows-1255", "windows-1255", {"cp1255", "windows-1255", "x-cp1255"}},
+        {C::Windows1256, "windows-1256", "windows-1256", {"cp1256", "windows-1256", "x-cp1256"}},
+        {C::Windows1257, "windows-1257", "windows-1257", {"cp1257", "windows-1257", "x-cp1257"}},
+        {C::Windows1258, "windows-1258", "windows-1258", {"cp1258", "windows-1258", "x-cp1258"}},
+        {C::XMacCyrillic, "x-mac-cyrillic", "x-mac-cyrillic", {"x-mac-cyrillic", "x-mac-ukrainian"}},
+        {C::Gbk,
+         "GBK",
+         "GB18030",
+         {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80", "gbk", "iso-ir-58", "x-gbk"}},
+        {C::Gb18030, "gb18030", "GB18030", {"gb18030"}},
+        {C::Big5, "Big5", "Big5-HKSCS", {"big5", "big5-hkscs", "cn-big5", "csbig5", "x-x-big5"}},
+        {C::EucJp, "EUC-JP", nullptr, {"cseucpkdfmtjapanese", "euc-jp", "x-euc-jp", "eucjp", "ujis"}},
+        {C::Iso2022Jp, "ISO-2022-JP", "ISO-2022-JP", {"csiso2022jp", "iso-2022-jp"}},
+        {C::Cp932,
+         "Shift_JIS",
+         nullptr,
+         {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis", "windows-31j", "x-sjis", "cp932",
+          "x-ms-cp932", "ibm-943"}},
+        {C::EucKr,
+         "EUC-KR",
+         "windows-949",
+         {"cseuckr", "csksc56011987", "euc-kr", "iso-ir-149", "korean", "ks_c_5601-1987", "ks_c_5601-1989", "ksc5601",
+          "ksc_5601", "windows-949"}},
+        {C::Replacement,
+         "replacement",
+         nullptr,
+         {"csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext", "iso-2022-kr", "replacement"}},
+        {C::Utf16Be, "UTF-16BE", nullptr, {"unicodefffe", "utf-16be"}},
+        {C::Utf16Le,
+         "UTF-16LE",
+         nullptr,
+         {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16", "utf-16le"}},
+        {C::XUserDefined, "x-user-defined", nullptr, {"x-user-defined"}},
+    };
+    return table;
+}
+
+const CharsetEntry& entryOf(PageCharset charset)
+{
+    const auto& table = charsetTable();
+    return *std::find_if(table.begin(), table.end(), [charset](const CharsetEntry& e) { return e.charset == charset; });
+}
+
+// Bytes decoded by the converter; one decoder a set and thread, its state reset after each use.
+QString convert(QByteArrayView bytes, PageCharset charset)
+{
+    thread_local std::map<PageCharset, QStringDecoder> decoders;
+    auto it = decoders.find(charset);
+    if (it == decoders.end()) {
+        const char* name = entryOf(charset).converter;
+        it = decoders.emplace(charset, name ? QStringDecoder(name) : QStringDecoder()).first;
+    }
+    QStringDecoder& d = it->second;
+    if (!d.isValid()) return bytes.isEmpty() ? QString() : QString(QChar::ReplacementCharacter);
+    QString out = d.decode(bytes);
+    d.resetState();
+    return out;
 }
 
 } // namespace
@@ -260,28 +442,67 @@ PageHead scanPageHead(QByteArrayView b)
 std::optional<PageCharset> pageCharsetNamed(QByteArrayView label)
 {
     QByteArray l;
-    for (const char c : label) l += lowerAscii(c);
-    static const std::array<const char*, 3> utf8{"utf-8", "utf8", "unicode-1-1-utf-8"};
-    static const std::array<const char*, 11> sjis{"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis",
-                                                  "windows-31j", "cp932", "ms932", "x-ms-cp932", "ibm-943"};
-    static const std::array<const char*, 5> euc{"euc-jp", "eucjp", "x-euc-jp", "cseucpkdfmtjapanese", "ujis"};
-    for (const char* n : utf8)
-        if (l == n) return PageCharset::Utf8;
-    for (const char* n : sjis)
-        if (l == n) return PageCharset::Cp932;
-    for (const char* n : euc)
-        if (l == n) return PageCharset::EucJp;
+    for (const char c : label.trimmed())
+        l += lowerAscii(c);
+    for (const CharsetEntry& e : charsetTable())
+        for (const char* n : e.labels)
+            if (l == n) return e.charset;
     return std::nullopt;
+}
+
+QByteArrayView pageCharsetName(PageCharset charset)
+{
+    return entryOf(charset).name;
+}
+
+bool canDecodePageCharset(PageCharset charset)
+{
+    switch (charset) {
+    case PageCharset::Cp932:
+    case PageCharset::Utf8:
+    case PageCharset::EucJp:
+    case PageCharset::Utf16Le:
+    case PageCharset::Utf16Be:
+    case PageCharset::XUserDefined:
+        return true;
+    case PageCharset::Replacement:
+        return false;
+    default:
+        break;
+    }
+    static std::map<PageCharset, bool> known;
+    static std::mutex lock;
+    const std::lock_guard guard(lock);
+    const auto it = known.find(charset);
+    if (it != known.end()) return it->second;
+    return known[charset] = QStringDecoder(entryOf(charset).converter).isValid();
+}
+
+std::optional<QByteArray> unreadablePageLabel(QByteArrayView page)
+{
+    if (markedCharset(page)) return std::nullopt;
+    const PageHead head = scanPageHead(page);
+    if (head.labels.empty()) return std::nullopt;
+    for (const auto& l : head.labels) {
+        const QByteArrayView label = page.sliced(l.at, l.size);
+        if (pageCharsetNamed(label)) {
+            if (canDecodePageCharset(*firstKnown(page, PageHead{{l}, true}))) return std::nullopt;
+            return label.toByteArray();
+        }
+    }
+    const auto& first = head.labels.front();
+    return page.sliced(first.at, first.size).toByteArray();
 }
 
 qsizetype byteOrderMarkSize(QByteArrayView head)
 {
-    return head.startsWith(QByteArrayView("\xEF\xBB\xBF")) ? 3 : 0;
+    const auto marked = markedCharset(head);
+    return marked ? marked->second : 0;
 }
 
 PageCharset declaredPageCharset(QByteArrayView page)
 {
-    if (byteOrderMarkSize(page)) return PageCharset::Utf8;
+    if (const auto marked = markedCharset(page)) return marked->first;
     return firstKnown(page, scanPageHead(page)).value_or(PageCharset::Cp932);
 }
 
@@ -334,11 +555,27 @@ void Utf8Check::add(QByteArrayView b)
 QString decodePageBytes(QByteArrayView bytes, PageCharset charset)
 {
     switch (charset) {
-    case PageCharset::Utf8: return QString::fromUtf8(bytes);
-    case PageCharset::EucJp: return decodeEucJp(bytes);
-    case PageCharset::Cp932: break;
+    case PageCharset::Cp932:
+        return cp932::decode(bytes.toByteArray());
+    case PageCharset::Utf8:
+        return QString::fromUtf8(bytes);
+    case PageCharset::EucJp:
+        return decodeEucJp(bytes);
+    case PageCharset::Utf16Le:
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
+    case PageCharset::Utf16Be:
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    case PageCharset::XUserDefined: {
+        QString out(bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = uchar(bytes[i]);
+            out[i] = QChar(b < 0x80 ? char16_t(b) : char16_t(0xF780 + b - 0x80));
+        }
+        return out;
     }
-    return cp932::decode(bytes.toByteArray());
+    default:
+        return convert(bytes, charset);
+    }
 }
 
 QString decodePage(QByteArrayView bytes)
@@ -347,25 +584,34 @@ QString decodePage(QByteArrayView bytes)
     return decodePageBytes(bytes.sliced(byteOrderMarkSize(bytes)), cs);
 }
 
-std::optional<PageCharset> pageCharsetOfFile(const QString& path)
+namespace {
+// The start of a page file: read until its head ends, declares a set or the file ends.
+std::optional<QByteArray> readHead(QFile& f)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    // The head, read until it ends or declares a set we read.
     QByteArray head;
     for (qsizetype block = 64 * 1024;; block = std::max<qsizetype>(block, head.size())) {
         const QByteArray more = f.read(block);
         if (f.error() != QFileDevice::NoError) return std::nullopt;
         head += more;
-        if (byteOrderMarkSize(head)) return PageCharset::Utf8;
+        if (markedCharset(head)) break;
         const PageHead scan = scanPageHead(head);
-        const auto declared = firstKnown(head, scan);
-        if (declared && *declared != PageCharset::Cp932) return declared;
-        if (declared || scan.ended || more.isEmpty()) break;
+        if (firstKnown(head, scan) || scan.ended || more.isEmpty()) break;
     }
+    return head;
+}
+} // namespace
+
+std::optional<PageCharset> pageCharsetOfFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    auto head = readHead(f);
+    if (!head) return std::nullopt;
+    const PageCharset declared = declaredPageCharset(*head);
+    if (declared != PageCharset::Cp932) return declared;
     Utf8Check check;
-    check.add(head);
-    head.clear();
+    check.add(*head);
+    head->clear();
     while (!check.failed()) {
         const QByteArray block = f.read(1 << 20);
         if (f.error() != QFileDevice::NoError) return std::nullopt;
@@ -375,7 +621,7 @@ std::optional<PageCharset> pageCharsetOfFile(const QString& path)
     return check.valid() && check.multiByte() ? PageCharset::Utf8 : PageCharset::Cp932;
 }
 
-PageTrouble pageTrouble(const QString& path, QString* systemText)
+PageTrouble pageTrouble(const QString& path, QString* detail)
 {
     const QFileInfo info(path);
     if (!info.exists()) return PageTrouble::Missing;
@@ -383,13 +629,17 @@ PageTrouble pageTrouble(const QString& path, QString* systemText)
     if (!info.isReadable()) return PageTrouble::NoPermission;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (systemText) *systemText = f.errorString();
+        if (detail) *detail = f.errorString();
         return PageTrouble::ReadError;
     }
-    char first = 0;
-    if (f.read(&first, 1) < 0) {
-        if (systemText) *systemText = f.errorString();
+    const auto head = readHead(f);
+    if (!head) {
+        if (detail) *detail = f.errorString();
         return PageTrouble::ReadError;
+    }
+    if (const auto label = unreadablePageLabel(*head)) {
+        if (detail) *detail = QString::fromLatin1(*label);
+        return PageTrouble::UnknownCharset;
     }
     return PageTrouble::None;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Saved web pages read by the character set they declare: a UTF-8 byte order mark, else the
-// first declaration of the page's head that names a set we read (a meta element's "charset" or
-// content type, an XML declaration's "encoding"); without either, code page 932 as every other
-// file. A page read as code page 932 whose bytes are valid UTF-8 with a multi-byte letter in
-// them is read as UTF-8: what a page served as UTF-8 gives when saved as "HTML only" or copied
-// as source, under the Shift_JIS meta it was written with or none.
+// Saved web pages read by the character set they declare, as browsers read them: a byte order
+// mark (UTF-8, UTF-16 LE or BE), else the first declaration of the page's head whose label the
+// web's encoding standard knows (a meta element's "charset" or content type, an XML
+// declaration's "encoding"), mapped to its set by the standard's label table ("iso-8859-1",
+// "latin1", "us-ascii" and "windows-1252" all name windows-1252); without either, code page 932
+// as every other file. A page read as code page 932 whose bytes are valid UTF-8 with a
+// multi-byte letter in them is read as UTF-8: what a page served as UTF-8 gives when saved as
+// "HTML only" or copied as source, under the Shift_JIS meta it was written with or none.
+// Shift_JIS (code page 932), EUC-JP and UTF-8 have decoders of our own; every other set is
+// decoded by Qt's converter (ICU), here and nowhere else.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -16,10 +20,48 @@
 
 namespace tovrin::platform {
 
+// The sets of the web's encoding standard.
 enum class PageCharset {
-    Cp932, // Shift_JIS under any of its labels, and any page that declares nothing we read
+    Cp932, // Shift_JIS under any of its labels, and any page that declares nothing
     Utf8,
     EucJp,
+    Utf16Le, // by its byte order mark only: a declaration of UTF-16 means UTF-8, as browsers read it
+    Utf16Be,
+    Ibm866,
+    Iso8859_2,
+    Iso8859_3,
+    Iso8859_4,
+    Iso8859_5,
+    Iso8859_6,
+    Iso8859_7,
+    Iso8859_8,
+    Iso8859_8I,
+    Iso8859_10,
+    Iso8859_13,
+    Iso8859_14,
+    Iso8859_15,
+    Iso8859_16,
+    Koi8R,
+    Koi8U,
+    Macintosh,
+    Windows874,
+    Windows1250,
+    Windows1251,
+    Windows1252, // "iso-8859-1", "latin1", "us-ascii" too
+    Windows1253,
+    Windows1254, // "iso-8859-9", "latin5" too
+    Windows1255,
+    Windows1256,
+    Windows1257,
+    Windows1258,
+    XMacCyrillic,
+    Gbk,
+    Gb18030,
+    Big5,
+    Iso2022Jp,
+    EucKr,
+    Replacement, // labels of sets browsers refuse to read ("iso-2022-kr", "hz-gb-2312")
+    XUserDefined,
 };
 
 // A declaration counts wherever it stands in this many bytes of a page's start (in the head or
@@ -31,7 +73,7 @@ inline constexpr qsizetype kPageHeadBytes = 8192;
 // The declarations of a page's head, in order.
 struct PageHead {
     struct Label {
-        qsizetype at = 0;   // where the label's bytes stand
+        qsizetype at = 0; // where the label's bytes stand
         qsizetype size = 0;
     };
     std::vector<Label> labels; // every declared label, whether it names a set we read or not
@@ -39,15 +81,26 @@ struct PageHead {
 };
 PageHead scanPageHead(QByteArrayView page);
 
-// The character set the page's head declares (the first label of a set we read).
+// The character set the page is declared in: its byte order mark, else the first label of its
+// head that names a set (a label no set has is passed over, as browsers pass it over).
 PageCharset declaredPageCharset(QByteArrayView page);
 // The set the page is read in: what it declares; UTF-8 in place of code page 932 when every byte
 // is valid UTF-8 and one is not ASCII.
 PageCharset pageCharset(QByteArrayView page);
-// The character set a label names ("UTF-8", "Shift_JIS", "windows-31j", "EUC-JP"…); nullopt for
-// a label of none of the three.
+// The set a label names by the encoding standard's table (blanks around it and case do not
+// count; "cp932", "x-ms-cp932" and "ibm-943" name Shift_JIS as well); nullopt for a label of none.
 std::optional<PageCharset> pageCharsetNamed(QByteArrayView label);
-// The length of the byte order mark that starts the page (3 for UTF-8's), else 0.
+// The standard's name of a set ("Shift_JIS", "windows-1252", "UTF-16LE").
+QByteArrayView pageCharsetName(PageCharset charset);
+// Whether the set can be decoded here (every set but "replacement" and those the converter of
+// this build lacks).
+bool canDecodePageCharset(PageCharset charset);
+// The label of the page's head that keeps it from being read, for the message that names it:
+// the first declared label when no label of the head names a set, or the label of the declared
+// set when it cannot be decoded; nullopt when the page can be read (a byte order mark, no
+// declaration, or a set we decode).
+std::optional<QByteArray> unreadablePageLabel(QByteArrayView page);
+// The length of the byte order mark that starts the page (3 for UTF-8's, 2 for UTF-16's), else 0.
 qsizetype byteOrderMarkSize(QByteArrayView head);
 
 // Whether bytes handed in blocks are valid UTF-8 (a sequence may run over a block's end) and
@@ -65,9 +118,10 @@ private:
     bool m_multiByte = false;
 };
 
-// Bytes of a page (or one line of it: CR and LF end a line in all three sets) decoded from the
-// set. Never fails: what cannot be decoded becomes "?" (or U+FFFD for broken UTF-8); an EUC-JP
-// letter of JIS X 0212 is kept.
+// Bytes of a page (or one line of it: CR and LF end a line in every set but UTF-16) decoded from
+// the set. Never fails: what cannot be decoded becomes "?" in code page 932 and EUC-JP (an EUC-JP
+// letter of JIS X 0212 is kept), else U+FFFD; a set that cannot be decoded
+// (canDecodePageCharset) gives U+FFFD for the whole.
 QString decodePageBytes(QByteArrayView bytes, PageCharset charset);
 // A whole page decoded by pageCharset, its byte order mark dropped.
 QString decodePage(QByteArrayView bytes);
@@ -76,15 +130,17 @@ QString decodePage(QByteArrayView bytes);
 // the file cannot be read.
 std::optional<PageCharset> pageCharsetOfFile(const QString& path);
 
-// Why a page file cannot be read, for the message that names it; None when it can.
+// Why a page file cannot be read, for the message that names it (with the system's words or the
+// label in `detail`); None when it can.
 enum class PageTrouble {
     None,
-    Missing,      // no such file
-    NotAFile,     // a folder or another kind of entry
-    NoPermission, // the user may not read it
-    ReadError,    // opening or reading it failed otherwise
+    Missing,        // no such file
+    NotAFile,       // a folder or another kind of entry
+    NoPermission,   // the user may not read it
+    ReadError,      // opening or reading it failed otherwise
+    UnknownCharset, // it declares a set that cannot be read (unreadablePageLabel): the label
 };
-PageTrouble pageTrouble(const QString& path, QString* systemText = nullptr);
+PageTrouble pageTrouble(const QString& path, QString* detail = nullptr);
 
 // A whole page decoded by what it is read in; nullopt when it cannot be read.
 std::optional<QString> readPageText(const QString& path);

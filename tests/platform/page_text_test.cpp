@@ -40,7 +40,7 @@ TEST(PageText, DecodedByTheDeclaredCharacterSet)
         {"x-euc-jp alias", "<meta charset='x-euc-jp'>", euc, PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
         {"no declaration", "<html>", platform::cp932::encode(QStringLiteral("特許検索ｱ")), PageCharset::Cp932,
          QStringLiteral("特許検索ｱ")},
-        {"a set we do not read, then utf-8", "<meta charset=\"iso-2022-jp\"><meta charset=utf-8>", kLetters.toUtf8(),
+        {"a label of no set, then utf-8", "<meta charset=\"x-no-such-set\"><meta charset=utf-8>", kLetters.toUtf8(),
          PageCharset::Utf8, kLetters},
     };
     for (const auto& c : cases) {
@@ -58,8 +58,8 @@ TEST(PageText, DecodedByTheDeclaredCharacterSet)
 TEST(PageText, LinesOfASavedPage)
 {
     test::TempDir dir;
-    const QByteArray page = QByteArray("\xEF\xBB\xBF<html>\n<head><meta charset=\"utf-8\"></head>\n") + kLetters.toUtf8() +
-                            "\r\n<p>end";
+    const QByteArray page =
+        QByteArray("\xEF\xBB\xBF<html>\n<head><meta charset=\"utf-8\"></head>\n") + kLetters.toUtf8() + "\r\n<p>end";
     const QString path = dir.write(QStringLiteral("page.htm"), page);
     const QStringList want{QStringLiteral("<html>"), QStringLiteral("<head><meta charset=\"utf-8\"></head>"), kLetters,
                            QStringLiteral("<p>end")};
@@ -79,7 +79,8 @@ namespace {
 QByteArray longHeadScript()
 {
     QByteArray script = "<script>var t = \"<meta charset=euc-jp>\";\n";
-    while (script.size() < 11 * 1024) script += "  track('page', \"<B>\" + 'x' + \"</B>\");\n";
+    while (script.size() < 11 * 1024)
+        script += "  track('page', \"<B>\" + 'x' + \"</B>\");\n";
     return script + "</script>\n";
 }
 } // namespace
@@ -99,20 +100,25 @@ TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
         PageCharset read;
         QString text;
     } cases[] = {
-        {"meta after 11 KB of head script", "<html><head>" + longHeadScript() + "<meta charset=\"utf-8\"></head><body>\n" +
-                                                kLetters.toUtf8(),
+        {"meta after 11 KB of head script",
+         "<html><head>" + longHeadScript() + "<meta charset=\"utf-8\"></head><body>\n" + kLetters.toUtf8(),
          PageCharset::Utf8, PageCharset::Utf8, kLetters},
         {"content type after a long comment and a title",
-         "<HTML><HEAD><!-- " + QByteArray(10000, '-') + " --><TITLE>charset=x-euc-jp</TITLE>\n"
-         "<META HTTP-EQUIV=Content-Type CONTENT=text/html;charset=EUC-JP></HEAD>\n" + QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"),
+         "<HTML><HEAD><!-- " + QByteArray(10000, '-') +
+             " --><TITLE>charset=x-euc-jp</TITLE>\n"
+             "<META HTTP-EQUIV=Content-Type CONTENT=text/html;charset=EUC-JP></HEAD>\n" +
+             QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"),
          PageCharset::EucJp, PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
-        {"a meta in the body past the first bytes", "<html><head></head><body>" + filler + "<meta charset=utf-8>\n" + sjis,
-         PageCharset::Cp932, PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
-        {"utf-8 under shift_jis", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n" + kLetters.toUtf8(),
+        {"a meta in the body past the first bytes",
+         "<html><head></head><body>" + filler + "<meta charset=utf-8>\n" + sjis, PageCharset::Cp932, PageCharset::Cp932,
+         QStringLiteral("特許検索ｱ")},
+        {"utf-8 under shift_jis",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n" + kLetters.toUtf8(),
          PageCharset::Cp932, PageCharset::Utf8, kLetters},
         {"utf-8 under none, past the first bytes", "<html><body>" + filler + kLetters.toUtf8(), PageCharset::Cp932,
          PageCharset::Utf8, kLetters},
-        {"shift_jis under none", "<html><body>\n" + sjis, PageCharset::Cp932, PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
+        {"shift_jis under none", "<html><body>\n" + sjis, PageCharset::Cp932, PageCharset::Cp932,
+         QStringLiteral("特許検索ｱ")},
         {"shift_jis with one stray sequence that is utf-8", "<html><body>\n\xC3\xA7 " + sjis, PageCharset::Cp932,
          PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
     };
@@ -162,7 +168,8 @@ TEST(PageText, Utf8CheckOverBlocks)
 TEST(PageText, EucJpKeepsTheLettersOfJisX0212)
 {
     const QByteArray page = "<meta charset=euc-jp>\n" + QByteArray::fromHex("8fabb1a4a28fb0a1c6c3");
-    EXPECT_TRUE(platform::decodePage(page).endsWith(QString::fromUtf8("éあ丂特"))) << platform::decodePage(page).toStdString();
+    EXPECT_TRUE(platform::decodePage(page).endsWith(QString::fromUtf8("éあ丂特")))
+        << platform::decodePage(page).toStdString();
 }
 
 // A page that cannot be read says why.
@@ -186,4 +193,97 @@ TEST(PageText, WhyAPageCannotBeRead)
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     if (QFileInfo(locked).isReadable()) GTEST_SKIP() << "files stay readable for this user (root)";
     EXPECT_EQ(platform::pageTrouble(locked), platform::PageTrouble::NoPermission);
+}
+
+// A Western page is read as browsers read it: every label of windows-1252 (ISO-8859-1 and
+// US-ASCII among them) gives its letters, 0x80 to 0x9F the typographic ones; a UTF-16 page by
+// its byte order mark, whole or line by line.
+TEST(PageText, EverySetABrowserReads)
+{
+    const QByteArray western = "Ren\xE9 M\xFCller & \xC6r\xF8, O\x92"
+                               "Brien \x80";
+    const QString westernText = QString::fromUtf8("René Müller & Ærø, O’Brien €");
+    const QString u16 = QString::fromUtf8("Ærø ’ 特許 😀");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : u16 + QStringLiteral("\r\nline 2\nline 3")) {
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    }
+    const struct {
+        const char* name;
+        QByteArray page;
+        PageCharset charset;
+        QString text;
+    } cases[] = {
+        {"iso-8859-1 as a Western server writes it",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\n" + western,
+         PageCharset::Windows1252, westernText},
+        {"windows-1252 as a browser saves it", "<meta charset=\"windows-1252\">\n" + western, PageCharset::Windows1252,
+         westernText},
+        {"latin1 with blanks and case", "<meta charset=\" LATIN1 \">\n" + western, PageCharset::Windows1252,
+         westernText},
+        {"us-ascii", "<meta http-equiv=content-type content=\"text/html; charset=US-ASCII\">\n" + western,
+         PageCharset::Windows1252, westernText},
+        {"iso-8859-2",
+         "<meta charset=latin2>\n\xA3\xF3"
+         "d\xBC",
+         PageCharset::Iso8859_2, QString::fromUtf8("Łódź")},
+        {"koi8-r", "<meta charset=koi8-r>\n\xF0\xC1\xD4\xC5\xCE\xD4", PageCharset::Koi8R, QString::fromUtf8("Патент")},
+        {"utf-16 declared means utf-8", "<meta charset=utf-16>\n" + westernText.toUtf8(), PageCharset::Utf8,
+         westernText},
+        {"utf-16 le by its mark", le, PageCharset::Utf16Le, u16 + QStringLiteral("\r\nline 2\nline 3")},
+        {"utf-16 be by its mark", be, PageCharset::Utf16Be, u16 + QStringLiteral("\r\nline 2\nline 3")},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::declaredPageCharset(c.page), c.charset);
+        EXPECT_EQ(platform::pageCharset(c.page), c.charset);
+        EXPECT_TRUE(platform::decodePage(c.page).endsWith(c.text)) << platform::decodePage(c.page).toStdString();
+        EXPECT_FALSE(platform::unreadablePageLabel(c.page));
+        const QString path = dir.write(QStringLiteral("page.htm"), c.page);
+        EXPECT_EQ(platform::pageCharsetOfFile(path), c.charset);
+        EXPECT_EQ(platform::pageTrouble(path), platform::PageTrouble::None);
+        const QStringList lines = platform::readPageLines(path).value_or(QStringList());
+        QStringList streamed;
+        EXPECT_TRUE(platform::forEachPageLine(path, [&](const QString& l) {
+            streamed << l;
+            return true;
+        }));
+        EXPECT_EQ(streamed, lines);
+        EXPECT_TRUE(
+            lines.join(QLatin1Char('\n')).endsWith(platform::cp932::splitLines(c.text).join(QLatin1Char('\n'))));
+    }
+    EXPECT_EQ(platform::pageCharsetNamed("ISO_8859-1:1987"), PageCharset::Windows1252);
+    EXPECT_EQ(platform::pageCharsetNamed("ms932"), PageCharset::Cp932);
+    EXPECT_EQ(platform::pageCharsetNamed("x-no-such-set"), std::nullopt);
+    EXPECT_EQ(platform::pageCharsetName(PageCharset::Windows1252), "windows-1252");
+    EXPECT_EQ(platform::pageCharsetName(PageCharset::Cp932), "Shift_JIS");
+}
+
+// A page whose declaration names no set, or a set that cannot be read, is named with its label
+// before anything is read from it.
+TEST(PageText, ALabelOfNoSetIsNamed)
+{
+    const struct {
+        const char* name;
+        QByteArray page;
+        std::optional<QByteArray> label;
+    } cases[] = {
+        {"no set", "<meta charset=\"x-klingon\">\nabc", "x-klingon"},
+        {"a set browsers refuse", "<meta http-equiv=Content-Type content=\"text/html; charset=ISO-2022-KR\">\nabc",
+         "ISO-2022-KR"},
+        {"no set, then one", "<meta charset=x-klingon><meta charset=utf-8>\nabc", std::nullopt},
+        {"no declaration", "<html>abc", std::nullopt},
+        {"a byte order mark over the label", "\xEF\xBB\xBF<meta charset=x-klingon>abc", std::nullopt},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::unreadablePageLabel(c.page), c.label);
+        QString detail;
+        const auto trouble = platform::pageTrouble(dir.write(QStringLiteral("p.htm"), c.page), &detail);
+        EXPECT_EQ(trouble, c.label ? platform::PageTrouble::UnknownCharset : platform::PageTrouble::None);
+        if (c.label) EXPECT_EQ(detail, QString::fromLatin1(*c.label));
+    }
 }

@@ -300,3 +300,16 @@ TEST(SavedPagesDrive, APageThatCannotBeReadIsNamedAtOk)
         << r.messages()[0].toStdString();
     for (const auto& e : r.log) EXPECT_NE(e.value(S("window")).toString(), S("KEISIKI"));
 }
+
+// A page that declares a set no converter reads is named with its label at "ＯＫ", before any job.
+TEST(SavedPagesDrive, APageOfAnUnknownSetIsNamedAtOk)
+{
+    test::TempDir dir;
+    dir.write(S("data/page.htm"), "<html><head><meta charset=\"x-klingon\"></head><body><B>Record 1 of 1</B>\n</body></html>\n");
+    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {}, {S("answer OK")}, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.messages().size(), 1);
+    EXPECT_EQ(r.messages()[0], S("★このファイルを読めません：") + dir.file(S("data/page.htm")) +
+                                   S("\r\n\r\nページが宣言する文字コード「x-klingon」を読み取れません。"));
+    for (const auto& e : r.log) EXPECT_NE(e.value(S("window")).toString(), S("KEISIKI"));
+}
