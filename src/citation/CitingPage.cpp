@@ -1,5 +1,7 @@
 #include "citation/CitingPage.h"
 
+#include "shared/HtmlText.h"
+
 #include "citation/PageMarks.h"
 #include "shared/NumberText.h"
 
@@ -51,41 +53,8 @@ QString removeTags(const QString& text)
     return out;
 }
 
-QString decodeReferences(const QString& text)
-{
-    if (!text.contains(QLatin1Char('&'))) return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const qsizetype semi = c == u'&' ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (semi < 0 || semi - i > 10) {
-            out += c;
-            continue;
-        }
-        const QString name = text.mid(i + 1, semi - i - 1);
-        QString decoded;
-        if (name.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                          : name.mid(1).toUInt(&ok, 10);
-            const char32_t ch = code;
-            if (ok && code > 0 && code < 0x110000) decoded = code == 0xA0 ? QStringLiteral(" ") : QString::fromUcs4(&ch, 1);
-        } else if (name == QLatin1String("amp")) decoded = QStringLiteral("&");
-        else if (name == QLatin1String("lt")) decoded = QStringLiteral("<");
-        else if (name == QLatin1String("gt")) decoded = QStringLiteral(">");
-        else if (name == QLatin1String("quot")) decoded = QStringLiteral("\"");
-        else if (name == QLatin1String("apos")) decoded = QStringLiteral("'");
-        else if (name == QLatin1String("nbsp")) decoded = QStringLiteral(" ");
-        if (decoded.isEmpty()) {
-            out += c;
-            continue;
-        }
-        out += decoded;
-        i = semi;
-    }
-    return out;
-}
+// Every character reference a browser reads, once.
+QString decodeReferences(const QString& text) { return shared::decodeCharacterReferences(text); }
 
 } // namespace
 
@@ -330,7 +299,8 @@ void SavedPageReader::takeHeadBlocks()
     if (s3 < 0) return;
     const qsizetype e3 = FindMark(head, close, s3 + 2, cs);
     if (e3 < 0 || e3 < s3 + open.size()) return;
-    m_third = ReplaceEntityCodes(head.mid(s3 + open.size(), e3 - s3 - open.size()));
+    // Kept as mark-up: its printers read it as page text (PlainPageText), its references once.
+    m_third = head.mid(s3 + open.size(), e3 - s3 - open.size());
 }
 
 } // namespace tovrin::citation

@@ -95,7 +95,7 @@ private:
     bool m_deliveredLast = false;
 };
 
-// Line breaks, "&#0160;" and "&nbsp;" as blanks, "&#0038;" as "&".
+// Line breaks, "&#0160;" and "&nbsp;" as blanks (the other references are decoded in the fields cut).
 void CleanRecordText(QString& text);
 // Cleans a record's text (line breaks, blank and ampersand entities, the umlaut characters, the
 // references of letters beyond ASCII) and cuts its fields. `lineBuf` is the record text, cleaned in place.

@@ -7,8 +7,8 @@
 #include "shared/HtmlEscape.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
+#include "shared/HtmlText.h"
 #include "shared/TextPos.h"
-
 
 #include <algorithm>
 #include <cstring>
@@ -24,29 +24,30 @@ namespace {
 QString withoutTrailingBlanks(QString t)
 {
     qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
     return t.left(n);
 }
 
 void replaceAll(QString& text, const QString& what, const QString& by)
 {
-    while (text.contains(what)) text.replace(what, by);
+    while (text.contains(what))
+        text.replace(what, by);
 }
 
 // The characters that code page 932 gives for the bytes the saved pages hold in place of the
-// umlauts, with the letters they stand for; and the entities of the same letters.
+// umlauts, with the letters they stand for.
 struct Umlaut {
     QString character;
-    QString entity;
     QString letter;
 };
 const std::vector<Umlaut>& umlauts()
 {
     static const std::vector<Umlaut> table{
-        {platform::cp932::decode(QByteArray("\xFD")), QStringLiteral("&Ouml;"), QStringLiteral("Ö")},
-        {platform::cp932::decode(QByteArray("\xDC")), QStringLiteral("&Uuml;"), QStringLiteral("Ü")},
-        {platform::cp932::decode(QByteArray("\xC4")), QStringLiteral("&Auml;"), QStringLiteral("Ä")},
-        {platform::cp932::decode(QByteArray("\xF6\x6D")), QStringLiteral("&Euml;"), QStringLiteral("Ë")},
+        {platform::cp932::decode(QByteArray("\xFD")), QStringLiteral("Ö")},
+        {platform::cp932::decode(QByteArray("\xDC")), QStringLiteral("Ü")},
+        {platform::cp932::decode(QByteArray("\xC4")), QStringLiteral("Ä")},
+        {platform::cp932::decode(QByteArray("\xF6\x6D")), QStringLiteral("Ë")},
     };
     return table;
 }
@@ -60,7 +61,8 @@ QString cleanAssignee(const QString& t)
     qsizetype i = 0;
     const auto skipLeadingBlanks = [&] {
         if (out.isEmpty())
-            while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+            while (i < t.size() && t[i] == QLatin1Char(' '))
+                ++i;
     };
     skipLeadingBlanks();
     for (;;) {
@@ -106,8 +108,14 @@ std::optional<QString> valueAfter(const QString& buf, const QString& marker, int
 } // namespace
 
 namespace {
-bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-char16_t codeAt(const QString& t, qsizetype i) { return t[i].unicode(); }
+bool isLineBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+char16_t codeAt(const QString& t, qsizetype i)
+{
+    return t[i].unicode();
+}
 // The same byte, or the same ASCII letter in the other case.
 bool sameLetterNoCase(char a, char b)
 {
@@ -115,14 +123,18 @@ bool sameLetterNoCase(char a, char b)
     const char la = char(a | 0x20);
     return la == char(b | 0x20) && la >= 'a' && la <= 'z';
 }
-char16_t codeAt(QByteArrayView t, qsizetype i) { return uchar(t[i]); }
+char16_t codeAt(QByteArrayView t, qsizetype i)
+{
+    return uchar(t[i]);
+}
 // The length of the mark's head that `text` ends with, short of the whole mark; 0 for none.
 template <typename Text> qsizetype markHeadAtEnd(const Text& text, qsizetype end)
 {
     for (qsizetype k = kRecordMark.size() - 1; k > 0; --k) {
         if (end < k) continue;
         bool same = true;
-        for (qsizetype i = 0; i < k && same; ++i) same = codeAt(text, end - k + i) == kRecordMark[i].unicode();
+        for (qsizetype i = 0; i < k && same; ++i)
+            same = codeAt(text, end - k + i) == kRecordMark[i].unicode();
         if (same) return k;
     }
     return 0;
@@ -134,7 +146,8 @@ void AppendPageLine(QString& text, const QString& line)
     const qsizetype k = markHeadAtEnd(text, text.size());
     if (k > 0 && kRecordMark[k] != QLatin1Char(' ')) {
         qsizetype from = 0;
-        while (from < line.size() && isLineBlank(line[from])) ++from;
+        while (from < line.size() && isLineBlank(line[from]))
+            ++from;
         if (QStringView(line).mid(from).startsWith(QStringView(kRecordMark).mid(k))) {
             text += QStringView(line).mid(from);
             return;
@@ -152,7 +165,8 @@ int CountPatentWebRecords(const QStringList& lines)
         // Only the join and the new line can hold a mark not counted yet.
         const qsizetype from = std::max<qsizetype>(0, text.size() - kRecordMark.size() + 1);
         AppendPageLine(text, line);
-        for (qsizetype at = text.indexOf(kRecordMark, from); at >= 0; at = text.indexOf(kRecordMark, at + 1)) ++count;
+        for (qsizetype at = text.indexOf(kRecordMark, from); at >= 0; at = text.indexOf(kRecordMark, at + 1))
+            ++count;
         text = text.right(kRecordMark.size() - 1);
     }
     return count;
@@ -170,7 +184,8 @@ int CountPatentWebRecords(QByteArrayView page)
     for (const char* lt = begin; (lt = static_cast<const char*>(memchr(lt, '<', size_t(end - lt)))); ++lt) {
         if (end - lt < n) break;
         qsizetype k = 1;
-        while (k < n && sameLetterNoCase(lt[k], mark[k])) ++k;
+        while (k < n && sameLetterNoCase(lt[k], mark[k]))
+            ++k;
         if (k == n) ++count;
     }
     // Marks broken over a line end, joined as AppendPageLine joins them.
@@ -185,7 +200,8 @@ int CountPatentWebRecords(QByteArrayView page)
             ++count;
             continue;
         }
-        while (next < end && (*next == ' ' || *next == '\t')) ++next;
+        while (next < end && (*next == ' ' || *next == '\t'))
+            ++next;
         const QByteArrayView rest = QByteArrayView(mark).sliced(k);
         if (QByteArrayView(next, end - next).startsWith(rest)) ++count;
     }
@@ -283,7 +299,6 @@ void CleanRecordText(QString& buf)
     replaceAll(buf, QStringLiteral("\r"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("&#0160;"), QStringLiteral(" "));
     replaceAll(buf, QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    replaceAll(buf, QStringLiteral("&#0038;"), QStringLiteral("&"));
 }
 
 QString LocalClipAddress(const QString& record, const QString& patentNo)
@@ -311,17 +326,26 @@ QString LocalClipAddress(const QString& record, const QString& patentNo)
     }
     return {};
 }
+namespace {
+// The fields cut from a record's HTML as the text a browser shows of them: every reference
+// decoded once, after the cutting, so that a decoded "<" or "&" is never read as a mark. The
+// abstract block keeps its tags; its printers decode it once they are gone.
+void decodeFields(PatentWebRecord& r)
+{
+    for (QString* f : {&r.NumberText, &r.NumberHead, &r.PatentNo, &r.Title, &r.Assignee, &r.ApplicationNo, &r.FiledDate,
+                       &r.IssueDate, &r.EuroPCT, &r.USClass, &r.IntlClass, &r.Priority, &r.DesignatedStates})
+        *f = shared::decodeCharacterReferences(*f);
+}
+} // namespace
 
 PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 {
     PatentWebRecord r;
-    // 2. Cleaning. A letter the page writes as a reference ("M&#252;ller") is printed as the letter.
+    // 2. Cleaning; the references are decoded in the fields once they are cut (decodeFields).
     CleanRecordText(buf);
-    for (const auto& u : umlauts()) {
-        if (spec.umlautCharacters && !u.character.isEmpty()) buf.replace(u.character, u.letter);
-        buf.replace(u.entity, u.letter);
-    }
-    buf = shared::lettersOfReferences(buf);
+    if (spec.umlautCharacters)
+        for (const auto& u : umlauts())
+            if (!u.character.isEmpty()) buf.replace(u.character, u.letter);
 
     // 3. The clip.
     if (const int c = instr(buf, QStringLiteral("/clips/"))) {
@@ -410,13 +434,14 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
 
     // 8. Field and abstract block.
     const QString fieldMark = spec.fieldWithColon ? QStringLiteral("<B>Field:") : QStringLiteral("<B>Field");
-    for (const QString& start : {fieldMark, QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")}) {
+    for (const QString& start :
+         {fieldMark, QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")}) {
         if ((r.AbstractPos = instr(buf, start, r.DateEndPos))) break;
     }
     if (const int A = r.AbstractPos) {
-        for (const QString& end : {QStringLiteral("<B>US.Class:"), QStringLiteral("<B>Int'l Class:"), QStringLiteral("<B>Patent"),
-                                   QStringLiteral("<DD>"), QStringLiteral("<B>Agent(s):"), QStringLiteral("<B>Examiner(s):"),
-                                   QStringLiteral("<HR>")}) {
+        for (const QString& end : {QStringLiteral("<B>US.Class:"), QStringLiteral("<B>Int'l Class:"),
+                                   QStringLiteral("<B>Patent"), QStringLiteral("<DD>"), QStringLiteral("<B>Agent(s):"),
+                                   QStringLiteral("<B>Examiner(s):"), QStringLiteral("<HR>")}) {
             if (const int E = instr(buf, end, A + 4)) {
                 r.AbstractBlock = WithoutLeadingBlanks(mid(buf, A, E - A));
                 break;
@@ -445,6 +470,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
             r.DesignatedStates = WithoutLeadingBlanks(*v);
     }
+    decodeFields(r);
     return r;
 }
 
@@ -453,8 +479,6 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
     PatentWebRecord r;
     buf.remove(QStringLiteral("<H>"));
     buf.remove(QStringLiteral("</H><P>"));
-    // The processed file writes a letter code page 932 lacks as its reference: printed as the letter.
-    buf = shared::lettersOfReferences(buf);
     const processed::Record rec = processed::ParseRecord(buf);
     if (translatedTitle) *translatedTitle = rec.translatedTitle;
     r.ClipName = ProcessedClipFileName(rec.clipId);
@@ -506,13 +530,15 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
                 const int at = instr(buf, QString::fromUtf16(end), g + d.offset);
                 if (at && (!dateEnd || at < dateEnd)) dateEnd = at;
             }
-            if (dateEnd) r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
+            if (dateEnd)
+                r.IssueDate = issueDateText(WithoutLeadingBlanks(mid(buf, g + d.offset, dateEnd - g - d.offset)));
             break;
         }
     }
 
     // Abstract: from its label to the next bold label.
-    for (const QString& start : {QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")})
+    for (const QString& start :
+         {QStringLiteral("<B>Abst"), QStringLiteral("Abstract:</B>"), QStringLiteral("act: </B>")})
         if ((r.AbstractPos = instr(buf, start, dateEnd ? dateEnd : 1))) break;
     if (const int A = r.AbstractPos) {
         int E = instr(buf, QStringLiteral("<B>"), A + 4);
@@ -544,10 +570,12 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
     }
     if (const int A = r.AbstractPos) {
         const QString p = QStringLiteral("<P>");
-        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true)) r.Priority = WithoutLeadingBlanks(*v);
+        if (auto v = valueAfter(buf, QStringLiteral("Priority: </B>"), 14, p, A, true))
+            r.Priority = WithoutLeadingBlanks(*v);
         if (auto v = valueAfter(buf, QStringLiteral("Designated States: </B>"), 23, QStringLiteral("<"), A, true))
             r.DesignatedStates = WithoutLeadingBlanks(*v);
     }
+    decodeFields(r);
     return r;
 }
 

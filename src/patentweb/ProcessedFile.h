@@ -100,7 +100,7 @@ int CountRecordsInLine(QStringView line);
 
 // The fields of one record text (already normalised).
 Record ParseRecord(QString text);
-// Line breaks, "&#0160;" and "&nbsp;" as blanks, "&#0038;" as "&".
+// Line breaks, "&#0160;" and "&nbsp;" as blanks.
 QString NormaliseRecordText(QString text);
 
 // Cuts a processed file into records: from one "<HR>" to the next "<HR>" found from 10

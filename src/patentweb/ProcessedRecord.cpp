@@ -1,6 +1,7 @@
 #include "patentweb/ProcessedRecord.h"
 
 #include "patentweb/Translation.h"
+#include "shared/HtmlText.h"
 
 namespace tovrin::patentweb {
 
@@ -18,8 +19,9 @@ processed::ProcessedTranslation PrintedTranslation(const QString& text)
     // The line end that stood for the "<BR>" is not printed: the printer breaks the lines.
     t.text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (!t.memo.isEmpty())
-        t.memo = RepairFieldPhrases(processed::RemoveTags(t.memo).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')),
-                                    PhraseTable::Printers);
+        t.memo = RepairFieldPhrases(
+            shared::decodeCharacterReferences(processed::RemoveTags(t.memo).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))),
+            PhraseTable::Printers);
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "patentweb/RecordPrinting.h"
 
+#include "shared/HtmlText.h"
+
 #include "patentweb/TextRuns.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
@@ -28,15 +30,17 @@ void font(platform::Printer& p, const QString& name, double size, bool bold)
 bool cutAtLastBlank(QString& t)
 {
     const qsizetype i = t.lastIndexOf(QLatin1Char(' '));
-    if (i >= 0) t.truncate(i);
-    else if (!t.isEmpty()) t.chop(1);
-    else return false;
+    if (i >= 0)
+        t.truncate(i);
+    else if (!t.isEmpty())
+        t.chop(1);
+    else
+        return false;
     return true;
 }
 
 // Cuts `t` back while `tooWide` holds.
-template <typename TooWide>
-void cutBackWhile(QString& t, TooWide tooWide)
+template <typename TooWide> void cutBackWhile(QString& t, TooWide tooWide)
 {
     while (tooWide() && cutAtLastBlank(t)) {
     }
@@ -44,17 +48,22 @@ void cutBackWhile(QString& t, TooWide tooWide)
 
 void collapseBlanks(QString& t)
 {
-    while (t.contains(QStringLiteral("  "))) t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (t.contains(QStringLiteral("  ")))
+        t.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
 // Removes every tag that begins with `start`, through the first ">" after it; a tag without its
 // ">" ends the removal.
-void removeTags(QString& t, const QString& start) { RemoveRuns(t, start, QStringLiteral(">")); }
+void removeTags(QString& t, const QString& start)
+{
+    RemoveRuns(t, start, QStringLiteral(">"));
+}
 
 QString withoutLeadingBlanks(const QString& t)
 {
     qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+    while (i < t.size() && t[i] == QLatin1Char(' '))
+        ++i;
     return t.mid(i);
 }
 
@@ -82,7 +91,8 @@ QString takeWord(QString& rest, const QString& ends)
 qsizetype fittingLength(const platform::Printer& p, const QString& word, double width)
 {
     qsizetype n = 1;
-    while (n < word.size() && p.textWidth(word.left(n + 1)) <= width) ++n;
+    while (n < word.size() && p.textWidth(word.left(n + 1)) <= width)
+        ++n;
     return n;
 }
 
@@ -150,12 +160,19 @@ QString fitJapanese(const platform::Printer& p, int chunk, double width, QString
 }
 
 // A title breaks between Japanese characters and at blanks; a text also at ASCII signs and digits.
-bool titleBreak(QChar c) { return c.unicode() > 0x3000 || c == QLatin1Char(' '); }
-bool textBreak(QChar c) { return c.unicode() > 0x3000 || c < QLatin1Char('A'); }
+bool titleBreak(QChar c)
+{
+    return c.unicode() > 0x3000 || c == QLatin1Char(' ');
+}
+bool textBreak(QChar c)
+{
+    return c.unicode() > 0x3000 || c < QLatin1Char('A');
+}
 
 // The next Japanese line of `rest`.
 // `bothHeads`: a "【抄録" is tried when the line before a "【請求" is too wide.
-QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract, bool bothHeads = false)
+QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract,
+                     bool bothHeads = false)
 {
     if (abstract) {
         for (const QString& head : {QStringLiteral("【請求"), QStringLiteral("【抄録")}) {
@@ -248,7 +265,8 @@ EnglishLine englishLine(const platform::Printer& p, const TextSpec& spec, QStrin
                 return {word.left(n), true};
             }
         }
-        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
         widen(p, line, spec.englishWidth + allowance, true);
         return {line, false};
     }
@@ -301,7 +319,8 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
         QString states = r.DesignatedStates;
         if (p.textWidth(states) >= 166) {
             qsizetype n = 3;
-            while (n < states.size() && p.textWidth(states.left(n)) < 166) n += 3;
+            while (n < states.size() && p.textWidth(states.left(n)) < 166)
+                n += 3;
             states = states.left(n) + QLatin1Char('+');
         }
         font(p, kMincho, 10, false);
@@ -314,7 +333,8 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     QString assignee = r.Assignee.isEmpty() ? kNoAssignee : r.Assignee;
     if (p.textWidth(assignee) >= 175) {
         qsizetype n = std::min<qsizetype>(110, assignee.size());
-        while (n < assignee.size() && p.textWidth(assignee.left(n)) < 172) ++n;
+        while (n < assignee.size() && p.textWidth(assignee.left(n)) < 172)
+            ++n;
         assignee = assignee.left(n) + QLatin1Char('+');
     }
     ++recordLine;
@@ -344,7 +364,8 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
             us += QStringLiteral(" +");
         }
     }
-    while (intl.endsWith(QLatin1Char(' '))) intl.chop(1);
+    while (intl.endsWith(QLatin1Char(' ')))
+        intl.chop(1);
     if (!us.isEmpty() && !intl.isEmpty()) intl = QStringLiteral("  <") + intl + QLatin1Char('>');
     ++recordLine;
     p.moveTo(spec.left, top + 5 + 4 * recordLine);
@@ -361,10 +382,11 @@ QString EnglishText(const QString& abstractBlock)
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     collapseBlanks(t);
     removeTags(t, QStringLiteral("<"));
-    return withoutLeadingBlanks(t);
+    return withoutLeadingBlanks(shared::decodeCharacterReferences(t));
 }
 
-void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTexts& in, int& recordLine, int& textColumn)
+void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTexts& in, int& recordLine,
+                      int& textColumn)
 {
     const Placement place{spec, in.slot};
     const int plusLine = int(std::floor(in.drawingRoom / 4.1));
@@ -374,8 +396,10 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
     };
 
     // Title.
-    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
-    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    if (in.translatedTitle.isEmpty())
+        font(p, kCentury, 10, true);
+    else
+        font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
     QString rest = in.title + QLatin1Char(' ');
     int emptyTakes = 0;
     for (;;) {
@@ -408,8 +432,10 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
                 QString line = japaneseLine(p, spec, ja, true);
                 ++recordLine;
                 bool plus = false;
-                if (!spec.secondColumn) plus = recordLine == spec.lastLine;
-                else plus = plusDue(!ja.isEmpty());
+                if (!spec.secondColumn)
+                    plus = recordLine == spec.lastLine;
+                else
+                    plus = plusDue(!ja.isEmpty());
                 if (plus) line += QLatin1Char('+');
                 p.moveTo(spec.left + (spec.secondColumn ? 90.0 * textColumn : 0.0), place.y(recordLine, true));
                 p.print(line);
@@ -461,23 +487,26 @@ QString CleanEnglishText(QString t)
         }
     }
     // … and the first claim follows it on that line.
-    for (const QString& heading :
-         {QStringLiteral("Claims:</B> <BR>"), QStringLiteral("Claim(s):</B> <BR>"), QStringLiteral("Claim:</B> <BR>")}) {
+    for (const QString& heading : {QStringLiteral("Claims:</B> <BR>"), QStringLiteral("Claim(s):</B> <BR>"),
+                                   QStringLiteral("Claim:</B> <BR>")}) {
         if (const qsizetype at = t.indexOf(heading); at >= 0) t.remove(at + heading.size() - 4, 4);
     }
     t.remove(QStringLiteral(".sub."));
-    for (const QString& tag : {QStringLiteral("</p>"), QStringLiteral("<p>"), QStringLiteral("<P>"), QStringLiteral("<B>"),
-                               QStringLiteral("</B>"), QStringLiteral("<b>"), QStringLiteral("</b>")})
+    for (const QString& tag :
+         {QStringLiteral("</p>"), QStringLiteral("<p>"), QStringLiteral("<P>"), QStringLiteral("<B>"),
+          QStringLiteral("</B>"), QStringLiteral("<b>"), QStringLiteral("</b>")})
         t.remove(tag);
     removeTags(t, QStringLiteral("<p "));
-    return withoutLeadingBlanks(t);
+    return withoutLeadingBlanks(shared::decodeCharacterReferences(t));
 }
 
 bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& title,
                     bool translation, const QString& patentNo, PageArea& area)
 {
-    if (translation) font(p, kPMincho, patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
-    else font(p, kCentury, 10, true);
+    if (translation)
+        font(p, kPMincho, patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    else
+        font(p, kCentury, 10, true);
     QString rest = title + QLatin1Char(' ');
     int emptyTakes = 0;
     for (;;) {
@@ -523,9 +552,9 @@ QString TranslatedTextLine(const platform::Printer& p, const TextSpec& spec, QSt
     // A line ends with a colon …
     if (const qsizetype at = rest.indexOf(QStringLiteral("：")); at >= 0 && at + 1 < chunk) return take(at + 1);
     // … or with the "、" before a claim element's enumerator ("、(B)" is looked for before "、(A)").
-    static const char16_t* const enumerators[] = {u"、A)",  u"、B)",  u"、C)",  u"、D)",  u"、E)",  u"、F)", u"、G)",
-                                                  u"、H)",  u"、I)",  u"、(B)", u"、(A)", u"、(C)", u"、(D)", u"、(E)",
-                                                  u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
+    static const char16_t* const enumerators[] = {u"、A)",  u"、B)",  u"、C)",  u"、D)",  u"、E)",  u"、F)",
+                                                  u"、G)",  u"、H)",  u"、I)",  u"、(B)", u"、(A)", u"、(C)",
+                                                  u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
     for (const char16_t* e : enumerators) {
         const qsizetype at = rest.indexOf(QString::fromUtf16(e));
         if (at >= 0 && at + 1 < chunk) return take(at + 1);
@@ -557,8 +586,8 @@ TextEnd PrintTranslatedText(platform::Printer& p, const TextSpec& spec, const Pa
     return TextEnd::UsedUp;
 }
 
-void PrintEnglishText(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& englishBlock,
-                      PageArea& area)
+void PrintEnglishText(platform::Printer& p, const TextSpec& spec, const PageColumns& columns,
+                      const QString& englishBlock, PageArea& area)
 {
     font(p, kCentury, 9.5, false);
     const double leftLimit = columns.leftLimit(area.top);
@@ -625,8 +654,10 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
 
     // Title: runs past line 19 once onto line 1 (the abstract then moves right); a second time
     // ends the record's texts.
-    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
-    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    if (in.translatedTitle.isEmpty())
+        font(p, kCentury, 10, true);
+    else
+        font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
     QString rest = in.title;
     collapseBlanks(rest);
     rest += QLatin1Char(' ');
@@ -720,7 +751,8 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
             break;
         }
         const bool last = onlyBlanks(rest);
-        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
         const double limit = column + allowance;
         // The line with the last word keeps its blanks (only runs of blanks are widened).
         const bool done = !last && (widenStep(p, line, limit, QStringLiteral(";"), true, 3, 0) ||

@@ -1,6 +1,6 @@
 #include "searchweb/AbstractText.h"
 
-#include <QHash>
+#include "shared/HtmlText.h"
 
 #include "platform/Printer.h"
 #include "shared/TextPos.h"
@@ -26,16 +26,18 @@ QString removeTags(QString text)
         if (!a) return text;
         const int b = instr(text, QStringLiteral(">"));
         if (!b) return left(text, a - 1);
-        if (b < a) text = mid(text, b + 1);
-        else text = left(text, a - 1) + mid(text, b + 1);
+        if (b < a)
+            text = mid(text, b + 1);
+        else
+            text = left(text, a - 1) + mid(text, b + 1);
     }
 }
 
 bool isClaimLevelMark(const QString& text, int pos)
 {
     const QString next = mid(text, pos + 1, 1);
-    return !(next == QStringLiteral("数") || next == QStringLiteral("図") || next == QStringLiteral("式")
-             || next == QStringLiteral("化"));
+    return !(next == QStringLiteral("数") || next == QStringLiteral("図") || next == QStringLiteral("式") ||
+             next == QStringLiteral("化"));
 }
 
 } // namespace
@@ -46,45 +48,7 @@ QString StripTitleTags(QString title)
     title.remove(QStringLiteral("<B>"), Qt::CaseInsensitive);
     title.remove(QStringLiteral("</B>"), Qt::CaseInsensitive);
     title.remove(QStringLiteral("</NOBR>"), Qt::CaseInsensitive);
-    return DecodeHtmlEntities(title);
-}
-
-QString DecodeHtmlEntities(const QString& text)
-{
-    static const QHash<QString, QChar> named = {
-        {QStringLiteral("amp"), QLatin1Char('&')},  {QStringLiteral("lt"), QLatin1Char('<')},
-        {QStringLiteral("gt"), QLatin1Char('>')},   {QStringLiteral("quot"), QLatin1Char('"')},
-        {QStringLiteral("apos"), QLatin1Char('\'')}, {QStringLiteral("nbsp"), QChar(0xA0)},
-    };
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const qsizetype semi = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (semi < 0 || semi - i > 10) {
-            out += c;
-            continue;
-        }
-        const QString name = text.mid(i + 1, semi - i - 1);
-        char32_t code = 0;
-        bool ok = false;
-        if (name.startsWith(QLatin1Char('#'))) {
-            const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
-            const uint v = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-            ok = ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF);
-            code = v;
-        } else if (named.contains(name)) {
-            code = named.value(name).unicode();
-            ok = true;
-        }
-        if (!ok) {
-            out += c;
-            continue;
-        }
-        out += QString::fromUcs4(&code, 1);
-        i = semi;
-    }
-    return out;
+    return shared::decodeCharacterReferences(title);
 }
 
 QString ReduceDependentClaims(const QString& input)
@@ -104,8 +68,8 @@ QString ReduceDependentClaims(const QString& input)
             const int p = instr(t, word, R + 1);
             return p && p - R >= lo && p - R <= hi;
         };
-        bool refers = within(QStringLiteral("記載"), 1, 29) || within(QStringLiteral("において"), 1, 19)
-                      || within(QStringLiteral("項"), 1, 4);
+        bool refers = within(QStringLiteral("記載"), 1, 29) || within(QStringLiteral("において"), 1, 19) ||
+                      within(QStringLiteral("項"), 1, 4);
         if (!refers) {
             const int kou = instr(t, QStringLiteral("項"), R + 1);
             if (kou && kou - R >= 5 && kou - R <= 6) {
@@ -124,7 +88,8 @@ QString ReduceDependentClaims(const QString& input)
         int S = W, E = int(t.size());
         for (int p = instr(t, QStringLiteral("【"), W + 1); p; p = instr(t, QStringLiteral("【"), p + 1)) {
             if (!isClaimLevelMark(t, p)) continue;
-            if (p <= R) S = p;
+            if (p <= R)
+                S = p;
             else {
                 E = p;
                 break;
@@ -136,7 +101,8 @@ QString ReduceDependentClaims(const QString& input)
         const int h = instr(mid(t, from, 11), QStringLiteral("【請求"));
         if (h) {
             const int at = from + h - 1;
-            t = left(t, at - 1) + QStringLiteral("【請") + mid(t, at + 4, C - at - 3) + QStringLiteral("(従)") + mid(t, E);
+            t = left(t, at - 1) + QStringLiteral("【請") + mid(t, at + 4, C - at - 3) + QStringLiteral("(従)") +
+                mid(t, E);
         }
         K = C;
         W = C;
@@ -152,7 +118,7 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims)
         const int p = instr(t, QStringLiteral("  "));
         t = left(t, p) + mid(t, p + 2);
     }
-    t = removeTags(t);
+    t = shared::decodeCharacterReferences(removeTags(t));
     t = removeFirst(t, QStringLiteral("(57)"));
     t = removeFirst(t, QStringLiteral("【発明の詳細な説明】"));
     const int fieldEnd = instr(t, QStringLiteral("分野】"));
@@ -176,14 +142,15 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims)
         field = mid(t, f);
         rest = left(t, f - 1) + mid(t, int(t.size()));
     }
-    for (const QString& phrase : {QStringLiteral("本発明は、"), QStringLiteral("本発明は"), QStringLiteral("この発明は、"),
-                                  QStringLiteral("この発明は")})
+    for (const QString& phrase : {QStringLiteral("本発明は、"), QStringLiteral("本発明は"),
+                                  QStringLiteral("この発明は、"), QStringLiteral("この発明は")})
         field = removeFirst(field, phrase);
     int p = instr(field, QStringLiteral("は、"));
     if (p && p <= 12) field = left(field, 4) + mid(field, p + 2);
     p = instr(field, QStringLiteral("たとえば"));
     if (p && p <= 6) field = left(field, 4) + mid(field, p + 4);
-    for (const QString& phrase : {QStringLiteral("に関するものである。"), QStringLiteral("に関する。"), QStringLiteral("に属する｡ ")}) {
+    for (const QString& phrase :
+         {QStringLiteral("に関するものである。"), QStringLiteral("に関する。"), QStringLiteral("に属する｡ ")}) {
         p = instr(field, phrase);
         if (p) field = left(field, p - 1) + QStringLiteral("。");
     }

@@ -21,9 +21,6 @@ inline const QString kShiftJisMeta =
 // Removes every "<B>", "</B>" and "</NOBR>" and decodes the page's character references once.
 QString StripTitleTags(QString title);
 
-// Character references ("&amp;", "&lt;", "&#38;", "&#x26;", …) replaced by their characters, in
-// one pass: "&amp;amp;" becomes "&amp;". Unknown names stay as they are.
-QString DecodeHtmlEntities(const QString& text);
 
 // Cuts the next line off `text`: `firstChars` characters unmeasured, then one more at a time
 // while the line is not wider than `maxWidthMm` in the printer's current font.

@@ -1,7 +1,10 @@
 #include "searchweb/AbstractsFromNumbers.h"
 
-#include "platform/Cp932.h"
+#include "platform/PageText.h"
+#include "shared/HtmlEscape.h"
+
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileReplace.h"
@@ -9,13 +12,13 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "searchweb/AbstractText.h"
-#include "shared/WoNumber.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
-#include "shared/TextPos.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
+#include "shared/TextPos.h"
+#include "shared/WoNumber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,8 +31,11 @@ using shared::mid;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kHead = QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n") + kShiftJisMeta + QStringLiteral("\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
-const QString kEspacenetNote = QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");
+const QString kHead =
+    QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n") + kShiftJisMeta +
+    QStringLiteral("\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
+const QString kEspacenetNote =
+    QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");
 
 QString uniformLineEnds(QString t)
 {
@@ -67,7 +73,8 @@ AbSettings ReadAbSettings(const QStringList& lines)
 QString FetchAddress(const QString& serverAddress)
 {
     QString a = serverAddress;
-    while (a.startsWith(QLatin1Char(' '))) a.remove(0, 1);
+    while (a.startsWith(QLatin1Char(' ')))
+        a.remove(0, 1);
     if (!a.startsWith(QStringLiteral("http://"))) a.prepend(QStringLiteral("http://"));
     if (!a.endsWith(QLatin1Char('/'))) a += QLatin1Char('/');
     return a;
@@ -117,9 +124,12 @@ DocumentKeyChoice ChooseDocumentKey(const QString& d, const PatentNumberParts& p
         }
         c.key = c.code + *western + c.serial6;
         const bool below40 = Y < QLatin1String("40");
-        if (c.code == QLatin1String("AA") || c.code == QLatin1String("UU")) c.covered = Y >= QLatin1String("05") && below40;
-        else if (c.code == QLatin1String("TT")) c.covered = Y >= QLatin1String("08") && below40;
-        else c.covered = Y >= QLatin1String("06") && below40;
+        if (c.code == QLatin1String("AA") || c.code == QLatin1String("UU"))
+            c.covered = Y >= QLatin1String("05") && below40;
+        else if (c.code == QLatin1String("TT"))
+            c.covered = Y >= QLatin1String("08") && below40;
+        else
+            c.covered = Y >= QLatin1String("06") && below40;
     }
     return c;
 }
@@ -144,8 +154,13 @@ QString RewriteDocumentPage(QString t, const PageRewrite& rw)
         const int lt = int(t.lastIndexOf(QLatin1Char('<'), p - 1)) + 1;
         if (lt) t = left(t, lt - 2) + QStringLiteral("<A NAME=\"%1\"></A>\r\n").arg(rw.index) + mid(t, lt);
     }
-    t = relink(t, prev, rw.index == 1 ? prev : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index - 1) + prev + QStringLiteral("</A>"));
-    t = relink(t, next, rw.index == rw.count ? next : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index + 1) + next + QStringLiteral("</A>"));
+    t = relink(t, prev,
+               rw.index == 1 ? prev
+                             : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index - 1) + prev + QStringLiteral("</A>"));
+    t = relink(t, next,
+               rw.index == rw.count
+                   ? next
+                   : QStringLiteral("<A HREF=\"#%1\">").arg(rw.index + 1) + next + QStringLiteral("</A>"));
 
     for (int q = instr(t, QStringLiteral("【０")); q; q = instr(t, QStringLiteral("【０"))) {
         const int from = qMax(1, q - 1);
@@ -175,14 +190,14 @@ QString RewriteDocumentPage(QString t, const PageRewrite& rw)
 
     const int para = instr(t, QStringLiteral("<P>"));
     if (para)
-        t = left(t, para - 1) + QStringLiteral("　　 %1/%2　　").arg(rw.index).arg(rw.count) + rw.logoffLink
-            + QStringLiteral("<BR>") + mid(t, para);
+        t = left(t, para - 1) + QStringLiteral("　　 %1/%2　　").arg(rw.index).arg(rw.count) + rw.logoffLink +
+            QStringLiteral("<BR>") + mid(t, para);
     return t;
 }
 
 bool AbstractsFromNumbers::writeFile()
 {
-    return platform::atomicWrite(m_path, platform::cp932::encode(m_content));
+    return platform::atomicWrite(m_path, platform::cp932::encode(shared::withCharacterReferences(m_content)));
 }
 
 void AbstractsFromNumbers::stop(const QString& message)
@@ -196,14 +211,17 @@ QString AbEndMessage(const QStringList& notFetched, const QStringList& notReache
     if (written && notFetched.isEmpty()) return kAbDoneMessage;
     QString m = written ? QStringLiteral("抄録ファイルを作成しましたが，次の番号の公報を取得できませんでした。\n")
                         : QStringLiteral("処理を中止しました。抄録ファイルは作成していません。\n");
-    if (!notFetched.isEmpty()) m += QStringLiteral("\n公報を取得できなかった番号：\n　") + notFetched.join(QStringLiteral("\n　")) + QLatin1Char('\n');
-    if (!notReached.isEmpty()) m += QStringLiteral("\n未処理の番号：\n　") + notReached.join(QStringLiteral("\n　")) + QLatin1Char('\n');
+    if (!notFetched.isEmpty())
+        m += QStringLiteral("\n公報を取得できなかった番号：\n　") + notFetched.join(QStringLiteral("\n　")) +
+             QLatin1Char('\n');
+    if (!notReached.isEmpty())
+        m += QStringLiteral("\n未処理の番号：\n　") + notReached.join(QStringLiteral("\n　")) + QLatin1Char('\n');
     return m;
 }
 
 namespace {
-const QString kAbChoices = QStringLiteral(
-    "\n\n［再試行］…もう一度取得します\n［無視］…この番号をとばして続けます\n［中止］…抄録ファイルを作成せずに終了します");
+const QString kAbChoices = QStringLiteral("\n\n［再試行］…もう一度取得します\n［無視］…この番号をとばして続けます\n［中"
+                                          "止］…抄録ファイルを作成せずに終了します");
 }
 
 AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, const QString& number, QString& page)
@@ -211,32 +229,41 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1) platform::pauseFor(m_s.io.clock, m_s.io.events, kAbRetryPauseMs * (attempt - 1));
         const auto reply = m_s.io.http.get(url, kDrawingTimeoutMs, kAbPageBounds);
-        page = reply.ok ? platform::cp932::decode(reply.body) : QString();
+        // Each page read by the set it declares, as a saved page is.
+        const auto unreadable = reply.ok ? platform::unreadablePageLabel(reply.body) : std::nullopt;
+        page = reply.ok && !unreadable ? platform::decodePage(reply.body) : QString();
         const bool loginPage = page.contains(kAbLoginTitle) || page.contains(kLoginPageText);
         if (reply.ok && reply.status == 200 && page.contains(kAbDocumentTitle) && !loginPage) return Fetch::Document;
         QString question;
-        if (loginPage) {
+        if (unreadable) {
+            question = QStringLiteral("★公報を取得できません★\n\n") + number +
+                       QStringLiteral("\nページが宣言する文字コード「") + QString::fromLatin1(*unreadable) +
+                       QStringLiteral("」を読み取れません。");
+        } else if (loginPage) {
             if (!m_loginShown) {
                 m_loginShown = true;
                 m_s.io.dialogs.inform(kAbNotLoggedIn, m_s.state.ProductTitle);
                 OpenServerLogin(m_s, m_fetchAddress + QStringLiteral("pat_www/"));
             }
-            question = QStringLiteral("★サーバにログインしていません★\n\n") + number
-                       + QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");
+            question = QStringLiteral("★サーバにログインしていません★\n\n") + number +
+                       QStringLiteral("\n\nログインしてから［再試行］をクリックしてください。");
         } else if (!reply.ok) {
             // A reply that came cut short, too large or redirected away is no failure to connect.
             using platform::HttpFailure;
-            const bool connected = reply.failure == HttpFailure::Cut || reply.failure == HttpFailure::TooLarge
-                                   || reply.failure == HttpFailure::RedirectRefused;
-            question = (connected ? QStringLiteral("★公報を取得できません★\n\n") : QStringLiteral("★サーバに接続できません★\n\n"))
-                       + number + QStringLiteral("\n") + shared::httpFailureReason(reply);
+            const bool connected = reply.failure == HttpFailure::Cut || reply.failure == HttpFailure::TooLarge ||
+                                   reply.failure == HttpFailure::RedirectRefused;
+            question = (connected ? QStringLiteral("★公報を取得できません★\n\n")
+                                  : QStringLiteral("★サーバに接続できません★\n\n")) +
+                       number + QStringLiteral("\n") + shared::httpFailureReason(reply);
         } else {
-            question = QStringLiteral("★公報を取得できません★\n\n") + number
-                       + QStringLiteral("\nサーバの応答：HTTP %1%2").arg(reply.status).arg(
-                           reply.status == 200 ? QStringLiteral("（公報のページではありません）") : QString());
+            question = QStringLiteral("★公報を取得できません★\n\n") + number +
+                       QStringLiteral("\nサーバの応答：HTTP %1%2")
+                           .arg(reply.status)
+                           .arg(reply.status == 200 ? QStringLiteral("（公報のページではありません）") : QString());
         }
-        const auto answer = m_s.io.dialogs.message(
-            {question + kAbChoices, m_s.state.ProductTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
+        const auto answer =
+            m_s.io.dialogs.message({question + kAbChoices, m_s.state.ProductTitle, platform::Buttons::AbortRetryIgnore,
+                                    platform::Icon::Exclamation, 2});
         page.clear();
         if (answer == platform::Answer::Ignore) return Fetch::Skipped;
         if (answer != platform::Answer::Retry) return Fetch::Stopped;
@@ -246,8 +273,8 @@ AbstractsFromNumbers::Fetch AbstractsFromNumbers::fetchPage(const QString& url, 
 void AbstractsFromNumbers::run(const AbRunInput& in)
 {
     auto& st = m_s.state;
-    const QString flags = QString(in.firstServer ? QLatin1Char('1') : QLatin1Char('0'))
-                          + (in.secondServer ? QLatin1Char('1') : QLatin1Char('0'));
+    const QString flags = QString(in.firstServer ? QLatin1Char('1') : QLatin1Char('0')) +
+                          (in.secondServer ? QLatin1Char('1') : QLatin1Char('0'));
     m_path = in.outputPath;
     m_fetchAddress = FetchAddress(in.secondServer ? st.ServerAddress2 : st.ServerAddress);
     const QString root = m_fetchAddress.left(m_fetchAddress.size() - 1);
@@ -292,8 +319,8 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         QString block;
         QString page;
         const QString numberText = item.Designation;
-        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") + shared::urlPart(key.key)
-                                                          + QStringLiteral("/sel.htm-S0001/"),
+        const Fetch fetched = key.covered ? fetchPage(m_fetchAddress + QStringLiteral("pat_www/document?") +
+                                                          shared::urlPart(key.key) + QStringLiteral("/sel.htm-S0001/"),
                                                       numberText, page)
                                           : Fetch::Skipped;
         if (fetched == Fetch::Stopped) {
@@ -316,15 +343,20 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
                 // Without a script block nothing is written: an empty line here would stand
                 // as a second one after the block before.
                 if (s && e) m_content += mid(page, s, e + 9 - s) + kCrLf;
-                logoff = QStringLiteral("<A HREF=\"") + m_fetchAddress
-                         + QStringLiteral("pat_www/logoff\"><font size=2>Morvelのログオフ・終了</font></A>");
+                logoff = QStringLiteral("<A HREF=\"") + m_fetchAddress +
+                         QStringLiteral("pat_www/logoff\"><font size=2>Morvelのログオフ・終了</font></A>");
             }
             auto& printer = m_s.io.printer;
             block = RewriteDocumentPage(page, {i, n, root, logoff, in.includeStatus ? item.Status : QString(),
                                                [&printer](const QString& t) { return printer.textWidth(t); }});
         } else {
-            OutsideLinkInput li{item.Designation, parts.YearText, key.serial6.isEmpty() ? parts.Serial : key.serial6,
-                                key.code, i, n, st.PatentWebCgiServer};
+            OutsideLinkInput li{item.Designation,
+                                parts.YearText,
+                                key.serial6.isEmpty() ? parts.Serial : key.serial6,
+                                key.code,
+                                i,
+                                n,
+                                st.PatentWebCgiServer};
             const auto links = BuildOutsideLinks(li, eraCode);
             if (links.refused) {
                 stop(kAbNotUsable);
@@ -337,7 +369,8 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         block = uniformLineEnds(block);
         // A page whose body starts on a new line would add an empty line to the one before it.
         qsizetype lead = 0;
-        while (block.mid(lead, 2) == kCrLf) lead += 2;
+        while (block.mid(lead, 2) == kCrLf)
+            lead += 2;
         block.remove(0, lead);
         if (!block.endsWith(kCrLf)) block += kCrLf;
         m_content += block + kCrLf; // one empty line after each block

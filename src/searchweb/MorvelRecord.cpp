@@ -5,6 +5,7 @@
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
+#include "shared/HtmlText.h"
 #include "shared/TextPos.h"
 
 #include <QDir>
@@ -34,8 +35,14 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
 
 } // namespace
 
-QString ChosenServer(const MorvelScanSettings& st) { return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress; }
-QString ChosenServer(const shared::SharedState& s) { return ChosenServer(MorvelScanSettings::from(s, false)); }
+QString ChosenServer(const MorvelScanSettings& st)
+{
+    return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress;
+}
+QString ChosenServer(const shared::SharedState& s)
+{
+    return ChosenServer(MorvelScanSettings::from(s, false));
+}
 
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
                                      const QString& baseHref)
@@ -99,7 +106,8 @@ bool LeadsToServer(const QString& address, const QString& server)
 
 MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool fullPrinter)
 {
-    return {s.ServerChoice, s.ServerAddress, s.ServerAddress2, s.FigureSize, s.SourceFolder, s.InputFileName, fullPrinter};
+    return {s.ServerChoice, s.ServerAddress, s.ServerAddress2, s.FigureSize,
+            s.SourceFolder, s.InputFileName, fullPrinter};
 }
 
 QString StripTags(const QString& input)
@@ -109,22 +117,27 @@ QString StripTags(const QString& input)
         const int a = instr(text, QStringLiteral("<"));
         const int b = instr(text, QStringLiteral(">"));
         if (a >= 1 && b == 0) return text;
-        if (b >= 1 && b < a) text = mid(text, b + 1);
-        else if (a >= 1 && b > a) text = left(text, a - 1) + mid(text, b + 1);
-        else return text;
+        if (b >= 1 && b < a)
+            text = mid(text, b + 1);
+        else if (a >= 1 && b > a)
+            text = left(text, a - 1) + mid(text, b + 1);
+        else
+            return text;
     }
 }
 
 QString ReduceBlanks(QString text)
 {
-    while (text.contains(QStringLiteral("  "))) text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (text.contains(QStringLiteral("  ")))
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
     return text;
 }
 
 int CountMorvelRecords(const QStringList& lines)
 {
     int count = 0;
-    for (const QString& line : lines) count += int(line.count(QStringLiteral(">全文</")));
+    for (const QString& line : lines)
+        count += int(line.count(QStringLiteral(">全文</")));
     return count;
 }
 
@@ -192,11 +205,12 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             // in the source folder, nothing that leaves it. Without a key there is no drawing.
             if (!LeadsToServer(url, server)) {
                 r.Drawing = DrawingSource::Elsewhere;
-            } else if (!key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\'))
-                       && key != QLatin1String("..") && key != QLatin1String(".")) {
+            } else if (!key.isEmpty() && !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) &&
+                       key != QLatin1String("..") && key != QLatin1String(".")) {
                 r.DrawingUrl = url;
                 r.DrawingKey = key;
-                r.DrawingFile = platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
+                r.DrawingFile =
+                    platform::joinPath(st.SourceFolder, st.fullPrinter ? key : key + QStringLiteral(".gif"));
             } else {
                 r.Drawing = DrawingSource::None;
             }
@@ -205,7 +219,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
 
     // Kind designation, from the tenth character.
     int k = 0;
-    const QString plain[] = {QStringLiteral(">特開"), QStringLiteral(">実開"), QStringLiteral(">特許"),
+    const QString plain[] = {QStringLiteral(">特開"),     QStringLiteral(">実開"), QStringLiteral(">特許"),
                              QStringLiteral(">実用新案"), QStringLiteral(">特表"), QStringLiteral(">再特表"),
                              QStringLiteral(">実表")};
     for (const auto& m : plain)
@@ -220,16 +234,21 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         const int w = instr(rec, QStringLiteral(">第"), 10);
         const int h = w ? instr(rec, QStringLiteral("号"), w) : 0;
         if (w && h && h - w <= 15) {
-            if (rec.contains(QStringLiteral("特許"))) kindWord = QStringLiteral("特許");
-            else if (rec.contains(QStringLiteral("実用新案"))) kindWord = QStringLiteral("実用新案");
-            else if (rec.contains(QStringLiteral("特願"))) kindWord = QStringLiteral("特許");
-            else if (rec.contains(QStringLiteral("実願"))) kindWord = QStringLiteral("実用新案");
+            if (rec.contains(QStringLiteral("特許")))
+                kindWord = QStringLiteral("特許");
+            else if (rec.contains(QStringLiteral("実用新案")))
+                kindWord = QStringLiteral("実用新案");
+            else if (rec.contains(QStringLiteral("特願")))
+                kindWord = QStringLiteral("特許");
+            else if (rec.contains(QStringLiteral("実願")))
+                kindWord = QStringLiteral("実用新案");
             rec = left(rec, w) + kindWord + mid(rec, w + 1);
             k = w;
         }
     }
     if (st.fullPrinter)
-        r.RegisteredFlag = (rec.contains(QStringLiteral("特許第")) || rec.contains(QStringLiteral("実用新案第"))) ? 1 : 0;
+        r.RegisteredFlag =
+            (rec.contains(QStringLiteral("特許第")) || rec.contains(QStringLiteral("実用新案第"))) ? 1 : 0;
     r.RecordText = rec;
 
     // Head lines; a record without a designation has none.
@@ -242,23 +261,29 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         if (pg) {
             int bi = 0;
             for (int j = pg; j >= 1; --j)
-                if (line.at(j - 1) == QLatin1Char(' ')) { bi = j; break; }
+                if (line.at(j - 1) == QLatin1Char(' ')) {
+                    bi = j;
+                    break;
+                }
             const int kk = instr(line, QStringLiteral("項"));
             if (bi && kk) {
                 int bj = 0;
                 for (int j = kk; j >= 1; --j)
-                    if (line.at(j - 1) == QLatin1Char(' ')) { bj = j; break; }
+                    if (line.at(j - 1) == QLatin1Char(' ')) {
+                        bj = j;
+                        break;
+                    }
                 if (bj)
-                    line = left(line, bi - 1) + mid(line, kk + 1) + mid(line, bj, kk - bj + 1) + QStringLiteral(" (")
-                           + mid(line, bi + 1, pg - bi) + QStringLiteral(")");
+                    line = left(line, bi - 1) + mid(line, kk + 1) + mid(line, bj, kk - bj + 1) + QStringLiteral(" (") +
+                           mid(line, bi + 1, pg - bi) + QStringLiteral(")");
             }
         }
         const int s = instr(line, QStringLiteral(" "));
         if (s) {
-            r.NumberText = left(line, s - 1);
-            r.CountsText = mid(line, s + 1);
+            r.NumberText = shared::decodeCharacterReferences(left(line, s - 1));
+            r.CountsText = shared::decodeCharacterReferences(mid(line, s + 1));
         } else {
-            r.NumberText = line;
+            r.NumberText = shared::decodeCharacterReferences(line);
         }
 
         // A line between two "<BR>" marks, without the blanks a line end before it left (a
@@ -266,27 +291,29 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         const auto lineBetween = [&rec](int from, int to) {
             QString line = mid(rec, from, to - from);
             qsizetype lead = 0;
-            while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
+            while (lead < line.size() && line.at(lead) == QLatin1Char(' '))
+                ++lead;
             return line.mid(lead);
         };
         const int b2 = instrTag(rec, kBr, b1 + 4);
         if (b2) {
             const QString second = lineBetween(b1 + 4, b2);
             const int lt = instr(second, QStringLiteral("＜"));
+            // Each line's text as a browser shows it; the title stays mark-up (StripTitleTags).
             if (lt) {
-                r.ApplicantNote = mid(second, lt);
-                r.ApplicantLine = jobrunner::DropCompanyWord(left(second, lt - 2));
+                r.ApplicantNote = shared::fragmentText(mid(second, lt));
+                r.ApplicantLine = jobrunner::DropCompanyWord(shared::fragmentText(left(second, lt - 2)));
             } else {
-                r.ApplicantLine = jobrunner::DropCompanyWord(second);
+                r.ApplicantLine = jobrunner::DropCompanyWord(shared::fragmentText(second));
             }
             const int b3 = instrTag(rec, kBr, b2 + 4);
             if (b3) {
-                r.ThirdLine = ReduceBlanks(lineBetween(b2 + 4, b3));
+                r.ThirdLine = ReduceBlanks(shared::fragmentText(lineBetween(b2 + 4, b3)));
                 const int b4 = instrTag(rec, kBr, b3 + 4);
                 if (b4) {
                     r.TitleLine = lineBetween(b3 + 4, b4);
                     if (!r.TitleLine.startsWith(QStringLiteral("<B>"), Qt::CaseInsensitive)) {
-                        r.ExtraLine = r.TitleLine;
+                        r.ExtraLine = shared::fragmentText(r.TitleLine);
                         const int b5 = instrTag(rec, kBr, b4 + 4);
                         r.TitleLine = b5 ? lineBetween(b4 + 4, b5) : QString();
                     }

@@ -38,12 +38,16 @@ constexpr double kBlockWidthMm = 108;
 
 QString WebHeaderLine(const shared::SharedState& s)
 {
-    QString line = QStringLiteral("　　　　    　") + s.ProductTitle + QLatin1Char(' ') + s.VersionText + kWebHeaderSource;
+    QString line =
+        QStringLiteral("　　　　    　") + s.ProductTitle + QLatin1Char(' ') + s.VersionText + kWebHeaderSource;
     if (!s.HeaderText.isEmpty()) line += QStringLiteral("　(") + s.HeaderText + QLatin1Char(')');
     return line;
 }
 
-QString WebFooterDate(const QDate& date) { return date.toString(QStringLiteral("MM-dd-yyyy")); }
+QString WebFooterDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM-dd-yyyy"));
+}
 
 QString WebListDocumentKey(const MorvelRecord& r)
 {
@@ -58,16 +62,15 @@ QString WebListDocumentKey(const MorvelRecord& r)
 QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool html)
 {
     const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlKeepingQuotes(t) : t; };
-    const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?")
-                            + shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
+    const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?") +
+                            shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
     QString title = StripTitleTags(r.TitleLine).left(30);
     title.replace(QLatin1Char(';'), QStringLiteral("；"));
     title.replace(QStringLiteral("  "), QStringLiteral("　"));
     title = (title + QString(22, QChar(0x3000))).left(22);
-    QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title)
-                  + QLatin1Char('*') + QStringLiteral("<A HREF=\"")
-                  + (html ? shared::escapeHtmlWithQuotes(address) : address)
-                  + QStringLiteral("\">") + esc(r.NumberText);
+    QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title) +
+                  QLatin1Char('*') + QStringLiteral("<A HREF=\"") +
+                  (html ? shared::escapeHtmlWithQuotes(address) : address) + QStringLiteral("\">") + esc(r.NumberText);
     if (html) row += QStringLiteral("</A>");
     return row + QLatin1Char(' ');
 }
@@ -113,13 +116,14 @@ void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount,
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
-      m_scanner(MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
-                [this](int recordNo) {
-                    m_view.setFrameVisible(false);
-                    m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
-                    m_view.setFrameVisible(true);
-                    m_s.io.events.pump();
-                }),
+      m_scanner(
+          MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
+          [this](int recordNo) {
+              m_view.setFrameVisible(false);
+              m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
+              m_view.setFrameVisible(true);
+              m_s.io.events.pump();
+          }),
       m_fetcher(session)
 {
     m_fetcher.onBusy = [this](bool on) { m_view.setBusyLabelVisible(on); };
@@ -127,7 +131,10 @@ WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
 
 WebPrintJob::~WebPrintJob() = default;
 
-bool WebPrintJob::aborted() const { return m_s.io.programEnd.ended(); }
+bool WebPrintJob::aborted() const
+{
+    return m_s.io.programEnd.ended();
+}
 
 void WebPrintJob::run()
 {
@@ -164,7 +171,8 @@ void WebPrintJob::run()
     }
     if (isListCode()) startList();
     if (!m_meaning.compact && AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false)))
-        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle,
+                              platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 
     const bool compact = m_meaning.compact;
@@ -192,8 +200,10 @@ void WebPrintJob::run()
             if (m_scanner.atLast()) st.AtLastItem = 1;
             st.LineBuf = rec->RecordText;
             if (isListCode()) listEntry(*rec);
-            if (compact) printCompact(*rec);
-            else printBlock(*rec);
+            if (compact)
+                printCompact(*rec);
+            else
+                printBlock(*rec);
             if (!compact) {
                 if (!drawing(*rec)) {
                     // The server cannot be reached: nothing of this job is kept.
@@ -211,8 +221,10 @@ void WebPrintJob::run()
             ++st.CurItemIndex;
             if (st.CurItemIndex >= st.ItemCount) st.AtLastItem = 1;
             if (compact) {
-                if (st.AtLastItem == 1) pageEnd = true;
-                else if (m_listLineCount < 63) recordStart = true;
+                if (st.AtLastItem == 1)
+                    pageEnd = true;
+                else if (m_listLineCount < 63)
+                    recordStart = true;
                 else {
                     m_listLineCount = 0;
                     pageEnd = true;
@@ -221,7 +233,8 @@ void WebPrintJob::run()
                 m_blockLine = 0;
                 ++m_recordSlot;
                 m_view.showProgress(QString());
-                if (st.AtLastItem == 1) pageEnd = true;
+                if (st.AtLastItem == 1)
+                    pageEnd = true;
                 else if (m_recordSlot > 3) {
                     m_recordSlot = 0;
                     pageEnd = true;
@@ -387,7 +400,8 @@ void WebPrintJob::startList()
         return;
     }
     // The list goes into the data folder whatever the confirmed name holds.
-    m_listPath = jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_list, jobrunner::ListPlacement::InDataFolder);
+    m_listPath =
+        jobrunner::ListOutputPath(st.OutputFileName, st.DataFolder, m_list, jobrunner::ListPlacement::InDataFolder);
     m_listOpen = true;
     if (m_list == jobrunner::ListKind::Html)
         m_listLines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << kShiftJisMeta
@@ -425,8 +439,8 @@ void WebPrintJob::listNote(const MorvelRecord& r)
         m_listLines << r.TitleLine + kNoteTail;
     } else {
         // The page's title mark-up is not carried into the list: its text is escaped.
-        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(StripTitleTags(r.TitleLine))
-                           + QStringLiteral("</B>") + kNoteTail
+        m_listLines << QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(StripTitleTags(r.TitleLine)) +
+                           QStringLiteral("</B>") + kNoteTail
                     << QStringLiteral("<BR>");
     }
 }
@@ -445,15 +459,16 @@ bool WebPrintJob::endList()
     if (m_list == jobrunner::ListKind::Text || m_list == jobrunner::ListKind::Rows) {
         m_listLines << QString() << jobrunner::kEndOfData;
     } else {
-        m_listLines << QStringLiteral("<BR>　") + jobrunner::kEndOfData + st.ProductTitle + QLatin1Char(' ')
-                           + st.VersionText + QStringLiteral("　<A HREF=\"http://") + st.ServerAddress
-                           + QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")
+        m_listLines << QStringLiteral("<BR>　") + jobrunner::kEndOfData + st.ProductTitle + QLatin1Char(' ') +
+                           st.VersionText + QStringLiteral("　<A HREF=\"http://") + st.ServerAddress +
+                           QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")
                     << QStringLiteral("</BODY></HTML>");
     }
     m_listOpen = false;
-    // The HTML list writes a letter Shift-JIS lacks (a page saved in UTF-8) as a reference.
-    if (m_list == jobrunner::ListKind::Html)
-        for (QString& line : m_listLines) line = shared::withCharacterReferences(line);
+    // Every list writes a letter Shift-JIS lacks (a page saved in UTF-8 or a Western set) as a
+    // reference.
+    for (QString& line : m_listLines)
+        line = shared::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
         m_listProblem = jobrunner::kListCreateError + m_listPath;

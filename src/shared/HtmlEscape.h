@@ -16,9 +16,4 @@ QString escapeHtmlWithQuotes(const QString& text);
 // lost. A text the code page holds whole is shared, not copied.
 QString withCharacterReferences(const QString& text);
 
-// Text read from a page, for printing: a numeric character reference of a letter beyond ASCII
-// ("&#252;", "&#x00FC;") becomes the letter a browser shows; a reference below U+00A0 ("&#60;",
-// "&#0038;") stays as written, so no markup is made from it. A text without one is shared.
-QString lettersOfReferences(const QString& text);
-
 } // namespace tovrin::shared

@@ -223,7 +223,7 @@ TEST(CitingPage, SavedPageReading)
         EXPECT_EQ(r.citingTable().count(QStringLiteral("border=0></a>")), 2);
         EXPECT_FALSE(r.citingTable().contains(QStringLiteral("Back to top")));
         EXPECT_EQ(r.secondCenterText().trimmed(), QStringLiteral("Widget holder"));
-        EXPECT_EQ(r.thirdCenterText(), QStringLiteral("Acme & Sons Co."));
+        EXPECT_EQ(PlainPageText(r.thirdCenterText()), QStringLiteral("Acme & Sons Co."));
     }
     {
         // No cited list: the citing heading ends the cited phase and its rows are gathered.

@@ -143,6 +143,24 @@ TEST(PatentWebScanner, CleaningAndDates)
     }
 }
 
+// Each field is cut from the record's mark-up first and then read as a browser shows it: a
+// decoded "<" never ends a field, a reference is decoded once ("&#0038;lt;" gives "&lt;").
+TEST(PatentWebScanner, FieldsReadAsABrowserShowsThem)
+{
+    test::PatentWebPageRecord rec;
+    rec.title = QStringLiteral("Feeder &amp; stacker &lt;B&gt; R&eacute;n&eacute;&#8217;s");
+    rec.assignee = QStringLiteral("Bj&#248;rn &#0038; S&aelig;ther &#0038;lt;AS&#0038;gt;");
+    rec.priority = QStringLiteral("JP&nbsp;10-1");
+    for (const auto& scanner : {kScanner3, kScanner2}) {
+        QString buf = cutAll(test::PatentWebPageLines({rec}))[0].text;
+        const auto r = ParsePatentWebRecord(buf, scanner);
+        EXPECT_EQ(r.Title, QString::fromUtf8("Feeder & stacker <B> Réné’s"));
+        EXPECT_EQ(r.Assignee, QString::fromUtf8("Bjørn & Sæther &lt;AS&gt;"));
+        EXPECT_EQ(r.ApplicationNo, QStringLiteral("09/123456"));
+        EXPECT_EQ(r.Priority, QStringLiteral("JP 10-1"));
+    }
+}
+
 TEST(PatentWebBlock, LinesAndPlaces)
 {
     test::RecordingPrinter p;

@@ -277,6 +277,23 @@ TEST(MorvelRecord, LineEndsInsideARecordAreBlanks)
     }
 }
 
+// Every head line is read as a browser shows it, once: "&amp;" as "&", "&#0038;lt;" as "&lt;",
+// "&eacute;" as "é", tags gone; the title stays mark-up for its printers, which decode it.
+TEST(MorvelRecord, HeadLinesReadAsABrowserShowsThem)
+{
+    QString kind;
+    const QString text = record(QStringLiteral(">特開2001-000001 3頁 2クレーム"),
+                                QStringLiteral("株式会社<b>Smith</b> &amp; Ren&eacute; ＜東京&#0038;lt;1&#0038;gt;＞"),
+                                QStringLiteral("注 &lt;x&gt;&nbsp;y"), QString(), QStringLiteral("【要約】A&amp;B の装置。"))
+                             .replace(QStringLiteral("<B>試験用の装置</B>"), QStringLiteral("<B>試験 &amp; 装置</B>"));
+    const MorvelRecord r = CutMorvelRecord(text, settings(), kind);
+    EXPECT_EQ(r.ApplicantLine, QString::fromUtf8("Smith & René"));
+    EXPECT_EQ(r.ApplicantNote, QStringLiteral("＜東京&lt;1&gt;＞"));
+    EXPECT_EQ(r.ExtraLine, QStringLiteral("注 <x> y"));
+    EXPECT_EQ(StripTitleTags(r.TitleLine), QStringLiteral("試験 & 装置"));
+    EXPECT_EQ(PrepareAbstractText(r.AbstractText), QStringLiteral("【要約】A&B の装置。 "));
+}
+
 TEST(MorvelRecord, KindWordForBareNumbers)
 {
     QString kind;

@@ -150,8 +150,6 @@ TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
 
 TEST(AbstractsFromNumbers, EntitiesAndAddressParts)
 {
-    EXPECT_EQ(DecodeHtmlEntities(QStringLiteral("給紙&amp;排紙 &lt;x&gt; &#38; &#x26; &amp;amp; &nosuch; & ;")),
-              QStringLiteral("給紙&排紙 <x> & & &amp; &nosuch; & ;"));
     EXPECT_EQ(StripTitleTags(QStringLiteral("<B>給紙&amp;排紙</B>")), QStringLiteral("給紙&排紙"));
     EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("AA93001#23")), QStringLiteral("AA93001%2323"));
     EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("a\"b&c/d")), QStringLiteral("a%22b%26c%2Fd"));

@@ -81,27 +81,6 @@ TEST(HtmlEscape, CharacterReferencesForWhatTheCodePageLacks)
     EXPECT_TRUE(shared::withCharacterReferences(held).isSharedWith(held));
 }
 
-// A page's references of letters print as the letters; those of ASCII and malformed ones stay.
-TEST(HtmlEscape, LettersOfReferencesForPrint)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"M&#252;ller &#0246;l &#x00FC;&#XFC;", "Müller öl üü"},
-        {"emoji &#128512; end", "emoji 😀 end"},
-        {"&#60;B&#62; &#0038; &#160;", "&#60;B&#62; &#0038; \u00a0"},
-        {"&#252 &#; &#x; &#55296; &#1114112; &#123456789;", "&#252 &#; &#x; &#55296; &#1114112; &#123456789;"},
-        {"&&#252;&#", "&ü&#"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(shared::lettersOfReferences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
-    }
-    const QString held = QString::fromUtf8("<P>A&amp;B</P>");
-    EXPECT_TRUE(shared::lettersOfReferences(held).isSharedWith(held));
-}
-
 // An attribute is read as a browser reads it, whichever quotes its value wears.
 TEST(HtmlTag, AttributeValuesWithoutTheirQuotes)
 {

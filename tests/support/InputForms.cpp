@@ -272,6 +272,10 @@ const char* charsetLabel(Charset c)
         return "EUC-JP";
     case Charset::Utf16Bom:
         return "UTF-16";
+    case Charset::Latin1:
+        return "iso-8859-1";
+    case Charset::Windows1252:
+        return "windows-1252";
     }
     return "";
 }
@@ -313,11 +317,17 @@ namespace {
 QString referencesForMissing(const QString& html, Charset charset)
 {
     if (charset == Charset::Utf8 || charset == Charset::Utf8Bom || charset == Charset::Utf16Bom) return html;
+    const bool western = charset == Charset::Latin1 || charset == Charset::Windows1252;
     QString out;
     for (const char32_t c : html.toUcs4()) {
         const QString letter = QString::fromUcs4(&c, 1);
         if (c < 0x80) {
             out += letter;
+            continue;
+        }
+        if (western) {
+            const QByteArray b = QStringEncoder("windows-1252").encode(letter);
+            out += QStringDecoder("windows-1252").decode(b) == letter ? letter : QStringLiteral("&#%1;").arg(uint(c));
             continue;
         }
         const QByteArray b = platform::cp932::encode(letter);
@@ -345,6 +355,9 @@ QByteArray textBytes(const QString& text, Charset charset)
         return shiftJisAsEucJp(platform::cp932::encode(text));
     case Charset::Utf16Bom:
         return utf16WithMark(text);
+    case Charset::Latin1:
+    case Charset::Windows1252:
+        return QStringEncoder("windows-1252").encode(text);
     }
     return {};
 }
@@ -416,6 +429,7 @@ std::vector<PageForm> savedPageForms(std::initializer_list<PageForm> own)
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
         {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
+        {"HTML only (UTF-16 with its byte order mark)", Saved::HtmlOnly, Charset::Utf16Bom},
     };
     forms.insert(forms.end(), own);
     return forms;
@@ -441,11 +455,13 @@ MorvelPage morvelPage(const PageForm& form)
         const char* title;
         const char* word;
         bool drawing;
+        const char* applicant; // as the service writes it; a browser's save writes "&#0038;" as "&amp;"
+        const char* third;
     };
     static const Rec recs[] = {
-        {2026, 60123, "架空の給紙装置", "甲", true},
-        {2025, 33301, "架空の髙速印刷機", "乙", false},
-        {2026, 55501, "架空の検出回路", "丙", true},
+        {2026, 60123, "架空の給紙装置", "甲", true, "架空電機 &#0038; Co.", ""},
+        {2025, 33301, "架空の髙速印刷機", "乙", false, "Ren&eacute; &lt;Fils&gt;", ""},
+        {2026, 55501, "架空の検出回路", "丙", true, "架空電機", " &#0038;lt;7&#0038;gt;"},
     };
     MorvelPage out;
     out.fileName = form.fileName ? QString::fromUtf8(form.fileName) : QStringLiteral("page.htm");
@@ -463,13 +479,15 @@ MorvelPage morvelPage(const PageForm& form)
         rec.number = number;
         rec.title = QString::fromUtf8(r.title);
         // Letters beyond JIS X 0208 and, on a Unicode page, beyond Shift-JIS.
-        if (r.serial == 33301 && (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom))
+        if (r.serial == 33301 &&
+            (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom || form.charset == Charset::Utf16Bom))
             rec.title += QStringLiteral("（Müller式）");
         rec.sections = {
             {QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
         rec.drawings = r.drawing ? 1 : 0;
         body += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>&gt;特開") + number +
-                QStringLiteral(" 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>") + rec.title +
+                QStringLiteral(" 3頁 2クレーム<BR>") + QString::fromUtf8(r.applicant) + QStringLiteral("<BR>Ｇ０６Ｆ") +
+                QString::fromUtf8(r.third) + QStringLiteral("<BR><B>") + rec.title +
                 QStringLiteral("</B><BR>【要約】【課題】") + rec.sections[QStringLiteral("problem")] +
                 QStringLiteral("。<BR><BR>");
         if (r.drawing) {
@@ -498,8 +516,10 @@ MorvelPage morvelPage(const PageForm& form)
         body += QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\n");
         out.holding.records.push_back(rec);
     }
-    out.holding.letters = {QStringLiteral("髙")};
-    if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom) out.holding.letters << QStringLiteral("ü");
+    out.holding.letters = {QStringLiteral("髙"), QStringLiteral("架空電機 & Co."), QString::fromUtf8("René <Fils>"),
+                           QStringLiteral("Ｇ０６Ｆ &lt;7&gt;")};
+    if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom || form.charset == Charset::Utf16Bom)
+        out.holding.letters << QStringLiteral("ü");
     QString head = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)"));
     if (form.baseHref)
         head.replace(QStringLiteral("<TITLE>"), QStringLiteral("<BASE HREF=\"http://morvel.test/pat_www/\"><TITLE>"));
@@ -528,7 +548,9 @@ const std::vector<PageForm>& patentWebForms()
          {"saved complete (UTF-8, clips in page_files, a page icon beside them)", Saved::Complete, Charset::Utf8},
          {"saved complete as \"R&D.htm\" (clips in R&D_files)", Saved::Complete, Charset::Utf8, false, false, false,
           "R&D.htm"},
-         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
+         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8},
+         {"as a Western server writes it (ISO-8859-1, CR LF)", Saved::Server, Charset::Latin1},
+         {"HTML only (windows-1252, as Chromium and Firefox save it)", Saved::HtmlOnly, Charset::Windows1252}});
     return forms;
 }
 
@@ -538,16 +560,23 @@ PatentWebSaved patentWebPage(const PageForm& form)
     out.fileName = form.fileName ? QString::fromUtf8(form.fileName) : QStringLiteral("page.htm");
     const QString folder = out.fileName.left(out.fileName.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_files/");
     const char* numbers[] = {"6000001", "6000002", "6000003"};
-    const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};
+    // Titles and owners as the service writes them, and the titles as they print.
+    const char* titles[] = {"Laminated sheet material", "Feeder &#0038; stacker of Müller type",
+                            "René’s adhesive film roll"};
+    const char* printedTitles[] = {"Laminated sheet material", "Feeder & stacker of Müller type",
+                                   "René’s adhesive film roll"};
+    const char* owners[] = {"Bjørn Sæther &#0038; Sons AS", "Acme <I>Sheet</I> Works",
+                            "Acme &#0038;lt;Nordic&#0038;gt; Works"};
     const char* issued[] = {"20260203", "20250107", "20260310"};
     QList<PatentWebPageRecord> listed;
     QList<FullRecord> full;
     for (int i = 0; i < 3; ++i) {
-        const QString number = QString::fromLatin1(numbers[i]), title = QString::fromLatin1(titles[i]);
+        const QString number = QString::fromLatin1(numbers[i]), title = QString::fromUtf8(titles[i]);
         const QString abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
         PatentWebPageRecord r;
         r.number = QStringLiteral("US") + number + QStringLiteral(" B1"); // the service writes the kind after a blank
         r.title = title;
+        r.assignee = QString::fromUtf8(owners[i]);
         r.granted = QString::fromLatin1(issued[i]);
         r.clip = QStringLiteral("US") + number + QStringLiteral(".png");
         r.abstract = abstract;
@@ -557,7 +586,7 @@ PatentWebSaved patentWebPage(const PageForm& form)
                            QString::fromLatin1(issued[i])};
         Record rec;
         rec.number = number;
-        rec.title = title.left(title.indexOf(QLatin1Char('&')));
+        rec.title = QString::fromUtf8(printedTitles[i]);
         rec.sections = {{QStringLiteral("abstract"), abstract.left(abstract.size() - 10)},
                         {QStringLiteral("class"), QStringLiteral("H02P 6/00")},
                         {QStringLiteral("claims"), QStringLiteral("1. The device of ") + number}};
@@ -570,7 +599,8 @@ PatentWebSaved patentWebPage(const PageForm& form)
         if (form.saved == Saved::Complete) out.beside[folder + r.clip] = {};
     }
     if (form.saved == Saved::Complete) out.beside[folder + QStringLiteral("pdf.gif")] = {};
-    out.holding.letters = {QStringLiteral("ü")};
+    out.holding.letters = {QStringLiteral("ü"), QStringLiteral("é"), QStringLiteral("’"),
+                           QString::fromUtf8("Bjørn Sæther & Sons AS"), QStringLiteral("Acme &lt;Nordic&gt; Works")};
     QString declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                               .arg(QString::fromLatin1(charsetLabel(form.charset)));
     if (form.lateDeclaration)

@@ -74,7 +74,15 @@ FormBatch usBatch(const UsForm& form);
 
 // ---- Saved pages -----------------------------------------------------------------------------
 
-enum class Charset { ShiftJis, Utf8, Utf8Bom, EucJp, Utf16Bom };
+enum class Charset {
+    ShiftJis,
+    Utf8,
+    Utf8Bom,
+    EucJp,
+    Utf16Bom,
+    Latin1,      // declared "iso-8859-1" as a Western server writes it (bytes of windows-1252, as browsers read it)
+    Windows1252, // declared "windows-1252" as Chromium and Firefox write it into a page they save
+};
 enum class Saved {
     Server,     // as the server writes it: upper-case tags, CP932, CR LF
     HtmlOnly,   // a browser's "HTML only": lower case, quoted, LF
@@ -105,8 +113,9 @@ QByteArray singleFileSave(const QString& location, const QByteArray& html,
                           const std::map<QString, QByteArray>& pictures);
 
 // A Morvel result page: three records (two of 2026), one letter outside Shift-JIS in Unicode
-// forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them. A page
-// with a <base href> names the server "morvel.test".
+// forms (UTF-8 and EUC-JP pages only hold it), drawings addressed as `saved` writes them;
+// applicants with "&" as the service writes it ("&#0038;"), "&lt;", "&gt;" and "&eacute;", and a
+// third line whose "&#0038;lt;" prints "&lt;".
 struct MorvelPage {
     QString fileName;                           // the page's name in its folder
     QByteArray bytes;                           // the page
@@ -119,7 +128,9 @@ const std::vector<PageForm>& morvelForms();
 MorvelPage morvelPage(const PageForm& form);
 
 // Saved Patent Web pages of three records, two of 2026, each with its clip, class and abstract,
-// a title with a letter Shift-JIS lacks (as the service writes it, a reference): the result list
+// Western names ("æ", "ø", "é", "ü", a typographic apostrophe; a letter the page's set lacks as
+// its reference), "&" written "&#0038;" as the service writes it ("&amp;" once a browser saved
+// it), an owner "&#0038;lt;Nordic&#0038;gt;" that prints "&lt;Nordic&gt;": the result list
 // ("Record 1 of 3", which the printers read) and the full-record page with its contents (PatWebF).
 struct PatentWebSaved {
     QString fileName; // the result page's name in its folder

@@ -1,5 +1,7 @@
 #include "support/RoadChecks.h"
 
+#include "shared/HtmlText.h"
+
 #include <QRegularExpression>
 
 #include <cctype>
@@ -7,22 +9,11 @@
 namespace tovrin::test::forms {
 
 namespace {
-// A page's numeric character references as their letters ("M&#252;ller" → "Müller").
+// A page's character references as the letters a browser shows ("M&#252;ller" → "Müller",
+// "&amp;" → "&").
 QString withReferencesRead(const QString& text)
 {
-    static const QRegularExpression ref(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = ref.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        const QString v = m.captured(1);
-        const char32_t c = v.startsWith(u'x') ? v.mid(1).toUInt(nullptr, 16) : v.toUInt();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += QString::fromUcs4(&c, 1);
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out;
+    return shared::decodeCharacterReferences(text);
 }
 
 // Drawings the end message counts as not printed ("…図面…：N件").
@@ -30,7 +21,8 @@ int drawingsCounted(const QString& end)
 {
     static const QRegularExpression counted(QStringLiteral("図面[^：\\n]*：\\s*(\\d+)件"));
     int n = 0;
-    for (auto it = counted.globalMatch(end); it.hasNext();) n += it.next().captured(1).toInt();
+    for (auto it = counted.globalMatch(end); it.hasNext();)
+        n += it.next().captured(1).toInt();
     return n;
 }
 } // namespace
@@ -49,7 +41,8 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     // A page we write may hold a letter as its character reference, which a browser shows as
     // the letter.
-    const QString text = QString(shows.page ? withReferencesRead(out.text) : out.text).replace(blanks, QStringLiteral(" "));
+    const QString text =
+        QString(shows.page ? withReferencesRead(out.text) : out.text).replace(blanks, QStringLiteral(" "));
     qsizetype last = -1;
     QString lastNumber;
     for (const auto& r : holding.records) {
@@ -58,12 +51,13 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
             fault(QStringLiteral("record ") + r.number + QStringLiteral(" missing"));
             continue;
         }
-        if (shows.titles && !text.contains(r.title)) fault(QStringLiteral("the title of ") + r.number + QStringLiteral(" missing"));
+        if (shows.titles && !text.contains(r.title))
+            fault(QStringLiteral("the title of ") + r.number + QStringLiteral(" missing"));
         for (const auto& name : shows.sections) {
             const auto s = r.sections.find(name);
             if (s != r.sections.end() && !text.contains(s->second))
-                fault(QStringLiteral("section ") + name + QStringLiteral(" of ") + r.number + QStringLiteral(" missing (\"") +
-                      s->second + QStringLiteral("\")"));
+                fault(QStringLiteral("section ") + name + QStringLiteral(" of ") + r.number +
+                      QStringLiteral(" missing (\"") + s->second + QStringLiteral("\")"));
         }
         if (shows.order != 0 && last >= 0 && (shows.order > 0 ? at < last : at > last))
             fault(r.number + QStringLiteral(" out of number order against ") + lastNumber);
@@ -86,8 +80,7 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
                       .arg(holding.drawings()));
     }
     for (const auto& letter : shows.letters ? holding.letters : QStringList())
-        if (!text.contains(letter))
-            fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
+        if (!text.contains(letter)) fault(QStringLiteral("the letter ") + letter + QStringLiteral(" missing"));
     return faults;
 }
 
@@ -100,8 +93,10 @@ RoadOutput rtfOutput(const QByteArray& rtf)
         if (c == '{' && rtf.mid(i, 6) == "{\\pict") {
             ++out.drawingsPrinted;
             for (int depth = 0; i < rtf.size(); ++i) {
-                if (rtf[i] == '{') ++depth;
-                else if (rtf[i] == '}' && --depth == 0) break;
+                if (rtf[i] == '{')
+                    ++depth;
+                else if (rtf[i] == '}' && --depth == 0)
+                    break;
             }
         } else if (c == '\\' && i + 1 < rtf.size()) {
             const char n = rtf[i + 1];
@@ -111,18 +106,22 @@ RoadOutput rtfOutput(const QByteArray& rtf)
                 continue;
             }
             qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(uchar(rtf[j]))) ++j;
+            while (j < rtf.size() && std::isalpha(uchar(rtf[j])))
+                ++j;
             const QByteArray word = rtf.mid(i + 1, j - i - 1);
             qsizetype k = j;
             if (k < rtf.size() && rtf[k] == '-') ++k;
-            while (k < rtf.size() && std::isdigit(uchar(rtf[k]))) ++k;
+            while (k < rtf.size() && std::isdigit(uchar(rtf[k])))
+                ++k;
             const int value = rtf.mid(j, k - j).toInt();
             if (word == "u") {
                 text += QChar(char16_t(qint16(value)));
                 if (k < rtf.size() && rtf[k] == '?') ++k;
             } else {
-                if (word == "par" || word == "page") text += QLatin1Char('\n');
-                else if (word == "tab") text += QLatin1Char('\t');
+                if (word == "par" || word == "page")
+                    text += QLatin1Char('\n');
+                else if (word == "tab")
+                    text += QLatin1Char('\t');
                 if (k < rtf.size() && rtf[k] == ' ') ++k;
             }
             i = k - 1;
