@@ -583,7 +583,7 @@ PatentWebSaved patentWebPage(const PageForm& form)
         r.intlClass = QStringLiteral("H02P 6/00;");
         listed << r;
         full << FullRecord{QStringLiteral("US") + number + QStringLiteral(" B1"), title, abstract,
-                           QString::fromLatin1(issued[i])};
+                           QString::fromLatin1(issued[i]), QString::fromUtf8(owners[i])};
         Record rec;
         rec.number = number;
         rec.title = QString::fromUtf8(printedTitles[i]);
