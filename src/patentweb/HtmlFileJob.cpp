@@ -1,7 +1,6 @@
 #include "patentweb/HtmlFileJob.h"
 #include "shared/SavedPage.h"
 
-#include "shared/LaunchBrowser.h"
 #include "jobrunner/JobRoutines.h"
 #include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
@@ -14,6 +13,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/LaunchBrowser.h"
 #include "shared/NumberText.h"
 #include "shared/PatentWebPage.h"
 
@@ -38,6 +38,18 @@ bool countRecordMarks(const QString& path, int& count)
     if (!platform::isReadableFile(path) || !f.open(QIODevice::ReadOnly)) return false;
     if (f.size() == 0) return true;
     if (shared::isSingleFileSave(f.peek(16 * 1024))) return false;
+    // A UTF-16 page has no marks in its bytes: counted in its lines.
+    const auto charset = platform::pageCharsetOfFile(path);
+    if (charset == platform::PageCharset::Utf16Le || charset == platform::PageCharset::Utf16Be) {
+        QStringList lines;
+        if (!shared::forEachPatentWebPageLine(path, [&lines](const QString& l) {
+                lines << l;
+                return true;
+            }))
+            return false;
+        count = CountPatentWebRecords(lines);
+        return true;
+    }
     const uchar* page = f.map(0, f.size());
     if (page) {
         count = CountPatentWebRecords(QByteArrayView(page, f.size()));
@@ -56,7 +68,10 @@ struct HtmlFileJob::Run {
 HtmlFileJob::HtmlFileJob(Session& session, PatWebSurfaceView& view) : m_s(session), m_view(view) {}
 HtmlFileJob::~HtmlFileJob() = default;
 
-QString HtmlFileJob::outputPath() const { return platform::joinPath(m_s.state.SourceFolder, m_s.state.OutputFileName); }
+QString HtmlFileJob::outputPath() const
+{
+    return platform::joinPath(m_s.state.SourceFolder, m_s.state.OutputFileName);
+}
 
 void HtmlFileJob::abortClicked()
 {
@@ -100,7 +115,8 @@ void HtmlFileJob::run()
     const bool table = s.ListFileKind == 2;
     const QString path = outputPath();
     m_view.writeLine();
-    m_view.writeLine(QStringLiteral("●処理 ＝ ファイル作成") + (table ? QStringLiteral("（番号・題名）") : QStringLiteral("抄録・代表図")));
+    m_view.writeLine(QStringLiteral("●処理 ＝ ファイル作成") +
+                     (table ? QStringLiteral("（番号・題名）") : QStringLiteral("抄録・代表図")));
     m_view.writeLine();
     m_view.writeLine(QStringLiteral("対象のファイル名称＝") + s.InputFileName);
     m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
@@ -144,8 +160,7 @@ void HtmlFileJob::run()
     } release{m_run};
     pf::Writer& w = run.writer;
     if (!w.open(path)) {
-        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle,
-                          platform::Icon::Exclamation);
+        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle, platform::Icon::Exclamation);
         end();
         return;
     }
@@ -158,7 +173,8 @@ void HtmlFileJob::run()
             if (const auto lines = platform::readTextLines(page)) script = *lines;
     }
     const QStringList code = scriptTexts(script);
-    w.lines(pf::HeadLines(s.HeaderText, contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : pf::kLoadHandler)));
+    w.lines(
+        pf::HeadLines(s.HeaderText, contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : pf::kLoadHandler)));
     w.lines(table ? hf::TableHeadLines() : script);
     m_view.showProgress(QStringLiteral("　　準備中"));
     m_view.setFrameVisible(true);
@@ -192,7 +208,8 @@ void HtmlFileJob::run()
             const int minutes = int(std::floor((s.ItemCount - piece) * perPiece / 60.0));
             const int done = std::min(piece - 1, s.ItemCount);
             m_view.setFrameVisible(false);
-            m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) + QStringLiteral("分\r\n\r\n")
+            m_view.showProgress((minutes > 1 ? QStringLiteral("残り推定時間　") + shared::numberText(minutes) +
+                                                   QStringLiteral("分\r\n\r\n")
                                              : QString()) +
                                 QStringLiteral("　　  ") + shared::numberText(done) + QStringLiteral("件 /") +
                                 shared::numberText(s.ItemCount) + QStringLiteral("件"));
@@ -232,8 +249,7 @@ void HtmlFileJob::run()
         w.discard();
         io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
     } else if (!written) {
-        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle,
-                          platform::Icon::Exclamation);
+        io.dialogs.inform(kHtmlFileNotWritten + path, s.ProductTitle, platform::Icon::Exclamation);
     }
     if (written && s.OpenAfterCreate != 0) shared::launchBrowser(io.launcher, s.BrowserPath, path);
     end();
