@@ -2,6 +2,7 @@
 
 #include "platform/FileRead.h"
 #include "shared/HtmlEscape.h"
+#include "shared/HtmlText.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,46 +66,6 @@ QString pageFileOf(const QUrl& target, const QString& pageFile)
     return path;
 }
 
-// The references of ASCII letters and the named ones an address may hold, which
-// lettersOfReferences leaves as written.
-QString asciiReferences(const QString& text)
-{
-    if (!text.contains(QLatin1Char('&'))) return text;
-    static const struct {
-        QLatin1StringView name;
-        char16_t letter;
-    } named[] = {{QLatin1StringView("amp"), u'&'},   {QLatin1StringView("lt"), u'<'},
-                 {QLatin1StringView("gt"), u'>'},    {QLatin1StringView("quot"), u'"'},
-                 {QLatin1StringView("apos"), u'\''}, {QLatin1StringView("nbsp"), 0xA0}};
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const qsizetype semi = c == u'&' ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (semi < 0 || semi - i > 10) {
-            out += c;
-            continue;
-        }
-        const QStringView name = QStringView(text).mid(i + 1, semi - i - 1);
-        char32_t letter = 0;
-        if (name.startsWith(u'#')) {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code < 0xA0) letter = code;
-        } else {
-            for (const auto& n : named)
-                if (name == n.name) letter = n.letter;
-        }
-        if (!letter) {
-            out += c;
-            continue;
-        }
-        out += QString::fromUcs4(&letter, 1);
-        i = semi;
-    }
-    return out;
-}
 } // namespace
 
 bool isSingleFileSave(QByteArrayView head)
@@ -152,8 +113,8 @@ QString singleFileSaveMessage(const QString& path)
 
 QString attributeText(const QString& value)
 {
-    // Letters beyond ASCII as the page readers print them, then those of ASCII and the named ones.
-    return asciiReferences(lettersOfReferences(value));
+    // Every reference once, as a browser reads an attribute's value.
+    return decodeCharacterReferences(value);
 }
 
 QString browserAddress(const QString& value)
