@@ -6,6 +6,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/PageText.h"
 #include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
 
@@ -213,7 +214,9 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     const QString safe = patentweb::sanitizeHtml(out.mid(fromPages));
     out.truncate(fromPages);
     out += safe;
-    return platform::cp932::encode(out);
+    // Shift-JIS under the Shift_JIS declaration of its head: a letter the code page lacks goes in as
+    // a character reference.
+    return platform::encodePageText(out, platform::PageCharset::Cp932);
 }
 
 JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile, const QString& programFolder,
@@ -222,7 +225,8 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
     JoinResult result;
     std::vector<QStringList> lists;
     for (const auto& p : pages) {
-        auto lines = platform::readTextLines(p);
+        // Each page in the set it declares.
+        auto lines = platform::readPageLines(p);
         if (lines) lists.push_back(*lines);
         else result.skippedPages << p;
     }

@@ -142,19 +142,86 @@ std::optional<QStringList> WithoutUnneededMark(const QStringList& lines)
     return std::nullopt;
 }
 
+PageSource PageSourceOf(const QByteArray& bytes)
+{
+    PageSource page;
+    page.charset = platform::pageCharset(bytes);
+    const qsizetype mark = platform::byteOrderMarkSize(bytes);
+    page.mark = bytes.left(mark);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(mark);
+    using platform::PageCharset;
+    if (page.charset == PageCharset::Utf16Le || page.charset == PageCharset::Utf16Be) {
+        // Its line ends are two bytes wide: lines are cut from the text, and the whole is
+        // written again (a UTF-16 page loses nothing by that).
+        const QString text = platform::decodePageBytes(body, page.charset);
+        page.lines = text.split(QStringLiteral("\r\n"));
+        for (const QString& l : std::as_const(page.lines)) page.raw << platform::encodePageText(l + QStringLiteral("\r\n"), page.charset);
+        if (!page.raw.isEmpty()) page.raw.last() = platform::encodePageText(page.lines.last(), page.charset);
+        return page;
+    }
+    for (qsizetype from = 0; from < body.size();) {
+        qsizetype lf = body.indexOf('\n', from);
+        const qsizetype end = lf < 0 ? body.size() : lf + 1;
+        const QByteArrayView line = body.sliced(from, end - from);
+        qsizetype textEnd = line.size();
+        if (textEnd > 0 && line[textEnd - 1] == '\n') --textEnd;
+        if (textEnd > 0 && line[textEnd - 1] == '\r') --textEnd;
+        page.raw << line.toByteArray();
+        page.lines << platform::decodePageBytes(line.first(textEnd), page.charset);
+        from = end;
+    }
+    return page;
+}
+
+std::optional<PageSource> ReadPageSource(const QString& path)
+{
+    const auto bytes = platform::readFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return PageSourceOf(*bytes);
+}
+
+QByteArray PageBytesWith(const PageSource& page, const QStringList& lines)
+{
+    const qsizetype oldCount = page.lines.size();
+    const qsizetype newCount = lines.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && page.lines[head] == lines[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head && page.lines[oldCount - 1 - tail] == lines[newCount - 1 - tail]) ++tail;
+    const bool utf16 = page.charset == platform::PageCharset::Utf16Le || page.charset == platform::PageCharset::Utf16Be;
+    auto lineEnd = [&](qsizetype i) -> QString {
+        if (i < 0 || i >= oldCount) return QStringLiteral("\r\n");
+        if (utf16) return i + 1 < oldCount ? QStringLiteral("\r\n") : QString();
+        const QByteArray& r = page.raw[i];
+        if (r.endsWith("\r\n")) return QStringLiteral("\r\n");
+        if (r.endsWith('\n')) return QStringLiteral("\n");
+        return {};
+    };
+    QByteArray out = page.mark;
+    for (qsizetype i = 0; i < head; ++i) out += page.raw[i];
+    for (qsizetype i = head; i < newCount - tail; ++i) {
+        // The last line keeps the old last line's end (none, where the file ended without one);
+        // a line put in where none ended before ends in CR LF.
+        QString end = i == newCount - 1 ? lineEnd(oldCount - 1) : lineEnd(i);
+        if (end.isEmpty() && i != newCount - 1) end = QStringLiteral("\r\n");
+        out += platform::encodePageText(lines[i] + end, page.charset);
+    }
+    for (qsizetype i = oldCount - tail; i < oldCount; ++i) out += page.raw[i];
+    return out;
+}
+
 RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
                           QString* error)
 {
-    const auto lines = platform::readTextLines(pagePath);
-    if (!lines) {
+    const auto page = ReadPageSource(pagePath);
+    if (!page) {
         if (error) *error = QStringLiteral("cannot read ") + pagePath;
         return RewriteStatus::Failed;
     }
-    const auto changed = change(*lines);
-    const QStringList& out = changed ? *changed : *lines;
-    if (!platform::atomicWrite(pagePath, platform::encodeLines(out), error))
-        return RewriteStatus::Failed;
-    return changed ? RewriteStatus::Changed : RewriteStatus::Unchanged;
+    const auto changed = change(page->lines);
+    if (!changed) return RewriteStatus::Unchanged;
+    if (!platform::atomicWrite(pagePath, PageBytesWith(*page, *changed), error)) return RewriteStatus::Failed;
+    return RewriteStatus::Changed;
 }
 
 } // namespace tovrin::browsing

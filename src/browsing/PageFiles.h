@@ -1,5 +1,6 @@
 #pragma once
 #include "patentweb/ProcessedFile.h"
+#include "platform/PageText.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,9 +57,23 @@ std::optional<QStringList> WithUnneededMark(const QStringList& lines);
 // The first mark of the page is taken out; nullopt when there is none.
 std::optional<QStringList> WithoutUnneededMark(const QStringList& lines);
 
+// A page as read from its file, in the set it declares, so that it can be written back in it.
+struct PageSource {
+    QByteArray mark;              // its byte order mark, if any
+    platform::PageCharset charset = platform::PageCharset::Cp932;
+    QList<QByteArray> raw;        // each line's bytes with its line end
+    QStringList lines;            // each line decoded, without its line end
+};
+std::optional<PageSource> ReadPageSource(const QString& path);
+PageSource PageSourceOf(const QByteArray& bytes);
+// The page's bytes with `lines` in place of its lines: the lines before and after those that
+// differ keep their bytes; the others are written in the page's set (a letter it lacks as a
+// character reference), each with the line end of the line it replaces (CR LF past the old ones).
+QByteArray PageBytesWith(const PageSource& page, const QStringList& lines);
+
 enum class RewriteStatus { Changed, Unchanged, Failed };
-// Rewrites a page with the given change; the page is replaced atomically, so a failure leaves it
-// as it was.
+// Rewrites a page with the given change, in the set it was read in; the page is replaced
+// atomically, so a failure leaves it as it was, and a page the change leaves alone is not written.
 RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
                           QString* error = nullptr);
 

@@ -16,6 +16,7 @@ const QString kPrevLink = QStringLiteral(">前の抄録");
 const QString kNextLink = QStringLiteral(">次の抄録");
 const QString kLocalImage = QStringLiteral("./KeyImg");
 const QString kNobr = QStringLiteral("</NOBR><BR>");
+const QString kUtf8Declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
 const QString kMissingPage = QStringLiteral("（この文書のページを開けません）");
 
 qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
@@ -170,7 +171,9 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
 {
     const bool exact = r.fromMap;
     const QString keyword = MarkedKeyword(r);
-    QStringList out{QStringLiteral("<HTML>"), QStringLiteral("<HEAD> </HEAD>"), QStringLiteral("<BODY>")};
+    // The page is UTF-8, declared first in its head: the pages' own declarations, copied below,
+    // no longer rule, and every letter of every page reads back.
+    QStringList out{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>") + kUtf8Declaration + QStringLiteral(" </HEAD>"), QStringLiteral("<BODY>")};
     out << QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
                + shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>");
     QStringList ids;
@@ -221,7 +224,7 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
 QString WriteHitPage(const QString& dataFolder, const HitPageRequest& r, const std::function<void()>& pump)
 {
     const QString path = platform::joinPath(dataFolder, QString::fromUtf16(kHitPageFile));
-    if (!platform::writeTextLines(path, HitPageLines(r, pump))) return {};
+    if (!platform::atomicWrite(path, platform::encodeLinesUtf8(HitPageLines(r, pump)))) return {};
     return path;
 }
 

@@ -331,6 +331,16 @@ QByteArray encodeLines(const QStringList& lines)
     return out;
 }
 
+QByteArray encodeLinesUtf8(const QStringList& lines)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    for (const auto& l : lines) {
+        out += l.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error, LinkRule links)
 {
     return atomicWrite(path, encodeLines(lines), error, links);

@@ -52,6 +52,9 @@ private:
 
 // CP932 text with every line ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
+// UTF-8 with its byte order mark, every line ended by CR LF: a page we make of other pages' lines,
+// whose own declarations the mark overrules in every browser.
+QByteArray encodeLinesUtf8(const QStringList& lines);
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     LinkRule links = LinkRule::StayInFolder);
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -582,6 +583,62 @@ QString decodePage(QByteArrayView bytes)
 {
     const PageCharset cs = pageCharset(bytes);
     return decodePageBytes(bytes.sliced(byteOrderMarkSize(bytes)), cs);
+}
+
+namespace {
+QByteArray reference(char32_t code) { return "&#" + QByteArray::number(uint(code)) + ';'; }
+} // namespace
+
+QByteArray encodePageText(const QString& text, PageCharset charset)
+{
+    switch (charset) {
+    case PageCharset::Utf8:
+        return text.toUtf8();
+    case PageCharset::Utf16Le:
+        return QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case PageCharset::Utf16Be:
+        return QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    case PageCharset::Cp932: {
+        QByteArray out;
+        out.reserve(text.size() * 2);
+        QString run; // letters the code page holds, encoded together
+        for (qsizetype i = 0; i < text.size();) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QString one = text.mid(i, pair ? 2 : 1);
+            if (!pair && (one[0].unicode() < 0x80 || cp932::decodesAsIs(one))) {
+                run += one;
+            } else {
+                out += cp932::encode(run);
+                run.clear();
+                out += reference(pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode());
+            }
+            i += one.size();
+        }
+        return out + cp932::encode(run);
+    }
+    default:
+        break;
+    }
+    const char* name = charset == PageCharset::EucJp ? "EUC-JP" : entryOf(charset).converter;
+    QStringEncoder encoder(name ? name : "");
+    if (!name || !encoder.isValid() || !canDecodePageCharset(charset)) return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString one = text.mid(i, pair ? 2 : 1);
+        i += one.size();
+        if (!pair && one[0].unicode() < 0x80) {
+            out += char(one[0].unicode());
+            continue;
+        }
+        // A letter the set lacks comes back from the converter as another one.
+        const QByteArray bytes = encoder.encode(one);
+        encoder.resetState();
+        if (!bytes.isEmpty() && decodePageBytes(bytes, charset) == one) out += bytes;
+        else out += reference(pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode());
+    }
+    return out;
 }
 
 namespace {

@@ -125,6 +125,10 @@ private:
 QString decodePageBytes(QByteArrayView bytes, PageCharset charset);
 // A whole page decoded by pageCharset, its byte order mark dropped.
 QString decodePage(QByteArrayView bytes);
+// Text in the bytes of a set, for a page written back in the set it was read in: a letter the set
+// lacks goes in as a numeric character reference ("&#8364;"), which a browser reads as the
+// letter. A set that cannot be encoded here (canDecodePageCharset false) gives UTF-8.
+QByteArray encodePageText(const QString& text, PageCharset charset);
 
 // The set a page file is read in (pageCharset), its head and bytes read in blocks; nullopt when
 // the file cannot be read.

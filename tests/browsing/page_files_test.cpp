@@ -4,6 +4,8 @@
 #include "browsing/PageFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Http.h"
+#include "platform/PageText.h"
+#include "shared/HtmlText.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -120,6 +122,82 @@ TEST(UnneededMark, RewriteReplacesThePageAndLeavesNothingElse)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("US1000001B1.htm")});
     EXPECT_EQ(RewritePage(path, [](const QStringList&) { return std::optional<QStringList>(); }), RewriteStatus::Unchanged);
     EXPECT_EQ(RewritePage(dir.file(QStringLiteral("missing.htm")), WithUnneededMark), RewriteStatus::Failed);
+}
+
+namespace {
+// The page in a set, under its declaration, with LF line ends as a Linux browser saves it and a
+// letter Shift-JIS lacks ("ø").
+QByteArray pageIn(const char* label, const QString& memo = {})
+{
+    QStringList lines = page(QStringLiteral("US1000009B1"), QStringLiteral("Søren's widget"), false, memo);
+    lines[1] = QStringLiteral("<meta charset=\"") + QString::fromLatin1(label) + QStringLiteral("\">");
+    const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const auto charset = platform::pageCharsetNamed(label);
+    return platform::encodePageText(text, charset.value_or(platform::PageCharset::Cp932));
+}
+} // namespace
+
+// "Fuyo" then "Kaifuku" leave a page of any set byte for byte as it was; marked, it reads back
+// with its letters and the mark.
+TEST(UnneededMark, APageKeepsItsSetAndItsBytes)
+{
+    for (const char* label : {"UTF-8", "EUC-JP", "Shift_JIS"}) {
+        SCOPED_TRACE(label);
+        test::TempDir dir;
+        const QByteArray before = pageIn(label);
+        const QString path = dir.write(QStringLiteral("US1000009B1.htm"), before);
+        ASSERT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
+        // As a browser shows it: a letter the set lacks stands as its reference.
+        const QString marked = shared::decodeCharacterReferences(platform::readPageText(path).value_or(QString()));
+        EXPECT_TRUE(marked.contains(QStringLiteral("<B>■不要■</B>"))) << marked.toStdString();
+        EXPECT_TRUE(marked.contains(QStringLiteral("Søren's widget"))) << marked.toStdString();
+        EXPECT_FALSE(marked.contains(QChar::ReplacementCharacter));
+        ASSERT_EQ(RewritePage(path, WithoutUnneededMark), RewriteStatus::Changed);
+        EXPECT_EQ(test::readAll(path), before);
+    }
+}
+
+// A memo saved into a page keeps the page's set: every other line keeps its bytes.
+TEST(Memo, APageInUtf8KeepsItsSet)
+{
+    const QByteArray before = pageIn("UTF-8");
+    const PageSource src = PageSourceOf(before);
+    const QString text = src.lines.join(QStringLiteral("\r\n"));
+    const auto withMemo = PageWithMemo(text, MemoForPage(QStringLiteral("【メモ】 Jørgen\r\n要確認")));
+    ASSERT_TRUE(withMemo);
+    const QByteArray after = PageBytesWith(src, withMemo->split(QStringLiteral("\r\n")));
+    const QString read = platform::decodePage(after);
+    EXPECT_TRUE(read.contains(QStringLiteral("Søren's widget")));
+    // The letter went in as its reference and reads back; the memo's line ends are the page's.
+    EXPECT_EQ(ExtractMemo(read), QStringLiteral("【メモ】 Jørgen\n要確認"));
+    const qsizetype memoAt = before.indexOf("<!■メモ>");
+    EXPECT_EQ(after.left(memoAt), before.left(memoAt));
+    EXPECT_TRUE(after.endsWith(before.mid(before.indexOf("<B>Abstract:</B>"))));
+    EXPECT_EQ(PageBytesWith(src, src.lines), before);
+}
+
+// The join reads each page in its own set and writes Shift-JIS under its declaration, a letter the
+// code page lacks as its reference: both pages' texts and the memo are in it.
+TEST(Join, PagesOfTwoSetsAndTheirMemos)
+{
+    test::TempDir dir;
+    const QString a = dir.write(QStringLiteral("k-KOB/US1000009B1.htm"), pageIn("UTF-8", QStringLiteral("要確認")));
+    const QString b = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
+    const QString out = dir.file(QStringLiteral("k-KET.htm"));
+    JoinOptions o;
+    o.keepMemos = false;
+    const auto r = JoinPages({a, b}, out, dir.file(QStringLiteral("prog")), QStringLiteral("H"), o);
+    ASSERT_TRUE(r.written);
+    EXPECT_EQ(r.count, 2);
+    const QByteArray bytes = test::readAll(out);
+    EXPECT_EQ(platform::pageCharset(bytes), platform::PageCharset::Cp932);
+    const QString text = platform::decodePage(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("S&#248;ren's widget"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Only")));
+    EXPECT_FALSE(text.contains(QStringLiteral("要確認"))); // its memo found and left out
+    o.keepMemos = true;
+    ASSERT_TRUE(JoinPages({a, b}, out, dir.file(QStringLiteral("prog")), QStringLiteral("H"), o).written);
+    EXPECT_TRUE(platform::decodePage(test::readAll(out)).contains(QStringLiteral("【メモ】 要確認")));
 }
 
 namespace {

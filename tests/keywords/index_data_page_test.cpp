@@ -1,3 +1,4 @@
+#include "platform/PageText.h"
 #include "keywords/HitPage.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
@@ -250,7 +251,7 @@ TEST(HitPage, BuildsThePageWithKeyDrawings)
     const QStringList page = HitPageLines(r, [&] { ++pumps; });
     EXPECT_GT(pumps, 3);
     ASSERT_GE(page.size(), 8);
-    EXPECT_EQ(page.mid(0, 4), (QStringList{S(u"<HTML>"), S(u"<HEAD> </HEAD>"), S(u"<BODY>"), S(u"◆ 装置 ・・・ 3件<BR><BR>")}));
+    EXPECT_EQ(page.mid(0, 4), (QStringList{S(u"<HTML>"), S(u"<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"> </HEAD>"), S(u"<BODY>"), S(u"◆ 装置 ・・・ 3件<BR><BR>")}));
     const QString all = page.join(S(u"\n"));
     EXPECT_TRUE(all.contains(S(u"<IMG SRC=\"") + src + S(u"/AA01/KeyImg.gif\">")));
     // A page with lone LF ends is one line; it gets the server's drawing once.
@@ -262,7 +263,7 @@ TEST(HitPage, BuildsThePageWithKeyDrawings)
     const QStringList none = HitPageLines({S(u"語 (0)"), QString(), src, QString(), false});
     EXPECT_EQ(none.size(), 6);
     ASSERT_FALSE(WriteHitPage(dir.path(), r).isEmpty());
-    EXPECT_EQ(test::readLines(dir.file(S(u"work.htm"))).first(), S(u"<HTML>"));
+    EXPECT_EQ(platform::readPageLines(dir.file(S(u"work.htm"))).value_or(QStringList{QString()}).first(), S(u"<HTML>"));
     EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, false}), S(u"ＬＥＤ 素子"));
     EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, true}), S(u"ＬＥＤ"));
 }

@@ -350,8 +350,10 @@ bool HTMLBrws::writeCurrentView(QString* number)
     PageView view;
     const QString page = currentPagePath();
     if (!page.isEmpty())
-        if (const auto lines = platform::readTextLines(page)) view = BuildPageView(*lines);
-    platform::atomicWrite(viewPath, view.lines.isEmpty() ? QByteArray() : platform::encodeLines(view.lines));
+        if (const auto lines = platform::readPageLines(page)) view = BuildPageView(*lines);
+    // The view keeps the page's declaration: its UTF-8 byte order mark rules over it, so every
+    // letter of the page reads back whatever set the page was in.
+    platform::atomicWrite(viewPath, view.lines.isEmpty() ? QByteArray() : platform::encodeLinesUtf8(view.lines));
     if (number) *number = view.number;
     return view.hasDrawingTag;
 }

@@ -78,8 +78,9 @@ void HTMLsrc::load()
 
     m_memoText.clear();
     s.LineBuf.clear();
+    m_page.reset();
     if (s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size()))
-        if (const auto text = platform::readTextFile(s.InputFiles[size_t(s.CurItemIndex)])) s.LineBuf = *text;
+        if ((m_page = ReadPageSource(s.InputFiles[size_t(s.CurItemIndex)]))) s.LineBuf = m_page->lines.join(QStringLiteral("\r\n"));
     m_pageText = s.LineBuf;
     session().io.events.pump();
 
@@ -110,7 +111,10 @@ bool HTMLsrc::saveMemo()
     if (s.CurItemIndex < 0 || s.CurItemIndex >= s.FileCount) return false;
     const QString path = s.InputFiles[size_t(s.CurItemIndex)];
     QString error;
-    while (!platform::atomicWrite(path, platform::cp932::encode(s.LineBuf + QStringLiteral("\r\n")), &error)) {
+    // The page is written back in the set it was read in; the lines the memo leaves alone keep
+    // their bytes.
+    const QByteArray bytes = PageBytesWith(m_page ? *m_page : PageSource{}, s.LineBuf.split(QStringLiteral("\r\n")));
+    while (!platform::atomicWrite(path, bytes, &error)) {
         // The page stays as it was. Retry keeps the memo in the box; Cancel leaves without saving.
         if (io.dialogs.message({kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle,
                                 platform::Buttons::RetryCancel, platform::Icon::Exclamation, 1}) != platform::Answer::Retry) {

@@ -1,5 +1,8 @@
 #pragma once
+#include "browsing/PageFiles.h"
 #include "shared/ui/Form.h"
+
+#include <optional>
 
 class QPlainTextEdit;
 class QToolButton;
@@ -36,6 +39,7 @@ private:
     QWidget* m_toolbar = nullptr;
     QPlainTextEdit* m_text1 = nullptr;
     QString m_pageText;
+    std::optional<PageSource> m_page; // the page as read, to be written back in its set
     QString m_memoText;
     QString m_savedText; // the box's text as the page holds it
 };

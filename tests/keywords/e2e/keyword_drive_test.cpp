@@ -1,3 +1,4 @@
+#include "platform/PageText.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
 #include "support/TempDir.h"
@@ -93,7 +94,7 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
     EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Label1(1)")).value(QStringLiteral("caption")).toString(), S(u"ユニット (2)"));
     EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral(" 1.21"));
     EXPECT_FALSE(test::readAll(r.dir.file(QStringLiteral("prog/bunseki.html"))).isEmpty()); // delivered with the program
-    const QString hit = test::readLines(r.dir.file(QStringLiteral("data/work.htm"))).join(QLatin1Char('\n'));
+    const QString hit = platform::readPageLines(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QStringList()).join(QLatin1Char('\n'));
     EXPECT_TRUE(hit.contains(S(u"◆ 潤滑 ・・・ 3件")));
     EXPECT_EQ(hit.count(S(u"<U><B>潤滑</B></U>")), 3);
 
@@ -106,7 +107,7 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
                              QStringLiteral("reopen"));
     EXPECT_EQ(items(dumpOf(again, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
     EXPECT_EQ(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))), saved);
-    EXPECT_TRUE(test::readLines(r.dir.file(QStringLiteral("data/work.htm"))).join(QString()).contains(S(u"◆ 軸受 ・・・ 2件")));
+    EXPECT_TRUE(platform::readPageText(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QString()).contains(S(u"◆ 軸受 ・・・ 2件")));
 
     // Through the statistics menu: the menu stays hidden and the log does not call it shown.
     const auto menu = r.run({QStringLiteral("open QZTOKEI1"), QStringLiteral("dump QzpWebWDbun.TreeView1")}, QStringLiteral("menu"));
@@ -158,6 +159,7 @@ TEST(KeywordDrive, WordsTypedWithLinuxDashesFindTheWindowsForms)
                             QStringLiteral("dump QzpWebWDbun.TreeView1"), S(u"set QzpWebWDbun.TreeView1 \"ばね〜座金 (1)\"")},
                            QStringLiteral("dashes"));
     EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))), (QStringList{S(u"Ｘ−線 (1)"), S(u"ばね〜座金 (1)")}));
-    const QString hit = platform::cp932::decode(test::readAll(r.dir.file(QStringLiteral("data/work.htm"))));
-    EXPECT_TRUE(hit.contains(S(u"<U><B>ばね～座金</B></U>の構造"))) << hit.toStdString();
+    const QString hit = platform::readPageText(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QString());
+    // The page's "～" is found and marked with the word as the tree gives it.
+    EXPECT_TRUE(hit.contains(S(u"<U><B>ばね〜座金</B></U>の構造"))) << hit.toStdString();
 }

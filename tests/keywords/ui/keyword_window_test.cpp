@@ -1,3 +1,4 @@
+#include "platform/PageText.h"
 #include "jobrunner/ui/Register.h"
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
@@ -344,7 +345,7 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
 
     // Right press: the label's hit page in the keyword window.
     map->labelHitPage(3);
-    EXPECT_TRUE(test::readLines(dir.file(S(u"work.htm"))).join(QString()).contains(S(u"◆ 塗布 ・・・ 1件")));
+    EXPECT_TRUE(platform::readPageText(dir.file(S(u"work.htm"))).value_or(QString()).contains(S(u"◆ 塗布 ・・・ 1件")));
 
     // A resize spreads the labels evenly from the top of the ellipse.
     map->resize(map->width() + 60, map->height());

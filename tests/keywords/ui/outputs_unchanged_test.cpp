@@ -1,5 +1,6 @@
 // The keyword run's outputs over a small generated batch, kept in tests/data/golden: a change
 // that speeds the run up must leave them as they are.
+#include "platform/PageText.h"
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
@@ -63,7 +64,7 @@ TEST(KeywordOutputs, RunTreesSavedAnalysisHitPageAndMapStayTheSame)
 
     out += QStringLiteral("== hit page of the 30th keyword in count order\n");
     ASSERT_TRUE(w->showHitPage(w->nodeText(2, 30), s.KwRankDocList[30], false));
-    out += QString(platform::readTextFile(platform::joinPath(s.DataFolder, QStringLiteral("work.htm"))).value_or(QString()))
+    out += QString(platform::readPageText(platform::joinPath(s.DataFolder, QStringLiteral("work.htm"))).value_or(QString()))
                .replace(s.SourceFolder, QStringLiteral("<batch>"))
                .replace(s.DataFolder, QStringLiteral("<data>"));
 

@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "support/LoopbackServer.h"
 #include "support/BrowserSavedPage.h"
+#include "support/Chromium.h"
 #include "support/PatentWebPage.h"
 #include "support/TempDir.h"
 
@@ -185,27 +186,12 @@ TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
         EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
 }
 
-// The page as headless Chromium writes it back from its parsed form (its DOM: lower case, the end
-// of every paragraph written, the text of a "<noscript>" as it stood); empty when it did not.
-QByteArray chromiumDom(const QString& page)
-{
-    test::TempDir profile;
-    QProcess dump;
-    dump.start(QStandardPaths::findExecutable(S("chromium")),
-               {S("--headless"), S("--no-sandbox"), S("--disable-gpu"), S("--no-first-run"),
-                S("--disable-background-networking"), S("--disable-component-update"), S("--disable-sync"),
-                S("--host-resolver-rules=MAP * ~NOTFOUND"), S("--user-data-dir=") + profile.path(), S("--dump-dom"),
-                QUrl::fromLocalFile(page).toString()});
-    if (!dump.waitForFinished(90000)) return {};
-    return dump.readAllStandardOutput();
-}
-
 // What PatWeb3 prints of the page `lines` as the server wrote it and as Chromium wrote it back.
 void printServerAndChromiumPages(const QStringList& lines, QString (&printed)[2])
 {
     test::TempDir source;
     const QString server = source.writeLines(S("server.htm"), lines);
-    const QByteArray dom = chromiumDom(server);
+    const QByteArray dom = test::chromiumDom(server);
     ASSERT_TRUE(dom.contains("</p><p>")) << dom.toStdString();
     for (int written = 0; written < 2; ++written) {
         test::TempDir dir;
@@ -218,10 +204,7 @@ void printServerAndChromiumPages(const QStringList& lines, QString (&printed)[2]
     }
 }
 
-bool chromiumAndPdftotext()
-{
-    return !QStandardPaths::findExecutable(S("chromium")).isEmpty() && !QStandardPaths::findExecutable(S("pdftotext")).isEmpty();
-}
+bool chromiumAndPdftotext() { return test::hasChromium() && !QStandardPaths::findExecutable(S("pdftotext")).isEmpty(); }
 
 const QString kNoscript = S("<NOSCRIPT><B>Please enable JavaScript</B> to see the <A HREF=\"/help\">drawings</A>.<P></NOSCRIPT>");
 
@@ -257,7 +240,7 @@ TEST(SavedTodayDrive, AnUpperCaseTagInANoscriptLeavesAChromiumPageABrowsersPage)
         if (!line.contains(S("script"), Qt::CaseInsensitive)) contents << line;
     contents[0] += S("</HEAD><BODY>") + kNoscript;
     test::TempDir source;
-    const QByteArray dom = chromiumDom(source.writeLines(S("server.htm"), contents));
+    const QByteArray dom = test::chromiumDom(source.writeLines(S("server.htm"), contents));
     ASSERT_TRUE(dom.contains("<noscript><B>Please enable JavaScript</B>")) << dom.toStdString();
     test::TempDir dir;
     test::LoopbackServer server;
