@@ -125,6 +125,7 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
     m_folder = folder;
     m_rec = record;
     m_index = blockIndex;
+    m_drawingPassedOver.clear();
     m_fieldDone = m_fieldRun = m_abstractStarted = m_claimsRun = false;
     m_shown.clear();
     m_col = 0;
@@ -404,7 +405,7 @@ void BatchBlock::drawingBox()
     }
 
     QImage picture;
-    if (!candidate.isEmpty() && jobrunner::ConvertFrontDrawing(m_s, candidate))
+    if (!candidate.isEmpty() && jobrunner::ConvertFrontDrawing(m_s, candidate, &m_drawingPassedOver))
         picture.load(platform::joinPath(program, jobrunner::kDrawingBitmap));
 
     if (m_layout == Layout::Six) {

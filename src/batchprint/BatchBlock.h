@@ -113,6 +113,9 @@ public:
 
     // Characters a printed line of the three-a-page text column holds.
     int lineWidth() const { return m_g.lineWidth; }
+    // The front drawing of the last block when it gave no picture (empty, not decoded), as its
+    // entry of the files passed over; empty otherwise.
+    const QString& drawingPassedOver() const { return m_drawingPassedOver; }
 
 private:
     enum class Stop { None, Limit, Sentence };
@@ -209,6 +212,7 @@ private:
     std::optional<double> m_drawingBottom;
     int m_spare = 0;
     double m_freeHeight = 0;
+    QString m_drawingPassedOver;
 };
 
 // The large-type shortening of a means line: cut after the first "。", else at the first

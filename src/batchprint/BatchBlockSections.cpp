@@ -117,7 +117,7 @@ QStringList BatchBlock::sectionLines(const QString& fileName) const
 {
     const QString path = platform::findFileNoCase(m_folder, fileName);
     if (path.isEmpty()) return {};
-    return platform::readTextLines(path, jobrunner::DocumentFileBound(fileName)).value_or(QStringList());
+    return jobrunner::ReadDocumentLines(path).value_or(QStringList());
 }
 
 void BatchBlock::setStyle(bool keyword)
@@ -666,7 +666,7 @@ BatchBlock::Stop BatchBlock::abstract()
 BatchBlock::Stop BatchBlock::means()
 {
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("means"));
-    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kSectionFileBound);
+    const auto file = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
     if (!file) return Stop::None;
     if (jobrunner::HeadingWithoutText(*file)) { // a heading alone with no paragraph: no means
         if (m_layout != Layout::Two) normalFace();
@@ -756,7 +756,7 @@ BatchBlock::Stop BatchBlock::means()
 BatchBlock::Stop BatchBlock::kwic()
 {
     const QString path = platform::findFileNoCase(m_folder, QStringLiteral("Dej"));
-    const auto file = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kDescriptionFileBound);
+    const auto file = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
     if (!file) return Stop::None;
     const qsizetype w = std::max(0, m_s.state.KwicWidth);
     const qsizetype budget = kwicBudget();

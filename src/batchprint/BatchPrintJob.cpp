@@ -211,6 +211,7 @@ void BatchPrintJob::run()
                 return;
             }
             block.print(folder, *record, blockIndex, m_taken - m_skipped, m_target, m_headBelow);
+            if (!block.drawingPassedOver().isEmpty()) m_unread << block.drawingPassedOver();
             m_lastLine = block.lineNo();
             m_drawingBottom = block.drawingBottom();
         }

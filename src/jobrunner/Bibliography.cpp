@@ -233,9 +233,9 @@ bool HasBibliography(const QString& documentFolder, const BijStore* kept)
 
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
 {
-    if (auto bytes = platform::readFileBytes(platform::joinPath(documentFolder, kBijFile), kBijFileBound)) return bytes;
+    if (auto bytes = ReadDocumentBytes(platform::joinPath(documentFolder, kBijFile))) return bytes;
     const QString path = platform::findFileNoCase(documentFolder, kBijFile);
-    return path.isEmpty() ? std::nullopt : platform::readFileBytes(path, kBijFileBound);
+    return path.isEmpty() ? std::nullopt : ReadDocumentBytes(path);
 }
 
 std::optional<QStringList> ReadBijLines(const QString& documentFolder)

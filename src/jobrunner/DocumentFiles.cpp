@@ -1,7 +1,10 @@
 #include "jobrunner/DocumentFiles.h"
 
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+
+#include <QFileInfo>
 
 namespace tovrin::jobrunner {
 
@@ -65,10 +68,63 @@ QString UnreadFilesText(const QStringList& files)
     return text;
 }
 
-bool CopyDrawingToWork(const QString& drawing, const QString& work)
+QByteArray DocumentTextBytes(const QByteArray& bytes)
 {
-    const auto bytes = platform::readFileBytes(drawing, kDrawingFileBound);
+    // Neither byte is part of a double-byte CP932 code, so the cut never splits a letter.
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\x1A' || bytes[i] == '\0') return bytes.left(i);
+    return bytes;
+}
+
+std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused)
+{
+    auto bytes = platform::readFileBytes(path, DocumentFileBound(QFileInfo(path).fileName()), refused);
+    if (!bytes) return std::nullopt;
+    return DocumentTextBytes(*bytes);
+}
+
+std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* refused)
+{
+    const auto bytes = ReadDocumentBytes(path, refused);
+    if (!bytes) return std::nullopt;
+    return platform::cp932::decode(*bytes);
+}
+
+std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refusal* refused)
+{
+    const auto text = ReadDocumentText(path, refused);
+    if (!text) return std::nullopt;
+    return platform::cp932::splitLines(*text);
+}
+
+std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name, platform::Refusal* refused)
+{
+    platform::Refusal exact;
+    if (auto text = ReadDocumentText(platform::joinPath(folder, name), &exact)) return text;
+    if (exact.why != platform::ReadRefusal::None) {
+        if (refused) *refused = exact;
+        return std::nullopt;
+    }
+    const QString file = platform::findFileNoCase(folder, name);
+    return file.isEmpty() ? std::nullopt : ReadDocumentText(file, refused);
+}
+
+std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name, platform::Refusal* refused)
+{
+    const auto text = ReadDocumentTextNoCase(folder, name, refused);
+    if (!text) return std::nullopt;
+    return platform::cp932::splitLines(*text);
+}
+
+bool CopyDrawingToWork(const QString& drawing, const QString& work, platform::Refusal* refused)
+{
+    const auto bytes = platform::readFileBytes(drawing, kDrawingFileBound, refused);
     return bytes && platform::atomicWrite(work, *bytes);
+}
+
+QString UndecodedDrawingEntry(const QString& path)
+{
+    return path + (QFileInfo(path).size() == 0 ? QStringLiteral("（空のファイルです）") : QStringLiteral("（図面として読めません）"));
 }
 
 } // namespace tovrin::jobrunner

@@ -4,8 +4,15 @@
 // 16 MB; a section text a few MB, a drawing a few tens of MB. A file that is no regular file (a
 // named pipe, a link to a device) or is larger than its bound is read as missing, and named
 // (UnreadDocumentFiles) by the jobs that show, print or list the document.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+namespace tovrin::platform {
+struct Refusal;
+}
 
 namespace tovrin::jobrunner {
 
@@ -29,8 +36,28 @@ QString UnreadFileEntry(const QString& path, bool tooLarge);
 // The message that names files not read (at most 20, then how many more); empty for none.
 QString UnreadFilesText(const QStringList& files);
 
+// A document text file ends at its first DOS end-of-file byte (0x1A) or NUL byte: what older
+// copying tools leave behind the text (the end-of-file byte, NUL padding to a block) is no text.
+QByteArray DocumentTextBytes(const QByteArray& bytes);
+
+// The readers of every document text file ("bij", "CLJ", "dej", "check.txt"…): the file within
+// its name's bound (DocumentFileBound) and up to its tail (DocumentTextBytes), decoded from CP932
+// (lines end at CR LF, LF or CR). nullopt when it is missing or not read (said in `refused`).
+std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused = nullptr);
+std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* refused = nullptr);
+std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refusal* refused = nullptr);
+// The file named `name` in `folder`: the exact spelling first, else matched without regard to case.
+std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name, platform::Refusal* refused = nullptr);
+std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name,
+                                                   platform::Refusal* refused = nullptr);
+
 // Copies a drawing file of a document folder to `work` (a work file of the program folder),
-// within the drawing bound; false when it is missing, no regular file, too large or the copy fails.
-bool CopyDrawingToWork(const QString& drawing, const QString& work);
+// within the drawing bound; false when it is missing, no regular file, too large (said in
+// `refused`) or the copy fails.
+bool CopyDrawingToWork(const QString& drawing, const QString& work, platform::Refusal* refused = nullptr);
+
+// A drawing file that gave no picture, as its entry of the files passed over: an empty file, or
+// one that does not decode (cut short, text under a drawing's name).
+QString UndecodedDrawingEntry(const QString& path);
 
 } // namespace tovrin::jobrunner

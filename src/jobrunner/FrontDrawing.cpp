@@ -26,18 +26,25 @@ void RemoveDrawingWorkFiles(const QString& programFolder)
     QFile::remove(platform::joinPath(programFolder, kDrawingBitmap));
 }
 
-bool ConvertFrontDrawing(Session& session, const QString& drawingFile)
+bool ConvertFrontDrawing(Session& session, const QString& drawingFile, QString* passedOver)
 {
     const QString folder = session.state.ProgramFolder;
     RemoveDrawingWorkFiles(folder);
     const QString work = platform::joinPath(folder, kDrawingWorkFile);
     const QString bitmap = platform::joinPath(folder, kDrawingBitmap);
-    if (!CopyDrawingToWork(drawingFile, work)) return false;
+    platform::Refusal refused;
+    if (!CopyDrawingToWork(drawingFile, work, &refused)) {
+        if (passedOver && refused.why != platform::ReadRefusal::None)
+            *passedOver = UnreadFileEntry(drawingFile, refused.why == platform::ReadRefusal::TooLarge);
+        return false;
+    }
     if (!session.io.drawingConverter) return false;
-    return session.io.drawingConverter->convert(work, bitmap) && QFile::exists(bitmap);
+    const bool converted = session.io.drawingConverter->convert(work, bitmap) && QFile::exists(bitmap);
+    if (!converted && passedOver) *passedOver = UndecodedDrawingEntry(drawingFile);
+    return converted;
 }
 
-QImage LoadFrontDrawing(Session& session, const QString& documentFolder)
+QImage LoadFrontDrawing(Session& session, const QString& documentFolder, QString* passedOver)
 {
     const QString drawing =
         platform::findFileNoCase(documentFolder, DrawingFileName(FrontDrawingNumber(documentFolder)));
@@ -45,7 +52,7 @@ QImage LoadFrontDrawing(Session& session, const QString& documentFolder)
         RemoveDrawingWorkFiles(session.state.ProgramFolder);
         return {};
     }
-    if (!ConvertFrontDrawing(session, drawing)) return {};
+    if (!ConvertFrontDrawing(session, drawing, passedOver)) return {};
     QImageReader reader(platform::joinPath(session.state.ProgramFolder, kDrawingBitmap), "bmp");
     return reader.read();
 }

@@ -11,11 +11,13 @@ inline const QString kDrawingBitmap = QStringLiteral("tokkyo.bmp");
 
 // Turns a drawing file into tokkyo.bmp in the program folder: both work files are deleted, the
 // drawing is copied to tokkyo.tif and converted there. Finished when it returns; true when
-// tokkyo.bmp holds this drawing (never a bitmap left by an earlier document).
-bool ConvertFrontDrawing(Session& session, const QString& drawingFile);
+// tokkyo.bmp holds this drawing (never a bitmap left by an earlier document). A drawing that gave
+// no picture (no regular file, too large, empty, not decoded) is put in `passedOver`, when given,
+// as its entry of the files passed over (UnreadFilesText).
+bool ConvertFrontDrawing(Session& session, const QString& drawingFile, QString* passedOver = nullptr);
 // The converted front drawing of a document folder (the file FrontDrawingNumber names); a null
-// image when there is none.
-QImage LoadFrontDrawing(Session& session, const QString& documentFolder);
+// image when there is none. `passedOver` as above.
+QImage LoadFrontDrawing(Session& session, const QString& documentFolder, QString* passedOver = nullptr);
 // The number of a document's front drawing file: 3 ("000003") when the document folder's own
 // name holds "TT", "OO", "Tt", "Oo", "tt" or "oo" (kinds whose drawings begin there), else 2.
 // Only the folder's own name is looked at, never the folders above it (a login name such as

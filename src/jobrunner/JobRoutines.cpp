@@ -37,7 +37,7 @@ const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
 QString firstItem(const QString& documentFolder, platform::Refusal* refused = nullptr)
 {
     if (documentFolder.isEmpty()) return {};
-    const auto text = platform::readTextFileNoCase(documentFolder, kMarkFileName, kMarkFileBound, refused);
+    const auto text = ReadDocumentTextNoCase(documentFolder, kMarkFileName, refused);
     if (!text || text->isEmpty()) return {};
     qsizetype end = 0;
     while (end < text->size() && text->at(end) != QLatin1Char('\r') && text->at(end) != QLatin1Char('\n')) ++end;

@@ -293,8 +293,10 @@ void ListFiles::wordOrTextDocument(const ListDocument& doc)
     writeSections(ExtractSections(in, doc.sections));
 
     if (m_word && m_doc) {
-        const QImage drawing = LoadFrontDrawing(m_session, doc.folder);
+        QString passedOver;
+        const QImage drawing = LoadFrontDrawing(m_session, doc.folder, &passedOver);
         if (!drawing.isNull()) m_doc->pastePicture(drawing);
+        if (!passedOver.isEmpty() && doc.unread && !doc.unread->contains(passedOver)) *doc.unread << passedOver;
     }
 }
 

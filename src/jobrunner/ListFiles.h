@@ -56,6 +56,7 @@ struct ListDocument {
     int takenCount = 0; // sort-file records taken so far, dropped ones included
     int serial = 0;     // documents kept so far, this one included
     SectionLoader sections;
+    QStringList* unread = nullptr; // gets a front drawing passed over, once
 };
 
 // The list files (Word, text, rows, and HTML list or table; see ListKind), written

@@ -34,8 +34,8 @@ public:
     virtual void abort() = 0;
     // Why finish() or begin() failed, for the end message.
     virtual QString errorText() const { return {}; }
-    // The section files passed over as missing (no regular file, too large), as
-    // UnreadDocumentFiles names them.
+    // The section files and front drawings passed over as missing (no regular file, too large,
+    // a drawing not decoded), as UnreadDocumentFiles names them.
     virtual QStringList unreadFiles() const { return {}; }
 };
 

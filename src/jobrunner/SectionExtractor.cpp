@@ -476,7 +476,7 @@ SectionLoader folderSectionLoader(const QString& folder, QStringList* unread)
 {
     return [folder, unread](SectionFile f) -> std::optional<QStringList> {
         platform::Refusal refused;
-        auto text = platform::readTextFileNoCase(folder, sectionFileName(f), DocumentFileBound(sectionFileName(f)), &refused);
+        auto text = ReadDocumentTextNoCase(folder, sectionFileName(f), &refused);
         if (unread && refused.why != platform::ReadRefusal::None && !unread->contains(UnreadFileEntry(refused.path, false))
             && !unread->contains(UnreadFileEntry(refused.path, true)))
             *unread << UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);

@@ -112,7 +112,7 @@ std::optional<UsRecord> readUsBibliography(const QString& folder, QString* lastL
 {
     const QString path = platform::findFileNoCase(folder, kUsBibFile);
     if (path.isEmpty()) return std::nullopt;
-    const auto lines = platform::readTextLines(path, kBijFileBound);
+    const auto lines = ReadDocumentLines(path);
     if (!lines) return std::nullopt;
     return parseUsBibliography(*lines, lastLine);
 }
@@ -121,7 +121,7 @@ std::optional<QString> readUsJoinedText(const QString& folder, const QString& fi
 {
     const QString path = platform::findFileNoCase(folder, fileName);
     if (path.isEmpty()) return std::nullopt;
-    const auto lines = platform::readTextLines(path, DocumentFileBound(fileName));
+    const auto lines = ReadDocumentLines(path);
     if (!lines) return std::nullopt;
     return lines->join(QString()) + QLatin1Char(' ');
 }

@@ -626,12 +626,13 @@ void UsJob::frontDrawing(const QString& folder)
     if (!m_word) return;
     // An earlier document's picture is never inserted: the work files go first either way.
     const QString drawing = platform::findFileNoCase(folder, kFrontDrawing);
-    if (drawing.isEmpty())
-        RemoveDrawingWorkFiles(st.ProgramFolder);
-    else if (ConvertFrontDrawing(m_s, drawing)) {
+    QString passedOver; // a drawing that gave no picture is named with the end
+    if (drawing.isEmpty()) RemoveDrawingWorkFiles(st.ProgramFolder);
+    else if (ConvertFrontDrawing(m_s, drawing, &passedOver)) {
         const QImage picture(platform::joinPath(st.ProgramFolder, kDrawingBitmap));
         if (!picture.isNull()) m_word->pastePicture(picture);
     }
+    if (!passedOver.isEmpty() && !m_unread.contains(passedOver)) m_unread << passedOver;
     if (m_docOrdinal < st.ItemCount) m_word->insertPageBreak();
 }
 

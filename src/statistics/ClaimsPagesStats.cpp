@@ -146,7 +146,7 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
 
 std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim)
 {
-    const auto text = platform::readTextFileNoCase(documentFolder, QStringLiteral("CLJ"), jobrunner::kSectionFileBound);
+    const auto text = jobrunner::ReadDocumentTextNoCase(documentFolder, QStringLiteral("CLJ"));
     if (!text) return std::nullopt;
     ClaimCounts counts;
     QString claim;

@@ -119,7 +119,7 @@ QString readClaims(const QString& folder, const QString& bullet)
 {
     const QString path = platform::findFileNoCase(folder, QStringLiteral("CLJ"));
     if (path.isEmpty()) return {};
-    const auto lines = platform::readTextLines(path, jobrunner::kSectionFileBound);
+    const auto lines = jobrunner::ReadDocumentLines(path);
     if (!lines) return {};
     return composeClaims(*lines, bullet) + kCrLf;
 }

@@ -137,6 +137,8 @@ Heading matchHeading(const QString& line, bool fieldSeen)
         if (line.contains(QStringLiteral("【従来")) || line.contains(QStringLiteral("（従来")) || line.contains(QStringLiteral("〔従来")))
             a = afterFirstOf(line, {u"技術】", u"技術）", u"技術〕"});
         if (a < 0 && line.size() < 8 && line.contains(QStringLiteral("従来の技術"))) a = 5;
+        // Publications filed since about 2004 name the prior art "【背景技術】".
+        if (a < 0) a = afterFirstOf(line, {u"【背景技術】"});
         if (a >= 0) return {QStringLiteral("【従来技術】"), a, true};
     }
     {
@@ -312,12 +314,25 @@ QString composeFieldText(const SectionFiles& f, const FieldTextOptions& o)
 QString composeDescriptionListing(const std::optional<QStringList>& description, const QString& bullet)
 {
     if (!description || description->isEmpty()) return {};
+    // A heading or paragraph number alone on its line (today's form) has its text on the lines
+    // below, which continue its listed line; in the older form a line without a tag ends the
+    // listing, and so does an empty line in either form.
+    auto tagsAlone = [](const QString& line) {
+        const QString t = line.trimmed();
+        return t.startsWith(QChar(u'【')) && t.endsWith(QChar(u'】'));
+    };
     QString text = kCrLf + bullet + description->first();
+    bool underTag = tagsAlone(description->first());
     for (qsizetype i = 1; i < description->size(); ++i) {
         const QString& line = description->at(i);
         const qsizetype tag = line.indexOf(QChar(u'【'));
-        if (tag < 0) return text; // the listing ends here
+        if (tag < 0 && (!underTag || line.trimmed().isEmpty())) return text; // the listing ends here
+        if (tag < 0) {
+            text += line;
+            continue;
+        }
         text += line.left(tag) + kCrLf + line.mid(tag);
+        underTag = tagsAlone(line.mid(tag));
     }
     return text + kCrLf;
 }
@@ -327,7 +342,7 @@ SectionFiles readSectionFiles(const QString& folder)
     auto read = [&](const char* name) -> std::optional<QStringList> {
         const QString path = platform::findFileNoCase(folder, QString::fromLatin1(name));
         if (path.isEmpty()) return std::nullopt;
-        return platform::readTextLines(path, jobrunner::DocumentFileBound(QString::fromLatin1(name)));
+        return jobrunner::ReadDocumentLines(path);
     };
     return {read("field"), read("abj"), read("dej"), read("means")};
 }

@@ -55,7 +55,7 @@ bool trashDocumentFolder(const QString& folder, const QString& batch)
 
 std::optional<QString> firstItem(const QString& path)
 {
-    const auto lines = platform::readTextLines(path, jobrunner::kMarkFileBound);
+    const auto lines = jobrunner::ReadDocumentLines(path);
     if (!lines) return std::nullopt;
     if (lines->isEmpty()) return QString();
     const QString line = lines->first().trimmed();

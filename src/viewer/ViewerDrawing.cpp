@@ -39,7 +39,7 @@ DrawingFiles countDrawings(const QString& folder)
     return files;
 }
 
-QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index)
+QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index, QString* passedOver)
 {
     const QString programFolder = session.state.ProgramFolder;
     jobrunner::RemoveDrawingWorkFiles(programFolder);
@@ -48,12 +48,15 @@ QString prepareDrawing(Session& session, const QString& folder, const DrawingFil
     if (folder.isEmpty() || files.noDrawing) return bitmap;
     const int first = files.firstNumber + index;
     bool copied = false;
+    QString source;
     for (int n = first; n <= first + 6 && n <= 99 && !copied; ++n) {
-        const QString source = drawingFile(folder, n);
+        source = drawingFile(folder, n);
         copied = jobrunner::CopyDrawingToWork(source, work);
     }
-    // A drawing that cannot be converted leaves no bitmap: the display then shows none.
-    if (copied && session.io.drawingConverter) session.io.drawingConverter->convert(work, bitmap);
+    // A drawing that cannot be converted leaves no bitmap: the display then shows none, and the
+    // file is named.
+    if (copied && session.io.drawingConverter && !session.io.drawingConverter->convert(work, bitmap) && passedOver)
+        *passedOver = jobrunner::UndecodedDrawingEntry(source);
     return bitmap;
 }
 

@@ -22,8 +22,11 @@ DrawingFiles countDrawings(const QString& folder);
 
 // Converts drawing `index` (0 = the first) of the folder into tokkyo.bmp in the program folder:
 // both work files go first, the drawing file is copied to tokkyo.tif (the next numbers are tried
-// up to index + 6 past the first when a copy fails) and converted. The path of tokkyo.bmp.
-QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index);
+// up to index + 6 past the first when a copy fails) and converted. The path of tokkyo.bmp. A
+// drawing copied but not converted (empty, not decoded) is put in `passedOver`, when given, as its
+// entry of the files passed over; it still counts among the files.
+QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index,
+                       QString* passedOver = nullptr);
 
 // "図2/5": the drawing number (index + 1, 0 without drawings) and the count.
 QString drawingCounter(int index, int count);

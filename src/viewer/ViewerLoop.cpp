@@ -383,6 +383,8 @@ void ViewerLoop::runPrint()
     }
     m_keepFigure = false;
     m_print.command = 0;
+    unread += m_print.drawingsPassedOver; // drawings of the drawing pages that gave no picture
+    m_print.drawingsPassedOver.clear();
     nameUnreadFiles(unread);
 }
 
@@ -557,7 +559,9 @@ void ViewerLoop::step(bool fromTop)
     m_read.fontSize = textFontSize(m_display.innerWidthMm());
     m_read.drawings = countDrawings(m_read.folder);
     m_read.figureIndex = s.FigureRedraw == 1 || m_keepFigure ? s.FigureIndex : 0;
-    m_read.picturePath = prepareDrawing(m_session, m_read.folder, m_read.drawings, m_read.figureIndex);
+    QString drawingPassedOver;
+    m_read.picturePath = prepareDrawing(m_session, m_read.folder, m_read.drawings, m_read.figureIndex, &drawingPassedOver);
+    if (!drawingPassedOver.isEmpty()) m_read.unreadFiles << drawingPassedOver;
 
     if (s.FigureRedraw == 1) {
         s.FigureRedraw = 0;

@@ -524,7 +524,7 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
     m_st.drawingNames.clear();
     if (s.UseStructFile != 0 && d.drawings.count != 1) {
         const QString path = platform::findFileNoCase(d.folder, QStringLiteral("Struct"));
-        const auto lines = path.isEmpty() ? std::nullopt : platform::readTextLines(path, jobrunner::kSectionFileBound);
+        const auto lines = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
         if (lines) m_st.drawingNames = structDrawingNames(*lines);
         // Without a drawing list (no structure file in the batch, or one without a drawings
         // section) the document's drawings are printed in their numbered order.
@@ -553,8 +553,12 @@ bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
             || m_st.loadedCount + 1 > s.FigureLimit)
             return false;
         const QString file = platform::findFileNoCase(d.folder, structDrawingFile(m_st.drawingNames.at(m_st.nameIndex - 1)));
-        // A drawing that cannot be copied or converted is passed over, uncounted.
-        if (file.isEmpty() || !jobrunner::ConvertFrontDrawing(m_session, file)) continue;
+        // A drawing that cannot be copied or converted is passed over, uncounted, and named.
+        QString passedOver;
+        if (file.isEmpty() || !jobrunner::ConvertFrontDrawing(m_session, file, &passedOver)) {
+            if (!passedOver.isEmpty()) m_st.drawingsPassedOver << passedOver;
+            continue;
+        }
         ++m_st.loadedCount;
         QImageReader reader(platform::joinPath(s.ProgramFolder, jobrunner::kDrawingBitmap));
         const QImage picture = reader.read();

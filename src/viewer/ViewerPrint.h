@@ -72,6 +72,7 @@ struct PrintRunState {
     int loadedCount = 0;
     QStringList drawingNames;
     int nameIndex = 0;
+    QStringList drawingsPassedOver; // drawing files that gave no picture, named after the run
     double drawX = 0, prevDrawX = 0;
     bool narrowUsed = false;
     bool firstMarkDone = false;

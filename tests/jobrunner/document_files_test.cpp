@@ -33,3 +33,30 @@ TEST(DocumentFiles, FilesNotReadAreNamedWithWhy)
     EXPECT_TRUE(jobrunner::UnreadFilesText({}).isEmpty());
     EXPECT_TRUE(jobrunner::UnreadFilesText({QStringLiteral("/b/CLJ（大きすぎます）")}).endsWith(QStringLiteral("：\n/b/CLJ（大きすぎます）")));
 }
+
+// A document text file ends at its first DOS end-of-file byte or NUL byte, whatever follows, for
+// every reader: the lines, the whole text, the bibliographic bytes and the mark.
+TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
+{
+    test::TempDir dir;
+    const QString folder = dir.mkdir(QStringLiteral("AA00000001"));
+    const QByteArray text("\x81\x79\x97\x76\x96\xf1\x81\x7a\x89\xcb\x8b\xf3\r\n\x93\xf1\r\n"); // 【要約】架空, 二 in CP932
+    const struct {
+        const char* name;
+        QByteArray tail;
+    } cases[] = {{"end-of-file byte", "\x1A"},
+                 {"NUL padding", QByteArray(500, '\0')},
+                 {"end-of-file byte, then bytes", QByteArray("\x1A") + "\x81\x79garbage\r\n"},
+                 {"none", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("AA00000001/abj"), text + c.tail);
+        EXPECT_EQ(jobrunner::ReadDocumentLines(folder + QStringLiteral("/abj")),
+                  (QStringList{QStringLiteral("【要約】架空"), QStringLiteral("二")}));
+        EXPECT_EQ(jobrunner::ReadDocumentTextNoCase(folder, QStringLiteral("ABJ")), QStringLiteral("【要約】架空\r\n二\r\n"));
+        dir.write(QStringLiteral("AA00000001/check.txt"), QByteArray("1") + c.tail);
+        EXPECT_TRUE(jobrunner::IsNotNeeded(folder));
+    }
+    EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("a\0b", 3)), QByteArray("a"));
+    EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("\x1A")), QByteArray());
+}

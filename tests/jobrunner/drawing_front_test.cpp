@@ -1,6 +1,7 @@
 #include "outputs_support.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "support/HostileFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -89,4 +90,28 @@ TEST(FrontDrawing, KindWithDrawingsFromThreeTakesItsThirdFile)
              DocFolderBuilder(QStringLiteral("AA98123457")).drawing().file(QStringLiteral("000003"), png)});
     EXPECT_EQ(jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[0]).size(), QSize(20, 30));
     EXPECT_EQ(jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[1]).size(), QSize(64, 48));
+}
+
+// A drawing that gives no picture is put in the files passed over, with why: a copy cut in
+// mid-strip and a text under a drawing's name do not decode, an empty file is empty, a link to a
+// device is no regular file. A drawing that converts puts nothing there.
+TEST(FrontDrawing, ADrawingThatGivesNoPictureIsNamedWithWhy)
+{
+    const QByteArray whole = DocFolderBuilder::smallTiff();
+    Job job;
+    job.add({DocFolderBuilder(QStringLiteral("AA98123456")).drawing(whole.left(whole.size() / 2)),
+             DocFolderBuilder(QStringLiteral("AA98123457")).file(QStringLiteral("000002"), QByteArray()),
+             DocFolderBuilder(QStringLiteral("AA98123458")).drawing("not a picture\r\n"),
+             DocFolderBuilder(QStringLiteral("AA98123459")), DocFolderBuilder(QStringLiteral("AA98123460")).drawing()});
+    ASSERT_TRUE(linkToDevZero(job.folders[3] + QStringLiteral("/000002")));
+    const char16_t* why[] = {u"（図面として読めません）", u"（空のファイルです）", u"（図面として読めません）",
+                             u"（通常のファイルではありません）", u""};
+    for (size_t i = 0; i < std::size(why); ++i) {
+        SCOPED_TRACE(i);
+        QString passedOver = QStringLiteral("left over");
+        const QImage picture = jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[i], &passedOver);
+        EXPECT_EQ(picture.isNull(), i < 4);
+        const QString expected = i < 4 ? job.folders[i] + QStringLiteral("/000002") + QString::fromUtf16(why[i]) : QStringLiteral("left over");
+        EXPECT_EQ(passedOver, expected);
+    }
 }

@@ -20,6 +20,7 @@ struct BatchRoad {
     QString screen;      // a control of the job's window whose dumps (in `steps`) show the documents
     RoadShows screenShows;
     QString savedKind;   // "種類=" of the settings file before the start, for a kind the window does not show ("" keeps the default)
+    bool namesAsShown = false; // names files passed over as it shows a document: every message counts as its end's
 };
 
 // Runs `road` on the batch `b` (of the form named `formText`), the outputs in number order, and
@@ -59,7 +60,7 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, co
         out.text = road.listFile.isEmpty() ? run.printed.join(QLatin1Char('\n')) : platform::cp932::decode(list);
         out.drawingsPrinted = run.pictures;
     }
-    out.endMessage = run.lastPrompt();
+    out.endMessage = road.namesAsShown ? run.prompts.join(QLatin1Char('\n')) : run.lastPrompt();
     RoadShows shows = road.shows;
     shows.order *= order;
     QStringList faults = accountFor(roadName, formText, b.holding, out, shows);

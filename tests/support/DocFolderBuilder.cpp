@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tovrin::test {
 
 DocFolderBuilder::DocFolderBuilder(QString name) : m_name(std::move(name)) {}
@@ -69,6 +71,12 @@ DocFolderBuilder& DocFolderBuilder::lineFeeds()
     return *this;
 }
 
+DocFolderBuilder& DocFolderBuilder::textTail(TextTail tail)
+{
+    m_tail = tail;
+    return *this;
+}
+
 DocFolderBuilder& DocFolderBuilder::claims(const QStringList& lines) { return textFile(QStringLiteral("CLJ"), lines); }
 DocFolderBuilder& DocFolderBuilder::field(const QStringList& lines) { return textFile(QStringLiteral("field"), lines); }
 DocFolderBuilder& DocFolderBuilder::abstract(const QStringList& lines) { return textFile(QStringLiteral("abj"), lines); }
@@ -102,6 +110,9 @@ QString DocFolderBuilder::writeTo(const QString& parent) const
     auto put = [&](const QString& name, QByteArray bytes) {
         // A drawing's bytes stay as they are; a text file (no NUL byte) takes the line ends asked.
         if (m_lineFeeds && !bytes.contains('\0')) bytes.replace("\r\n", "\n");
+        const bool drawing = name.size() == 6 && std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+        if (!drawing && m_tail == TextTail::EndOfFile) bytes.append('\x1A');
+        if (!drawing && m_tail == TextTail::NulPadding) bytes.append(512 - bytes.size() % 512, '\0');
         QFile f(platform::joinPath(folder, name));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     };

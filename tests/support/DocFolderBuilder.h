@@ -23,6 +23,10 @@ namespace tovrin::test {
 //       .drawing()
 //       .mark(QStringLiteral("1"))
 //       .writeTo(batchFolder);
+// What follows the text of every text file of a folder (its drawings "000002"… excepted), as
+// older copying tools leave it: a DOS end-of-file byte, NUL bytes up to a block of 512.
+enum class TextTail { None, EndOfFile, NulPadding };
+
 class DocFolderBuilder {
 public:
     explicit DocFolderBuilder(QString name);
@@ -46,6 +50,7 @@ public:
     DocFolderBuilder& noBij();
     // Every text file of the folder with LF line ends (a batch copied by Linux tools).
     DocFolderBuilder& lineFeeds();
+    DocFolderBuilder& textTail(TextTail tail);
 
     DocFolderBuilder& claims(const QStringList& lines);   // CLJ
     DocFolderBuilder& field(const QStringList& lines);    // field
@@ -71,6 +76,7 @@ private:
     QStringList m_bij;
     bool m_writeBij = true;
     bool m_lineFeeds = false;
+    TextTail m_tail = TextTail::None;
     std::map<QString, QByteArray> m_files;
 };
 

@@ -42,6 +42,14 @@ const std::vector<BatchForm>& batchForms()
         {"half-width bracket, heading and numbered paragraph (today's)", Bracket::HalfWidth,
          SectionForm::HeadingNumbered},
         {"half-width bracket, one-line sections, LF line ends", Bracket::HalfWidth, SectionForm::OneLine, true},
+        {.name = "half-width bracket, headings and paragraph numbers alone on their lines (today's description)",
+         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .numbersAlone = true},
+        {.name = "half-width bracket, heading and numbered paragraph, text files ending in 0x1A",
+         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .tail = TextTail::EndOfFile},
+        {.name = "full-width bracket, one-line sections, text files padded with NULs",
+         .bracket = Bracket::FullWidth, .sections = SectionForm::OneLine, .tail = TextTail::NulPadding},
+        {.name = "half-width bracket, heading and numbered paragraph, drawings cut short, empty and text",
+         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .drawingsNotDecoded = true},
     };
     return forms;
 }
@@ -53,13 +61,14 @@ QString S(const char* utf8)
 }
 
 // A heading and its text in the section form: one line, or the heading on its own line and the
-// text as a paragraph numbered `paragraph` or not.
-QStringList section(SectionForm form, const QString& heading, const QString& text, int paragraph)
+// text as a paragraph numbered `paragraph` (the number alone on its line when `numbersAlone`) or
+// not.
+QStringList section(const BatchForm& batchForm, const QString& heading, const QString& text, int paragraph)
 {
-    switch (form) {
-    case SectionForm::OneLine:
-        return {heading + text};
+    switch (batchForm.sections) {
+    case SectionForm::OneLine: return {heading + text};
     case SectionForm::HeadingNumbered:
+        if (batchForm.numbersAlone) return {heading, S("【") + fullWidthNumber(paragraph, 4) + S("】"), text};
         return {heading, S("【") + fullWidthNumber(paragraph, 4) + S("】") + text};
     case SectionForm::HeadingPlain:
         return {heading, text};
@@ -105,6 +114,8 @@ FormBatch formBatch(const BatchForm& form)
                       {S("solution"), S("解決") + w + S("を図る")},
                       {S("means"), S("手段") + w + S("を用いる")},
                       {S("claims"), S("請求") + w + S("の装置")},
+                      {S("background"), S("背景") + w + S("の技術")},
+                      {S("description"), S("実施") + w + S("の形態")},
                       {S("applicant"), S("株式会社架空精機")},
                       {S("inventor"), S(d.inventor)},
                       {S("ipc"), S("B65H  5/06")}};
@@ -120,19 +131,29 @@ FormBatch formBatch(const BatchForm& form)
             .title(r.title)
             .abstract({S("【要約】"), S("【課題】") + r.sections[S("problem")] + S("。"),
                        S("【解決手段】") + r.sections[S("solution")] + S("。")})
-            .field(
-                section(form.sections, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
-            .means(section(form.sections, S("【課題を解決するための手段】"), r.sections[S("means")] + S("。"), 5))
+            .field(section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
+            .means(section(form, S("【課題を解決するための手段】"), r.sections[S("means")] + S("。"), 5))
             // A claim is numbered by its heading: one line, or the heading on its own line.
             .claims(form.sections == SectionForm::OneLine
                         ? QStringList{S("【特許請求の範囲】"), S("【請求項１】") + r.sections[S("claims")] + S("。")}
                         : QStringList{S("【特許請求の範囲】"), S("【請求項１】"), r.sections[S("claims")] + S("。")});
         // The description opens with the field, as its own section does.
-        b.textFile(S("Dej"), section(form.sections, S("【技術分野】"),
-                                     S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
-                                 section(form.sections, S("【背景技術】"), S("従来の装置がある。"), 2));
-        if (d.drawing) b.drawing();
+        b.textFile(S("Dej"), section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
+                                 section(form, S("【背景技術】"), r.sections[S("background")] + S("がある。"), 2) +
+                                 section(form, S("【発明を実施するための形態】"), r.sections[S("description")] + S("を示す。"), 3));
+        if (d.drawing && form.drawingsNotDecoded) {
+            // Each drawing gives no picture in its own way: a copy cut in mid-strip, an empty file,
+            // a text under a drawing's name.
+            const QByteArray whole = DocFolderBuilder::smallTiff();
+            const QByteArray drawings[] = {whole.left(whole.size() / 2), QByteArray(),
+                                           platform::cp932::encode(S("図面はありません\r\n"))};
+            b.file(S("000002"), drawings[out.docs.size() % 3]);
+            out.holding.drawingsPassedOver << b.name() + S("/000002");
+        } else if (d.drawing) {
+            b.drawing();
+        }
         if (form.lineFeeds) b.lineFeeds();
+        b.textTail(form.tail);
         out.docs.push_back(b);
         records.emplace_back(number, r);
     }

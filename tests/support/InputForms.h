@@ -29,6 +29,9 @@ struct Holding {
     std::vector<Record> records; // in number order
     QStringList letters;         // letters outside ASCII and the common kanji the output must keep
     int drawings() const;
+    // Drawings the input names that give no picture ("2026060123/000002"): an output that prints
+    // drawings names each with why, in place of printing it.
+    QStringList drawingsPassedOver;
 };
 
 // ---- A batch's document folders ------------------------------------------------------------
@@ -41,9 +44,15 @@ struct BatchForm {
     Bracket bracket;
     SectionForm sections;
     bool lineFeeds = false; // LF line ends in every text file
+    // Today's files and what older tools leave in a batch.
+    bool numbersAlone = false;            // a paragraph number alone on its line, the text on the next
+    TextTail tail = TextTail::None;       // what follows the text of every text file
+    bool drawingsNotDecoded = false;      // the front drawings: cut short, empty, text under the name
 };
 // The older form (full-width bracket, one-line sections), headings on their own line with a
-// numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends.
+// numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends;
+// today's description (headings and paragraph numbers alone on their lines), text files ending
+// in a DOS end-of-file byte or padded with NULs, drawings that do not decode.
 const std::vector<BatchForm>& batchForms();
 
 struct FormBatch {
@@ -52,7 +61,8 @@ struct FormBatch {
 };
 // Four publications, two of 2026 whose serials' last four digits order them the other way
 // round, three with a front drawing; field, problem and solution, means, claims and the
-// description `Dej` (which opens with the field) in `form`; one applicant, an inventor each (the
+// description `Dej` (the field, the background art "background" and the embodiment
+// "description", which only the whole description shows) in `form`; one applicant, an inventor each (the
 // two of 2026 share theirs) and one IPC (sections "applicant", "inventor", "ipc"), and its pages.
 FormBatch formBatch(const BatchForm& form);
 

@@ -73,10 +73,18 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
         if (text.contains(a)) fault(QStringLiteral("a record the input does not hold (\"") + a + QStringLiteral("\")"));
     if (shows.drawings) {
         const int counted = drawingsCounted(out.endMessage);
-        if (out.drawingsPrinted + counted != holding.drawings())
-            fault(QStringLiteral("%1 drawings printed and %2 counted in the end message of the %3 the input names")
+        // A drawing that gives no picture is named once, with why, as a file passed over.
+        int named = 0;
+        for (const auto& d : holding.drawingsPassedOver) {
+            const qsizetype times = out.endMessage.count(d + QStringLiteral("（"));
+            if (times != 1) fault(QStringLiteral("the drawing %1 named %2 times, not once").arg(d).arg(times));
+            named += times > 0 ? 1 : 0;
+        }
+        if (out.drawingsPrinted + counted + named != holding.drawings())
+            fault(QStringLiteral("%1 drawings printed, %2 counted and %3 named in the end message of the %4 the input names")
                       .arg(out.drawingsPrinted)
                       .arg(counted)
+                      .arg(named)
                       .arg(holding.drawings()));
     }
     for (const auto& letter : shows.letters ? holding.letters : QStringList())

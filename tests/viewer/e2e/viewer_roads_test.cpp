@@ -6,28 +6,60 @@
 
 using namespace tovrin::test::forms;
 
+namespace {
+
+// Each document in turn on the screen, then all printed (`print`: "ALL" or "ALL/Z") and the end
+// without the printed-number list. A document whose drawing gives no picture is named as it is
+// shown: its message is answered before the click that shows it.
+QStringList viewerSteps(const FormBatch& b, int order, const QString& print)
+{
+    QStringList steps;
+    const auto n = qsizetype(b.holding.records.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto& r = b.holding.records[size_t(order > 0 ? i : n - 1 - i)];
+        const QString folder = QString(r.number).remove(QLatin1Char('-'));
+        for (const auto& d : b.holding.drawingsPassedOver)
+            if (d.startsWith(folder + QLatin1Char('/'))) steps << QStringLiteral("answer OK");
+        steps << QStringLiteral("click QZAB24.Command1") << QStringLiteral("dump QZAB24.Text1");
+    }
+    steps << QStringLiteral("answer text:") + print << QStringLiteral("answer text:Y") << QStringLiteral("click QZAB24.Command3")
+          << QStringLiteral("answer Yes") << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
+    return steps;
+}
+
+} // namespace
+
 TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
 {
-    const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means"), claims = QStringLiteral("claims");
+    const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means"),
+                  claims = QStringLiteral("claims"), background = QStringLiteral("background"),
+                  description = QStringLiteral("description");
     BatchRoad road{"the viewer (code 41)", {QStringLiteral("Option3")}, {{field, problem, means, claims}, true, 1, true}};
-    // Each document in turn on the screen, then all printed ("ALL") and the end without the
-    // printed-number list.
-    for (int i = 0; i < 4; ++i)
-        road.steps << QStringLiteral("click QZAB24.Command1") << QStringLiteral("dump QZAB24.Text1");
-    road.steps << QStringLiteral("answer text:ALL") << QStringLiteral("answer text:Y") << QStringLiteral("click QZAB24.Command3") << QStringLiteral("answer Yes")
-               << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
     road.countQuestion = false;
+    road.namesAsShown = true;
     road.screen = QStringLiteral("QZAB24.Text1");
-    road.screenShows = {{field, problem, means, claims}, true, 1};
-    // Every claim and every drawing: the same steps, the print asked for as the window advises
-    // ("ALL/Z": every claim, then the drawings on pages of their own).
+    // The screen shows the whole description below the sections: every paragraph of it.
+    road.screenShows = {{field, problem, means, claims, background, description}, true, 1};
+    // Every claim and every drawing, the print asked for as the window advises ("ALL/Z": every
+    // claim, then the drawings on pages of their own).
     BatchRoad allClaims = road;
     allClaims.name = "the viewer, all claims and drawings (code 42)";
     allClaims.clicks = {QStringLiteral("Option4")};
-    allClaims.steps.replaceInStrings(QStringLiteral("answer text:ALL"), QStringLiteral("answer text:ALL/Z"));
+    // The field, prior art, problem, operation and effect from the description in place of the
+    // abstract: the background art shown as the prior art, once a document.
+    BatchRoad priorArt = road;
+    priorArt.name = "the viewer, sections from the description (code 41, 分野,従来技術,課題,作用,効果)";
+    priorArt.clicks = {QStringLiteral("Option3"), QStringLiteral("Option29")};
+    priorArt.shows.sections = {field, means, claims}; // no abstract, so no problem of its own
+    priorArt.screenShows = {{field, means, claims, background, description}, true, 1, false, QStringLiteral("●【従来技術】")};
     for (const auto& form : batchForms()) {
-        QStringList faults = batchRoadFaults(road, form);
-        faults << batchRoadFaults(allClaims, form);
+        const FormBatch b = formBatch(form);
+        QStringList faults;
+        for (const int order : {1, -1}) {
+            road.steps = priorArt.steps = viewerSteps(b, order, QStringLiteral("ALL"));
+            allClaims.steps = viewerSteps(b, order, QStringLiteral("ALL/Z"));
+            for (const auto* r : {&road, &allClaims, &priorArt}) faults << batchRoadFaults(*r, b, formName(form.name), order);
+        }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
