@@ -109,7 +109,8 @@ std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QStri
     return file.isEmpty() ? std::nullopt : ReadDocumentText(file, refused);
 }
 
-std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name, platform::Refusal* refused)
+std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name,
+                                                   platform::Refusal* refused)
 {
     const auto text = ReadDocumentTextNoCase(folder, name, refused);
     if (!text) return std::nullopt;
@@ -124,7 +125,8 @@ bool CopyDrawingToWork(const QString& drawing, const QString& work, platform::Re
 
 QString UndecodedDrawingEntry(const QString& path)
 {
-    return path + (QFileInfo(path).size() == 0 ? QStringLiteral("（空のファイルです）") : QStringLiteral("（図面として読めません）"));
+    return path + (QFileInfo(path).size() == 0 ? QStringLiteral("（空のファイルです）")
+                                               : QStringLiteral("（図面として読めません）"));
 }
 
 } // namespace tovrin::jobrunner

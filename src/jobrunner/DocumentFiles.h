@@ -47,7 +47,8 @@ std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refus
 std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* refused = nullptr);
 std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refusal* refused = nullptr);
 // The file named `name` in `folder`: the exact spelling first, else matched without regard to case.
-std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name, platform::Refusal* refused = nullptr);
+std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name,
+                                              platform::Refusal* refused = nullptr);
 std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name,
                                                    platform::Refusal* refused = nullptr);
 

@@ -117,7 +117,9 @@ protected:
 
     void put(const QString& folder, const BibliographicRecord& record) override
     {
-        if (m_list) m_list->document(ListDocument{record, folder, m_taken, m_kept, folderSectionLoader(folder, &m_unread), &m_unread});
+        if (m_list)
+            m_list->document(
+                ListDocument{record, folder, m_taken, m_kept, folderSectionLoader(folder, &m_unread), &m_unread});
     }
 
 public:

@@ -39,7 +39,8 @@ DrawingFiles countDrawings(const QString& folder)
     return files;
 }
 
-QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index, QString* passedOver)
+QString prepareDrawing(Session& session, const QString& folder, const DrawingFiles& files, int index,
+                       QString* passedOver)
 {
     const QString programFolder = session.state.ProgramFolder;
     jobrunner::RemoveDrawingWorkFiles(programFolder);

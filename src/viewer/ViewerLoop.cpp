@@ -560,7 +560,8 @@ void ViewerLoop::step(bool fromTop)
     m_read.drawings = countDrawings(m_read.folder);
     m_read.figureIndex = s.FigureRedraw == 1 || m_keepFigure ? s.FigureIndex : 0;
     QString drawingPassedOver;
-    m_read.picturePath = prepareDrawing(m_session, m_read.folder, m_read.drawings, m_read.figureIndex, &drawingPassedOver);
+    m_read.picturePath =
+        prepareDrawing(m_session, m_read.folder, m_read.drawings, m_read.figureIndex, &drawingPassedOver);
     if (!drawingPassedOver.isEmpty()) m_read.unreadFiles << drawingPassedOver;
 
     if (s.FigureRedraw == 1) {

@@ -40,7 +40,8 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
 {
     test::TempDir dir;
     const QString folder = dir.mkdir(QStringLiteral("AA00000001"));
-    const QByteArray text("\x81\x79\x97\x76\x96\xf1\x81\x7a\x89\xcb\x8b\xf3\r\n\x93\xf1\r\n"); // 【要約】架空, 二 in CP932
+    const QByteArray text(
+        "\x81\x79\x97\x76\x96\xf1\x81\x7a\x89\xcb\x8b\xf3\r\n\x93\xf1\r\n"); // 【要約】架空, 二 in CP932
     const struct {
         const char* name;
         QByteArray tail;
@@ -53,7 +54,8 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
         dir.write(QStringLiteral("AA00000001/abj"), text + c.tail);
         EXPECT_EQ(jobrunner::ReadDocumentLines(folder + QStringLiteral("/abj")),
                   (QStringList{QStringLiteral("【要約】架空"), QStringLiteral("二")}));
-        EXPECT_EQ(jobrunner::ReadDocumentTextNoCase(folder, QStringLiteral("ABJ")), QStringLiteral("【要約】架空\r\n二\r\n"));
+        EXPECT_EQ(jobrunner::ReadDocumentTextNoCase(folder, QStringLiteral("ABJ")),
+                  QStringLiteral("【要約】架空\r\n二\r\n"));
         dir.write(QStringLiteral("AA00000001/check.txt"), QByteArray("1") + c.tail);
         EXPECT_TRUE(jobrunner::IsNotNeeded(folder));
     }

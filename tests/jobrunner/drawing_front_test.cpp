@@ -111,7 +111,8 @@ TEST(FrontDrawing, ADrawingThatGivesNoPictureIsNamedWithWhy)
         QString passedOver = QStringLiteral("left over");
         const QImage picture = jobrunner::LoadFrontDrawing(*job.ts.session, job.folders[i], &passedOver);
         EXPECT_EQ(picture.isNull(), i < 4);
-        const QString expected = i < 4 ? job.folders[i] + QStringLiteral("/000002") + QString::fromUtf16(why[i]) : QStringLiteral("left over");
+        const QString expected = i < 4 ? job.folders[i] + QStringLiteral("/000002") + QString::fromUtf16(why[i])
+                                       : QStringLiteral("left over");
         EXPECT_EQ(passedOver, expected);
     }
 }

@@ -110,7 +110,8 @@ QString DocFolderBuilder::writeTo(const QString& parent) const
     auto put = [&](const QString& name, QByteArray bytes) {
         // A drawing's bytes stay as they are; a text file (no NUL byte) takes the line ends asked.
         if (m_lineFeeds && !bytes.contains('\0')) bytes.replace("\r\n", "\n");
-        const bool drawing = name.size() == 6 && std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+        const bool drawing =
+            name.size() == 6 && std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
         if (!drawing && m_tail == TextTail::EndOfFile) bytes.append('\x1A');
         if (!drawing && m_tail == TextTail::NulPadding) bytes.append(512 - bytes.size() % 512, '\0');
         QFile f(platform::joinPath(folder, name));

@@ -43,13 +43,21 @@ const std::vector<BatchForm>& batchForms()
          SectionForm::HeadingNumbered},
         {"half-width bracket, one-line sections, LF line ends", Bracket::HalfWidth, SectionForm::OneLine, true},
         {.name = "half-width bracket, headings and paragraph numbers alone on their lines (today's description)",
-         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .numbersAlone = true},
+         .bracket = Bracket::HalfWidth,
+         .sections = SectionForm::HeadingNumbered,
+         .numbersAlone = true},
         {.name = "half-width bracket, heading and numbered paragraph, text files ending in 0x1A",
-         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .tail = TextTail::EndOfFile},
+         .bracket = Bracket::HalfWidth,
+         .sections = SectionForm::HeadingNumbered,
+         .tail = TextTail::EndOfFile},
         {.name = "full-width bracket, one-line sections, text files padded with NULs",
-         .bracket = Bracket::FullWidth, .sections = SectionForm::OneLine, .tail = TextTail::NulPadding},
+         .bracket = Bracket::FullWidth,
+         .sections = SectionForm::OneLine,
+         .tail = TextTail::NulPadding},
         {.name = "half-width bracket, heading and numbered paragraph, drawings cut short, empty and text",
-         .bracket = Bracket::HalfWidth, .sections = SectionForm::HeadingNumbered, .drawingsNotDecoded = true},
+         .bracket = Bracket::HalfWidth,
+         .sections = SectionForm::HeadingNumbered,
+         .drawingsNotDecoded = true},
     };
     return forms;
 }
@@ -138,9 +146,11 @@ FormBatch formBatch(const BatchForm& form)
                         ? QStringList{S("【特許請求の範囲】"), S("【請求項１】") + r.sections[S("claims")] + S("。")}
                         : QStringList{S("【特許請求の範囲】"), S("【請求項１】"), r.sections[S("claims")] + S("。")});
         // The description opens with the field, as its own section does.
-        b.textFile(S("Dej"), section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
-                                 section(form, S("【背景技術】"), r.sections[S("background")] + S("がある。"), 2) +
-                                 section(form, S("【発明を実施するための形態】"), r.sections[S("description")] + S("を示す。"), 3));
+        b.textFile(
+            S("Dej"),
+            section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
+                section(form, S("【背景技術】"), r.sections[S("background")] + S("がある。"), 2) +
+                section(form, S("【発明を実施するための形態】"), r.sections[S("description")] + S("を示す。"), 3));
         if (d.drawing && form.drawingsNotDecoded) {
             // Each drawing gives no picture in its own way: a copy cut in mid-strip, an empty file,
             // a text under a drawing's name.

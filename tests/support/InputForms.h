@@ -45,9 +45,9 @@ struct BatchForm {
     SectionForm sections;
     bool lineFeeds = false; // LF line ends in every text file
     // Today's files and what older tools leave in a batch.
-    bool numbersAlone = false;            // a paragraph number alone on its line, the text on the next
-    TextTail tail = TextTail::None;       // what follows the text of every text file
-    bool drawingsNotDecoded = false;      // the front drawings: cut short, empty, text under the name
+    bool numbersAlone = false;       // a paragraph number alone on its line, the text on the next
+    TextTail tail = TextTail::None;  // what follows the text of every text file
+    bool drawingsNotDecoded = false; // the front drawings: cut short, empty, text under the name
 };
 // The older form (full-width bracket, one-line sections), headings on their own line with a
 // numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends;

@@ -81,7 +81,8 @@ QStringList accountFor(const QString& road, const QString& form, const Holding& 
             named += times > 0 ? 1 : 0;
         }
         if (out.drawingsPrinted + counted + named != holding.drawings())
-            fault(QStringLiteral("%1 drawings printed, %2 counted and %3 named in the end message of the %4 the input names")
+            fault(QStringLiteral(
+                      "%1 drawings printed, %2 counted and %3 named in the end message of the %4 the input names")
                       .arg(out.drawingsPrinted)
                       .arg(counted)
                       .arg(named)

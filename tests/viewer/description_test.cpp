@@ -108,16 +108,20 @@ TEST(DescriptionListing, OneTaggedParagraphALine)
 TEST(DescriptionListing, TodaysFormListsTheTextUnderEachHeadingAndNumber)
 {
     // Headings and paragraph numbers alone on their lines, the text on the next line.
-    const QStringList today = lines({u"【技術分野】", u"【０００１】", u"本発明は架空の装置に関する。", u"【背景技術】", u"【０００２】",
-                                     u"従来の装置がある。", u"その続きの行。", u"【発明の概要】", u"【０００３】", u"第三の段落。"});
+    const QStringList today =
+        lines({u"【技術分野】", u"【０００１】", u"本発明は架空の装置に関する。", u"【背景技術】", u"【０００２】",
+               u"従来の装置がある。", u"その続きの行。", u"【発明の概要】", u"【０００３】", u"第三の段落。"});
     EXPECT_EQ(t8(composeDescriptionListing(today, u(u"●"))),
-              t8(u(u"\r\n●【技術分野】\r\n【０００１】本発明は架空の装置に関する。\r\n【背景技術】\r\n【０００２】従来の装置がある。"
+              t8(u(u"\r\n●【技術分野】\r\n【０００１】本発明は架空の装置に関する。\r\n【背景技術】\r\n【０００２】従来"
+                   u"の装置がある。"
                    u"その続きの行。\r\n【発明の概要】\r\n【０００３】第三の段落。\r\n")));
     // An empty line still ends the listing; so does a line without a tag after a paragraph whose
     // text stood on its own line (the older form).
-    EXPECT_EQ(t8(composeDescriptionListing(lines({u"【技術分野】", u"【０００１】", u"一。", u"", u"【０００２】", u"二。"}), u(u"●"))),
+    EXPECT_EQ(t8(composeDescriptionListing(
+                  lines({u"【技術分野】", u"【０００１】", u"一。", u"", u"【０００２】", u"二。"}), u(u"●"))),
               t8(u(u"\r\n●【技術分野】\r\n【０００１】一。")));
-    EXPECT_EQ(t8(composeDescriptionListing(lines({u"【技術分野】", u"【０００１】一。", u"続き。", u"【０００２】二。"}), u(u"●"))),
+    EXPECT_EQ(t8(composeDescriptionListing(
+                  lines({u"【技術分野】", u"【０００１】一。", u"続き。", u"【０００２】二。"}), u(u"●"))),
               t8(u(u"\r\n●【技術分野】\r\n【０００１】一。")));
 }
 
@@ -128,13 +132,14 @@ TEST(DescriptionSections, BackgroundArtIsThePriorArt)
         const char16_t* text;
     } cases[] = {
         // Today's form: the heading alone, the paragraph number alone, the text below.
-        {lines({u"【技術分野】", u"【０００１】", u"本発明は架空の装置に関する。", u"【背景技術】", u"【０００２】", u"従来は一。"}),
+        {lines({u"【技術分野】", u"【０００１】", u"本発明は架空の装置に関する。", u"【背景技術】", u"【０００２】",
+                u"従来は一。"}),
          u"●【分野】本発明は架空の装置に関する。\r\n●【従来技術】従来は一。\r\n"},
         {lines({u"【背景技術】", u"【０００２】従来は二。"}), u"●【従来技術】従来は二。\r\n"},
         // On one line it is cut after its seventh sentence, as the prior art is.
         {lines({u"【背景技術】一。二。三。四。五。六。七。八。"}), u"●【従来技術】一。二。三。四。五。六。七。\r\n"},
         // The older heading reads as before.
-        {lines({u"【従来の技術】従来は三。"}), u"●【従来技術】従来は三。\r\n"},
+        {lines({u"【従来の技術】従来は三つの装置を用いていた。"}), u"●【従来技術】従来は三つの装置を用いていた。\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dej.join(QLatin1Char('|')).toStdString());

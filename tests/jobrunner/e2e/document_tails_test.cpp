@@ -17,9 +17,9 @@ using namespace tovrin::test::forms;
 namespace {
 
 struct TailRun {
-    QString error;   // empty when the session ran to its end
-    QString output;  // the list written, or the texts printed; the screen's dumps after them
-    QString end;     // the last message
+    QString error;  // empty when the session ran to its end
+    QString output; // the list written, or the texts printed; the screen's dumps after them
+    QString end;    // the last message
 };
 
 // Runs `road` on `b` (its folders altered by `alter` once written); every path of the run's own
@@ -31,7 +31,8 @@ TailRun runTailRoad(const BatchRoad& road, const FormBatch& b, const std::functi
     test::writeBatch(batch, b.docs);
     if (alter) alter(batch);
     QStringList script = test::startWindow(dir, batch);
-    for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
+    for (const auto& c : road.clicks)
+        script << QStringLiteral("click KEISIKI.") + c;
     script << QStringLiteral("set KEISIKI.Combo2 #0");
     if (!road.listFile.isEmpty()) script << QStringLiteral("answer text:") + road.listFile;
     if (road.countQuestion) script << QStringLiteral("answer text:Y");
@@ -40,10 +41,14 @@ TailRun runTailRoad(const BatchRoad& road, const FormBatch& b, const std::functi
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("tails"));
     TailRun out;
     if (!run.ok) out.error = run.error + QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | "));
-    if (road.listFile.isEmpty()) out.output = run.printed.join(QLatin1Char('\n'));
-    else if (road.listFile.endsWith(QStringLiteral(".doc"))) out.output = rtfOutput(test::readAll(dir.file(QStringLiteral("root/") + road.listFile))).text;
-    else out.output = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
-    if (!road.screen.isEmpty()) out.output += QStringLiteral("\n--- screen\n") + run.dumpedTexts(road.screen).join(QLatin1Char('\n'));
+    if (road.listFile.isEmpty())
+        out.output = run.printed.join(QLatin1Char('\n'));
+    else if (road.listFile.endsWith(QStringLiteral(".doc")))
+        out.output = rtfOutput(test::readAll(dir.file(QStringLiteral("root/") + road.listFile))).text;
+    else
+        out.output = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
+    if (!road.screen.isEmpty())
+        out.output += QStringLiteral("\n--- screen\n") + run.dumpedTexts(road.screen).join(QLatin1Char('\n'));
     out.end = run.lastPrompt();
     out.output.replace(dir.path(), QStringLiteral("<dir>"));
     out.end.replace(dir.path(), QStringLiteral("<dir>"));
@@ -57,9 +62,11 @@ TEST(DocumentTails, TextFilesEndingInAnEndOfFileByteOrNulPaddingGiveTheOutputsOf
     BatchRoad viewer{"the viewer's screen and print (code 41)", {QStringLiteral("Option3")}};
     viewer.countQuestion = false;
     viewer.screen = QStringLiteral("QZAB24.Text1");
-    for (int i = 0; i < 4; ++i) viewer.steps << QStringLiteral("click QZAB24.Command1") << QStringLiteral("dump QZAB24.Text1");
-    viewer.steps << QStringLiteral("answer text:ALL") << QStringLiteral("answer text:Y") << QStringLiteral("click QZAB24.Command3")
-                 << QStringLiteral("answer Yes") << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
+    for (int i = 0; i < 4; ++i)
+        viewer.steps << QStringLiteral("click QZAB24.Command1") << QStringLiteral("dump QZAB24.Text1");
+    viewer.steps << QStringLiteral("answer text:ALL") << QStringLiteral("answer text:Y")
+                 << QStringLiteral("click QZAB24.Command3") << QStringLiteral("answer Yes")
+                 << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
     const BatchRoad roads[] = {
         {"text list (code 6)", {QStringLiteral("Option5"), QStringLiteral("Option19")}, {}, QStringLiteral("T6.TXT")},
         {"three a page without drawings (code 1)", {QStringLiteral("Option1"), QStringLiteral("Option11")}},
@@ -90,7 +97,8 @@ TEST(DocumentTails, TextFilesEndingInAnEndOfFileByteOrNulPaddingGiveTheOutputsOf
 // end, as the batch printers name it; the other drawings are pasted.
 TEST(DocumentTails, TheWordListNamesAFrontDrawingItPassedOver)
 {
-    const BatchRoad word{"Word list (code 5)", {QStringLiteral("Option5"), QStringLiteral("Option18")}, {}, QStringLiteral("W5.doc")};
+    const BatchRoad word{
+        "Word list (code 5)", {QStringLiteral("Option5"), QStringLiteral("Option18")}, {}, QStringLiteral("W5.doc")};
     const FormBatch b = formBatch(batchForms().front());
     const QString linked = QStringLiteral("2026060123/000002");
     const TailRun run = runTailRoad(word, b, [&](const QString& batch) {
@@ -99,5 +107,6 @@ TEST(DocumentTails, TheWordListNamesAFrontDrawingItPassedOver)
     });
     ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
     EXPECT_EQ(run.end.count(linked + test::s(u"（通常のファイルではありません）")), 1) << run.end.toStdString();
-    EXPECT_TRUE(run.end.contains(test::s(u"次のファイルは読めないため，無いものとして処理しました（1件）"))) << run.end.toStdString();
+    EXPECT_TRUE(run.end.contains(test::s(u"次のファイルは読めないため，無いものとして処理しました（1件）")))
+        << run.end.toStdString();
 }

@@ -22,8 +22,9 @@ QStringList viewerSteps(const FormBatch& b, int order, const QString& print)
             if (d.startsWith(folder + QLatin1Char('/'))) steps << QStringLiteral("answer OK");
         steps << QStringLiteral("click QZAB24.Command1") << QStringLiteral("dump QZAB24.Text1");
     }
-    steps << QStringLiteral("answer text:") + print << QStringLiteral("answer text:Y") << QStringLiteral("click QZAB24.Command3")
-          << QStringLiteral("answer Yes") << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
+    steps << QStringLiteral("answer text:") + print << QStringLiteral("answer text:Y")
+          << QStringLiteral("click QZAB24.Command3") << QStringLiteral("answer Yes") << QStringLiteral("answer No")
+          << QStringLiteral("click QZAB24.Command4");
     return steps;
 }
 
@@ -34,7 +35,8 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means"),
                   claims = QStringLiteral("claims"), background = QStringLiteral("background"),
                   description = QStringLiteral("description");
-    BatchRoad road{"the viewer (code 41)", {QStringLiteral("Option3")}, {{field, problem, means, claims}, true, 1, true}};
+    BatchRoad road{
+        "the viewer (code 41)", {QStringLiteral("Option3")}, {{field, problem, means, claims}, true, 1, true}};
     road.countQuestion = false;
     road.namesAsShown = true;
     road.screen = QStringLiteral("QZAB24.Text1");
@@ -51,14 +53,16 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     priorArt.name = "the viewer, sections from the description (code 41, 分野,従来技術,課題,作用,効果)";
     priorArt.clicks = {QStringLiteral("Option3"), QStringLiteral("Option29")};
     priorArt.shows.sections = {field, means, claims}; // no abstract, so no problem of its own
-    priorArt.screenShows = {{field, means, claims, background, description}, true, 1, false, QStringLiteral("●【従来技術】")};
+    priorArt.screenShows = {
+        {field, means, claims, background, description}, true, 1, false, QStringLiteral("●【従来技術】")};
     for (const auto& form : batchForms()) {
         const FormBatch b = formBatch(form);
         QStringList faults;
         for (const int order : {1, -1}) {
             road.steps = priorArt.steps = viewerSteps(b, order, QStringLiteral("ALL"));
             allClaims.steps = viewerSteps(b, order, QStringLiteral("ALL/Z"));
-            for (const auto* r : {&road, &allClaims, &priorArt}) faults << batchRoadFaults(*r, b, formName(form.name), order);
+            for (const auto* r : {&road, &allClaims, &priorArt})
+                faults << batchRoadFaults(*r, b, formName(form.name), order);
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
