@@ -109,14 +109,6 @@ std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QStri
     return file.isEmpty() ? std::nullopt : ReadDocumentText(file, refused);
 }
 
-std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name,
-                                                   platform::Refusal* refused)
-{
-    const auto text = ReadDocumentTextNoCase(folder, name, refused);
-    if (!text) return std::nullopt;
-    return platform::cp932::splitLines(*text);
-}
-
 bool CopyDrawingToWork(const QString& drawing, const QString& work, platform::Refusal* refused)
 {
     const auto bytes = platform::readFileBytes(drawing, kDrawingFileBound, refused);

@@ -49,8 +49,6 @@ std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refu
 // The file named `name` in `folder`: the exact spelling first, else matched without regard to case.
 std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name,
                                               platform::Refusal* refused = nullptr);
-std::optional<QStringList> ReadDocumentLinesNoCase(const QString& folder, const QString& name,
-                                                   platform::Refusal* refused = nullptr);
 
 // Copies a drawing file of a document folder to `work` (a work file of the program folder),
 // within the drawing bound; false when it is missing, no regular file, too large (said in
