@@ -88,6 +88,7 @@ struct Case {
     int pictures = -1;               // pictures in a Word list (-1: not checked)
     bool notFiles = false;           // the second document's check.txt a named pipe, its field a link to /dev/zero
     bool bijPipe = false;            // the second document's bij a named pipe
+    bool drawingsNamed = false;      // the first and third documents' drawings do not decode, named with the end
 };
 
 QString listName(const QString& code)
@@ -139,14 +140,15 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
          {}, {kAskRun, kEnd910}, true,
          {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>"), QStringLiteral("</BODY></HTML>\r\n")}},
         // The drawing of the first document is text, of the third truncated TIFF; only the
-        // second gets a picture, and no picture of another document stands in for theirs.
+        // second gets a picture, no picture of another document stands in for theirs, and the
+        // two are named with the end.
         {"drawing that is not an image, word list", QStringLiteral("5"), 1,
          [] {
              return std::vector{document(1).drawing("not a drawing, a text file saved as 000002\r\n"),
                                 document(2).drawing(),
                                 document(3).drawing(test::DocFolderBuilder::smallTiff().left(40))};
          },
-         {}, {kAskRun, kEnd910}, true, {QStringLiteral("2001-000001"), QStringLiteral("2001-000003")}, {}, 1},
+         {}, {kAskRun, kEnd910}, true, {QStringLiteral("2001-000001"), QStringLiteral("2001-000003")}, {}, 1, false, false, true},
         // A comma in the batch folder and in a document folder: every document keeps its folder.
         {"comma in folder names, printed", QStringLiteral("1"), 1,
          [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
@@ -228,6 +230,9 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         if (c.notFiles)
             expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/check.txt（通常のファイルではありません）"),
                                                                                    folders[1] + s(u"/field（通常のファイルではありません）")});
+        if (c.drawingsNamed)
+            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[0] + s(u"/000002（図面として読めません）"),
+                                                                                   folders[2] + s(u"/000002（図面として読めません）")});
         EXPECT_EQ(prompts(options.logPath), expected);
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));
