@@ -1,16 +1,18 @@
 #include "batchprint/BatchBlock.h"
 #include "batchprint/TextRoutines.h"
 
+#include "jobrunner/FitDrawing.h"
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 #include "platform/FileRead.h"
 #include "platform/Printer.h"
-#include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
-#include "jobrunner/FitDrawing.h"
+#include "shared/RegisteredMark.h"
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace tovrin::batchprint {
@@ -60,6 +62,7 @@ BlockGeometry blockGeometry(Layout layout, bool largeType)
         if (largeType) {
             g.lineStep = 4.5;
             g.lineWidth = 33;
+            g.textLines = 17; // line 19 at 4.5 mm would stand on the block's rule
             g.summaryLines = 17;
             g.plusX = 137;
             g.headSize = 10;
@@ -205,15 +208,18 @@ void BatchBlock::printHead()
     if (!r.ClaimCount.isEmpty()) head += r.ClaimCount + QStringLiteral("項");
     head += QLatin1Char('(') + r.PageCount + QStringLiteral("頁)");
     m_p.setBold(false);
-    m_p.moveTo(m_left + indent, m_top + m_g.headY);
-    m_p.print(head);
+    // Every item of the number line stays on the paper: a line too long goes on under itself, the
+    // lines below it move down and the text room gives up the lines they take.
+    const double step = std::max(m_g.holdersY - m_g.headY, m_g.headSize * 25.4 / 72);
+    const double below = jobrunner::printWrapped(m_p, m_left + indent, m_top + m_g.headY, head, m_left, step).below();
+    m_taken = jobrunner::linesTakenBy(below, m_g.lineStep);
 
-    // Holders and inventors.
+    // Holders and inventors, cut inside the paper as well (large type's 52 letters are wider).
     const QString holders = r.Applicants.isEmpty() ? kEmptyName : r.Applicants;
     QString inventors = r.Inventors.isEmpty() ? kEmptyName : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
-    m_p.moveTo(m_left, m_top + m_g.holdersY);
-    m_p.print(markCut(holders + inventors, m_large ? 52 : 55));
+    jobrunner::printWithinPaper(m_p, m_left, m_top + m_g.holdersY + below,
+                                markCut(holders + inventors, m_large ? 52 : 55), 0, 1);
 
     // Classification, cut between two entries.
     QString cls = r.IpcText.left(102);
@@ -221,10 +227,10 @@ void BatchBlock::printHead()
         if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
         cls += QLatin1Char('+');
     }
-    m_p.moveTo(m_left, m_top + m_g.classY);
+    m_p.moveTo(m_left, m_top + m_g.classY + below);
     m_p.print(cls);
 
-    m_line = 0;
+    m_line = m_taken;
     m_column = 0;
     QString title = r.Title;
     if (const auto cr = title.indexOf(QLatin1Char('\r')); cr >= 0) title.remove(cr, 1);
@@ -252,13 +258,16 @@ void BatchBlock::printHead6()
     const QString date = !r.IssueDate.isEmpty() ? r.IssueDate
                          : !r.ExaminedDate.isEmpty() ? r.ExaminedDate
                                                      : r.PublicationDate;
-    m_p.moveTo(m_left, m_top + m_g.headY);
-    m_p.print(number + QLatin1Char('(') + date + QStringLiteral(") ") + r.ClaimCount + QStringLiteral("項(") +
-              r.PageCount + QStringLiteral("頁)"));
-    m_line = 1;
+    // The number line keeps inside its grid column, under itself where it is longer.
+    const QString head = number + QLatin1Char('(') + date + QStringLiteral(") ") + r.ClaimCount +
+                         QStringLiteral("項(") + r.PageCount + QStringLiteral("頁)");
+    const double columnRight = m_left + m_g.columnPitch - 1;
+    m_taken =
+        jobrunner::printWrapped(m_p, m_left, m_top + m_g.headY, head, m_left, m_g.lineStep, columnRight).lines - 1;
+    m_line = 1 + m_taken;
     m_p.moveTo(m_left, lineY(m_line));
     m_p.print(r.Applicants.left(m_g.lineWidth));
-    m_line = 2;
+    ++m_line;
     m_p.moveTo(m_left, lineY(m_line));
     m_p.print(markCut(r.IpcText, 33));
     m_p.setFontName(kGothic);

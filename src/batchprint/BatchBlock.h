@@ -173,7 +173,8 @@ private:
     double lineY(int n) const { return m_g.lineY(m_top, n); }
     // Six-a-page text in 18-character lines from the next block line; past `limit` it stops,
     // marking cut text with "+" at `plusOffset` mm, and returns false.
-    bool printSixLines(QString text, int limit, double plusOffset);
+    // `plusOffset` empty: the "+" stands right after the cut line's last letter.
+    bool printSixLines(QString text, int limit, std::optional<double> plusOffset);
     // Two-a-page column printing, shared by the field, abstract and means.
     enum class TwoKind { Field, Abstract, Means };
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);
@@ -195,6 +196,7 @@ private:
     int m_index = 0;
     double m_top = 0, m_left = 20;
     int m_line = 0;
+    int m_taken = 0;  // text lines the number line's further lines took from the top of the room
     int m_column = 0; // two a page: 0 left column, 1 right column
     bool m_fieldDone = false;
     bool m_fieldRun = false;

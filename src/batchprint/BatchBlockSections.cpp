@@ -295,7 +295,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
             ++m_line;
             if (m_line > m_g.textLines && m_column == 0) {
                 m_column = 1;
-                m_line = 1;
+                m_line = 1 + m_taken;
             }
             if (m_column == 1 && m_line > m_g.rightLines) {
                 m_p.moveTo(m_g.plusX, lineY(m_line - 1));
@@ -315,19 +315,20 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
     }
     const int limit = m_g.textLines + m_spare;
     if (m_line > limit) return false;
-    return printSixLines(text, limit, m_g.plusX);
+    return printSixLines(text, limit, std::nullopt);
 }
 
-bool BatchBlock::printSixLines(QString text, int limit, double plusOffset)
+bool BatchBlock::printSixLines(QString text, int limit, std::optional<double> plusOffset)
 {
     do {
         ++m_line;
         m_p.moveTo(m_left, lineY(m_line));
-        m_p.print(text.left(m_g.lineWidth));
+        const QString line = text.left(m_g.lineWidth);
+        m_p.print(line);
         text = text.mid(m_g.lineWidth);
         if (m_line > limit) {
             if (!text.isEmpty()) {
-                m_p.moveTo(m_left + plusOffset, lineY(m_line));
+                m_p.moveTo(m_left + plusOffset.value_or(m_p.textWidth(line)), lineY(m_line));
                 m_p.print(QStringLiteral("+"));
             }
             return false;
@@ -583,7 +584,7 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
         if (kind == TwoKind::Field && fieldLines) ++*fieldLines;
         if (m_line > m_g.textLines && m_column == 0) {
             m_column = 1;
-            m_line = 1;
+            m_line = 1 + m_taken;
         }
         if (m_column == 1 && m_line > m_g.rightLines) return false;
         m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));

@@ -57,6 +57,42 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
     }
 }
 
+QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right)
+{
+    const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
+    const double edge = right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth();
+    QStringList lines;
+    QString rest = text;
+    double at = x;
+    do {
+        // A line after the first never starts with the blank it was broken at.
+        if (!lines.isEmpty())
+            while (rest.startsWith(QLatin1Char(' ')))
+                rest.remove(0, 1);
+        const qsizetype n = fittingLength(rest, edge - at, width, true);
+        QString line = rest.left(n);
+        while (line.endsWith(QLatin1Char(' ')) && n < rest.size())
+            line.chop(1); // the break's blank takes no room
+        lines << line;
+        rest = rest.mid(n);
+        at = nextX;
+    } while (!rest.trimmed().isEmpty());
+    return lines;
+}
+
+PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
+                          double right)
+{
+    PrintedLines out{0, y, step};
+    for (const QString& line : wrappedLines(p, x, text, nextX, right)) {
+        p.moveTo(out.lines == 0 ? x : nextX, y + step * out.lines);
+        p.print(line);
+        ++out.lines;
+    }
+    out.foot = y + step * out.lines;
+    return out;
+}
+
 double ruleUnderHead(double ruleY, const PrintedLines& head)
 {
     return ruleY + head.below();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 
@@ -46,6 +47,21 @@ inline int listLinesUnderHead(double below, double lineHeight) { return int(std:
 inline constexpr int kPageHeadLines = 2;
 // The room a page head keeps clear before a mark printed beside it at `markX` ("■登録公報■").
 inline double headRoomBefore(double markX) { return markX - 1.5; }
+// Prints a line that keeps every word, such as a document's number line: where it would pass
+// `right` (in mm; 0: the printable width) it goes on at `nextX`, `step` lower, broken after a
+// blank so that its items stay whole (an item longer than a whole line is broken where the room
+// ends). It is never cut and takes the lines it needs; below() is how much lower what stands
+// under it goes. Printed in the printer's current font.
+PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
+                          double right = 0);
+// The lines printWrapped prints, without printing them.
+QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right = 0);
+// The lines of `lineStep` that a line wrapped `below` lower takes from a text room under it.
+inline int linesTakenBy(double below, double lineStep)
+{
+    return below > 0 ? int(std::ceil(below / lineStep - 1e-9)) : 0;
+}
+
 // Where a page head's rule goes: at `ruleY` under a head of one line, as far under a longer one.
 double ruleUnderHead(double ruleY, const PrintedLines& head);
 

@@ -22,6 +22,7 @@ constexpr int kCompactPageLines = 63;
 constexpr double kCompactLineHeight = 4.0;
 constexpr int kApplicantWidth = 55;
 constexpr int kIpcWidth = 102;
+constexpr double kNumberLineStep = 4.0; // from the number line to the applicant line
 
 QString serialText(int serial, int total)
 {
@@ -111,7 +112,7 @@ void PrintedAbstracts::document(const PrintedDocument& doc)
 
 void PrintedAbstracts::finish() { endPage(); }
 
-void PrintedAbstracts::numberLine(const BibliographicRecord& r, double y)
+PrintedLines PrintedAbstracts::numberLine(const BibliographicRecord& r, double y, double step)
 {
     double numberWidth = 0;
     if (!r.RegistrationDate.isEmpty()) {
@@ -122,7 +123,8 @@ void PrintedAbstracts::numberLine(const BibliographicRecord& r, double y)
         m_printer.setFontSize(9);
         numberWidth = r.PatentNumber.contains(QStringLiteral("新案")) ? 27 : 21;
     }
-    text(kLeft + numberWidth, y, NumberLineText(r));
+    // Every item stays on the paper: a line too long for it goes on under itself.
+    return printWrapped(m_printer, kLeft + numberWidth, y, NumberLineText(r), kLeft, step);
 }
 
 void PrintedAbstracts::block(const PrintedDocument& doc)
@@ -136,12 +138,14 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     m_printer.setFontSize(6);
     text(kLeft, top + 6, serialText(doc.serial, doc.total));
     m_printer.setFontSize(9);
-    numberLine(r, top + 8);
-    text(kLeft, top + 12, ApplicantLineText(r));
-    text(kLeft, top + 16, IpcLineText(r));
+    // The lines under a number line of two move down; the room gives up the lines they take.
+    const double below = numberLine(r, top + 8, kNumberLineStep).below();
+    text(kLeft, top + 12 + below, ApplicantLineText(r));
+    text(kLeft, top + 16 + below, IpcLineText(r));
 
     auto roomY = [&](int line) { return top + kRoomTop + kRoomLineHeight * line; };
-    int roomLine = 0;
+    const int taken = linesTakenBy(below, kRoomLineHeight);
+    int roomLine = taken;
     const QString title = TitleText(r);
     m_printer.setFontName(kGothicFont);
     // The title fills at most the room's first column; a longer one (a damaged bij) is cut
@@ -163,6 +167,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     in.bulletGlyph = m_bullet;
     in.roomLine = roomLine;
     in.roomColumn = 0;
+    in.firstRoomLine = taken + 1;
     const SectionResult sections = ExtractSections(in, doc.sections);
     m_printer.setFontSize(9);
     for (const auto& o : sections.outputs) {
@@ -189,7 +194,8 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     text(kLeft, 2 + lineY(m_compactLine), serialText(doc.serial, doc.total));
     m_printer.setFontSize(9);
     ++m_compactLine;
-    numberLine(r, lineY(m_compactLine));
+    // A number line of two takes two of the list's lines.
+    m_compactLine += numberLine(r, lineY(m_compactLine), kCompactLineHeight).lines - 1;
     ++m_compactLine;
     text(kLeft, lineY(m_compactLine), ApplicantLineText(r));
     ++m_compactLine;

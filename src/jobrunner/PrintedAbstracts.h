@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SectionExtractor.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ private:
     void endPage();
     void block(const PrintedDocument& doc);
     void compactDocument(const PrintedDocument& doc);
-    void numberLine(const BibliographicRecord& r, double y);
+    PrintedLines numberLine(const BibliographicRecord& r, double y, double step);
     void text(double x, double y, const QString& s);
 
     platform::Printer& m_printer;

@@ -1,6 +1,8 @@
 #include "jobrunner/SectionExtractor.h"
+
 #include "jobrunner/DocumentFiles.h"
 #include "jobrunner/OutputRoute.h"
+#include <algorithm>
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/Cp932.h"
@@ -152,9 +154,9 @@ private:
         if (m_result.roomFull) return false;
         ++m_result.roomLine;
         if (m_result.roomLine > kRoomLines) {
-            if (m_result.roomColumn == 0) {
+            if (m_result.roomColumn == 0 && m_in.firstRoomLine <= kRoomLines) {
                 m_result.roomColumn = 1;
-                m_result.roomLine = 1;
+                m_result.roomLine = std::max(1, m_in.firstRoomLine);
             } else {
                 m_result.roomFull = true;
                 return false;

@@ -34,6 +34,8 @@ struct SectionInput {
     // Three-a-page room after the title: line 0..21, column 0 or 1.
     int roomLine = 0;
     int roomColumn = 0;
+    // The room's first line in either column: later than 1 when the number line above took two.
+    int firstRoomLine = 1;
     // Compact page line after the title.
     int compactLine = 0;
 };

@@ -1,5 +1,7 @@
 #include "searchweb/WebPrintJob.h"
 
+#include <algorithm>
+
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/SectionExtractor.h"
@@ -372,10 +374,12 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
         ++m_drawingsNotFetched;
         return true;
     }
-    const QSizeF size = FitWebDrawing(picture.size(), 72, 71);
-    const double x = 128 + (75 - size.width()) / 2;
-    const double y = 22 + 92.0 * (m_recordSlot - 1) + (75 - size.height()) / 2;
     auto& p = m_s.io.printer;
+    // A wide drawing ends where the block's rules end, not past them.
+    const double rulesRight = p.pageWidth() - 5;
+    const QSizeF size = FitWebDrawing(picture.size(), 72, std::min(71.0, rulesRight - 128));
+    const double x = std::min(128 + (75 - size.width()) / 2, rulesRight - size.width());
+    const double y = 22 + 92.0 * (m_recordSlot - 1) + (75 - size.height()) / 2;
     p.moveTo(x, y);
     p.picture(picture, x, y, size.width(), size.height());
     return true;

@@ -31,6 +31,7 @@ constexpr double kLinePitch = 4.8;
 constexpr double kColumnWidth = 82.0;
 constexpr double kColumnStep = 88.0;
 constexpr double kTextFoot = 274.0;
+constexpr double kNoteLowest = 280.0; // the drawings' note stays above the footer (at 283 mm)
 
 // 1-based InStr: first occurrence of `what` at or after `from`; 0 when none.
 int inStr(const QString& text, const QString& what, int from)
@@ -199,8 +200,9 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
                              + shared::printedNumber(total));
     }
     pageTop(d, true);
-    frontDrawing(d);
+    // The heading first: a number line of two moves the front drawing and the text down with it.
     bibliographicBlock(d);
+    frontDrawing(d);
 
     // Text sections; condensed claims are for the print only, the shown text keeps them all.
     m_st.secondSection = false;
@@ -292,11 +294,15 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
     pr.moveTo(22, 4 * l + 4);
     pr.print(counter);
     pr.setFontSize(largeType() ? 10 : 9);
-    pr.moveTo(22, largeType() ? 4.5 * l + 9 : 4 * l + 8);
+    const double numberY = largeType() ? 4.5 * l + 9 : 4 * l + 8;
+    pr.moveTo(22, numberY);
     pr.setFontName(kGothic);
     pr.printInline(word);
     pr.setFontName(kMincho);
-    pr.print(QStringLiteral(" ") + rest);
+    // The number line keeps every item on the paper; the lines under it move down.
+    const double below =
+        jobrunner::printWrapped(pr, pr.currentX(), numberY, QStringLiteral(" ") + rest, 22, pr.textHeight()).below();
+    l += below / 4;
 
     const QString& parties = d.heading.PartiesLine;
     const qsizetype gap = parties.indexOf(QStringLiteral("　　"));
@@ -398,8 +404,9 @@ void DocumentPrinter::bibliographicBlock(const ViewerDocument& d)
     pr.print(counter);
     pr.setBold(true);
     pr.setFontSize(largeType() ? 10 : 9);
-    pr.moveTo(21, s.AttachOffset + 7);
-    pr.print(rest);
+    // Every item stays on the paper: a number line too long goes on under itself, and what the
+    // page holds below it starts lower.
+    const double below = jobrunner::printWrapped(pr, 21, s.AttachOffset + 7, rest, 21, pr.textHeight()).below();
     pr.setFontSize(text);
     for (const QString& line : {d.heading.PartiesLine, d.heading.ClassLine}) {
         pr.setCurrentX(21);
@@ -412,6 +419,7 @@ void DocumentPrinter::bibliographicBlock(const ViewerDocument& d)
     m_st.printedNumbers.append(number);
     pr.setBold(false);
     pr.setFontSize(text);
+    s.AttachOffset += below;
 }
 
 void DocumentPrinter::wrapLine()
@@ -663,7 +671,13 @@ bool DocumentPrinter::drawingPages(const ViewerDocument& d)
             endOfDrawings(d);
             return true;
         }
-        if (placeDrawing() == Placed::PageFull) return false;
+        if (placeDrawing() == Placed::PageFull) {
+            // A drawing ending low breaks the page only when another drawing follows: the note
+            // alone stays on this page rather than take a sheet of its own.
+            if (m_st.carryDrawing || nextDrawing(d)) return false;
+            endOfDrawings(d);
+            return true;
+        }
     }
 }
 
@@ -675,7 +689,8 @@ void DocumentPrinter::endOfDrawings(const ViewerDocument& d)
     pr.moveTo(qMax(0.0, pr.currentX() - 3), pr.currentY() + (d.drawings.count >= 1 ? m_st.drawH : 0));
     if (m_st.drawnCount > 0 && !d.drawings.noDrawing && !m_st.noOptionSeen) {
         pr.setFontSize(5);
-        pr.moveTo(pr.currentX(), pr.currentY() + 1);
+        // Under the last drawing, or at the page's foot, above its footer, when it ends lower.
+        pr.moveTo(pr.currentX(), qMin(pr.currentY() + 1, kNoteLowest));
         pr.print(QStringLiteral("　　注．図面数は") + shared::numberText(s.FigureLimit)
                  + QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)"));
     }

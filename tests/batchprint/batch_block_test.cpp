@@ -775,3 +775,76 @@ TEST(BatchGeometry, BlocksOfEachLayout)
         }
     }
 }
+
+// Claims that fill every block, in normal and large type: each block's text ends above the rule
+// under it (the page's last block: above the foot), cut with "+" on its last line (19 in normal
+// type, 17 in large type, where line 19 would stand on the rule).
+TEST(BatchSections, ClaimsFillingTheBlockStopAboveItsRule)
+{
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large type" : "normal type");
+        BatchFixture f;
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        std::vector<DocFolderBuilder> docs;
+        for (int i = 1; i <= 3; ++i)
+            docs.push_back(
+                plainDoc(QStringLiteral("AA9800000%1").arg(i))
+                    .claims({QStringLiteral("【請求項１】") + QString(36 * 25, QChar(u'請')) + QStringLiteral("。")}));
+        f.batch(docs);
+        f.run(Layout::Three, {large ? QStringLiteral("text:２") : QStringLiteral("text:Y"), QStringLiteral("OK")});
+        const int last = large ? 17 : 19;
+        const double step = large ? 4.5 : 4;
+        int block = 0;
+        auto& p = f.ts.printer;
+        for (const auto& o : f.texts()) {
+            if (o.font.size == 6 && o.text.contains(QLatin1Char('/'))) ++block;
+            if (block == 0 || o.y > 280) continue; // the page head and foot
+            const double limit = block < 3 ? 96.0 * block + 4 : 287;
+            EXPECT_LT(o.y + o.font.size * 25.4 / 72, limit) << block << " " << o.text.toStdString();
+            p.setFont(o.font);
+            EXPECT_LE(o.x + p.textWidth(o.text), p.pageWidth() + 1e-6) << o.text.toStdString();
+        }
+        const auto plus = f.texts(QStringLiteral("+"));
+        ASSERT_EQ(plus.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_DOUBLE_EQ(plus[k].x, 136);
+            EXPECT_DOUBLE_EQ(plus[k].y, 96 * k + 14 + step * last);
+        }
+    }
+}
+
+// Six a page: claims longer than the block end with "+" right after their last line's letters.
+TEST(BatchSections, SixAPageClaimsMarkStandsAfterTheLine)
+{
+    BatchFixture f;
+    f.setCode(QStringLiteral("212"));
+    f.ts.state().ClaimScope = 1;
+    f.batch({plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
+                 .claims({QStringLiteral("【請求項１】") + QString(18 * 40, QChar(u'請'))})});
+    f.run(Layout::Six);
+    const auto lines = f.texts(QString(18, QChar(u'請')));
+    ASSERT_FALSE(lines.empty());
+    const auto plus = op(f, QStringLiteral("+"));
+    auto& p = f.ts.printer;
+    p.setFont(lines.back().font);
+    EXPECT_DOUBLE_EQ(plus.y, lines.back().y);
+    EXPECT_NEAR(plus.x, lines.back().x + p.textWidth(lines.back().text), 1e-6);
+    p.setFont(plus.font);
+    EXPECT_LE(plus.x + p.textWidth(plus.text), 20.5 + 59.5);
+}
+
+// Large type: the holder line (52 letters and "+" at 10 pt) is cut inside the printable width.
+TEST(BatchHead, LargeTypeHolderLineStaysOnThePaper)
+{
+    BatchFixture f;
+    f.batch({plainDoc(QStringLiteral("AA98000001")).applicant(QString(60, QChar(u'甲')))});
+    f.run(Layout::Three, {QStringLiteral("text:２"), QStringLiteral("OK")});
+    const auto holder = f.texts(QString(30, QChar(u'甲')));
+    ASSERT_EQ(holder.size(), 1u);
+    EXPECT_TRUE(holder[0].text.endsWith(QLatin1Char('+')));
+    auto& p = f.ts.printer;
+    p.setFont(holder[0].font);
+    EXPECT_LE(holder[0].x + p.textWidth(holder[0].text), p.pageWidth() + 1e-6);
+    EXPECT_GT(holder[0].x + p.textWidth(holder[0].text), p.pageWidth() - 5); // cut at the edge, not shorter
+}

@@ -1,11 +1,12 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
 #include "platform/ProgramEnd.h"
-#include "support/Text.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,4 +359,45 @@ TEST(JobRoutines, LargeTableReadsEveryMark)
     EXPECT_TRUE(marks.isNotNeeded(folders.at(40)));  // Check.Txt
     EXPECT_FALSE(marks.isNotNeeded(folders.at(5)));  // "0"
     EXPECT_FALSE(marks.isNotNeeded(folders.at(1)));  // no mark file
+}
+
+// A number line keeps every item: too long for its room, it goes on under itself after a blank,
+// at its own left edge, every line inside the room; a short one prints as one line.
+TEST(JobRoutines, NumberLineWrapsAtABlankAndKeepsEveryItem)
+{
+    const QString registered =
+        s(u"発行令和8年11月10日 特開2025-055501(P2025-055501A) 令和7年8月20日 特願2024-056501(P2024-056501) "
+          u"令和6年1月30日(2024.1.30) 有13項(15頁)");
+    struct Case {
+        const char* name;
+        QString text;
+        double x, nextX, right; // right 0: the printable width
+        int lines;
+    } cases[] = {
+        {"short: one line, as before", s(u"特開2026-055501 令和8年3月5日 12項(15頁)"), 41, 20, 0, 1},
+        {"registered: two lines on the paper", registered, 41, 20, 0, 2},
+        {"inside a column of six a page", s(u"特許7155501(発行令和8年11月10日) 13項(15頁)"), 20.5, 20.5, 79.5, 2},
+        {"a word longer than a whole line", QString(120, QLatin1Char('9')) + s(u" 12項"), 41, 20, 100, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestSession ts;
+        auto& p = ts.printer;
+        p.setFont({s(u"ＭＳ 明朝"), 9, false});
+        const PrintedLines printed = printWrapped(p, c.x, 7, c.text, c.nextX, 3.5, c.right);
+        EXPECT_EQ(printed.lines, c.lines);
+        EXPECT_DOUBLE_EQ(printed.below(), 3.5 * (c.lines - 1));
+        EXPECT_EQ(wrappedLines(p, c.x, c.text, c.nextX, c.right).size(), qsizetype(c.lines));
+        QStringList texts;
+        for (const auto& op : p.ops()) {
+            if (op.kind != platform::PrintOp::Kind::Text) continue;
+            EXPECT_DOUBLE_EQ(op.x, texts.isEmpty() ? c.x : c.nextX);
+            EXPECT_DOUBLE_EQ(op.y, 7 + 3.5 * texts.size());
+            EXPECT_LE(op.x + p.textWidth(op.text), (c.right > 0 ? c.right : p.pageWidth()) + 1e-6)
+                << op.text.toStdString();
+            texts << op.text;
+        }
+        // Broken at blanks, so the items stand whole; only the over-long word is broken in it.
+        EXPECT_EQ(texts.join(QString()).remove(QLatin1Char(' ')), QString(c.text).remove(QLatin1Char(' ')));
+    }
 }

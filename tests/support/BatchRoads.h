@@ -26,9 +26,11 @@ struct BatchRoad {
 // Runs `road` on the batch `b` (of the form named `formText`), the outputs in number order, and
 // returns the faults of its output (RoadChecks: every document, section, drawing and letter of
 // the batch, in number order). A list file named "….doc" is read as the Word document it is.
-inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, const QString& formText, int order = 1)
+// Runs `road` on the batch `b` written into `dir`, the outputs in number order (`order` 1) or
+// newest first (-1), and returns the session.
+inline test::FrontDoorRun runBatchRoad(const BatchRoad& road, const FormBatch& b, const test::TempDir& dir,
+                                       int order = 1)
 {
-    test::TempDir dir;
     const QString batch = dir.file(QStringLiteral("root/batch"));
     test::writeBatch(batch, b.docs);
     if (!road.savedKind.isEmpty()) {
@@ -47,7 +49,13 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, co
     if (road.steps.isEmpty()) script << QStringLiteral("answer OK");
     script << QStringLiteral("click KEISIKI.Command1");
     script << road.steps << QStringLiteral("expect-end");
-    const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("road"));
+    return test::runFrontDoor(script, dir.path(), QStringLiteral("road"));
+}
+
+inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, const QString& formText, int order = 1)
+{
+    test::TempDir dir;
+    const auto run = runBatchRoad(road, b, dir, order);
     const QString roadName = QString::fromUtf8(road.name);
     if (!run.ok)
         return {rowFault(roadName, formText,

@@ -21,6 +21,7 @@ struct FrontDoorRun {
     QStringList prompts;   // every message and input box text, in order
     QStringList printed;   // every printed text, in order
     int pictures = 0;      // pictures printed
+    QList<QJsonObject> printOps; // the print log, every operation in order
     QJsonObject state;     // the shared state at the end
 
     QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.last(); }
@@ -61,7 +62,8 @@ inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work,
     r.state = QJsonDocument::fromJson(readAll(options.statePath)).object();
     for (const auto& e : r.log)
         if (e.contains(QStringLiteral("dialog"))) r.prompts << e.value(QStringLiteral("text")).toString();
-    for (const auto& e : logEntries(printLog)) {
+    r.printOps = logEntries(printLog);
+    for (const auto& e : r.printOps) {
         const QString op = e.value(QStringLiteral("op")).toString();
         if (op == QLatin1String("text")) r.printed << e.value(QStringLiteral("text")).toString();
         else if (op == QLatin1String("picture")) ++r.pictures;

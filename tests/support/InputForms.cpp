@@ -58,6 +58,14 @@ const std::vector<BatchForm>& batchForms()
          .bracket = Bracket::HalfWidth,
          .sections = SectionForm::HeadingNumbered,
          .drawingsNotDecoded = true},
+        {.name = "registered gazettes with their publication history (today's)",
+         .bracket = Bracket::HalfWidth,
+         .sections = SectionForm::HeadingNumbered,
+         .gazette = Gazette::Registered},
+        {.name = "publications of today, every item of the number line filled",
+         .bracket = Bracket::HalfWidth,
+         .sections = SectionForm::HeadingNumbered,
+         .gazette = Gazette::FullNumberLine},
     };
     return forms;
 }
@@ -114,8 +122,16 @@ FormBatch formBatch(const BatchForm& form)
         else if (form.bracket == Bracket::HalfWidth)
             line += S("(P") + number + S("A)");
         const QString w = S(d.letter);
+        const bool registered = form.gazette == Gazette::Registered;
+        const bool today = form.gazette != Gazette::Publication;
+        // Today's gazettes: the application two years before, its date, the request and counts.
+        const QString filed = QString::number(d.year - 2) + QLatin1Char('-') +
+                              QString::number(d.serial + 1000).rightJustified(6, QLatin1Char('0'));
+        const QString filedDate = S("令和") + QString::number(d.year - 2 - 2018) + S("年1月30日");
+        const QString claimCount = QString::number(10 + d.serial % 7);
+        const QString patent = QString::number(7100000 + d.serial);
         Record r;
-        r.number = number;
+        r.number = registered ? patent : number;
         r.title = S(d.title);
         r.sections = {{S("field"), S("分野") + w + S("の装置")},
                       {S("problem"), S("課題") + w + S("を解く")},
@@ -129,16 +145,34 @@ FormBatch formBatch(const BatchForm& form)
                       {S("ipc"), S("B65H  5/06")}};
         r.drawings = d.drawing ? 1 : 0;
         r.pages = d.pages;
-        DocFolderBuilder b(QString::number(d.year) + serial);
-        b.tag(S("公開番号"), line)
-            .tag(S("公開日"), S("令和８年３月５日(2026.3.5)"))
-            .tag(S("全頁数"), fullWidthNumber(d.pages))
-            .applicant(r.sections[S("applicant")])
+        if (today) {
+            r.sections[S("filed")] = filedDate;
+            r.sections[S("claimCount")] = claimCount + S("項");
+        }
+        DocFolderBuilder b(registered ? S("PP0") + patent : QString::number(d.year) + serial);
+        if (registered)
+            b.tag(S("発行国"), S("日本国特許庁(JP)"))
+                .tag(S("公報種別"), S("特許公報(B2)"))
+                .tag(S("特許番号"), S("特許第") + patent + S("号(P") + patent + S(")"))
+                .tag(S("登録日"), S("令和8年11月2日(2026.11.2)"))
+                .tag(S("発行日"), S("令和8年11月10日(2026.11.10)"));
+        else
+            b.tag(S("公開番号"), line).tag(S("公開日"), S("令和８年３月５日(2026.3.5)"));
+        if (today)
+            b.tag(S("出願番号"), S("特願") + filed + S("(P") + filed + S(")"))
+                .tag(S("出願日"), filedDate + S("(") + QString::number(d.year - 2) + S(".1.30)"))
+                .tag(S("審査請求"), registered ? S("有") : S("未請求"))
+                .tag(S("請求項の数"), claimCount);
+        // A registered gazette names its publication after its own items.
+        if (registered)
+            b.tag(S("公開番号"), line)
+                .tag(S("公開日"), S("令和") + QString::number(d.year - 1 - 2018) + S("年8月20日(") +
+                                      QString::number(d.year - 1) + S(".8.20)"));
+        b.tag(S("全頁数"), today ? QString::number(d.pages) : fullWidthNumber(d.pages))
+            .applicant(r.sections[S("applicant")], registered ? S("特許権者") : S("出願人"))
             .inventor(r.sections[S("inventor")])
             .ipc({r.sections[S("ipc")]})
             .title(r.title)
-            .abstract({S("【要約】"), S("【課題】") + r.sections[S("problem")] + S("。"),
-                       S("【解決手段】") + r.sections[S("solution")] + S("。")})
             .field(section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
             .means(section(form, S("【課題を解決するための手段】"), r.sections[S("means")] + S("。"), 5))
             // A claim is numbered by its heading: one line, or the heading on its own line.
@@ -151,6 +185,13 @@ FormBatch formBatch(const BatchForm& form)
             section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1) +
                 section(form, S("【背景技術】"), r.sections[S("background")] + S("がある。"), 2) +
                 section(form, S("【発明を実施するための形態】"), r.sections[S("description")] + S("を示す。"), 3));
+        if (registered) {
+            r.sections.erase(S("problem"));
+            r.sections.erase(S("solution"));
+        } else {
+            b.abstract({S("【要約】"), S("【課題】") + r.sections[S("problem")] + S("。"),
+                        S("【解決手段】") + r.sections[S("solution")] + S("。")});
+        }
         if (d.drawing && form.drawingsNotDecoded) {
             // Each drawing gives no picture in its own way: a copy cut in mid-strip, an empty file,
             // a text under a drawing's name.
@@ -165,7 +206,7 @@ FormBatch formBatch(const BatchForm& form)
         if (form.lineFeeds) b.lineFeeds();
         b.textTail(form.tail);
         out.docs.push_back(b);
-        records.emplace_back(number, r);
+        records.emplace_back(r.number, r);
     }
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, r] : records)

@@ -39,6 +39,10 @@ struct Holding {
 enum class Bracket { FullWidth, HalfWidth, None }; // the bracketed part of the number line
 enum class SectionForm { OneLine, HeadingNumbered, HeadingPlain };
 
+// What the gazettes are: publications, registered patents with their publication history, or
+// publications of today with every item of the number line filled (a line near the paper's edge).
+enum class Gazette { Publication, Registered, FullNumberLine };
+
 struct BatchForm {
     const char* name;
     Bracket bracket;
@@ -48,11 +52,13 @@ struct BatchForm {
     bool numbersAlone = false;       // a paragraph number alone on its line, the text on the next
     TextTail tail = TextTail::None;  // what follows the text of every text file
     bool drawingsNotDecoded = false; // the front drawings: cut short, empty, text under the name
+    Gazette gazette = Gazette::Publication;
 };
 // The older form (full-width bracket, one-line sections), headings on their own line with a
 // numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends;
 // today's description (headings and paragraph numbers alone on their lines), text files ending
-// in a DOS end-of-file byte or padded with NULs, drawings that do not decode.
+// in a DOS end-of-file byte or padded with NULs, drawings that do not decode; today's registered
+// gazettes and publications with half-width brackets, 令和 dates and "(P…)" numbers on every item.
 const std::vector<BatchForm>& batchForms();
 
 struct FormBatch {
@@ -64,6 +70,9 @@ struct FormBatch {
 // description `Dej` (the field, the background art "background" and the embodiment
 // "description", which only the whole description shows) in `form`; one applicant, an inventor each (the
 // two of 2026 share theirs) and one IPC (sections "applicant", "inventor", "ipc"), and its pages.
+// A registered form's records are numbered by their patent numbers ("7155501") in folders
+// "PP0…" and hold no abstract, as a registered gazette has none; today's forms name each record's
+// application date and claim count (sections "filed", "claimCount").
 FormBatch formBatch(const BatchForm& form);
 
 // ---- A batch's US document folders ---------------------------------------------------------

@@ -899,3 +899,38 @@ TEST_F(PrintTest, TwoSidedPagesAndLargeType)
     EXPECT_EQ(first->font.size, 10);
     EXPECT_DOUBLE_EQ(find(QStringLiteral(" 1／1"))->x, 1);
 }
+
+// "ALL/Z": whatever number of drawings a document has, the note under its drawings never takes
+// a sheet of its own (a sheet with the running head and the note but no drawing).
+TEST_F(PrintTest, DrawingNoteNeverTakesASheetAlone)
+{
+    const QString note = QStringLiteral("　　注．図面数は");
+    start(14, 42, [&](int i, DocFolderBuilder& d) {
+        for (int n = 2; n <= i + 1; ++n)
+            d.file(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')), drawingOf(340, 302 + 20 * (i % 4)));
+    });
+    ts.state().UseStructFile = 1;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:ALL/Z"));
+    ts.dialogs.queue(QStringLiteral("text:Y"));
+    loop->post(CmdPrint);
+    int sheets = 0, notes = 0;
+    bool hasNote = false, hasPicture = false;
+    QStringList alone;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == PrintOp::Kind::NewPage || op.kind == PrintOp::Kind::End) {
+            ++sheets;
+            if (hasNote && !hasPicture) alone << QStringLiteral("sheet %1").arg(sheets);
+            hasNote = hasPicture = false;
+            continue;
+        }
+        if (op.kind == PrintOp::Kind::Picture) hasPicture = true;
+        if (op.kind == PrintOp::Kind::Text && op.text.startsWith(note)) {
+            hasNote = true;
+            ++notes;
+            EXPECT_LT(op.y + 5 * 25.4 / 72, ts.printer.pageHeight() - 4) << "the note runs into the footer";
+        }
+    }
+    EXPECT_EQ(notes, 14);
+    EXPECT_TRUE(alone.isEmpty()) << alone.join(QLatin1Char(' ')).toStdString();
+}

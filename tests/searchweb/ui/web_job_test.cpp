@@ -116,6 +116,29 @@ TEST(QzpWeb3, ThreeBlocksAPageWithDrawing)
     EXPECT_FALSE(job.ts.printer.inDocument());
 }
 
+// Wide and large drawings end where the block's rules end (5 mm inside the printable width).
+TEST(QzpWeb3, WideDrawingsStayInsideTheRules)
+{
+    for (const QSize pixels : {QSize(800, 150), QSize(300, 300), QSize(240, 240)}) {
+        SCOPED_TRACE(testing::Message() << pixels.width() << " x " << pixels.height());
+        WebJob job(QStringLiteral("1"), QStringLiteral("<HTML>\r\n") + record(1, QStringLiteral("AA01000001")));
+        job.server.on("/pat_www/image", {200, WhitePicture(pixels.width(), pixels.height()), "image/png"});
+        job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        const platform::PrintOp* pic = nullptr;
+        double rulesRight = 0;
+        for (const auto& op : job.ts.printer.ops()) {
+            if (op.kind == platform::PrintOp::Kind::Picture) pic = &op;
+            if (op.kind == platform::PrintOp::Kind::Line) rulesRight = std::max(rulesRight, op.x2);
+        }
+        ASSERT_NE(pic, nullptr);
+        EXPECT_DOUBLE_EQ(rulesRight, job.ts.printer.pageWidth() - 5);
+        EXPECT_LE(pic->x + pic->x2, rulesRight + 1e-9);
+        EXPECT_GE(pic->x, 128);
+        EXPECT_LE(pic->y2, 72);
+    }
+}
+
 TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
 {
     WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, {}));

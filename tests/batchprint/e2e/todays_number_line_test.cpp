@@ -1,0 +1,107 @@
+// Today's gazettes on the batch printers, from the start window: every item of a long number
+// line is printed on the paper, and every block's text stays above the rule under it.
+#include "support/BatchRoads.h"
+#include "support/TodaysGazettes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tovrin::test::forms;
+using tovrin::test::placedTexts;
+using tovrin::test::printedBlocks;
+using tovrin::test::textsPast;
+
+namespace {
+
+struct NumberLineRoad {
+    BatchRoad road;
+    double pitch;     // from a block's top to the next one's
+    double ruleBelow; // the rule under a block, below the next block's top
+    int perPage;
+    bool grid = false;           // six a page: three columns of 60 mm from x 20.5
+    bool applicationDate = true; // the number line names the application
+};
+
+// Every text of a block ends above the rule under it (the page's last block: above the paper's
+// foot); six a page, inside its grid column and above the next row.
+QStringList blockFaults(const NumberLineRoad& r, const std::vector<tovrin::test::PlacedText>& texts)
+{
+    QStringList faults;
+    for (const auto& b : printedBlocks(texts)) {
+        if (r.grid) {
+            const int column = int(std::lround((b.number.x - 20.5) / 60));
+            const double right = 20.5 + 60 * column + 59.5;
+            const double lowest = b.onPage <= 3 ? r.pitch : 1e9;
+            for (const auto& t : b.texts)
+                if (t.y < 280 && (t.right() > right + 0.01 || t.bottom() > lowest))
+                    faults << QStringLiteral("block %1 of page %2: \"%3\" at (%4, %5) leaves its column or row")
+                                  .arg(b.onPage)
+                                  .arg(t.page)
+                                  .arg(t.text)
+                                  .arg(t.x)
+                                  .arg(t.y);
+            continue;
+        }
+        const double limit = b.onPage < r.perPage ? r.pitch * b.onPage + r.ruleBelow : 287;
+        for (const auto& t : b.texts)
+            if (t.bottom() > limit)
+                faults << QStringLiteral("block %1 of page %2: \"%3\" at y %4 reaches %5")
+                              .arg(b.onPage)
+                              .arg(t.page)
+                              .arg(t.text)
+                              .arg(t.y)
+                              .arg(limit);
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(TodaysNumberLine, EveryBatchPrinterKeepsEveryItemOnThePaperAndEachBlockAboveItsRule)
+{
+    const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means");
+    BatchRoad large{"QZAB21 three a page, large type (code 11, start prompt ２)",
+                    {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+                    {{field, problem, means}, true, 1, true}};
+    large.countQuestion = false;
+    large.settings = {QStringLiteral("answer text:２")};
+    const NumberLineRoad roads[] = {
+        {{"QZAB21 three a page (code 11)",
+          {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+          {{field, problem, means}, true, 1, true}},
+         96,
+         4,
+         3},
+        {large, 96, 4, 3},
+        {{"QZAB22 two a page (code 21)",
+          {QStringLiteral("Option2"), QStringLiteral("Option23")},
+          {{field, problem, means}, true, 1, true}},
+         139,
+         4,
+         2},
+        {{"QZAB212 six a page (code 212)",
+          {QStringLiteral("Option22"), QStringLiteral("Option9")},
+          {{field, problem}, true, 1, true}},
+         138,
+         0,
+         6,
+         true,
+         false},
+    };
+    for (const auto gazette : {Gazette::Registered, Gazette::FullNumberLine}) {
+        const BatchForm& form = todaysForm(gazette);
+        const FormBatch batch = formBatch(form);
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(r.road.name) + " on " + form.name);
+            tovrin::test::TempDir dir;
+            const auto run = runBatchRoad(r.road, batch, dir);
+            ASSERT_TRUE(run.ok) << run.error.toStdString();
+            const auto texts = placedTexts(run.printOps);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_TRUE(noFaults(textsPast(texts)));
+            EXPECT_TRUE(noFaults(numberItemsMissing(batch.holding, texts, r.applicationDate)));
+            EXPECT_TRUE(noFaults(blockFaults(r, texts)));
+        }
+    }
+}
