@@ -132,6 +132,7 @@ FormBatch formBatch(const BatchForm& form)
         const QString patent = QString::number(7100000 + d.serial);
         Record r;
         r.number = registered ? patent : number;
+        if (registered) r.year = 2026; // issued 令和8年11月10日
         r.title = S(d.title);
         r.sections = {{S("field"), S("分野") + w + S("の装置")},
                       {S("problem"), S("課題") + w + S("を解く")},

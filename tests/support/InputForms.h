@@ -23,6 +23,7 @@ struct Record {
     std::map<QString, QString> sections; // section name ("field", "problem", "means", "claims", "abstract") → its words
     int drawings = 0;                    // drawings the input names for it
     int pages = 0;                       // its pages, where the input says
+    int year = 0;                        // a registered patent's year of issue (0: its number's year)
 };
 
 struct Holding {

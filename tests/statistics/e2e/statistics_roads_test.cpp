@@ -138,7 +138,7 @@ QStringList yearTableFaults(const QStringList& lines, const YearCounts& expected
     return faults;
 }
 
-int yearOf(const Record& r) { return r.number.left(4).toInt(); }
+int yearOf(const Record& r) { return r.year > 0 ? r.year : r.number.left(4).toInt(); }
 
 // The batch's document folders written in `dir`; their folder.
 QString writtenBatch(const test::TempDir& dir, const FormBatch& b)
