@@ -150,7 +150,7 @@ FormBatch formBatch(const BatchForm& form)
             r.sections[S("filed")] = filedDate;
             r.sections[S("claimCount")] = claimCount + S("項");
         }
-        DocFolderBuilder b(registered ? S("PP0") + patent : QString::number(d.year) + serial);
+        DocFolderBuilder b(registered ? S("0") + patent : QString::number(d.year) + serial);
         if (registered)
             b.tag(S("発行国"), S("日本国特許庁(JP)"))
                 .tag(S("公報種別"), S("特許公報(B2)"))

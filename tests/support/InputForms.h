@@ -72,7 +72,7 @@ struct FormBatch {
 // "description", which only the whole description shows) in `form`; one applicant, an inventor each (the
 // two of 2026 share theirs) and one IPC (sections "applicant", "inventor", "ipc"), and its pages.
 // A registered form's records are numbered by their patent numbers ("7155501") in folders
-// "PP0…" and hold no abstract, as a registered gazette has none; today's forms name each record's
+// "07155501" and hold no abstract, as a registered gazette has none; today's forms name each record's
 // application date and claim count (sections "filed", "claimCount").
 FormBatch formBatch(const BatchForm& form);
 

@@ -96,7 +96,7 @@ TEST(TodaysNumberLine, EveryBatchPrinterKeepsEveryItemOnThePaperAndEachBlockAbov
             SCOPED_TRACE(std::string(r.road.name) + " on " + form.name);
             tovrin::test::TempDir dir;
             const auto run = runBatchRoad(r.road, batch, dir);
-            ASSERT_TRUE(run.ok) << run.error.toStdString();
+            ASSERT_TRUE(run.ok) << run.error.toStdString() << "\n" << run.prompts.join(QLatin1Char('\n')).toStdString();
             const auto texts = placedTexts(run.printOps);
             ASSERT_FALSE(texts.empty());
             EXPECT_TRUE(noFaults(textsPast(texts)));

@@ -22,7 +22,7 @@ TEST(TodaysNumberLine, RunnerPrintsKeepEveryItemOnThePaperAndEachBlockAboveItsRu
             SCOPED_TRACE(std::string(road->name) + " on " + form.name);
             tovrin::test::TempDir dir;
             const auto run = runBatchRoad(*road, batch, dir);
-            ASSERT_TRUE(run.ok) << run.error.toStdString();
+            ASSERT_TRUE(run.ok) << run.error.toStdString() << "\n" << run.prompts.join(QLatin1Char('\n')).toStdString();
             const auto texts = tovrin::test::placedTexts(run.printOps);
             EXPECT_TRUE(noFaults(tovrin::test::textsPast(texts)));
             EXPECT_TRUE(noFaults(numberItemsMissing(batch.holding, texts)));
