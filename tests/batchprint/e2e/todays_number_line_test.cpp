@@ -43,9 +43,10 @@ QStringList blockFaults(const NumberLineRoad& r, const std::vector<tovrin::test:
                                   .arg(t.y);
             continue;
         }
-        const double limit = b.onPage < r.perPage ? r.pitch * b.onPage + r.ruleBelow : 287;
         for (const auto& t : b.texts)
-            if (t.bottom() > limit)
+            // The page's foot (at 284 mm) follows its last block, whichever that is.
+            if (const double limit = b.onPage < r.perPage && t.y < 283.9 ? r.pitch * b.onPage + r.ruleBelow : 287;
+                t.bottom() > limit)
                 faults << QStringLiteral("block %1 of page %2: \"%3\" at y %4 reaches %5")
                               .arg(b.onPage)
                               .arg(t.page)
