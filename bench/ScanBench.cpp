@@ -1,10 +1,17 @@
 // Scans over a page's tags and records on hostile pages, against one pass over the same page:
 // many thousands of unclosed "<a " and "<img " (the scripted links of PatWebF, the Morvel
-// picture search) and records without an "<HR>" (the claims-merged page's cuts). Each is run at
-// two sizes and fitted (Complexity): linear in the page's size, a small multiple of the read.
+// picture search), records without an "<HR>" (the claims-merged page's cuts), one Morvel record
+// of many lines (its cut and the look for drawings that need a server), an abstract of many
+// scripted links (PatWebF's removal of them) and a page of many attributes (the page head scan).
+// Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
+// of the read.
 #include "patentweb/ClaimsDownload.h"
+#include "patentweb/HtmlFile.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
+#include "searchweb/MorvelRecord.h"
 #include "shared/HtmlTag.h"
+#include "shared/SharedState.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +36,34 @@ QStringList recordsWithoutSeparators(qint64 n)
     for (qint64 i = 0; i < n; ++i) lines << QStringLiteral("<B>Record %1</B> text of the record").arg(i);
     lines << QStringLiteral("</BODY></HTML>");
     return lines;
+}
+
+// One Morvel record of `n` lines (each a line of its abstract), as QzpWeb3 reads it.
+QStringList oneLongMorvelRecord(qint64 n)
+{
+    QStringList lines{QStringLiteral("<HTML><BODY>"), QStringLiteral("<A HREF=x>前の抄録</A> 【要約】")};
+    for (qint64 i = 0; i < n; ++i)
+        lines << QStringLiteral("abstract text line %1 of the record").arg(i);
+    lines << QStringLiteral("<HR>") << QStringLiteral("</BODY></HTML>");
+    return lines;
+}
+
+// An abstract of `n` scripted links ("More"), as PatWebF renders a record.
+QString scriptedLinkRecord(qint64 n)
+{
+    QString text = QStringLiteral("<A NAME=\"US5123456\"></A><B>US5123456</B> <P>");
+    for (qint64 i = 0; i < n; ++i)
+        text += QStringLiteral("word %1 <a href=# onClick=x()>More</a> ").arg(i);
+    return text + QStringLiteral("<P>");
+}
+
+// A page whose first tag holds `n` * 25 attributes.
+QByteArray attributePage(qint64 n)
+{
+    QByteArray page = "<html";
+    for (qint64 i = 0; i < n * 25; ++i)
+        page += " data-a" + QByteArray::number(i % 100) + "=v";
+    return page + "><head><meta charset=utf-8></head><body>x</body></html>";
 }
 
 // The yardsticks: reading each page, its CP932 bytes decoded as a reader takes them.
@@ -67,8 +102,82 @@ void BM_RecordsWithoutSeparators(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void BM_ReadMorvelPage(benchmark::State& state)
+{
+    const QByteArray bytes = platform::cp932::encode(oneLongMorvelRecord(state.range(0)).join(QStringLiteral("\r\n")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_MorvelRecordCut(benchmark::State& state)
+{
+    const QStringList lines = oneLongMorvelRecord(state.range(0));
+    const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
+    for (auto _ : state) {
+        searchweb::MorvelRecordScanner scanner(settings);
+        scanner.setLines(lines);
+        int records = 0;
+        while (scanner.next())
+            ++records;
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_DrawingPreScan(benchmark::State& state)
+{
+    const QStringList lines = oneLongMorvelRecord(state.range(0));
+    const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(lines, settings, [] {}));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ReadLinkRecord(benchmark::State& state)
+{
+    const QByteArray bytes = platform::cp932::encode(scriptedLinkRecord(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ScriptedLinks(benchmark::State& state)
+{
+    const QString text = scriptedLinkRecord(state.range(0));
+    patentweb::htmlfile::RecordContext context;
+    for (auto _ : state) {
+        QString number;
+        benchmark::DoNotOptimize(patentweb::htmlfile::RenderRecord(text, number, context));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ReadAttributePage(benchmark::State& state)
+{
+    const QByteArray bytes = attributePage(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PageHeadAttributes(benchmark::State& state)
+{
+    const QByteArray bytes = attributePage(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::pageCharset(bytes));
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadMorvelPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MorvelRecordCut)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DrawingPreScan)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadLinkRecord)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ScriptedLinks)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAttributePage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PageHeadAttributes)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadTagPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadRecordPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UnclosedTags)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -84,7 +84,8 @@ BulkResult FetchAllDrawings(platform::Http& http, const QString& host, const QSt
     const int count = int(pages.size());
     for (int position = 1; position <= count; ++position) {
         if (progress) progress(position, count);
-        const auto lines = platform::readTextLines(pages[size_t(count - position)]);
+        const auto lines = platform::readTextLines(pages[size_t(count - position)],
+                                                   platform::readBound(platform::FileKind::BrowserFile));
         if (lines) {
             QString number;
             for (const auto& line : *lines) {

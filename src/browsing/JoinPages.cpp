@@ -226,7 +226,7 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
     std::vector<QStringList> lists;
     for (const auto& p : pages) {
         // Each page in the set it declares.
-        auto lines = platform::readPageLines(p);
+        auto lines = platform::readPageLines(p, platform::readBound(platform::FileKind::BrowserFile));
         if (lines) lists.push_back(*lines);
         else result.skippedPages << p;
     }

@@ -175,7 +175,7 @@ PageSource PageSourceOf(const QByteArray& bytes)
 
 std::optional<PageSource> ReadPageSource(const QString& path)
 {
-    const auto bytes = platform::readFileBytes(path);
+    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::BrowserFile));
     if (!bytes) return std::nullopt;
     return PageSourceOf(*bytes);
 }

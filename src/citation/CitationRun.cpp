@@ -4,6 +4,7 @@
 #include "citation/CountFiles.h"
 #include "citation/NumberLink.h"
 #include "citation/OwnerReport.h"
+#include "jobrunner/DocumentFiles.h"
 #include "shared/LaunchBrowser.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -50,7 +51,8 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
             session.io.dialogs.message({notice, kCitationCaption, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return load;
     }
-    if (const auto lines = platform::readTextLines(s.InputFileName)) load.firstTarget = FirstTargetFromPage(*lines);
+    if (const auto lines = platform::readTextLines(s.InputFileName, platform::readBound(platform::FileKind::SavedPage)))
+        load.firstTarget = FirstTargetFromPage(*lines);
     return load;
 }
 
@@ -400,10 +402,14 @@ bool CitationRun::readSavedPage()
     const QString path = m_session.state.InputFileName;
     m_view.showReadingProgress(true);
     io.events.pump();
-    const auto bytes = platform::readFileBytes(path);
+    platform::Refusal refused;
+    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::SavedPage), &refused);
     if (!bytes) {
         m_view.showReadingProgress(false);
-        io.dialogs.message({kNoSavedPage + kLineEnd + path, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
+        const QString named = refused.why == platform::ReadRefusal::None
+                                  ? path
+                                  : jobrunner::UnreadFileEntry(path, refused.why == platform::ReadRefusal::TooLarge);
+        io.dialogs.message({kNoSavedPage + kLineEnd + named, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
         return false;
     }
     const QString text = platform::cp932::decode(*bytes);

@@ -94,7 +94,7 @@ MemberKey memberKey(const QString& line, qsizetype markerEnd)
 
 CurrentFamilies FamilyPageReader::readCurrent(const QString& path, const Progress& progress)
 {
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTextLines(path, platform::readBound(platform::FileKind::SavedPage));
     return readCurrentLines(lines.value_or(QStringList()), progress);
 }
 
@@ -212,7 +212,7 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
 
 PreviousFamilies FamilyPageReader::readPrevious(const QString& path)
 {
-    const auto lines = platform::readTextLines(path);
+    const auto lines = platform::readTextLines(path, platform::readBound(platform::FileKind::SavedPage));
     return readPreviousLines(lines.value_or(QStringList()));
 }
 

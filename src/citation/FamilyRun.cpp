@@ -111,7 +111,7 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     if (platform::sameFile(logPath, f.ledgerFile) || platform::sameFile(logPath, f.previousDataFile))
         return stop(kLogOverInput + kCrLf + logPath);
     // The ledger is typed by the user: read in its own set (its mark, else UTF-8, else Shift-JIS).
-    auto ledger = platform::readTableLines(f.ledgerFile);
+    auto ledger = platform::readTableLines(f.ledgerFile, platform::readBound(platform::FileKind::Table));
     if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
     c.ledger = std::move(*ledger);
     // A named last month's file that cannot be read would give every patent a first report.
@@ -120,7 +120,9 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
             return stop(kPreviousUnreadable + kCrLf + f.previousDataFile);
     }
     const QString& input = session.state.InputFileName;
-    auto page = QFileInfo(input).isDir() ? std::nullopt : platform::readFileBytes(input);
+    auto page = QFileInfo(input).isDir()
+                    ? std::nullopt
+                    : platform::readFileBytes(input, platform::readBound(platform::FileKind::SavedPage));
     if (!page) return stop(kInputUnreadable + kCrLf + input);
     c.page = std::move(*page);
     if (QFileInfo::exists(f.currentDataFile) &&

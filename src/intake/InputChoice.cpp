@@ -26,6 +26,7 @@ QString unreadableInputMessage(const QString& path)
     case platform::PageTrouble::Missing: why = QStringLiteral("ファイルが見つかりません。"); break;
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;
+    case platform::PageTrouble::TooLarge: why = QStringLiteral("ファイルが大きすぎます。"); break;
     case platform::PageTrouble::ReadError: why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。"); break;
     case platform::PageTrouble::UnknownCharset:
         why = QStringLiteral("ページが宣言する文字コード「") + system + QStringLiteral("」を読み取れません。");

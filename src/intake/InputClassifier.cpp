@@ -62,9 +62,9 @@ bool FindIndividualFiles(const std::vector<QString>& inputFiles, int fileCount)
 {
     for (int i = 0; i <= fileCount && i < int(inputFiles.size()); ++i) {
         const QString& path = inputFiles[size_t(i)];
-        if (!isReadableFile(path)) return false;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return false;
+        platform::OpenedFile opened;
+        if (!opened.open(path, platform::readBound(platform::FileKind::SavedPage))) return false;
+        QFile& f = opened.device();
         // Only the head is needed: a few kilobytes hold ten lines of any page we take.
         QByteArray head;
         int lines = 0;

@@ -1,26 +1,23 @@
 #pragma once
-// The files of a document folder and how much of each a reader takes: a mark file is a line; a
-// bibliographic file is a few hundred KB, but one whose line ends were lost is still read up to
-// 16 MB; a section text a few MB, a drawing a few tens of MB. A file that is no regular file (a
-// named pipe, a link to a device) or is larger than its bound is read as missing, and named
-// (UnreadDocumentFiles) by the jobs that show, print or list the document.
+// The files of a document folder and how much of each a reader takes (the bounds of
+// platform/FileRead.h). A file that is no regular file (a named pipe, a link to a device) or is
+// larger than its bound is read as missing, and named (UnreadDocumentFiles) by the jobs that
+// show, print or list the document.
+#include "platform/FileRead.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-namespace tovrin::platform {
-struct Refusal;
-}
-
 namespace tovrin::jobrunner {
 
-inline constexpr qint64 kMarkFileBound = 4096;
-inline constexpr qint64 kBijFileBound = qint64(16) << 20;
-inline constexpr qint64 kSectionFileBound = qint64(4) << 20;
-inline constexpr qint64 kDescriptionFileBound = qint64(16) << 20;
-inline constexpr qint64 kDrawingFileBound = qint64(32) << 20;
+inline constexpr qint64 kMarkFileBound = platform::readBound(platform::FileKind::MarkFile);
+inline constexpr qint64 kBijFileBound = platform::readBound(platform::FileKind::BibliographyFile);
+inline constexpr qint64 kSectionFileBound = platform::readBound(platform::FileKind::SectionFile);
+inline constexpr qint64 kDescriptionFileBound = platform::readBound(platform::FileKind::DescriptionFile);
+inline constexpr qint64 kDrawingFileBound = platform::readBound(platform::FileKind::DrawingFile);
 
 // The bound of the document file named `name` (in any case); the platform's default for a name
 // no document file has.

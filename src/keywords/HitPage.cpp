@@ -1,5 +1,6 @@
 #include "keywords/HitPage.h"
 
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/SectionExtractor.h"
 #include "keywords/TextCompare.h"
 #include "platform/Cp932.h"
@@ -78,13 +79,13 @@ bool IsPlainDocumentId(const QString& id)
     return !drive;
 }
 
-std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id)
+std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id, platform::Refusal* refused)
 {
     if (!IsPlainDocumentId(id)) return std::nullopt;
     const QString folder = platform::joinPath(sourceFolder, id);
     const QString file = platform::findFileNoCase(folder, QStringLiteral("sel.htm"));
     if (file.isEmpty()) return std::nullopt;
-    const auto text = platform::readPageText(file);
+    const auto text = platform::readPageText(file, platform::readBound(platform::FileKind::DocumentPage), refused);
     if (!text) return std::nullopt;
     return SplitPageLines(*text);
 }
@@ -185,10 +186,19 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
         if (pump) pump();
         // An id that is not a plain folder name (a hand-edited or foreign worddata.txt) is never
         // read: it could name a page outside the source folder.
-        const auto page = !IsPlainDocumentId(id) ? std::nullopt : loadPage ? loadPage(id) : ReadDocumentPage(r.sourceFolder, id);
+        platform::Refusal refused;
+        const auto page = !IsPlainDocumentId(id) ? std::nullopt
+                          : loadPage             ? loadPage(id)
+                                                 : ReadDocumentPage(r.sourceFolder, id, &refused);
         if (!page) {
-            out << QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>") + counter(i, n) + QLatin1Char(' ')
-                       + shared::escapeHtmlKeepingQuotes(id) + kMissingPage;
+            // A page passed over is named as the document files are.
+            const QString why =
+                refused.why == platform::ReadRefusal::None
+                    ? kMissingPage
+                    : QStringLiteral("　") + shared::escapeHtmlKeepingQuotes(jobrunner::UnreadFileEntry(
+                                                 refused.path, refused.why == platform::ReadRefusal::TooLarge));
+            out << QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>") +
+                       counter(i, n) + QLatin1Char(' ') + shared::escapeHtmlKeepingQuotes(id) + why;
         } else {
             // The key drawing: the local file where the page refers to it, else the server's,
             // once, after the first "</NOBR><BR>".

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/FileRead.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,8 @@ QStringList SplitPageLines(const QString& text);
 // or "..", no drive prefix.
 bool IsPlainDocumentId(const QString& id);
 // A document's sel.htm as lines; nullopt when it cannot be read or the id is not plain.
-std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id);
+std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id,
+                                            platform::Refusal* refused = nullptr);
 
 // The keyword the page marks, the heading word and the count of a node text.
 QString MarkedKeyword(const HitPageRequest& request);

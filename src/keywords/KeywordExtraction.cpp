@@ -1,5 +1,6 @@
 #include "keywords/KeywordExtraction.h"
 
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/JobRoutines.h"
 #include "keywords/TextCompare.h"
 #include "platform/FileRead.h"
@@ -131,13 +132,13 @@ QString DocumentId(const QString& folderPath)
     return folderPath.mid(p + 1);
 }
 
-QString ReadPageText(const QString& folderPath)
+QString ReadPageText(const QString& folderPath, platform::Refusal* refused)
 {
     // All lines joined without separators: the file's text without its line ends. The page is
     // read by the set it declares, as every saved page is.
     const QString file = platform::findFileNoCase(folderPath, kPageFile);
     if (file.isEmpty()) return {};
-    auto text = platform::readPageText(file);
+    auto text = platform::readPageText(file, platform::readBound(platform::FileKind::DocumentPage), refused);
     if (!text) return {};
     text->removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
     return *text;
@@ -360,7 +361,10 @@ ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rul
         const QString folder = s.ItemFolders.at(1, d);
         if (folder.isEmpty()) continue;
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
-        ExtractDocument(s, ReadPageText(folder), DocumentId(folder), rules, hooks, &counter);
+        platform::Refusal refused;
+        ExtractDocument(s, ReadPageText(folder, &refused), DocumentId(folder), rules, hooks, &counter);
+        if (refused.why != platform::ReadRefusal::None)
+            result.unread << jobrunner::UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);
     }
     result.leftOut = counter.leftOut();
     return result;

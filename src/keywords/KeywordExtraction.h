@@ -1,5 +1,6 @@
 #pragma once
 #include "keywords/WordCutter.h"
+#include "platform/FileRead.h"
 #include "shared/SharedState.h"
 
 #include <QHash>
@@ -34,7 +35,8 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists);
 // Name of a document folder: the part of its path after the last "/" (or "\").
 QString DocumentId(const QString& folderPath);
 // The folder's sel.htm, all lines joined; empty when it cannot be read.
-QString ReadPageText(const QString& folderPath);
+// A page no regular file or larger than a document page's bound reads as empty, said in `refused`.
+QString ReadPageText(const QString& folderPath, platform::Refusal* refused = nullptr);
 // Drops everything up to the first "<B>", "<BR>", tags and 【】 labels; （） remarks too unless kept.
 QString CleanPage(const QString& text, bool keepParentheses);
 // Replaces every occurrence of each word, in list order, by one "　".
@@ -89,7 +91,8 @@ struct ExtractionHooks {
 
 struct ExtractionResult {
     bool stopped = false;
-    int leftOut = 0; // as KeywordCounter::leftOut
+    int leftOut = 0;    // as KeywordCounter::leftOut
+    QStringList unread; // the pages passed over (jobrunner::UnreadFileEntry), in document order
 };
 
 // One document's cleaned text counted into the keyword table.

@@ -9,7 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -33,31 +35,19 @@ namespace {
 // The page's records, counted in its bytes as its reading joins its lines.
 bool countRecordMarks(const QString& path, int& count)
 {
-    QFile f(path);
-    // Only a regular file: a named pipe under the page's name is never waited on.
-    if (!platform::isReadableFile(path) || !f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() == 0) return true;
-    if (shared::isSingleFileSave(f.peek(16 * 1024))) return false;
+    // Only a regular file within a saved page's bound, opened once and read, never mapped.
+    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::SavedPage));
+    if (!bytes) return false;
+    if (bytes->isEmpty()) return true;
+    if (shared::isSingleFileSave(*bytes)) return false;
     // A UTF-16 page has no marks in its bytes: counted in its lines.
-    const auto charset = platform::pageCharsetOfFile(path);
+    const auto charset = platform::pageCharset(*bytes);
     if (charset == platform::PageCharset::Utf16Le || charset == platform::PageCharset::Utf16Be) {
-        QStringList lines;
-        if (!shared::forEachPatentWebPageLine(path, [&lines](const QString& l) {
-                lines << l;
-                return true;
-            }))
-            return false;
-        count = CountPatentWebRecords(lines);
+        count = CountPatentWebRecords(platform::cp932::splitLines(platform::decodePage(*bytes)));
         return true;
     }
-    const uchar* page = f.map(0, f.size());
-    if (page) {
-        count = CountPatentWebRecords(QByteArrayView(page, f.size()));
-        return true;
-    }
-    const QByteArray bytes = f.readAll();
-    count = CountPatentWebRecords(QByteArrayView(bytes));
-    return f.error() == QFileDevice::NoError;
+    count = CountPatentWebRecords(QByteArrayView(*bytes));
+    return true;
 }
 } // namespace
 

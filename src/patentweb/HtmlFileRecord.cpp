@@ -294,14 +294,23 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     // Scripted links ("More"), as the server writes them and as a cleaned page (the
     // claims-merged one) has them without the script: every link whose address is "#", in any
     // case, its address quoted or not, other attributes where they stand.
-    for (qsizetype from = 0;;) {
-        const qsizetype a = ScriptedLinkAt(text, from);
-        if (a < 0) break;
-        const qsizetype e = shared::findNoCase(text, u"</a>", a);
-        if (e < 0) break;
-        text.remove(a, e + 4 - a);
-        paragraphs.take(text);
-        from = a;
+    // One pass: what stands between the links is copied once.
+    {
+        QString kept;
+        qsizetype copied = 0;
+        for (qsizetype from = 0;;) {
+            const qsizetype a = ScriptedLinkAt(text, from);
+            if (a < 0) break;
+            const qsizetype e = shared::findNoCase(text, u"</a>", a);
+            if (e < 0) break;
+            kept += QStringView(text).sliced(copied, a - copied);
+            copied = from = e + 4;
+        }
+        if (copied > 0) {
+            kept += QStringView(text).sliced(copied);
+            text = std::move(kept);
+            paragraphs.take(text);
+        }
     }
     // 12. Tail cuts.
     {

@@ -1,6 +1,7 @@
 #include "patentweb/PatWeb3KJob.h"
 #include "shared/SavedPage.h"
 
+#include "jobrunner/DocumentFiles.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
 #include "patentweb/IndividualFiles.h"
@@ -46,18 +47,22 @@ void PatWeb3KJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    // Counted and read line by line: the file is never held whole.
+    // Counted and read line by line from the one opened file: the file is never held whole.
     int count = 0;
-    const bool readable = platform::forEachTextLine(s.InputFileName, [&count](const QString& line) {
-        count += processed::CountRecordsInLine(line);
-        return true;
-    });
+    platform::TextLineReader lines;
+    platform::Refusal refused;
+    bool readable = lines.open(s.InputFileName, platform::readBound(platform::FileKind::ProcessedFile), &refused);
+    while (const auto line = readable ? lines.next() : std::nullopt) count += processed::CountRecordsInLine(*line);
+    readable = readable && !lines.failed() && lines.rewind();
     s.ItemCount = count;
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
-    platform::TextLineReader lines;
-    if (!readable || shared::isSingleFileSaveFile(s.InputFileName) || !lines.open(s.InputFileName)) {
-        io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
+    if (!readable || shared::isSingleFileSaveFile(s.InputFileName)) {
+        const QString message =
+            refused.why == platform::ReadRefusal::None
+                ? UnreadableInputMessage(s.InputFileName)
+                : kUnreadableInput + jobrunner::UnreadFileEntry(s.InputFileName, refused.why == platform::ReadRefusal::TooLarge);
+        io.dialogs.inform(message, s.ProductTitle, platform::Icon::Exclamation);
         end(false);
         return;
     }

@@ -125,6 +125,7 @@ LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ti
         if (IsLoginFailure(reply)) return LoginOutcome::Failed;
         if (reply.isEmpty()) return LoginOutcome::Closed; // the window went without a word
         ticket = TicketAfterReply(reply, ticket);
+        io.log.addSecret(ticket);
         if (!IsRefusal(reply)) return LoginOutcome::Replied;
         // Refused: the window comes back with its message until another reply arrives.
     }

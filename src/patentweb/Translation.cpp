@@ -137,10 +137,13 @@ QString ReadTranslation(const QString& sourceFolder, TranslationReading reading)
     const QString path = platform::findFileNoCase(sourceFolder, kTranslationFile);
     if (path.isEmpty()) return {};
     TranslationTextBuilder b(reading);
-    if (!platform::forEachTextLine(path, [&b](const QString& line) {
-            b.add(line);
-            return true;
-        }))
+    if (!platform::forEachTextLine(
+            path,
+            [&b](const QString& line) {
+                b.add(line);
+                return true;
+            },
+            platform::readBound(platform::FileKind::ProcessedFile)))
         return {};
     return b.take();
 }

@@ -1,7 +1,11 @@
 #include "EventLog.h"
 
+#include "Http.h"
+
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tovrin::platform {
 
@@ -16,10 +20,36 @@ bool EventLog::open(const QString& path)
     return true;
 }
 
+namespace {
+QJsonValue maskedValue(const QJsonValue& v, const QStringList& secrets)
+{
+    if (v.isString()) return maskSecrets(v.toString(), secrets);
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const auto& e : v.toArray())
+            out.append(maskedValue(e, secrets));
+        return out;
+    }
+    if (v.isObject()) {
+        QJsonObject out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), maskedValue(it.value(), secrets));
+        return out;
+    }
+    return v;
+}
+} // namespace
+
+void EventLog::addSecret(const QString& value)
+{
+    if (!value.isEmpty() && !m_secrets.contains(value)) m_secrets << value;
+}
+
 void EventLog::write(const QJsonObject& entry)
 {
     if (!m_file) return;
-    m_file->write(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+    m_file->write(QJsonDocument(maskedValue(entry, m_secrets).toObject()).toJson(QJsonDocument::Compact));
     m_file->write("\n");
     m_file->flush();
 }

@@ -185,12 +185,93 @@ bool isReadableFile(const QString& path)
     return true;
 }
 
+namespace {
+// The rest of the opened file `fd` of `size` bytes at opening, no further than `bound`; nullopt
+// on a read error or when the file grew past the bound (`tooLarge`).
+std::optional<QByteArray> readRest(int fd, qint64 size, qint64 bound, bool* tooLarge)
+{
+    // A small file takes one read and one allocation of its own size.
+    QByteArray data;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (data.size() + qint64(n) > bound) {
+            *tooLarge = true;
+            return std::nullopt;
+        }
+        if (data.isEmpty()) {
+            data = QByteArray(chunk, qsizetype(n));
+            // A file larger than one chunk gets its whole size at once: growing step by step
+            // would touch fresh memory several times its size.
+            if (n == ssize_t(sizeof chunk) && size > n) data.reserve(qsizetype(std::min(size, bound)) + 1);
+        } else {
+            data.append(chunk, qsizetype(n));
+        }
+    }
+    return data;
+}
+} // namespace
+
+OpenedFile::OpenedFile() = default;
+OpenedFile::~OpenedFile()
+{
+    close();
+}
+
+bool OpenedFile::open(const QString& path, qint64 bound, Refusal* refused)
+{
+    close();
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return false;
+    struct stat st {};
+    ReadRefusal why = ReadRefusal::None;
+    const int fd = openRegular(path, &st, &why);
+    if (fd >= 0 && qint64(st.st_size) > bound) {
+        ::close(fd);
+        why = ReadRefusal::TooLarge;
+    } else if (fd >= 0) {
+        m_path = path;
+        m_fd = fd;
+        m_size = qint64(st.st_size);
+        m_bound = bound;
+        return true;
+    }
+    if (refused && why != ReadRefusal::None) *refused = {path, why};
+    return false;
+}
+
+std::optional<QByteArray> OpenedFile::readAll(Refusal* refused)
+{
+    if (m_fd < 0) return std::nullopt;
+    bool tooLarge = false;
+    auto data = readRest(m_fd, m_size, m_bound, &tooLarge);
+    if (tooLarge && refused) *refused = {m_path, ReadRefusal::TooLarge};
+    return data;
+}
+
+QFile& OpenedFile::device()
+{
+    if (!m_file) {
+        m_file = std::make_unique<QFile>();
+        if (m_fd >= 0) m_file->open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    }
+    return *m_file;
+}
+
+void OpenedFile::close()
+{
+    m_file.reset();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto refuse = [&](ReadRefusal why) -> std::optional<QByteArray> {
-        if (refused && why != ReadRefusal::None) *refused = {path, why};
-        return std::nullopt;
-    };
     // Qt's resource files (":/…") through QFile; every other file with the plain system calls,
     // which are much lighter than QFile's for the many small files of a batch.
     if (path.startsWith(QLatin1Char(':'))) {
@@ -200,41 +281,9 @@ std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound, Refus
         if (f.error() != QFileDevice::NoError) return std::nullopt;
         return data;
     }
-    struct stat st {};
-    ReadRefusal why = ReadRefusal::None;
-    const int fd = openRegular(path, &st, &why);
-    if (fd < 0) return refuse(why);
-    if (qint64(st.st_size) > bound) {
-        ::close(fd);
-        return refuse(ReadRefusal::TooLarge);
-    }
-    // Read to the end, no further than the bound (a file may grow while it is read); a small
-    // file takes one read and one allocation of its own size.
-    QByteArray data;
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        if (data.size() + qint64(n) > bound) {
-            ::close(fd);
-            return refuse(ReadRefusal::TooLarge);
-        }
-        if (data.isEmpty()) {
-            data = QByteArray(chunk, qsizetype(n));
-            // A file larger than one chunk gets its whole size at once: growing step by step
-            // would touch fresh memory several times its size.
-            if (n == ssize_t(sizeof chunk) && st.st_size > n) data.reserve(qsizetype(st.st_size) + 1);
-        } else {
-            data.append(chunk, qsizetype(n));
-        }
-    }
-    ::close(fd);
-    return data;
+    OpenedFile file;
+    if (!file.open(path, bound, refused)) return std::nullopt;
+    return file.readAll(refused);
 }
 
 namespace {
@@ -332,9 +381,9 @@ QStringList tableLines(const QByteArray& bytes)
     return cp932::splitLines(decode(QByteArrayView(bytes).sliced(mark)));
 }
 
-std::optional<QStringList> readTableLines(const QString& path)
+std::optional<QStringList> readTableLines(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto bytes = readFileBytes(path);
+    const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     return tableLines(*bytes);
 }
@@ -342,7 +391,7 @@ std::optional<QStringList> readTableLines(const QString& path)
 TextLineReader::TextLineReader() = default;
 TextLineReader::~TextLineReader() = default;
 
-bool TextLineReader::open(const QString& path)
+bool TextLineReader::open(const QString& path, qint64 bound, Refusal* refused)
 {
     m_file = std::make_unique<QFile>(path);
     m_block.clear();
@@ -352,28 +401,59 @@ bool TextLineReader::open(const QString& path)
     m_charset = PageCharset::Cp932;
     m_decoded.reset();
     m_nextDecoded = 0;
+    m_page = false;
+    m_left = m_bound = bound;
     if (path.startsWith(QLatin1Char(':'))) return m_file->open(QIODevice::ReadOnly);
     struct stat st {};
-    const int fd = openRegular(path, &st);
-    if (fd < 0) return false;
-    if (m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
-    ::close(fd);
+    ReadRefusal why = ReadRefusal::None;
+    const int fd = openRegular(path, &st, &why);
+    if (fd >= 0 && qint64(st.st_size) > bound) {
+        ::close(fd);
+        why = ReadRefusal::TooLarge;
+    } else if (fd >= 0) {
+        if (m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+        ::close(fd);
+    }
+    if (refused && why != ReadRefusal::None) *refused = {path, why};
+    m_file.reset();
     return false;
 }
-
-bool TextLineReader::openPage(const QString& path)
+bool TextLineReader::openPage(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto charset = pageCharsetOfFile(path);
-    if (!charset || !open(path)) return false;
+    // The set is found in the opened file, which is then read from its start: the file is opened
+    // once, never again by name.
+    if (!open(path, bound, refused)) return false;
+    const auto charset = pageCharsetOf(*m_file);
+    if (!charset || !m_file->seek(0)) {
+        m_file.reset();
+        return false;
+    }
     m_charset = *charset;
+    m_page = true;
     if (m_charset == PageCharset::Utf16Le || m_charset == PageCharset::Utf16Be) {
-        const auto bytes = readFileBytes(path);
-        if (!bytes) return false;
-        m_decoded =
-            cp932::splitLines(decodePageBytes(QByteArrayView(*bytes).sliced(byteOrderMarkSize(*bytes)), m_charset));
+        // Its line ends are no single bytes: read from the opened file and decoded whole.
+        const QByteArray bytes = m_file->readAll();
+        m_decoded = cp932::splitLines(decodePageBytes(QByteArrayView(bytes).sliced(byteOrderMarkSize(bytes)), m_charset));
         return true;
     }
     if (const qsizetype bom = byteOrderMarkSize(m_file->peek(3))) m_file->skip(bom);
+    return true;
+}
+
+bool TextLineReader::rewind()
+{
+    if (m_decoded) {
+        m_nextDecoded = 0;
+        return true;
+    }
+    if (!m_file || !m_file->isOpen() || !m_file->seek(0)) return false;
+    if (m_page)
+        if (const qsizetype bom = byteOrderMarkSize(m_file->peek(3))) m_file->skip(bom);
+    m_block.clear();
+    m_pos = 0;
+    m_nextLf = -1;
+    m_afterCr = m_eof = m_failed = false;
+    m_left = m_bound;
     return true;
 }
 
@@ -405,6 +485,12 @@ std::optional<QString> TextLineReader::next()
             m_block = m_file->read(1 << 20);
             m_pos = 0;
             m_nextLf = -1;
+            // A file that grows past its bound while it is read ends there, as one read in error.
+            m_left -= m_block.size();
+            if (m_left < 0) {
+                m_eof = m_failed = true;
+                return std::nullopt;
+            }
             if (m_block.isEmpty()) {
                 m_eof = true;
                 m_failed = m_file->error() != QFileDevice::NoError;
@@ -435,10 +521,11 @@ std::optional<QString> TextLineReader::next()
     return m_charset == PageCharset::Cp932 ? cp932::decode(pending) : decodePageBytes(pending, m_charset);
 }
 
-bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line)
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,
+                     Refusal* refused)
 {
     TextLineReader reader;
-    if (!reader.open(path)) return false;
+    if (!reader.open(path, bound, refused)) return false;
     while (const auto l = reader.next())
         if (!line(*l)) return true;
     return !reader.failed();

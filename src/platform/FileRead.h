@@ -20,6 +20,31 @@ namespace tovrin::platform {
 // waited on or read without end; and at most `bound` bytes of it: a larger file is not read.
 inline constexpr qint64 kDefaultReadBound = qint64(512) << 20;
 
+// The bound of each kind of file a job reads, a good deal above what a real one holds: a file
+// larger than its bound is passed over and named by the job. A mark file is a line; a
+// bibliographic file a few hundred KB (16 MB for one whose line ends were lost); a section text a
+// few MB; a drawing a few tens of MB; a document's page ("sel.htm") and a page browser's file
+// under a MB; a saved result page, a processed file or a table may hold tens of thousands of
+// records.
+enum class FileKind { MarkFile, BibliographyFile, SectionFile, DescriptionFile, DrawingFile, DocumentPage, BrowserFile, SavedPage, ProcessedFile, Table };
+constexpr qint64 readBound(FileKind kind)
+{
+    constexpr qint64 MB = qint64(1) << 20;
+    switch (kind) {
+    case FileKind::MarkFile: return 4096;
+    case FileKind::BibliographyFile: return 16 * MB;
+    case FileKind::SectionFile: return 4 * MB;
+    case FileKind::DescriptionFile: return 16 * MB;
+    case FileKind::DrawingFile: return 32 * MB;
+    case FileKind::DocumentPage: return 16 * MB;
+    case FileKind::BrowserFile: return 16 * MB;
+    case FileKind::SavedPage: return kSavedPageBound;
+    case FileKind::ProcessedFile: return 128 * MB;
+    case FileKind::Table: return 128 * MB;
+    }
+    return kDefaultReadBound;
+}
+
 // Why a reader would not take the file at `path`: None when it is a regular file within `bound`,
 // a folder or not there at all.
 enum class ReadRefusal { None, NotRegular, TooLarge };
@@ -60,8 +85,37 @@ bool isReadableFile(const QString& path);
 
 // The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
 // than `bound` (the last two also said in `refused`, when given).
-std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound,
-                                        Refusal* refused = nullptr);
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+// A regular file opened once: checked on its opened descriptor (fstat) and read from it, so that
+// a file put under the name between a check and a read is never the one read. Never mapped: a
+// file cut while it is read ends the read, not the program.
+class OpenedFile {
+public:
+    OpenedFile();
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    // False when `path` is missing, cannot be opened, is no regular file or is larger than
+    // `bound` (the last two also said in `refused`, when given).
+    bool open(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+    bool isOpen() const { return m_fd >= 0; }
+    // The size the opened file had.
+    qint64 size() const { return m_size; }
+    // The whole file, no further than the bound (a file may grow while it is read); nullopt on a
+    // read error or past the bound. Read before any read through device().
+    std::optional<QByteArray> readAll(Refusal* refused = nullptr);
+    // The opened file for reads in steps (read, readLine, peek, seek).
+    QFile& device();
+    void close();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_bound = 0;
+    std::unique_ptr<QFile> m_file;
+};
+
 // Whether a file or folder is there (as QFileInfo::exists, with one system call).
 bool pathExists(const QString& path);
 // Whether two paths name one file: the same device and inode when both exist, else the same
@@ -77,7 +131,8 @@ std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDe
 // dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
 // LibreOffice and most Linux programs write), else as CP932 (readTextLines). nullopt when it
 // cannot be read.
-std::optional<QStringList> readTableLines(const QString& path);
+std::optional<QStringList> readTableLines(const QString& path, qint64 bound = readBound(FileKind::Table),
+                                          Refusal* refused = nullptr);
 // The same for bytes in hand.
 QStringList tableLines(const QByteArray& bytes);
 
@@ -87,14 +142,17 @@ class TextLineReader {
 public:
     TextLineReader();
     ~TextLineReader();
-    bool open(const QString& path);
+    // False when the file cannot be read or is larger than `bound` (said in `refused`).
+    bool open(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
     // Opens a saved page: its lines are decoded by the character set it is read in
-    // (pageCharsetOfFile, PageText.h), its byte order mark dropped. A UTF-16 page, whose line
-    // ends are no single bytes, is read and decoded whole.
-    bool openPage(const QString& path);
+    // (pageCharsetOf, PageText.h), its byte order mark dropped. A UTF-16 page, whose line ends
+    // are no single bytes, is read and decoded whole.
+    bool openPage(const QString& path, qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
     // The next line; nullopt at the end of the file or after a read error (failed()).
     std::optional<QString> next();
     bool failed() const { return m_failed; }
+    // Back to the file's start (past a page's byte order mark), to read it again as opened.
+    bool rewind();
 
 private:
     qsizetype lineEnd();
@@ -106,6 +164,9 @@ private:
     bool m_afterCr = false;  // a CR ended the last line: an LF right after it ends nothing
     bool m_eof = false;
     bool m_failed = false;
+    qint64 m_bound = 0;
+    qint64 m_left = 0;   // bytes the bound lets still be read
+    bool m_page = false; // opened as a page: a byte order mark is passed over
     PageCharset m_charset = PageCharset::Cp932;
     std::optional<QStringList> m_decoded; // a page decoded whole, its lines handed out from m_nextDecoded
     qsizetype m_nextDecoded = 0;
@@ -114,6 +175,7 @@ private:
 // The lines of a CP932 file handed one by one to `line` (CR LF, LF or CR ends a line), read in
 // blocks so that a large file is never held whole; stops when `line` returns false. False when
 // the file cannot be read.
-bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line);
+bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line,
+                     qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 
 } // namespace tovrin::platform

@@ -111,9 +111,72 @@ QString masked(const QString& text, int depth)
     }
     return out;
 }
+// The user part of every address in `text` ("http://user:pass@host/…" gives "http://***@host/…").
+QString maskedUserParts(QString text)
+{
+    for (qsizetype at = text.indexOf(QLatin1String("://")); at >= 0; at = text.indexOf(QLatin1String("://"), at + 3)) {
+        const qsizetype from = at + 3;
+        qsizetype end = from;
+        qsizetype user = -1; // the last "@" before the host ends
+        while (end < text.size()) {
+            const QChar c = text[end];
+            if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\') ||
+                c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('<') ||
+                c == QLatin1Char('>'))
+                break;
+            if (c == QLatin1Char('@')) user = end;
+            ++end;
+        }
+        if (user > from) text.replace(from, user - from, QStringLiteral("***"));
+    }
+    return text;
+}
+
+bool isValueEnd(QChar c)
+{
+    return c == QLatin1Char('&') || c == QLatin1Char('#') || c == QLatin1Char(';') || c == QLatin1Char('/') ||
+           c == QLatin1Char('?') || c == QLatin1Char('@') || c == QLatin1Char(':') || c.isSpace() ||
+           c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('<') || c == QLatin1Char('>');
+}
+
+// Every run of `text` between signs that end a value or a part of an address ("=", "&", "/",
+// "?", "#", ":", "@", blanks…) that is one of `secrets`, as it stands or percent-encoded.
+QString maskedKnown(QString text, const QStringList& secrets)
+{
+    if (secrets.isEmpty()) return text;
+    QStringList forms;
+    for (const QString& s : secrets) {
+        if (s.isEmpty()) continue;
+        forms << s;
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(s));
+        if (encoded != s) forms << encoded;
+    }
+    if (forms.isEmpty()) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isValueEnd(text[i]) && text[i] != QLatin1Char('=')) continue;
+        const QStringView run = QStringView(text).sliced(from, i - from);
+        const bool secret =
+            !run.isEmpty() && std::any_of(forms.begin(), forms.end(), [&run](const QString& f) { return run == f; });
+        out += secret ? QStringView(u"***") : run;
+        if (i < text.size()) out += text[i];
+        from = i + 1;
+    }
+    return out;
+}
 } // namespace
 
-QString maskSecrets(const QString& url) { return masked(url, 0); }
+QString maskSecrets(const QString& url)
+{
+    return maskedUserParts(masked(url, 0));
+}
+
+QString maskSecrets(const QString& text, const QStringList& known)
+{
+    return maskedKnown(maskSecrets(text), known);
+}
 
 bool isLocalNetworkHost(const QString& name)
 {
@@ -269,8 +332,10 @@ namespace {
 enum class Inflated { Whole, Cut, TooLarge };
 
 // A body sent with a content coding, inflated here (the request asks for none, but a server may
-// send one all the same): gzip, or deflate as a zlib stream or a raw one. Only a stream that
-// reaches its end is whole; the output is held to `maxBytes`.
+// send one all the same): gzip, or deflate as a zlib stream or a raw one. A gzip body is a series
+// of members: each that follows and starts with the gzip magic bytes is inflated too, other
+// trailing bytes are passed over. Only a stream whose every member reaches its end is whole; the
+// output of all members together is held to `maxBytes`.
 Inflated inflateBody(const QByteArray& coded, const QByteArray& coding, qint64 maxBytes, QByteArray& out)
 {
     out.clear();
@@ -298,6 +363,8 @@ Inflated inflateBody(const QByteArray& coded, const QByteArray& coding, qint64 m
             }
             out.append(chunk, qsizetype(made));
             if (rc == Z_BUF_ERROR && z.avail_in == 0 && made == 0) break; // the input ended before the stream
+            if (rc == Z_STREAM_END && gzip && z.avail_in >= 2 && z.next_in[0] == 0x1F && z.next_in[1] == 0x8B)
+                rc = inflateReset(&z); // the next member
         }
         inflateEnd(&z);
         if (large) return Inflated::TooLarge;

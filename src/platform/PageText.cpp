@@ -83,15 +83,26 @@ std::optional<PageHead::Label> labelOfValue(QByteArrayView bytes, qsizetype at, 
     return PageHead::Label{at, i - at};
 }
 
+// Whether `name` is `word` (lower case), ASCII letters in either case.
+bool isNamed(QByteArrayView name, QByteArrayView word)
+{
+    if (name.size() != word.size()) return false;
+    for (qsizetype k = 0; k < name.size(); ++k)
+        if (lowerAscii(name[k]) != word[k]) return false;
+    return true;
+}
+
+// An attribute's name and value where they stand in the page: nothing is copied, so that a tag
+// of millions of attributes costs no more than its bytes.
 struct Attribute {
-    QByteArray name; // lower case
+    QByteArrayView name;
     qsizetype valueAt = 0;
     qsizetype valueSize = 0;
 };
 
 // The attributes of a tag from `i` (after its name) to its ">", values quoted or not; `i` ends
-// past the ">". False when the bytes end first.
-bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
+// past the ">". False when the bytes end first. Without `out` they are only passed over.
+bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>* out)
 {
     const qsizetype n = b.size();
     for (;;) {
@@ -105,7 +116,8 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
         Attribute a;
         const qsizetype nameStart = i;
         while (i < n && !isBlank(b[i]) && b[i] != '>' && b[i] != '/' && (b[i] != '=' || i == nameStart))
-            a.name += lowerAscii(b[i++]);
+            ++i;
+        a.name = b.sliced(nameStart, i - nameStart);
         qsizetype j = i;
         while (j < n && isBlank(b[j]))
             ++j;
@@ -129,17 +141,17 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>& out)
             }
         }
         if (i >= n) return false;
-        out.push_back(std::move(a));
+        if (out) out->push_back(a);
     }
 }
 
-// A tag's name from `i`, lower case; `i` ends past it.
-QByteArray tagName(QByteArrayView b, qsizetype& i)
+// A tag's name from `i`, where it stands; `i` ends past it.
+QByteArrayView tagName(QByteArrayView b, qsizetype& i)
 {
-    QByteArray name;
+    const qsizetype start = i;
     while (i < b.size() && !isBlank(b[i]) && b[i] != '>' && b[i] != '/')
-        name += lowerAscii(b[i++]);
-    return name;
+        ++i;
+    return b.sliced(start, i - start);
 }
 
 // Elements whose text the parser takes as it stands, to their end tag.
@@ -147,7 +159,7 @@ bool isRawText(QByteArrayView name)
 {
     static const std::array<const char*, 9> names{"script", "style",   "title",    "textarea", "xmp",
                                                   "iframe", "noembed", "noframes", "noscript"};
-    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return isNamed(name, n); });
 }
 // Elements that belong in a head; any other starts the body.
 bool belongsInHead(QByteArrayView name)
@@ -155,7 +167,7 @@ bool belongsInHead(QByteArrayView name)
     static const std::array<const char*, 14> names{"html",     "head",    "meta",     "link",     "title",
                                                    "script",   "style",   "base",     "noscript", "template",
                                                    "basefont", "bgsound", "noframes", "command"};
-    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return isNamed(name, n); });
 }
 
 // The labels a meta element or an XML declaration declares.
@@ -163,9 +175,9 @@ void takeLabels(QByteArrayView b, const std::vector<Attribute>& attributes, bool
 {
     for (const Attribute& a : attributes) {
         const qsizetype end = a.valueAt + a.valueSize;
-        if ((xml && a.name == "encoding") || (!xml && a.name == "charset")) {
+        if ((xml && isNamed(a.name, "encoding")) || (!xml && isNamed(a.name, "charset"))) {
             if (const auto l = labelOfValue(b, a.valueAt, end)) out.push_back(*l);
-        } else if (!xml && a.name == "content") {
+        } else if (!xml && isNamed(a.name, "content")) {
             const qsizetype c = findNoCase(b.first(end), "charset", a.valueAt);
             if (c >= 0)
                 if (const auto l = labelAfter(b, c + 7, end)) out.push_back(*l);
@@ -409,28 +421,32 @@ PageHead scanPageHead(QByteArrayView b)
             i = e + 3;
         } else if (c == '!' || c == '?' || c == '/') {
             qsizetype j = lt + 2;
-            const QByteArray name = tagName(b, j);
+            const QByteArrayView name = tagName(b, j);
             std::vector<Attribute> attributes;
-            if (c == '?' && name == "xml") {
-                if (!readAttributes(b, j, attributes)) return out;
+            if (c == '?' && isNamed(name, "xml")) {
+                if (!readAttributes(b, j, &attributes)) return out;
                 takeLabels(b, attributes, true, out.labels);
                 i = j;
             } else {
                 const qsizetype e = b.indexOf('>', j);
                 if (e < 0) return out;
                 i = e + 1;
-                if (c == '/' && name == "head") inHead = false;
+                if (c == '/' && isNamed(name, "head")) inHead = false;
             }
         } else if (isLetter(c)) {
             qsizetype j = lt + 1;
-            const QByteArray name = tagName(b, j);
+            const QByteArrayView name = tagName(b, j);
+            const bool meta = isNamed(name, "meta");
             std::vector<Attribute> attributes;
-            if (!readAttributes(b, j, attributes)) return out;
-            if (name == "meta") takeLabels(b, attributes, false, out.labels);
+            if (!readAttributes(b, j, meta ? &attributes : nullptr)) return out;
+            if (meta) takeLabels(b, attributes, false, out.labels);
             if (!belongsInHead(name)) inHead = false;
             i = j;
             if (isRawText(name)) {
-                const qsizetype e = findNoCase(b, QByteArray("</" + name), j);
+                QByteArray end = "</";
+                for (const char ch : name)
+                    end += lowerAscii(ch);
+                const qsizetype e = findNoCase(b, end, j);
                 if (e < 0) return out;
                 i = e;
             }
@@ -660,8 +676,13 @@ std::optional<QByteArray> readHead(QFile& f)
 
 std::optional<PageCharset> pageCharsetOfFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    OpenedFile file;
+    if (!file.open(path)) return std::nullopt;
+    return pageCharsetOf(file.device());
+}
+
+std::optional<PageCharset> pageCharsetOf(QFile& f)
+{
     auto head = readHead(f);
     if (!head) return std::nullopt;
     const PageCharset declared = declaredPageCharset(*head);
@@ -678,12 +699,13 @@ std::optional<PageCharset> pageCharsetOfFile(const QString& path)
     return check.valid() && check.multiByte() ? PageCharset::Utf8 : PageCharset::Cp932;
 }
 
-PageTrouble pageTrouble(const QString& path, QString* detail)
+PageTrouble pageTrouble(const QString& path, QString* detail, qint64 bound)
 {
     const QFileInfo info(path);
     if (!info.exists()) return PageTrouble::Missing;
     if (!info.isFile()) return PageTrouble::NotAFile;
     if (!info.isReadable()) return PageTrouble::NoPermission;
+    if (info.size() > bound) return PageTrouble::TooLarge;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (detail) *detail = f.errorString();
@@ -701,24 +723,25 @@ PageTrouble pageTrouble(const QString& path, QString* detail)
     return PageTrouble::None;
 }
 
-std::optional<QString> readPageText(const QString& path)
+std::optional<QString> readPageText(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto bytes = readFileBytes(path);
+    const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     return decodePage(*bytes);
 }
 
-std::optional<QStringList> readPageLines(const QString& path)
+std::optional<QStringList> readPageLines(const QString& path, qint64 bound, Refusal* refused)
 {
-    const auto bytes = readFileBytes(path);
+    const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     return cp932::splitLines(decodePage(*bytes));
 }
 
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line)
+bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,
+                     Refusal* refused)
 {
     TextLineReader reader;
-    if (!reader.openPage(path)) return false;
+    if (!reader.openPage(path, bound, refused)) return false;
     while (const auto l = reader.next())
         if (!line(*l)) return true;
     return !reader.failed();

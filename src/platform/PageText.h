@@ -18,7 +18,13 @@
 #include <optional>
 #include <vector>
 
+class QFile;
+
 namespace tovrin::platform {
+
+struct Refusal; // FileRead.h
+// A saved result page is read up to this size (FileRead.h's table of bounds).
+inline constexpr qint64 kSavedPageBound = qint64(128) << 20;
 
 // The sets of the web's encoding standard.
 enum class PageCharset {
@@ -133,6 +139,8 @@ QByteArray encodePageText(const QString& text, PageCharset charset);
 // The set a page file is read in (pageCharset), its head and bytes read in blocks; nullopt when
 // the file cannot be read.
 std::optional<PageCharset> pageCharsetOfFile(const QString& path);
+// The same for a file opened for reading, read on from where it stands.
+std::optional<PageCharset> pageCharsetOf(QFile& file);
 
 // Why a page file cannot be read, for the message that names it (with the system's words or the
 // label in `detail`); None when it can.
@@ -142,17 +150,21 @@ enum class PageTrouble {
     NotAFile,       // a folder or another kind of entry
     NoPermission,   // the user may not read it
     ReadError,      // opening or reading it failed otherwise
+    TooLarge,       // larger than `bound`
     UnknownCharset, // it declares a set that cannot be read (unreadablePageLabel): the label
 };
-PageTrouble pageTrouble(const QString& path, QString* detail = nullptr);
+PageTrouble pageTrouble(const QString& path, QString* detail = nullptr, qint64 bound = kSavedPageBound);
 
 // A whole page decoded by what it is read in; nullopt when it cannot be read.
-std::optional<QString> readPageText(const QString& path);
+// A page larger than `bound` (a saved result page's, unless told) is not read (said in `refused`).
+std::optional<QString> readPageText(const QString& path, qint64 bound = kSavedPageBound, Refusal* refused = nullptr);
 // A page's lines decoded by what it is read in (CR LF, LF or CR ends a line); nullopt when it
 // cannot be read.
-std::optional<QStringList> readPageLines(const QString& path);
+std::optional<QStringList> readPageLines(const QString& path, qint64 bound = kSavedPageBound,
+                                         Refusal* refused = nullptr);
 // The same lines handed one by one to `line`, read in blocks; stops when `line` returns false.
 // False when the file cannot be read.
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line);
+bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line,
+                     qint64 bound = kSavedPageBound, Refusal* refused = nullptr);
 
 } // namespace tovrin::platform

@@ -1,10 +1,11 @@
 #include "searchweb/MorvelDrawing.h"
 
 #include "jobrunner/JobRoutines.h"
-
 #include "shared/LaunchBrowser.h"
+
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/Windows.h"
@@ -83,10 +84,9 @@ bool MorvelDrawingFetcher::checkServerLogin()
 MorvelDrawingFetcher::Result MorvelDrawingFetcher::fromPage(const QString& file, QImage& picture)
 {
     picture = QImage();
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() > kDrawingBounds.maxBytes) return Result::NoPicture;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || !picture.loadFromData(f.read(kDrawingBounds.maxBytes))) {
+    platform::OpenedFile f;
+    const auto bytes = f.open(file, kDrawingBounds.maxBytes) ? f.readAll() : std::nullopt;
+    if (!bytes || !picture.loadFromData(*bytes)) {
         picture = QImage();
         return Result::NoPicture;
     }

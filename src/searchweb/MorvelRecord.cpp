@@ -141,10 +141,11 @@ int CountMorvelRecords(const QStringList& lines)
     return count;
 }
 
-bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings)
+bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
+                           const std::function<void()>& onLine)
 {
     if (!ChosenServer(settings).trimmed().isEmpty()) return false;
-    MorvelRecordScanner scanner(settings);
+    MorvelRecordScanner scanner(settings, onLine);
     scanner.setLines(lines);
     while (const auto r = scanner.next())
         if (r->Drawing == DrawingSource::NoServer) return true;
@@ -345,10 +346,26 @@ void MorvelRecordScanner::setLines(QStringList lines)
     m_settings.BaseHref = PageBaseHref(m_lines);
 }
 
+// Each search goes on from where the last one over the same pending text stopped (less a mark's
+// length, for a mark that a new line completes): a record of many lines is searched once.
+int MorvelRecordScanner::recordStart()
+{
+    const int p = instr(m_pending, kRecordStart, std::max(1, m_startSearched - int(kRecordStart.size()) + 2));
+    m_startSearched = p ? p - 1 : int(m_pending.size());
+    return p;
+}
+
+int MorvelRecordScanner::recordEnd(int start)
+{
+    const int q = instrTag(m_pending, kRecordEnd, std::max(start + 10, m_endSearched - int(kRecordEnd.size()) + 2));
+    m_endSearched = q ? q - 1 : int(m_pending.size());
+    return q;
+}
+
 bool MorvelRecordScanner::more()
 {
     if (m_atLast) return false;
-    while (!instr(m_pending, kRecordStart)) {
+    while (!recordStart()) {
         if (m_nextLine >= m_lines.size()) return false;
         appendLine();
     }
@@ -359,17 +376,19 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
 {
     if (m_atLast) return std::nullopt;
     while (true) {
-        const int p = instr(m_pending, kRecordStart);
+        const int p = recordStart();
         if (p) {
-            const int q = instrTag(m_pending, kRecordEnd, p + 10);
+            const int q = recordEnd(p);
             QString recordText;
             if (q) {
                 recordText = mid(m_pending, p, q - p);
                 m_pending = mid(m_pending, q + 20);
+                m_startSearched = m_endSearched = 0;
             } else if (m_exhausted) {
                 m_atLast = true;
                 recordText = mid(m_pending, p);
                 m_pending.clear(); // taken once: the caller ends after it
+                m_startSearched = m_endSearched = 0;
             }
             if (q || m_exhausted) {
                 ++m_recordNo;

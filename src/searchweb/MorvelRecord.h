@@ -90,8 +90,10 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
 // Records counted as a job counts them: every ">全文</" of every line.
 int CountMorvelRecords(const QStringList& lines);
 // Whether a record of the page names a drawing that only the server can give while no server
-// address is set (the job says so before it fetches anything).
-bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings);
+// address is set (the job says so before it fetches anything). `onLine` runs after every line
+// read, as the scanner's (events are pumped there).
+bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
+                           const std::function<void()>& onLine = {});
 
 // Lines of a saved page: a line ends at CR LF, CR or LF (pages saved on Linux end their lines with LF).
 QStringList SplitPageLines(const QString& text);
@@ -114,12 +116,18 @@ public:
 
 private:
     void appendLine();
+    // Where the pending text's first record starts and where that record ends (1-based, 0 for
+    // none yet).
+    int recordStart();
+    int recordEnd(int start);
     MorvelScanSettings m_settings;
     std::function<void()> m_onLine;
     std::function<void(int)> m_onRecord;
     QStringList m_lines;
     int m_nextLine = 0;
     QString m_pending;
+    int m_startSearched = 0; // the pending text up to here holds no record start (0-based)
+    int m_endSearched = 0;   // nor, past the record's start, its end
     bool m_exhausted = false;
     bool m_atLast = false;
     QString m_kindWord;

@@ -144,7 +144,8 @@ void WebFullPrintJob::run()
         if (attach) m_attach = attach->mid(0, kMaxAttachLines);
         st.AttachPrint = 1;
     }
-    if (AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, true)))
+    if (AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, true), [this] { m_s.io.events.pump(); }) &&
+        !m_s.io.programEnd.ended())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 

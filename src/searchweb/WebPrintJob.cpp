@@ -172,9 +172,12 @@ void WebPrintJob::run()
         return;
     }
     if (isListCode()) startList();
-    if (!m_meaning.compact && AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false)))
-        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle,
-                              platform::Icon::Exclamation);
+    // The look for drawings that need a server keeps the window alive; its question comes before
+    // anything is printed.
+    if (!m_meaning.compact &&
+        AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false), [this] { m_s.io.events.pump(); }) &&
+        !aborted())
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
     m_scanner.setLines(lines);
 
     const bool compact = m_meaning.compact;

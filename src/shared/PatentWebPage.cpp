@@ -1,6 +1,7 @@
 #include "PatentWebPage.h"
 #include "shared/SavedPage.h"
 
+#include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "shared/TextFind.h"
 
@@ -320,16 +321,20 @@ std::optional<QStringList> readPatentWebPageLines(const QString& path)
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line)
 {
     // A page shows its case in its first telling tags; only a page that shows none is read to its
-    // end before its lines go out.
+    // end before its lines go out. Both passes read the one opened file.
     if (isSingleFileSaveFile(path)) return false;
+    platform::TextLineReader reader;
+    if (!reader.openPage(path)) return false;
     PatentWebTagScan scan;
-    if (!platform::forEachPageLine(path, [&scan](const QString& l) { return scan.line(l); })) return false;
+    while (const auto l = reader.next())
+        if (!scan.line(*l)) break;
+    if (reader.failed() || !reader.rewind()) return false;
     const PatentWebTags tags = scan.tags();
-    return platform::forEachPageLine(path, [&line, tags](const QString& l) {
-        QString t = l;
-        canonicalPatentWebMarks(t, tags);
-        return line(t);
-    });
+    while (auto l = reader.next()) {
+        canonicalPatentWebMarks(*l, tags);
+        if (!line(*l)) return true;
+    }
+    return !reader.failed();
 }
 
 } // namespace tovrin::shared

@@ -1,9 +1,14 @@
+#include "keywords/HitPage.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/TextCompare.h"
 #include "keywords/WordCutter.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tovrin;
 using namespace tovrin::keywords;
@@ -308,6 +313,35 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     hooks.stop = [&] { return docs == 3; };
     EXPECT_TRUE(ExtractKeywords(s, rules, hooks).stopped);
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
+}
+
+// A document page far above a page's size (a sparse file an archive unpacks to 500 MB) is passed
+// over unread and named; the other documents are counted as before.
+TEST_F(Extraction, APageAboveItsBoundIsPassedOverAndNamed)
+{
+    test::TempDir dir;
+    dir.writeLines(QStringLiteral("batch/AA00000001/sel.htm"), {QStringLiteral("<B>装置構成")});
+    const QString huge = dir.write(QStringLiteral("batch/AA00000002/sel.htm"), "<B>装置構成");
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(500) << 20), 0);
+    dir.writeLines(QStringLiteral("batch/AA00000003/sel.htm"), {QStringLiteral("<B>装置構成")});
+    for (int i = 1; i <= 3; ++i)
+        s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
+    s.ItemCount = 3;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto result = ExtractKeywords(s, rules);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the page was read";
+    EXPECT_EQ(result.unread, QStringList{huge + QStringLiteral("（大きすぎます）")});
+    EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
+
+    // The hit page passes it over too, and says which file.
+    platform::Refusal refused;
+    EXPECT_FALSE(ReadDocumentPage(dir.file(QStringLiteral("batch")), QStringLiteral("AA00000002"), &refused));
+    EXPECT_EQ(refused.path, huge);
+    EXPECT_EQ(refused.why, platform::ReadRefusal::TooLarge);
+    EXPECT_TRUE(ReadDocumentPage(dir.file(QStringLiteral("batch")), QStringLiteral("AA00000001")));
 }
 
 TEST_F(Extraction, NotNeededDocumentsAddNothingWhenTheSelectionLeavesThemOut)

@@ -511,6 +511,26 @@ TEST_F(ClaimsDownloadTest, ACompressedReplyClosedMidStreamIsCut)
     EXPECT_EQ(view.final, S("読込完了,対象1件 (失敗1件)"));
 }
 
+// A gzip reply in two members, the first ending inside a claim, gives the whole claim; bytes
+// after the last member that are no member are passed over.
+TEST_F(ClaimsDownloadTest, AGzipReplyInTwoMembersGivesTheWholeClaim)
+{
+    const QByteArray body = claimsReply("1. A two-member motor with a gear.<BR><BR>2. The motor of claim 1.");
+    const qsizetype split = body.indexOf("with a gear");
+    ASSERT_GT(split, 0);
+    test::LoopbackServer::Reply reply;
+    reply.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+                test::gzipped(body.left(split)) + test::gzipped(body.mid(split)) + QByteArray("\0\0junk", 6);
+    server.on(kParser, reply);
+    page(test::savedPage({test::threeRecords()[0]}));
+    run("2");
+
+    const QString out = merged();
+    EXPECT_EQ(out.count(S("1. A two-member motor with a gear.")), 1) << out.toStdString();
+    EXPECT_EQ(out.count(S("2. The motor of claim 1.")), 1);
+    EXPECT_EQ(view.final, S("読込完了,対象1件"));
+}
+
 // A reply past its cap: claims that stand whole at its start are taken; without them the record
 // ends as too large, never as a time-out.
 TEST_F(ClaimsDownloadTest, AReplyPastItsCapYieldsItsClaimsOrSaysSo)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -111,11 +112,51 @@ TEST(Http, MaskSecrets)
         {"/in?next=%252Fx%253Fpassword%253Dk-9&c=3", "/in?next=%252Fx%253Fpassword%253D***&c=3"},
         {"/in?next=https%3A%2F%2Fh%2Fx%3FTicket%3DQ81%2520Zx4", "/in?next=https%3A%2F%2Fh%2Fx%3FTicket%3D***"},
         {"/in?q=100%25", "/in?q=100%25"},
+        // The user part of an address, wherever an address stands.
+        {"http://user:pass@host/x?a=1", "http://***@host/x?a=1"},
+        {"moved to https://u:p%40w@h.example:8080/ now", "moved to https://***@h.example:8080/ now"},
+        {"/in?next=http://a@b/c", "/in?next=http://***@b/c"},
+        {"mailto:a@b.example", "mailto:a@b.example"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(maskSecrets(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
     }
+    // A known password or ticket under any name, as a whole value or a part of an address, as it
+    // is or percent-encoded; the same letters inside a longer value stay.
+    const QStringList known{QStringLiteral("k-9"), QStringLiteral("T 1")};
+    const struct {
+        const char* in;
+        const char* out;
+    } echoed[] = {
+        {"/x?pw=k-9&a=1", "/x?pw=***&a=1"},         {"/x/k-9/y?s=T%201", "/x/***/y?s=***"},
+        {"/x?a=k-9x&b=xk-9", "/x?a=k-9x&b=xk-9"},   {"http://k-9@host/", "http://***@host/"},
+        {"login-failed: k-9", "login-failed: ***"},
+    };
+    for (const auto& c : echoed) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(maskSecrets(QString::fromLatin1(c.in), known), QString::fromLatin1(c.out));
+    }
+}
+
+// The log masks an address's user part and the secrets it was told of in every text it writes.
+TEST(Http, TheLogMasksUserPartsAndKnownSecretsWhereverTheyStand)
+{
+    tovrin::test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("log.jsonl"));
+    EventLog log;
+    ASSERT_TRUE(log.open(path));
+    log.addSecret(QStringLiteral("s3cret"));
+    log.addSecret(QStringLiteral("TK42"));
+    log.write({{QStringLiteral("http"), QStringLiteral("GET")},
+               {QStringLiteral("url"), QStringLiteral("http://me:s3cret@h.example/x?echo=s3cret&sid=TK42")},
+               {QStringLiteral("hops"), QJsonArray{QStringLiteral("/y/TK42/z")}}});
+    const QByteArray written = tovrin::test::readAll(path);
+    EXPECT_FALSE(written.contains("s3cret")) << written.toStdString();
+    EXPECT_FALSE(written.contains("TK42")) << written.toStdString();
+    EXPECT_FALSE(written.contains("me:")) << written.toStdString();
+    EXPECT_TRUE(written.contains("h.example/x?echo=***&sid=***")) << written.toStdString();
+    EXPECT_TRUE(written.contains("/y/***/z")) << written.toStdString();
 }
 
 namespace {
@@ -165,6 +206,16 @@ TEST(Http, ReplyPastItsCapFailsAndIsNotHeld)
     const auto over = http.get(server.url(QStringLiteral("/at-cap")), kFailSafeMs, HttpBounds{4095});
     EXPECT_TRUE(over.tooLarge);
     EXPECT_FALSE(over.ok);
+    // The cap counts the bytes of every gzip member together.
+    LoopbackServer::Reply members;
+    members.raw = "HTTP/1.1 200 X\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+                  tovrin::test::gzipped(QByteArray(3000, 'a')) + tovrin::test::gzipped(QByteArray(3000, 'b'));
+    server.on("/members", members);
+    const auto two = http.get(server.url(QStringLiteral("/members")), kFailSafeMs, cap);
+    EXPECT_TRUE(two.tooLarge);
+    EXPECT_FALSE(two.ok);
+    EXPECT_EQ(http.get(server.url(QStringLiteral("/members")), kFailSafeMs, HttpBounds{6000}).body,
+              QByteArray(3000, 'a') + QByteArray(3000, 'b'));
 }
 
 // Every hop of a redirect is logged; a request bound to its host follows no redirect to another
@@ -268,7 +319,17 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         {"/gzip-cut", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2), false, false},
         {"/gzip-no-end", head + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() - 8), false, false},
         {"/gzip", head + "Content-Encoding: gzip\r\n\r\n" + gzip, false, true},
-        {"/gzip-empty", "HTTP/1.1 204 X\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false, true},
+        // A body in two gzip members is both; bytes after the last member that are none are passed over.
+        {"/gzip-two",
+         head + "Content-Encoding: gzip\r\n\r\n" + tovrin::test::gzipped(varied.left(150)) +
+             tovrin::test::gzipped(varied.mid(150)) + QByteArray(4, '\0'),
+         false, true},
+        {"/gzip-second-cut",
+         head + "Content-Encoding: gzip\r\n\r\n" + tovrin::test::gzipped(varied.left(150)) +
+             tovrin::test::gzipped(varied.mid(150)).left(20),
+         false, false},
+        {"/gzip-empty", "HTTP/1.1 204 X\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         false, true},
         {"/br", head + "Content-Encoding: br\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
     };
     LoopbackServer server;

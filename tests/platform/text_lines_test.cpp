@@ -1,12 +1,16 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace tovrin;
 
@@ -133,6 +137,41 @@ TEST(FileRead, OnlyRegularFilesWithinTheirBound)
         platform::TextLineReader lines;
         EXPECT_EQ(lines.open(c.path), c.path == plain || c.path == large);
         EXPECT_EQ(platform::isReadableFile(c.path), c.path == plain || c.path == large);
+        // The bound holds for the readers in steps and the open-once reader too.
+        platform::Refusal stepped;
+        EXPECT_EQ(lines.open(c.path, 4096, &stepped), c.read);
+        EXPECT_EQ(stepped.why, c.refusal);
+        platform::Refusal page;
+        EXPECT_EQ(platform::forEachPageLine(
+                      c.path, [](const QString&) { return true; }, 4096, &page),
+                  c.read);
+        EXPECT_EQ(page.why, c.refusal);
+        platform::OpenedFile opened;
+        platform::Refusal once;
+        EXPECT_EQ(opened.open(c.path, 4096, &once), c.read);
+        EXPECT_EQ(once.why, c.refusal);
     }
     EXPECT_EQ(platform::readFileBytes(large, 5000)->size(), 5000);
+}
+
+// The file a reader opened is the one it reads, whatever is put under its name meanwhile; a page
+// read in two passes reads the one opened file twice.
+TEST(FileRead, TheOpenedFileIsTheOneRead)
+{
+    test::TempDir dir;
+    const QString path = dir.write(QStringLiteral("page.htm"), "<html><body>first\r\nsecond</body></html>");
+    const QString other = dir.write(QStringLiteral("other"), "swapped in");
+    platform::OpenedFile opened;
+    ASSERT_TRUE(opened.open(path));
+    platform::TextLineReader lines;
+    ASSERT_TRUE(lines.openPage(path));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(opened.size(), 39);
+    EXPECT_EQ(opened.readAll(), QByteArray("<html><body>first\r\nsecond</body></html>"));
+    EXPECT_EQ(lines.next(), QStringLiteral("<html><body>first"));
+    EXPECT_EQ(lines.next(), QStringLiteral("second</body></html>"));
+    EXPECT_EQ(lines.next(), std::nullopt);
+    ASSERT_TRUE(lines.rewind());
+    EXPECT_EQ(lines.next(), QStringLiteral("<html><body>first"));
+    EXPECT_EQ(platform::readFileBytes(path), QByteArray("swapped in"));
 }

@@ -350,7 +350,7 @@ bool HTMLBrws::writeCurrentView(QString* number)
     PageView view;
     const QString page = currentPagePath();
     if (!page.isEmpty())
-        if (const auto lines = platform::readPageLines(page)) view = BuildPageView(*lines);
+        if (const auto lines = platform::readPageLines(page, platform::readBound(platform::FileKind::BrowserFile))) view = BuildPageView(*lines);
     // The view keeps the page's declaration: its UTF-8 byte order mark rules over it, so every
     // letter of the page reads back whatever set the page was in.
     platform::atomicWrite(viewPath, view.lines.isEmpty() ? QByteArray() : platform::encodeLinesUtf8(view.lines));
@@ -508,7 +508,9 @@ void HTMLBrws::trash()
     auto& s = session().state;
     auto& dialogs = session().io.dialogs;
     const QString page = currentPagePath();
-    const auto lines = page.isEmpty() ? std::nullopt : platform::readTextLines(page);
+    const auto lines = page.isEmpty()
+                           ? std::nullopt
+                           : platform::readTextLines(page, platform::readBound(platform::FileKind::BrowserFile));
     if (!lines || !IsMarkedPage(*lines)) {
         dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();

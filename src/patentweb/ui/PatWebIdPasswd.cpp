@@ -1,6 +1,7 @@
 #include "patentweb/ui/PatWebIdPasswd.h"
 
 #include "patentweb/PatentWebLogin.h"
+#include "platform/EventLog.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
@@ -177,6 +178,7 @@ void PatWebIdPasswd::okClicked()
     }
     m_passwordFromFile = false;
     const QString script = s.PatWebLoginScript.isEmpty() ? kClipScript : s.PatWebLoginScript;
+    io.log.addSecret(password);
     s.PatWebReply = RequestLogin(io.http, LoginUrl(shared::patentWebHost(), script, id, password), &io.log);
     QApplication::restoreOverrideCursor();
     m_replied = true;

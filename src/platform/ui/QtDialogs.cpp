@@ -37,6 +37,8 @@ Answer QtDialogs::message(const MessageBox& box)
 {
     QMessageBox mb(QApplication::activeWindow());
     mb.setWindowTitle(box.title);
+    // The text may hold outside words (a file name, a server's reply): shown as they stand.
+    mb.setTextFormat(Qt::PlainText);
     mb.setText(box.text);
     switch (box.icon) {
     case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;

@@ -3,10 +3,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QLineEdit;
@@ -25,12 +27,15 @@ void fillBackground(QWidget* w, const QColor& c);
 // action runs, and the window's Enter rule leaves that key alone, so one Enter does one thing.
 void onEnter(QLineEdit* box, std::function<void()> action);
 
-// A control created on `parent` (a window or a frame in it) with its object name.
+// A control created on `parent` (a window or a frame in it) with its object name. A label shows
+// its text as plain text: what it shows may come from outside (a server's words, a page, a file
+// name), and none of it is markup to the label.
 template <class W, class... Args>
 W* makeChild(QWidget* parent, const QString& objectName, Args&&... args)
 {
     auto* w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(objectName);
+    if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
     return w;
 }
 

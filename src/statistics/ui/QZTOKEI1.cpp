@@ -119,6 +119,7 @@ QZTOKEI1::QZTOKEI1(Session& session) : Form(session, kStatisticsMenu)
     };
     auto caption = [&](const QString& text, double top) {
         auto* l = new QLabel(text, m_frame1);
+        l->setTextFormat(Qt::PlainText);
         placeMm(l, 4, top, 77, 5);
     };
     caption(QStringLiteral("表の見出し"), 6);

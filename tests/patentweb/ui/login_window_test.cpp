@@ -227,13 +227,26 @@ TEST(PatWebIdPasswd, AFailedLoginNamesItsReason)
         QString reason;
     } cases[] = {
         {"no reply", {}, true, kNoReplyReason},
-        {"redirected", {302, "", "text/html", 0, false, "Location: https://elsewhere.example/login\r\n"}, false, kRedirectReason},
+        {"redirected",
+         {302, "", "text/html", 0, false, "Location: https://elsewhere.example/login\r\n"},
+         false,
+         kRedirectReason},
         {"not understood", {200, "<html>Service closed for maintenance</html>"}, false, kNotUnderstoodReason},
-        {"turned down in the server's words", {200, "NO Subscription expired on 2026-11-30\nsee the portal"}, false,
+        {"turned down in the server's words",
+         {200, "NO Subscription expired on 2026-11-30\nsee the portal"},
+         false,
          QStringLiteral("NO Subscription expired on 2026-11-30")},
         {"a bare NO", {200, "NO"}, false, QStringLiteral("NO")},
+        // Markup in the words is shown as its characters: no link, picture or hidden text.
+        {"turned down in markup",
+         {200, "NO <a href=\"http://x.example/\">renew</a><img src=y><span hidden>z</span>"},
+         false,
+         QStringLiteral("NO <a href=\"http://x.example/\">renew</a><img src=y><span hidden>z</span>")},
         {"a word that begins with NO", {200, "NOTICE: maintenance"}, false, kNotUnderstoodReason},
-        {"cut", {200, {}, "text/html", 0, false, {}, 0, true, "HTTP/1.1 200 X\r\nContent-Length: 30\r\n\r\nYES T1"}, false, kCutReason},
+        {"cut",
+         {200, {}, "text/html", 0, false, {}, 0, true, "HTTP/1.1 200 X\r\nContent-Length: 30\r\n\r\nYES T1"},
+         false,
+         kCutReason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,17 +260,24 @@ TEST(PatWebIdPasswd, AFailedLoginNamesItsReason)
         QString ticket = QStringLiteral("old");
         EXPECT_EQ(f.login(ticket), LoginOutcome::Failed);
         EXPECT_EQ(ticket, QStringLiteral("old"));
-        EXPECT_EQ(LoginFailureReason(f.ts.state().PatWebReply), QStringLiteral("ログインできませんでした: ") + c.reason);
+        EXPECT_EQ(LoginFailureReason(f.ts.state().PatWebReply),
+                  QStringLiteral("ログインできませんでした: ") + c.reason);
         // The next showing asks, with the reason above the request.
         QString shown;
-        EXPECT_EQ(f.login(ticket, [&] {
-            shown = f.control<QLabel>("Label4")->text();
-            f.window()->close();
-        }), LoginOutcome::Closed);
+        Qt::TextFormat format = Qt::AutoText;
+        EXPECT_EQ(f.login(ticket,
+                          [&] {
+                              shown = f.control<QLabel>("Label4")->text();
+                              format = f.control<QLabel>("Label4")->textFormat();
+                              f.window()->close();
+                          }),
+                  LoginOutcome::Closed);
         EXPECT_TRUE(shown.startsWith(QStringLiteral("ログインできませんでした: ") + c.reason)) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(kAsk));
+        EXPECT_EQ(format, Qt::PlainText);
         bool logged = false;
-        for (const auto& e : test::logEntries(f.logPath)) logged = logged || e.value(QStringLiteral("login-failed")).toString() == c.reason;
+        for (const auto& e : test::logEntries(f.logPath))
+            logged = logged || e.value(QStringLiteral("login-failed")).toString() == c.reason;
         EXPECT_TRUE(logged);
         EXPECT_FALSE(test::readAll(f.logPath).contains("k-9"));
     }
