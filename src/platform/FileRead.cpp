@@ -131,6 +131,22 @@ int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr
     }
     return fd;
 }
+
+// A regular file opened for reading when it is within `bound`: its descriptor (and its size), else
+// -1 and why.
+int openWithin(const QString& path, qint64 bound, qint64* size, ReadRefusal* why)
+{
+    struct stat st {};
+    const int fd = openRegular(path, &st, why);
+    if (fd < 0) return -1;
+    if (qint64(st.st_size) > bound) {
+        ::close(fd);
+        *why = ReadRefusal::TooLarge;
+        return -1;
+    }
+    if (size) *size = qint64(st.st_size);
+    return fd;
+}
 } // namespace
 
 ReadRefusal readRefusal(const QString& path, qint64 bound)
@@ -227,16 +243,12 @@ bool OpenedFile::open(const QString& path, qint64 bound, Refusal* refused)
 {
     close();
     if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return false;
-    struct stat st {};
     ReadRefusal why = ReadRefusal::None;
-    const int fd = openRegular(path, &st, &why);
-    if (fd >= 0 && qint64(st.st_size) > bound) {
-        ::close(fd);
-        why = ReadRefusal::TooLarge;
-    } else if (fd >= 0) {
+    qint64 size = 0;
+    if (const int fd = openWithin(path, bound, &size, &why); fd >= 0) {
         m_path = path;
         m_fd = fd;
-        m_size = qint64(st.st_size);
+        m_size = size;
         m_bound = bound;
         return true;
     }
@@ -404,13 +416,8 @@ bool TextLineReader::open(const QString& path, qint64 bound, Refusal* refused)
     m_page = false;
     m_left = m_bound = bound;
     if (path.startsWith(QLatin1Char(':'))) return m_file->open(QIODevice::ReadOnly);
-    struct stat st {};
     ReadRefusal why = ReadRefusal::None;
-    const int fd = openRegular(path, &st, &why);
-    if (fd >= 0 && qint64(st.st_size) > bound) {
-        ::close(fd);
-        why = ReadRefusal::TooLarge;
-    } else if (fd >= 0) {
+    if (const int fd = openWithin(path, bound, nullptr, &why); fd >= 0) {
         if (m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
         ::close(fd);
     }
