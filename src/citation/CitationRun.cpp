@@ -4,14 +4,13 @@
 #include "citation/CountFiles.h"
 #include "citation/NumberLink.h"
 #include "citation/OwnerReport.h"
-#include "jobrunner/DocumentFiles.h"
+#include "platform/FileRead.h"
 #include "shared/LaunchBrowser.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
@@ -408,7 +407,7 @@ bool CitationRun::readSavedPage()
         m_view.showReadingProgress(false);
         const QString named = refused.why == platform::ReadRefusal::None
                                   ? path
-                                  : jobrunner::UnreadFileEntry(path, refused.why == platform::ReadRefusal::TooLarge);
+                                  : platform::unreadFileEntry(path, refused.why == platform::ReadRefusal::TooLarge);
         io.dialogs.message({kNoSavedPage + kLineEnd + named, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
         return false;
     }

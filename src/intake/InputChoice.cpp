@@ -17,12 +17,14 @@ const QString kUnreadable = QStringLiteral("★このファイルを読めませ
 
 QString unreadableInputMessage(const QString& path)
 {
+    // A single-file save is a MIME message no job reads: named before any option is offered (its
+    // page's quoted-printable declaration is no label to name).
+    if (shared::isSingleFileSaveFile(path)) return shared::singleFileSaveMessage(path);
     QString system;
     QString why;
     switch (platform::pageTrouble(path, &system)) {
     case platform::PageTrouble::None:
-        // A single-file save is a MIME message no job reads: named before any option is offered.
-        return shared::isSingleFileSaveFile(path) ? shared::singleFileSaveMessage(path) : QString();
+        return {};
     case platform::PageTrouble::Missing: why = QStringLiteral("ファイルが見つかりません。"); break;
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;

@@ -44,10 +44,7 @@ qint64 DocumentFileBound(const QString& name)
     return bound > 0 ? bound : platform::kDefaultReadBound;
 }
 
-QString UnreadFileEntry(const QString& path, bool tooLarge)
-{
-    return path + (tooLarge ? QStringLiteral("（大きすぎます）") : QStringLiteral("（通常のファイルではありません）"));
-}
+QString UnreadFileEntry(const QString& path, bool tooLarge) { return platform::unreadFileEntry(path, tooLarge); }
 
 QStringList UnreadDocumentFiles(const QString& folder)
 {

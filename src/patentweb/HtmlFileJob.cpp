@@ -43,7 +43,13 @@ bool countRecordMarks(const QString& path, int& count)
     // A UTF-16 page has no marks in its bytes: counted in its lines.
     const auto charset = platform::pageCharset(*bytes);
     if (charset == platform::PageCharset::Utf16Le || charset == platform::PageCharset::Utf16Be) {
-        count = CountPatentWebRecords(platform::cp932::splitLines(platform::decodePage(*bytes)));
+        QStringList lines;
+        if (!shared::forEachPatentWebPageLine(path, [&lines](const QString& l) {
+                lines << l;
+                return true;
+            }))
+            return false;
+        count = CountPatentWebRecords(lines);
         return true;
     }
     count = CountPatentWebRecords(QByteArrayView(*bytes));

@@ -282,6 +282,11 @@ void OpenedFile::close()
     m_size = 0;
 }
 
+QString unreadFileEntry(const QString& path, bool tooLarge)
+{
+    return path + (tooLarge ? QStringLiteral("（大きすぎます）") : QStringLiteral("（通常のファイルではありません）"));
+}
+
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound, Refusal* refused)
 {
     // Qt's resource files (":/…") through QFile; every other file with the plain system calls,

@@ -85,6 +85,9 @@ bool isReadableFile(const QString& path);
 
 // The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
 // than `bound` (the last two also said in `refused`, when given).
+// A file passed over, as the messages that name it write it: its path, then why
+// ("…（大きすぎます）", "…（通常のファイルではありません）").
+QString unreadFileEntry(const QString& path, bool tooLarge);
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 // A regular file opened once: checked on its opened descriptor (fstat) and read from it, so that
 // a file put under the name between a check and a read is never the one read. Never mapped: a

@@ -49,7 +49,7 @@ TEST(SavedPage, AttributeTextDecodesReferences)
     EXPECT_EQ(shared::attributeText(S("R&amp;D_files/KeyImg.gif")), S("R&D_files/KeyImg.gif"));
     EXPECT_EQ(shared::attributeText(S("a&#38;b&#x26;c")), S("a&b&c"));
     EXPECT_EQ(shared::attributeText(S("M&#252;ller_files/x.gif")), S("Müller_files/x.gif"));
-    EXPECT_EQ(shared::attributeText(S("image?a=1&b=2&amp")), S("image?a=1&b=2&amp"));
+    EXPECT_EQ(shared::attributeText(S("image?a=1&b=2&amp;c")), S("image?a=1&b=2&c"));
     EXPECT_EQ(shared::attributeText(S("&lt;&quot;&apos;&gt;")), S("<\"'>"));
 }
 
