@@ -33,6 +33,12 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, L
     return false;
 }
 
+namespace {
+std::atomic<WrittenFileCheck> g_writtenCheck{nullptr};
+}
+
+void setWrittenFileCheck(WrittenFileCheck check) { g_writtenCheck = check; }
+
 namespace detail {
 
 namespace {
@@ -244,6 +250,7 @@ bool Replacement::place(bool sync)
     }
     ::close(m_fd);
     m_fd = -1;
+    if (const WrittenFileCheck check = g_writtenCheck; ok && check) check(QFile::decodeName(m_target));
     return ok;
 }
 

@@ -50,6 +50,11 @@ private:
     QString m_lastFolder;  // the folder of the last file, as its path gave it
 };
 
+// Tests only: a check every file written through atomicWrite, SaveFileWriter or ReplaceMany
+// passes once it has its name (from the writing thread); the program never sets one.
+using WrittenFileCheck = void (*)(const QString& path);
+void setWrittenFileCheck(WrittenFileCheck check);
+
 // CP932 text with every line ended by CR LF.
 QByteArray encodeLines(const QStringList& lines);
 // UTF-8 with its byte order mark, every line ended by CR LF: a page we make of other pages' lines,

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tovrin::platform {
@@ -23,7 +24,11 @@ namespace {
 constexpr double pxToMm(double px) { return px / Printer::kDpi * 25.4; }
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+std::atomic<Printer::Check> g_check{nullptr};
 } // namespace
+
+void Printer::setCheck(Check check) { g_check = check; }
 
 QString printOpKindName(PrintOp::Kind k)
 {
@@ -105,6 +110,7 @@ bool Printer::ensureOpen()
 void Printer::record(PrintOp op)
 {
     op.page = m_page;
+    if (const Check check = g_check) check(*this, op);
     if (m_observer) m_observer(op);
     if (m_log) {
         QJsonObject o{{QStringLiteral("page"), op.page}, {QStringLiteral("op"), printOpKindName(op.kind)}};

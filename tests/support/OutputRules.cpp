@@ -1,0 +1,404 @@
+#include "support/OutputRules.h"
+
+#include "platform/Cp932.h"
+#include "platform/FileRead.h"
+#include "platform/FileReplace.h"
+#include "platform/PageText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tovrin::test::rules {
+
+namespace {
+
+// A little room for rounding: a text that ends on the edge is on the paper.
+constexpr double kEdgeMm = 0.05;
+
+// The elements of HTML, old and new, whose tag on paper is mark-up a page left in a text.
+const QSet<QString>& htmlElements()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const char* n :
+             {"a",          "abbr",     "address",  "applet",   "area",    "article", "aside",    "audio",
+              "b",          "base",     "basefont", "bdi",      "bdo",     "big",     "blink",    "blockquote",
+              "body",       "br",       "button",   "canvas",   "caption", "center",  "cite",     "code",
+              "col",        "colgroup", "data",     "datalist", "dd",      "del",     "details",  "dfn",
+              "dialog",     "dir",      "div",      "dl",       "dt",      "em",      "embed",    "fieldset",
+              "figcaption", "figure",   "font",     "footer",   "form",    "frame",   "frameset", "h1",
+              "h2",         "h3",       "h4",       "h5",       "h6",      "head",    "header",   "hgroup",
+              "hr",         "html",     "i",        "iframe",   "img",     "input",   "ins",      "kbd",
+              "label",      "layer",    "legend",   "li",       "link",    "main",    "map",      "mark",
+              "marquee",    "menu",     "meta",     "meter",    "nav",     "nobr",    "noembed",  "noframes",
+              "noscript",   "object",   "ol",       "optgroup", "option",  "output",  "p",        "param",
+              "picture",    "pre",      "progress", "q",        "rp",      "rt",      "ruby",     "s",
+              "samp",       "script",   "section",  "select",   "small",   "source",  "span",     "strike",
+              "strong",     "style",    "sub",      "summary",  "sup",     "svg",     "table",    "tbody",
+              "td",         "template", "textarea", "tfoot",    "th",      "thead",   "time",     "title",
+              "tr",         "track",    "tt",       "u",        "ul",      "var",     "video",    "wbr",
+              "xmp"})
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return names;
+}
+
+bool asciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool asciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool hexDigit(QChar c)
+{
+    return asciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The character reference that starts at `at` ("&amp;", "&#38;", "&#x26;"), else empty.
+QString referenceAt(const QString& t, qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < t.size() && t[i] == u'#') {
+        ++i;
+        const bool hex = i < t.size() && (t[i] == u'x' || t[i] == u'X');
+        if (hex) ++i;
+        const qsizetype digits = i;
+        while (i < t.size() && (hex ? hexDigit(t[i]) : asciiDigit(t[i])))
+            ++i;
+        if (i == digits) return {};
+        // A numeric reference reads as its letter in a browser with or without its ";".
+        return t.mid(at, i - at + (i < t.size() && t[i] == u';' ? 1 : 0));
+    }
+    if (i >= t.size() || !asciiLetter(t[i])) return {};
+    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i])))
+        ++i;
+    if (i >= t.size() || t[i] != u';') return {};
+    return t.mid(at, i - at + 1);
+}
+
+// The HTML tag that starts at `at` ("<b>", "</font>", "<img src=…"), else empty: "<" or "</",
+// an element's name, then a blank, "/" or ">".
+QString tagAt(const QString& t, qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < t.size() && t[i] == u'/') ++i;
+    const qsizetype name = i;
+    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i])))
+        ++i;
+    if (i == name || i >= t.size()) return {};
+    if (t[i] != u' ' && t[i] != u'\t' && t[i] != u'\n' && t[i] != u'/' && t[i] != u'>') return {};
+    if (!htmlElements().contains(t.mid(name, i - name).toLower())) return {};
+    return t.mid(at, i - at + 1);
+}
+
+QString quoted(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text)
+        shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QChar(u'0')) : QString(c);
+    return u'«' + shown + u'»';
+}
+
+double pxToMm(double px)
+{
+    return px / platform::Printer::kDpi * 25.4;
+}
+
+QString mm(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+// The bytes are what decoding them in `charset` and encoding again gives back.
+bool validIn(const QByteArray& bytes, platform::PageCharset charset)
+{
+    switch (charset) {
+    case platform::PageCharset::Utf8: {
+        platform::Utf8Check check;
+        check.add(bytes);
+        return check.valid();
+    }
+    case platform::PageCharset::EucJp: {
+        QStringDecoder decode("EUC-JP");
+        const QString text = decode(bytes);
+        return !decode.hasError() && !text.contains(QChar::ReplacementCharacter);
+    }
+    case platform::PageCharset::Cp932:
+        return platform::cp932::encode(platform::cp932::decode(bytes)) == bytes;
+    }
+    return false;
+}
+
+QString charsetName(platform::PageCharset charset)
+{
+    switch (charset) {
+    case platform::PageCharset::Utf8:
+        return QStringLiteral("UTF-8");
+    case platform::PageCharset::EucJp:
+        return QStringLiteral("EUC-JP");
+    case platform::PageCharset::Cp932:
+        return QStringLiteral("Shift_JIS");
+    }
+    return {};
+}
+
+// The first control byte other than the line ends, else -1.
+qsizetype controlByte(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = uchar(bytes[i]);
+        if (b < 0x20 && b != '\r' && b != '\n') return i;
+    }
+    return -1;
+}
+
+QMutex g_allowLock;
+QStringList g_allowedPrints;
+QStringList g_allowedFiles;
+
+bool printAllowed(const QString& text)
+{
+    const QMutexLocker lock(&g_allowLock);
+    return std::any_of(g_allowedPrints.cbegin(), g_allowedPrints.cend(),
+                       [&](const QString& a) { return text.contains(a); });
+}
+
+bool fileAllowed(const QString& path)
+{
+    const QMutexLocker lock(&g_allowLock);
+    return std::any_of(g_allowedFiles.cbegin(), g_allowedFiles.cend(),
+                       [&](const QString& a) { return path.endsWith(a); });
+}
+
+void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
+{
+    if (op.kind != platform::PrintOp::Kind::Text) return;
+    const QString fault =
+        printedFault({op.text, op.x, op.y, op.page, op.font}, printer.pageWidth(), printer.pageHeight());
+    if (!fault.isEmpty() && !printAllowed(op.text)) ADD_FAILURE() << fault.toStdString();
+}
+
+void checkWritten(const QString& path)
+{
+    if (fileKindOf(path) == FileKind::Other) return;
+    const QString fault = writtenFault(path);
+    if (!fault.isEmpty() && !fileAllowed(path)) ADD_FAILURE() << fault.toStdString();
+}
+
+} // namespace
+
+QString textFault(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x20)
+            return QStringLiteral("a control character 0x%1").arg(int(c.unicode()), 2, 16, QChar(u'0'));
+        if (c == QChar::ReplacementCharacter) return QStringLiteral("U+FFFD, a letter lost in decoding");
+        if (c == u'&') {
+            const QString ref = referenceAt(text, i);
+            if (!ref.isEmpty()) return QStringLiteral("the character reference ") + ref;
+        }
+        if (c == u'<') {
+            const QString tag = tagAt(text, i);
+            if (!tag.isEmpty()) return QStringLiteral("the HTML tag ") + tag;
+        }
+    }
+    return {};
+}
+
+QString printedFault(const PrintedText& p, double width, double height)
+{
+    const auto where = [&] {
+        return QStringLiteral("printed ") + quoted(p.text) + QStringLiteral(" at x=") + mm(p.x) +
+               QStringLiteral(" y=") + mm(p.y) + QStringLiteral(" mm on page ") + QString::number(p.page) +
+               QStringLiteral(": ");
+    };
+    if (const QString letters = textFault(p.text); !letters.isEmpty())
+        return where() + QStringLiteral("holds ") + letters;
+    QString shown = p.text;
+    while (!shown.isEmpty() && shown.back().isSpace())
+        shown.chop(1);
+    if (shown.isEmpty()) return {};
+    const QFontMetricsF fm(platform::Printer::qfont(p.font));
+    const double right = p.x + pxToMm(fm.horizontalAdvance(shown));
+    const double bottom = p.y + pxToMm(fm.height());
+    if (p.x < -kEdgeMm || p.y < -kEdgeMm)
+        return where() + QStringLiteral("starts outside the printable area's top left");
+    if (right > width + kEdgeMm)
+        return where() + QStringLiteral("ends at ") + mm(right) + QStringLiteral(" mm, past the printable width ") +
+               mm(width);
+    if (bottom > height + kEdgeMm)
+        return where() + QStringLiteral("reaches down to ") + mm(bottom) +
+               QStringLiteral(" mm, past the printable height ") + mm(height);
+    return {};
+}
+
+FileKind fileKindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) return FileKind::Page;
+    if (suffix == QLatin1String("csv")) return FileKind::Table;
+    if (suffix == QLatin1String("txt")) return FileKind::TextList;
+    return FileKind::Other;
+}
+
+QString pageFault(const QByteArray& bytes)
+{
+    using platform::PageCharset;
+    const qsizetype bom = platform::byteOrderMarkSize(bytes);
+    const platform::PageHead head = platform::scanPageHead(bytes);
+    std::optional<PageCharset> declared;
+    QString label;
+    for (const auto& l : head.labels) {
+        label = QString::fromLatin1(bytes.mid(l.at, l.size));
+        declared = platform::pageCharsetNamed(bytes.mid(l.at, l.size));
+        if (declared) break;
+    }
+    if (!head.labels.empty() && !declared)
+        return QStringLiteral("the page declares ") + label +
+               QStringLiteral(", a set a browser here does not read it in");
+    if (bom && declared && *declared != PageCharset::Utf8)
+        return QStringLiteral("the page declares ") + label +
+               QStringLiteral(" but starts with UTF-8's byte order mark");
+    const PageCharset meant = bom ? PageCharset::Utf8 : declared.value_or(PageCharset::Cp932);
+    const QString set = declared ? label
+                        : bom    ? QStringLiteral("UTF-8 by its byte order mark")
+                                 : QStringLiteral("no set (Shift-JIS)");
+    if (const PageCharset read = platform::pageCharset(bytes); read != meant)
+        return QStringLiteral("the page declares ") + set + QStringLiteral(" but a browser reads it as ") +
+               charsetName(read);
+    if (!validIn(bytes.mid(bom), meant))
+        return QStringLiteral("the page declares ") + set + QStringLiteral(" but its bytes are not ") +
+               charsetName(meant);
+    if (platform::decodePage(bytes).contains(QChar::ReplacementCharacter))
+        return QStringLiteral("the page holds U+FFFD, a letter lost before it was written");
+    return {};
+}
+
+QString tableFault(const QByteArray& bytes)
+{
+    if (const qsizetype at = controlByte(bytes);
+        at >= 0 && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("the table holds the control byte 0x%1 at byte %2")
+            .arg(int(uchar(bytes[at])), 2, 16, QChar(u'0'))
+            .arg(at);
+    const QStringList lines = platform::tableLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(QChar::ReplacementCharacter))
+            return QStringLiteral("the table's line %1 reads back with U+FFFD").arg(i + 1);
+    }
+    // Read back as the program's reader reads it and written again in that set, the bytes are
+    // the same: no letter of a cell was lost on the way.
+    QByteArray again;
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF") || validIn(bytes, platform::PageCharset::Utf8);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return {};
+    if (bytes.startsWith("\xEF\xBB\xBF")) again = "\xEF\xBB\xBF";
+    QStringEncoder encode(QStringConverter::Utf8);
+    const QString text = utf8 ? QStringDecoder(QStringConverter::Utf8)(QByteArrayView(bytes).sliced(again.size()))
+                              : platform::cp932::decode(bytes);
+    again += utf8 ? QByteArray(encode(text)) : platform::cp932::encode(text);
+    if (again != bytes)
+        return QStringLiteral("the table's bytes are not ") +
+               (utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS"));
+    return {};
+}
+
+QString textListFault(const QByteArray& bytes)
+{
+    if (const qsizetype at = controlByte(bytes); at >= 0)
+        return QStringLiteral("the list holds the control byte 0x%1 at byte %2")
+            .arg(int(uchar(bytes[at])), 2, 16, QChar(u'0'))
+            .arg(at);
+    return {};
+}
+
+QString writtenFault(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {}; // gone already (a work file), nothing to read
+    const QByteArray bytes = f.readAll();
+    QString fault;
+    switch (fileKindOf(path)) {
+    case FileKind::Page:
+        fault = pageFault(bytes);
+        break;
+    case FileKind::Table:
+        fault = tableFault(bytes);
+        break;
+    case FileKind::TextList:
+        fault = textListFault(bytes);
+        break;
+    case FileKind::Other:
+        break;
+    }
+    return fault.isEmpty() ? fault : QStringLiteral("written ") + path + QStringLiteral(": ") + fault;
+}
+
+QString printLogFaults(const QString& logPath)
+{
+    QFile f(logPath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList faults;
+    const platform::Printer a4;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
+        PrintedText p;
+        p.text = o.value(QStringLiteral("text")).toString();
+        p.x = o.value(QStringLiteral("x")).toDouble();
+        p.y = o.value(QStringLiteral("y")).toDouble();
+        p.page = o.value(QStringLiteral("page")).toInt();
+        p.font.name = o.value(QStringLiteral("font")).toString();
+        p.font.size = o.value(QStringLiteral("size")).toDouble();
+        p.font.bold = o.value(QStringLiteral("bold")).toBool();
+        p.font.underline = o.value(QStringLiteral("underline")).toBool();
+        const QString fault = printedFault(p, a4.pageWidth(), a4.pageHeight());
+        if (!fault.isEmpty() && !printAllowed(p.text)) faults << fault;
+    }
+    return faults.join(u'\n');
+}
+
+void install()
+{
+    platform::Printer::setCheck(&checkPrinted);
+    platform::setWrittenFileCheck(&checkWritten);
+}
+
+AllowPrinted::AllowPrinted(QString text) : m_text(std::move(text))
+{
+    const QMutexLocker lock(&g_allowLock);
+    g_allowedPrints << m_text;
+}
+
+AllowPrinted::~AllowPrinted()
+{
+    const QMutexLocker lock(&g_allowLock);
+    g_allowedPrints.removeOne(m_text);
+}
+
+AllowWritten::AllowWritten(QString name) : m_name(std::move(name))
+{
+    const QMutexLocker lock(&g_allowLock);
+    g_allowedFiles << m_name;
+}
+
+AllowWritten::~AllowWritten()
+{
+    const QMutexLocker lock(&g_allowLock);
+    g_allowedFiles.removeOne(m_name);
+}
+
+} // namespace tovrin::test::rules

@@ -1,0 +1,73 @@
+#pragma once
+// The rules every output of the program keeps, whatever it holds, checked on every text a test
+// prints and every file a test makes the program write (the tests' main installs the checks):
+// a printed text lies inside the printable area and holds no character reference, control
+// character, U+FFFD or HTML tag; a page is bytes of the set it declares (Shift-JIS when it
+// declares none) and reads back as a browser reads it; a table reads back through the program's
+// table reader; a text list holds no control character but its line ends. A fault fails the test
+// that printed or wrote it. A test that prints or writes such an output on purpose names it where
+// it does, with an AllowPrinted or AllowWritten.
+#include "platform/Printer.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tovrin::test::rules {
+
+// What is wrong with a text's letters for paper (the first fault found), else empty.
+QString textFault(const QString& text);
+
+// One printed text with its place, in mm from the printable area's top left.
+struct PrintedText {
+    QString text;
+    double x = 0;
+    double y = 0;
+    int page = 1;
+    platform::PrintFont font;
+};
+// What is wrong with a printed text on a printable area of `width` × `height` mm (its place
+// measured with its own font, or its letters), naming the text, its place and its page; else empty.
+QString printedFault(const PrintedText& printed, double width, double height);
+
+// The kind of file a written file's name makes it, for its rules.
+enum class FileKind { Page, Table, TextList, Other };
+FileKind fileKindOf(const QString& path);
+// What is wrong with a file of that kind holding `bytes`, else empty.
+QString pageFault(const QByteArray& bytes);
+QString tableFault(const QByteArray& bytes);
+QString textListFault(const QByteArray& bytes);
+// The file read from the disk and checked by its kind, its name in the fault.
+QString writtenFault(const QString& path);
+
+// A drive run in a child process: its print log (JSON lines; the positions on A4, as the log does
+// not name the paper) checked by the same rules; the faults found, one a line, else empty.
+QString printLogFaults(const QString& logPath);
+
+// Installs the checks on every printer and every file written (the tests' main).
+void install();
+
+// While one lives, a printed text that holds `text` is no fault.
+class AllowPrinted {
+public:
+    explicit AllowPrinted(QString text);
+    ~AllowPrinted();
+    AllowPrinted(const AllowPrinted&) = delete;
+    AllowPrinted& operator=(const AllowPrinted&) = delete;
+
+private:
+    QString m_text;
+};
+
+// While one lives, a written file whose path ends with `name` is no fault.
+class AllowWritten {
+public:
+    explicit AllowWritten(QString name);
+    ~AllowWritten();
+    AllowWritten(const AllowWritten&) = delete;
+    AllowWritten& operator=(const AllowWritten&) = delete;
+
+private:
+    QString m_name;
+};
+
+} // namespace tovrin::test::rules
