@@ -13,6 +13,7 @@
 #include "shared/SavedPage.h"
 #include "shared/ServiceHosts.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -158,7 +159,8 @@ void ClipDownloader::printReport(const QByteArray& body)
     p.setFontName(QStringLiteral("ＭＳ 明朝"));
     p.setFontSize(kReportFontSize);
     p.setBold(false);
-    const double width = m_reportBox.width();
+    // The box may reach past the printable width; the report stops at the paper's edge.
+    const double width = std::min(m_reportBox.right(), p.pageWidth()) - m_reportBox.left();
     const auto put = [&](const QString& text) {
         if (m_reportY + kReportLine > m_reportBox.bottom()) return false;
         p.moveTo(m_reportBox.left(), m_reportY);

@@ -16,6 +16,7 @@
 #include "shared/SavedPage.h"
 #include "shared/TextPos.h"
 
+#include <algorithm>
 #include <QDir>
 
 namespace tovrin::searchweb {
@@ -183,7 +184,8 @@ void WebFullPrintJob::run()
             p.setFontSize(9);
             if (m_rec.RegisteredFlag == 1) {
                 p.setFont({kGothic, 19, true});
-                p.moveTo(160, st.AttachOffset);
+                // At 160 mm unless its last letter would pass the printable width there.
+                p.moveTo(std::min(160.0, p.pageWidth() - p.textWidth(kRegisteredMark)), st.AttachOffset);
                 p.print(kRegisteredMark);
                 p.setFont({kMincho, 9});
             }

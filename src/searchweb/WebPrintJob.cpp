@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/SectionExtractor.h"
 #include "platform/Clock.h"
@@ -23,6 +24,8 @@
 #include "shared/SavedPage.h"
 #include "shared/ServiceHosts.h"
 #include "shared/TextPos.h"
+
+#include <algorithm>
 
 namespace tovrin::searchweb {
 
@@ -349,7 +352,10 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
     QString text = PrepareAbstractText(r.AbstractText);
     while (!text.isEmpty()) {
         next();
-        QString line = text.left(102);
+        // 102 characters a line where they fit; fewer where they would pass the printable width.
+        const double room = p.pageWidth() - 17 - p.textWidth(QStringLiteral("+"));
+        QString line = text.left(std::min<qsizetype>(
+            102, jobrunner::fittingLength(text, room, [&p](const QString& t) { return p.textWidth(t); }, false)));
         text = text.mid(line.size());
         if (m_listLineCount >= 69) {
             p.print(line + QLatin1Char('+'));

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
+#include "shared/DownloadFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -234,20 +235,23 @@ QString printedFault(const PrintedText& p, double width, double height)
     if (shown.isEmpty()) return {};
     const QFontMetricsF fm(platform::Printer::qfont(p.font));
     const double right = p.x + pxToMm(fm.horizontalAdvance(shown));
-    const double bottom = p.y + pxToMm(fm.height());
+    // The letters stand on their base line; what hangs below it is a descender's room.
+    const double bottom = p.y + pxToMm(fm.ascent());
     if (p.x < -kEdgeMm || p.y < -kEdgeMm)
         return where() + QStringLiteral("starts outside the printable area's top left");
     if (right > width + kEdgeMm)
         return where() + QStringLiteral("ends at ") + mm(right) + QStringLiteral(" mm, past the printable width ") +
                mm(width);
     if (bottom > height + kEdgeMm)
-        return where() + QStringLiteral("reaches down to ") + mm(bottom) +
+        return where() + QStringLiteral("has its base line at ") + mm(bottom) +
                QStringLiteral(" mm, past the printable height ") + mm(height);
     return {};
 }
 
 FileKind fileKindOf(const QString& path)
 {
+    // The ledger of kept drawings is the program's own record of fields between tabs, no list.
+    if (QFileInfo(path).fileName() == shared::kKeptDrawingsLedger) return FileKind::Other;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) return FileKind::Page;
     if (suffix == QLatin1String("csv")) return FileKind::Table;

@@ -258,17 +258,18 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
 
 TEST(QzpWeb3, CompactListAndBlockCuts)
 {
-    // Long abstracts: 300 characters each, three list lines a record in the compact list.
+    // Long abstracts: 300 full-width characters each; a list line holds what fits the printable
+    // width at 10 points (51 of them), six list lines a record in the compact list.
     const QString longText = QStringLiteral("【要約】") + QString(296, QChar(0x3042));
     QString page;
     for (int i = 1; i <= 12; ++i) page += record(i, {}, longText);
     WebJob job(QStringLiteral("3"), page);
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     job.run();
-    // Each record takes 5 head lines and 3 text lines: a page ends after the record that
-    // reaches 63 lines (8 records = 64), so records 9 to 12 go to page 2.
-    EXPECT_TRUE(job.texts(1).contains(QStringLiteral("特開2001-000008")));
-    EXPECT_TRUE(job.texts(2).contains(QStringLiteral("特開2001-000009")));
+    // Each record takes 5 head lines and 6 text lines: a page ends after the record that
+    // reaches 63 lines (6 records = 66), so records 7 to 12 go to page 2.
+    EXPECT_TRUE(job.texts(1).contains(QStringLiteral("特開2001-000006")));
+    EXPECT_TRUE(job.texts(2).contains(QStringLiteral("特開2001-000007")));
     EXPECT_TRUE(job.texts(2).contains(QStringLiteral("- 2 -")));
     EXPECT_TRUE(job.server.requests.isEmpty()); // the compact list fetches no drawings
 
