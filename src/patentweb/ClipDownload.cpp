@@ -13,9 +13,9 @@
 #include "shared/SavedPage.h"
 #include "shared/ServiceHosts.h"
 
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <cmath>
 

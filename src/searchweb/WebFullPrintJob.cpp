@@ -16,8 +16,8 @@
 #include "shared/SavedPage.h"
 #include "shared/TextPos.h"
 
-#include <algorithm>
 #include <QDir>
+#include <algorithm>
 
 namespace tovrin::searchweb {
 

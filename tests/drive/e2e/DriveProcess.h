@@ -18,9 +18,8 @@ inline const QString kSamples = QStringLiteral(TOVRIN_TEST_DATA "/../../samples"
 // Runs tovrin-drive offscreen in `folder` (the current one when empty), with TOVRIN_PDF_OUTPUT
 // set to `pdfOutput` or unset; its exit code, or -1. What it printed keeps the rules of paper
 // (its print log is checked; the child has no check of its own).
-inline int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr,
-                    const QString& drive = kDrive, const QString& folder = {}, const QString& pdfOutput = {},
-                    QString* out = nullptr)
+inline int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr, const QString& drive = kDrive,
+                    const QString& folder = {}, const QString& pdfOutput = {}, QString* out = nullptr)
 {
     QProcess p;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -47,10 +46,8 @@ inline void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
     for (const auto& e : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (e.isDir())
-            copyTree(e.filePath(), to + QLatin1Char('/') + e.fileName());
-        else
-            QFile::copy(e.filePath(), to + QLatin1Char('/') + e.fileName());
+        if (e.isDir()) copyTree(e.filePath(), to + QLatin1Char('/') + e.fileName());
+        else QFile::copy(e.filePath(), to + QLatin1Char('/') + e.fileName());
     }
 }
 
