@@ -274,13 +274,11 @@ QString pageFault(const QByteArray& bytes)
     if (!head.labels.empty() && !declared)
         return QStringLiteral("the page declares ") + label +
                QStringLiteral(", a set a browser here does not read it in");
-    if (bom && declared && *declared != PageCharset::Utf8)
-        return QStringLiteral("the page declares ") + label +
-               QStringLiteral(" but starts with UTF-8's byte order mark");
-    const PageCharset meant = bom ? PageCharset::Utf8 : declared.value_or(PageCharset::Cp932);
-    const QString set = declared ? label
-                        : bom    ? QStringLiteral("UTF-8 by its byte order mark")
-                                 : QStringLiteral("no set (Shift-JIS)");
+    // A page that declares no set is Shift-JIS: a byte order mark is no declaration of its head.
+    const QString set = declared ? label : QStringLiteral("no set (Shift-JIS)");
+    if (bom && (!declared || *declared != PageCharset::Utf8))
+        return QStringLiteral("the page declares ") + set + QStringLiteral(" but starts with UTF-8's byte order mark");
+    const PageCharset meant = declared.value_or(PageCharset::Cp932);
     if (const PageCharset read = platform::pageCharset(bytes); read != meant)
         return QStringLiteral("the page declares ") + set + QStringLiteral(" but a browser reads it as ") +
                charsetName(read);
