@@ -127,7 +127,7 @@ TEST(OutputRules, APageIsBytesOfTheSetItDeclares)
         {"EUC-JP declared, Shift-JIS written", page(metaEuc, sjis), S("are not EUC-JP")},
         {"none declared, UTF-8 written", page({}, utf8), S("reads it as UTF-8")},
         {"none declared, bytes of no set", page({}, "\x81\x20\xFF"), S("are not Shift_JIS")},
-        {"a set no browser here reads", page("<meta charset=\"KOI8-R\">", "abc"), S("KOI8-R")},
+        {"a set no browser here reads", page("<meta charset=\"x-unknown-set\">", "abc"), S("x-unknown-set")},
         {"UTF-8 holding a lost letter", page(metaUtf8, S("特許\xEF\xBF\xBD").toUtf8()), S("U+FFFD")},
         {"Shift_JIS declared and written", page(metaSjis, sjis), {}},
         {"UTF-8 declared and written", page(metaUtf8, utf8), {}},

@@ -126,34 +126,20 @@ QString mm(double v)
 // The bytes are what decoding them in `charset` and encoding again gives back.
 bool validIn(const QByteArray& bytes, platform::PageCharset charset)
 {
-    switch (charset) {
-    case platform::PageCharset::Utf8: {
+    if (charset == platform::PageCharset::Utf8) {
         platform::Utf8Check check;
         check.add(bytes);
         return check.valid();
     }
-    case platform::PageCharset::EucJp: {
-        QStringDecoder decode("EUC-JP");
-        const QString text = decode(bytes);
-        return !decode.hasError() && !text.contains(QChar::ReplacementCharacter);
-    }
-    case platform::PageCharset::Cp932:
+    if (charset == platform::PageCharset::Cp932)
         return platform::cp932::encode(platform::cp932::decode(bytes)) == bytes;
-    }
-    return false;
+    return platform::canDecodePageCharset(charset) &&
+           platform::encodePageText(platform::decodePageBytes(bytes, charset), charset) == bytes;
 }
 
 QString charsetName(platform::PageCharset charset)
 {
-    switch (charset) {
-    case platform::PageCharset::Utf8:
-        return QStringLiteral("UTF-8");
-    case platform::PageCharset::EucJp:
-        return QStringLiteral("EUC-JP");
-    case platform::PageCharset::Cp932:
-        return QStringLiteral("Shift_JIS");
-    }
-    return {};
+    return QString::fromLatin1(platform::pageCharsetName(charset));
 }
 
 // The first control byte other than the line ends, else -1.
@@ -271,13 +257,14 @@ QString pageFault(const QByteArray& bytes)
         declared = platform::pageCharsetNamed(bytes.mid(l.at, l.size));
         if (declared) break;
     }
-    if (!head.labels.empty() && !declared)
-        return QStringLiteral("the page declares ") + label +
+    if (const auto unreadable = platform::unreadablePageLabel(bytes))
+        return QStringLiteral("the page declares ") + QString::fromLatin1(*unreadable) +
                QStringLiteral(", a set a browser here does not read it in");
     // A page that declares no set is Shift-JIS: a byte order mark is no declaration of its head.
     const QString set = declared ? label : QStringLiteral("no set (Shift-JIS)");
-    if (bom && (!declared || *declared != PageCharset::Utf8))
-        return QStringLiteral("the page declares ") + set + QStringLiteral(" but starts with UTF-8's byte order mark");
+    if (const PageCharset marked = platform::declaredPageCharset(bytes); bom && (!declared || *declared != marked))
+        return QStringLiteral("the page declares ") + set + QStringLiteral(" but starts with the byte order mark of ") +
+               charsetName(marked);
     const PageCharset meant = declared.value_or(PageCharset::Cp932);
     if (const PageCharset read = platform::pageCharset(bytes); read != meant)
         return QStringLiteral("the page declares ") + set + QStringLiteral(" but a browser reads it as ") +
