@@ -122,7 +122,7 @@ TEST(OutputRules, APageIsBytesOfTheSetItDeclares)
     const std::vector<Row> rows{
         {"Shift_JIS declared, UTF-8 with its mark written", bom + page(metaSjis, utf8), S("byte order mark")},
         {"Shift_JIS declared, UTF-8 written", page(metaSjis, utf8), S("reads it as UTF-8")},
-        {"none declared, UTF-8 with its mark written", bom + page({}, utf8), S("declares no set (Shift-JIS) but starts")},
+        {"none declared, UTF-8 with its mark written", bom + page({}, utf8), {}},
         {"UTF-8 declared, Shift-JIS written", page(metaUtf8, sjis), S("are not UTF-8")},
         {"EUC-JP declared, Shift-JIS written", page(metaEuc, sjis), S("are not EUC-JP")},
         {"none declared, UTF-8 written", page({}, utf8), S("reads it as UTF-8")},

@@ -260,12 +260,14 @@ QString pageFault(const QByteArray& bytes)
     if (const auto unreadable = platform::unreadablePageLabel(bytes))
         return QStringLiteral("the page declares ") + QString::fromLatin1(*unreadable) +
                QStringLiteral(", a set a browser here does not read it in");
-    // A page that declares no set is Shift-JIS: a byte order mark is no declaration of its head.
-    const QString set = declared ? label : QStringLiteral("no set (Shift-JIS)");
-    if (const PageCharset marked = platform::declaredPageCharset(bytes); bom && (!declared || *declared != marked))
+    // A byte order mark declares its set as browsers read it; a label of another set beside it
+    // is a fault.
+    const PageCharset marked = platform::declaredPageCharset(bytes);
+    const QString set = declared ? label : bom ? charsetName(marked) : QStringLiteral("no set (Shift-JIS)");
+    if (bom && declared && *declared != marked)
         return QStringLiteral("the page declares ") + set + QStringLiteral(" but starts with the byte order mark of ") +
                charsetName(marked);
-    const PageCharset meant = declared.value_or(PageCharset::Cp932);
+    const PageCharset meant = bom ? marked : declared.value_or(PageCharset::Cp932);
     if (const PageCharset read = platform::pageCharset(bytes); read != meant)
         return QStringLiteral("the page declares ") + set + QStringLiteral(" but a browser reads it as ") +
                charsetName(read);
