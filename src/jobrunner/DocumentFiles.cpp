@@ -67,10 +67,16 @@ QString UnreadFilesText(const QStringList& files)
 
 QByteArray DocumentTextBytes(const QByteArray& bytes)
 {
-    // Neither byte is part of a double-byte CP932 code, so the cut never splits a letter.
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\x1A' || bytes[i] == '\0') return bytes.left(i);
-    return bytes;
+    // No byte below 0x20 is part of a double-byte CP932 code, so the cut never splits a letter,
+    // and another control byte (a tab, junk in a damaged file) becomes a blank: no list or print
+    // takes it.
+    QByteArray text = bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\x1A' || c == '\0') return text.left(i);
+        if (uchar(c) < 0x20 && c != '\r' && c != '\n') text[i] = ' ';
+    }
+    return text;
 }
 
 std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused)

@@ -35,6 +35,7 @@ QString UnreadFilesText(const QStringList& files);
 
 // A document text file ends at its first DOS end-of-file byte (0x1A) or NUL byte: what older
 // copying tools leave behind the text (the end-of-file byte, NUL padding to a block) is no text.
+// Any other control byte but CR and LF reads as a blank.
 QByteArray DocumentTextBytes(const QByteArray& bytes);
 
 // The readers of every document text file ("bij", "CLJ", "dej", "check.txt"…): the file within

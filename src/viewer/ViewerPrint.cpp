@@ -712,7 +712,8 @@ void DocumentPrinter::footer()
     } else {
         const bool twoSided = s.DuplexMode == 2 || s.DuplexMode == 4;
         pr.setFontSize(5);
-        pr.moveTo(twoSided && m_st.pageIndex % 2 == 0 ? 192 : 0, 278);
+        // On an even page the date stands at the right edge, inside the paper whatever its width.
+        pr.moveTo(twoSided && m_st.pageIndex % 2 == 0 ? std::min(192.0, pr.pageWidth() - pr.textWidth(date)) : 0, 278);
         pr.print(date);
     }
 }

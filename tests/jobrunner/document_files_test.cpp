@@ -61,4 +61,6 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
     }
     EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("a\0b", 3)), QByteArray("a"));
     EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("\x1A")), QByteArray());
+    // Another control byte is a blank; CR, LF and the letters around stay.
+    EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("a\x10\tb\r\n\x81\x79")), QByteArray("a  b\r\n\x81\x79"));
 }

@@ -880,7 +880,8 @@ TEST_F(PrintTest, TwoSidedPagesAndLargeType)
     EXPECT_EQ(third->page, 3);
     EXPECT_DOUBLE_EQ(third->x, 22);
 
-    // Large type: the date alone at X 0 on the first page, X 192 on the second; text 3 mm lower.
+    // Large type: the date alone at X 0 on the first page, at the right edge (192 mm or less, as
+    // the date fits) on the second; text 3 mm lower.
     ts.printer.clearOps();
     s.PrintFontMode = 2;
     ts.dialogs.queue(QStringLiteral("text:1/Z"));
@@ -891,7 +892,8 @@ TEST_F(PrintTest, TwoSidedPagesAndLargeType)
     ASSERT_GE(dates.size(), 2);
     EXPECT_DOUBLE_EQ(dates[0]->x, 0);
     EXPECT_DOUBLE_EQ(dates[0]->y, 278);
-    EXPECT_DOUBLE_EQ(dates[1]->x, 192);
+    EXPECT_LE(dates[1]->x, 192);
+    EXPECT_GT(dates[1]->x, 185);
     EXPECT_FALSE(findStart(QStringLiteral("  -")));
     const PrintOp* first = findStart(QStringLiteral("●【請求項１】"));
     ASSERT_TRUE(first);

@@ -5,6 +5,7 @@
 #include "support/FrontDoor.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
+#include "support/OutputRules.h"
 #include "support/RoadChecks.h"
 
 #include <QRegularExpression>
@@ -37,6 +38,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
     const QString abstract = QStringLiteral("abstract"), klass = QStringLiteral("class");
     // A record the page does not hold: a piece printed without its number or owner.
     const QStringList none{QStringLiteral("No Assignee"), QStringLiteral(" 4 / 3 ")};
+    // The service writes this owner "&#0038;lt;Nordic&#0038;gt;": "&lt;" is its text, printed as such.
+    const test::rules::AllowPrinted escapedOwner(QStringLiteral("&lt;Nordic&gt;"));
     for (const auto& form : patentWebForms()) {
         const QString formText = formName(form.name);
         test::TempDir dir;

@@ -6,6 +6,7 @@
 #include "support/FrontDoor.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
+#include "support/OutputRules.h"
 #include "support/RoadChecks.h"
 
 #include <QCryptographicHash>
@@ -49,6 +50,8 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
         {"QzpWeb1 all claims and drawings (code 42)", "Option4", {{problem}, true, 0, true}},
     };
     const QByteArray drawing = test::ClipPng(60, 40);
+    // The third line's "&#0038;lt;7&#0038;gt;" is the text "&lt;7&gt;", printed as such.
+    const test::rules::AllowPrinted escapedClass(QStringLiteral("&lt;7&gt;"));
     for (const auto& form : morvelForms()) {
         QStringList faults;
         for (const auto& road : roads) {
@@ -112,6 +115,7 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
 TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
 {
     const QByteArray drawing = test::ClipPng(60, 40);
+    const test::rules::AllowPrinted escapedClass(QStringLiteral("&lt;7&gt;")); // the page's text, as above
     const auto formOf = [](Saved saved) {
         for (const auto& f : morvelForms())
             if (f.saved == saved && !f.fileName) return f;
