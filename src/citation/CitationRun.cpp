@@ -24,7 +24,7 @@ namespace tovrin::citation {
 
 namespace {
 
-const QString kDataFolderKey = QStringLiteral("データフォルダ=");
+const QString kDataFolderKey = shared::settings::optionKey(shared::settings::Option::DataFolder);
 const QString kFetchTitle = QStringLiteral("Patent Webアクセス");
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kGoOnWithout = QStringLiteral("このまま分析しますか？");

@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/SettingsFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@ namespace tovrin::citation {
 
 // The settings line "ファミリー=": the monitoring ledger, last month's data file, this month's
 // data file and the sender name of the family reports, joined by ",".
-inline const QString kFamilyKey = QStringLiteral("ファミリー=");
+inline const QString kFamilyKey = shared::settings::optionKey(shared::settings::Option::Family);
 
 struct FamilyFields {
     QString ledgerFile;

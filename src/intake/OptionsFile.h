@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/SettingsFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -6,34 +8,10 @@
 
 namespace tovrin::intake {
 
-// The settings keys the options window takes, in the order they are tried on a line. A key
-// counts at the start of a line and its value is the whole rest of the line.
-enum class SavedKey {
-    Header,       // "ヘッダ="
-    Kind,         // "種類="
-    Content3,     // "3件="
-    FigureSize,   // "図面大小="
-    First,        // "先頭="
-    Claims,       // "クレーム="
-    MultiFigures, // "複数図面="
-    FigureCount,  // "図面数="
-    Struct,       // "Struct="
-    ListFile,     // "リストファイル="
-    Server,       // "サーバ="
-    Address1,     // "サーバアドレス１="
-    Address2,     // "サーバアドレス２="
-    CgiServer,    // "Patent WebCGIサーバ="
-    Translator,   // "PatTranser="
-    Attach,       // "添付ファイル="
-    OneTouch,     // "ワンタッチ表示="
-    Order,        // "出力順序="
-    Selection,    // "要・不要="
-    Display,      // "表示・プリント="
-    Translation,  // "翻訳="
-    PrintMethod,  // "プリント法="
-    Family,       // "ファミリー="
-    Reserved,     // "M2=", "M3="
-};
+// The options the window loads: every option of the settings table but the program's own
+// (browser, data folder). A key counts at the start of a line and its value is the whole rest of
+// the line.
+using SavedKey = shared::settings::Option;
 
 struct SavedItem {
     SavedKey key;

@@ -163,6 +163,8 @@ std::vector<SavedItem> loadOptions(shared::SharedState& s, const QStringList& se
         case SavedKey::Translation: s.TranslationFlag = leniantInt(v); break;
         case SavedKey::PrintMethod: s.DuplexMode = leniantInt(v); break;
         case SavedKey::Family: s.FamilySetting = v; break;
+        case SavedKey::Browser:
+        case SavedKey::DataFolder:
         case SavedKey::Kind:
         case SavedKey::Content3:
         case SavedKey::First:

@@ -9,10 +9,10 @@
 namespace tovrin::intake {
 
 namespace {
-const QString kServer1Key = QStringLiteral("サーバアドレス１=");
-const QString kServer2Key = QStringLiteral("サーバアドレス２=");
-const QString kDataFolderKey = QStringLiteral("データフォルダ=");
-const QString kBrowserKey = QStringLiteral("インターネット=");
+const QString kServer1Key = shared::settings::optionKey(shared::settings::Option::Address1);
+const QString kServer2Key = shared::settings::optionKey(shared::settings::Option::Address2);
+const QString kDataFolderKey = shared::settings::optionKey(shared::settings::Option::DataFolder);
+const QString kBrowserKey = shared::settings::optionKey(shared::settings::Option::Browser);
 const QString kBaseFile = QStringLiteral("QZkihon.INF");
 const QString kBaseKey = QStringLiteral("kihon=");
 const QString kGraphicsLibrary = QStringLiteral("janGraphics.dll");

@@ -12,17 +12,58 @@ namespace tovrin::shared::settings {
 using platform::findFileNoCase;
 using platform::joinPath;
 
+const std::vector<OptionRow>& optionTable()
+{
+    using O = Option;
+    using S = Shown;
+    using L = OptionLines;
+    auto key = [](const char16_t* k) { return QString::fromUtf16(k); };
+    static const std::vector<OptionRow> rows = {
+        {O::Browser, key(u"インターネット="), {}, 2, &L::browser, true, S::Program},
+        {O::DataFolder, key(u"データフォルダ="), {}, 3, &L::dataFolder, true, S::Program},
+        {O::Header, key(u"ヘッダ="), key(u"適宜変更してください"), 4, &L::header, false, S::Window},
+        {O::Kind, key(u"種類="), key(u"3"), 5, &L::kind, false, S::Window},
+        {O::Content3, key(u"3件="), key(u"1"), 6, &L::content3, false, S::Window},
+        {O::FigureSize, key(u"図面大小="), key(u"2"), 7, &L::figureSize, false, S::Window},
+        {O::First, key(u"先頭="), key(u"2"), 8, &L::first, false, S::Window},
+        {O::Claims, key(u"クレーム="), key(u"2"), 9, &L::claims, false, S::Window},
+        {O::MultiFigures, key(u"複数図面="), key(u"1"), 10, &L::multiFigures, false, S::Window},
+        {O::FigureCount, key(u"図面数="), key(u"2"), 11, &L::figureCount, false, S::Window},
+        {O::Struct, key(u"Struct="), key(u"1"), 12, &L::structFlag, false, S::Window},
+        {O::ListFile, key(u"リストファイル="), key(u"4"), 13, &L::listFile, false, S::Window},
+        {O::Server, key(u"サーバ="), key(u"2"), 14, &L::server, false, S::Window},
+        {O::Address1, key(u"サーバアドレス１="), {}, 15, &L::address1, false, S::Window},
+        {O::Address2, key(u"サーバアドレス２="), {}, 16, &L::address2, false, S::Window},
+        {O::CgiServer, key(u"Patent WebCGIサーバ="), {}, 17, &L::cgiServer, false, S::Window},
+        {O::Translator, key(u"PatTranser="), key(u"c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe"), 18,
+         &L::translator, true, S::Run},
+        {O::OneTouch, key(u"ワンタッチ表示="), key(u"1"), 20, &L::oneTouch, false, S::Window},
+        {O::Attach, key(u"添付ファイル="), key(u"S添付なし.txt"), 19, &L::attachFile, true, S::Window},
+        {O::Order, key(u"出力順序="), key(u"2"), 21, &L::order, false, S::Window},
+        {O::Selection, key(u"要・不要="), key(u"1"), 22, &L::selection, false, S::Window},
+        {O::Display, key(u"表示・プリント="), key(u"1"), 23, &L::display, false, S::Window},
+        {O::Translation, key(u"翻訳="), key(u"1"), 24, &L::translation, false, S::Window},
+        {O::PrintMethod, key(u"プリント法="), key(u"1"), 25, &L::printMethod, false, S::Window},
+        // The family value holds three paths.
+        {O::Family, key(u"ファミリー="), key(u"0"), 26, &L::family, true, S::Run},
+        {O::Reserved, key(u"M2="), {}, 28, nullptr, false, S::Nowhere},
+        {O::Reserved, key(u"M3="), {}, 29, nullptr, false, S::Nowhere},
+    };
+    return rows;
+}
+
+const QString& optionKey(Option option)
+{
+    const auto& rows = optionTable();
+    return std::find_if(rows.begin(), rows.end(), [option](const OptionRow& r) { return r.option == option; })->key;
+}
+
 QStringList optionKeys()
 {
-    return {QStringLiteral("インターネット="), QStringLiteral("データフォルダ="), QStringLiteral("ヘッダ="),
-            QStringLiteral("種類="),           QStringLiteral("3件="),           QStringLiteral("図面大小="),
-            QStringLiteral("先頭="),           QStringLiteral("クレーム="),       QStringLiteral("複数図面="),
-            QStringLiteral("図面数="),         QStringLiteral("Struct="),        QStringLiteral("リストファイル="),
-            QStringLiteral("サーバ="),         QStringLiteral("サーバアドレス１="), QStringLiteral("サーバアドレス２="),
-            QStringLiteral("Patent WebCGIサーバ="), QStringLiteral("PatTranser="), QStringLiteral("ワンタッチ表示="),
-            QStringLiteral("添付ファイル="),   QStringLiteral("出力順序="),       QStringLiteral("要・不要="),
-            QStringLiteral("表示・プリント="), QStringLiteral("翻訳="),           QStringLiteral("プリント法="),
-            QStringLiteral("ファミリー="),     QStringLiteral("M2="),            QStringLiteral("M3=")};
+    QStringList keys;
+    for (const OptionRow& row : optionTable())
+        keys << row.key;
+    return keys;
 }
 
 QString filePath(const QString& programFolder)
@@ -33,35 +74,16 @@ QString filePath(const QString& programFolder)
 
 QStringList defaultLines(const QString& browserPath, const QString& dataFolder)
 {
-    return {kHeadKey,
-            QStringLiteral("インターネット=") + browserPath,
-            QStringLiteral("データフォルダ=") + dataFolder,
-            QStringLiteral("ヘッダ=適宜変更してください"),
-            QStringLiteral("種類=3"),
-            QStringLiteral("3件=1"),
-            QStringLiteral("図面大小=2"),
-            QStringLiteral("先頭=2"),
-            QStringLiteral("クレーム=2"),
-            QStringLiteral("複数図面=1"),
-            QStringLiteral("図面数=2"),
-            QStringLiteral("Struct=1"),
-            QStringLiteral("リストファイル=4"),
-            QStringLiteral("サーバ=2"),
-            QStringLiteral("サーバアドレス１="),
-            QStringLiteral("サーバアドレス２="),
-            QStringLiteral("Patent WebCGIサーバ="),
-            QStringLiteral("PatTranser=c:\\program files\\nova\\PatEJ4\\bin\\patej4.exe"),
-            QStringLiteral("添付ファイル=S添付なし.txt"),
-            QStringLiteral("ワンタッチ表示=1"),
-            QStringLiteral("出力順序=2"),
-            QStringLiteral("要・不要=1"),
-            QStringLiteral("表示・プリント=1"),
-            QStringLiteral("翻訳=1"),
-            QStringLiteral("プリント法=1"),
-            QStringLiteral("ファミリー=0"),
-            QStringLiteral("Hyperlink=1001011"),
-            QStringLiteral("M2="),
-            QStringLiteral("M3=")};
+    QStringList lines(qsizetype(optionTable().size()) + 2);
+    lines[0] = kHeadKey;
+    lines[kDefaultLinksLineNumber - 1] = kDefaultLinksLine;
+    for (const OptionRow& row : optionTable()) {
+        const QString& value = row.option == Option::Browser      ? browserPath
+                               : row.option == Option::DataFolder ? dataFolder
+                                                                  : row.defaultValue;
+        lines[row.defaultLine - 1] = row.key + value;
+    }
+    return lines;
 }
 
 QString refusal(const QString& value, bool path)
@@ -136,22 +158,14 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
 
 QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused)
 {
-    QStringList values = {o.browser,    o.dataFolder, o.header,     o.kind,         o.content3,     o.figureSize,
-                                o.first,      o.claims,     o.multiFigures, o.figureCount, o.structFlag,  o.listFile,
-                                o.server,     o.address1,   o.address2,   o.cgiServer,    o.translator,   o.oneTouch,
-                                o.attachFile, o.order,      o.selection,  o.display,      o.translation,  o.printMethod,
-                                o.family,     QString(),    QString()};
-    const QStringList keys = optionKeys();
-    // Values that name a folder, a file or a program (the family value holds three paths).
-    static const QStringList pathKeys = {QStringLiteral("インターネット="), QStringLiteral("データフォルダ="),
-                                         QStringLiteral("PatTranser="), QStringLiteral("添付ファイル="),
-                                         QStringLiteral("ファミリー=")};
+    const auto& rows = optionTable();
     const Values old(previous);
-    auto keep = [&](const QString& key, const QString& value) {
-        const QString why = refusal(value, pathKeys.contains(key));
+    auto keep = [&](const OptionRow& row) {
+        const QString value = row.value ? o.*row.value : QString();
+        const QString why = refusal(value, row.path);
         if (why.isEmpty()) return value;
         if (refused) *refused << why;
-        return old.text(key);
+        return old.text(row.key);
     };
     QString printName = o.printName;
     if (const QString why = refusal(printName, false); !why.isEmpty()) {
@@ -159,10 +173,12 @@ QStringList optionFileLines(const OptionLines& o, const QStringList& previous, Q
         printName = old.printName();
     }
     QStringList out{kHeadKey + printName};
-    for (int i = 0; i < keys.size(); ++i) out << keys[i] + keep(keys[i], values[i]);
+    for (const OptionRow& row : rows)
+        out << row.key + keep(row);
     for (int i = 1; i < previous.size(); ++i) {
         const QString& line = previous[i];
-        const bool isOption = std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return line.startsWith(k); });
+        const bool isOption =
+            std::any_of(rows.begin(), rows.end(), [&](const OptionRow& r) { return line.startsWith(r.key); });
         if (!isOption) out << line;
     }
     return out;

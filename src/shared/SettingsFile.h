@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tovrin::shared {
 
@@ -12,8 +13,72 @@ namespace settings {
 inline const QString kFileName = QStringLiteral("QZsrk.INF");
 inline const QString kHeadKey = QStringLiteral("[QZsrk.INF]");
 
+// The 27 values of lines 2 to 28 of the options window's file, already in their written forms.
+struct OptionLines {
+    QString printName;
+    QString browser, dataFolder, header, kind, content3, figureSize, first, claims, multiFigures, figureCount,
+        structFlag, listFile, server, address1, address2, cgiServer, translator, oneTouch, attachFile, order, selection,
+        display, translation, printMethod, family;
+};
+
+// The options of the settings file, one a key.
+enum class Option {
+    Browser,
+    DataFolder,
+    Header,
+    Kind,
+    Content3,
+    FigureSize,
+    First,
+    Claims,
+    MultiFigures,
+    FigureCount,
+    Struct,
+    ListFile,
+    Server,
+    Address1,
+    Address2,
+    CgiServer,
+    Translator,
+    OneTouch,
+    Attach,
+    Order,
+    Selection,
+    Display,
+    Translation,
+    PrintMethod,
+    Family,
+    Reserved, // "M2=", "M3="
+};
+
+// Where an option's value is shown.
+enum class Shown {
+    Program, // the program's own (browser, data folder): set at start-up, never loaded by the options window
+    Window,  // a control of the options window, set from the file when the window loads
+    Run,     // loaded into the run's state, shown by no control
+    Nowhere, // a reserved line, written empty
+};
+
+struct OptionRow {
+    Option option;
+    QString key;                 // matched at the start of a line; the value is the rest of it
+    QString defaultValue;        // in the default file (the browser's and data folder's are given)
+    int defaultLine;             // its line in the default file ("[QZsrk.INF]" is line 1)
+    QString OptionLines::*value; // what "設定" writes; null: an empty value
+    bool path;                   // a folder, file or program path, or a value holding one
+    Shown shown;
+};
+
+// Every option, in the order "設定" writes them (lines 2 to 28 of its file). The default file
+// has its own order (defaultLine) and the number links' line besides.
+const std::vector<OptionRow>& optionTable();
+// The option's key ("データフォルダ="); the first of the reserved ones.
+const QString& optionKey(Option option);
 // Keys of lines 2 to 28 of the options window's file, in file order.
 QStringList optionKeys();
+// The number links' line of the default file: no option, "設定" keeps it as it stands.
+inline const QString kDefaultLinksLine = QStringLiteral("Hyperlink=1001011");
+inline constexpr int kDefaultLinksLineNumber = 27;
 
 // The settings file's path in the folder, whatever the case of its name; the canonical
 // name in the folder when there is none.
@@ -66,14 +131,6 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
 
 // Reads the file whole; nullopt when it cannot be read.
 std::optional<Values> read(const QString& programFolder);
-
-// The 27 values of lines 2 to 28 of the options window's file, already in their written forms.
-struct OptionLines {
-    QString printName;
-    QString browser, dataFolder, header, kind, content3, figureSize, first, claims, multiFigures, figureCount,
-        structFlag, listFile, server, address1, address2, cgiServer, translator, oneTouch, attachFile, order,
-        selection, display, translation, printMethod, family;
-};
 
 // The options file: its 28 lines, then every line of `previous` other than its first that
 // starts with none of the 27 option keys, in its order. A value the file cannot hold (see

@@ -125,6 +125,21 @@ TEST(SavedOptions, ValuesAreTheWholeRestOfTheirLine)
     EXPECT_EQ(mendedServer2(S("mv2.example")), S("mv2.example"));
 }
 
+TEST(SavedOptions, TheWindowLoadsEveryOptionButTheProgramsOwn)
+{
+    for (const auto& row : shared::settings::optionTable()) {
+        SCOPED_TRACE(row.key.toStdString());
+        const auto items = savedOptionItems({row.key + S("7")});
+        if (row.shown == shared::settings::Shown::Program) {
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].key, row.option);
+        EXPECT_EQ(items[0].value, S("7"));
+    }
+}
+
 TEST(StoreOptions, ChoicesBecomeStateAndSettingsLines)
 {
     shared::SharedState s;

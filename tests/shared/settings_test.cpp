@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -233,4 +234,62 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
     TempDir fresh;
     settings::loadOrCreate(fresh.path(), QString(), QStringLiteral("/home/Müller/Database_Data"));
     EXPECT_EQ(readLines(fresh.file(QStringLiteral("QZsrk.INF"))).value(2), QStringLiteral("データフォルダ="));
+}
+
+TEST(OptionTable, EveryRowIsWrittenWhereItsOrderSaysAndReadBack)
+{
+    const auto& rows = settings::optionTable();
+    ASSERT_EQ(rows.size(), 27u);
+
+    // No key starts another key's line: each line belongs to one option.
+    for (const auto& a : rows)
+        for (const auto& b : rows)
+            if (&a != &b) EXPECT_FALSE(b.key.startsWith(a.key)) << a.key.toStdString() << " " << b.key.toStdString();
+
+    // The default file: every row on its own line, the links line where no row is.
+    const QStringList defaults = settings::defaultLines(QStringLiteral("/usr/bin/b"), QStringLiteral("/d"));
+    ASSERT_EQ(defaults.size(), 29);
+    QSet<int> taken{1, settings::kDefaultLinksLineNumber};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key.toStdString());
+        EXPECT_TRUE(row.defaultLine >= 2 && row.defaultLine <= 29);
+        EXPECT_FALSE(taken.contains(row.defaultLine));
+        taken.insert(row.defaultLine);
+        const QString value = row.option == settings::Option::Browser      ? QStringLiteral("/usr/bin/b")
+                              : row.option == settings::Option::DataFolder ? QStringLiteral("/d")
+                                                                           : row.defaultValue;
+        EXPECT_EQ(defaults[row.defaultLine - 1], row.key + value);
+        EXPECT_EQ(settings::Values(defaults).text(row.key), value);
+        // Only the reserved lines are never written with a value.
+        EXPECT_EQ(row.value == nullptr, row.shown == settings::Shown::Nowhere);
+    }
+    EXPECT_EQ(defaults[settings::kDefaultLinksLineNumber - 1], settings::kDefaultLinksLine);
+
+    // The options file: each value under its row's key, in the table's order, read back whole.
+    settings::OptionLines o;
+    int n = 0;
+    for (const auto& row : rows)
+        if (row.value) o.*row.value = QStringLiteral("v%1,x").arg(++n);
+    const QStringList written = settings::optionFileLines(o, defaults);
+    ASSERT_EQ(written.size(), 29); // the links line kept after the options
+    const settings::Values back(written);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.key.toStdString());
+        EXPECT_TRUE(written[i + 1].startsWith(row.key));
+        EXPECT_EQ(back.text(row.key), row.value ? o.*row.value : QString());
+        EXPECT_EQ(settings::optionKey(row.option),
+                  row.option == settings::Option::Reserved ? QStringLiteral("M2=") : row.key);
+    }
+    EXPECT_EQ(written.last(), settings::kDefaultLinksLine);
+    // A path the file cannot hold keeps the old line; any other value is written as it is.
+    for (const auto& row : rows) {
+        if (!row.value) continue;
+        settings::OptionLines bad = o;
+        bad.*row.value = QStringLiteral("Müller");
+        QStringList refused;
+        const settings::Values kept(settings::optionFileLines(bad, written, &refused));
+        EXPECT_EQ(kept.text(row.key), row.path ? o.*row.value : QStringLiteral("Müller")) << row.key.toStdString();
+        EXPECT_EQ(refused.size(), row.path ? 1 : 0);
+    }
 }

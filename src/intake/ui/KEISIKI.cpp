@@ -1045,6 +1045,8 @@ void KEISIKI::loadSavedOptions()
             Combo3->setCurrentIndex(method >= 1 && method <= Combo3->count() ? method - 1 : -1);
             break;
         }
+        case SavedKey::Browser:
+        case SavedKey::DataFolder:
         case SavedKey::Translator:
         case SavedKey::Family:
         case SavedKey::Reserved: break;
