@@ -1,5 +1,6 @@
 #include "patentweb/ActiveContent.h"
 
+#include "platform/RawText.h"
 #include "shared/TextFind.h"
 
 #include <QCryptographicHash>
@@ -38,12 +39,8 @@ constexpr std::array kAttributes = std::to_array<std::string_view>({
     "type",        "valign",      "value",       "vlink",   "vspace",  "widh",       "width",
 });
 
-// The elements whose content is code: dropped with it.
-constexpr std::string_view kCodeElements[] = {"script", "style"};
-// The elements whose content the browser reads as plain text up to their end tag: left open,
-// they would take in the rest of the page ("plaintext" is never closed).
-constexpr std::string_view kTextElements[] = {"iframe",    "noembed",  "noframes", "noscript",
-                                              "plaintext", "textarea", "title",    "xmp"};
+// The raw-text elements (platform/RawText.h): those of code are dropped with their content;
+// those of text, left open, would take in the rest of the page, and are written as text then.
 // Form controls and what only a page running script shows: dropped with their content when
 // closed ("textarea" and "noscript" are text elements as well).
 constexpr std::string_view kDroppedWhole[] = {"button", "noscript", "select", "textarea"};
@@ -512,18 +509,18 @@ private:
             m_stop = true;
             return tag.to;
         }
-        for (const std::string_view code : kCodeElements)
-            if (name == code) {
-                const qsizetype end = endOfCode(tag.to, code);
-                replace(lt, end, {});
-                return end;
-            }
+        const platform::RawTextElement* raw = platform::rawTextElement(name.view());
+        if (raw && raw->kind == platform::RawTextKind::Code) {
+            const qsizetype end = endOfCode(tag.to, raw->name);
+            replace(lt, end, {});
+            return end;
+        }
         if (m_mode == Mode::CodeOnly) return tag.to;
         std::optional<Tag> end;
-        if (isOneOf(name.view(), kTextElements)) {
+        if (raw) {
             // Never closed (or closed by an end tag the text cuts short): what follows is text to
             // the browser, and is written so, as any tag left open at the end.
-            if (name != "plaintext") end = endTagOf(tag.to, name.view());
+            if (raw->closes) end = endTagOf(tag.to, name.view());
             if (!end) {
                 openAtEnd(lt);
                 return m_n;

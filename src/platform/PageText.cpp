@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/RawText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -154,12 +155,12 @@ QByteArrayView tagName(QByteArrayView b, qsizetype& i)
     return b.sliced(start, i - start);
 }
 
-// Elements whose text the parser takes as it stands, to their end tag.
-bool isRawText(QByteArrayView name)
+// The raw-text element of a tag name in any case; nullptr for any other element.
+const RawTextElement* rawTextOf(QByteArrayView name)
 {
-    static const std::array<const char*, 9> names{"script", "style",   "title",    "textarea", "xmp",
-                                                  "iframe", "noembed", "noframes", "noscript"};
-    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return isNamed(name, n); });
+    for (const RawTextElement& e : kRawTextElements)
+        if (isNamed(name, QByteArrayView(e.name.data(), qsizetype(e.name.size())))) return &e;
+    return nullptr;
 }
 // Elements that belong in a head; any other starts the body.
 bool belongsInHead(QByteArrayView name)
@@ -442,7 +443,8 @@ PageHead scanPageHead(QByteArrayView b)
             if (meta) takeLabels(b, attributes, false, out.labels);
             if (!belongsInHead(name)) inHead = false;
             i = j;
-            if (isRawText(name)) {
+            if (const RawTextElement* raw = rawTextOf(name)) {
+                if (!raw->closes) return out; // the rest of the page is its text
                 QByteArray end = "</";
                 for (const char ch : name)
                     end += lowerAscii(ch);

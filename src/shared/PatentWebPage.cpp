@@ -3,6 +3,7 @@
 
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
+#include "platform/RawText.h"
 #include "shared/TextFind.h"
 
 #include <initializer_list>
@@ -194,13 +195,6 @@ void rewriteTags(QString& line, std::optional<QString> (*form)(QStringView, qsiz
 } // namespace
 
 namespace {
-// Elements whose text a browser keeps as it stands, to their end tag.
-bool isRawTextElement(QStringView name)
-{
-    for (const char16_t* raw : {u"script", u"style", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes", u"textarea", u"title"})
-        if (name == QStringView(raw)) return true;
-    return false;
-}
 bool isAsciiLetter(QChar c) { return isUpperLetter(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }
 } // namespace
 
@@ -210,6 +204,8 @@ bool PatentWebTagScan::line(QStringView l)
     qsizetype i = 0;
     while (!m_decided && i < n) {
         switch (m_in) {
+        case In::PlainText:
+            return true; // text to the end of the page: nothing tells any more
         case In::Comment:
         case In::Bogus:
         case In::RawText:
@@ -231,8 +227,8 @@ bool PatentWebTagScan::line(QStringView l)
             const QChar c = l[i++];
             if (c == QLatin1Char('>')) {
                 m_in = In::Text;
-                if (isRawTextElement(m_tag)) {
-                    m_in = In::RawText;
+                if (const platform::RawTextElement* raw = platform::rawTextElement(QStringView(m_tag))) {
+                    m_in = raw->closes ? In::RawText : In::PlainText;
                     m_rawEnd = QStringLiteral("</") + m_tag;
                 }
             } else if (c == QLatin1Char('=')) {

@@ -17,9 +17,8 @@ bool hasPatentWebSign(const QString& text);
 // ("<P>" ends a field, "<A NAME=" is a record's anchor) beside some in lower case with another
 // meaning ("<p>" opens a paragraph of an abstract, "<a href=#" is a scripted link). Today's
 // browsers save a page written back from its parsed form, every tag in lower case, so that
-// difference is gone. A browser keeps the text of comments, scripts, styles and the other
-// raw-text elements ("<noscript>", "<xmp>", "<iframe>", "<noembed>", "<noframes>",
-// "<textarea>", "<title>") and of attribute values as it was: a tag there tells nothing.
+// difference is gone. A browser keeps the text of comments, of the raw-text elements
+// (platform/RawText.h) and of attribute values as it was: a tag there tells nothing.
 enum class PatentWebTags { ServerCase, AllLowerCase };
 
 // Follows a page's tags line by line (comments, raw text and tags may span lines). The first
@@ -34,7 +33,7 @@ public:
     PatentWebTags tags() const { return m_upper ? PatentWebTags::ServerCase : PatentWebTags::AllLowerCase; }
 
 private:
-    enum class In { Text, Tag, Quoted, Comment, Bogus, RawText };
+    enum class In { Text, Tag, Quoted, Comment, Bogus, RawText, PlainText };
     In m_in = In::Text;
     QString m_rawEnd;        // the end tag of the raw text in hand ("</noscript")
     QString m_tag;           // the name of the start tag in hand, lower case

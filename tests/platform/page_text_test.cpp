@@ -117,6 +117,8 @@ TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
          PageCharset::Cp932, PageCharset::Utf8, kLetters},
         {"utf-8 under none, past the first bytes", "<html><body>" + filler + kLetters.toUtf8(), PageCharset::Cp932,
          PageCharset::Utf8, kLetters},
+        {"a meta within plaintext is its text", "<html><head><plaintext><meta charset=EUC-JP>\n" + sjis,
+         PageCharset::Cp932, PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
         {"shift_jis under none", "<html><body>\n" + sjis, PageCharset::Cp932, PageCharset::Cp932,
          QStringLiteral("特許検索ｱ")},
         {"shift_jis with one stray sequence that is utf-8", "<html><body>\n\xC3\xA7 " + sjis, PageCharset::Cp932,

@@ -58,6 +58,8 @@ TEST(PatentWebPage, TheTagCaseOfAPage)
         {"a browser's record heading decides", {QStringLiteral("<html><b>Record 1 of 3</b><B>x</B>")},
          shared::PatentWebTags::AllLowerCase},
         {"a browser's centred line decides", {QStringLiteral("<center>x</center><B>x</B>")}, shared::PatentWebTags::AllLowerCase},
+        {"plaintext is never closed", {QStringLiteral("<html><plaintext>"), QStringLiteral("<B>Record 1</B></plaintext><P>")},
+         shared::PatentWebTags::AllLowerCase},
         {"the server's page with a noscript", {QStringLiteral("<HTML><noscript><b>x</b></noscript><hr>")},
          shared::PatentWebTags::ServerCase},
     };
