@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     SectionInput input;
     input.meaning = OutputMeaningOf(QLatin1String(kCodes[data[0] % 7]));
-    input.listFileKind = 1 + (data[0] / 7) % 3;
+    if (input.meaning.list == ListKind::Html)
+        input.meaning.table = HtmlListTable(shared::kBatchInput, 1 + (data[0] / 7) % 3);
     input.initialViewClaims = (data[1] & 1) ? 2 : 0;
     input.patentNumber = (data[1] & 2) ? QStringLiteral("特許1234567") : QString();
     input.title = QStringLiteral("架空の<装置>&方法");

@@ -118,8 +118,8 @@ QString DateColumn(const BibliographicRecord& r)
 }
 
 ListFiles::ListFiles(Session& session, const OutputMeaning& meaning, int documentCount)
-    : m_session(session), m_meaning(meaning), m_documentCount(documentCount), m_list(meaning.list), m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html),
-      m_table(m_html && (session.state.ListFileKind == 2 || session.state.ListFileKind == 3))
+    : m_session(session), m_meaning(meaning), m_documentCount(documentCount), m_list(meaning.list),
+      m_word(m_list == ListKind::Word), m_html(m_list == ListKind::Html), m_table(meaning.titleTable())
 {
 }
 
@@ -203,7 +203,7 @@ bool ListFiles::open()
         writeLine(QStringLiteral("　　　サーバ利用を終えるときは，データの上下にある サーバのログオフ I or K を押してください。<BR>"));
     }
     if (m_table) {
-        const bool kind2 = s.ListFileKind == 2;
+        const bool kind2 = m_meaning.table == ListTable::Titles;
         const bool ipcFirst = s.TocOrder == QLatin1String("2");
         const QString td = QStringLiteral("<td width=") + Q;
         const QString pageCol = td + QStringLiteral("3%") + Q + QStringLiteral(">頁");
@@ -324,7 +324,6 @@ void ListFiles::listDocument(const ListDocument& doc)
 
     SectionInput in;
     in.meaning = m_meaning;
-    in.listFileKind = s.ListFileKind;
     in.title = r.Title;
     in.patentNumber = r.PatentNumber;
     in.bulletGlyph = s.BulletGlyph.isEmpty() ? QStringLiteral("●") : s.BulletGlyph;
@@ -332,7 +331,7 @@ void ListFiles::listDocument(const ListDocument& doc)
     writeSections(sections);
 
     if (m_table) {
-        const bool kind2 = s.ListFileKind == 2;
+        const bool kind2 = m_meaning.table == ListTable::Titles;
         const bool ipcFirst = s.TocOrder == QLatin1String("2");
         const QString td = QStringLiteral("<td width=") + Q;
         QString applicantCell = applicants;

@@ -88,7 +88,7 @@ bool OutputRoute::takes(const shared::SharedState& s) const
         if (s.KobFileInput != 1 || s.FileCount <= 0) return false;
         break;
     case RouteWhen::NoTitleTable:
-        if (s.ListFileKind == 2 || s.ListFileKind == 3) return false;
+        if (OutputMeaningOf(s).titleTable()) return false;
         break;
     }
     return codes.isEmpty() || codes.contains(RouteCode(s));
@@ -145,7 +145,18 @@ const OutputMeaning& OutputMeaningOf(const QString& code)
     return none;
 }
 
-const OutputMeaning& OutputMeaningOf(const shared::SharedState& s) { return OutputMeaningOf(RouteCode(s)); }
+ListTable HtmlListTable(int inputKind, int listFileKind)
+{
+    if (inputKind == kPatentWebInput) return listFileKind == 2 ? ListTable::NumbersTitles : ListTable::None;
+    return listFileKind == 2 ? ListTable::Titles : listFileKind == 3 ? ListTable::TitlesFields : ListTable::None;
+}
+
+OutputMeaning OutputMeaningOf(const shared::SharedState& s)
+{
+    OutputMeaning m = OutputMeaningOf(RouteCode(s));
+    if (m.list == ListKind::Html) m.table = HtmlListTable(s.InputKind, s.ListFileKind);
+    return m;
+}
 
 int OutputCodeNumber(const shared::SharedState& s) { return shared::leniantInt(s.OutputModeCode); }
 

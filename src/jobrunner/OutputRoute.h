@@ -39,7 +39,7 @@ enum class RouteWhen {
     ProcessedInput,   // ProcessedInputFlag = 1
     WordDataReopened, // ReopenWordData = 1
     FilesPerPatent,   // KobFileInput = 1 and FileCount > 0
-    NoTitleTable,     // ListFileKind neither 2 nor 3 (the HTML list's "題名", "題名,分野")
+    NoTitleTable,     // the code's HTML list is no title table (OutputMeaning::titleTable)
 };
 
 // Batch data only: what is done before the row's test. Rows come in this order.
@@ -97,8 +97,19 @@ enum class ListKind {
     Html, // "8": the rows as an HTML page with links
 };
 
+// The HTML list's table form: what the options' list kind (ListFileKind) asks of the input kind.
+enum class ListTable {
+    None,          // the rows with their note lines; a Patent Web page's abstracts and drawings
+    Titles,        // 2 ("題名"): number, title, pages, applicant, IPC and issue date, one row a document
+    TitlesFields,  // 3 ("題名,分野"): the same with the field's first sentence for the date
+    NumbersTitles, // 2 of Patent Web pages: the page's numbers and titles
+};
+// The one reading of ListFileKind.
+ListTable HtmlListTable(int inputKind, int listFileKind);
+
 struct OutputMeaning {
     ListKind list = ListKind::None;
+    ListTable table = ListTable::None;  // "8" of a state: the HTML list's form
     bool compact = false;               // "3": six documents' heads a page, no drawing
     bool threeWithoutDrawings = false;  // "1": three a page of the runner, no drawing
     bool claimsAfterAbstract = false;   // "14": three a page prints the claims behind the abstract
@@ -110,14 +121,17 @@ struct OutputMeaning {
     bool listFile() const { return list != ListKind::None; }
     // The list's documents take two rows of a table or page: a row and its note line.
     bool rows() const { return list == ListKind::Rows || list == ListKind::Html; }
+    // The HTML list is a table of titles with the field or the issue date.
+    bool titleTable() const { return table == ListTable::Titles || table == ListTable::TitlesFields; }
 };
 
-// The meaning of the state's code as its input kind's rows compare it (RouteCode): what every job
-// reads. The runner takes it once at dispatch and hands it to its own outputs, so a batch code
-// written "07" means what "7" means everywhere.
-const OutputMeaning& OutputMeaningOf(const shared::SharedState& state);
+// The meaning of the state's code as its input kind's rows compare it (RouteCode), the HTML list's
+// table form with it: what every job reads. The runner takes it once at dispatch and hands it to
+// its own outputs, so a batch code written "07" means what "7" means everywhere.
+OutputMeaning OutputMeaningOf(const shared::SharedState& state);
 // The meaning of a code exactly as the rows compare it ("5", "212", "PwFam"; a batch code by its
 // number has to be made so first); a code the table does not know asks for nothing of the above.
+// No table form: that is the state's.
 const OutputMeaning& OutputMeaningOf(const QString& routeCode);
 // The code's number as the job windows show it ("(Fmt=41)"): its leading digits, 0 without.
 int OutputCodeNumber(const shared::SharedState& state);

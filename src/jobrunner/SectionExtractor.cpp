@@ -86,7 +86,8 @@ bool paragraphMarkWithin(const QString& line, int n)
 class Extractor {
 public:
     Extractor(const SectionInput& in, const SectionLoader& load)
-        : m_in(in), m_load(load), m_family(familyOf(in.meaning)), m_html(in.meaning.list == ListKind::Html), m_table(in.listFileKind == 2 || in.listFileKind == 3)
+        : m_in(in), m_load(load), m_family(familyOf(in.meaning)), m_html(in.meaning.list == ListKind::Html),
+          m_table(in.meaning.titleTable())
     {
         m_result.roomLine = in.roomLine;
         m_result.roomColumn = in.roomColumn;

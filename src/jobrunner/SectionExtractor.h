@@ -26,7 +26,6 @@ SectionLoader folderSectionLoader(const QString& folder, QStringList* unread = n
 // What the extraction needs of the document and the layout it continues.
 struct SectionInput {
     OutputMeaning meaning;     // one of the runner's own outputs: the layout or list it continues
-    int listFileKind = 0;      // 2 or 3: the HTML list as a table
     QString title;             // Title of the bibliographic record
     QString patentNumber;      // PatentNumber: claims are printed for registered documents
     int initialViewClaims = 0; // 2: claims are printed first

@@ -2,6 +2,7 @@
 #include "shared/SavedPage.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/OutputRoute.h"
 #include "patentweb/ActiveContent.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/PatentWebRecord.h"
@@ -108,7 +109,7 @@ void HtmlFileJob::run()
         end(kNoRecordsInPage + s.InputFileName);
         return;
     }
-    const bool table = s.ListFileKind == 2;
+    const bool table = jobrunner::OutputMeaningOf(s).table == jobrunner::ListTable::NumbersTitles;
     const QString path = outputPath();
     m_view.writeLine();
     m_view.writeLine(QStringLiteral("●処理 ＝ ファイル作成") +

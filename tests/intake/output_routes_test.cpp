@@ -109,3 +109,36 @@ TEST(OutputRoutes, FileKindsTheUsJobWrites)
         EXPECT_EQ(r->unknownCode, !c.us);
     }
 }
+
+// The HTML list's table form is the state's list kind as its input kind reads it, carried by the
+// code's meaning: a Patent Web page has one table, of numbers and titles.
+TEST(OutputRoutes, TheHtmlListsTableFormByInputKind)
+{
+    using jobrunner::ListTable;
+    const struct {
+        int inputKind;
+        const char* code;
+        int listFileKind;
+        ListTable table;
+    } cases[] = {
+        {intake::kBatchInput, "8", 2, ListTable::Titles},
+        {intake::kBatchInput, "08", 3, ListTable::TitlesFields},
+        {intake::kBatchInput, "8", 1, ListTable::None},
+        {intake::kBatchInput, "7", 2, ListTable::None}, // a kind left from an HTML list asks nothing of a text list
+        {intake::kUsBatchInput, "8", 3, ListTable::TitlesFields},
+        {intake::kPatentWebInput, "8", 2, ListTable::NumbersTitles},
+        {intake::kPatentWebInput, "8", 3, ListTable::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inputKind) + c.code + std::to_string(c.listFileKind));
+        shared::SharedState st;
+        st.InputKind = c.inputKind;
+        st.OutputModeCode = QString::fromLatin1(c.code);
+        st.ListFileKind = c.listFileKind;
+        const jobrunner::OutputMeaning m = jobrunner::OutputMeaningOf(st);
+        EXPECT_EQ(m.table, c.table);
+        EXPECT_EQ(m.titleTable(), c.table == ListTable::Titles || c.table == ListTable::TitlesFields);
+        // The US job takes no title table: its HTML list stays with the runner's unknown code.
+        if (c.inputKind == intake::kUsBatchInput) EXPECT_EQ(jobrunner::FirstRouteFor(st)->unknownCode, m.titleTable());
+    }
+}

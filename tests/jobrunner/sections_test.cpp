@@ -312,7 +312,7 @@ TEST(Sections, TableSummaryTakesFirstSentenceOrPlaceholder)
     Files f;
     f.set(SectionFile::Field, {s(u"【技術分野】本発明は、用紙を一枚ずつ送る紙送り装置に関する。続きの文。")});
     auto in = input("8");
-    in.listFileKind = 3;
+    in.meaning.table = ListTable::TitlesFields;
     auto r = ExtractSections(in, f.loader());
     EXPECT_TRUE(lines(r).isEmpty());
     EXPECT_EQ(r.summaryText, s(u"用紙を一枚ずつ送る紙送り装置。"));

@@ -47,6 +47,8 @@ struct Job {
         s.SourceFolder = dir.mkdir(QStringLiteral("data"));
         s.InputFileName = dir.writeLines(QStringLiteral("data/PW.htm"), page);
         s.OutputFileName = QStringLiteral("PW-out.htm");
+        s.InputKind = shared::kPatentWebInput; // the HTML file job of a Patent Web page
+        s.OutputModeCode = QStringLiteral("8");
         s.HeaderText = QStringLiteral("Team A");
         s.ProductTitle = QStringLiteral("TovrinEx");
         s.VersionText = QStringLiteral("V8.342");

@@ -107,7 +107,7 @@ TEST(ReaderFaults, TenMegabyteLineIsReadInLinearTime)
         {"sections, HTML list", [&] {
              jobrunner::SectionInput in;
              in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("8"));
-             in.listFileKind = 3;
+             in.meaning.table = jobrunner::ListTable::TitlesFields;
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
         {"input classifier", [&] { return qsizetype(intake::ClassifyInputFile(folder + QStringLiteral("/bij")).inputKind); }},

@@ -84,6 +84,8 @@ struct Files {
         QFile::copy(QStringLiteral(":/program/qzsjava.htm"), dir.file(QStringLiteral("prog/qzsjava.htm")));
         s.InputFileName = dir.writeLines(QStringLiteral("data/PW.htm"), page);
         s.OutputFileName = table ? QStringLiteral("PW-T.htm") : QStringLiteral("PW-F.htm");
+        s.InputKind = shared::kPatentWebInput;
+        s.OutputModeCode = QStringLiteral("8");
         s.ListFileKind = table ? 2 : 0;
         s.HeaderText = QStringLiteral("Team A");
         t.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
