@@ -6,6 +6,7 @@
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 #include "shared/RegisteredMark.h"
@@ -19,8 +20,8 @@ namespace tovrin::batchprint {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kEmptyName = QStringLiteral("(　　　　　)");
 
 QString markCut(const QString& text, int room) { return text.size() > room ? text.left(room) + QLatin1Char('+') : text; }

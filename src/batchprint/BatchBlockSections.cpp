@@ -4,6 +4,7 @@
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@ namespace tovrin::batchprint {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kMinchoLarge = QStringLiteral("明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kMincho;
+const QString& kMinchoLarge = platform::fonts::kPlainMincho;
+using platform::fonts::kGothic;
 const QString kNotice = QStringLiteral("この文書に指定された項目はありません");
 const QString kFieldLabel = QStringLiteral("【分野】");
 const QString kAbstractLabel = QStringLiteral("【要約】");

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -22,7 +23,7 @@ namespace tovrin::batchprint {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
+using platform::fonts::kMincho;
 
 const QString kPromptThree = QStringLiteral(
     "件数は妥当ですか？\r\n処理を実行して良いですか？\r\n\r\n●大きい文字を希望のときは2を入力してください。\r\n");

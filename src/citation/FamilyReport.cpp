@@ -1,6 +1,7 @@
 #include "citation/FamilyReport.h"
 
 #include "citation/FamilyMatcher.h"
+#include "platform/FontMap.h"
 #include "shared/CsvRows.h"
 #include "shared/HtmlEscape.h"
 #include "shared/TextFind.h"
@@ -218,8 +219,8 @@ QStringList familyReportLines(const FamilyCase& c, const QString& senderName, co
     spaced(QStringLiteral("<html><!--nobanner-->"));
     spaced(QStringLiteral("<head><title></Title></head>"));
     spaced(QStringLiteral("<body>"));
-    spaced(QStringLiteral("<table boser=0 width=100%><tr><td><font size=4 face=\"ＭＳ ゴシック\"><b>") +
-           esc(c.ledger.title) + QStringLiteral("</b></font>"));
+    spaced(QStringLiteral("<table boser=0 width=100%><tr><td><font size=4 face=\"") + platform::fonts::kGothic +
+           QStringLiteral("\"><b>") + esc(c.ledger.title) + QStringLiteral("</b></font>"));
     spaced(QStringLiteral("<td align=right> 報告日 ") + today.toString(QStringLiteral("MM-dd-yyyy")));
     spaced(QStringLiteral("<tr><td><td align=right>") + esc(senderName) + QStringLiteral("</table><br>"));
     out << QStringLiteral("<center><table border=0><tr><td bgcolor=0000ff><font size=5 color=ffffff><b>"

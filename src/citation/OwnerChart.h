@@ -1,5 +1,6 @@
 #pragma once
 #include "citation/OwnerReport.h"
+#include "platform/FontMap.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ struct ChartOp {
     bool bold = false;
 };
 
-inline const QString kChartFont = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString& kChartFont = platform::fonts::kPGothic;
 constexpr double kChartGridRight = 195;
 constexpr double kChartBase = 130;
 constexpr double kChartColumn = 15;     // width of an owner's column

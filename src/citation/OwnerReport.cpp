@@ -1,6 +1,7 @@
 #include "citation/OwnerReport.h"
 
 #include "citation/CitingPage.h"
+#include "platform/FontMap.h"
 #include "shared/HtmlEscape.h"
 
 #include <algorithm>
@@ -167,7 +168,8 @@ QString SkippedNote(const QStringList& skipped)
 QStringList ReportLines(const ReportData& d, const AskText& ask)
 {
     QStringList out = ReportHeadLines();
-    out << QStringLiteral("<center><font size=4 face=\"ＭＳ ゴシック\">引用特許分析</font>　") +
+    out << QStringLiteral("<center><font size=4 face=\"") + platform::fonts::kGothic +
+               QStringLiteral("\">引用特許分析</font>　") +
                QStringLiteral("　　<font size=1>作成；Patent Web + Tovrin ") + d.versionText;
     out << QStringLiteral("</center>");
 

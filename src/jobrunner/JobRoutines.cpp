@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -27,8 +28,8 @@ namespace tovrin::jobrunner {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kLeavesOutNotNeeded = QStringLiteral(" (不要除き)");
 const QString kOnlyNotNeeded = QStringLiteral(" (不要のみ)");
 

@@ -2,6 +2,7 @@
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SectionExtractor.h"
+#include "platform/FontMap.h"
 
 #include <QString>
 
@@ -74,7 +75,7 @@ private:
 };
 
 // The printer's font names.
-inline const QString kMinchoFont = QStringLiteral("ＭＳ 明朝");
-inline const QString kGothicFont = QStringLiteral("ＭＳ ゴシック");
+inline const QString& kMinchoFont = platform::fonts::kMincho;
+inline const QString& kGothicFont = platform::fonts::kGothic;
 
 } // namespace tovrin::jobrunner

@@ -6,6 +6,7 @@
 #include "jobrunner/SortPass.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -18,7 +19,7 @@ namespace {
 const QString kFormatError = QStringLiteral("★プリント形式エラー");
 const QString kSortFailed = QStringLiteral("★エラー･･･ソートデータを書き込めません");
 const QString kOutputFailed = QStringLiteral("★エラー･･･出力を完了できませんでした");
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
+using platform::fonts::kMincho;
 const QString kOptionsWindow = QStringLiteral("KEISIKI");
 const QString kStartWindow = QStringLiteral("FileSel");
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -31,10 +32,10 @@ namespace tovrin::jobrunner {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
+using platform::fonts::kPGothic;
+using platform::fonts::kPMincho;
 const QString kNoAssignee = QStringLiteral("No Assignee");
 const QString kTemplate = QStringLiteral("QzSrkZ.doc");
 const QString kFrontDrawing = QStringLiteral("000002");

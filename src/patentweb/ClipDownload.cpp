@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/FontMap.h"
 #include "platform/GifWriter.h"
 #include "platform/Http.h"
 #include "platform/Printer.h"
@@ -156,7 +157,7 @@ void ClipDownloader::printReport(const QByteArray& body)
     // lines, each cut to the box's width; what the box cannot hold is left out.
     auto& p = *m_printer;
     const platform::PrintFont font = p.font();
-    p.setFontName(QStringLiteral("ＭＳ 明朝"));
+    p.setFontName(platform::fonts::kMincho);
     p.setFontSize(kReportFontSize);
     p.setBold(false);
     // The box may reach past the printable width; the report stops at the paper's edge.

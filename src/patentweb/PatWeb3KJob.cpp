@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -23,7 +24,7 @@
 namespace tovrin::patentweb {
 
 namespace {
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
+using platform::fonts::kMincho;
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -19,7 +20,7 @@
 namespace tovrin::patentweb {
 
 namespace {
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
+using platform::fonts::kMincho;
 const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 // Added to the end message when fewer records could be read than the page marks.
 QString unreadRecordsText(int unread) { return QStringLiteral("\n\n★読み込めなかったレコード：%1件").arg(unread); }

@@ -72,7 +72,7 @@ QString UnreadableInputMessage(const QString& path);
 // The end of a job on a page that holds no Patent Web record.
 inline const QString kNoRecordsInPage = QStringLiteral("★Patent Webの記録（Record）が見つかりません：");
 
-// The page head of the Patent Web printers: the head line at (30, 0), then "ＭＳ 明朝" 9, PageNo
+// The page head of the Patent Web printers: the head line at (30, 0), then Mincho 9, PageNo
 // raised and a rule at 4 mm. The foot: the product title in 1.5 pt, a rule at 281 mm, the date
 // and "- N -" 3 mm above the bottom; the size is then 10.
 void PrintPatWebPageHeader(Session& session);

@@ -3,6 +3,7 @@
 #include "shared/HtmlText.h"
 
 #include "patentweb/TextRuns.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
@@ -12,10 +13,10 @@ namespace tovrin::patentweb {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
+using platform::fonts::kPGothic;
+using platform::fonts::kPMincho;
 const QString kCentury = QStringLiteral("Century");
 
 void font(platform::Printer& p, const QString& name, double size, bool bold)

@@ -122,7 +122,7 @@ struct PageArea {
 struct PageTexts {
     QString title;               // as the block returned it
     QString patentNo;            // a "US" in it makes the title with a translation 9.5 pt
-    bool translation = false;    // translation on: the title in ＭＳ Ｐ明朝 and a translated title's line
+    bool translation = false;    // translation on: the title in P Mincho and a translated title's line
     QString translatedTitle;
     std::optional<QString> translatedText; // printed when set
     QString englishBlock;        // the field, abstract (and claims) block, tags included
@@ -138,11 +138,11 @@ void PrintPageTexts(platform::Printer& printer, const TextSpec& spec, const Page
 // when it passes it there too (the page has no room left for texts).
 bool PrintPageTitle(platform::Printer& printer, const TextSpec& spec, const PageColumns& columns, const QString& title,
                     bool translation, const QString& patentNo, PageArea& area);
-// The translated title in ＭＳ ゴシック 10; an empty one takes one empty line.
+// The translated title in Gothic 10; an empty one takes one empty line.
 void PrintTranslatedTitle(platform::Printer& printer, const TextSpec& spec, const QString& title, PageArea& area);
 
 enum class TextEnd { UsedUp, ColumnFull, NoRoom };
-// The translated text in ＭＳ 明朝 10. The line past the left column's limit ends with "+" and the
+// The translated text in Mincho 10. The line past the left column's limit ends with "+" and the
 // rest is dropped: the English text then starts in the right column (ColumnFull), or has no room
 // when the text already stood there (NoRoom).
 TextEnd PrintTranslatedText(platform::Printer& printer, const TextSpec& spec, const PageColumns& columns,

@@ -7,18 +7,18 @@ namespace tovrin::platform {
 QString substituteFont(const QString& windowsName)
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("ＭＳ ＵＩ ゴシック"), QStringLiteral("IPAPGothic")},
+        {fonts::kMincho, QStringLiteral("IPAMincho")},
+        {fonts::kGothic, QStringLiteral("IPAGothic")},
+        {fonts::kPMincho, QStringLiteral("IPAPMincho")},
+        {fonts::kPGothic, QStringLiteral("IPAPGothic")},
+        {fonts::kUiGothic, QStringLiteral("IPAPGothic")},
         {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")},
         {QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho")},
         {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
         {QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho")},
         {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")},
-        {QStringLiteral("明朝"), QStringLiteral("IPAMincho")},
-        {QStringLiteral("ゴシック"), QStringLiteral("IPAGothic")},
+        {fonts::kPlainMincho, QStringLiteral("IPAMincho")},
+        {fonts::kPlainGothic, QStringLiteral("IPAGothic")},
     };
     const auto it = table.constFind(windowsName.trimmed());
     if (it != table.constEnd()) return it.value();

@@ -3,8 +3,20 @@
 
 namespace tovrin::platform {
 
-// The Windows font names the program uses ("ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝"…) mapped to
-// the IPA fonts; other names pass through unchanged.
+// The Windows faces the windows and printouts name, by these names only: printouts and print logs
+// record them as they are, and substituteFont maps them to the installed fonts.
+namespace fonts {
+inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
+inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
+inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString kUiGothic = QStringLiteral("ＭＳ ＵＩ ゴシック");
+inline const QString kPlainMincho = QStringLiteral("明朝"); // the Mincho face without the "ＭＳ"
+inline const QString kPlainGothic = QStringLiteral("ゴシック");
+} // namespace fonts
+
+// The Windows font names the program uses (fonts::kMincho, kGothic…, and their English names)
+// mapped to the IPA fonts; other names pass through unchanged, a blank name is Mincho.
 QString substituteFont(const QString& windowsName);
 
 } // namespace tovrin::platform

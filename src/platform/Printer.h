@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/FontMap.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -17,7 +19,7 @@ namespace tovrin::platform {
 enum class Paper { A4, B5 };
 
 struct PrintFont {
-    QString name = QStringLiteral("ＭＳ 明朝");
+    QString name = fonts::kMincho;
     double size = 10.5; // points
     bool bold = false;
     bool italic = false;

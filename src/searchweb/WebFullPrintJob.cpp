@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/PageText.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
@@ -26,8 +27,8 @@ using shared::left;
 using shared::mid;
 
 namespace {
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 constexpr double kColumnWidthMm = 83;
 constexpr int kMaxAttachLines = 100;
 // The number a document's drawings start at when it has no "AA" key (a drawing of the page's own).

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
 #include "platform/Printer.h"
@@ -34,9 +35,9 @@ using shared::left;
 using shared::mid;
 
 namespace {
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
+using platform::fonts::kPMincho;
 const QString kNoteTail = QStringLiteral("；(分野，要約，手段なし)");
 constexpr double kBlockWidthMm = 108;
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "shared/NumberText.h"
@@ -355,7 +356,7 @@ void ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& whe
 {
     auto& printer = m_session.io.printer;
     platform::PrintFont font;
-    font.name = QStringLiteral("ＭＳ 明朝");
+    font.name = platform::fonts::kMincho;
     font.size = 10;
     printer.setFont(font);
     const std::pair<int, QString> rows[] = {{1, PrintedSummaryHead(m_dataFileName, when)}, {3, lines[2]}, {4, lines[4]},

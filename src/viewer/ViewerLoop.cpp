@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/Windows.h"
 #include "shared/Paths.h"
@@ -24,8 +25,8 @@ namespace tovrin::viewer {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kEndQuestion = QStringLiteral("終わっていいですか？");
 const QString kDeleteTitle = QStringLiteral("表示･プリント");
 const QString kNoLaterBookmark = QStringLiteral("これより後に栞を付けた特許はありません。");

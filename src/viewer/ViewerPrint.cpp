@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/FrontDrawing.h"
@@ -24,8 +25,8 @@ namespace tovrin::viewer {
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kLinePitch = 4.8;
 constexpr double kColumnWidth = 82.0;

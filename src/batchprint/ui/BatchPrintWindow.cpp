@@ -75,7 +75,7 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     resize(shared::ui::twips(g.width), shared::ui::twips(g.height));
     shared::ui::fillBackground(this, Qt::white);
     if (g.fontPt > 0) {
-        QFont f(platform::substituteFont(QStringLiteral("ＭＳ 明朝")));
+        QFont f(platform::substituteFont(platform::fonts::kMincho));
         f.setPointSizeF(g.fontPt);
         setFont(f);
     }

@@ -2,6 +2,7 @@
 
 #include "browsing/QuestionBuilder.h"
 #include "platform/Clipboard.h"
+#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -35,23 +36,23 @@ Gainen::Gainen(Session& session) : Form(session, kName)
     resize(shared::ui::twips(12588), shared::ui::twips(8376));
     placeTwips(make<QLabel>(QStringLiteral("Label1"), QStringLiteral("質問文の候補")), 828, 144, 1596, 264);
     m_text2 = make<QPlainTextEdit>(QStringLiteral("Text2"));
-    m_text2->setFont(sized(QStringLiteral("IPAGothic"), 10.8));
+    m_text2->setFont(sized(platform::substituteFont(platform::fonts::kGothic), 10.8));
     placeTwips(m_text2, 72, 570, 4410, 3165);
     m_text3 = make<QPlainTextEdit>(QStringLiteral("Text3"));
-    m_text3->setFont(sized(QStringLiteral("IPAPGothic"), 11.4));
+    m_text3->setFont(sized(platform::substituteFont(platform::fonts::kPGothic), 11.4));
     m_text3->setStyleSheet(QStringLiteral("background:#ffc080"));
     placeTwips(m_text3, 90, 4230, 4455, 2595);
     auto* copy = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("コピー"));
-    copy->setFont(sized(QStringLiteral("IPAGothic"), 12));
+    copy->setFont(sized(platform::substituteFont(platform::fonts::kGothic), 12));
     placeTwips(copy, 180, 7140, 1488, 588);
     auto* close = make<QPushButton>(QStringLiteral("Command2"), QStringLiteral("終了"));
-    close->setFont(sized(QStringLiteral("IPAGothic"), 10.8));
+    close->setFont(sized(platform::substituteFont(platform::fonts::kGothic), 10.8));
     placeTwips(close, 2580, 7170, 1128, 444);
     auto* label2 = make<QLabel>(QStringLiteral("Label2"), QStringLiteral("原文"));
-    label2->setFont(sized(QStringLiteral("IPAGothic"), 10.8));
+    label2->setFont(sized(platform::substituteFont(platform::fonts::kGothic), 10.8));
     placeTwips(label2, 7230, 180, 1275, 300);
     m_text1 = make<QPlainTextEdit>(QStringLiteral("Text1"));
-    m_text1->setFont(sized(QStringLiteral("IPAMincho"), 11.4));
+    m_text1->setFont(sized(platform::substituteFont(platform::fonts::kMincho), 11.4));
     placeTwips(m_text1, 4770, 600, 7605, 7725);
     connect(copy, &QPushButton::clicked, this, &Gainen::copyClicked);
     // With the start window hidden no other window remains, so "終了" ends the program.

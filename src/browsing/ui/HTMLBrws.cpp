@@ -2,6 +2,7 @@
 
 #include "browsing/ClipService.h"
 #include "browsing/PageFiles.h"
+#include "platform/FontMap.h"
 #include "shared/LaunchBrowser.h"
 #include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
@@ -142,7 +143,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("ファイルの結合／一本化"));
     // Opaque, so the page behind does not show through the frame.
     m_frame1->setAutoFillBackground(true);
-    QFont frameFont(QStringLiteral("IPAGothic"));
+    QFont frameFont(platform::substituteFont(platform::fonts::kGothic));
     frameFont.setPointSizeF(12);
     frameFont.setBold(true);
     m_frame1->setFont(frameFont);
@@ -191,7 +192,7 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     connect(m_command3, &QPushButton::clicked, this, &HTMLBrws::joinClicked);
     connect(m_command4, &QPushButton::clicked, m_frame1, &QWidget::hide);
     shared::ui::onEnter(m_text4, [this] { joinClicked(); });
-    QFont inner(QStringLiteral("IPAGothic"));
+    QFont inner(platform::substituteFont(platform::fonts::kGothic));
     inner.setPointSizeF(9.75);
     for (auto* w : m_frame1->findChildren<QWidget*>()) w->setFont(inner);
     m_frame1->hide();

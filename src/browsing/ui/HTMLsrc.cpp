@@ -9,6 +9,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/FontMap.h"
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
 
@@ -45,7 +46,7 @@ HTMLsrc::HTMLsrc(Session& session) : Form(session, kName)
     connect(save, &QToolButton::clicked, this, [this] { saveMemo(); });
 
     m_text1 = make<QPlainTextEdit>(QStringLiteral("Text1"));
-    QFont f(QStringLiteral("IPAPGothic"));
+    QFont f(platform::substituteFont(platform::fonts::kPGothic));
     f.setPointSizeF(11.4);
     m_text1->setFont(f);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

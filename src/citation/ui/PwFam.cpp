@@ -1,5 +1,6 @@
 #include "citation/ui/PwFam.h"
 
+#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/Paths.h"
@@ -18,7 +19,7 @@ using shared::ui::makeChild;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
 const QString kNotice = QStringLiteral(
     "ご注意・・・このシステムは，Micro Patent社のPatent Webの出力データを加工してファミリー特許の監視を行なうものです。"
     "Patent Webの検索法や出力データの形式が変わると正常に機能しなくなる恐れがあります。"

@@ -158,7 +158,7 @@ void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
 KEISIKI::KEISIKI(Session& session) : Form(session, QStringLiteral("KEISIKI"))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kGothic));
     f.setPointSizeF(10.8);
     setFont(f);
     buildControls();

@@ -83,7 +83,7 @@ PatentWebTools::PatentWebTools(shared::ui::Form& window, QPushButton* claimsButt
     Text18->setAlignment(Qt::AlignCenter);
     Text18->setFrameShape(QFrame::Panel);
     Text18->setFrameShadow(QFrame::Sunken);
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kGothic));
     f.setPointSizeF(13.8);
     Text18->setFont(f);
     shared::ui::Form::placeTwips(Text18, 1056, 552, 2340, 468);
@@ -104,7 +104,7 @@ PatentWebTools::PatentWebTools(shared::ui::Form& window, QPushButton* claimsButt
     shared::ui::Form::placeTwips(Label6, 240, 790, 6320, 350);
     File3 = new shared::ui::FileList(Frame17);
     File3->setObjectName(QStringLiteral("File3"));
-    QFont listFont(platform::substituteFont(QStringLiteral("ＭＳ 明朝")));
+    QFont listFont(platform::substituteFont(platform::fonts::kMincho));
     listFont.setPointSizeF(11.4);
     File3->setFont(listFont);
     shared::ui::Form::placeTwips(File3, 300, 1350, 2505, 1896);

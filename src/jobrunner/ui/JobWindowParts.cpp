@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
+#include "platform/FontMap.h"
 
 #include <QJsonArray>
 #include <QFontMetrics>
@@ -110,7 +111,7 @@ AbortFrame MakeAbortFrame(QWidget& window, Session& session, const std::function
     f.frame = new DropClockFrame(session.io.clock, writeLine, &window);
     f.frame->setObjectName(QStringLiteral("Frame1"));
     shared::ui::fillBackground(f.frame, Qt::white);
-    f.frame->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ ゴシック"), 10.8));
+    f.frame->setFont(shared::ui::windowFont(platform::fonts::kGothic, 10.8));
     f.frame->hide();
 
     f.progress = new ProgressBox(f.frame);

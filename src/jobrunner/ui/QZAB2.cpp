@@ -2,6 +2,7 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
+#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -18,8 +19,8 @@ namespace {
 const QString kCaption = QStringLiteral("QZAB2    (Tovrin)");
 const QString kAbortCaption = QStringLiteral("中止");
 const QString kEndCaption = QStringLiteral("終了確認");
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kStartWindow = QStringLiteral("FileSel");
 constexpr int kFrameTop = 2232; // twips: the progress frame's place unless the text reaches it
 

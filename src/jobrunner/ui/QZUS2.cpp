@@ -29,7 +29,7 @@ constexpr int kFrameTop = 2760; // twips: the progress frame's place unless the 
 
 QFont gothic(double pt)
 {
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kGothic));
     f.setPointSizeF(pt);
     return f;
 }

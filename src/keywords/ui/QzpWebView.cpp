@@ -96,7 +96,7 @@ QzpWebView::QzpWebView(Session& session) : Form(session, kName)
     m_surface->setObjectName(QStringLiteral("Surface"));
     m_surface->setGeometry(0, 0, 2000, 2000);
 
-    const QFont small(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")), 9);
+    const QFont small(platform::substituteFont(platform::fonts::kPGothic), 9);
     QFont bold = small;
     bold.setBold(true);
     struct ButtonDef {
@@ -127,7 +127,7 @@ QzpWebView::QzpWebView(Session& session) : Form(session, kName)
     m_pairsLabel->move(4420 / 15, 60 / 15);
     m_pairsLabel->hide();
 
-    const QFont labelFont(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")), 11);
+    const QFont labelFont(platform::substituteFont(platform::fonts::kPGothic), 11);
     m_pos.assign(kMapLabels + 1, QPointF());
     for (int i = 0; i <= kMapLabels; ++i) {
         auto* l = make<QLabel>(QStringLiteral("Label1(%1)").arg(i));

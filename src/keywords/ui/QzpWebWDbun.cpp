@@ -110,7 +110,7 @@ void QzpWebWDbun::buildControls()
     setWindowTitle(kCaption);
     setGeometry(shared::ui::twips(72), shared::ui::twips(360), shared::ui::twips(11304), shared::ui::twips(8532));
     setColors(this, {}, Qt::white);
-    setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(makeFont(platform::fonts::kPGothic, 9));
 
     m_toolbar = make<QToolBar>(QStringLiteral("Toolbar1"));
     for (const char16_t* t : {u"Back", u"Next", u"Stop", u"Renewal", u"Source", u"Bind", u"Kaifuku", u"Fuyo", u"Trash"})
@@ -118,10 +118,10 @@ void QzpWebWDbun::buildControls()
     m_toolbar->hide();
 
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("キーワード処理の指定"));
-    m_frame1->setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.4));
+    m_frame1->setFont(makeFont(platform::fonts::kPGothic, 14.4));
     setColors(m_frame1, {}, Qt::white);
     placeTwips(m_frame1, 2160, 1560, 8928, 5832);
-    const QFont inner = makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
+    const QFont inner = makeFont(platform::fonts::kPGothic, 9);
     auto child = [&](auto* w, const QString& name) {
         w->setParent(m_frame1);
         w->setObjectName(name);
@@ -168,7 +168,7 @@ void QzpWebWDbun::buildControls()
     m_command2 = child(new QPushButton(QStringLiteral("次　→")), QStringLiteral("Command2"));
     placeTwips(m_command2, 6600, 300, 900, 360);
 
-    const QFont listFont = makeFont(QStringLiteral("ＭＳ ゴシック"), 10.8);
+    const QFont listFont = makeFont(platform::fonts::kGothic, 10.8);
     const struct {
         int top, height;
         QColor text, back;
@@ -214,7 +214,7 @@ void QzpWebWDbun::buildControls()
     const QStringList titles{kCharOrder, QStringLiteral("　特許表示")};
     for (int i = 0; i < 2; ++i) {
         auto* l = make<QLabel>(QStringLiteral("lblTitle(%1)").arg(i), titles[i]);
-        l->setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.4, true));
+        l->setFont(makeFont(platform::fonts::kPGothic, 11.4, true));
         setColors(l, Qt::white, QColor(0, 0, 0xFF));
         l->setFrameShape(QFrame::Box);
         l->hide();
@@ -233,7 +233,7 @@ void QzpWebWDbun::buildControls()
     m_option2->setObjectName(QStringLiteral("Option2"));
     for (QWidget* w : {static_cast<QWidget*>(m_option1), static_cast<QWidget*>(m_option2)}) setColors(w, Qt::white, {});
     for (QWidget* w : std::initializer_list<QWidget*>{m_command5, m_command6, m_option1, m_option2}) {
-        w->setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+        w->setFont(makeFont(platform::fonts::kPGothic, 9));
         w->hide();
     }
     m_imgSplitter = make<SplitterGrip>(QStringLiteral("imgSplitter"));
@@ -244,7 +244,7 @@ void QzpWebWDbun::buildControls()
     m_picSplitter->hide();
 
     m_label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("キーワード分析中"));
-    m_label1->setFont(makeFont(QStringLiteral("ＭＳ Ｐゴシック"), 18, true));
+    m_label1->setFont(makeFont(platform::fonts::kPGothic, 18, true));
     m_label1->resize(shared::ui::twips(6000), shared::ui::twips(600));
     m_label2 = make<QLabel>(QStringLiteral("Label2"));
     m_label2->resize(shared::ui::twips(1100), shared::ui::twips(300));

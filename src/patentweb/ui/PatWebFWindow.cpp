@@ -2,13 +2,14 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
+#include "platform/FontMap.h"
 
 #include <QPushButton>
 
 namespace tovrin::patentweb::ui {
 
 namespace {
-QFont gothic(double pt) { return shared::ui::windowFont(QStringLiteral("ＭＳ ゴシック"), pt); }
+QFont gothic(double pt) { return shared::ui::windowFont(platform::fonts::kGothic, pt); }
 } // namespace
 
 PatWebFWindow::PatWebFWindow(Session& session) : PatWebJobWindow(session, kHtmlFileWindow)

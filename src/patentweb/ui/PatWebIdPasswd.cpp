@@ -2,6 +2,7 @@
 
 #include "patentweb/PatentWebLogin.h"
 #include "platform/EventLog.h"
+#include "platform/FontMap.h"
 #include "platform/SecretStore.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
@@ -21,7 +22,7 @@ const QString kAskMessage = QStringLiteral("ユーザＩＤとパスワード入
 const QString kRefusedMessage = QStringLiteral("ユーザＩＤかパスワードが間違っています。再入力してください。");
 const QString kMaskedPassword = QStringLiteral("********");
 
-QFont pgothic(double pt, bool bold) { return shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), pt, bold); }
+QFont pgothic(double pt, bool bold) { return shared::ui::windowFont(platform::fonts::kPGothic, pt, bold); }
 
 // The secret store when it can keep anything, else null.
 platform::SecretStore* secrets(Session& s)

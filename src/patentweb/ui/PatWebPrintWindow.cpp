@@ -2,6 +2,7 @@
 
 #include "jobrunner/ui/DropClockFrame.h"
 #include "jobrunner/ui/JobWindowParts.h"
+#include "platform/FontMap.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -42,7 +43,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     pal.setColor(QPalette::Window, layout.whiteBackground ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
     pal.setColor(QPalette::WindowText, Qt::blue);
     setPalette(pal);
-    setFont(shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.4));
+    setFont(shared::ui::windowFont(platform::fonts::kPGothic, 11.4));
 
     m_surface->setGeometry(rect());
     placeTwips(m_frame1, layout.frameLeft, layout.frameTop, layout.frameWidth, 1992);
@@ -53,7 +54,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     blue.setColor(QPalette::Window, Qt::blue);
     blue.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
     m_label1->setPalette(blue);
-    m_label1->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ Ｐゴシック"), 10.8, true));
+    m_label1->setFont(shared::ui::windowFont(platform::fonts::kPGothic, 10.8, true));
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->move(shared::ui::twips(layout.labelLeft), shared::ui::twips(layout.labelTop));
     m_label1->hide();
@@ -66,7 +67,7 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
 
     m_text2 = make<QPlainTextEdit>(QStringLiteral("Text2"));
     m_text2->setReadOnly(true);
-    m_text2->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ 明朝"), 12));
+    m_text2->setFont(shared::ui::windowFont(platform::fonts::kMincho, 12));
     if (layout.redFailureText) {
         QPalette red = m_text2->palette();
         red.setColor(QPalette::Text, Qt::red);

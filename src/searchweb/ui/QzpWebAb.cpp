@@ -45,7 +45,7 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
     resize(shared::ui::mmToPx(200), shared::ui::mmToPx(150));
 
     auto* label3 = make<QLabel>(QStringLiteral("Label3"), QStringLiteral(" ２．特許番号から抄録の作成"));
-    label3->setFont(uiFont(QStringLiteral("ＭＳ ゴシック"), 14.4, true));
+    label3->setFont(uiFont(platform::fonts::kGothic, 14.4, true));
     label3->setStyleSheet(QStringLiteral("background: yellow; color: blue; border: 1px solid black;"));
     placeMm(label3, 5, 3, 120, 9);
 
@@ -56,7 +56,7 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
     placeMm(m_text3, 5, 21, 190, 38);
 
     auto* label6 = make<QLabel>(QStringLiteral("Label6"), kUsage);
-    label6->setFont(uiFont(QStringLiteral("ＭＳ Ｐゴシック"), 8));
+    label6->setFont(uiFont(platform::fonts::kPGothic, 8));
     placeMm(label6, 5, 60, 190, 24);
 
     auto* label1 = make<QLabel>(QStringLiteral("Label1"), QStringLiteral("抄録ﾌｧｲﾙ"));
@@ -99,7 +99,7 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
     connect(command2, &QPushButton::clicked, this, &QzpWebAb::cancelClicked);
 
     m_text2 = make<QLabel>(QStringLiteral("Text2"), QStringLiteral("進行中"));
-    m_text2->setFont(uiFont(QStringLiteral("ＭＳ Ｐゴシック"), 27.6));
+    m_text2->setFont(uiFont(platform::fonts::kPGothic, 27.6));
     m_text2->setAutoFillBackground(true);
     m_text2->setStyleSheet(QStringLiteral("background: #FFFFC0;"));
     m_text2->hide();

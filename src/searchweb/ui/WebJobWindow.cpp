@@ -21,7 +21,7 @@ namespace tovrin::searchweb::ui {
 namespace {
 QFont gothic(double pt)
 {
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kGothic));
     f.setPointSizeF(pt);
     return f;
 }
@@ -86,7 +86,7 @@ QzpWeb1::QzpWeb1(Session& session) : WebJobWindow(session, kWeb1Window, QStringL
     m_surface->setGeometry(rect());
     placeTwips(m_frame1, 1200, 1620, 4512, 1992);
     placeTwips(m_label1, 2790, 870, 2400, 285);
-    m_label1->setFont(QFont(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")), 9));
+    m_label1->setFont(QFont(platform::substituteFont(platform::fonts::kPGothic), 9));
     m_image3 = make<QLabel>(QStringLiteral("Image3"));
     m_image3->setScaledContents(true);
     placeTwips(m_image3, 4500, 480, 465, 405);

@@ -19,7 +19,7 @@ namespace tovrin::shared::ui {
 constexpr int twips(int tw) { return tw / 15; }
 int mmToPx(double mm);
 
-// A window font by its Windows name ("ＭＳ ゴシック"…), mapped to the installed font.
+// A window font by its Windows name (platform::fonts), mapped to the installed font.
 QFont windowFont(const QString& name, double pt, bool bold = false);
 // Fills a control's background (a frame, a label) with a colour.
 void fillBackground(QWidget* w, const QColor& c);

@@ -62,7 +62,7 @@ const QStringList kUsageNote = {
 
 QFont gothic(double pt)
 {
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ ゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kGothic));
     f.setPointSizeF(pt);
     return f;
 }

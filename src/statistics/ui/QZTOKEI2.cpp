@@ -16,7 +16,7 @@ namespace tovrin::statistics::ui {
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
 
 } // namespace
 
@@ -28,7 +28,7 @@ QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow), m
         move(screen->availableGeometry().center() - rect().center());
 
     m_surface = make<jobrunner::ui::PrintSurface>(QStringLiteral("Surface"));
-    m_surface->setFont(shared::ui::windowFont(QStringLiteral("ＭＳ 明朝"), 10));
+    m_surface->setFont(shared::ui::windowFont(platform::fonts::kMincho, 10));
     placeTwips(m_surface, 0, 0, 8364, 5460);
 
     m_frame1 = make<QGroupBox>(QStringLiteral("Frame1"));

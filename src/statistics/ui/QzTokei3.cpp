@@ -30,7 +30,7 @@ QzTokei3::QzTokei3(Session& session) : Form(session, kInventorAnalysisWindow)
     // The working notice of the document-folder mode.
     m_text2 = make<QLineEdit>(QStringLiteral("Text2"), QStringLiteral("Text2"));
     placeTwips(m_text2, 2160, 2160, 2772, 852);
-    QFont f(platform::substituteFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    QFont f(platform::substituteFont(platform::fonts::kPGothic));
     f.setPointSizeF(12);
     m_text2->setFont(f);
     QPalette p = m_text2->palette();

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EventLog.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
@@ -32,8 +33,8 @@ using shared::ui::mmToPx;
 namespace {
 
 const QString kWindowName = QStringLiteral("QZAB24");
-const QString kMincho = QStringLiteral("ＭＳ 明朝");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+using platform::fonts::kGothic;
+using platform::fonts::kMincho;
 const QString kNeedCaption = QStringLiteral("要･不要");
 const QString kNotNeededCaption = QStringLiteral(" 不 要");
 const QString kBookmarkCaption = QStringLiteral("ｼﾞｬﾝﾌﾟ栞");
@@ -138,7 +139,7 @@ struct PanelButton {
     const char* name;
     const char16_t* caption;
     double left, top, width, height;
-    const char16_t* font;
+    const QString& font;
     double size;
     int command; // 0: acts itself or not yet available
 };
@@ -146,24 +147,24 @@ struct PanelButton {
 // Three rows in the panel's 27 mm, no button over another, every caption whole, all within the
 // panel's width (kPanelWidthMm), the narrowest the drawing pane gets.
 const PanelButton kPanelButtons[] = {
-    {"Command14", u"図回転", 90.2, 0.0, 13.0, 6.6, u"ＭＳ ゴシック", 9, 0},
-    {"Command2", u"前件(&B)", 0.6, 5.6, 13.4, 6.4, u"ＭＳ ゴシック", 9, CmdPrevious},
-    {"Command1", u"次件(&N)", 14.0, 5.4, 14.6, 6.8, u"ＭＳ ゴシック", 9, CmdNext},
-    {"Command7", u"ｼﾞｬﾝﾌﾟ", 28.6, 5.6, 11.4, 6.4, u"ＭＳ ゴシック", 8.4, CmdJump},
-    {"Command12", u"←前図", 40.0, 5.6, 14.0, 6.4, u"ＭＳ ゴシック", 9, CmdPreviousFigure},
-    {"Command11", u"次図→", 54.0, 5.6, 13.7, 6.4, u"ＭＳ ゴシック", 9, CmdNextFigure},
-    {"Command15", u"先頭図", 67.7, 5.6, 11.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdFirstFigure},
-    {"Command16", u"拡大前図", 78.7, 5.6, 14.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdUnzoom},
-    {"Command19", u"分析", 92.7, 5.6, 11.6, 6.4, u"ＭＳ ゴシック", 9, 0},
-    {"Command6", u"《先頭", 0.6, 12.3, 13.4, 6.4, u"ＭＳ ゴシック", 9, CmdFirst},
-    {"Command5", u"最後》", 14.0, 12.3, 13.9, 6.4, u"ＭＳ ゴシック", 9, CmdLast},
-    {"Command3", u"ﾌﾟﾘﾝﾄ", 27.9, 12.3, 12.7, 6.4, u"ＭＳ ゴシック", 9, CmdPrint},
-    {"Command21", u"大字ﾌﾟﾘﾝﾄ", 40.6, 12.3, 15.0, 6.4, u"ＭＳ ゴシック", 8.4, CmdPrint},
-    {"Command8", u"添付ﾌﾟﾘﾝﾄ", 55.6, 12.3, 14.0, 6.4, u"ＭＳ ゴシック", 6.6, CmdAttachPrint},
-    {"Command17", u"別紙添付ﾌﾟﾘﾝﾄ", 69.6, 12.3, 19.0, 6.4, u"ＭＳ 明朝", 6, CmdAttachSheet},
-    {"Command18", u"添付参照", 88.6, 12.3, 15.0, 6.4, u"ＭＳ 明朝", 6.6, 0},
-    {"Command13", u"｢不要｣削除", 63.7, 19.4, 17.4, 7.2, u"ＭＳ ゴシック", 8.4, 0},
-    {"Command4", u"終了", 81.3, 19.4, 13.0, 7.2, u"ＭＳ ゴシック", 9.6, CmdEnd},
+    {"Command14", u"図回転", 90.2, 0.0, 13.0, 6.6, platform::fonts::kGothic, 9, 0},
+    {"Command2", u"前件(&B)", 0.6, 5.6, 13.4, 6.4, platform::fonts::kGothic, 9, CmdPrevious},
+    {"Command1", u"次件(&N)", 14.0, 5.4, 14.6, 6.8, platform::fonts::kGothic, 9, CmdNext},
+    {"Command7", u"ｼﾞｬﾝﾌﾟ", 28.6, 5.6, 11.4, 6.4, platform::fonts::kGothic, 8.4, CmdJump},
+    {"Command12", u"←前図", 40.0, 5.6, 14.0, 6.4, platform::fonts::kGothic, 9, CmdPreviousFigure},
+    {"Command11", u"次図→", 54.0, 5.6, 13.7, 6.4, platform::fonts::kGothic, 9, CmdNextFigure},
+    {"Command15", u"先頭図", 67.7, 5.6, 11.0, 6.4, platform::fonts::kGothic, 8.4, CmdFirstFigure},
+    {"Command16", u"拡大前図", 78.7, 5.6, 14.0, 6.4, platform::fonts::kGothic, 8.4, CmdUnzoom},
+    {"Command19", u"分析", 92.7, 5.6, 11.6, 6.4, platform::fonts::kGothic, 9, 0},
+    {"Command6", u"《先頭", 0.6, 12.3, 13.4, 6.4, platform::fonts::kGothic, 9, CmdFirst},
+    {"Command5", u"最後》", 14.0, 12.3, 13.9, 6.4, platform::fonts::kGothic, 9, CmdLast},
+    {"Command3", u"ﾌﾟﾘﾝﾄ", 27.9, 12.3, 12.7, 6.4, platform::fonts::kGothic, 9, CmdPrint},
+    {"Command21", u"大字ﾌﾟﾘﾝﾄ", 40.6, 12.3, 15.0, 6.4, platform::fonts::kGothic, 8.4, CmdPrint},
+    {"Command8", u"添付ﾌﾟﾘﾝﾄ", 55.6, 12.3, 14.0, 6.4, platform::fonts::kGothic, 6.6, CmdAttachPrint},
+    {"Command17", u"別紙添付ﾌﾟﾘﾝﾄ", 69.6, 12.3, 19.0, 6.4, platform::fonts::kMincho, 6, CmdAttachSheet},
+    {"Command18", u"添付参照", 88.6, 12.3, 15.0, 6.4, platform::fonts::kMincho, 6.6, 0},
+    {"Command13", u"｢不要｣削除", 63.7, 19.4, 17.4, 7.2, platform::fonts::kGothic, 8.4, 0},
+    {"Command4", u"終了", 81.3, 19.4, 13.0, 7.2, platform::fonts::kGothic, 9.6, CmdEnd},
 };
 
 } // namespace
@@ -343,7 +344,7 @@ void QZAB24::buildPanel()
         const QString name = QString::fromLatin1(b.name);
         auto* button = new QPushButton(QString::fromUtf16(b.caption), m_frame1);
         button->setObjectName(name);
-        button->setFont(windowFont(QString::fromUtf16(b.font), b.size, name == QLatin1String("Command4")));
+        button->setFont(windowFont(b.font, b.size, name == QLatin1String("Command4")));
         placeRect(button, QRectF(b.left, b.top, b.width, b.height));
         if (name == QLatin1String("Command14")) button->hide();
         if (name == QLatin1String("Command4")) paint(button, Qt::yellow);
