@@ -64,6 +64,12 @@ TEST(ListFiles, TextListWithSelection)
     EXPECT_EQ(lines.last(), QStringLiteral("--- End of Data ---     TovrinEx"));
     EXPECT_EQ(lines[lines.size() - 2], QString());
     EXPECT_FALSE(lines.join(QString()).contains(U(u"印刷装置")));
+
+    // A table form left from an HTML list asks nothing of the text list: each record keeps its
+    // second line.
+    s.ListFileKind = 2;
+    ASSERT_TRUE(job.run(QStringLiteral("7")));
+    EXPECT_EQ(listLines(path), lines);
 }
 
 TEST(ListFiles, FullTextListDocumentBlocks)
