@@ -62,11 +62,13 @@ QString relink(const QString& page, const QString& word, const QString& replacem
 AbSettings ReadAbSettings(const QStringList& lines)
 {
     using shared::settings::heldValue;
+    using shared::settings::Option;
+    using shared::settings::optionKey;
     AbSettings s;
-    s.serverAddress = heldValue(lines, QStringLiteral("サーバアドレス１=")).value_or(QString());
-    s.serverAddress2 = heldValue(lines, QStringLiteral("サーバアドレス２=")).value_or(QString());
+    s.serverAddress = heldValue(lines, optionKey(Option::Address1)).value_or(QString());
+    s.serverAddress2 = heldValue(lines, optionKey(Option::Address2)).value_or(QString());
     s.flags = heldValue(lines, kAbSettingsKey).value_or(QString());
-    s.cgiServer = heldValue(lines, QStringLiteral("Patent WebCGIサーバ=")).value_or(QString());
+    s.cgiServer = heldValue(lines, optionKey(Option::CgiServer)).value_or(QString());
     return s;
 }
 

@@ -23,9 +23,9 @@ const QString kCaption = QStringLiteral("特許番号ハイパーリンク設定
 const QString kDone = QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n");
 const QString kNotLinkable = QStringLiteral("失敗・・・ハイパーリンク設定できるデータではありません");
 const QString kNotInDatabase = QStringLiteral("失敗・・・指定したデータベースには，この特許はありません");
-const QString kServer1Key = QStringLiteral("サーバアドレス１=");
-const QString kServer2Key = QStringLiteral("サーバアドレス２=");
-const QString kCgiKey = QStringLiteral("Patent WebCGIサーバ=");
+const QString kServer1Key = shared::settings::optionKey(shared::settings::Option::Address1);
+const QString kServer2Key = shared::settings::optionKey(shared::settings::Option::Address2);
+const QString kCgiKey = shared::settings::optionKey(shared::settings::Option::CgiServer);
 const QString kChooseType = QStringLiteral("タイプの選定で「アンカー付き」か「URLのみ」を選んでください。");
 
 QString guideText()
