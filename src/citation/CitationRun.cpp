@@ -5,6 +5,7 @@
 #include "citation/NumberLink.h"
 #include "citation/OwnerReport.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "shared/LaunchBrowser.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -248,7 +249,7 @@ std::optional<QString> CitationRun::request(const QString& url, const QString& t
         if (ended()) return std::nullopt;
         QString reason;
         if (r.ok && r.status >= 200 && r.status < 300) {
-            m_session.state.PatWebReply = platform::cp932::decode(r.body);
+            m_session.state.PatWebReply = platform::decodePage(r.body); // in the set it declares
             return m_session.state.PatWebReply;
         }
         if (r.timedOut) reason = QStringLiteral("時間切れ（応答なし）");
@@ -411,7 +412,7 @@ bool CitationRun::readSavedPage()
         io.dialogs.message({kNoSavedPage + kLineEnd + named, {}, platform::Buttons::Ok, platform::Icon::Critical, 1});
         return false;
     }
-    const QString text = platform::cp932::decode(*bytes);
+    const QString text = platform::decodePage(*bytes); // in the set it declares
     SavedPageReader reader;
     reader.reserve(text.size());
     bool stopped = false;

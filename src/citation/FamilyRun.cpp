@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
@@ -171,7 +172,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const QString header = kLogHeader + logPath + QStringLiteral("  ") + s.ProductTitle + s.VersionText;
 
     FamilyPageReader reader;
-    const QStringList pageLines = platform::cp932::splitLines(platform::cp932::decode(checked->page));
+    const QStringList pageLines = platform::cp932::splitLines(platform::decodePage(checked->page));
     checked->page.clear();
     const CurrentFamilies current = reader.readCurrentLines(pageLines, [&] {
         view.showProgress(kProcessing + QLatin1Char(' ') + io.clock.now().time().toString(QStringLiteral("hh:mm:ss")));

@@ -4,6 +4,7 @@
 #include "shared/ServiceHosts.h"
 #include "support/CitingPageBuilder.h"
 #include "support/LoopbackServer.h"
+#include "shared/HtmlText.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -223,6 +224,31 @@ TEST(CitationRun, FullTextHtmlRunAsksAndWritesTheWholeReport)
     EXPECT_TRUE(f.ts.launcher.launches[1].args.value(0).endsWith(QStringLiteral("-K.csv")));
     EXPECT_TRUE(f.ts.launcher.launches[2].args.value(0).endsWith(QStringLiteral("-KS.csv")));
     EXPECT_TRUE(f.view.events.contains(QStringLiteral("hide window")));
+}
+
+// A saved citing page is read in the set it declares: a browser's UTF-8 save keeps its owners'
+// letters (the report writes a letter Shift-JIS lacks as its reference).
+TEST(CitationRun, ASavedPageInUtf8KeepsItsOwnersLetters)
+{
+    RunFixture f;
+    test::SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001")};
+    spec.citing = {{"US6000001B1", "19990105", "Søren Møller AG"}, {"US6000002B1", "20000105", "Jürgen Weiß KG"}};
+    QStringList lines = test::SavedCitingPage(spec);
+    lines.prepend(QStringLiteral("<meta charset=\"utf-8\">"));
+    f.ts.state().InputFileName = f.dir.write(QStringLiteral("page.htm"), lines.join(QLatin1Char('\n')).toUtf8());
+    LoadResult load;
+    load.firstTarget = QStringLiteral("US5123456");
+    CitationRun run(*f.ts.session, f.view, load);
+    RunOptions o;
+    o.fullText = true;
+    o.html = true;
+    o.reportName = QStringLiteral("CTUS5123456.htm");
+    run.start(o);
+    for (int i = 0; i < 5 && !QFile::exists(f.data(QStringLiteral("CTUS5123456.htm"))); ++i) run.answer(OwnerMerger::SameNewName);
+    const QString report = shared::decodeCharacterReferences(test::readLines(f.data(QStringLiteral("CTUS5123456.htm"))).join(QLatin1Char('\n')));
+    EXPECT_TRUE(report.contains(QStringLiteral("Søren"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Weiß"))) << report.toStdString();
 }
 
 TEST(CitationRun, ChartRunKeepsTheWindowAndWritesNoFile)
