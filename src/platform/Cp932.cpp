@@ -282,4 +282,23 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+QString withCharacterReferences(const QString& text)
+{
+    if (canEncode(text)) return text;
+    QString out;
+    out.reserve(text.size() + 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else if (c.unicode() < 0x80 || canEncode(QString(c))) {
+            out += c;
+        } else {
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        }
+    }
+    return out;
+}
+
 } // namespace tovrin::platform::cp932

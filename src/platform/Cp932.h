@@ -29,6 +29,9 @@ bool canEncode(const QString& text);
 // True when every character of text comes back as itself from encode() then decode(): what
 // canEncode() accepts but the JIS forms, which come back as their Windows twins.
 bool decodesAsIs(const QString& text);
+// The text with every letter encode() cannot write as a numeric character reference ("&#8364;"),
+// which a browser reads as the letter; the rest as it is.
+QString withCharacterReferences(const QString& text);
 // The form the code page gives a character: a JIS form's Windows twin (〜 U+301C as ～ U+FF5E,
 // − U+2212 as － U+FF0D…), what encode() then decode() make of it; every other character as it is.
 // Texts typed on Linux and texts read from CP932 files compare alike in this form.

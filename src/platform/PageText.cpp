@@ -616,24 +616,8 @@ QByteArray encodePageText(const QString& text, PageCharset charset)
         return QStringEncoder(QStringConverter::Utf16LE).encode(text);
     case PageCharset::Utf16Be:
         return QStringEncoder(QStringConverter::Utf16BE).encode(text);
-    case PageCharset::Cp932: {
-        QByteArray out;
-        out.reserve(text.size() * 2);
-        QString run; // letters the code page holds, encoded together
-        for (qsizetype i = 0; i < text.size();) {
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-            const QString one = text.mid(i, pair ? 2 : 1);
-            if (!pair && (one[0].unicode() < 0x80 || cp932::decodesAsIs(one))) {
-                run += one;
-            } else {
-                out += cp932::encode(run);
-                run.clear();
-                out += reference(pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode());
-            }
-            i += one.size();
-        }
-        return out + cp932::encode(run);
-    }
+    case PageCharset::Cp932:
+        return cp932::encode(cp932::withCharacterReferences(text));
     default:
         break;
     }

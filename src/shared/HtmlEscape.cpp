@@ -43,23 +43,6 @@ QString escapeHtmlWithQuotes(const QString& text)
     return escaped(text, true);
 }
 
-QString withCharacterReferences(const QString& text)
-{
-    if (platform::cp932::canEncode(text)) return text;
-    QString out;
-    out.reserve(text.size() + 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1]));
-            ++i;
-        } else if (c.unicode() < 0x80 || platform::cp932::canEncode(QString(c))) {
-            out += c;
-        } else {
-            out += QStringLiteral("&#%1;").arg(c.unicode());
-        }
-    }
-    return out;
-}
+QString withCharacterReferences(const QString& text) { return platform::cp932::withCharacterReferences(text); }
 
 } // namespace tovrin::shared
