@@ -18,6 +18,7 @@
 #include "shared/Paths.h"
 #include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
 #include "shared/ui/FileControls.h"
 
 #include <QApplication>
@@ -503,12 +504,19 @@ void FileSel::clipboardIntake()
         }
         pageFile = platform::joinPath(s.ProgramFolder, QStringLiteral("wk.htm"));
     } else {
-        const auto answer = io.dialogs.input(message, kClipboardTitle, proposedPageFile(s.DataFolder, cls, io.clock.today()));
-        if (!answer || answer->trimmed().isEmpty()) {
-            endProgram(QStringLiteral("clipboard intake cancelled"));
-            return;
+        QString name = proposedPageFile(s.DataFolder, cls, io.clock.today());
+        for (;;) {
+            const auto answer = io.dialogs.input(message, kClipboardTitle, name);
+            if (!answer || answer->trimmed().isEmpty()) {
+                endProgram(QStringLiteral("clipboard intake cancelled"));
+                return;
+            }
+            pageFile = pageFileFromAnswer(*answer, s.ProgramFolder);
+            // A page saved earlier under the name is replaced only when the user says so; No comes
+            // back to the name.
+            if (shared::mayWriteOutput(io.dialogs, pageFile, kClipboardTitle)) break;
+            name = *answer;
         }
-        pageFile = pageFileFromAnswer(*answer, s.ProgramFolder);
     }
 
     QString error;

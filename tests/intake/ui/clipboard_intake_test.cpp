@@ -2,6 +2,7 @@
 #include "intake/ui/FileSel.h"
 #include "intake/ui/Register.h"
 #include "platform/Cp932.h"
+#include "shared/OutputQuestion.h"
 #include "shared/Paths.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -167,6 +168,73 @@ TEST_F(ClipboardIntake, PageNotSavedEndsTheProgram)
         // Only a failed write is reported, naming the path.
         const QString failure = local.dialogs.messages().filter(QStringLiteral("保存できませんでした")).join(QString());
         EXPECT_EQ(failure.contains(QStringLiteral("/no/such/folder/p.htm")), c.failureMessage);
+    }
+}
+
+TEST_F(ClipboardIntake, ASecondPageOfTheDayAsksBeforeReplacingTheFirst)
+{
+    const struct {
+        const char* code;
+        QString head; // a page of the class; each copy adds its own line
+        QString opened;
+    } classes[] = {
+        {"PW", QStringLiteral("<HTML><TITLE>Patent Web</TITLE>\r\n"), QStringLiteral("KEISIKI")},
+        {"MW", QStringLiteral("<TITLE>特許検索ＷＷＷ</TITLE>前の抄録＜要約＞\r\n"), QStringLiteral("KEISIKI")},
+        {"PWCIT", QStringLiteral("Patents Citing this One 1234567\r\n"), QStringLiteral("QZAB2")},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.code);
+        const QString file = dataRoot + QLatin1Char('/') + QLatin1String(c.code) + QStringLiteral("240131.htm");
+        // Each copy of the day in a session of its own, the name proposed taken as it stands.
+        auto copy = [&](const QString& page, const QStringList& answers, test::TestSession& local) {
+            local.state().ProgramFolder = programFolder;
+            local.clock.set(QDateTime(QDate(2024, 1, 31), QTime(9, 0)));
+            intake::ui::registerStartWindow(local.windows);
+            local.windows.show(QStringLiteral("FileSel"));
+            auto* w = static_cast<FileSel*>(local.windows.form(QStringLiteral("FileSel")));
+            local.clipboard.setText(page);
+            for (const auto& a : answers) local.dialogs.queue(a);
+            w->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+            EXPECT_TRUE(local.dialogs.allAnswered());
+            EXPECT_TRUE(local.dialogs.unanswered.isEmpty()) << local.dialogs.unanswered.join(QLatin1Char(';')).toStdString();
+        };
+        const QString morning = c.head + QStringLiteral("朝の頁");
+        {
+            test::TestSession first;
+            copy(morning, {QStringLiteral("OK")}, first);
+            EXPECT_EQ(first.dialogs.messages().filter(shared::kOutputExists).size(), 0); // nothing stood there
+        }
+        const QByteArray kept = test::readAll(file);
+        ASSERT_EQ(kept, platform::cp932::encode(morning + QStringLiteral("\r\n")));
+
+        // No comes back to the name, which is offered again; asked again and No, then Cancel:
+        // the morning's page stays byte for byte and nothing goes on.
+        {
+            test::TestSession second;
+            copy(c.head + QStringLiteral("午後の頁"),
+                 {QStringLiteral("OK"), QStringLiteral("No"), QStringLiteral("OK"), QStringLiteral("No"), QStringLiteral("Cancel")}, second);
+            const auto& t = second.dialogs.transcript;
+            ASSERT_EQ(t.size(), 5u);
+            EXPECT_EQ(t[0].kind, QStringLiteral("input"));
+            EXPECT_EQ(t[1].kind, QStringLiteral("msgbox"));
+            EXPECT_EQ(t[1].text, shared::kOutputExists + QStringLiteral("\n") + file);
+            EXPECT_EQ(t[2].kind, QStringLiteral("input"));
+            EXPECT_EQ(t[2].answer, file); // the name given comes back
+            EXPECT_EQ(test::readAll(file), kept);
+            EXPECT_TRUE(second.programEnd.ended());
+            EXPECT_TRUE(second.windows.placeholderOpenings().isEmpty());
+            EXPECT_TRUE(second.state().InputFileName.isEmpty());
+        }
+        // Yes replaces it, and the page goes on its way.
+        {
+            test::TestSession third;
+            const QString evening = c.head + QStringLiteral("夕方の頁");
+            copy(evening, {QStringLiteral("OK"), QStringLiteral("Yes")}, third);
+            EXPECT_EQ(test::readAll(file), platform::cp932::encode(evening + QStringLiteral("\r\n")));
+            EXPECT_EQ(third.windows.placeholderOpenings(), QStringList{c.opened});
+            EXPECT_EQ(third.state().InputFileName, file);
+        }
+        QFile::remove(file);
     }
 }
 
