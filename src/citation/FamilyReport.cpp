@@ -55,10 +55,15 @@ Ledger readLedger(const QStringList& lines)
     const shared::CsvTable csv = shared::readCsvRows(lines);
     Ledger ledger;
     ledger.unclosedLine = csv.unclosedLine;
+    const auto holdsDigit = [](const QString& s) { return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }); };
     for (const shared::CsvRow& row : csv.rows) {
         const QStringList& f = row.fields;
-        if (f.size() < 3 || !std::any_of(f[1].begin(), f[1].end(), [](QChar c) { return c.isDigit(); })) continue;
-        ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
+        if (f.size() >= 3 && holdsDigit(f[1])) {
+            ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
+            continue;
+        }
+        const QString typed = lines.value(row.line - 1);
+        if (&row != &csv.rows.front() && holdsDigit(typed)) ledger.unread.push_back({row.line, typed});
     }
     return ledger;
 }

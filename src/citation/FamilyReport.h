@@ -20,14 +20,21 @@ struct LedgerLine {
     QString title;
     QString note;
 };
+// A line of the ledger that is not read as a patent, though it looks meant as one.
+struct UnreadLedgerLine {
+    int line = 0; // of the file, from 1
+    QString text; // as typed
+};
 struct Ledger {
     std::vector<LedgerLine> patents;
+    std::vector<UnreadLedgerLine> unread;
     int unclosedLine = 0; // the line of a quote never closed; 0 when none
 };
 // The ledger's patents. The ledger is read as CSV, as a spreadsheet or an editor saves it (commas
 // or tabs, quotes where a field needs them, shared/CsvRows); a row is a patent when it has at least
 // three fields and its second holds a digit: a header row, an empty row (",,,") or a note is none,
-// and is neither said nor counted.
+// and is not counted. A row after the first that is none but holds a digit (a line typed with
+// "，" for its commas) is in `unread`, to be named.
 Ledger readLedger(const QStringList& lines);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its

@@ -53,6 +53,8 @@ const QString kLogReport = QStringLiteral("◎あり ");
 const QString kLogNothingNew = QStringLiteral("　新規ファミリーなし ");
 const QString kLogNotFound = QStringLiteral("・監視台帳にある特許が今回ﾃﾞｰﾀに無い");
 const QString kLogNotWritten = QStringLiteral("×報告書を書けない ");
+const QString kLogUnread = QStringLiteral("×読めない行 ");
+const QString kUnreadLines = QStringLiteral("監視台帳の読めない行（監視していません）：");
 const QString kEnd = QStringLiteral("◆終了◆");
 const QString kPreviousCount = QStringLiteral("前月のデータにある独立した件数＝");
 const QString kCurrentCount = QStringLiteral("今月のデータにある独立した件数＝");
@@ -227,6 +229,15 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
         }
         }
     }
+    // A ledger line not read is named by its line number in the ledger column.
+    QStringList unreadLines;
+    for (const UnreadLedgerLine& u : ledger.unread) {
+        QString typed = u.text; // a tab of the line is a blank in the log
+        for (QChar& ch : typed)
+            if (ch.unicode() < 0x20) ch = QLatin1Char(' ');
+        unreadLines << ledgerColumn(QString::number(u.line)) + kLogUnread + typed;
+    }
+    log += unreadLines;
     if (!files.write(logPath, platform::encodeLines(sortedLog(header, log)))) unwritten << logPath;
     // The reports and the log reach the disk before the run says it is done.
     if (!files.sync()) unwritten << folder;
@@ -234,10 +245,11 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     view.hideProgress();
     if (!unwritten.isEmpty())
         io.dialogs.message({kNotWritten + kCrLf + unwritten.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
-    const QString closing = kEnd + kCrLf + kCrLf + kPreviousCount + shared::numberText(previous.groupCount) + kCrLf +
+    QString closing = kEnd + kCrLf + kCrLf + kPreviousCount + shared::numberText(previous.groupCount) + kCrLf +
                             kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
                             shared::numberText(int(ledgerLines.size())) + kCrLf + kNotFoundCount +
                             shared::numberText(notFound) + kCrLf;
+    if (!unreadLines.isEmpty()) closing += kCrLf + kUnreadLines + kCrLf + unreadLines.join(kCrLf) + kCrLf;
     io.dialogs.message({closing, {}, Buttons::Ok, Icon::None, 1});
     return FamilyRunEnd::Finished;
 }

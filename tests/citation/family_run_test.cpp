@@ -71,7 +71,8 @@ struct FamilyRunFixture : ::testing::Test {
                            {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"),
                             QStringLiteral("3,JP999,Missing"), QStringLiteral("4,US7000001,Mirror,memo"),
                             QStringLiteral("5,,Empty,x"), QStringLiteral("6,../x1,<b>Beam</b>,Cutter \"A\" note,extra"),
-                            QStringLiteral("7,EP1"), QStringLiteral("1234,EP700001,Lens again")});
+                            QStringLiteral("7,EP1"), QStringLiteral("1234,EP700001,Lens again"),
+                            QStringLiteral("９，EP0700001，レンズ")});
         fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(kLastMonth));
         fields.currentDataFile = dir.file(QStringLiteral("fam/fam0201.htm"));
         fields.senderName = QStringLiteral("知財部 <IP>");
@@ -92,13 +93,16 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty()) << ts.dialogs.unanswered.join(QLatin1Char('|')).toStdString();
     const QStringList messages = ts.dialogs.messages();
-    // A row without a number in its second field ("5,,Empty,x") is no patent: neither said nor counted.
+    // A row without a patent number in its second field ("5,,Empty,x"), one of two fields ("7,EP1")
+    // and one typed with full-width commas are no patents: not counted, named after the counts.
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], QStringLiteral("エラー；監視台帳にある特許(No.3 JP999)が見つからない(2820)"));
     EXPECT_EQ(
         messages[1],
         QStringLiteral("◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
-                       "監視台帳の件数＝ 6\r\n台帳の番号のうち見つからない件数＝ 1\r\n"));
+                       "監視台帳の件数＝ 6\r\n台帳の番号のうち見つからない件数＝ 1\r\n"
+                       "\r\n監視台帳の読めない行（監視していません）：\r\n"
+                       "  5×読めない行 5,,Empty,x\r\n  7×読めない行 7,EP1\r\n  9×読めない行 ９，EP0700001，レンズ\r\n"));
     EXPECT_EQ(view.beeps, 1);
     EXPECT_EQ(view.progress.first(), QStringLiteral("処理中"));
     EXPECT_EQ(view.progress.value(1), QStringLiteral("処理中 10:00:00"));
@@ -156,7 +160,10 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
                            QStringLiteral("  2　新規ファミリーなし  US6000001"),
                            QStringLiteral("  3　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い JP999"),
                            QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/US7000001.htm"),
+                           QStringLiteral("  5×読めない行 5,,Empty,x"),
                            QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x1.htm"),
+                           QStringLiteral("  7×読めない行 7,EP1"),
+                           QStringLiteral("  9×読めない行 ９，EP0700001，レンズ"),
                            QStringLiteral("1234　新規ファミリーなし  EP0700001")}));
 }
 
@@ -355,6 +362,7 @@ TEST(FamilyNumbers, LedgerRowsReadAsCsv)
         QStringList lines;
         std::vector<LedgerLine> patents;
         int unclosed = 0;
+        std::vector<int> unread = {}; // lines after the first that hold a digit but no patent
     } cases[] = {
         {"a row of two fields, later fields ignored",
          {"7,EP1", "8,EP1,T,N,extra", "9,EP1,T"},
@@ -368,13 +376,23 @@ TEST(FamilyNumbers, LedgerRowsReadAsCsv)
         {"tabs between fields",
          {S("番号\t特許番号\t名称"), "2\tUS6000001\tLens, wide\tx"},
          {{"2", "US6000001", "Lens, wide", "x"}}},
-        {"no number in the second field", {"5,,Empty,x", "6,EP,Title"}, {}},
+        {"no number in the second field", {"5,,Empty,x", "6,EP,Title"}, {}, 0, {2}},
         {"a quote never closed", {"1,EP1,\"open", "2,EP2,T"}, {{"1", "EP1", "open2,EP2,T", ""}}, 1},
+        {"full-width commas, a note and a short row after blank lines",
+         {S("番号,特許番号,名称"), S("３，EP512345，ビーム"), "", S("メモ：毎月確認"), "", "4,EP1", S("5,EP2,題")},
+         {{"5", "EP2", S("題"), ""}}, 0, {2, 6}},
+        {"a first line of digits is the header", {S("台帳 2024年版"), "1,EP1,T"}, {{"1", "EP1", "T", ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Ledger l = readLedger(c.lines);
         EXPECT_EQ(l.unclosedLine, c.unclosed);
+        std::vector<int> unread;
+        for (const auto& u : l.unread) {
+            unread.push_back(u.line);
+            EXPECT_EQ(u.text, c.lines.value(u.line - 1)); // as typed
+        }
+        EXPECT_EQ(unread, c.unread);
         ASSERT_EQ(l.patents.size(), c.patents.size());
         for (size_t i = 0; i < c.patents.size(); ++i) {
             EXPECT_EQ(l.patents[i].number, c.patents[i].number);
