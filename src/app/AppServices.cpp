@@ -20,8 +20,10 @@ void Runtime::finish()
     session = std::make_unique<Session>(*services);
     registry.setSession(session.get());
     registerAllWindows(registry);
+    // A print job a window left open comes out with the program; one that cannot is said.
     programEnd->addCloser([this] {
-        if (printer->inDocument()) printer->endDoc();
+        if (printer->inDocument() && !printer->endDoc())
+            dialogs->inform(QStringLiteral("印刷できませんでした: ") + printer->errorText(), {}, platform::Icon::Exclamation);
     });
     // A request under way ends with the program, not at its time-out.
     programEnd->addCloser([this] { http->abortAll(); });

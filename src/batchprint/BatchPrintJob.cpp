@@ -240,6 +240,12 @@ bool BatchPrintJob::pageStart()
         endOfJob(true);
         return false;
     }
+    // The printer (or the PDF file) that cannot be opened is named before a document is read; a
+    // job with nothing to print opens none.
+    if (!p.open()) {
+        printerFailed();
+        return false;
+    }
     if (m_newPageDue) p.newPage(); // only now, so that no empty sheet comes out
     m_newPageDue = false;
     const PageFrame frame = pageFrame(m_spec.layout);
@@ -368,8 +374,9 @@ void BatchPrintJob::missingBibliography(const QString& folder)
         m_view.beep();
     }
     io.dialogs.inform(jobrunner::MissingBibliographyMessage(m_s.state, folder), m_s.state.ProductTitle);
-    // The pages already printed still come out.
-    if (io.printer.inDocument()) io.printer.endDoc();
+    // The pages already printed still come out; a print that could not be made is said first.
+    if (io.printer.inDocument() && !io.printer.endDoc())
+        io.dialogs.inform(kPrintFailed + io.printer.errorText(), m_s.state.ProductTitle, platform::Icon::Exclamation);
     endJob(m_spec.missingBijEnd, true);
 }
 

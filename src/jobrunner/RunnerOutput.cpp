@@ -68,6 +68,12 @@ protected:
     {
         auto& s = m_session.state;
         auto& printer = m_session.io.printer;
+        // The printer (or the PDF file) that cannot be opened is named before a document is read.
+        if (!printer.open()) {
+            m_error = kPrinterError + printer.errorText();
+            printer.abort();
+            return false;
+        }
         printer.setFontName(kMinchoFont);
         const PageHeader header = PageHeaderFor(s, m_notNeeded);
         PrintedAbstracts::Frame frame{

@@ -40,6 +40,7 @@ const QString kNoAssignee = QStringLiteral("No Assignee");
 const QString kTemplate = QStringLiteral("QzSrkZ.doc");
 const QString kFrontDrawing = QStringLiteral("000002");
 const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2)");
+const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 
 constexpr double kBandHeight = 92.0;
 constexpr double kLeft = 17.0;
@@ -117,6 +118,14 @@ void UsJob::run()
     // 2, 3. Summary and confirmation.
     showSummary(unneeded);
     if (!confirm()) {
+        finish(false);
+        return;
+    }
+
+    // The printer (or the PDF file) that cannot be opened is named before a document is read.
+    if (printed() && !p.open()) {
+        m_printerProblem = kPrintFailed + p.errorText();
+        p.abort();
         finish(false);
         return;
     }
@@ -656,9 +665,10 @@ void UsJob::finish(bool ran)
 {
     auto& io = m_s.io;
     QStringList problems;
+    if (!m_printerProblem.isEmpty()) problems << m_printerProblem;
     if (ran) {
         if (printed() && io.printer.inDocument() && !io.printer.endDoc())
-            problems << QStringLiteral("印刷できませんでした: ") + io.printer.errorText();
+            problems << kPrintFailed + io.printer.errorText();
         if (m_listOpen) {
             QString error;
             if (!platform::writeTextLines(m_listPath, m_listLines, &error))

@@ -112,6 +112,7 @@ private:
     QString m_wordPath;
     std::unique_ptr<platform::WordDocument> m_word;
     QString m_wordProblem;
+    QString m_printerProblem; // the printer that could not be opened
 };
 
 } // namespace tovrin::jobrunner

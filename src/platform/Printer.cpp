@@ -97,6 +97,7 @@ bool Printer::ensureOpen()
 {
     if (m_open) return !m_failed;
     m_open = true;
+    m_drawn = false;
     m_failed = false;
     m_error.clear();
     m_page = 1;
@@ -110,6 +111,7 @@ bool Printer::ensureOpen()
 void Printer::record(PrintOp op)
 {
     op.page = m_page;
+    if (op.kind != PrintOp::Kind::End && op.kind != PrintOp::Kind::Abort) m_drawn = true;
     if (const Check check = g_check) check(*this, op);
     if (m_observer) m_observer(op);
     if (m_log) {

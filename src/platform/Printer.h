@@ -106,6 +106,8 @@ public:
 
     int page() const { return m_page; }
     bool inDocument() const { return m_open; }
+    // Whether the document in progress holds anything yet (opened, nothing drawn: false).
+    bool drawn() const { return m_open && m_drawn; }
     bool failed() const { return m_failed; }
     QString errorText() const { return m_error; }
 
@@ -149,6 +151,7 @@ private:
     double m_x = 0, m_y = 0;
     int m_page = 1;
     bool m_open = false;
+    bool m_drawn = false;
     bool m_failed = false;
     QString m_error;
     std::function<void(const PrintOp&)> m_observer;

@@ -140,6 +140,13 @@ void WebFullPrintJob::run()
         endJob(true);
         return;
     }
+    // The printer (or the PDF file) that cannot be opened is named before anything is fetched.
+    if (!p.open()) {
+        m_s.io.dialogs.inform(kWebPrintFailed + p.errorText(), st.ProductTitle, platform::Icon::Exclamation);
+        p.abort();
+        endJob(true);
+        return;
+    }
     if (!st.AttachFileName.isEmpty()) {
         // An attachment that cannot be read prints no lines; more than 100 lines print the first 100.
         const auto attach = platform::readTextLines(platform::joinPath(st.ProgramFolder, st.AttachFileName));
@@ -174,7 +181,7 @@ void WebFullPrintJob::run()
         if (!rec) {
             st.AtLastItem = 1;
             footer();
-            p.endDoc();
+            endDocument();
             endJob(true);
             return;
         }
@@ -216,7 +223,7 @@ void WebFullPrintJob::run()
             footer();
             if (st.AtLastItem == 1) {
                 m_view.clearSurface();
-                p.endDoc();
+                endDocument();
                 endJob(true);
                 return;
             }
@@ -233,7 +240,10 @@ void WebFullPrintJob::run()
                     continue;
                 }
             }
-            p.endDoc();
+            if (!endDocument()) {
+                endJob(true);
+                return;
+            }
             nextDocument = true;
         }
         if (!(st.ItemCount > m_rec.RecordNo)) {
@@ -407,6 +417,15 @@ void WebFullPrintJob::footer()
     p.moveTo(20, p.pageHeight() - 3);
     p.print(WebFooterDate(m_s.io.clock.today()));
     p.setFontSize(10);
+}
+
+bool WebFullPrintJob::endDocument()
+{
+    auto& p = m_s.io.printer;
+    if (p.endDoc()) return true;
+    // Said before the end; the documents after it are not printed.
+    m_s.io.dialogs.inform(kWebPrintFailed + p.errorText(), m_s.state.ProductTitle, platform::Icon::Exclamation);
+    return false;
 }
 
 void WebFullPrintJob::endJob(bool tidy)

@@ -50,6 +50,8 @@ private:
     // Where the document's numbered drawings are asked (its address, key and folder).
     void askDrawingsOf(const MorvelRecord& r);
     void footer();
+    // Ends the document's print job; false, the failure said, when its output could not be made.
+    bool endDocument();
     void endJob(bool tidy);
 
     Session& m_s;

@@ -137,6 +137,18 @@ WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
 
 WebPrintJob::~WebPrintJob() = default;
 
+platform::Printer& WebPrintJob::printer()
+{
+    if (!isListCode()) return m_s.io.printer;
+    // A list's printer pages are dropped: they are laid out on a printer that only measures, so
+    // that a list code opens no printer.
+    if (!m_droppedPages) {
+        m_droppedPages = std::make_unique<platform::Printer>();
+        m_droppedPages->setPaper(m_s.io.printer.paper());
+    }
+    return *m_droppedPages;
+}
+
 bool WebPrintJob::aborted() const
 {
     return m_s.io.programEnd.ended();
@@ -145,7 +157,7 @@ bool WebPrintJob::aborted() const
 void WebPrintJob::run()
 {
     auto& st = m_s.state;
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     m_view.clearSurface();
     m_view.writeLine();
     m_view.writeLine();
@@ -173,6 +185,13 @@ void WebPrintJob::run()
     m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(st.ItemCount));
     if (!jobrunner::ConfirmRun(m_s, jobrunner::kConfirmRunTitle, kWebConfirmPrompt)) {
         finish(true);
+        return;
+    }
+    // The printer (or the PDF file) that cannot be opened is named before anything is fetched.
+    if (!isListCode() && !p.open()) {
+        m_s.io.dialogs.inform(kWebPrintFailed + p.errorText(), st.ProductTitle, platform::Icon::Exclamation);
+        p.abort();
+        finish(false);
         return;
     }
     if (isListCode()) startList();
@@ -266,15 +285,14 @@ void WebPrintJob::run()
         p.abort();
         if (!endList()) m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
     } else if (!p.endDoc()) {
-        m_s.io.dialogs.inform(QStringLiteral("★エラー･･･印刷できませんでした：") + p.errorText(), st.ProductTitle,
-                              platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(kWebPrintFailed + p.errorText(), st.ProductTitle, platform::Icon::Exclamation);
     }
     finish(true);
 }
 
 void WebPrintJob::pageStart()
 {
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     if (!m_firstPage) p.setFontSize(10); // the footer leaves 10 points
     m_firstPage = false;
     p.moveTo(30, 0);
@@ -287,7 +305,7 @@ void WebPrintJob::pageStart()
 
 void WebPrintJob::pageFooter()
 {
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     const auto& st = m_s.state;
     const double foot = p.pageHeight() - 3;
     p.setFontSize(1.5);
@@ -304,7 +322,7 @@ void WebPrintJob::pageFooter()
 
 void WebPrintJob::printBlock(const MorvelRecord& r)
 {
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     const double T = 92.0 * (m_recordSlot - 1);
     const auto at = [&](double y) { p.moveTo(17, y); };
     const auto lineY = [&] { return T + 5 + 3.9 * m_blockLine; };
@@ -329,7 +347,7 @@ void WebPrintJob::printBlock(const MorvelRecord& r)
 
 void WebPrintJob::printCompact(const MorvelRecord& r)
 {
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     const auto next = [&](double extra = 0) {
         ++m_listLineCount;
         p.moveTo(17, 4.0 * m_listLineCount + extra);
@@ -384,7 +402,7 @@ bool WebPrintJob::drawing(const MorvelRecord& r)
         ++m_drawingsNotFetched;
         return true;
     }
-    auto& p = m_s.io.printer;
+    auto& p = printer();
     // A wide drawing ends where the block's rules end, not past them.
     const double rulesRight = p.pageWidth() - 5;
     const QSizeF size = FitWebDrawing(picture.size(), 72, std::min(71.0, rulesRight - 128));

@@ -29,6 +29,7 @@ inline const QString kWeb3Window = QStringLiteral("QzpWeb3");
 inline const QString kWeb3EndMessage = QStringLiteral("終了 (QzpWeb3)");
 inline const QString kWebConfirmPrompt = QStringLiteral("処理を実行して良いですか？");
 inline const QString kWebHeaderSource = QStringLiteral(" for Morvel/Web");
+inline const QString kWebPrintFailed = QStringLiteral("★エラー･･･印刷できませんでした：");
 inline const QString kWordTemplateMissing = QStringLiteral("★エラー･･･Word文書 QzSrkZ.doc がデータフォルダにありません：");
 
 // The page head line of the web-page printers.
@@ -58,6 +59,8 @@ public:
 
 private:
     bool isListCode() const { return m_list != jobrunner::ListKind::None; }
+    // The session's printer, or for a list code the measuring one its dropped pages go to.
+    platform::Printer& printer();
     bool aborted() const;
     void pageStart();
     void pageFooter();
@@ -91,6 +94,7 @@ private:
     bool m_listOpen = false;
     std::unique_ptr<platform::WordDocument> m_word;
     QString m_listProblem;
+    std::unique_ptr<platform::Printer> m_droppedPages;
 };
 
 } // namespace tovrin::searchweb

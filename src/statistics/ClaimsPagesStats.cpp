@@ -37,6 +37,7 @@ const QString kFilePrompt =
     QStringLiteral("データファイル名称を決めてください。\n\n・同じ名前の場合は追記します。\n\n・何か入力しないと実行できません。\n\n");
 const QString kRunPrompt = QStringLiteral("処理を実行して良いですか？");
 const QString kPrintPrompt = QStringLiteral("プリントしますか？");
+const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 const QString kYes = QStringLiteral("Y");
 // An input box that is only ever cancelled (a script without answers) stops being asked.
 constexpr int kMaxRepeats = 1000;
@@ -341,8 +342,10 @@ void ClaimsPagesJob::summary()
     if (QDir::isRelativePath(path) && !folder.isEmpty()) path = platform::joinPath(folder, path);
     AppendSummaryBlock(path, lines);
 
-    if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes)
-        printSummary(lines, when);
+    if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes &&
+        !printSummary(lines, when))
+        m_session.io.dialogs.inform(kPrintFailed + m_session.io.printer.errorText(), kStatisticsTitle,
+                                    platform::Icon::Exclamation);
     closingEnd(true);
 }
 
@@ -352,9 +355,13 @@ bool AppendSummaryBlock(const QString& path, const QStringList& lines)
     return old && platform::atomicWrite(path, *old + platform::encodeLines(lines + QStringList{QString(), QString()}));
 }
 
-void ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)
+bool ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)
 {
     auto& printer = m_session.io.printer;
+    if (!printer.open()) {
+        printer.abort();
+        return false;
+    }
     platform::PrintFont font;
     font.name = platform::fonts::kMincho;
     font.size = 10;
@@ -365,7 +372,7 @@ void ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& whe
         printer.moveTo(22, 15 + 5 * row);
         printer.print(text);
     }
-    printer.endDoc();
+    return printer.endDoc();
 }
 
 } // namespace tovrin::statistics

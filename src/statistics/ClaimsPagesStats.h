@@ -93,7 +93,8 @@ private:
     void errorEnd(bool afterEndSteps);
     void endSteps();
     void summary();
-    void printSummary(const QStringList& lines, const QDateTime& when);
+    // False when the printer (or the PDF file) could not be opened or the print not made.
+    bool printSummary(const QStringList& lines, const QDateTime& when);
     bool ended() const;
 
     Session& m_session;

@@ -368,6 +368,15 @@ void ViewerLoop::runPrint()
                             {[this](const QString& t) { m_display.showPrintProgress(t); },
                              [this] { m_display.hidePrintProgress(); }});
     QStringList unread; // named once the run is over
+    // The printer (or the PDF file) that cannot be opened is named before a document is read.
+    if (s.PrintActive == 1 && !m_session.io.printer.open()) {
+        const QString error = m_session.io.printer.errorText();
+        m_session.io.printer.abort();
+        stopPrint();
+        m_print.command = 0;
+        m_session.io.dialogs.inform(kPrintFailed + error, kPrintTitle, platform::Icon::Exclamation);
+        return;
+    }
     while (s.PrintActive == 1) {
         step(true);
         if (m_phase == Phase::Ended) return;
@@ -672,11 +681,17 @@ void ViewerLoop::endAfterMissingBibliography()
     finish();
 }
 
+void endPrintInProgress(Session& session)
+{
+    auto& printer = session.io.printer;
+    if (printer.inDocument() && !printer.endDoc())
+        session.io.dialogs.inform(kPrintFailed + printer.errorText(), kPrintTitle, platform::Icon::Exclamation);
+}
+
 void ViewerLoop::finish()
 {
     m_phase = Phase::Ended;
-    auto& printer = m_session.io.printer;
-    if (printer.inDocument()) printer.endDoc(); // a print job in progress is ended first
+    endPrintInProgress(m_session);
     m_display.unloadWindow();
 }
 

@@ -161,4 +161,7 @@ private:
     std::unique_ptr<SortFile> m_sortFile;
 };
 
+// Ends a print job still in progress when the viewer ends; its failure is said first.
+void endPrintInProgress(Session& session);
+
 } // namespace tovrin::viewer

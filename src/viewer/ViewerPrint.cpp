@@ -746,6 +746,9 @@ void DocumentPrinter::endDocument(int cursor)
         m_st.skippedCount = 0;
         m_st.excludedCount = 0;
         if (m_hooks.hideProgress) m_hooks.hideProgress();
+        // The printer opened for the run with nothing printed since (every document left out)
+        // gives no empty sheet.
+        if (pr.inDocument() && !pr.drawn()) pr.abort();
         if (pr.inDocument()) pr.endDoc();
         m_st.jobEnded = true;
         pr.setFontName(kMincho);
@@ -761,7 +764,8 @@ void DocumentPrinter::endDocument(int cursor)
     m_st.drawX = 0;
     m_st.narrowUsed = false;
     m_st.drawingNames.clear();
-    if (!m_st.jobEnded && pr.inDocument()) pr.endDoc(); // every document is a print job of its own
+    // Every document is a print job of its own; one left out leaves the printer open for the next.
+    if (!m_st.jobEnded && pr.inDocument() && (pr.drawn() || pr.failed())) pr.endDoc();
     m_st.jobEnded = false;
 }
 

@@ -105,11 +105,16 @@ TEST(Printer, EndWithoutOutputAndAbort)
     RecordingPrinter p;
     EXPECT_TRUE(p.endDoc()); // nothing printed, nothing to fail
     EXPECT_TRUE(p.ops().empty());
-    p.print(QStringLiteral("x"));
+    // Opened first, the document holds nothing until something is drawn.
+    EXPECT_TRUE(p.open());
     EXPECT_TRUE(p.inDocument());
+    EXPECT_FALSE(p.drawn());
+    p.print(QStringLiteral("x"));
+    EXPECT_TRUE(p.drawn());
     p.abort();
     EXPECT_FALSE(p.inDocument());
     EXPECT_EQ(p.ops().back().kind, PrintOp::Kind::Abort);
+    EXPECT_FALSE(p.drawn());
 
     // A PDF that cannot be written is reported as a failure.
     auto bad = makePdfPrinter(QStringLiteral("/nonexistent-folder/x.pdf"));

@@ -224,6 +224,20 @@ TEST_F(PrintTest, QuestionsCarryTheDocumentOnScreenAndTheCounts)
     EXPECT_EQ(ts.dialogs.transcript.back().answer, QString());
 }
 
+// The printer is opened before the first document is read; with every document left out by
+// the selection nothing comes out, not even an empty sheet.
+TEST_F(PrintTest, EveryDocumentLeftOutPrintsNoSheet)
+{
+    start(2, 41, [](int, DocFolderBuilder& d) { d.mark(QStringLiteral("1")); });
+    ts.state().PrintSelection = 2;
+    ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+    loop->post(CmdPrint);
+    EXPECT_TRUE(printedDocs().isEmpty());
+    EXPECT_EQ(jobs(), 0);
+    EXPECT_FALSE(ts.printer.inDocument());
+    EXPECT_EQ(ts.state().PrintActive, 0);
+}
+
 TEST_F(PrintTest, OneDocumentPageLayout)
 {
     start(2, 41, [](int i, DocFolderBuilder& d) {

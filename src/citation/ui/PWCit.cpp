@@ -396,6 +396,16 @@ void PWCit::printClicked()
     auto& io = session().io;
     m_command1->hide();
     platform::Printer& printer = io.printer;
+    const auto failed = [&] {
+        io.dialogs.message({QStringLiteral("プリントできませんでした。") + QStringLiteral("\r\n") + printer.errorText(), {},
+                            platform::Buttons::Ok, platform::Icon::Critical, 1});
+        m_command1->show();
+    };
+    if (!printer.open()) {
+        printer.abort();
+        failed();
+        return;
+    }
     for (const ChartOp& op : m_chart) {
         if (op.kind == ChartOp::Kind::Line) {
             printer.line(op.x1, op.y1, op.x2, op.y2);
@@ -405,9 +415,10 @@ void PWCit::printClicked()
         printer.moveTo(op.x1, op.y1);
         printer.printInline(op.text);
     }
-    if (!printer.endDoc())
-        io.dialogs.message({QStringLiteral("プリントできませんでした。") + QStringLiteral("\r\n") + printer.errorText(), {},
-                            platform::Buttons::Ok, platform::Icon::Critical, 1});
+    if (!printer.endDoc()) {
+        failed();
+        return;
+    }
     m_command1->show();
 }
 

@@ -426,8 +426,7 @@ bool QZAB24::queryUnload(bool byUser)
 void QZAB24::unloaded()
 {
     m_loop->abandon();
-    auto& printer = session().io.printer;
-    if (printer.inDocument()) printer.endDoc(); // a print job in progress is ended first
+    endPrintInProgress(session()); // a print job in progress is ended first
     session().io.programEnd.end(kWindowName);
 }
 
