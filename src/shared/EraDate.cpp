@@ -98,6 +98,22 @@ QString eraYearLabel(int western)
 
 namespace {
 
+// The western year a spreadsheet writes in brackets behind the era year ("平成30(2018)年",
+// "平成３０（２０１８）年"): four digits in half- or full-width brackets, blanks after them; `i`
+// moves past it when it stands there.
+void skipWesternYearInBrackets(QStringView t, qsizetype& i)
+{
+    if (i >= t.size() || (t[i] != QLatin1Char('(') && t[i] != QChar(u'（'))) return;
+    qsizetype p = i + 1;
+    const int western = readNumber(t, p, false);
+    if (western < 1000 || western > 9999 || p >= t.size() || (t[p] != QLatin1Char(')') && t[p] != QChar(u'）')))
+        return;
+    ++p;
+    while (p < t.size() && isTextBlank(t[p]))
+        ++p;
+    i = p;
+}
+
 // An era date that begins at `at`.
 std::optional<EraDate> eraDateAt(QStringView text, qsizetype at)
 {
@@ -107,6 +123,7 @@ std::optional<EraDate> eraDateAt(QStringView text, qsizetype at)
     const int year = readNumber(text, i, true);
     while (i < text.size() && isTextBlank(text[i]))
         ++i;
+    skipWesternYearInBrackets(text, i);
     if (year < 1 || !charAt(text, i, u'年')) return std::nullopt;
     EraDate d;
     d.era = *era;
@@ -143,13 +160,16 @@ bool isAlnum(QChar c)
            (c.unicode() >= 0xFF21 && c.unicode() <= 0xFF5A);
 }
 
+// What parts an era-letter date's year from its month: the program's dots, a spreadsheet's
+// Japanese-calendar slashes ("R8/1/5"), half- or full-width.
 bool isDot(QChar c)
 {
-    return c == QLatin1Char('.') || c == QChar(u'．');
+    return c == QLatin1Char('.') || c == QChar(u'．') || c == QLatin1Char('/') || c == QChar(u'／');
 }
 
-// A short dotted date at `at` as the program prints it ("R8.1.5", "H元.1.8", "Ｈ３０．４．１"):
-// an era letter not inside a word, the year of that era, ".", a month 1 to 12 (then "." and a day).
+// A short dotted date at `at` as the program prints it ("R8.1.5", "H元.1.8", "Ｈ３０．４．１") or a
+// spreadsheet writes it ("R8/1/5"): an era letter not inside a word, the year of that era, "." or
+// "/", a month 1 to 12 (then the same mark and a day).
 std::optional<int> letterDateAt(QStringView t, qsizetype at)
 {
     if (at >= t.size() || (at > 0 && isAlnum(t[at - 1]))) return std::nullopt;

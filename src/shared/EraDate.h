@@ -35,12 +35,13 @@ struct EraDate {
 };
 
 // The first era date of a text: an era name, then the year (full- or half-width digits, blanks
-// allowed, "元" for 1) and "年", then optionally the month and "月", the day and "日".
+// allowed, "元" for 1), the western year in brackets where a spreadsheet writes it
+// ("平成30(2018)年") and "年", then optionally the month and "月", the day and "日".
 // nullopt when no era name is followed by a year and "年".
 std::optional<EraDate> findEraDate(QStringView text);
 
 // The western year of a date text: its first era date, else the first of a short dotted date
-// ("R8.1.5", "H30.4.1": an era letter, a year of that era, the month), a compact date ("20260105":
+// ("R8.1.5", "H30.4.1", a spreadsheet's "R8/1/5": an era letter, a year of that era, the month), a compact date ("20260105":
 // eight digits, a year from 1868, a month and a day) or a western year of four digits (1868 to
 // 2999) followed by "年", "/", ".", "-" or the text's end. 0 when none.
 int yearOfDate(QStringView text);

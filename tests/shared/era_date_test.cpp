@@ -17,6 +17,9 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
         {u"平成 9年", 1997, 0, 0},         {u"昭和64年1月7日", 1989, 1, 7},
         {u"昭和６３年", 1988, 0, 0},       {u"大正15年", 1926, 0, 0},
         {u"明治45年7月", 1912, 7, 0},      {u"公開 平成7年(1995)", 1995, 0, 0},
+        // a spreadsheet's era date with its western year in brackets behind the era year
+        {u"平成30(2018)年4月1日", 2018, 4, 1}, {u"令和８（２０２６）年１月５日", 2026, 1, 5},
+        {u"平成30 (2018) 年4月1日", 2018, 4, 1},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -47,6 +50,13 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
                                                       {u"Ｒ８．１．５", 2026},
                                                       {u"S63.12.1", 1988},
                                                       {u"発行 R3.1.7", 2021},
+                                                      // a spreadsheet's Japanese-calendar format
+                                                      {u"R8/1/5", 2026},
+                                                      {u"Ｒ８／１／５", 2026},
+                                                      {u"H30/4/1", 2018},
+                                                      {u"平成30(2018)年", 2018},
+                                                      {u"R8/13/5", 0},
+                                                      {u"平成30(20)年", 0},
                                                       // not dates: a month or day that cannot be, a longer number, an
                                                       // era year that never was, a letter inside a word, no month
                                                       {u"20261305", 0},
@@ -87,6 +97,8 @@ TEST(EraDate, DateAtAPlace)
         {u"20260105", 2026},
         {u"R8.1.5", 2026},
         {u"H30.4.1", 2018},
+        {u"R8/1/5", 2026},
+        {u"平成30(2018)年4月1日", 2018},
         {u"12345678", 0},
         {u"Hokuto", 0},
     };
