@@ -23,7 +23,7 @@ bool blankText(const QString& s)
 
 QChar separatorOf(const QString& header)
 {
-    int commas = 0, tabs = 0;
+    int commas = 0, tabs = 0, semicolons = 0;
     bool quoted = false;
     for (const QChar c : header) {
         if (c == kQuote)
@@ -32,7 +32,11 @@ QChar separatorOf(const QString& header)
             ++commas;
         else if (!quoted && c == kTab)
             ++tabs;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolons;
     }
+    // A spreadsheet of a locale whose decimal mark is the comma separates by ";".
+    if (semicolons > 0 && commas == 0 && tabs == 0) return QLatin1Char(';');
     return tabs > commas ? kTab : QLatin1Char(',');
 }
 

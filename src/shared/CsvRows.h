@@ -17,13 +17,14 @@ struct CsvRow {
 };
 
 struct CsvTable {
-    QChar separator = QLatin1Char(','); // "," or a tab, as the header line has them
+    QChar separator = QLatin1Char(','); // ",", a tab or ";", as the header line has them
     std::vector<CsvRow> rows;           // the header line's row first
     int unclosedLine = 0;               // the line of a quote never closed (its field runs to the end); 0: none
 };
 
 // The rows of a table's lines: the header is the first line that is not blank and decides the
-// separator (a tab when it has more tabs than commas outside quotes, else a comma). A field may
+// separator (outside quotes: ";" when it has semicolons and neither commas nor tabs, a tab when
+// it has more tabs than commas, else a comma). A field may
 // be quoted: "" inside the quotes is one quote, a line end inside them is joined with nothing
 // between (the download's multi-line cell), blanks between a quote and its separator are passed
 // over, text after a closing quote is kept with the blanks before it. Blank lines, and rows whose fields are all blank

@@ -69,6 +69,18 @@ TEST(CsvRows, ReadsEveryFormOfATable)
          ',',
          {{1, {"a", "b"}}, {2, {"1", "open2,3"}}},
          2},
+        {"semicolons between fields (a spreadsheet of a comma-decimal locale), a comma and ';' inside",
+         {S("\"番号\";\"出願人\";\"備考\""), S("\"特開1\";架空電機;\"1,5; 2\""), "x;;3,5"},
+         ';',
+         {{1, {S("番号"), S("出願人"), S("備考")}}, {2, {S("特開1"), S("架空電機"), "1,5; 2"}}, {3, {"x", "", "3,5"}}}},
+        {"a semicolon beside a comma in the header: the comma separates",
+         {"a;b,c", "1;2,3"},
+         ',',
+         {{1, {"a;b", "c"}}, {2, {"1;2", "3"}}}},
+        {"semicolons only inside quotes: one field",
+         {"\"a;b\"", "\"1;2\""},
+         ',',
+         {{1, {"a;b"}}, {2, {"1;2"}}}},
         {"nothing but blank lines", {"", " "}, ',', {}},
     };
     for (const auto& c : cases) {
