@@ -97,13 +97,21 @@ bool IsNumberModeText(const QString& clipboardText)
     // or one it names as no target), is "US" written apart, or holds no letter or digit (a
     // separator it passes over); one other word (a tag, a title) or a mark of markup makes it a page.
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // A kind code written apart from the number before it ("US 9,812,406 B1", "A1", "E").
+    static const QRegularExpression kindCode(QStringLiteral("^[A-Z][0-9]?$"));
+    bool afterNumber = false;
     for (const QString& word : shared::narrowUpper(clipboardText).split(blanks, Qt::SkipEmptyParts)) {
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return QStringView(u"<>=&\"'{}").contains(c); }))
             return false; // markup: a page
         if (word == QLatin1String("US")) continue;
         if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); })) continue;
+        if (afterNumber && kindCode.match(word).hasMatch()) {
+            afterNumber = false;
+            continue;
+        }
         const TargetList t = ParseTargetNumbers(word, true);
-        if (t.numbers.empty() && t.dropped.isEmpty()) return false;
+        if (t.numbers.empty() && t.dropped.isEmpty() && t.repeated.isEmpty()) return false;
+        afterNumber = true;
     }
     return true;
 }

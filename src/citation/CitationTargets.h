@@ -13,7 +13,8 @@ inline const QString kCitationCaption = QStringLiteral("Patent Web／Citation");
 
 // A clipboard text of 1 to this many characters is a list of numbers (number mode); so is a
 // longer one whose every word the target reader takes a number from (or passes over as a
-// separator). An empty text or any other means the saved citing page is read (full-text mode).
+// separator, or is the kind code written apart behind a number: "US 9,812,406 B1"). An empty
+// text or any other means the saved citing page is read (full-text mode).
 constexpr int kNumberModeLimit = 2000;
 constexpr int kMaxTargets = 9000;
 

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -96,6 +98,14 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
     QString wide = lines.join(QStringLiteral("\n"));
     for (QChar& c : wide)
         if (c > QLatin1Char(' ') && c.unicode() < 0x7F) c = QChar(c.unicode() + 0xFEE0);
+    // The kinds written apart, as a sheet's column or a patent's reference list has them.
+    QStringList apart;
+    for (int i = 0; i < 160; ++i)
+        apart << QStringLiteral("US %1 %2").arg(QLocale(QLocale::English).toString(5100000 + i * 7), i % 3 ? "B1" : "E");
+    const QString apartList = apart.join(QStringLiteral("\n"));
+    QString apartWide = apartList;
+    for (QChar& c : apartWide)
+        if (c > QLatin1Char(' ') && c.unicode() < 0x7F) c = QChar(c.unicode() + 0xFEE0);
     const struct {
         const char* name;
         QString text;
@@ -105,6 +115,11 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         {"separated by \"、\" and blanks, \"US\" apart", lines.join(QStringLiteral(" 、 US ")), true},
         {"in full width", wide, true},
         {"with a published application", list + QStringLiteral("\nUS 2024/0098765"), true},
+        {"kinds written apart (\"US 5,100,007 B1\")", apartList, true},
+        {"kinds written apart, in full width", apartWide, true},
+        {"a published application with its kind apart", list + QStringLiteral("\nUS 2024/0098765 A1"), true},
+        {"a word of two letters after a number", list + QStringLiteral("\nUS 5123456 BY"), false},
+        {"a kind code with no number before it", QStringLiteral("B1\n") + list, false},
         {"a saved page", QStringLiteral("<HTML><BODY>") + list + QStringLiteral("</BODY></HTML>"), false},
         {"a list under a note", QStringLiteral("引用調査\n") + list, false},
         {"long text", QString(2001, QLatin1Char('x')), false},

@@ -187,6 +187,39 @@ TEST(CitationDrive, TodaysNumbersOnTheNumberRoad)
     }
 }
 
+// A long list of targets with their kinds written apart, as a sheet's column or a patent's
+// reference list holds them ("US 9,812,406 B1" one a line), in half and full width: the window
+// opens in number mode with every target.
+TEST(CitationDrive, ALongListWithItsKindsApartOpensAsNumbers)
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("US %1,%2,%3 %4")
+                     .arg(9 + i / 100)
+                     .arg(812 + i % 100, 3, 10, QLatin1Char('0'))
+                     .arg(406)
+                     .arg(i % 2 ? QStringLiteral("B1") : QStringLiteral("B2"));
+    const QString half = lines.join(QStringLiteral("\r\n"));
+    QString wide = half;
+    for (QChar& c : wide)
+        if (c > QLatin1Char(' ') && c.unicode() < 0x7F) c = QChar(c.unicode() + 0xFEE0);
+    for (const auto& [name, text] : {std::pair{"half width", half}, std::pair{"full width", wide}}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(text.size(), 2000);
+        DriveSession s;
+        const QString list = s.dir.write(QStringLiteral("list.txt"), text.toUtf8());
+        ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + list, QStringLiteral("open FileSel"),
+                           QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command13"),
+                           QStringLiteral("dump PWCit.Text6"), QStringLiteral("dump PWCit.Option4"),
+                           QStringLiteral("click PWCit.Command3"), QStringLiteral("expect-end")},
+                          QStringLiteral("long")));
+        const QString box = s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString();
+        EXPECT_TRUE(box.startsWith(QStringLiteral("9812406 9813406 "))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral(" 合計 120件"))) << box.toStdString();
+        EXPECT_FALSE(s.lastDump(QStringLiteral("PWCit.Option4")).value(QStringLiteral("checked")).toBool());
+    }
+}
+
 // Owners whose names hold letters Shift-JIS lacks, as the service writes them ("&#0252;") and
 // as a browser copies them (the letter itself): the report, read as a browser reads it, names
 // every owner with its letters.
