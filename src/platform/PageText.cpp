@@ -497,7 +497,17 @@ bool canDecodePageCharset(PageCharset charset)
     return known[charset] = QStringDecoder(entryOf(charset).converter).isValid();
 }
 
-std::optional<QByteArray> unreadablePageLabel(QByteArrayView page)
+namespace {
+// Valid UTF-8 holding a letter beyond ASCII: what the page is read as whatever set it declares.
+bool utf8BeyondAscii(QByteArrayView bytes)
+{
+    Utf8Check check;
+    check.add(bytes);
+    return check.valid() && check.multiByte();
+}
+
+// The label of the head that keeps the page from being read, the bytes' own reading aside.
+std::optional<QByteArray> unreadableLabelOfHead(QByteArrayView page)
 {
     if (markedCharset(page)) return std::nullopt;
     const PageHead head = scanPageHead(page);
@@ -511,6 +521,13 @@ std::optional<QByteArray> unreadablePageLabel(QByteArrayView page)
     }
     const auto& first = head.labels.front();
     return page.sliced(first.at, first.size).toByteArray();
+}
+} // namespace
+
+std::optional<QByteArray> unreadablePageLabel(QByteArrayView page)
+{
+    if (markedCharset(page) || utf8BeyondAscii(page)) return std::nullopt;
+    return unreadableLabelOfHead(page);
 }
 
 qsizetype byteOrderMarkSize(QByteArrayView head)
@@ -528,10 +545,11 @@ PageCharset declaredPageCharset(QByteArrayView page)
 PageCharset pageCharset(QByteArrayView page)
 {
     const PageCharset declared = declaredPageCharset(page);
-    if (declared != PageCharset::Cp932) return declared;
-    Utf8Check check;
-    check.add(page);
-    return check.valid() && check.multiByte() ? PageCharset::Utf8 : PageCharset::Cp932;
+    if (markedCharset(page) || declared == PageCharset::Utf8) return declared;
+    // Text of another set with letters beyond ASCII is almost never valid UTF-8: bytes that are
+    // were written as UTF-8 under a declaration left as it was (a page's source saved from an
+    // editor, a DOM written out).
+    return utf8BeyondAscii(page) ? PageCharset::Utf8 : declared;
 }
 
 void Utf8Check::add(QByteArrayView b)
@@ -667,22 +685,32 @@ std::optional<PageCharset> pageCharsetOfFile(const QString& path)
     return pageCharsetOf(file.device());
 }
 
-std::optional<PageCharset> pageCharsetOf(QFile& f)
+namespace {
+// Whether the file, from its head read already, is valid UTF-8 with a letter beyond ASCII; read
+// on in blocks until its end or its first byte that is not; nullopt when it cannot be read.
+std::optional<bool> utf8BeyondAsciiOf(QFile& f, const QByteArray& head)
 {
-    auto head = readHead(f);
-    if (!head) return std::nullopt;
-    const PageCharset declared = declaredPageCharset(*head);
-    if (declared != PageCharset::Cp932) return declared;
     Utf8Check check;
-    check.add(*head);
-    head->clear();
+    check.add(head);
     while (!check.failed()) {
         const QByteArray block = f.read(1 << 20);
         if (f.error() != QFileDevice::NoError) return std::nullopt;
         if (block.isEmpty()) break;
         check.add(block);
     }
-    return check.valid() && check.multiByte() ? PageCharset::Utf8 : PageCharset::Cp932;
+    return check.valid() && check.multiByte();
+}
+} // namespace
+
+std::optional<PageCharset> pageCharsetOf(QFile& f)
+{
+    auto head = readHead(f);
+    if (!head) return std::nullopt;
+    const PageCharset declared = declaredPageCharset(*head);
+    if (markedCharset(*head) || declared == PageCharset::Utf8) return declared;
+    const auto utf8 = utf8BeyondAsciiOf(f, *head);
+    if (!utf8) return std::nullopt;
+    return *utf8 ? PageCharset::Utf8 : declared;
 }
 
 PageTrouble pageTrouble(const QString& path, QString* detail, qint64 bound)
@@ -702,7 +730,14 @@ PageTrouble pageTrouble(const QString& path, QString* detail, qint64 bound)
         if (detail) *detail = f.errorString();
         return PageTrouble::ReadError;
     }
-    if (const auto label = unreadablePageLabel(*head)) {
+    if (const auto label = unreadableLabelOfHead(*head)) {
+        // Bytes that are UTF-8 are read so whatever the head declares.
+        const auto utf8 = utf8BeyondAsciiOf(f, *head);
+        if (!utf8) {
+            if (detail) *detail = f.errorString();
+            return PageTrouble::ReadError;
+        }
+        if (*utf8) return PageTrouble::None;
         if (detail) *detail = QString::fromLatin1(*label);
         return PageTrouble::UnknownCharset;
     }

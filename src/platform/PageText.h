@@ -4,9 +4,11 @@
 // web's encoding standard knows (a meta element's "charset" or content type, an XML
 // declaration's "encoding"), mapped to its set by the standard's label table ("iso-8859-1",
 // "latin1", "us-ascii" and "windows-1252" all name windows-1252); without either, code page 932
-// as every other file. A page read as code page 932 whose bytes are valid UTF-8 with a
-// multi-byte letter in them is read as UTF-8: what a page served as UTF-8 gives when saved as
-// "HTML only" or copied as source, under the Shift_JIS meta it was written with or none.
+// as every other file. A page without a byte order mark whose bytes are valid UTF-8 with a
+// multi-byte letter in them is read as UTF-8 whatever it declares: what a page served as UTF-8
+// gives when saved as "HTML only", copied as source or written out from its DOM, under the meta
+// it was written with (Shift_JIS, iso-8859-1, windows-1252, EUC-JP…) or none; text of another
+// set with letters beyond ASCII is almost never valid UTF-8.
 // Shift_JIS (code page 932), EUC-JP and UTF-8 have decoders of our own; every other set is
 // decoded by Qt's converter (ICU), here and nowhere else.
 #include <QByteArray>
@@ -90,8 +92,8 @@ PageHead scanPageHead(QByteArrayView page);
 // The character set the page is declared in: its byte order mark, else the first label of its
 // head that names a set (a label no set has is passed over, as browsers pass it over).
 PageCharset declaredPageCharset(QByteArrayView page);
-// The set the page is read in: what it declares; UTF-8 in place of code page 932 when every byte
-// is valid UTF-8 and one is not ASCII.
+// The set the page is read in: its byte order mark's; else UTF-8 when every byte is valid UTF-8
+// and one is not ASCII; else what it declares.
 PageCharset pageCharset(QByteArrayView page);
 // The set a label names by the encoding standard's table (blanks around it and case do not
 // count; "cp932", "x-ms-cp932" and "ibm-943" name Shift_JIS as well); nullopt for a label of none.
@@ -103,8 +105,8 @@ QByteArrayView pageCharsetName(PageCharset charset);
 bool canDecodePageCharset(PageCharset charset);
 // The label of the page's head that keeps it from being read, for the message that names it:
 // the first declared label when no label of the head names a set, or the label of the declared
-// set when it cannot be decoded; nullopt when the page can be read (a byte order mark, no
-// declaration, or a set we decode).
+// set when it cannot be decoded; nullopt when the page can be read (a byte order mark, bytes
+// that are UTF-8 beyond ASCII, no declaration, or a set we decode).
 std::optional<QByteArray> unreadablePageLabel(QByteArrayView page);
 // The length of the byte order mark that starts the page (3 for UTF-8's, 2 for UTF-16's), else 0.
 qsizetype byteOrderMarkSize(QByteArrayView head);

@@ -87,8 +87,8 @@ QByteArray longHeadScript()
 
 // The declaration is read wherever it stands in the head, as browsers read it: after a long
 // script, past comments and raw text; the body's text and a meta in the body past the first
-// bytes are not a declaration. Bytes that are valid UTF-8 with a letter beyond ASCII, under a
-// Shift_JIS declaration or none, are UTF-8; whole and line by line alike.
+// bytes are not a declaration. Bytes that are valid UTF-8 with a letter beyond ASCII, under any
+// declaration or none, are UTF-8; whole and line by line alike.
 TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
 {
     const QByteArray sjis = platform::cp932::encode(QStringLiteral("特許検索ｱ"));
@@ -123,6 +123,21 @@ TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
          QStringLiteral("特許検索ｱ")},
         {"shift_jis with one stray sequence that is utf-8", "<html><body>\n\xC3\xA7 " + sjis, PageCharset::Cp932,
          PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
+        // A page written out as UTF-8 with its head left as it was: UTF-8 whatever it declares.
+        {"utf-8 under iso-8859-1", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\n" +
+                                        kLetters.toUtf8(),
+         PageCharset::Windows1252, PageCharset::Utf8, kLetters},
+        {"utf-8 under windows-1252", "<meta charset=\"windows-1252\">\n" + kLetters.toUtf8(), PageCharset::Windows1252,
+         PageCharset::Utf8, kLetters},
+        {"utf-8 under euc-jp", "<meta http-equiv=Content-Type content=\"text/html; charset=EUC-JP\">\n" +
+                                   kLetters.toUtf8(),
+         PageCharset::EucJp, PageCharset::Utf8, kLetters},
+        {"utf-8 under euc-jp, past the first bytes", "<meta charset=euc-jp>\n" + filler + kLetters.toUtf8(),
+         PageCharset::EucJp, PageCharset::Utf8, kLetters},
+        {"utf-8 under a set browsers refuse", "<meta charset=iso-2022-kr>\n" + kLetters.toUtf8(),
+         PageCharset::Replacement, PageCharset::Utf8, kLetters},
+        {"euc-jp that is no utf-8 stays euc-jp", "<meta charset=euc-jp>\n" + QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"),
+         PageCharset::EucJp, PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -278,6 +293,11 @@ TEST(PageText, ALabelOfNoSetIsNamed)
         {"no set, then one", "<meta charset=x-klingon><meta charset=utf-8>\nabc", std::nullopt},
         {"no declaration", "<html>abc", std::nullopt},
         {"a byte order mark over the label", "\xEF\xBB\xBF<meta charset=x-klingon>abc", std::nullopt},
+        {"bytes that are utf-8 beyond ascii are read so", "<meta charset=x-klingon>\n" + kLetters.toUtf8(), std::nullopt},
+        {"a set browsers refuse over utf-8 past the first bytes",
+         "<meta charset=iso-2022-kr>\n" + QByteArray(70000, 'x') + kLetters.toUtf8(), std::nullopt},
+        {"a set browsers refuse over bytes that are no utf-8", "<meta charset=iso-2022-kr>\n\xC6\xC3\xB5",
+         "iso-2022-kr"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
