@@ -96,6 +96,33 @@ ApplicantColumns ReadApplicantHeader(const QStringList& fields)
     return c;
 }
 
+bool IsApplicantHeader(const ApplicantColumns& c)
+{
+    const int named = c.applicant ? c.applicant : c.rightHolder;
+    if (!named) return false;
+    for (const int date : {c.publicationDate, c.examinedDate, c.registrationDate})
+        if (date && date != named) return true;
+    return false;
+}
+
+bool IsApplicantDownload(const QString& path)
+{
+    // The header stands in the first lines: a block of the file's start, cut after its last whole line.
+    constexpr qint64 kHeadBytes = 64 * 1024;
+    platform::OpenedFile file;
+    if (!file.open(path, platform::readBound(platform::FileKind::Table))) return false;
+    QByteArray head = file.device().read(kHeadBytes + 2);
+    if (head.size() > kHeadBytes) {
+        qsizetype cut = head.lastIndexOf('\n', kHeadBytes - 1);
+        if (cut < 0) return false;
+        ++cut;
+        if (head.startsWith("\xFF\xFE")) ++cut; // UTF-16 LE: the line end's second byte
+        head.truncate(cut);
+    }
+    const shared::CsvTable csv = shared::readCsvRows(platform::tableLines(head));
+    return !csv.rows.empty() && IsApplicantHeader(ReadApplicantHeader(csv.rows.front().fields));
+}
+
 bool ApplicantTable::read(const QString& path)
 {
     const auto lines = platform::readTableLines(path);

@@ -32,6 +32,12 @@ struct ApplicantColumns {
     int rightHolder = 0;
 };
 ApplicantColumns ReadApplicantHeader(const QStringList& headerFields);
+// Whether a header names the columns the analysis counts by: a date column (publication,
+// examined or registration) and an applicant or right-holder column, in fields of their own.
+bool IsApplicantHeader(const ApplicantColumns& columns);
+// Whether the file at `path` is a CSV download the analysis reads: its first line that is not
+// blank, read as the table reader reads it, is such a header. Only the file's start is read.
+bool IsApplicantDownload(const QString& path);
 
 enum class ApplicantOrder { AsMet, ByTotal };
 

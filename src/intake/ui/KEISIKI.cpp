@@ -18,6 +18,7 @@
 #include "shared/NumberText.h"
 #include "shared/OutputQuestion.h"
 #include "shared/SettingsFile.h"
+#include "statistics/ApplicantYearStats.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -341,9 +342,14 @@ void KEISIKI::wireRules()
     };
     for (auto* o : {Option18, Option19, Option20, Option21, Option37, Option38})
         m_rules.insert(o, [this, o] { ruleListKind(o); });
+    // A click runs the button's rule, then the choices of the groups settle as at load: a choice
+    // the click greyed gives way, so that "設定" never meets one.
     for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
         QAbstractButton* b = it.key();
-        connect(b, &QAbstractButton::clicked, this, [this, b] { m_rules.value(b)(); });
+        connect(b, &QAbstractButton::clicked, this, [this, b] {
+            m_rules.value(b)();
+            if (QRadioButton* kind = selectedKind()) settleChoices(kind, false);
+        });
     }
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { session().state.UseStructFile = on ? 1 : 0; });
     connect(Command3, &QPushButton::clicked, this, [this] { session().state.KwicWidth = shared::leniantInt(Text5->text()); });
@@ -838,6 +844,10 @@ void KEISIKI::load()
             setupMorvelWeb();
         } else if (s.InputKind == kUsBatchInput) {
             setupUsBatch();
+        } else if (s.InputKind == kBatchInput && !s.InputFileName.isEmpty() &&
+                   statistics::IsApplicantDownload(statistics::ApplicantCsvPath(s))) {
+            m_download = true;
+            setupDownload();
         }
     }
     loadSavedOptions();
@@ -938,6 +948,14 @@ void KEISIKI::setupUsBatch()
     // The US job window prints three a page and the compact list, and writes the list files
     // (ruleFileCreation offers its list kinds): the kinds that lead elsewhere are not offered.
     enable({Option2, Option3, Option4, Option28, Option7}, false);
+}
+
+void KEISIKI::setupDownload()
+{
+    // The download's header names the applicant statistics' columns: no other job reads it, and a
+    // print would run over the folders beside it.
+    enable({Option1, Option2, Option22, Option3, Option4, Option28, Option5}, false);
+    Option7->setEnabled(true);
 }
 
 void KEISIKI::setupProcessedPatentWeb()
@@ -1052,8 +1070,10 @@ void KEISIKI::loadSavedOptions()
         case SavedKey::Reserved: break;
         }
     }
-    // A folder of individual files has one job only: without a stored kind it is still that one.
+    // A folder of individual files has one job only: without a stored kind it is still that one;
+    // so has a CSV download.
     if (s.KobFileInput == 1 && !selectedKind()) select(Option5);
+    if (m_download && !selectedKind()) select(Option7);
 }
 
 void KEISIKI::applyKindRulesLast()
@@ -1064,9 +1084,14 @@ void KEISIKI::applyKindRulesLast()
     const bool structOn = CheckBox1->isChecked();
     select(kind);
     if (!Frame6->isEnabled()) setCheck(CheckBox1, structOn);
+    settleChoices(kind, true);
+}
+
+void KEISIKI::settleChoices(QRadioButton* kind, bool rerunOffered)
+{
     // In the order of the settings file, as the load selected them: a choice the input offers
-    // runs its rule again after the kind's; one it greys gives way to the first it offers, and
-    // stays where its group offers none (the job does not read it).
+    // runs its rule again after the kind's (at load); one it greys gives way to the first it
+    // offers, and stays where its group offers none (the job does not read it).
     for (Valued group : {Valued::Content, Valued::FigureSize, Valued::FirstPrinted, Valued::Claims,
                          Valued::MultiFigures, Valued::ListKind, Valued::PageLimit, Valued::Display}) {
         const auto options = values(group);
@@ -1080,7 +1105,7 @@ void KEISIKI::applyKindRulesLast()
         // A list kind is read by "ﾌｧｲﾙ作成" alone: for another kind it stays as stored.
         if (group == Valued::ListKind && kind != Option5) offered = nullptr;
         if (chosen->isEnabled()) {
-            if (m_rules.contains(chosen)) select(chosen);
+            if (rerunOffered && m_rules.contains(chosen)) select(chosen);
         } else if (offered) {
             select(offered);
         }

@@ -75,11 +75,16 @@ private:
     void setupMorvelWeb();
     void setupUsBatch();
     void setupProcessedPatentWeb();
+    void setupDownload();
     void ensureClipScriptPage();
     void loadSavedOptions();
     // The selected processing kind's rule runs again once every stored choice is set, and a choice
     // the input cannot take (its button greyed) gives way to the first its group offers.
     void applyKindRulesLast();
+    // After the kind's rule: a group's choice the input greys gives way to the first its group
+    // offers; with `rerunOffered` (the load) a choice it offers runs its rule again. The load and
+    // every click of a rule's button.
+    void settleChoices(QRadioButton* kind, bool rerunOffered);
     // The choice the window would store, as a message names it (the kind, and the list kind of
     // "ﾌｧｲﾙ作成").
     QString choiceName() const;
@@ -150,6 +155,7 @@ private:
 
     QHash<QAbstractButton*, std::function<void()>> m_rules;
     bool m_stored = false;
+    bool m_download = false; // the input is a CSV download: the applicant statistics only
 };
 
 } // namespace tovrin::intake::ui

@@ -90,6 +90,58 @@ TEST(WorkingDay, AfterABatchTextListFileMakingOnASavedPatentWebPageWritesEveryRe
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(WorkingDay, AfterABatchListAndABatchPrintFileMakingClickedOnAPatentWebPageWritesEveryRecord)
+{
+    test::TempDir dir;
+    const QString batch = batchFolder(dir, QStringLiteral("batch"));
+    const auto morning = textList(dir, batch, kMorningList, QStringLiteral("morning"));
+    ASSERT_TRUE(morning.ok) << morning.error.toStdString();
+    // Midday prints the batch three a page: the kind is stored, the text list stays stored.
+    QStringList midday = test::startWindow(dir, batch);
+    midday << QStringLiteral("click KEISIKI.Option1") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+           << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+    const auto printed = test::runFrontDoor(midday, dir.path(), QStringLiteral("midday"));
+    ASSERT_TRUE(printed.ok) << printed.error.toStdString() << " | " << printed.prompts.join(QStringLiteral(" | ")).toStdString();
+    const QString stored = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))));
+    ASSERT_TRUE(stored.contains(QStringLiteral("種類=3")) && stored.contains(QStringLiteral("リストファイル=2")));
+
+    // The afternoon clicks "ﾌｧｲﾙ作成" on a saved Patent Web page: the text list gives way to the
+    // list the page offers, as it would at load, and "設定" runs the job.
+    const auto& form = patentWebForms().front();
+    const PatentWebSaved page = patentWebPage(form);
+    dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
+    QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("full.htm"));
+    script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("dump KEISIKI.Option19")
+           << QStringLiteral("dump KEISIKI.Option21") << QStringLiteral("answer text:SB261212.HTM")
+           << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+           << QStringLiteral("expect-end");
+    const auto afternoon = test::runFrontDoor(script, dir.path(), QStringLiteral("afternoon"));
+    ASSERT_TRUE(afternoon.ok) << afternoon.error.toStdString() << " | "
+                              << afternoon.prompts.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& p : afternoon.prompts) EXPECT_FALSE(p.contains(QStringLiteral("処理できません"))) << p.toStdString();
+    bool option19Checked = true, option21Checked = false;
+    for (const auto& e : afternoon.log) {
+        const QString control = e.value(QStringLiteral("control")).toString();
+        if (control == QLatin1String("KEISIKI.Option19")) option19Checked = e.value(QStringLiteral("checked")).toBool();
+        if (control == QLatin1String("KEISIKI.Option21")) option21Checked = e.value(QStringLiteral("checked")).toBool();
+    }
+    EXPECT_FALSE(option19Checked);
+    EXPECT_TRUE(option21Checked);
+    const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/SB261212.HTM"))));
+    test::FrontDoorRun named = afternoon;
+    named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
+    const QStringList faults = accountFor(QStringLiteral("PatWebF after a batch list and a batch print"),
+                                          formName(form.name), page.holding, {file, named.pictures, named.lastPrompt()},
+                                          {{QStringLiteral("abstract"), QStringLiteral("class")},
+                                           true,
+                                           0,
+                                           true,
+                                           QStringLiteral("/3<FONT SIZE=4>"),
+                                           {},
+                                           true});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(WorkingDay, AJobNoWindowOfThePageDoesIsSaidBeforeAnythingRuns)
 {
     // A settings file without a kind: no kind is selected, and no window of the page takes the

@@ -573,6 +573,66 @@ TEST_F(OptionsWindow, GreyedStoredKindGivesWayToTheFirstOffered)
     }
 }
 
+// A CSV download chosen beside a batch keeps the batch input kind, and the window offers and
+// selects the applicant statistics alone, whatever kind was stored; a text list, or a table
+// without the download's columns, keeps the window as for batch data.
+TEST_F(OptionsWindow, ACsvDownloadOffersTheStatisticsAlone)
+{
+    const QStringList kinds{S("Option1"), S("Option2"), S("Option22"), S("Option3"), S("Option4"), S("Option5")};
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool download;
+    } cases[] = {
+        {"the download", {S("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\""), S("\"特開2026-1\",\"x\",\"令和8年3月5日\",\"架空\"")}, true},
+        {"semicolons, a blank line first", {QString(), S("公報番号;公開日;特許権者または出願人")}, true},
+        {"no applicant column", {S("公報番号,公開日,発明の名称"), S("1,2,3")}, false},
+        {"the names in one field of a line", {S("1.特開2026-1 公開日 令和8年 出願人 架空"), S("2.特開2026-2")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* stored : {"3", "6"}) {
+            SCOPED_TRACE(stored);
+            t.windows.unload(QStringLiteral("KEISIKI"));
+            t.state() = shared::SharedState();
+            t.state().ProgramFolder = prog;
+            t.state().ProductTitle = S("TovrinEx");
+            chooseBatchFolder();
+            t.state().InputFileName = dir.writeLines(QStringLiteral("data/dl.csv"), c.lines);
+            writeSettings({S("種類=") + S(stored)});
+            open();
+            EXPECT_EQ(t.state().InputKind, 1);
+            for (const QString& k : kinds)
+                EXPECT_EQ(usable(k.toLatin1().constData()), !c.download) << k.toStdString();
+            EXPECT_TRUE(usable("Option7"));
+            EXPECT_EQ(opt("Option7")->isChecked(), c.download);
+            if (!c.download) continue;
+            click("Command1");
+            EXPECT_EQ(t.state().OutputModeCode, S("51"));
+            EXPECT_TRUE(t.dialogs.transcript.empty());
+        }
+    }
+}
+
+// A click that greys a group's choice runs the kind's rules as the load does: the choice gives
+// way to the first its group offers, and "設定" takes the job.
+TEST_F(OptionsWindow, AClickThatGreysAChoiceLetsItGiveWay)
+{
+    // A batch text list, then a batch print, stored; a Patent Web page; "ﾌｧｲﾙ作成" clicked.
+    writeSettings({S("種類=3"), S("リストファイル=2")});
+    choosePage({S("<HTML>"), S("<TITLE>MicroPatent Record</TITLE>")});
+    open();
+    EXPECT_TRUE(opt("Option1")->isChecked());
+    click("Option5");
+    EXPECT_FALSE(opt("Option19")->isChecked());
+    EXPECT_TRUE(opt("Option21")->isChecked());
+    EXPECT_EQ(c<QLineEdit>("Text8")->palette().color(QPalette::Base), QColor(255, 255, 255));
+    t.dialogs.queue(S("text:SB040315.HTM"));
+    click("Command1");
+    EXPECT_EQ(t.state().OutputModeCode, S("8"));
+    for (const auto& p : t.dialogs.transcript) EXPECT_FALSE(p.text.contains(S("処理できません"))) << p.text.toStdString();
+}
+
 TEST_F(OptionsWindow, AttachmentChooserAndPreview)
 {
     chooseBatchFolder();

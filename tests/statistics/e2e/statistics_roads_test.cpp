@@ -21,6 +21,9 @@
 using namespace tovrin;
 using namespace tovrin::test::forms;
 
+// The download chosen in the start window and "設定" pressed with the options window as it opened
+// (the stored kind "３件/頁"): the window offers the applicant statistics alone, so no print runs
+// over the folders beside the download.
 TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
 {
     qunsetenv(shared::kSpreadsheetVariable);
@@ -29,8 +32,10 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
         const QString road = QStringLiteral("applicants by year"), formText = formName(form.name);
         test::TempDir dir;
         dir.write(QStringLiteral("data/dl.csv"), csvDownload(form));
+        // A batch folder beside the download, as a user's data folder holds one.
+        test::writeBatch(dir.file(QStringLiteral("data/batch")), formBatch(batchForms().front()).docs);
         QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("dl.csv"));
-        script << QStringLiteral("click KEISIKI.Option7") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("answer OK")
+        script << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("answer OK")
                << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << QStringLiteral("click QZTOKEI1.Command1")
                << QStringLiteral("click QZTOKEI1.Command7") << QStringLiteral("click QZTOKEI1.Command8") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("statistics"));
@@ -45,6 +50,11 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
         Holding applicants = holding;
         for (auto& r : applicants.records) r.number = r.title;
         QStringList faults = accountFor(road, formText, applicants, {text, 0, run.lastPrompt()}, {{}, true, 0});
+        for (const auto& e : run.log)
+            if (e.value(QStringLiteral("window")).toString().startsWith(QStringLiteral("QZAB2")) &&
+                e.value(QStringLiteral("window")).toString() != QLatin1String("QZAB2"))
+                faults << rowFault(road, formText, QStringLiteral("a print job opened: ") + e.value(QStringLiteral("window")).toString());
+        if (!run.printed.isEmpty()) faults << rowFault(road, formText, QStringLiteral("something was printed"));
         if (!text.contains(QStringLiteral("全件数 = %1 ").arg(holding.records.size())))
             faults << rowFault(road, formText, QStringLiteral("not every record counted"));
         const QRegularExpression twice(QStringLiteral("^架空電機[　 ]*,(.*)$"), QRegularExpression::MultilineOption);
