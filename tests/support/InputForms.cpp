@@ -342,12 +342,15 @@ const char* charsetLabel(Charset c)
     case Charset::Utf8Bom:
         return "UTF-8";
     case Charset::EucJp:
+    case Charset::Utf8UnderEucJp:
         return "EUC-JP";
     case Charset::Utf16Bom:
         return "UTF-16";
     case Charset::Latin1:
+    case Charset::Utf8UnderLatin1:
         return "iso-8859-1";
     case Charset::Windows1252:
+    case Charset::Utf8UnderWindows1252:
         return "windows-1252";
     }
     return "";
@@ -389,7 +392,7 @@ namespace {
 // lacks what code page 932 cannot write back, EUC-JP (JIS X 0208 here) also the vendor rows.
 QString referencesForMissing(const QString& html, Charset charset)
 {
-    if (charset == Charset::Utf8 || charset == Charset::Utf8Bom || charset == Charset::Utf16Bom) return html;
+    if (unicodeBytes(charset)) return html;
     const bool western = charset == Charset::Latin1 || charset == Charset::Windows1252;
     QString out;
     for (const char32_t c : html.toUcs4()) {
@@ -421,6 +424,9 @@ QByteArray textBytes(const QString& text, Charset charset)
     case Charset::ShiftJis:
         return platform::cp932::encode(text);
     case Charset::Utf8:
+    case Charset::Utf8UnderLatin1:
+    case Charset::Utf8UnderWindows1252:
+    case Charset::Utf8UnderEucJp:
         return text.toUtf8();
     case Charset::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -436,6 +442,21 @@ QByteArray textBytes(const QString& text, Charset charset)
 }
 
 } // namespace
+
+bool unicodeBytes(Charset charset)
+{
+    switch (charset) {
+    case Charset::Utf8:
+    case Charset::Utf8Bom:
+    case Charset::Utf16Bom:
+    case Charset::Utf8UnderLatin1:
+    case Charset::Utf8UnderWindows1252:
+    case Charset::Utf8UnderEucJp:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QByteArray encodePage(const QString& html, Charset charset, Saved saved)
 {
@@ -503,6 +524,11 @@ std::vector<PageForm> savedPageForms(std::initializer_list<PageForm> own)
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
         {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
         {"HTML only (UTF-16 with its byte order mark)", Saved::HtmlOnly, Charset::Utf16Bom},
+        {"written out from the DOM as UTF-8 under its iso-8859-1 declaration", Saved::FromDom, Charset::Utf8UnderLatin1},
+        {"written out from the DOM as UTF-8 under its windows-1252 declaration", Saved::FromDom,
+         Charset::Utf8UnderWindows1252},
+        {"its source saved from an editor as UTF-8 under its EUC-JP declaration", Saved::HtmlOnly,
+         Charset::Utf8UnderEucJp},
     };
     forms.insert(forms.end(), own);
     return forms;
@@ -553,7 +579,7 @@ MorvelPage morvelPage(const PageForm& form)
         rec.title = QString::fromUtf8(r.title);
         // Letters beyond JIS X 0208 and, on a Unicode page, beyond Shift-JIS.
         if (r.serial == 33301 &&
-            (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom || form.charset == Charset::Utf16Bom))
+            unicodeBytes(form.charset))
             rec.title += QStringLiteral("（Müller式）");
         rec.sections = {
             {QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
@@ -591,7 +617,7 @@ MorvelPage morvelPage(const PageForm& form)
     }
     out.holding.letters = {QStringLiteral("髙"), QStringLiteral("架空電機 & Co."), QString::fromUtf8("René <Fils>"),
                            QStringLiteral("Ｇ０６Ｆ &lt;7&gt;")};
-    if (form.charset == Charset::Utf8 || form.charset == Charset::Utf8Bom || form.charset == Charset::Utf16Bom)
+    if (unicodeBytes(form.charset))
         out.holding.letters << QStringLiteral("ü");
     QString head = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)"));
     if (form.baseHref)
@@ -778,6 +804,8 @@ const std::vector<PageForm>& selPageForms()
         {"HTML only (UTF-8, lower case, LF)", Saved::HtmlOnly, Charset::Utf8},
         {"HTML only (UTF-8 with a byte order mark)", Saved::HtmlOnly, Charset::Utf8Bom},
         {"HTML only (EUC-JP)", Saved::HtmlOnly, Charset::EucJp},
+        {"its source saved from an editor as UTF-8 under its EUC-JP declaration", Saved::HtmlOnly,
+         Charset::Utf8UnderEucJp},
     };
     return forms;
 }
@@ -876,6 +904,8 @@ const std::vector<CopiedForm>& familyForms()
         {"saved by a browser in UTF-8 (declared, lower case, LF)", Saved::HtmlOnly, false, Charset::Utf8},
         {"saved by a browser in UTF-8 with a byte order mark", Saved::HtmlOnly, false, Charset::Utf8Bom},
         {"saved by a browser in EUC-JP (declared, lower case, LF)", Saved::HtmlOnly, false, Charset::EucJp},
+        {"written out from the DOM as UTF-8 under its EUC-JP declaration", Saved::FromDom, false,
+         Charset::Utf8UnderEucJp},
     };
     return forms;
 }
@@ -925,6 +955,12 @@ const std::vector<CsvForm>& csvForms()
         {"compact dates, saved back by LibreOffice", Charset::Utf8, true, Quotes::TextCells, ',', false, false,
          DateForm::Compact},
         {"era-letter dates (R8.3.5)", Charset::ShiftJis, false, Quotes::Every, ',', false, false, DateForm::EraLetter},
+        {"semicolons, saved back by LibreOffice (text cells quoted, UTF-8, LF)", Charset::Utf8, true, Quotes::TextCells,
+         ';'},
+        {"era-letter dates with slashes (R8/3/5, a spreadsheet's Japanese calendar)", Charset::ShiftJis, false,
+         Quotes::Every, ',', false, false, DateForm::EraLetterSlashes},
+        {"era dates with the western year in brackets (令和8(2026)年3月5日)", Charset::ShiftJis, false, Quotes::Every,
+         ',', false, false, DateForm::EraWithWesternYear},
     };
     return forms;
 }
@@ -952,6 +988,10 @@ QString dateText(const CsvRecord& r, DateForm form)
         return QString::asprintf("%04d%02d%02d", r.year, r.month, r.day);
     case DateForm::EraLetter:
         return QStringLiteral("R%1.%2.%3").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::EraLetterSlashes:
+        return QStringLiteral("R%1/%2/%3").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::EraWithWesternYear:
+        return QStringLiteral("令和%1(%2)年%3月%4日").arg(r.year - 2018).arg(r.year).arg(r.month).arg(r.day);
     }
     return {};
 }

@@ -102,7 +102,14 @@ enum class Charset {
     Utf16Bom,
     Latin1,      // declared "iso-8859-1" as a Western server writes it (bytes of windows-1252, as browsers read it)
     Windows1252, // declared "windows-1252" as Chromium and Firefox write it into a page they save
+    // UTF-8 bytes under a declaration of another set left as it was (headless Chromium's
+    // --dump-dom, a page's source pasted into an editor and saved)
+    Utf8UnderLatin1,
+    Utf8UnderWindows1252,
+    Utf8UnderEucJp,
 };
+// Whether the page's bytes are Unicode (UTF-8 or UTF-16), which hold every letter.
+bool unicodeBytes(Charset charset);
 enum class Saved {
     Server,     // as the server writes it: upper-case tags, CP932, CR LF
     HtmlOnly,   // a browser's "HTML only": lower case, quoted, LF
@@ -237,7 +244,8 @@ enum class Quotes {
     AsNeeded,  // a spreadsheet's default: only a field with a separator, a quote or a line end
 };
 // How the download writes its dates.
-enum class DateForm { Era, Compact, EraLetter }; // "令和8年3月5日", "20260305", "R8.3.5"
+// "令和8年3月5日", "20260305", "R8.3.5", "R8/3/5" (a spreadsheet's Japanese calendar), "令和8(2026)年3月5日"
+enum class DateForm { Era, Compact, EraLetter, EraLetterSlashes, EraWithWesternYear };
 
 struct CsvForm {
     const char* name;
@@ -251,7 +259,8 @@ struct CsvForm {
 };
 // The download as the service writes it, in every set a spreadsheet or an editor saves it, as
 // LibreOffice saves it back (every text cell quoted, quotes only where needed, "Unicode text":
-// UTF-16 with tabs), with a blank first line, a multi-line cell, compact and era-letter dates.
+// UTF-16 with tabs, semicolons), with a blank first line, a multi-line cell, compact and
+// era-letter dates (dotted and slashed), era dates with their western year in brackets.
 const std::vector<CsvForm>& csvForms();
 // A table's lines as `form` saves them (its set, its mark, its line ends, a blank first line): a
 // download, or a list the program wrote and a user saved again.
