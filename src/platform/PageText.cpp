@@ -623,6 +623,22 @@ QString decodePage(QByteArrayView bytes)
 
 namespace {
 QByteArray reference(char32_t code) { return "&#" + QByteArray::number(uint(code)) + ';'; }
+
+// ISO-2022-JP's bytes end in its initial state (ASCII): "ESC ( B" where the last escape
+// switched to another.
+void endInAscii(QByteArray& bytes)
+{
+    const qsizetype esc = bytes.lastIndexOf('\x1b');
+    if (esc >= 0 && !QByteArrayView(bytes).sliced(esc).startsWith("\x1b(B")) bytes += "\x1b(B";
+}
+
+// Each letter in the set's bytes, or a reference to it; ASCII as it is.
+QByteArray referencesBeyondAscii(const QString& text)
+{
+    QByteArray out;
+    for (const char32_t c : text.toUcs4()) out += c < 0x80 ? QByteArray(1, char(c)) : reference(c);
+    return out;
+}
 } // namespace
 
 QByteArray encodePageText(const QString& text, PageCharset charset)
@@ -640,24 +656,117 @@ QByteArray encodePageText(const QString& text, PageCharset charset)
         break;
     }
     const char* name = charset == PageCharset::EucJp ? "EUC-JP" : entryOf(charset).converter;
-    QStringEncoder encoder(name ? name : "");
-    if (!name || !encoder.isValid() || !canDecodePageCharset(charset)) return text.toUtf8();
+    if (!name || !QStringEncoder(name).isValid() || !canDecodePageCharset(charset)) return text.toUtf8();
+    const bool stateful = charset == PageCharset::Iso2022Jp;
+    // The letters the set holds go to the converter in runs, one call a run, each run ending in
+    // the set's initial state; a letter it lacks stands between runs as its reference.
     QByteArray out;
-    out.reserve(text.size() * 2);
+    QString expected; // what the bytes must decode to
+    QString run;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        QByteArray bytes = QStringEncoder(name).encode(run);
+        if (stateful) endInAscii(bytes);
+        out += bytes;
+        expected += run;
+        run.clear();
+    };
+    QStringEncoder one(name);
     for (qsizetype i = 0; i < text.size();) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const QString one = text.mid(i, pair ? 2 : 1);
-        i += one.size();
-        if (!pair && one[0].unicode() < 0x80) {
-            out += char(one[0].unicode());
+        const QString letter = text.mid(i, pair ? 2 : 1);
+        i += letter.size();
+        if (!pair && letter[0].unicode() < 0x80) {
+            run += letter;
             continue;
         }
         // A letter the set lacks comes back from the converter as another one.
-        const QByteArray bytes = encoder.encode(one);
-        encoder.resetState();
-        if (!bytes.isEmpty() && decodePageBytes(bytes, charset) == one) out += bytes;
-        else out += reference(pair ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode());
+        const QByteArray bytes = one.encode(letter);
+        one.resetState();
+        if (!bytes.isEmpty() && decodePageBytes(bytes, charset) == letter) {
+            run += letter;
+            continue;
+        }
+        flush();
+        const QByteArray ref = reference(pair ? QChar::surrogateToUcs4(letter[0], letter[1]) : letter[0].unicode());
+        out += ref;
+        expected += QString::fromLatin1(ref);
     }
+    flush();
+    // The whole is read back: where the runs do not give the text, every letter beyond ASCII
+    // goes in as its reference, which every set but UTF-16 writes as ASCII.
+    if (decodePageBytes(out, charset) != expected) return referencesBeyondAscii(text);
+    return out;
+}
+
+namespace {
+// Byte offsets at which a page's bytes may be cut so that each side decodes as it does in the
+// whole: before "<", CR and LF and after ">", CR and LF, which no multi-byte letter of the web's
+// sets holds; in ISO-2022-JP only where it stands in ASCII; in UTF-16 at whole code units.
+std::vector<qsizetype> cutPoints(QByteArrayView b, PageCharset charset)
+{
+    std::vector<qsizetype> cuts{0};
+    const bool utf16 = charset == PageCharset::Utf16Le || charset == PageCharset::Utf16Be;
+    const qsizetype unit = utf16 ? 2 : 1;
+    const bool known = canDecodePageCharset(charset) && charset != PageCharset::XUserDefined;
+    bool ascii = true; // ISO-2022-JP's state
+    for (qsizetype i = 0; known && i + unit <= b.size(); i += unit) {
+        char16_t u = uchar(b[i]);
+        if (utf16) u = charset == PageCharset::Utf16Le ? char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8)
+                                                      : char16_t(uchar(b[i]) << 8 | uchar(b[i + 1]));
+        if (charset == PageCharset::Iso2022Jp && u == 0x1b) {
+            const QByteArrayView esc = b.sliced(i);
+            ascii = esc.startsWith("\x1b(B");
+            continue;
+        }
+        if (!ascii) continue;
+        if (u == u'<' || u == u'\r' || u == u'\n')
+            if (cuts.back() != i) cuts.push_back(i);
+        if (u == u'>' || u == u'\r' || u == u'\n') cuts.push_back(i + unit);
+    }
+    if (cuts.back() != b.size()) cuts.push_back(b.size());
+    return cuts;
+}
+} // namespace
+
+std::optional<QByteArray> editPageBytes(QByteArrayView bytes, PageCharset charset, const QString& text)
+{
+    // The bytes in pieces that decode on their own; where the pieces do not add up to the whole,
+    // the whole is one piece.
+    std::vector<qsizetype> cuts = cutPoints(bytes, charset);
+    std::vector<qsizetype> at{0}; // where each cut stands in the decoded text
+    QString old;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        old += decodePageBytes(bytes.sliced(cuts[k], cuts[k + 1] - cuts[k]), charset);
+        at.push_back(old.size());
+    }
+    if (cuts.size() > 2 && old != decodePageBytes(bytes, charset)) {
+        cuts = {0, bytes.size()};
+        old = decodePageBytes(bytes, charset);
+        at = {0, old.size()};
+    }
+    // What changed, widened to the cuts around it.
+    qsizetype head = 0;
+    const qsizetype most = std::min(old.size(), text.size());
+    while (head < most && old[head] == text[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+    size_t from = 0;
+    while (from + 1 < at.size() && at[from + 1] <= head) ++from;
+    size_t to = at.size() - 1;
+    while (to > from && at[to - 1] >= old.size() - tail) --to;
+    const qsizetype c1 = at[from], c2 = at[to];
+    const QString was = old.mid(c1, c2 - c1);
+    const QString now = text.mid(c1, text.size() - (old.size() - c2) - c1);
+    const QByteArrayView wasBytes = bytes.sliced(cuts[from], cuts[to] - cuts[from]);
+    // Text kept from the old piece is written again: only where its bytes come back as they were.
+    if (!was.isEmpty() && !now.isEmpty() && encodePageText(was, charset) != wasBytes) return std::nullopt;
+    const QByteArray nowBytes = encodePageText(now, charset);
+    QByteArray out = bytes.first(cuts[from]).toByteArray();
+    out += nowBytes;
+    out += bytes.sliced(cuts[to]);
+    // Read whole, the bytes give the text, a letter the set lacks as its reference.
+    if (decodePageBytes(out, charset) != old.left(c1) + decodePageBytes(nowBytes, charset) + old.sliced(c2)) return std::nullopt;
     return out;
 }
 

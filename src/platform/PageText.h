@@ -135,8 +135,19 @@ QString decodePageBytes(QByteArrayView bytes, PageCharset charset);
 QString decodePage(QByteArrayView bytes);
 // Text in the bytes of a set, for a page written back in the set it was read in: a letter the set
 // lacks goes in as a numeric character reference ("&#8364;"), which a browser reads as the
-// letter. A set that cannot be encoded here (canDecodePageCharset false) gives UTF-8.
+// letter. The letters a set holds go to its converter in runs, each ending in the set's initial
+// state (ISO-2022-JP: ASCII), so a reference and what follows read as written; the bytes are
+// decoded whole again, and where they do not give the text every letter beyond ASCII is a
+// reference. A set that cannot be encoded here (canDecodePageCharset false) gives UTF-8.
 QByteArray encodePageText(const QString& text, PageCharset charset);
+// The page's bytes (or a part of it that starts in the set's initial state) changed so that they
+// decode to `text`, keeping every byte of what did not change: the change, widened to the nearest
+// places where the bytes may be cut (around tags and line ends), is written in the set
+// (encodePageText), and the result decoded whole must give `text`, a letter the set lacks as its
+// reference. nullopt when that cannot be done: the text kept inside the widened change would not
+// come back as the same bytes (bytes that disagree with the set), or the result does not decode
+// so.
+std::optional<QByteArray> editPageBytes(QByteArrayView bytes, PageCharset charset, const QString& text);
 
 // The set a page file is read in (pageCharset), its head and bytes read in blocks; nullopt when
 // the file cannot be read.

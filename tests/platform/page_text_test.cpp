@@ -309,3 +309,90 @@ TEST(PageText, ALabelOfNoSetIsNamed)
         if (c.label) EXPECT_EQ(detail, QString::fromLatin1(*c.label));
     }
 }
+
+namespace {
+QString shownBytes(const QByteArray& b)
+{
+    QString out;
+    for (const char c : b) out += uchar(c) == 0x1b ? QStringLiteral("<ESC>") : uchar(c) < 0x80 ? QString(QLatin1Char(c)) : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    return out;
+}
+} // namespace
+
+// Text written back into a page's set: the letters the set holds in runs, each run ending in the
+// set's initial state, a letter it lacks as its reference between them; the bytes read back as
+// the text with those references.
+TEST(PageText, WrittenInRunsWithReferencesBetween)
+{
+    const struct {
+        const char* name;
+        PageCharset charset;
+        QString text;
+        QString read; // what the bytes decode to
+        int jisRuns;  // ISO-2022-JP: switches into JIS X 0208
+    } cases[] = {
+        {"iso-2022-jp: the mark, a letter it lacks, the number after",
+         PageCharset::Iso2022Jp, QStringLiteral("<CENTER><B><B>■不要■</B>Søren 特許€ US1000009B1</B>"),
+         QStringLiteral("<CENTER><B><B>■不要■</B>S&#248;ren 特許&#8364; US1000009B1</B>"), 2},
+        {"iso-2022-jp ending in a letter", PageCharset::Iso2022Jp, QStringLiteral("メモ"), QStringLiteral("メモ"), 1},
+        {"euc-jp", PageCharset::EucJp, QStringLiteral("特許 😀 x"), QStringLiteral("特許 &#128512; x"), 0},
+        {"windows-1252", PageCharset::Windows1252, QStringLiteral("Müller € 特"), QStringLiteral("Müller € &#29305;"), 0},
+        {"shift_jis: 〜 as its Windows twin", PageCharset::Cp932, QStringLiteral("〜 €"), QStringLiteral("～ &#8364;"), 0},
+        {"utf-16", PageCharset::Utf16Le, QStringLiteral("Søren 😀"), QStringLiteral("Søren 😀"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = platform::encodePageText(c.text, c.charset);
+        EXPECT_EQ(platform::decodePageBytes(bytes, c.charset), c.read) << shownBytes(bytes).toStdString();
+        if (c.charset != PageCharset::Iso2022Jp) continue;
+        EXPECT_EQ(bytes.count("\x1b$B"), c.jisRuns) << shownBytes(bytes).toStdString();
+        EXPECT_TRUE(bytes.sliced(bytes.lastIndexOf('\x1b')).startsWith("\x1b(B")) << shownBytes(bytes).toStdString();
+        // What follows reads as written, in ASCII.
+        const QByteArray more = bytes + "US1";
+        EXPECT_EQ(platform::decodePageBytes(more, c.charset), c.read + QStringLiteral("US1"));
+    }
+}
+
+// A page's bytes changed where its text changed: every other byte stays, also bytes that
+// disagree with the declared set; where the change would write such bytes again, nothing.
+TEST(PageText, EditedBytesKeepWhatDidNotChange)
+{
+    const QByteArray sjis = platform::cp932::encode(QStringLiteral("（特許）"));
+    const QString mark = QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>");
+    auto iso = [](const QString& t) { return platform::encodePageText(t, PageCharset::Iso2022Jp); };
+    QByteArray le;
+    for (const QChar ch : QStringLiteral("<B>Søren</B><CENTER><B>US1</B>\r\n"))
+        le += char(ch.unicode() & 0xFF), le += char(ch.unicode() >> 8);
+    const struct {
+        const char* name;
+        PageCharset charset;
+        QByteArray bytes;
+        QString before, after; // the text before the change and after it
+    } cases[] = {
+        {"iso-2022-jp", PageCharset::Iso2022Jp, iso(QStringLiteral("<B>特許</B><CENTER><B>US1</B>特許\r\n")),
+         QStringLiteral("<CENTER><B>"), QStringLiteral("US1")},
+        {"shift_jis bytes declared utf-8", PageCharset::Utf8, "<B>" + sjis + "</B><CENTER><B>US1</B>" + sjis + "\r\n",
+         QStringLiteral("<CENTER><B>"), QStringLiteral("US1")},
+        {"utf-16", PageCharset::Utf16Le, le, QStringLiteral("<CENTER><B>"), QStringLiteral("US1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString old = platform::decodePageBytes(c.bytes, c.charset);
+        const qsizetype at = old.indexOf(c.before + c.after) + c.before.size();
+        const QString marked = old.left(at) + mark + old.mid(at);
+        const auto withMark = platform::editPageBytes(c.bytes, c.charset, marked);
+        ASSERT_TRUE(withMark);
+        EXPECT_EQ(platform::decodePageBytes(*withMark, c.charset), marked);
+        const QByteArray markBytes = platform::encodePageText(mark, c.charset);
+        EXPECT_EQ(withMark->size(), c.bytes.size() + markBytes.size());
+        EXPECT_TRUE(withMark->contains(markBytes));
+        EXPECT_EQ(platform::editPageBytes(*withMark, c.charset, old), c.bytes);
+    }
+    // The number changed where it stands beside bytes that disagree: they would be written again.
+    const QByteArray disagree = "<B>US1" + sjis + "</B>";
+    QString changed = platform::decodePageBytes(disagree, PageCharset::Utf8);
+    changed.replace(QStringLiteral("US1"), QStringLiteral("US2"));
+    EXPECT_FALSE(platform::editPageBytes(disagree, PageCharset::Utf8, changed));
+    // A set that cannot be read gives nothing to change.
+    EXPECT_FALSE(platform::editPageBytes("<B>abc</B>", PageCharset::Replacement, QStringLiteral("<B>abd</B>")));
+}
