@@ -42,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!IsMarkedPage(*marked) || !WithoutUnneededMark(*marked)) std::abort();
         }
         (void)WithoutUnneededMark(lines);
+        // The mark written into the page's own bytes, in the set it declares, and taken out again.
+        const PageSource source = PageSourceOf(in[i]);
+        if (const auto marked = WithUnneededMark(source.lines)) {
+            if (const auto bytes = PageBytesWith(source, *marked)) {
+                const PageSource again = PageSourceOf(*bytes);
+                if (const auto unmarked = WithoutUnneededMark(again.lines))
+                    fuzz::touch(QString::fromLatin1(PageBytesWith(again, *unmarked).value_or(QByteArray())));
+            }
+        }
         if (const auto memo = ExtractMemo(text)) {
             (void)CautionWordsIn(*memo);
             // A memo written back reads back as it was.

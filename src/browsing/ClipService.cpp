@@ -84,26 +84,25 @@ BulkResult FetchAllDrawings(platform::Http& http, const QString& host, const QSt
     const int count = int(pages.size());
     for (int position = 1; position <= count; ++position) {
         if (progress) progress(position, count);
-        const auto lines = platform::readTextLines(pages[size_t(count - position)],
-                                                   platform::readBound(platform::FileKind::BrowserFile));
-        if (lines) {
-            QString number;
-            for (const auto& line : *lines) {
+        // Each page in the set it declares, up to its first drawing tag.
+        QString number;
+        platform::forEachPageLine(
+            pages[size_t(count - position)],
+            [&](const QString& line) {
                 const int t = line.indexOf(QLatin1String("<TITLE>"));
                 if (t >= 0) {
                     const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
                     if (te >= 0) number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
                 }
                 const int i = line.indexOf(QLatin1String("<IMAGE"));
-                if (i >= 0 && line.indexOf(QLatin1Char('>'), i) >= 0) {
-                    if (!QFile::exists(DrawingPath(sourceFolder, number))) {
-                        ++result.requested;
-                        if (FetchPageDrawing(http, host, ticket, sourceFolder, number)) ++result.written;
-                    }
-                    break;
+                if (i < 0 || line.indexOf(QLatin1Char('>'), i) < 0) return true;
+                if (!QFile::exists(DrawingPath(sourceFolder, number))) {
+                    ++result.requested;
+                    if (FetchPageDrawing(http, host, ticket, sourceFolder, number)) ++result.written;
                 }
-            }
-        }
+                return false;
+            },
+            platform::readBound(platform::FileKind::BrowserFile));
         if (stop && stop()) {
             result.stopped = true;
             break;

@@ -1,7 +1,5 @@
 #include "browsing/MemoBlock.h"
 
-#include "platform/Cp932.h"
-
 #include <QRegularExpression>
 
 namespace tovrin::browsing {
@@ -98,13 +96,12 @@ QString MemoWithBreakTags(const QString& memo)
 QString MemoForPage(const QString& memo)
 {
     QString out;
-    for (const char32_t c : memo.toUcs4()) {
-        const QString ch = QString::fromUcs4(&c, 1);
-        if (c == U'&') out += QStringLiteral("&amp;");
-        else if (c == U'<') out += QStringLiteral("&lt;");
-        else if (c == U'>') out += QStringLiteral("&gt;");
-        else if (platform::cp932::decodesAsIs(ch)) out += ch;
-        else out += QStringLiteral("&#%1;").arg(uint(c));
+    out.reserve(memo.size() + 16);
+    for (const QChar c : memo) {
+        if (c == u'&') out += QStringLiteral("&amp;");
+        else if (c == u'<') out += QStringLiteral("&lt;");
+        else if (c == u'>') out += QStringLiteral("&gt;");
+        else out += c;
     }
     return MemoWithBreakTags(out);
 }

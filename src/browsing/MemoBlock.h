@@ -18,8 +18,10 @@ std::optional<QString> ExtractMemo(const QString& pageText);
 QStringList CautionWordsIn(const QString& memo);
 // The memo with "<br>" before every line break but those among its first five characters.
 QString MemoWithBreakTags(const QString& memo);
-// The memo as it goes into the page: "&", "<" and ">" escaped, characters the page's code page
-// lacks as numeric character references, then the line-break tags.
+// The memo as it goes into the page's text: "&", "<" and ">" escaped, then the line-break tags.
+// A letter the page's set lacks becomes a character reference where the page is written
+// (platform::encodePageText; in a Shift-JIS page cp932::withCharacterReferences, with the JIS
+// forms such as "〜" as their Windows twins).
 QString MemoForPage(const QString& memo);
 // The page text with the memo put into its memo block; nullopt when the block is not there.
 std::optional<QString> PageWithMemo(const QString& pageText, const QString& memoWithTags);

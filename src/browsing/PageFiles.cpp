@@ -77,6 +77,17 @@ PageView BuildPageView(const QStringList& pageLines)
     return view;
 }
 
+QByteArray ViewBytes(const QStringList& lines)
+{
+    if (lines.isEmpty()) return {};
+    QByteArray bytes = platform::encodeLinesUtf8(lines);
+    // The page's own declaration would name the set it was read in: the view says UTF-8.
+    const qsizetype mark = platform::byteOrderMarkSize(bytes);
+    const auto head = platform::scanPageHead(QByteArrayView(bytes).sliced(mark));
+    for (auto l = head.labels.rbegin(); l != head.labels.rend(); ++l) bytes.replace(mark + l->at, l->size, "UTF-8");
+    return bytes;
+}
+
 QString FirstView(const QString& lineBuf, const QString& ticket)
 {
     const QString key = QStringLiteral("?ticket=");
@@ -150,25 +161,26 @@ PageSource PageSourceOf(const QByteArray& bytes)
     page.mark = bytes.left(mark);
     const QByteArrayView body = QByteArrayView(bytes).sliced(mark);
     using platform::PageCharset;
-    if (page.charset == PageCharset::Utf16Le || page.charset == PageCharset::Utf16Be) {
-        // Its line ends are two bytes wide: lines are cut from the text, and the whole is
-        // written again (a UTF-16 page loses nothing by that).
-        const QString text = platform::decodePageBytes(body, page.charset);
-        page.lines = text.split(QStringLiteral("\r\n"));
-        for (const QString& l : std::as_const(page.lines)) page.raw << platform::encodePageText(l + QStringLiteral("\r\n"), page.charset);
-        if (!page.raw.isEmpty()) page.raw.last() = platform::encodePageText(page.lines.last(), page.charset);
-        return page;
+    // A line ends at LF, its CR before it taken off the text; in UTF-16 each is a code unit of
+    // two bytes.
+    const bool utf16 = page.charset == PageCharset::Utf16Le || page.charset == PageCharset::Utf16Be;
+    const qsizetype unit = utf16 ? 2 : 1;
+    const bool little = page.charset == PageCharset::Utf16Le;
+    auto is = [&](qsizetype i, char c) {
+        if (!utf16) return body[i] == c;
+        return body[i + (little ? 0 : 1)] == c && body[i + (little ? 1 : 0)] == 0;
+    };
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + unit <= body.size(); i += unit) {
+        if (!is(i, '\n')) continue;
+        const qsizetype textEnd = i >= from + unit && is(i - unit, '\r') ? i - unit : i;
+        page.raw << body.sliced(from, i + unit - from).toByteArray();
+        page.lines << platform::decodePageBytes(body.sliced(from, textEnd - from), page.charset);
+        from = i + unit;
     }
-    for (qsizetype from = 0; from < body.size();) {
-        qsizetype lf = body.indexOf('\n', from);
-        const qsizetype end = lf < 0 ? body.size() : lf + 1;
-        const QByteArrayView line = body.sliced(from, end - from);
-        qsizetype textEnd = line.size();
-        if (textEnd > 0 && line[textEnd - 1] == '\n') --textEnd;
-        if (textEnd > 0 && line[textEnd - 1] == '\r') --textEnd;
-        page.raw << line.toByteArray();
-        page.lines << platform::decodePageBytes(line.first(textEnd), page.charset);
-        from = end;
+    if (from < body.size()) {
+        page.raw << body.sliced(from).toByteArray();
+        page.lines << platform::decodePageBytes(body.sliced(from), page.charset);
     }
     return page;
 }
@@ -180,7 +192,7 @@ std::optional<PageSource> ReadPageSource(const QString& path)
     return PageSourceOf(*bytes);
 }
 
-QByteArray PageBytesWith(const PageSource& page, const QStringList& lines)
+std::optional<QByteArray> PageBytesWith(const PageSource& page, const QStringList& lines)
 {
     const qsizetype oldCount = page.lines.size();
     const qsizetype newCount = lines.size();
@@ -188,26 +200,37 @@ QByteArray PageBytesWith(const PageSource& page, const QStringList& lines)
     while (head < oldCount && head < newCount && page.lines[head] == lines[head]) ++head;
     qsizetype tail = 0;
     while (tail < oldCount - head && tail < newCount - head && page.lines[oldCount - 1 - tail] == lines[newCount - 1 - tail]) ++tail;
-    const bool utf16 = page.charset == platform::PageCharset::Utf16Le || page.charset == platform::PageCharset::Utf16Be;
+    if (head == oldCount && head == newCount) return page.mark + page.raw.join();
     auto lineEnd = [&](qsizetype i) -> QString {
         if (i < 0 || i >= oldCount) return QStringLiteral("\r\n");
-        if (utf16) return i + 1 < oldCount ? QStringLiteral("\r\n") : QString();
-        const QByteArray& r = page.raw[i];
-        if (r.endsWith("\r\n")) return QStringLiteral("\r\n");
-        if (r.endsWith('\n')) return QStringLiteral("\n");
+        const QString text = platform::decodePageBytes(page.raw[i], page.charset);
+        if (text.endsWith(QStringLiteral("\r\n"))) return QStringLiteral("\r\n");
+        if (text.endsWith(QLatin1Char('\n'))) return QStringLiteral("\n");
         return {};
     };
-    QByteArray out = page.mark;
-    for (qsizetype i = 0; i < head; ++i) out += page.raw[i];
+    // The lines that differ, as one piece of bytes and the text it is to decode to: each line
+    // with the line end of the line it replaces (CR LF past the old ones; the last keeps the old
+    // last line's end, none where the file ended without one).
+    QByteArray was;
+    for (qsizetype i = head; i < oldCount - tail; ++i) was += page.raw[i];
+    QString now;
     for (qsizetype i = head; i < newCount - tail; ++i) {
-        // The last line keeps the old last line's end (none, where the file ended without one);
-        // a line put in where none ended before ends in CR LF.
         QString end = i == newCount - 1 ? lineEnd(oldCount - 1) : lineEnd(i);
         if (end.isEmpty() && i != newCount - 1) end = QStringLiteral("\r\n");
-        out += platform::encodePageText(lines[i] + end, page.charset);
+        now += lines[i] + end;
     }
+    const auto changed = platform::editPageBytes(was, page.charset, now);
+    if (!changed) return std::nullopt;
+    QByteArray out = page.mark;
+    for (qsizetype i = 0; i < head; ++i) out += page.raw[i];
+    out += *changed;
     for (qsizetype i = oldCount - tail; i < oldCount; ++i) out += page.raw[i];
     return out;
+}
+
+QString NotRewrittenReason(const PageSource& page)
+{
+    return kNotInItsSet.arg(QString::fromLatin1(platform::pageCharsetName(page.charset)));
 }
 
 RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
@@ -220,7 +243,12 @@ RewriteStatus RewritePage(const QString& pagePath, const std::function<std::opti
     }
     const auto changed = change(page->lines);
     if (!changed) return RewriteStatus::Unchanged;
-    if (!platform::atomicWrite(pagePath, PageBytesWith(*page, *changed), error)) return RewriteStatus::Failed;
+    const auto bytes = PageBytesWith(*page, *changed);
+    if (!bytes) {
+        if (error) *error = NotRewrittenReason(*page);
+        return RewriteStatus::NotInItsSet;
+    }
+    if (!platform::atomicWrite(pagePath, *bytes, error)) return RewriteStatus::Failed;
     return RewriteStatus::Changed;
 }
 

@@ -40,6 +40,9 @@ struct PageView {
     bool hasDrawingTag = false;
 };
 PageView BuildPageView(const QStringList& pageLines);
+// The view's file: its lines in UTF-8 with its byte order mark, so every letter of a page of any
+// set reads back; each character-set label of its head says UTF-8 as well.
+QByteArray ViewBytes(const QStringList& lines);
 
 // The first view of the browser, made from the shared text buffer and the drawing ticket
 // (percent-encoded into the address).
@@ -67,13 +70,23 @@ struct PageSource {
 std::optional<PageSource> ReadPageSource(const QString& path);
 PageSource PageSourceOf(const QByteArray& bytes);
 // The page's bytes with `lines` in place of its lines: the lines before and after those that
-// differ keep their bytes; the others are written in the page's set (a letter it lacks as a
-// character reference), each with the line end of the line it replaces (CR LF past the old ones).
-QByteArray PageBytesWith(const PageSource& page, const QStringList& lines);
+// differ keep their bytes, and so does every part of the lines between that did not change
+// (platform::editPageBytes): what changed is written in the page's set (a letter it lacks as a
+// character reference), each line with the line end of the line it replaces (CR LF past the old
+// ones). nullopt when the change cannot be made so: the text kept around it does not come back
+// as its own bytes (bytes that disagree with the page's set) or the bytes would not read back
+// as `lines`.
+std::optional<QByteArray> PageBytesWith(const PageSource& page, const QStringList& lines);
+// Why a page is not rewritten when PageBytesWith gives nothing, naming its set.
+inline const QString kNotInItsSet =
+    QStringLiteral("このページは宣言された文字コード（%1）で読めない文字を含むため、書き換えませんでした。");
+QString NotRewrittenReason(const PageSource& page);
 
-enum class RewriteStatus { Changed, Unchanged, Failed };
+enum class RewriteStatus { Changed, Unchanged, NotInItsSet, Failed };
 // Rewrites a page with the given change, in the set it was read in; the page is replaced
 // atomically, so a failure leaves it as it was, and a page the change leaves alone is not written.
+// NotInItsSet: the change cannot be written without changing bytes it does not concern (the
+// page is left as it was; `error` says why, for the user).
 RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
                           QString* error = nullptr);
 

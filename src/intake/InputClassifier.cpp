@@ -62,17 +62,24 @@ bool FindIndividualFiles(const std::vector<QString>& inputFiles, int fileCount)
 {
     for (int i = 0; i <= fileCount && i < int(inputFiles.size()); ++i) {
         const QString& path = inputFiles[size_t(i)];
+        // Only the head is needed, read in the set the page declares; the marker as the split
+        // writes it (Shift-JIS) counts too, in a page whose bytes disagree with its declaration.
+        QStringList head;
+        const bool read = platform::forEachPageLine(
+            path,
+            [&](const QString& line) {
+                head << line;
+                return head.size() < kMarkerLines;
+            },
+            platform::readBound(platform::FileKind::SavedPage));
+        if (!read) return false;
+        if (hasIndividualFileMarker(head)) return true;
         platform::OpenedFile opened;
         if (!opened.open(path, platform::readBound(platform::FileKind::SavedPage))) return false;
         QFile& f = opened.device();
-        // Only the head is needed: a few kilobytes hold ten lines of any page we take.
-        QByteArray head;
-        int lines = 0;
-        while (lines < kMarkerLines && !f.atEnd()) {
-            head += f.readLine(64 * 1024);
-            ++lines;
-        }
-        if (hasIndividualFileMarker(platform::cp932::splitLines(platform::cp932::decode(head)))) return true;
+        QByteArray bytes;
+        for (int lines = 0; lines < kMarkerLines && !f.atEnd(); ++lines) bytes += f.readLine(64 * 1024);
+        if (hasIndividualFileMarker(platform::cp932::splitLines(platform::cp932::decode(bytes)))) return true;
     }
     return false;
 }

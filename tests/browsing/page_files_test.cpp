@@ -7,6 +7,7 @@
 #include "platform/PageText.h"
 #include "shared/HtmlText.h"
 #include "support/LoopbackServer.h"
+#include "support/OutputRules.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -73,6 +74,13 @@ TEST(PageView, ReplacesTheFirstDrawingTagOfEachLine)
     EXPECT_EQ(v.lines[1], QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
     EXPECT_EQ(v.lines[2], QStringLiteral("<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">"));
     EXPECT_FALSE(BuildPageView({QStringLiteral("<IMAGE no end")}).hasDrawingTag);
+    // The view of a page of any set is UTF-8 and says so, over the page's own declaration.
+    const QByteArray viewBytes = ViewBytes({QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"),
+                                            QStringLiteral("<TITLE>Søren 特許</TITLE>")});
+    EXPECT_EQ(platform::declaredPageCharset(viewBytes), platform::PageCharset::Utf8);
+    EXPECT_TRUE(viewBytes.contains("charset=UTF-8\">"));
+    EXPECT_TRUE(platform::decodePage(viewBytes).contains(QStringLiteral("Søren 特許")));
+    EXPECT_TRUE(ViewBytes({}).isEmpty());
     // A number with a slash still names a file inside the drawing folder.
     EXPECT_EQ(DrawingFileName(QStringLiteral("JP2001/12")), QStringLiteral("JP2001_12.png"));
 }
@@ -137,24 +145,79 @@ QByteArray pageIn(const char* label, const QString& memo = {})
 }
 } // namespace
 
+namespace {
+// The page as an editor outside the program leaves it: Shift-JIS bytes under a UTF-8
+// declaration, Japanese on the line that takes the mark.
+QByteArray disagreeingPage()
+{
+    QStringList lines = page(QStringLiteral("US1000009B1"), QStringLiteral("特許の例"));
+    lines[1] = QStringLiteral("<meta charset=\"UTF-8\">");
+    lines[4] = QStringLiteral("<CENTER><B>US1000009B1（東光社）</B></CENTER>");
+    return platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+QByteArray utf16Page()
+{
+    const QString text = page(QStringLiteral("US1000009B1"), QStringLiteral("Søren's widget")).join(QStringLiteral("\r\n"));
+    return QByteArray("\xFF\xFE") + platform::encodePageText(text + QStringLiteral("\r\n"), platform::PageCharset::Utf16Le);
+}
+} // namespace
+
 // "Fuyo" then "Kaifuku" leave a page of any set byte for byte as it was; marked, it reads back
-// with its letters and the mark.
+// with its letters, its number and the mark, and every byte but the mark's is the page's own.
 TEST(UnneededMark, APageKeepsItsSetAndItsBytes)
 {
-    for (const char* label : {"UTF-8", "EUC-JP", "Shift_JIS"}) {
-        SCOPED_TRACE(label);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString kept; // a text of the page that reads back after the mark
+    } cases[] = {
+        {"UTF-8", pageIn("UTF-8"), QStringLiteral("Søren's widget")},
+        {"EUC-JP", pageIn("EUC-JP"), QStringLiteral("Søren's widget")},
+        {"Shift_JIS", pageIn("Shift_JIS"), QStringLiteral("Søren's widget")},
+        {"ISO-2022-JP", pageIn("ISO-2022-JP", QStringLiteral("要確認")), QStringLiteral("【メモ】 要確認")},
+        {"UTF-16 by its byte order mark", utf16Page(), QStringLiteral("Søren's widget")},
+        {"Shift-JIS bytes declared UTF-8", disagreeingPage(), QStringLiteral("</font>US1000009B1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const QByteArray before = pageIn(label);
-        const QString path = dir.write(QStringLiteral("US1000009B1.htm"), before);
+        const QString path = dir.write(QStringLiteral("US1000009B1.htm"), c.bytes);
+        // The page's own bytes that disagree with its declaration are written back as they were.
+        std::optional<test::rules::AllowWritten> foreign;
+        if (c.bytes == disagreeingPage()) foreign.emplace(path);
         ASSERT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
         // As a browser shows it: a letter the set lacks stands as its reference.
         const QString marked = shared::decodeCharacterReferences(platform::readPageText(path).value_or(QString()));
-        EXPECT_TRUE(marked.contains(QStringLiteral("<B>■不要■</B>"))) << marked.toStdString();
-        EXPECT_TRUE(marked.contains(QStringLiteral("Søren's widget"))) << marked.toStdString();
-        EXPECT_FALSE(marked.contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(marked.contains(QStringLiteral("<CENTER><B><font color=#ff0000 size=4><B>■不要■</B></font>US1000009B1")))
+            << marked.toStdString();
+        EXPECT_TRUE(marked.contains(c.kept)) << marked.toStdString();
+        const auto source = ReadPageSource(path);
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(IsMarkedPage(source->lines));
+        const QByteArray markBytes = platform::encodePageText(kUnneededMark, source->charset);
+        QByteArray without = test::readAll(path);
+        without.remove(without.indexOf(markBytes), markBytes.size());
+        EXPECT_EQ(without, c.bytes);
         ASSERT_EQ(RewritePage(path, WithoutUnneededMark), RewriteStatus::Changed);
-        EXPECT_EQ(test::readAll(path), before);
+        EXPECT_EQ(test::readAll(path), c.bytes);
     }
+}
+
+// A change beside bytes that disagree with the page's set is not written: the page stays, and
+// the reason names the set.
+TEST(UnneededMark, AChangeThatWouldRewriteForeignBytesLeavesThePage)
+{
+    test::TempDir dir;
+    const QByteArray before = disagreeingPage();
+    const QString path = dir.write(QStringLiteral("US1000009B1.htm"), before);
+    QString why;
+    const auto status = RewritePage(path, [](QStringList lines) -> std::optional<QStringList> {
+        lines[4].replace(QStringLiteral("US1000009B1"), QStringLiteral("US1000009B2"));
+        return lines;
+    }, &why);
+    EXPECT_EQ(status, RewriteStatus::NotInItsSet);
+    EXPECT_EQ(why, QStringLiteral("このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。"));
+    EXPECT_EQ(test::readAll(path), before);
 }
 
 // A memo saved into a page keeps the page's set: every other line keeps its bytes.
@@ -165,15 +228,29 @@ TEST(Memo, APageInUtf8KeepsItsSet)
     const QString text = src.lines.join(QStringLiteral("\r\n"));
     const auto withMemo = PageWithMemo(text, MemoForPage(QStringLiteral("【メモ】 Jørgen\r\n要確認")));
     ASSERT_TRUE(withMemo);
-    const QByteArray after = PageBytesWith(src, withMemo->split(QStringLiteral("\r\n")));
+    const auto written = PageBytesWith(src, withMemo->split(QStringLiteral("\r\n")));
+    ASSERT_TRUE(written);
+    const QByteArray after = *written;
     const QString read = platform::decodePage(after);
     EXPECT_TRUE(read.contains(QStringLiteral("Søren's widget")));
-    // The letter went in as its reference and reads back; the memo's line ends are the page's.
+    // The letter went in as the page's own (UTF-8 holds it); the memo's line ends are the page's.
+    EXPECT_TRUE(after.contains(QStringLiteral("Jørgen").toUtf8()));
     EXPECT_EQ(ExtractMemo(read), QStringLiteral("【メモ】 Jørgen\n要確認"));
     const qsizetype memoAt = before.indexOf("<!■メモ>");
     EXPECT_EQ(after.left(memoAt), before.left(memoAt));
     EXPECT_TRUE(after.endsWith(before.mid(before.indexOf("<B>Abstract:</B>"))));
     EXPECT_EQ(PageBytesWith(src, src.lines), before);
+    // The memo of an ISO-2022-JP page: the lines after it read as written.
+    const QByteArray iso = pageIn("ISO-2022-JP", QStringLiteral("古い"));
+    const PageSource isoSource = PageSourceOf(iso);
+    const auto isoMemo = PageWithMemo(isoSource.lines.join(QStringLiteral("\r\n")), MemoForPage(QStringLiteral("【メモ】 新しい€")));
+    ASSERT_TRUE(isoMemo);
+    const auto isoAfter = PageBytesWith(isoSource, isoMemo->split(QStringLiteral("\r\n")));
+    ASSERT_TRUE(isoAfter);
+    const QString isoRead = platform::decodePage(*isoAfter);
+    EXPECT_EQ(ExtractMemo(isoRead), QStringLiteral("【メモ】 新しい€"));
+    EXPECT_TRUE(isoRead.contains(QStringLiteral("\n<B>Abstract:</B> A fictional widget.\n")));
+    EXPECT_TRUE(isoAfter->endsWith(iso.mid(iso.indexOf("</font><!"))));
 }
 
 // The join reads each page in its own set and writes Shift-JIS under its declaration, a letter the
@@ -299,26 +376,31 @@ TEST(Memo, ExtractEditAndPutBack)
               QStringLiteral("<!■メモ><font color=#dd0099>open"));
 }
 
-// What the user types comes back as typed: markup is escaped, characters the code page lacks
-// become character references, and line breaks get their tags.
+// What the user types comes back as typed: markup is escaped and line breaks get their tags; a
+// letter the page's set lacks becomes its reference where the page is written, and in a
+// Shift-JIS page "〜" is written as its Windows twin, as every other writer of the code page does.
 TEST(Memo, EscapedOnSaveAndReadBack)
 {
     const QString empty = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>");
     const struct {
         QString typed;
-        QString stored; // between the font tag and "</font>"
+        QString stored; // between the font tag and "</font>", as the Shift-JIS page's bytes read
+        QString read;   // what the editor shows again
     } cases[] = {
-        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b")},
-        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;")},
-        {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz")},
+        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b"), QStringLiteral("【メモ】 a</font>b")},
+        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;"), QStringLiteral("【メモ】 5€ 𠀋")},
+        {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz"),
+         QStringLiteral("【メモ】 x &amp; y\r\nz")},
+        {QStringLiteral("【メモ】 1〜3"), QStringLiteral("【メモ】 1～3"), QStringLiteral("【メモ】 1～3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const auto page = PageWithMemo(empty, MemoForPage(c.typed));
         ASSERT_TRUE(page);
-        EXPECT_TRUE(page->contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>"))) << page->toStdString();
-        EXPECT_TRUE(platform::cp932::canEncode(*page));
-        EXPECT_EQ(ExtractMemo(platform::cp932::decode(platform::cp932::encode(*page))), c.typed);
+        const QString written =
+            platform::cp932::decode(platform::encodePageText(*page, platform::PageCharset::Cp932));
+        EXPECT_TRUE(written.contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>"))) << written.toStdString();
+        EXPECT_EQ(ExtractMemo(written), c.read);
     }
     // Memos written before escaping read as they stand.
     EXPECT_EQ(ExtractMemo(QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&B &#xZZ;</font>")),
@@ -432,4 +514,20 @@ TEST_F(ClipFixture, BulkDownloadSkipsDrawingsOnDiskAndStops)
     r = FetchAllDrawings(http, host, QString(), dir.path(), pages, nullptr, [] { return true; });
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.requested, 0); // position 1 is the last page, whose drawing is on disk
+}
+
+// The bulk download reads each page in its set: a page in UTF-16 gives its number and its drawing.
+TEST_F(ClipFixture, BulkDownloadReadsAPageInItsSet)
+{
+    test::TempDir dir;
+    server.on("/cgi-bin/getclip", body(kPng));
+    const std::vector<QString> pages{dir.write(QStringLiteral("US1000009B1.htm"), utf16Page()),
+                                     dir.write(QStringLiteral("US1000008B1.htm"),
+                                               pageIn("ISO-2022-JP").replace("US1000009B1", "US1000008B1"))};
+    const auto r = FetchAllDrawings(http, host, QString(), dir.path(), pages, nullptr, [] { return false; });
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("dt/US1000009.png"))), kPng);
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("dt/US1000008.png"))), kPng);
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests.last().path, QByteArray("/cgi-bin/getclip?ticket=&patent=US1000009"));
 }

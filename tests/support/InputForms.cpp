@@ -794,6 +794,31 @@ ProcessedInput processedFile(const ProcessedForm& form)
     return out;
 }
 
+const std::vector<IndividualForm>& individualForms()
+{
+    static const std::vector<IndividualForm> forms{
+        {"as the split writes it (Shift-JIS, CR LF)", "Shift_JIS"},
+        {"saved again in UTF-8 (LF)", "UTF-8"},
+        {"saved again in EUC-JP", "EUC-JP"},
+        {"saved again in ISO-2022-JP", "ISO-2022-JP"},
+        {"saved again in UTF-16 with its byte order mark", "UTF-16"},
+        {"Shift-JIS bytes declared UTF-8 (edited outside the program)", "UTF-8", true},
+    };
+    return forms;
+}
+
+QByteArray individualPage(const QByteArray& splitPage, const IndividualForm& form)
+{
+    QString text = platform::cp932::decode(splitPage);
+    const QString set = QString::fromLatin1(form.charset);
+    text.replace(QStringLiteral("charset=Shift_JIS"), QStringLiteral("charset=") + set);
+    if (form.sameBytes || set == QLatin1String("Shift_JIS")) return platform::cp932::encode(text);
+    if (set == QLatin1String("UTF-8")) return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8();
+    if (set == QLatin1String("EUC-JP")) return textBytes(text, Charset::EucJp);
+    if (set == QLatin1String("UTF-16")) return textBytes(text, Charset::Utf16Bom);
+    return QStringEncoder(form.charset).encode(text);
+}
+
 // ---- The search system's document pages ----------------------------------------------------
 
 const std::vector<PageForm>& selPageForms()

@@ -189,6 +189,18 @@ struct ProcessedInput {
 };
 ProcessedInput processedFile(const ProcessedForm& form);
 
+// A page of the split (an individual file) as a user's tools may leave it, the page browser's
+// input: as the split writes it, saved again by an editor in another set (its declaration
+// changed with it; LF line ends in UTF-8), or its declaration changed and its Shift-JIS bytes
+// kept (edited outside the program).
+struct IndividualForm {
+    const char* name;
+    const char* charset;    // the set it is saved in and declares: "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16"
+    bool sameBytes = false; // only the declaration says `charset`
+};
+const std::vector<IndividualForm>& individualForms();
+QByteArray individualPage(const QByteArray& splitPage, const IndividualForm& form);
+
 // The search system's HTML page of each document ("sel.htm" in its folder, the keyword
 // analysis's input): four documents, each with a word of its own and a word they all share.
 const std::vector<PageForm>& selPageForms();

@@ -352,9 +352,7 @@ bool HTMLBrws::writeCurrentView(QString* number)
     const QString page = currentPagePath();
     if (!page.isEmpty())
         if (const auto lines = platform::readPageLines(page, platform::readBound(platform::FileKind::BrowserFile))) view = BuildPageView(*lines);
-    // The view keeps the page's declaration: its UTF-8 byte order mark rules over it, so every
-    // letter of the page reads back whatever set the page was in.
-    platform::atomicWrite(viewPath, view.lines.isEmpty() ? QByteArray() : platform::encodeLinesUtf8(view.lines));
+    platform::atomicWrite(viewPath, ViewBytes(view.lines));
     if (number) *number = view.number;
     return view.hasDrawingTag;
 }
@@ -500,6 +498,7 @@ void HTMLBrws::setMark(bool on)
         const auto status = on ? RewritePage(page, WithUnneededMark, &error)
                                : RewritePage(page, WithoutUnneededMark, &error);
         if (status == RewriteStatus::Failed) session().io.dialogs.inform(kPageNotWritten + QStringLiteral("\r\n") + page, s.ProductTitle);
+        if (status == RewriteStatus::NotInItsSet) session().io.dialogs.inform(error + QStringLiteral("\r\n") + page, s.ProductTitle);
     }
     showCurrentPage();
 }
@@ -509,10 +508,9 @@ void HTMLBrws::trash()
     auto& s = session().state;
     auto& dialogs = session().io.dialogs;
     const QString page = currentPagePath();
-    const auto lines = page.isEmpty()
-                           ? std::nullopt
-                           : platform::readTextLines(page, platform::readBound(platform::FileKind::BrowserFile));
-    if (!lines || !IsMarkedPage(*lines)) {
+    // The page is read in the set it declares, as the mark was set in it.
+    const auto source = page.isEmpty() ? std::nullopt : ReadPageSource(page);
+    if (!source || !IsMarkedPage(source->lines)) {
         dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();
         return;

@@ -114,8 +114,17 @@ bool HTMLsrc::saveMemo()
     QString error;
     // The page is written back in the set it was read in; the lines the memo leaves alone keep
     // their bytes.
-    const QByteArray bytes = PageBytesWith(m_page ? *m_page : PageSource{}, s.LineBuf.split(QStringLiteral("\r\n")));
-    while (!platform::atomicWrite(path, bytes, &error)) {
+    const PageSource source = m_page ? *m_page : PageSource{};
+    const auto bytes = PageBytesWith(source, s.LineBuf.split(QStringLiteral("\r\n")));
+    if (!bytes) {
+        // The memo cannot go in without changing bytes of the page it does not concern: the
+        // page stays as it was, the user is told which and why, and the editor keeps the memo
+        // (its close box leaves it).
+        io.dialogs.message({NotRewrittenReason(source) + QStringLiteral("\r\n") + path, s.ProductTitle,
+                            platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+        return false;
+    }
+    while (!platform::atomicWrite(path, *bytes, &error)) {
         // The page stays as it was. Retry keeps the memo in the box; Cancel leaves without saving.
         if (io.dialogs.message({kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle,
                                 platform::Buttons::RetryCancel, platform::Icon::Exclamation, 1}) != platform::Answer::Retry) {

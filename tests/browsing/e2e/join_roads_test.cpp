@@ -1,13 +1,20 @@
 // Processed Patent Web files in every form, from the start window: PatWeb3K prints every record,
 // the split writes a file for each, and the page browser joins them back into one page that
-// holds every record (support/RoadChecks.h).
+// holds every record (support/RoadChecks.h); the page browser over the split's pages in every
+// form a user's tools leave them.
 #include "platform/Cp932.h"
 #include "support/FrontDoor.h"
 #include "support/LoopbackServer.h"
+#include "support/OutputRules.h"
 #include "support/PatentWebPage.h"
 #include "support/RoadChecks.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +80,99 @@ TEST(JoinRoads, PrintSplitAndJoinAccountForEveryFormOfAProcessedFile)
                 {{QStringLiteral("abstract")}, true, 0, false, {}, {}, true});
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The page browser over the split's pages in every form a user's tools leave them: "不要" then
+// "不要回復" gives every page back byte for byte; "不要" and "廃棄" with OK delete the page shown
+// and leave the others byte for byte; "全図読込" fetches the drawing of every page that names one;
+// the join then holds every record but the one discarded.
+TEST(JoinRoads, ThePageBrowserOnEveryFormOfAnIndividualPage)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    const ProcessedInput input = processedFile(processedForms().front());
+    dir.write(QStringLiteral("data/result.htm"), input.bytes);
+    auto start = [&](const QString& folder, const QString& file, const QStringList& steps, const QString& name) {
+        QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
+        script << test::startWindow(dir, folder, file) << steps;
+        return test::runFrontDoor(script, dir.path(), name);
+    };
+    const auto split = start(dir.file(QStringLiteral("data")), QStringLiteral("result.htm"),
+                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
+                              QStringLiteral("answer OK"), QStringLiteral("click KEISIKI.Command1"), QStringLiteral("expect-end")},
+                             QStringLiteral("split"));
+    ASSERT_TRUE(split.ok) << split.error.toStdString();
+    std::map<QString, QByteArray> splitPages; // file name → the split's bytes
+    for (const auto& f : QDir(dir.file(QStringLiteral("data/result-KOB"))).entryInfoList(QDir::Files, QDir::Name))
+        splitPages[f.fileName()] = test::readAll(f.filePath());
+    ASSERT_EQ(splitPages.size(), input.holding.records.size());
+    server.onAny({200, test::ClipPng(40, 30), "image/png"});
+
+    QStringList faults;
+    int row = 0;
+    for (const auto& form : individualForms()) {
+        const QString formText = formName(form.name);
+        const QString folder = QStringLiteral("f%1/pages-KOB").arg(++row);
+        std::map<QString, QByteArray> before;
+        for (const auto& [name, bytes] : splitPages) before[name] = individualPage(bytes, form);
+        auto write = [&] {
+            for (const auto& [name, bytes] : before) dir.write(folder + QLatin1Char('/') + name, bytes);
+        };
+        auto changed = [&](const QString& road, const QString& gone) {
+            for (const auto& [name, bytes] : before) {
+                const QString path = dir.file(folder + QLatin1Char('/') + name);
+                if (name == gone) {
+                    if (QFile::exists(path)) faults << rowFault(road, formText, QStringLiteral("the page shown stayed: ") + name);
+                } else if (test::readAll(path) != bytes) {
+                    faults << rowFault(road, formText, QStringLiteral("a page's bytes changed: ") + name);
+                }
+            }
+        };
+        // The page browser from the start window on the folder.
+        auto browse = [&](const QStringList& steps, const QString& name) {
+            QStringList all{QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Command1"),
+                            QStringLiteral("click HTMLBrws.Next")};
+            all << steps;
+            // The pages kept as they were on purpose, also where they disagree with their declaration.
+            std::optional<test::rules::AllowWritten> foreign;
+            if (form.sameBytes) foreign.emplace(QStringLiteral(".htm"));
+            const auto r = start(dir.file(folder), {}, all, name);
+            if (!r.ok) faults << rowFault(name, formText, QStringLiteral("the session failed: ") + r.error);
+            return r;
+        };
+
+        write();
+        browse({QStringLiteral("click HTMLBrws.Fuyo"), QStringLiteral("click HTMLBrws.Kaifuku")}, QStringLiteral("marked and unmarked"));
+        changed(QStringLiteral("\"不要\" then \"不要回復\""), {});
+
+        // The page at position 1 is the last of the list: the last file by name.
+        const QString shown = before.rbegin()->first;
+        QDir(dir.file(folder + QStringLiteral("/dt"))).removeRecursively();
+        const auto r = browse({QStringLiteral("click HTMLBrws.Fuyo"), QStringLiteral("answer OK"), QStringLiteral("click HTMLBrws.Trash"),
+                               QStringLiteral("answer OK"), QStringLiteral("click HTMLBrws.ZuRead"), QStringLiteral("click HTMLBrws.Bind"),
+                               QStringLiteral("answer OK"), QStringLiteral("click HTMLBrws.Command3")},
+                              QStringLiteral("discarded, drawings and join"));
+        changed(QStringLiteral("\"不要\" then \"廃棄\""), shown);
+        Holding kept = input.holding;
+        std::erase_if(kept.records, [&](const Record& rec) { return shown.contains(rec.number); });
+        if (kept.records.size() + 1 != input.holding.records.size())
+            faults << rowFault(QStringLiteral("\"廃棄\""), formText, QStringLiteral("no record is the page shown: ") + shown);
+        // A drawing is named after the page's number, which its file's name begins with.
+        const QStringList drawings = QDir(dir.file(folder + QStringLiteral("/dt"))).entryList({QStringLiteral("*.png")});
+        for (const auto& rec : kept.records) {
+            const auto page = std::find_if(before.begin(), before.end(), [&](const auto& p) { return p.first.contains(rec.number); });
+            const bool fetched = page != before.end() && std::any_of(drawings.begin(), drawings.end(), [&](const QString& d) {
+                                     return page->first.startsWith(d.chopped(4));
+                                 });
+            if (rec.drawings && !fetched)
+                faults << rowFault(QStringLiteral("\"全図読込\""), formText, QStringLiteral("no drawing fetched for ") + rec.number);
+        }
+        if (r.ok) {
+            const QString joined = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("f%1/pages-KET.htm").arg(row))));
+            const QStringList more = accountFor(QStringLiteral("the page browser's join"), formText, kept, {joined, 0, r.lastPrompt()},
+                                                {{QStringLiteral("abstract")}, true, 0, false, {}, {}, true});
+            if (!more.isEmpty()) faults << more << QStringLiteral("--- output:\n") + joined.left(3000);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -6,7 +6,9 @@
 #include "browsing/ui/Register.h"
 #include "browsing/ui/SinsaKeika.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
 #include "support/LoopbackServer.h"
+#include "support/OutputRules.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/TestSession.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <unistd.h>
 
@@ -204,6 +207,69 @@ TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("survey-KOB/work.htm"))));
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+// A folder of pages in three sets: each is marked and discarded with OK, read in its own set;
+// the pages left keep every byte.
+TEST_F(BrowserFixture, MarkAndDiscardAPageOfEachSet)
+{
+    const char* labels[] = {"Shift_JIS", "UTF-8", "EUC-JP"};
+    std::map<QString, QByteArray> bytes;
+    for (int i = 0; i < 3; ++i) {
+        QStringList lines = page(pages[i].section(QLatin1Char('/'), -1).left(11));
+        lines.insert(1, QStringLiteral("<meta charset=\"") + QString::fromLatin1(labels[i]) + QStringLiteral("\">"));
+        lines[3] += QStringLiteral(" 東光社 Søren");
+        const auto charset = platform::pageCharsetNamed(labels[i]).value_or(platform::PageCharset::Cp932);
+        bytes[pages[i]] = platform::encodePageText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), charset);
+        dir.write(QStringLiteral("survey-KOB/") + pages[i].section(QLatin1Char('/'), -1), bytes[pages[i]]);
+    }
+    auto* b = open();
+    auto& s = ts.state();
+    for (int left = 3; left > 0; --left) {
+        b->buttonClick(QStringLiteral("Next")); // position 1: the last page of the list
+        const QString shown = pages[left - 1];
+        ASSERT_EQ(urlBox(b), shown);
+        b->buttonClick(QStringLiteral("Fuyo"));
+        ts.dialogs.queue(QStringLiteral("OK"));
+        b->buttonClick(QStringLiteral("Trash"));
+        EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("この不要ファイルを削除します。（回復不可能です）　"));
+        EXPECT_FALSE(QFile::exists(shown)) << shown.toStdString();
+        EXPECT_EQ(s.FileCount, left - 1);
+        for (int k = 0; k < left - 1; ++k) EXPECT_EQ(test::readAll(pages[k]), bytes[pages[k]]) << pages[k].toStdString();
+    }
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+// A memo that cannot go into its page without writing bytes that disagree with the page's set
+// again: the page stays, the user is told which and why, and the editor keeps the memo.
+TEST_F(BrowserFixture, AMemoBesideForeignBytesLeavesThePage)
+{
+    QStringList lines = page(QStringLiteral("US1000003B1"));
+    lines.insert(1, QStringLiteral("<meta charset=\"UTF-8\">"));
+    const int memoLine = 5;
+    ASSERT_TRUE(lines[memoLine].startsWith(QStringLiteral("<!■メモ>")));
+    QByteArray before;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == memoLine) before += lines[i].toUtf8().replace("【メモ】 ", "【メモ】 " + platform::cp932::encode(QStringLiteral("旧メモ")));
+        else before += lines[i].toUtf8();
+        before += "\r\n";
+    }
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), before);
+    // The view shows the page's foreign bytes as a browser does.
+    const test::rules::AllowWritten view(QStringLiteral("dt/work.htm"));
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 新しいメモ"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    EXPECT_EQ(ts.dialogs.messages().last(),
+              QStringLiteral("このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。\r\n") + pages[2]);
+    EXPECT_EQ(test::readAll(pages[2]), before);
+    EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("【メモ】 新しいメモ"));
 }
 
 // One Enter does one thing: in the address box it opens the address (the join frame's "実行" is
