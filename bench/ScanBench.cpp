@@ -4,18 +4,25 @@
 // of many lines (its cut and the look for drawings that need a server), an abstract of many
 // scripted links (PatWebF's removal of them) and a page of many attributes (the page head scan).
 // Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
-// of the read.
+// of the read. A page and a download made of line ends (the start window's classification, the
+// applicant statistics' reading) are measured against the same bytes as blanks on one line.
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
+#include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
 #include "searchweb/MorvelRecord.h"
 #include "shared/HtmlTag.h"
 #include "shared/SharedState.h"
+#include "statistics/ApplicantYearStats.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
 
 #include "GoogleBenchMain.h"
 
@@ -169,8 +176,54 @@ void BM_PageHeadAttributes(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A file of `mb` megabytes of `fill` after a head line, with one record line after them; made
+// once a run.
+QString filledFile(const char* kind, qint64 mb, char fill)
+{
+    static QTemporaryDir dir;
+    static std::map<QString, QString> made;
+    const QString name = QStringLiteral("%1-%2-%3").arg(QLatin1String(kind)).arg(mb).arg(int(fill));
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    const bool page = QLatin1String(kind) == QLatin1String("page");
+    f.write(page ? QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ(抄録)</TITLE></HEAD>\r\n").toUtf8()
+                 : QStringLiteral("公報番号,公開日,出願人\r\n").toUtf8());
+    const QByteArray block(1 << 20, fill);
+    for (qint64 i = 0; i < mb; ++i) f.write(block);
+    f.write(page ? QByteArray("\r\n</BODY></HTML>\r\n") : QStringLiteral("\r\n特開2026-1,令和8年1月8日,架空電機\r\n").toUtf8());
+    return made[name] = path;
+}
+
+void classify(benchmark::State& state, char fill)
+{
+    const QString path = filledFile("page", state.range(0), fill);
+    for (auto _ : state) benchmark::DoNotOptimize(intake::ClassifyInputFile(path).inputKind);
+    state.SetComplexityN(state.range(0));
+}
+void BM_ClassifyBlanks(benchmark::State& state) { classify(state, ' '); }
+void BM_ClassifyLineEnds(benchmark::State& state) { classify(state, '\n'); }
+
+void readTable(benchmark::State& state, char fill)
+{
+    const QString path = filledFile("table", state.range(0), fill);
+    for (auto _ : state) {
+        statistics::ApplicantTable table;
+        table.setThisYear(2026);
+        benchmark::DoNotOptimize(table.read(path));
+    }
+    state.SetComplexityN(state.range(0));
+}
+void BM_TableBlanks(benchmark::State& state) { readTable(state, ' '); }
+void BM_TableLineEnds(benchmark::State& state) { readTable(state, '\n'); }
+
 } // namespace
 
+BENCHMARK(BM_ClassifyBlanks)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClassifyLineEnds)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableBlanks)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableLineEnds)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadMorvelPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MorvelRecordCut)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DrawingPreScan)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -50,7 +50,7 @@ MemberParts splitMember(const QString& text)
 
 } // namespace
 
-Ledger readLedger(const QStringList& lines)
+Ledger readLedger(const platform::TableLines& lines)
 {
     const shared::CsvTable csv = shared::readCsvRows(lines);
     Ledger ledger;
@@ -62,7 +62,7 @@ Ledger readLedger(const QStringList& lines)
             ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
             continue;
         }
-        const QString typed = lines.value(row.line - 1);
+        const QString typed = lines.line(row.line);
         if (&row != &csv.rows.front() && holdsDigit(typed)) ledger.unread.push_back({row.line, typed});
     }
     return ledger;

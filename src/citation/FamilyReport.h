@@ -1,5 +1,6 @@
 #pragma once
 #include "citation/FamilyPage.h"
+#include "platform/FileRead.h"
 
 #include <QHash>
 
@@ -35,7 +36,7 @@ struct Ledger {
 // three fields and its second holds a digit: a header row, an empty row (",,,") or a note is none,
 // and is not counted. A row after the first that is none but holds a digit (a line typed with
 // "，" for its commas) is in `unread`, to be named.
-Ledger readLedger(const QStringList& lines);
+Ledger readLedger(const platform::TableLines& lines);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its
 // digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them,

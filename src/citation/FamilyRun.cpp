@@ -86,7 +86,7 @@ QStringList sortedLog(const QString& header, QStringList lines)
 struct Checked {
     QString reportFolder;
     QByteArray page;
-    QStringList ledger;
+    platform::TableLines ledger;
 };
 
 // The checks before anything is written; nullopt when one stops the run.

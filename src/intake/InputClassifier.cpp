@@ -18,29 +18,40 @@ constexpr int kMarkerLines = 10;
 bool isReadableFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 } // namespace
 
+namespace {
+// Takes one line into the class; false when the reading ends there (a Patent Web line decides
+// the kind; a Morvel title does not, since a later Patent Web line wins over it).
+bool classifyLine(InputClass& c, const QString& line)
+{
+    if (shared::hasPatentWebSign(line)) {
+        c.inputKind = kPatentWebInput;
+        return false;
+    }
+    if (shared::findNoCase(line, kMorvelWebTitle) >= 0) {
+        c.inputKind = kMorvelWebInput;
+        return true;
+    }
+    if (shared::findNoCase(line, kProgramMarker) >= 0) c.processed = true;
+    return true;
+}
+} // namespace
+
 InputClass classifyInputLines(const QStringList& lines)
 {
     InputClass c;
-    for (const QString& line : lines) {
-        if (shared::hasPatentWebSign(line)) {
-            c.inputKind = kPatentWebInput;
-            break;
-        }
-        if (shared::findNoCase(line, kMorvelWebTitle) >= 0) {
-            c.inputKind = kMorvelWebInput;
-            continue;
-        }
-        if (shared::findNoCase(line, kProgramMarker) >= 0) c.processed = true;
-    }
+    for (const QString& line : lines)
+        if (!classifyLine(c, line)) break;
     return c;
 }
 
 InputClass ClassifyInputFile(const QString& inputFileName)
 {
     if (!isReadableFile(inputFileName) || shared::isSingleFileSaveFile(inputFileName)) return {};
-    const auto lines = platform::readPageLines(inputFileName);
-    if (!lines) return {};
-    return classifyInputLines(*lines);
+    // The page streamed line by line: its lines are never held together, so a page of a few
+    // megabytes of line ends costs what its bytes do.
+    InputClass c;
+    if (!platform::forEachPageLine(inputFileName, [&c](const QString& line) { return classifyLine(c, line); })) return {};
+    return c;
 }
 
 bool isUsDocumentFolder(const QString& folder)

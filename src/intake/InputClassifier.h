@@ -31,7 +31,8 @@ inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイ�
 // reading; a Morvel title line or a marker line is taken and the next line is read.
 InputClass classifyInputLines(const QStringList& lines);
 
-// Reads the file named by the input file name (by the character set it declares) and classifies it. A name that is not a
+// Reads the file named by the input file name (by the character set it declares) line by line,
+// never holding it whole, and classifies it. A name that is not a
 // readable file (a folder, a missing file) is batch input.
 InputClass ClassifyInputFile(const QString& inputFileName);
 

@@ -106,7 +106,7 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
 {
     const auto lines = platform::readTableLines(path);
     if (!lines) return std::nullopt;
-    const QString all = lines->join(QString());
+    const QString all = lines->lines.join(QString()); // an empty line adds nothing
     const qsizetype p = textFind(all, kUnneededMarker);
     if (p < 0) return SlotLists{};
     return SlotLists{all.left(p), all.mid(p + kUnneededMarker.size())};

@@ -38,11 +38,13 @@ LoadResult LoadWordData(shared::SharedState& s, int* leftOut)
         s.KwDocCount[n] = 0;
     }
     s.KwTotal = 0;
-    if (lines->isEmpty()) return LoadResult::Loaded;
-    s.SourceFolder = platform::pathReadBack(lines->front()); // "〜" in a folder name is read back as "～"
+    if (lines->lineCount == 0) return LoadResult::Loaded;
+    // The first line names the folder (an empty one none); each later line is a keyword.
+    const bool folderLine = !lines->numbers.isEmpty() && lines->numbers.front() == 1;
+    s.SourceFolder = folderLine ? platform::pathReadBack(lines->lines.front()) : QString(); // "〜" read back as "～"
     if (leftOut) *leftOut = 0;
-    for (qsizetype i = 1; i < lines->size(); ++i) {
-        const QString& line = lines->at(i);
+    for (qsizetype i = folderLine ? 1 : 0; i < lines->lines.size(); ++i) {
+        const QString& line = lines->lines.at(i);
         const qsizetype p1 = line.indexOf(QLatin1Char(','));
         const qsizetype p2 = p1 < 0 ? -1 : line.indexOf(QLatin1Char(','), p1 + 1);
         if (p2 < 0 || p1 == 0) continue;

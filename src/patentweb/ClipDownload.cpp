@@ -273,11 +273,11 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWeb
     if (!r.ClipSource.isEmpty()) {
         const auto local = shared::pageFileAddress(r.ClipSource, m_s.state.InputFileName);
         if (local.kind == shared::PageFileAddress::InPage) {
-            const QFileInfo info(local.path);
-            QFile f(local.path);
+            // Opened once and read from the opened file: a regular file within the clip's bound.
+            platform::OpenedFile f;
+            const auto bytes = f.open(local.path, kClipBounds.maxBytes) ? f.readAll() : std::nullopt;
             QImage picture;
-            if (info.isFile() && info.size() <= kClipBounds.maxBytes && f.open(QIODevice::ReadOnly) &&
-                picture.loadFromData(f.read(kClipBounds.maxBytes))) {
+            if (bytes && picture.loadFromData(*bytes)) {
                 m_view.showDrawing(picture);
                 return Drawing{picture, FitPatentWebDrawing(picture.size(), m_spec.box)};
             }

@@ -22,6 +22,13 @@ namespace tovrin::platform {
 
 namespace {
 
+// A path holding a NUL names no file: the system would read it only up to the NUL ("x\0.gif" is
+// "x"), so it is refused as Qt's file calls refuse it.
+bool holdsNul(const QString& path)
+{
+    return path.contains(QChar(u'\0'));
+}
+
 bool isAscii(QStringView text)
 {
     for (const QChar c : text)
@@ -40,6 +47,7 @@ QString listedNoCase(const QString& folder, const QString& name)
             if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
         return {};
     }
+    if (holdsNul(folder) || holdsNul(name)) return {};
     DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
     if (!dir) return {};
     const bool ascii = isAscii(name);
@@ -115,17 +123,24 @@ QString joinPath(const QString& folder, const QString& name)
 namespace {
 // A regular file opened for reading without blocking (a named pipe under the name would block a
 // plain open until a writer came); -1 when there is none, with `why` NotRegular when something
-// else stands under the name (a pipe, a device, a socket; a folder is only no file).
-int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr)
+// else stands under the name (a pipe, a device, a socket; a folder is only no file) and `error`
+// the system's error number (EISDIR for a folder).
+int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr, int* error = nullptr)
 {
+    if (holdsNul(path)) {
+        if (error) *error = ENOENT;
+        return -1;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        if (error) *error = errno;
         if (why && (errno == ENXIO || errno == ENODEV))
             *why = ReadRefusal::NotRegular; // a socket, a device without its driver
         return -1;
     }
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         if (why && !S_ISDIR(st->st_mode)) *why = ReadRefusal::NotRegular;
+        if (error && S_ISDIR(st->st_mode)) *error = EISDIR;
         ::close(fd);
         return -1;
     }
@@ -134,10 +149,10 @@ int openRegular(const QString& path, struct stat* st, ReadRefusal* why = nullptr
 
 // A regular file opened for reading when it is within `bound`: its descriptor (and its size), else
 // -1 and why.
-int openWithin(const QString& path, qint64 bound, qint64* size, ReadRefusal* why)
+int openWithin(const QString& path, qint64 bound, qint64* size, ReadRefusal* why, int* error = nullptr)
 {
     struct stat st {};
-    const int fd = openRegular(path, &st, why);
+    const int fd = openRegular(path, &st, why, error);
     if (fd < 0) return -1;
     if (qint64(st.st_size) > bound) {
         ::close(fd);
@@ -152,7 +167,8 @@ int openWithin(const QString& path, qint64 bound, qint64* size, ReadRefusal* why
 ReadRefusal readRefusal(const QString& path, qint64 bound)
 {
     struct stat st {};
-    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || holdsNul(path) ||
+        ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return ReadRefusal::None;
     if (S_ISDIR(st.st_mode)) return ReadRefusal::None; // a folder is only no file
     if (!S_ISREG(st.st_mode)) return ReadRefusal::NotRegular;
@@ -242,10 +258,14 @@ OpenedFile::~OpenedFile()
 bool OpenedFile::open(const QString& path, qint64 bound, Refusal* refused)
 {
     close();
-    if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return false;
+    m_openError = 0;
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) {
+        m_openError = ENOENT;
+        return false;
+    }
     ReadRefusal why = ReadRefusal::None;
     qint64 size = 0;
-    if (const int fd = openWithin(path, bound, &size, &why); fd >= 0) {
+    if (const int fd = openWithin(path, bound, &size, &why, &m_openError); fd >= 0) {
         m_path = path;
         m_fd = fd;
         m_size = size;
@@ -322,6 +342,7 @@ bool sameFile(const QString& a, const QString& b)
     if (a.isEmpty() || b.isEmpty()) return false;
     struct stat sa {};
     struct stat sb {};
+    if (holdsNul(a) || holdsNul(b)) return a == b;
     const QByteArray pa = QFile::encodeName(a), pb = QFile::encodeName(b);
     if (::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -331,6 +352,7 @@ bool sameFile(const QString& a, const QString& b)
 bool pathExists(const QString& path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char(':'))) return QFileInfo::exists(path);
+    if (holdsNul(path)) return false;
     return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
@@ -381,7 +403,37 @@ bool utf8WithoutMark(const QByteArray& bytes)
 }
 } // namespace
 
-QStringList tableLines(const QByteArray& bytes)
+TableLines TableLines::of(const QStringList& all)
+{
+    TableLines t;
+    for (const QString& line : all) {
+        ++t.lineCount;
+        if (line.isEmpty()) continue;
+        t.lines << line;
+        t.numbers << t.lineCount;
+    }
+    return t;
+}
+
+QStringList TableLines::all() const
+{
+    QStringList out;
+    out.reserve(lineCount);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        while (out.size() + 1 < numbers[i]) out << QString();
+        out << lines[i];
+    }
+    while (out.size() < lineCount) out << QString();
+    return out;
+}
+
+QString TableLines::line(int number) const
+{
+    const auto at = std::lower_bound(numbers.begin(), numbers.end(), number);
+    return at != numbers.end() && *at == number ? lines.at(at - numbers.begin()) : QString();
+}
+
+TableLines tableLines(const QByteArray& bytes)
 {
     std::optional<QStringConverter::Encoding> encoding;
     qsizetype mark = 0;
@@ -393,12 +445,40 @@ QStringList tableLines(const QByteArray& bytes)
         encoding = QStringConverter::Utf16BE, mark = 2;
     else if (utf8WithoutMark(bytes))
         encoding = QStringConverter::Utf8;
-    if (!encoding) return splitCp932Lines(bytes);
+    TableLines t;
+    auto take = [&t](QStringView line) {
+        ++t.lineCount;
+        if (line.isEmpty()) return true;
+        t.lines << line.toString();
+        t.numbers << t.lineCount;
+        return true;
+    };
+    if (!encoding) {
+        // Each line decoded from its own bytes (CR and LF are never part of a double-byte code);
+        // an empty line is only counted.
+        const char* data = bytes.constData();
+        const qsizetype n = bytes.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (data[i] != '\r' && data[i] != '\n') continue;
+            ++t.lineCount;
+            if (i > start) {
+                t.lines << cp932::decode(QByteArray::fromRawData(data + start, i - start));
+                t.numbers << t.lineCount;
+            }
+            if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        if (start < n) take(cp932::decode(QByteArray::fromRawData(data + start, n - start)));
+        return t;
+    }
     QStringDecoder decode(*encoding);
-    return cp932::splitLines(decode(QByteArrayView(bytes).sliced(mark)));
+    const QString text = decode(QByteArrayView(bytes).sliced(mark));
+    cp932::forEachLine(text, take);
+    return t;
 }
 
-std::optional<QStringList> readTableLines(const QString& path, qint64 bound, Refusal* refused)
+std::optional<TableLines> readTableLines(const QString& path, qint64 bound, Refusal* refused)
 {
     const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
@@ -443,8 +523,19 @@ bool TextLineReader::openPage(const QString& path, qint64 bound, Refusal* refuse
     m_charset = *charset;
     m_page = true;
     if (m_charset == PageCharset::Utf16Le || m_charset == PageCharset::Utf16Be) {
-        // Its line ends are no single bytes: read from the opened file and decoded whole.
-        const QByteArray bytes = m_file->readAll();
+        // Its line ends are no single bytes: read from the opened file, within the bound, and
+        // decoded whole.
+        QByteArray bytes;
+        for (;;) {
+            const QByteArray block = m_file->read(1 << 20);
+            if (m_file->error() != QFileDevice::NoError || bytes.size() + block.size() > m_left) {
+                if (refused && m_file->error() == QFileDevice::NoError) *refused = {path, ReadRefusal::TooLarge};
+                m_file.reset();
+                return false;
+            }
+            if (block.isEmpty()) break;
+            bytes += block;
+        }
         m_decoded = cp932::splitLines(decodePageBytes(QByteArrayView(bytes).sliced(byteOrderMarkSize(bytes)), m_charset));
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Finding and reading files: case-blind lookup, whole files, lines one at a time.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -99,9 +100,14 @@ public:
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
     // False when `path` is missing, cannot be opened, is no regular file or is larger than
-    // `bound` (the last two also said in `refused`, when given).
+    // `bound` (the last two also said in `refused`, when given). A path holding a NUL names no
+    // file, as for Qt's file calls: the system would read the name only up to it.
     bool open(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
     bool isOpen() const { return m_fd >= 0; }
+    // Why the last open failed, as the system's error number: ENOENT for a missing file (or a
+    // path holding a NUL), EACCES where reading is not allowed, EISDIR for a folder; 0 after an
+    // open that succeeded or a file refused by its kind or size (said in `refused`).
+    int openError() const { return m_openError; }
     // The size the opened file had.
     qint64 size() const { return m_size; }
     // The whole file, no further than the bound (a file may grow while it is read); nullopt on a
@@ -116,6 +122,7 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     qint64 m_bound = 0;
+    int m_openError = 0;
     std::unique_ptr<QFile> m_file;
 };
 
@@ -129,15 +136,30 @@ std::optional<QString> readTextFile(const QString& path, qint64 bound = kDefault
 // Lines of a CP932 file (CR LF, LF or CR ends a line); nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString& path, qint64 bound = kDefaultReadBound,
                                          Refusal* refused = nullptr);
+// The lines of a table, its empty lines counted and passed over: a file of line ends is no list
+// of empty texts. Each line kept has its number in the file, so that a message names the file's
+// own line.
+struct TableLines {
+    QStringList lines;  // the lines that hold a character, in order
+    QList<int> numbers; // the line of the file (1-based) each of them is
+    int lineCount = 0;  // the lines of the file, the empty ones included
+    // Lines in hand, numbered in order (line 1 first), the empty ones passed over.
+    static TableLines of(const QStringList& all);
+    // Every line of the file, the empty ones put back.
+    QStringList all() const;
+    // The file's line numbered `number` (from 1); empty for an empty line or one not in the file.
+    QString line(int number) const;
+};
+
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
 // dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
 // LibreOffice and most Linux programs write), else as CP932 (readTextLines). nullopt when it
 // cannot be read.
-std::optional<QStringList> readTableLines(const QString& path, qint64 bound = readBound(FileKind::Table),
-                                          Refusal* refused = nullptr);
+std::optional<TableLines> readTableLines(const QString& path, qint64 bound = readBound(FileKind::Table),
+                                         Refusal* refused = nullptr);
 // The same for bytes in hand.
-QStringList tableLines(const QByteArray& bytes);
+TableLines tableLines(const QByteArray& bytes);
 
 // The lines of a CP932 file one at a time (CR LF, LF or CR ends a line), read in blocks so that
 // a large file is never held whole; only a regular file is opened.

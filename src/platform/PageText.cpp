@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -787,10 +788,10 @@ std::optional<QByteArray> readHead(QFile& f)
 }
 } // namespace
 
-std::optional<PageCharset> pageCharsetOfFile(const QString& path)
+std::optional<PageCharset> pageCharsetOfFile(const QString& path, qint64 bound)
 {
     OpenedFile file;
-    if (!file.open(path)) return std::nullopt;
+    if (!file.open(path, bound)) return std::nullopt;
     return pageCharsetOf(file.device());
 }
 
@@ -824,16 +825,30 @@ std::optional<PageCharset> pageCharsetOf(QFile& f)
 
 PageTrouble pageTrouble(const QString& path, QString* detail, qint64 bound)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) return PageTrouble::Missing;
-    if (!info.isFile()) return PageTrouble::NotAFile;
-    if (!info.isReadable()) return PageTrouble::NoPermission;
-    if (info.size() > bound) return PageTrouble::TooLarge;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (detail) *detail = f.errorString();
-        return PageTrouble::ReadError;
+    // Opened once and judged on the opened file: a pipe put under the name after a look at it is
+    // never waited on, nor read.
+    OpenedFile file;
+    Refusal refused;
+    if (!file.open(path, bound, &refused)) {
+        if (refused.why == ReadRefusal::TooLarge) return PageTrouble::TooLarge;
+        if (refused.why == ReadRefusal::NotRegular) return PageTrouble::NotAFile;
+        switch (file.openError()) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+            return PageTrouble::Missing;
+        case EISDIR:
+            return PageTrouble::NotAFile;
+        case EACCES:
+        case EPERM:
+            // A folder the user may not read is still a folder.
+            return QFileInfo(path).isDir() ? PageTrouble::NotAFile : PageTrouble::NoPermission;
+        default:
+            if (detail) *detail = qt_error_string(file.openError());
+            return PageTrouble::ReadError;
+        }
     }
+    QFile& f = file.device();
     const auto head = readHead(f);
     if (!head) {
         if (detail) *detail = f.errorString();

@@ -150,8 +150,8 @@ QByteArray encodePageText(const QString& text, PageCharset charset);
 std::optional<QByteArray> editPageBytes(QByteArrayView bytes, PageCharset charset, const QString& text);
 
 // The set a page file is read in (pageCharset), its head and bytes read in blocks; nullopt when
-// the file cannot be read.
-std::optional<PageCharset> pageCharsetOfFile(const QString& path);
+// the file cannot be read or is larger than `bound`.
+std::optional<PageCharset> pageCharsetOfFile(const QString& path, qint64 bound = kSavedPageBound);
 // The same for a file opened for reading, read on from where it stands.
 std::optional<PageCharset> pageCharsetOf(QFile& file);
 

@@ -44,6 +44,13 @@ QChar separatorOf(const QString& header)
 
 CsvTable readCsvRows(const QStringList& lines)
 {
+    return readCsvRows(platform::TableLines::of(lines));
+}
+
+CsvTable readCsvRows(const platform::TableLines& table)
+{
+    // An empty line passed over by the reader would add nothing, inside quotes or out.
+    const QStringList& lines = table.lines;
     CsvTable t;
     qsizetype first = 0;
     while (first < lines.size() && blankText(lines[first]))
@@ -77,7 +84,7 @@ CsvTable readCsvRows(const QStringList& lines)
     };
     for (qsizetype i = first; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const int lineNumber = int(i + 1);
+        const int lineNumber = table.numbers[i];
         if (!inQuotes) {
             if (blankText(line)) continue;
             row.line = fieldLine = lineNumber;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/FileRead.h"
+
 #include <vector>
 
 namespace tovrin::shared {
@@ -28,7 +30,10 @@ struct CsvTable {
 // be quoted: "" inside the quotes is one quote, a line end inside them is joined with nothing
 // between (the download's multi-line cell), blanks between a quote and its separator are passed
 // over, text after a closing quote is kept with the blanks before it. Blank lines, and rows whose fields are all blank
-// (a spreadsheet's empty row), are passed over.
+// (a spreadsheet's empty row), are passed over. A row's and a field's line is the file's own
+// (`TableLines::numbers`).
+CsvTable readCsvRows(const platform::TableLines& lines);
+// The same for every line of a file in hand, line 1 first.
 CsvTable readCsvRows(const QStringList& lines);
 
 // What the user is told of a quote never closed: its line and that the rest was one field.

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 namespace tovrin::shared {
 
 namespace {
@@ -56,6 +59,9 @@ QString pageFileOf(const QUrl& target, const QString& pageFile)
 {
     if (pageFile.isEmpty() || !target.isLocalFile()) return {};
     const QString path = QDir::cleanPath(target.toLocalFile());
+    // A control character decoded into the name ("x%00.gif") names no file the page saved: the
+    // system reads a name only up to a NUL, which would be a link's name ("x") leading elsewhere.
+    if (std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; })) return {};
     const QString folder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
     if (!inPageFolders(path, folder)) return {};
     const QFileInfo there(path);
@@ -98,10 +104,10 @@ bool isSingleFileSave(QByteArrayView head)
 
 bool isSingleFileSaveFile(const QString& path)
 {
-    if (!platform::isReadableFile(path)) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return isSingleFileSave(f.read(kMimeHeadBytes));
+    // Only the head is read, of a file of any size: opened once, a regular file only.
+    platform::OpenedFile f;
+    if (!f.open(path, std::numeric_limits<qint64>::max())) return false;
+    return isSingleFileSave(f.device().read(kMimeHeadBytes));
 }
 
 QString singleFileSaveMessage(const QString& path)

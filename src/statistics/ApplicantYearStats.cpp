@@ -130,7 +130,7 @@ bool ApplicantTable::read(const QString& path)
     return readLines(*lines);
 }
 
-bool ApplicantTable::readLines(const QStringList& lines)
+bool ApplicantTable::readLines(const platform::TableLines& lines)
 {
     m_anyDate = false;
     const shared::CsvTable csv = shared::readCsvRows(lines);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FileRead.h"
 #include "shared/Session.h"
 
 #include <QDate>
@@ -67,7 +68,9 @@ public:
     // that cannot be read carries none. The download is read as CSV (shared/CsvRows): whatever a
     // spreadsheet saves it as, each row a record, the first line that is not blank the header.
     bool read(const QString& path);
-    bool readLines(const QStringList& lines);
+    bool readLines(const platform::TableLines& lines);
+    // The same for every line of a download in hand, line 1 first.
+    bool readLines(const QStringList& lines) { return readLines(platform::TableLines::of(lines)); }
     // The current year, which bounds the years a document can have.
     void setThisYear(int year) { m_thisYear = year; }
     // Counts one document of the applicant field in the given western year (0: no year).

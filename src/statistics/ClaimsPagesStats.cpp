@@ -69,30 +69,48 @@ QString halfWidthPages(QString t)
 
 } // namespace
 
+namespace {
+void appendItems(QStringList& items, const QString& line)
+{
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    do {
+        while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            items << line.mid(i + 1, end - i - 1);
+            const qsizetype comma = close < 0 ? -1 : line.indexOf(QLatin1Char(','), close + 1);
+            i = comma < 0 ? n + 1 : comma + 1;
+        } else {
+            const qsizetype comma = line.indexOf(QLatin1Char(','), i);
+            const qsizetype end = comma < 0 ? n : comma;
+            QString item = line.mid(i, end - i);
+            while (item.endsWith(QLatin1Char(' '))) item.chop(1);
+            items << item;
+            i = comma < 0 ? n + 1 : comma + 1;
+        }
+    } while (i <= n);
+}
+} // namespace
+
 QStringList ReadItems(const QStringList& lines)
 {
     QStringList items;
-    for (const QString& line : lines) {
-        qsizetype i = 0;
-        const qsizetype n = line.size();
-        do {
-            while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
-            if (i < n && line[i] == QLatin1Char('"')) {
-                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-                const qsizetype end = close < 0 ? n : close;
-                items << line.mid(i + 1, end - i - 1);
-                const qsizetype comma = close < 0 ? -1 : line.indexOf(QLatin1Char(','), close + 1);
-                i = comma < 0 ? n + 1 : comma + 1;
-            } else {
-                const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-                const qsizetype end = comma < 0 ? n : comma;
-                QString item = line.mid(i, end - i);
-                while (item.endsWith(QLatin1Char(' '))) item.chop(1);
-                items << item;
-                i = comma < 0 ? n + 1 : comma + 1;
-            }
-        } while (i <= n);
+    for (const QString& line : lines) appendItems(items, line);
+    return items;
+}
+
+QStringList ReadItems(const platform::TableLines& lines)
+{
+    QStringList items;
+    int last = 0;
+    for (qsizetype k = 0; k < lines.lines.size(); ++k) {
+        if (lines.numbers[k] > last + 1) items << QString();
+        appendItems(items, lines.lines[k]);
+        last = lines.numbers[k];
     }
+    if (lines.lineCount > last) items << QString();
     return items;
 }
 

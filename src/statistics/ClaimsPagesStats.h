@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FileRead.h"
 #include "shared/Session.h"
 
 #include <QDateTime>
@@ -16,6 +17,9 @@ namespace tovrin::statistics {
 // Items of text lines as item-by-item input reads them: an item ends at a comma or the line's
 // end, leading blanks are dropped, an item that begins with a double quote runs to the closing quote.
 QStringList ReadItems(const QStringList& lines);
+// The same for a table's lines: a run of empty lines the reader passed over gives one empty item
+// (an empty line is one), which the readers of items take as they would take the whole run.
+QStringList ReadItems(const platform::TableLines& lines);
 
 // What a document's bij gives the statistics: the page text and the title.
 struct PageAndTitle {

@@ -385,7 +385,7 @@ TEST(FamilyNumbers, LedgerRowsReadAsCsv)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Ledger l = readLedger(c.lines);
+        const Ledger l = readLedger(platform::TableLines::of(c.lines));
         EXPECT_EQ(l.unclosedLine, c.unclosed);
         std::vector<int> unread;
         for (const auto& u : l.unread) {

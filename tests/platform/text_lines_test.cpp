@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 
 using namespace tovrin;
@@ -84,18 +85,23 @@ TEST(TableLines, ReadByTheByteOrderMark)
         {"UTF-16 LE", utf16(QStringConverter::Utf16LE), lines},
         {"UTF-16 BE", utf16(QStringConverter::Utf16BE), lines},
         {"CP932, LF and CR ends", platform::cp932::encode(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))),
-         platform::tableLines(platform::cp932::encode(text))},
+         platform::tableLines(platform::cp932::encode(text)).all()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        EXPECT_EQ(platform::tableLines(c.bytes), c.expected);
+        const platform::TableLines t = platform::tableLines(c.bytes);
+        EXPECT_EQ(t.all(), c.expected);
+        // The empty line is counted, not listed: the lines keep their numbers in the file.
+        EXPECT_EQ(t.lineCount, c.expected.size());
+        EXPECT_FALSE(t.lines.contains(QString()));
+        if (c.expected.size() == 4) EXPECT_EQ(t.numbers, (QList<int>{1, 2, 4}));
     }
     // Without a mark and not UTF-8: CP932, as every file of the program ("ü" has no code there).
     QStringList cp932 = lines;
     cp932[1].replace(QStringLiteral("ü"), QStringLiteral("?")).replace(QStringLiteral("〜"), QStringLiteral("～"));
-    EXPECT_EQ(platform::tableLines(platform::cp932::encode(text)), cp932);
+    EXPECT_EQ(platform::tableLines(platform::cp932::encode(text)).all(), cp932);
     test::TempDir dir;
-    EXPECT_EQ(platform::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8())), lines);
+    EXPECT_EQ(platform::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8()))->all(), lines);
     EXPECT_FALSE(platform::readTableLines(dir.file(QStringLiteral("none.csv"))));
 }
 
@@ -174,4 +180,24 @@ TEST(FileRead, TheOpenedFileIsTheOneRead)
     ASSERT_TRUE(lines.rewind());
     EXPECT_EQ(lines.next(), QStringLiteral("<html><body>first"));
     EXPECT_EQ(platform::readFileBytes(path), QByteArray("swapped in"));
+}
+
+// A path holding a NUL names no file, as for Qt's file calls: the system would read the name up
+// to the NUL, a link of the folder ("x") leading anywhere.
+TEST(FileRead, APathHoldingANulNamesNoFile)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("x"), "GIF89a");
+    const QString nul = dir.file(QStringLiteral("x")) + QChar(u'\0') + QStringLiteral(".gif");
+    platform::OpenedFile opened;
+    EXPECT_FALSE(opened.open(nul));
+    EXPECT_EQ(opened.openError(), ENOENT);
+    EXPECT_FALSE(platform::readFileBytes(nul));
+    EXPECT_FALSE(platform::isReadableFile(nul));
+    EXPECT_FALSE(platform::pathExists(nul));
+    EXPECT_EQ(platform::readRefusal(nul, 4), platform::ReadRefusal::None);
+    platform::TextLineReader lines;
+    EXPECT_FALSE(lines.open(nul));
+    EXPECT_TRUE(platform::findFileNoCase(dir.path(), QStringLiteral("X") + QChar(u'\0')).isEmpty());
+    EXPECT_TRUE(platform::readFileBytes(dir.file(QStringLiteral("x"))).has_value());
 }

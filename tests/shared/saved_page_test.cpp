@@ -1,10 +1,14 @@
 // What a browser leaves of a saved page: the single-file form, attribute text, the page's folders.
+#include "platform/PageText.h"
 #include "shared/SavedPage.h"
+#include "support/HostileFiles.h"
 #include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/Text.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +70,42 @@ TEST(SavedPage, RelativeAddressesAreFilesOfThePagesFolders)
     for (const char* outside :
          {"../R&D_files/US6000001.png", "other/x.png", "/clips/US6000001.png", "http://x.test/a.png"})
         EXPECT_EQ(shared::pageFileAddress(S(outside), page).kind, shared::PageFileAddress::OutsidePage) << outside;
+    // A control character decoded into the name: a NUL would end the name the system reads at a
+    // link of the page's folder ("R&D_files/x") leading anywhere. Refused whatever follows it.
+    test::TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.write(S("outside.png"), "PNG"), dir.file(S("R&D_files/x"))));
+    EXPECT_EQ(shared::pageFileAddress(S("R&D_files/x"), page).kind, shared::PageFileAddress::OutsidePage);
+    const QString absolute = QUrl::fromLocalFile(folder).toString() + S("/R&D_files/x%00.png");
+    for (const QString& control :
+         {S("R&D_files/x%00.png"), S("R&D_files/x%00"), absolute, S("R&D_files/US6000001.png%00"),
+          S("R&D_files/x%01.png"), S("R&D_files/x%1F"), S("R&D_files/x%7F.png"), S("R&D_files/x%C2%85.png")})
+        EXPECT_EQ(shared::pageFileAddress(control, page).kind, shared::PageFileAddress::OutsidePage) << control.toStdString();
     EXPECT_TRUE(shared::isPageRelative(S("R&D_files/a.png")));
     EXPECT_FALSE(shared::isPageRelative(S("/icons/pdf.gif")));
     EXPECT_FALSE(shared::isPageRelative(S("https://x.test/a.png")));
+}
+
+// The start window's checks of a chosen page open it once and judge the opened file: a named
+// pipe at the name is neither waited on (no writer) nor read (a writer's bytes in it).
+TEST(SavedPage, TheChecksOfAChosenPageOpenItOnce)
+{
+    test::TempDir dir;
+    const QByteArray head = test::forms::singleFileSave(S("http://x.test/p"), "<html></html>", {});
+    const QString empty = dir.file(S("empty.mhtml"));
+    ASSERT_TRUE(test::makePipe(empty));
+    test::FilledPipe filled(dir.file(S("filled.mhtml")), head);
+    ASSERT_TRUE(filled.ok());
+    for (const QString& pipe : {empty, dir.file(S("filled.mhtml"))}) {
+        SCOPED_TRACE(pipe.toStdString());
+        EXPECT_FALSE(shared::isSingleFileSaveFile(pipe));
+        EXPECT_EQ(platform::pageTrouble(pipe), platform::PageTrouble::NotAFile);
+    }
+    EXPECT_TRUE(filled.untouched());
+    const QString saved = dir.write(S("p.mhtml"), head), page = dir.write(S("p.htm"), "<html>");
+    test::OpenWatch savedOpens(saved), pageOpens(page);
+    ASSERT_TRUE(savedOpens.ok() && pageOpens.ok());
+    EXPECT_TRUE(shared::isSingleFileSaveFile(saved));
+    EXPECT_EQ(savedOpens.opens(), 1);
+    EXPECT_EQ(platform::pageTrouble(page), platform::PageTrouble::None);
+    EXPECT_EQ(pageOpens.opens(), 1);
 }

@@ -543,7 +543,9 @@ const std::vector<PageForm>& morvelForms()
                          Saved::Complete, Charset::Utf8, false, false, false, "R&D.htm"},
                         {"HTML only under a <base href> of the server, addresses relative to it", Saved::HtmlOnly,
                          Charset::Utf8, false, false, false, nullptr, true},
-                        {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8}});
+                        {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8},
+                        {"saved complete, an address holding \"%00\" after a link's name that leads out", Saved::Complete,
+                         Charset::Utf8, false, false, false, nullptr, false, true}});
     return forms;
 }
 
@@ -611,6 +613,12 @@ MorvelPage morvelPage(const PageForm& form)
                 body += QStringLiteral("<IMG SRC=\"") + served + QStringLiteral("\">");
             }
             ++image;
+        } else if (form.controlAddress) {
+            // "page_files/x" leads out of the page's folders; the name ends at the NUL for the system.
+            body += QStringLiteral("<IMG SRC=\"./") + folder + QStringLiteral("x%00.gif\">");
+            out.linksOut << folder + QStringLiteral("x");
+            rec.drawings = 1;
+            ++out.holding.drawingsOutside;
         }
         body += QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\n");
         out.holding.records.push_back(rec);
@@ -649,7 +657,9 @@ const std::vector<PageForm>& patentWebForms()
           "R&D.htm"},
          {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8},
          {"as a Western server writes it (ISO-8859-1, CR LF)", Saved::Server, Charset::Latin1},
-         {"HTML only (windows-1252, as Chromium and Firefox save it)", Saved::HtmlOnly, Charset::Windows1252}});
+         {"HTML only (windows-1252, as Chromium and Firefox save it)", Saved::HtmlOnly, Charset::Windows1252},
+         {"saved complete, a clip's address holding \"%00\" after a link's name that leads out", Saved::Complete,
+          Charset::Utf8, false, false, false, nullptr, false, true}});
     return forms;
 }
 
@@ -695,7 +705,10 @@ PatentWebSaved patentWebPage(const PageForm& form)
         rec.drawings = 1;
         out.holding.records.push_back(rec);
         out.served[QStringLiteral("/cgi-bin/getclip?ticket=&patent=US") + number] = {};
-        if (form.saved == Saved::Complete) out.beside[folder + r.clip] = {};
+        // The second record's clip address holds "%00" after the name of a link that leads out
+        // ("US6000002.png"): its clip is asked of the service by its number.
+        if (form.saved == Saved::Complete && form.controlAddress && i == 1) out.linksOut << folder + r.clip;
+        else if (form.saved == Saved::Complete) out.beside[folder + r.clip] = {};
     }
     if (form.saved == Saved::Complete) out.beside[folder + QStringLiteral("pdf.gif")] = {};
     out.holding.letters = {QStringLiteral("ü"), QStringLiteral("é"), QStringLiteral("’"),
@@ -723,6 +736,8 @@ PatentWebSaved patentWebPage(const PageForm& form)
                          QStringLiteral("<IMG SRC=\"/icons/pdf.gif\" ALT=\"PDF\"><A HREF=\"x\"><IMG SRC=\"/clips/"));
             line.replace(QStringLiteral("\"/clips/"), QStringLiteral("\"") + local);
             line.replace(QStringLiteral("\"/icons/"), QStringLiteral("\"") + local);
+            if (form.controlAddress)
+                line.replace(local + QStringLiteral("US6000002.png\""), local + QStringLiteral("US6000002.png%00.png\""));
         }
     }
     out.resultText = text(result);

@@ -33,6 +33,8 @@ struct Holding {
     // Drawings the input names that give no picture ("2026060123/000002"): an output that prints
     // drawings names each with why, in place of printing it.
     QStringList drawingsPassedOver;
+    // Drawings whose address leaves the page's own folders: counted in the end message, never read.
+    int drawingsOutside = 0;
 };
 
 // ---- A batch's document folders ------------------------------------------------------------
@@ -127,6 +129,9 @@ struct PageForm {
     bool lateDeclaration = false; // the charset's meta after 11 KB of head script
     const char* fileName = nullptr; // the page's file name ("R&D.htm"), "page.htm" without one
     bool baseHref = false; // a <base href> of the server ("http://morvel.test/pat_www/"), addresses relative to it
+    // Saved complete, a picture's address holds "%00" after the name of a link of the page's
+    // folder that leads out of it (`linksOut`): "page_files/x%00.gif" is "page_files/x" to the system.
+    bool controlAddress = false;
 };
 
 // Encodes a page's text in `charset`, with a meta of its own when the charset is not Shift-JIS
@@ -149,6 +154,7 @@ struct MorvelPage {
     QString text;                               // the page as text, as a copy of it onto the clipboard holds it
     std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
     std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
+    QStringList linksOut;                       // links beside the page to a picture outside its folders ("page_files/x")
     Holding holding;
 };
 const std::vector<PageForm>& morvelForms();
@@ -167,6 +173,7 @@ struct PatentWebSaved {
     std::map<QString, QByteArray> served; // the clips' addresses at the clip service (no login asked)
     std::map<QString, QByteArray> beside; // a page saved complete: its clips and a page icon ("page_files/pdf.gif")
     std::map<QString, QByteArray> claims; // the patent server's full-text page of each number ("6000001")
+    QStringList linksOut;                 // links beside the page to a picture outside its folders
     Holding holding;
 };
 const std::vector<PageForm>& patentWebForms();

@@ -286,10 +286,10 @@ QString tableFault(const QByteArray& bytes)
         return QStringLiteral("the table holds the control byte 0x%1 at byte %2")
             .arg(int(uchar(bytes[at])), 2, 16, QChar(u'0'))
             .arg(at);
-    const QStringList lines = platform::tableLines(bytes);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].contains(QChar::ReplacementCharacter))
-            return QStringLiteral("the table's line %1 reads back with U+FFFD").arg(i + 1);
+    const platform::TableLines lines = platform::tableLines(bytes);
+    for (qsizetype i = 0; i < lines.lines.size(); ++i) {
+        if (lines.lines[i].contains(QChar::ReplacementCharacter))
+            return QStringLiteral("the table's line %1 reads back with U+FFFD").arg(lines.numbers[i]);
     }
     // Read back as the program's reader reads it and written again in that set, the bytes are
     // the same: no letter of a cell was lost on the way.

@@ -85,6 +85,10 @@ QList<PdfWord> pdfWords(const QString& pdf)
     return words;
 }
 
-QStringList readLines(const QString& path) { return platform::readTableLines(path).value_or(QStringList()); }
+QStringList readLines(const QString& path)
+{
+    const auto lines = platform::readTableLines(path);
+    return lines ? lines->all() : QStringList();
+}
 
 } // namespace tovrin::test

@@ -3,12 +3,16 @@
 // record and nothing more (support/RoadChecks.h).
 #include "platform/Cp932.h"
 #include "support/FrontDoor.h"
+#include "support/HostileFiles.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/OutputRules.h"
 #include "support/RoadChecks.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,12 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         for (const auto& [name, bytes] : page.beside)
             dir.write(QStringLiteral("data/") + name,
                       name.endsWith(QStringLiteral("pdf.gif")) ? test::ClipPng(16, 16) : test::ClipPng(40, 30));
+        // A link beside the page to a square picture outside its folders: never read.
+        for (const QString& link : page.linksOut)
+            ASSERT_TRUE(QFile::link(dir.write(QStringLiteral("outside/picture.png"), test::ClipPng(30, 30)),
+                                    dir.file(QStringLiteral("data/") + link)));
+        std::optional<test::OpenWatch> outsideOpens;
+        if (!page.linksOut.isEmpty()) outsideOpens.emplace(dir.file(QStringLiteral("outside/picture.png")));
         test::LoopbackServer server;
         for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
         // The claims of a number, from the patent server's full-text page.
@@ -81,7 +91,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
             }
         } else {
             // Each printer prints every record's drawing: the service or the page's own folders hold them
-            // all. A page saved complete has them beside it: none is asked of the service, no icon printed.
+            // all. A page saved complete has them beside it: none is asked of the service, no icon
+            // printed; but the clip whose address leads out, which is asked by its number.
             auto everyDrawing = [&](const char* road, const test::FrontDoorRun& run, const QString& log) {
                 const QString roadName = QString::fromUtf8(road);
                 if (run.ok && run.pictures != page.holding.drawings())
@@ -89,11 +100,18 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                         roadName, formText,
                         QStringLiteral("%1 of %2 drawings printed").arg(run.pictures).arg(page.holding.drawings()));
                 if (page.beside.empty()) return;
-                for (const auto& e : run.log)
-                    if (e.value(QStringLiteral("url")).toString().contains(QStringLiteral("getclip")))
-                        faults << rowFault(roadName, formText,
-                                           QStringLiteral("asked the clip service: ") +
-                                               e.value(QStringLiteral("url")).toString());
+                int askedOut = 0;
+                for (const auto& e : run.log) {
+                    const QString url = e.value(QStringLiteral("url")).toString();
+                    if (!url.contains(QStringLiteral("getclip"))) continue;
+                    if (!page.linksOut.isEmpty() && url.endsWith(QStringLiteral("patent=US6000002")))
+                        ++askedOut;
+                    else
+                        faults << rowFault(roadName, formText, QStringLiteral("asked the clip service: ") + url);
+                }
+                if (askedOut != (page.linksOut.isEmpty() ? 0 : 1))
+                    faults << rowFault(roadName, formText,
+                                       QStringLiteral("the clip whose address leads out asked %1 times").arg(askedOut));
                 for (const auto& e : test::logEntries(dir.file(log + QStringLiteral("-print.jsonl"))))
                     if (e.value(QStringLiteral("op")).toString() == QLatin1String("picture")) {
                         const double w = e.value(QStringLiteral("width")).toDouble(),
@@ -176,6 +194,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
             account("PatWeb3K three a page", again, again.printed.join(QLatin1Char('\n')),
                     {{abstract, klass}, true, 0, true, {}, none});
         }
+        if (outsideOpens && outsideOpens->opens() != 0)
+            faults << rowFault(QStringLiteral("every road"), formText, QStringLiteral("opened the picture outside"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include "support/RoadChecks.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,11 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
                                                            : test::LoopbackServer::Reply{200, bytes, "text/plain"});
             dir.write(QStringLiteral("data/") + page.fileName, page.bytes);
             for (const auto& [name, bytes] : page.beside) dir.write(QStringLiteral("data/") + name, drawing);
+            // A link beside the page to a picture outside its folders: never read.
+            for (const QString& link : page.linksOut)
+                if (!QFile::link(dir.write(QStringLiteral("outside/picture.png"), test::ClipPng(30, 30)),
+                                 dir.file(QStringLiteral("data/") + link)))
+                    faults << rowFault(QString::fromUtf8(road.name), formName(form.name), QStringLiteral("no link made"));
             writeSettings(dir, QStringLiteral("morvel.test"));
             const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
             QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
@@ -92,12 +98,14 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             const QStringList more = accountFor(roadName, formText, page.holding, out, road.shows);
             if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + out.endMessage << QStringLiteral("--- output:\n") + out.text.left(2000);
             // The server and the page's own folders hold every drawing: each is printed, none only
-            // counted (a copy saved by "CB/OK" stands apart from the page's folders).
-            if (more.isEmpty() && !road.copied && run.pictures != page.holding.drawings())
+            // counted (a copy saved by "CB/OK" stands apart from the page's folders), but for one
+            // whose address leaves the folders, which is counted and never read.
+            const int readable = page.holding.drawings() - page.holding.drawingsOutside;
+            if (more.isEmpty() && !road.copied && run.pictures != readable)
                 faults << rowFault(roadName, formText,
                                    QStringLiteral("%1 of %2 drawings printed; end message: %3")
                                        .arg(run.pictures)
-                                       .arg(page.holding.drawings())
+                                       .arg(readable)
                                        .arg(out.endMessage));
             // The files beside the page are read, never changed.
             for (const auto& [name, bytes] : page.beside)
