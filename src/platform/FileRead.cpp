@@ -446,35 +446,42 @@ TableLines tableLines(const QByteArray& bytes)
     else if (utf8WithoutMark(bytes))
         encoding = QStringConverter::Utf8;
     TableLines t;
-    auto take = [&t](QStringView line) {
-        ++t.lineCount;
-        if (line.isEmpty()) return true;
-        t.lines << line.toString();
-        t.numbers << t.lineCount;
-        return true;
-    };
-    if (!encoding) {
-        // Each line decoded from its own bytes (CR and LF are never part of a double-byte code);
-        // an empty line is only counted.
+    if (!encoding || *encoding == QStringConverter::Utf8) {
+        // Each line decoded from its own bytes (CR and LF are never part of a double-byte code
+        // nor of a UTF-8 sequence); an empty line is only counted.
+        const bool utf8 = encoding.has_value();
+        const auto decode = [utf8](const char* at, qsizetype n) {
+            return utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n));
+        };
         const char* data = bytes.constData();
         const qsizetype n = bytes.size();
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype start = mark;
+        for (qsizetype i = mark; i < n; ++i) {
             if (data[i] != '\r' && data[i] != '\n') continue;
             ++t.lineCount;
             if (i > start) {
-                t.lines << cp932::decode(QByteArray::fromRawData(data + start, i - start));
+                t.lines << decode(data + start, i - start);
                 t.numbers << t.lineCount;
             }
             if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
             start = i + 1;
         }
-        if (start < n) take(cp932::decode(QByteArray::fromRawData(data + start, n - start)));
+        if (start < n) {
+            t.lines << decode(data + start, n - start);
+            t.numbers << ++t.lineCount;
+        }
         return t;
     }
+    // UTF-16, whose line ends are no single bytes: decoded whole.
     QStringDecoder decode(*encoding);
     const QString text = decode(QByteArrayView(bytes).sliced(mark));
-    cp932::forEachLine(text, take);
+    cp932::forEachLine(text, [&t](QStringView line) {
+        ++t.lineCount;
+        if (line.isEmpty()) return true;
+        t.lines << line.toString();
+        t.numbers << t.lineCount;
+        return true;
+    });
     return t;
 }
 
