@@ -26,6 +26,7 @@ constexpr double pxToMm(double px) { return px / Printer::kDpi * 25.4; }
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 std::atomic<Printer::Check> g_check{nullptr};
+std::atomic<quint64> g_documents{0};
 } // namespace
 
 void Printer::setCheck(Check check) { g_check = check; }
@@ -98,6 +99,7 @@ bool Printer::ensureOpen()
     if (m_open) return !m_failed;
     m_open = true;
     m_drawn = false;
+    m_document = ++g_documents;
     m_failed = false;
     m_error.clear();
     m_page = 1;

@@ -7,6 +7,7 @@
 #include "support/OutputRules.h"
 #include "support/Text.h"
 
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
@@ -99,6 +100,48 @@ TEST(OutputRules, PrintedTextLiesInsideThePrintableArea)
     }
 }
 
+TEST(OutputRules, NoTextMeetsAPictureButTheNamedMark)
+{
+    platform::PrintFont font;
+    font.size = 9;
+    const QString classes = S("H01L 21/00 G06F 3/01");
+    platform::Printer a4;
+    a4.setFont(font);
+    const double width = a4.textWidth(classes);
+    const QRectF drawing(139, 18, 57, 75);
+    platform::PrintFont mark;
+    mark.size = 15;
+    mark.bold = true;
+    struct Row {
+        const char* what;
+        PrintedText printed;
+        bool fault;
+    };
+    const std::vector<Row> rows{
+        {"a class line running under the drawing", {classes, 130, 17.5, 1, font}, true},
+        {"ending before the drawing's left edge", {classes, 139 - width - 0.5, 17.5, 1, font}, false},
+        // The line's height reaches the drawing, its letters do not: the type's top is blank.
+        {"a line whose ink ends above the drawing",
+         {classes, 130, 18 - inkBox({classes, 130, 0, 1, font}).bottom() - 0.1, 1, font},
+         false},
+        {"the registered mark beside a large drawing", {S("登"), 194, 24, 1, mark}, false},
+        {"the mark's letter elsewhere", {S("登"), 150, 24, 1, mark}, true},
+        {"another letter at the mark's place", {S("特"), 194, 24, 1, mark}, true},
+        {"blanks on the drawing", {S("　 "), 150, 30, 1, font}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString fault = overPictureFault(row.printed, drawing);
+        EXPECT_EQ(!fault.isEmpty(), row.fault) << fault.toStdString();
+        if (row.fault) EXPECT_TRUE(fault.contains(S("meets the picture at x=139.00"))) << fault.toStdString();
+    }
+    // The ink is the letters' extent: lower and narrower than the line's box.
+    const QRectF ink = inkBox({classes, 20, 10, 1, font});
+    EXPECT_GT(ink.top(), 10.0);
+    EXPECT_LT(ink.bottom(), 10 + a4.textHeight());
+    EXPECT_LE(ink.right(), 20 + width + 0.01);
+}
+
 QByteArray page(const QByteArray& head, const QByteArray& body)
 {
     return "<html><head>" + head + "<title>t</title></head><body>" + body + "</body></html>\r\n";
@@ -180,6 +223,24 @@ TEST(OutputRules, ATableReadsBackAndAListHoldsOnlyLineEnds)
 }
 
 // What a test's printer and writer do, in functions of their own for the failure checks.
+void printOverAPicture(bool pictureFirst)
+{
+    platform::Printer printer;
+    const auto picture = [&] { printer.picture(QImage(), 100, 50, 40, 40); };
+    if (pictureFirst) picture();
+    printer.moveTo(90, 60);
+    printer.print(S("特開2020-123456"));
+    if (!pictureFirst) picture();
+    // The next page and the next document start clear.
+    printer.newPage();
+    printer.moveTo(90, 60);
+    printer.print(S("特開2020-654321"));
+    printer.endDoc();
+    printer.picture(QImage(), 100, 50, 40, 40);
+    printer.moveTo(20, 60);
+    printer.print(S("特開2020-000001"));
+}
+
 void printPastTheEdge()
 {
     platform::Printer printer;
@@ -217,6 +278,31 @@ TEST(OutputRules, EveryPrinterAndWriterOfATestIsChecked)
         writeListWithEndMark();
     }
     EXPECT_NONFATAL_FAILURE(printPastTheEdge(), "page 1");
+    // A text meets a picture printed before it or after it.
+    EXPECT_NONFATAL_FAILURE(printOverAPicture(true), "meets the picture at x=100.00");
+    EXPECT_NONFATAL_FAILURE(printOverAPicture(false), "«特開2020-123456» at x=90.00");
+    {
+        const AllowPrinted allowed(S("特開2020-123456"));
+        printOverAPicture(false);
+    }
+}
+
+TEST(OutputRules, AChildRunsPrintLogIsCheckedForTextOnPictures)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("print.jsonl"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray text = R"(,"font":"ＭＳ 明朝","size":9,"bold":false,"underline":false,"x":120,"y":60})";
+    f.write(QByteArray(R"({"page":1,"op":"picture","x":100,"y":50,"width":40,"height":40})") + "\n");
+    f.write(R"({"page":1,"op":"text","text":"ABC")" + text + "\n");
+    f.write(QByteArray(R"({"page":1,"op":"end"})") + "\n");
+    // The next document's page 1 holds no picture.
+    f.write(R"({"page":1,"op":"text","text":"DEF")" + text + "\n");
+    f.close();
+    const QString faults = printLogFaults(log);
+    EXPECT_TRUE(faults.contains(S("«ABC» at x=120.00"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(S("DEF"))) << faults.toStdString();
 }
 
 } // namespace

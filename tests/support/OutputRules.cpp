@@ -15,9 +15,11 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace tovrin::test::rules {
 
@@ -170,12 +172,31 @@ bool fileAllowed(const QString& path)
                        [&](const QString& a) { return path.endsWith(a); });
 }
 
+// The pages of every document in progress, by its number.
+QMutex g_pagesLock;
+std::map<quint64, PicturesOfPages> g_pages;
+
 void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
 {
-    if (op.kind != platform::PrintOp::Kind::Text) return;
-    const QString fault =
-        printedFault({op.text, op.x, op.y, op.page, op.font}, printer.pageWidth(), printer.pageHeight());
-    if (!fault.isEmpty() && !printAllowed(op.text)) ADD_FAILURE() << fault.toStdString();
+    using Kind = platform::PrintOp::Kind;
+    QStringList faults;
+    {
+        const QMutexLocker lock(&g_pagesLock);
+        if (op.kind == Kind::End || op.kind == Kind::Abort) {
+            g_pages.erase(printer.document());
+            return;
+        }
+        if (op.kind == Kind::Picture)
+            faults = g_pages[printer.document()].picture(QRectF(op.x, op.y, op.x2, op.y2), op.page);
+        if (op.kind == Kind::Text) faults = g_pages[printer.document()].text({op.text, op.x, op.y, op.page, op.font});
+    }
+    if (op.kind == Kind::Text) {
+        const QString fault =
+            printedFault({op.text, op.x, op.y, op.page, op.font}, printer.pageWidth(), printer.pageHeight());
+        if (!fault.isEmpty() && !printAllowed(op.text)) faults.prepend(fault);
+    }
+    for (const QString& fault : std::as_const(faults))
+        ADD_FAILURE() << fault.toStdString();
 }
 
 void checkWritten(const QString& path)
@@ -232,6 +253,78 @@ QString printedFault(const PrintedText& p, double width, double height)
         return where() + QStringLiteral("has its base line at ") + mm(bottom) +
                QStringLiteral(" mm, past the printable height ") + mm(height);
     return {};
+}
+
+QRectF inkBox(const PrintedText& p)
+{
+    const QFontMetricsF fm(platform::Printer::qfont(p.font));
+    const QRectF ink = fm.tightBoundingRect(p.text); // from the base line, in pixels
+    if (ink.isEmpty()) return {};
+    // The text's top stands at y, its base line an ascent lower.
+    return QRectF(p.x + pxToMm(ink.left()), p.y + pxToMm(fm.ascent() + ink.top()), pxToMm(ink.width()),
+                  pxToMm(ink.height()));
+}
+
+const std::vector<AllowedOverlap>& allowedOverlaps()
+{
+    // Three a page: the registered mark stands one letter a line at x 194 in the right margin,
+    // which the widest drawing of the large box reaches by under 2 mm.
+    static const std::vector<AllowedOverlap> table{
+        {"the registered mark of three a page beside a large drawing", QStringLiteral("■登録公報"), 194, 15},
+    };
+    return table;
+}
+
+QString overPictureFault(const PrintedText& p, const QRectF& box)
+{
+    if (p.text.trimmed().isEmpty()) return {};
+    const QRectF ink = inkBox(p);
+    // Boxes that touch do not meet: the edges have a little room for rounding.
+    const QRectF inner = box.adjusted(kEdgeMm, kEdgeMm, -kEdgeMm, -kEdgeMm);
+    if (ink.isEmpty() || !ink.intersects(inner)) return {};
+    for (const AllowedOverlap& a : allowedOverlaps()) {
+        if (p.text.size() == 1 && a.letters.contains(p.text) && std::abs(p.x - a.x) < 0.01 &&
+            std::abs(p.font.size - a.size) < 0.01)
+            return {};
+    }
+    return QStringLiteral("printed ") + quoted(p.text) + QStringLiteral(" at x=") + mm(p.x) + QStringLiteral(" y=") +
+           mm(p.y) + QStringLiteral(" mm on page ") + QString::number(p.page) + QStringLiteral(": its ink (") +
+           mm(ink.left()) + QStringLiteral("–") + mm(ink.right()) + QStringLiteral(" × ") + mm(ink.top()) +
+           QStringLiteral("–") + mm(ink.bottom()) + QStringLiteral(" mm) meets the picture at x=") + mm(box.left()) +
+           QStringLiteral("–") + mm(box.right()) + QStringLiteral(" y=") + mm(box.top()) + QStringLiteral("–") +
+           mm(box.bottom());
+}
+
+void PicturesOfPages::turnTo(int page)
+{
+    if (page == m_page) return;
+    m_page = page;
+    m_texts.clear();
+    m_pictures.clear();
+}
+
+QStringList PicturesOfPages::text(const PrintedText& printed)
+{
+    turnTo(printed.page);
+    QStringList faults;
+    // A text named as printed on purpose is passed over, also when a picture comes after it.
+    if (printAllowed(printed.text)) return faults;
+    for (const QRectF& box : m_pictures) {
+        if (const QString f = overPictureFault(printed, box); !f.isEmpty()) faults << f;
+    }
+    m_texts.push_back(printed);
+    return faults;
+}
+
+QStringList PicturesOfPages::picture(const QRectF& box, int page)
+{
+    turnTo(page);
+    QStringList faults;
+    for (const PrintedText& t : m_texts) {
+        if (const QString f = overPictureFault(t, box); !f.isEmpty()) faults << f;
+    }
+    m_pictures.push_back(box);
+    return faults;
 }
 
 FileKind fileKindOf(const QString& path)
@@ -344,9 +437,17 @@ QString printLogFaults(const QString& logPath)
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList faults;
     const platform::Printer a4;
+    PicturesOfPages pages;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
+        const QString op = o.value(QStringLiteral("op")).toString();
+        if (op == QLatin1String("end") || op == QLatin1String("abort")) pages = PicturesOfPages();
+        if (op == QLatin1String("picture"))
+            faults << pages.picture(
+                QRectF(o.value(QStringLiteral("x")).toDouble(), o.value(QStringLiteral("y")).toDouble(),
+                       o.value(QStringLiteral("width")).toDouble(), o.value(QStringLiteral("height")).toDouble()),
+                o.value(QStringLiteral("page")).toInt());
+        if (op != QLatin1String("text")) continue;
         PrintedText p;
         p.text = o.value(QStringLiteral("text")).toString();
         p.x = o.value(QStringLiteral("x")).toDouble();
@@ -358,6 +459,7 @@ QString printLogFaults(const QString& logPath)
         p.font.underline = o.value(QStringLiteral("underline")).toBool();
         const QString fault = printedFault(p, a4.pageWidth(), a4.pageHeight());
         if (!fault.isEmpty() && !printAllowed(p.text)) faults << fault;
+        faults << pages.text(p);
     }
     return faults.join(u'\n');
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The rules every output of the program keeps, whatever it holds, checked on every text a test
 // prints and every file a test makes the program write (the tests' main installs the checks):
-// a printed text lies inside the printable area and holds no character reference, control
-// character, U+FFFD or HTML tag; a page is bytes of the set it declares (Shift-JIS when it
+// a printed text lies inside the printable area, clear of every picture of its page, and holds no
+// character reference, control character, U+FFFD or HTML tag; a page is bytes of the set it declares (Shift-JIS when it
 // declares none) and reads back as a browser reads it; a table reads back through the program's
 // table reader; a text list holds no control character but its line ends. A fault fails the test
 // that printed or wrote it. A test that prints or writes such an output on purpose names it where
@@ -10,7 +10,11 @@
 #include "platform/Printer.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace tovrin::test::rules {
 
@@ -28,6 +32,38 @@ struct PrintedText {
 // What is wrong with a printed text on a printable area of `width` × `height` mm (its place
 // measured with its own font, or its letters), naming the text, its place and its page; else empty.
 QString printedFault(const PrintedText& printed, double width, double height);
+
+// The box the glyphs of a printed text take on the page (their ink in its font, not the line's
+// height), in mm; empty for a text of blanks.
+QRectF inkBox(const PrintedText& printed);
+
+// A text the layouts print on purpose where a picture may stand, and why.
+struct AllowedOverlap {
+    const char* why;
+    QString letters; // the text is one of these letters
+    double x;        // printed at this x (mm)
+    double size;     // in this type size (points)
+};
+const std::vector<AllowedOverlap>& allowedOverlaps();
+
+// What is wrong with a text whose page holds a picture in `box` (mm): its ink meets the box,
+// unless allowedOverlaps() names it; naming the text, its place, the picture and the page; else
+// empty.
+QString overPictureFault(const PrintedText& printed, const QRectF& box);
+
+// The texts and pictures of one document's pages, for the rule that no text meets a picture,
+// whichever of the two was printed first. Each call gives the faults it finds.
+class PicturesOfPages {
+public:
+    QStringList text(const PrintedText& printed);
+    QStringList picture(const QRectF& box, int page);
+
+private:
+    int m_page = 0;
+    std::vector<PrintedText> m_texts;
+    std::vector<QRectF> m_pictures;
+    void turnTo(int page);
+};
 
 // The kind of file a written file's name makes it, for its rules.
 enum class FileKind { Page, Table, TextList, Other };
