@@ -223,10 +223,8 @@ bool PatWebPrintJob::printPage(QString& lineBuf)
     p.setFontSize(10);
     for (const QString& line : std::as_const(m_attachment)) {
         const AttachmentStep step = attachmentStep(line);
-        if (step.text) {
-            p.setCurrentX(20);
-            p.print(*step.text);
-        }
+        // A line wider than the paper goes on under itself; the page's head moves down.
+        if (step.text) jobrunner::printWrapped(p, 20, p.currentY(), *step.text, 20, p.textHeight());
         if (step.fontSize) p.setFontSize(*step.fontSize);
         if (step.fontName) p.setFontName(*step.fontName);
     }

@@ -2,6 +2,7 @@
 
 #include "shared/HtmlText.h"
 
+#include "jobrunner/PaperWidth.h"
 #include "patentweb/TextRuns.h"
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
@@ -332,16 +333,25 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
 
     // Assignee.
     QString assignee = r.Assignee.isEmpty() ? kNoAssignee : r.Assignee;
+    qsizetype kept = assignee.size();
     if (p.textWidth(assignee) >= 175) {
-        qsizetype n = std::min<qsizetype>(110, assignee.size());
-        while (n < assignee.size() && p.textWidth(assignee.left(n)) < 172)
-            ++n;
-        assignee = assignee.left(n) + QLatin1Char('+');
+        kept = std::min<qsizetype>(110, assignee.size());
+        while (kept < assignee.size() && p.textWidth(assignee.left(kept)) < 172)
+            ++kept;
     }
     ++recordLine;
     p.moveTo(spec.left, top + 5 + 4.1 * recordLine);
     p.setFontSize(10);
     if (assignee != kNoAssignee) font(p, kPGothic, 10, true);
+    // Measured in the face it is printed in, the line and its "+" end inside the printable width:
+    // where 110 letters are already wider, the cut starts lower.
+    const QString cutMark = QStringLiteral("+");
+    const double room = p.pageWidth() - spec.left;
+    if (kept < assignee.size() || p.textWidth(assignee) > room) {
+        const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
+        kept = std::min(kept, jobrunner::fittingLength(assignee, room - p.textWidth(cutMark), width, false));
+        assignee = assignee.left(kept) + cutMark;
+    }
     p.printInline(assignee);
     font(p, kCentury, 10, false);
     p.print(QStringLiteral(" "));

@@ -2,6 +2,7 @@
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -62,9 +63,8 @@ double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines)
             p.setFontName(mid(line, n + 11, gt - n - 11));
             continue;
         }
-        p.moveTo(22, height);
-        p.print(line);
-        height += 0.4 * size;
+        // A line wider than the paper goes on under itself; what follows moves down.
+        height += jobrunner::printWrapped(p, 22, height, line, 22, 0.4 * size).lines * 0.4 * size;
     }
     return height;
 }

@@ -40,6 +40,35 @@ using platform::fonts::kMincho;
 using platform::fonts::kPMincho;
 const QString kNoteTail = QStringLiteral("；(分野，要約，手段なし)");
 constexpr double kBlockWidthMm = 108;
+constexpr double kHeadLeft = 17;
+
+// The applicant in bold and its note behind it on one line, inside the paper: a note that does
+// not fit is cut with "+"; where no part of it fits, the applicant ends in "+" (cut at the paper's
+// edge when it is itself longer).
+void applicantLine(platform::Printer& p, const MorvelRecord& r, double x, double y)
+{
+    const platform::PrintFont name{kPMincho, 10.5, true}, note{kMincho, 10};
+    const QString cutMark = QStringLiteral("+");
+    p.setFont(name);
+    const double noteX = x + p.textWidth(r.ApplicantLine);
+    p.setFont(note);
+    const bool noteStarts = r.ApplicantNote.isEmpty() ||
+                            noteX + p.textWidth(QLatin1Char(' ') + r.ApplicantNote.left(1) + cutMark) <= p.pageWidth();
+    p.setFont(name);
+    if (noteStarts) {
+        jobrunner::printWithinPaper(p, x, y, r.ApplicantLine, 0, 1);
+        if (noteX <= p.pageWidth()) {
+            p.setFont(note);
+            jobrunner::printWithinPaper(p, noteX, y, QLatin1Char(' ') + r.ApplicantNote, 0, 1);
+        }
+    } else if (noteX + p.textWidth(cutMark) <= p.pageWidth()) {
+        p.moveTo(x, y);
+        p.print(r.ApplicantLine + cutMark);
+    } else {
+        jobrunner::printWithinPaper(p, x, y, r.ApplicantLine, 0, 1);
+    }
+    p.setFont(note);
+}
 } // namespace
 
 QString WebHeaderLine(const shared::SharedState& s)
@@ -84,7 +113,7 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
 void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount, double top, int& blockLine,
                      int titleFirstChars, double titleWidthMm, const std::function<void()>& afterCounter)
 {
-    const auto at = [&](double y) { p.moveTo(17, y); };
+    const auto at = [&](double y) { p.moveTo(kHeadLeft, y); };
     const auto lineY = [&] { return top + 5 + 3.9 * blockLine; };
     p.setFont({kMincho, 6});
     at(top + 6);
@@ -96,19 +125,15 @@ void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount,
     p.printInline(r.NumberText);
     p.setFont({kPMincho, 10});
     p.print(QLatin1Char(' ') + r.CountsText);
+    // The applicant, class and extra lines come from the page as they are: a line longer than the
+    // paper is cut at its edge and ends in "+".
     ++blockLine;
-    at(lineY());
-    p.setFont({kPMincho, 10.5, true});
-    p.printInline(r.ApplicantLine);
-    p.setFont({kMincho, 10});
-    p.print(QLatin1Char(' ') + r.ApplicantNote);
+    applicantLine(p, r, kHeadLeft, lineY());
     ++blockLine;
-    at(lineY());
-    p.print(r.ThirdLine);
+    jobrunner::printWithinPaper(p, kHeadLeft, lineY(), r.ThirdLine, 0, 1);
     if (!r.ExtraLine.isEmpty()) {
         ++blockLine;
-        at(lineY());
-        p.print(r.ExtraLine);
+        jobrunner::printWithinPaper(p, kHeadLeft, lineY(), r.ExtraLine, 0, 1);
     }
     QString title = StripTitleTags(r.TitleLine);
     p.setFont({kGothic, 10});
@@ -324,7 +349,7 @@ void WebPrintJob::printBlock(const MorvelRecord& r)
 {
     auto& p = printer();
     const double T = 92.0 * (m_recordSlot - 1);
-    const auto at = [&](double y) { p.moveTo(17, y); };
+    const auto at = [&](double y) { p.moveTo(kHeadLeft, y); };
     const auto lineY = [&] { return T + 5 + 3.9 * m_blockLine; };
     if (!isListCode()) PrintRecordHead(p, r, m_s.state.ItemCount, T, m_blockLine, 30, kBlockWidthMm);
     p.setFont({kMincho, 10});

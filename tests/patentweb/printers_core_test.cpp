@@ -194,6 +194,54 @@ TEST(PatentWebBlock, LinesAndPlaces)
     EXPECT_EQ(line, 3);
 }
 
+// The assignee line in its bold face: a line wider than the paper is cut with its "+" inside the
+// printable width, also where 110 of its letters are already too wide; a short one stays whole.
+TEST(PatentWebBlock, AssigneeLineEndsInsideThePaper)
+{
+    const QString joint = QStringLiteral("Northern Laminate Technologies Incorporated; Consolidated Sheet Materials "
+                                         "Research Corporation; International Adhesive Film Holdings Limited; "
+                                         "Advanced Feeder and Stacker Engineering Company of Europe; Acme Works");
+    struct Row {
+        const char* what;
+        QString assignee;
+        bool cut;
+        bool atPaper; // the paper, not the 172 mm of the cut rule, ends the line
+    };
+    const std::vector<Row> rows{
+        {"five joint owners, about 230 letters", joint, true, false},
+        {"110 capitals, wider than the paper", QString(110, QLatin1Char('W')), true, true},
+        {"owners in Japanese", QString(80, QChar(0x67B6)), true, true},
+        {"one owner", QStringLiteral("Acme Sheet Works"), false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::RecordingPrinter p;
+        p.setScaleHeight(286.77);
+        test::PatentWebPageRecord rec;
+        rec.assignee = row.assignee;
+        QString buf = cutAll(test::PatentWebPageLines({rec}))[0].text;
+        const auto r = ParsePatentWebRecord(buf, kScanner3);
+        ASSERT_EQ(r.Assignee, row.assignee);
+        int line = 0;
+        PrintRecordBlock(p, kBlock3, r, 1, 1, 1, line);
+        const auto* printed = findText(p, row.assignee.left(10));
+        ASSERT_TRUE(printed);
+        EXPECT_TRUE(printed->font.bold);
+        p.setFont(printed->font);
+        EXPECT_LE(printed->x + p.textWidth(printed->text), p.pageWidth() + 1e-9);
+        if (row.cut) {
+            EXPECT_TRUE(printed->text.endsWith(QLatin1Char('+')));
+            EXPECT_TRUE(row.assignee.startsWith(printed->text.chopped(1)));
+            // Cut where the paper ends, not sooner: one letter more would not fit.
+            if (row.atPaper)
+                EXPECT_GT(printed->x + p.textWidth(row.assignee.left(printed->text.size()) + QStringLiteral("+")),
+                          p.pageWidth());
+        } else {
+            EXPECT_EQ(printed->text, row.assignee);
+        }
+    }
+}
+
 TEST(PatentWebTexts, WordWiderThanTheLineIsCutAtTheWidth)
 {
     test::RecordingPrinter p;

@@ -277,3 +277,39 @@ TEST(PatWeb1, AbortEndsAtOnceAndDropsThePrintJob)
     EXPECT_TRUE(f.ops(PrintOp::Kind::End).empty());
     EXPECT_FALSE(f.ts.dialogs.messages().contains(S("終了 (PatWeb1)")));
 }
+
+// An attachment line of 80 letters and five joint owners: every text ends inside the printable
+// width; the attachment line goes on under itself and the page's head moves down by its line.
+TEST(PatWeb1, LongAttachmentLineAndJointOwnersStayInsideThePaper)
+{
+    PrinterFixture f;
+    auto& s = f.ts.state();
+    QString line;
+    while (line.size() < 80)
+        line += S("社外秘：開発部内回覧用、");
+    line.truncate(80);
+    f.dir.writeLines(S("prog/回覧.txt"), {line});
+    s.AttachFileName = S("回覧.txt");
+    auto records = recordsWithoutClips(1);
+    records[0].assignee = S("Northern Laminate Technologies Incorporated; Consolidated Sheet Materials Research "
+                            "Corporation; International Adhesive Film Holdings Limited; Advanced Feeder and Stacker "
+                            "Engineering Company of Europe; Acme Works");
+    f.page(records);
+    f.ts.dialogs.queue({S("text:Y"), S("OK")});
+    f.run(S("PatWeb1"));
+    QString attached;
+    const PrintOp* owners = nullptr;
+    for (const auto& op : f.ts.printer.ops()) {
+        if (op.kind != PrintOp::Kind::Text) continue;
+        f.ts.printer.setFont(op.font);
+        EXPECT_LE(op.x + f.ts.printer.textWidth(op.text), f.ts.printer.pageWidth() + 1e-9) << op.text.toStdString();
+        if (line.contains(op.text)) attached += op.text;
+        if (op.text.startsWith(S("Northern Laminate"))) owners = &op;
+    }
+    EXPECT_EQ(attached, line);
+    ASSERT_TRUE(owners);
+    EXPECT_TRUE(owners->text.endsWith(QLatin1Char('+')));
+    const auto* header = f.text(S("for Patent Web"));
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(f.units(header->y), 2 * lineHeight(S("ＭＳ 明朝"), 10), 1e-6);
+}

@@ -119,6 +119,52 @@ TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
     EXPECT_NEAR(p.ops()[1].y, 5.6, 1e-9);
 }
 
+// The longest lines a page and the user's own file give: three applicants, seven classes, an
+// attachment line of 80 letters. Each stays inside the printable width: the applicant and class
+// lines cut with "+", the attachment line going on under itself with the page's head below it.
+TEST(QzpWeb1, LongestLinesStayInsideThePaper)
+{
+    const QString applicants =
+        QStringLiteral("架空電機ホールディングス株式会社，架空精密工業株式会社関東研究開発センター，"
+                       "国立大学法人架空工業大学大学院工学研究科附属光学研究センター");
+    const QString classes =
+        QStringLiteral("Ｇ０６Ｆ３／０１，Ｇ０６Ｆ３／０４８，Ｇ０６Ｆ３／０４８８，Ｈ０４Ｎ１／００，"
+                       "Ｂ６５Ｈ５／０６，Ｂ４１Ｊ２／０１，Ｇ０３Ｇ１５／００");
+    FullJob job(QStringLiteral("41"), QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-000001 3頁<BR>") +
+                                          applicants + QStringLiteral("<BR>") + classes +
+                                          QStringLiteral("<BR><B>装置</B><BR>【要約】特許の本文。<BR><BR>"
+                                                         "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n"));
+    auto& ts = job.ts;
+    QString attachment;
+    while (attachment.size() < 80)
+        attachment += QStringLiteral("社外秘：開発部内回覧用、");
+    attachment.truncate(80);
+    job.dir.writeLines(QStringLiteral("prog/attach.txt"), {attachment});
+    ts.state().AttachFileName = QStringLiteral("attach.txt");
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+
+    QString attached;
+    const platform::PrintOp *applicant = nullptr, *classLine = nullptr, *header = nullptr;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Text) continue;
+        ts.printer.setFont(op.font);
+        EXPECT_LE(op.x + ts.printer.textWidth(op.text), ts.printer.pageWidth() + 1e-9) << op.text.toStdString();
+        if (attachment.contains(op.text)) attached += op.text;
+        if (op.text.startsWith(QStringLiteral("架空精密")) || op.text.startsWith(QStringLiteral("架空電機")))
+            applicant = &op;
+        if (op.text.startsWith(QStringLiteral("Ｇ０６Ｆ３"))) classLine = &op;
+        if (op.text.contains(QStringLiteral(" for Morvel/Web")) && !header) header = &op;
+    }
+    EXPECT_EQ(attached, attachment);
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(header->y, 8, 0.01); // under two lines of 4 mm
+    ASSERT_TRUE(applicant && classLine);
+    EXPECT_TRUE(applicant->text.endsWith(QLatin1Char('+'))) << applicant->text.toStdString();
+    EXPECT_TRUE(classLine->text.endsWith(QLatin1Char('+'))) << classLine->text.toStdString();
+    EXPECT_TRUE(classes.startsWith(classLine->text.chopped(1)));
+}
+
 TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
 {
     const struct {
