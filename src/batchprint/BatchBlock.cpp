@@ -209,27 +209,34 @@ void BatchBlock::printHead()
     if (!r.ClaimCount.isEmpty()) head += r.ClaimCount + QStringLiteral("項");
     head += QLatin1Char('(') + r.PageCount + QStringLiteral("頁)");
     m_p.setBold(false);
-    // Every item of the number line stays on the paper: a line too long goes on under itself, the
-    // lines below it move down and the text room gives up the lines they take.
+    // Every item of the number line stays on the paper and off the drawing: a line too long goes
+    // on under itself, the lines below it move down and the text room gives up the lines they take.
+    const jobrunner::KeepClear drawing = drawingRoom();
     const double step = std::max(m_g.holdersY - m_g.headY, m_g.headSize * 25.4 / 72);
-    const double below = jobrunner::printWrapped(m_p, m_left + indent, m_top + m_g.headY, head, m_left, step).below();
-    m_taken = jobrunner::linesTakenBy(below, m_g.lineStep);
+    double below =
+        jobrunner::printWrapped(m_p, m_left + indent, m_top + m_g.headY, head, m_left, step, 0, drawing).below();
 
-    // Holders and inventors, cut inside the paper as well (large type's 52 letters are wider).
+    // Holders and inventors, cut inside the paper as well (large type's 52 letters are wider);
+    // beside the drawing they go on under themselves before it.
     const QString holders = r.Applicants.isEmpty() ? kEmptyName : r.Applicants;
     QString inventors = r.Inventors.isEmpty() ? kEmptyName : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
-    jobrunner::printWithinPaper(m_p, m_left, m_top + m_g.holdersY + below,
-                                markCut(holders + inventors, m_large ? 52 : 55), 0, 1);
+    const QString holderLine = markCut(holders + inventors, m_large ? 52 : 55);
+    const double holdersY = m_top + m_g.holdersY + below;
+    if (drawing.meets(holdersY, jobrunner::typeHeight(m_p)))
+        below += jobrunner::printWrapped(m_p, m_left, holdersY, holderLine, m_left, step, 0, drawing).below();
+    else
+        jobrunner::printWithinPaper(m_p, m_left, holdersY, holderLine, 0, 1);
 
-    // Classification, cut between two entries.
+    // Classification, cut between two entries; every entry printed, under itself where the line
+    // would reach the drawing or the paper's edge.
     QString cls = r.IpcText.left(102);
     if (r.IpcText.size() > 102) {
         if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
         cls += QLatin1Char('+');
     }
-    m_p.moveTo(m_left, m_top + m_g.classY + below);
-    m_p.print(cls);
+    below += jobrunner::printWrapped(m_p, m_left, m_top + m_g.classY + below, cls, m_left, step, 0, drawing).below();
+    m_taken = jobrunner::linesTakenBy(below, m_g.lineStep);
 
     m_line = m_taken;
     m_column = 0;
@@ -247,6 +254,24 @@ void BatchBlock::printHead()
         m_p.print(fit.line);
     } while (!title.isEmpty());
     m_p.setFontName(kMincho);
+}
+
+jobrunner::KeepClear BatchBlock::drawingRoom() const
+{
+    // Where the largest drawing the box takes may stand: three a page centres it in the box,
+    // two a page sets it at the box's top left while the block's text keeps to the left column.
+    const bool large = isLargeDrawing(m_layout, m_s.state.FigureSize);
+    const double w = large ? m_g.largeDrawingW : m_g.drawingW, h = large ? m_g.largeDrawingH : m_g.drawingH;
+    jobrunner::KeepClear box;
+    if (m_layout == Layout::Three) {
+        box.left = (large ? m_g.largeDrawingX : m_g.drawingX) + (m_g.boxWidth - w) / 2;
+        box.top = m_top + m_g.drawingY + (m_g.boxHeight - h) / 2;
+    } else {
+        box.left = m_g.drawingX;
+        box.top = m_top + m_g.drawingY;
+    }
+    box.bottom = box.top + h;
+    return box;
 }
 
 void BatchBlock::printHead6()

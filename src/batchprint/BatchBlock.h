@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
+#include "jobrunner/PaperWidth.h"
 #include "shared/Session.h"
 
 #include <QStringList>
@@ -125,6 +126,8 @@ private:
     void printHead();
     void printHead6();
     void printRegisteredMark();
+    // The room the block's drawing may take, which the head's lines keep clear of.
+    jobrunner::KeepClear drawingRoom() const;
     // Section order of each window.
     void sectionsThree();
     void sectionsTwo();

@@ -32,7 +32,7 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
                               const QString& tail)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
-    const double step = p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); // the type size
+    const double step = typeHeight(p);
     const double room = (right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth()) - x;
     const QString cut = QStringLiteral("+");
     QString rest = text + tail;
@@ -57,14 +57,23 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
     }
 }
 
-QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right)
+double typeHeight(const platform::Printer& p)
+{
+    return p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight();
+}
+
+QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right,
+                         double y, double step, const KeepClear& clear)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
-    const double edge = right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth();
+    const double paperEdge = right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth();
+    const double type = typeHeight(p);
     QStringList lines;
     QString rest = text;
     double at = x;
     do {
+        const double lineY = y + step * lines.size();
+        const double edge = clear.meets(lineY, type) ? std::min(paperEdge, clear.left - kClearGap) : paperEdge;
         // A line after the first never starts with the blank it was broken at.
         if (!lines.isEmpty())
             while (rest.startsWith(QLatin1Char(' ')))
@@ -81,10 +90,10 @@ QStringList wrappedLines(const platform::Printer& p, double x, const QString& te
 }
 
 PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
-                          double right)
+                          double right, const KeepClear& clear)
 {
     PrintedLines out{0, y, step};
-    for (const QString& line : wrappedLines(p, x, text, nextX, right)) {
+    for (const QString& line : wrappedLines(p, x, text, nextX, right, y, step, clear)) {
         p.moveTo(out.lines == 0 ? x : nextX, y + step * out.lines);
         p.print(line);
         ++out.lines;

@@ -47,15 +47,29 @@ inline int listLinesUnderHead(double below, double lineHeight) { return int(std:
 inline constexpr int kPageHeadLines = 2;
 // The room a page head keeps clear before a mark printed beside it at `markX` ("■登録公報■").
 inline double headRoomBefore(double markX) { return markX - 1.5; }
+// A box that printed lines keep clear of, such as a drawing's: a line whose type reaches into
+// the box's height ends kClearGap mm before its left edge. Positions in the printer's units (x in
+// mm); an empty box (width 0) keeps nothing clear.
+struct KeepClear {
+    double left = 0, top = 0, bottom = 0;
+    bool empty() const { return bottom <= top; }
+    // Whether a line of type `typeHeight` high at `y` reaches into the box.
+    bool meets(double y, double typeHeight) const { return !empty() && y < bottom && y + typeHeight > top; }
+};
+inline constexpr double kClearGap = 1.0;
+// The type height of the printer's current font, in its vertical units.
+double typeHeight(const platform::Printer& p);
 // Prints a line that keeps every word, such as a document's number line: where it would pass
-// `right` (in mm; 0: the printable width) it goes on at `nextX`, `step` lower, broken after a
-// blank so that its items stay whole (an item longer than a whole line is broken where the room
-// ends). It is never cut and takes the lines it needs; below() is how much lower what stands
-// under it goes. Printed in the printer's current font.
+// `right` (in mm; 0: the printable width), or reach a box it keeps clear of, it goes on at
+// `nextX`, `step` lower, broken after a blank so that its items stay whole (an item longer than a
+// whole line is broken where the room ends). It is never cut and takes the lines it needs;
+// below() is how much lower what stands under it goes. Printed in the printer's current font.
 PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
-                          double right = 0);
-// The lines printWrapped prints, without printing them.
-QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right = 0);
+                          double right = 0, const KeepClear& clear = {});
+// The lines printWrapped prints, without printing them (`y` and `step` place the lines against
+// the box they keep clear of).
+QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right = 0,
+                         double y = 0, double step = 0, const KeepClear& clear = {});
 // The lines of `lineStep` that a line wrapped `below` lower takes from a text room under it.
 inline int linesTakenBy(double below, double lineStep)
 {
