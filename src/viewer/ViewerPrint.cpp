@@ -19,6 +19,7 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovrin::viewer {
@@ -33,6 +34,8 @@ constexpr double kColumnWidth = 82.0;
 constexpr double kColumnStep = 88.0;
 constexpr double kTextFoot = 274.0;
 constexpr double kNoteLowest = 280.0; // the drawings' note stays above the footer (at 283 mm)
+constexpr double kFooterGap = 0.5;    // a drawing ends this far above the footer's line
+constexpr double kLargeFooterY = 278.0; // the footer's line in large type
 
 // 1-based InStr: first occurrence of `what` at or after `from`; 0 when none.
 int inStr(const QString& text, const QString& what, int from)
@@ -179,7 +182,8 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     if (m_st.command == CmdAttachSheet && s.AttachPrint == 1) {
         // The document is named below the attachment's last line, or on a sheet of its own
         // when no room is left there.
-        double lines = spilled ? offset / 4 : m_st.attachLines.size();
+        // The attachment's lines in 4 mm steps, and more where a line went on under itself.
+        double lines = spilled ? offset / 4 : std::max(double(m_st.attachLines.size()), std::ceil(offset / 4));
         if (spilled && offset + 24 > kTextFoot) {
             pr.newPage();
             lines = 0;
@@ -262,15 +266,18 @@ bool DocumentPrinter::attachmentLines(double* offset)
             pr.setFontName(line.mid(nt + nameTag.size(), gt - nt - nameTag.size()));
             continue;
         }
-        // A long attachment goes on over further sheets rather than past the page's foot.
-        if (sum > 0 && 0.4 * (sum + size) > kTextFoot) {
-            pr.newPage();
-            sum = 0;
-            spilled = true;
+        // A line wider than the paper goes on under itself; a long attachment goes on over
+        // further sheets rather than past the page's foot.
+        for (const QString& part : jobrunner::wrappedLines(pr, 22, line, 22)) {
+            if (sum > 0 && 0.4 * (sum + size) > kTextFoot) {
+                pr.newPage();
+                sum = 0;
+                spilled = true;
+            }
+            pr.moveTo(22, 0.4 * sum);
+            pr.print(part);
+            sum += size;
         }
-        pr.moveTo(22, 0.4 * sum);
-        pr.print(line);
-        sum += size;
     }
     *offset = 0.4 * sum;
     return spilled;
@@ -480,6 +487,7 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
                 if (allClaims() && m_st.pendingFront) {
                     const QRectF f = *m_st.pendingFront;
                     pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
+                    m_st.pageDrawings.push_back(f);
                     m_st.pendingFront.reset();
                 }
                 m_st.headingGap = 2;
@@ -553,9 +561,31 @@ void DocumentPrinter::fitDrawing()
     m_st.drawH = fit.size.height;
 }
 
+bool DocumentPrinter::drawingFollows(const ViewerDocument& d)
+{
+    if (m_st.loadedAhead) return true;
+    const QImage waiting = m_st.drawing;
+    const double w = m_st.drawW, h = m_st.drawH;
+    const bool have = m_st.haveDrawing;
+    if (nextDrawing(d)) m_st.loadedAhead = PrintRunState::Loaded{m_st.drawing, m_st.drawW, m_st.drawH};
+    m_st.drawing = waiting;
+    m_st.drawW = w;
+    m_st.drawH = h;
+    m_st.haveDrawing = have;
+    return m_st.loadedAhead.has_value();
+}
+
 bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
 {
     auto& s = m_session.state;
+    if (m_st.loadedAhead) {
+        m_st.drawing = m_st.loadedAhead->picture;
+        m_st.drawW = m_st.loadedAhead->w;
+        m_st.drawH = m_st.loadedAhead->h;
+        m_st.loadedAhead.reset();
+        m_st.haveDrawing = true;
+        return true;
+    }
     for (;;) {
         ++m_st.nameIndex;
         if (m_st.nameIndex > d.drawings.count + 1 || m_st.nameIndex > m_st.drawingNames.size()
@@ -586,7 +616,7 @@ bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
     }
 }
 
-DocumentPrinter::Placed DocumentPrinter::placeDrawing()
+DocumentPrinter::Placed DocumentPrinter::placeDrawing(const ViewerDocument& d)
 {
     auto& s = m_session.state;
     auto& pr = m_session.io.printer;
@@ -651,10 +681,25 @@ DocumentPrinter::Placed DocumentPrinter::placeDrawing()
             drawY = m_st.textBottom + 5;
             m_st.rowHeight += 5;
         }
+        // A drawing ends above the page's footer: lower than it, it is shrunk.
+        const double lowest = footerTop() - kFooterGap;
+        for (int step = 0; step < 100 && drawY + h > lowest && h > 1; ++step) {
+            w *= 0.9;
+            h *= 0.9;
+        }
+        // The last drawing goes to the next sheet when its note would find no room on this one,
+        // neither under it nor beside it: the note never stands on a sheet alone.
+        if (noteDue(d) && !notePlace(QRectF(m_st.drawX, drawY, w, h), figureNote()) && !drawingFollows(d)) {
+            m_st.drawX = m_st.prevDrawX;
+            m_st.rowTop = 0;
+            m_st.carryDrawing = true;
+            return Placed::PageFull;
+        }
         pr.line(m_st.drawX - 1, drawY - 1, m_st.drawX + 2, drawY - 1, Qt::black);
         pr.line(m_st.drawX - 1, drawY - 1, m_st.drawX - 1, drawY + 2, Qt::black);
         m_st.firstMarkDone = true;
         pr.picture(m_st.drawing, m_st.drawX, drawY, w, h);
+        m_st.pageDrawings.push_back(QRectF(m_st.drawX, drawY, w, h));
         pr.moveTo(m_st.drawX, drawY);
         m_st.rowHeight = qMax(m_st.rowHeight, h);
         ++m_st.drawnCount;
@@ -672,7 +717,7 @@ bool DocumentPrinter::drawingPages(const ViewerDocument& d)
             endOfDrawings(d);
             return true;
         }
-        if (placeDrawing() == Placed::PageFull) {
+        if (placeDrawing(d) == Placed::PageFull) {
             // A drawing ending low breaks the page only when another drawing follows: the note
             // alone stays on this page rather than take a sheet of its own.
             if (m_st.carryDrawing || nextDrawing(d)) return false;
@@ -682,19 +727,66 @@ bool DocumentPrinter::drawingPages(const ViewerDocument& d)
     }
 }
 
+QString DocumentPrinter::figureNote() const
+{
+    return QStringLiteral("　　注．図面数は") + shared::numberText(m_session.state.FigureLimit) +
+           QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)");
+}
+
+bool DocumentPrinter::noteDue(const ViewerDocument& d) const
+{
+    return !d.drawings.noDrawing && !m_st.noOptionSeen;
+}
+
+std::optional<QPointF> DocumentPrinter::notePlace(const QRectF& last, const QString& note)
+{
+    auto& pr = m_session.io.printer;
+    const double size = pr.font().size;
+    pr.setFontSize(5);
+    const double width = pr.textWidth(note), height = pr.textHeight();
+    pr.setFontSize(size);
+    const auto clear = [&](const QRectF& box) {
+        return std::none_of(m_st.pageDrawings.cbegin(), m_st.pageDrawings.cend(),
+                            [&](const QRectF& r) { return r.intersects(box); }) &&
+               !last.intersects(box);
+    };
+    // Under the drawings it spans, one line below them.
+    const double x = qMax(0.0, last.x() - 3);
+    double under = last.bottom();
+    for (const QRectF& r : m_st.pageDrawings)
+        if (r.left() < x + width && r.right() > x) under = qMax(under, r.bottom());
+    if (under + 1 <= kNoteLowest) return QPointF(x, under + 1);
+    // Beside the last drawing, level with its foot, in the row's free width.
+    const QPointF beside(last.right() + 1, qMin(last.bottom() - height, kNoteLowest));
+    if (beside.x() + width <= pr.pageWidth() && clear(QRectF(beside, QSizeF(width, height)))) return beside;
+    return std::nullopt;
+}
+
 void DocumentPrinter::endOfDrawings(const ViewerDocument& d)
 {
-    auto& s = m_session.state;
     auto& pr = m_session.io.printer;
     m_st.drawingsDone = true;
     pr.moveTo(qMax(0.0, pr.currentX() - 3), pr.currentY() + (d.drawings.count >= 1 ? m_st.drawH : 0));
-    if (m_st.drawnCount > 0 && !d.drawings.noDrawing && !m_st.noOptionSeen) {
+    if (m_st.drawnCount > 0 && noteDue(d) && !m_st.pageDrawings.empty()) {
+        // One line under the drawings, else beside the last one: a last drawing with room for
+        // neither went to the next sheet.
+        const QString note = figureNote();
+        const QPointF at = notePlace(m_st.pageDrawings.back(), note)
+                               .value_or(QPointF(pr.currentX(), qMin(pr.currentY() + 1, kNoteLowest)));
         pr.setFontSize(5);
-        // Under the last drawing, or at the page's foot, above its footer, when it ends lower.
+        pr.moveTo(at.x(), at.y());
+        pr.print(note);
+    } else if (m_st.drawnCount > 0 && noteDue(d)) {
+        // No drawing on this sheet: under the print position, above the footer.
+        pr.setFontSize(5);
         pr.moveTo(pr.currentX(), qMin(pr.currentY() + 1, kNoteLowest));
-        pr.print(QStringLiteral("　　注．図面数は") + shared::numberText(s.FigureLimit)
-                 + QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)"));
+        pr.print(figureNote());
     }
+}
+
+double DocumentPrinter::footerTop() const
+{
+    return largeType() ? kLargeFooterY : m_session.io.printer.pageHeight() - 4;
 }
 
 void DocumentPrinter::footer()
@@ -703,7 +795,7 @@ void DocumentPrinter::footer()
     auto& pr = m_session.io.printer;
     const QString date = m_session.io.clock.now().toString(QStringLiteral("MM-dd-yyyy"));
     if (!largeType()) {
-        pr.moveTo(90, pr.pageHeight() - 4);
+        pr.moveTo(90, footerTop());
         if (m_st.pageIndex > 0) {
             pr.setFontSize(7);
             pr.printInline(QStringLiteral("  -") + shared::printedNumber(m_st.pageIndex) + QStringLiteral("-    "));
@@ -714,7 +806,8 @@ void DocumentPrinter::footer()
         const bool twoSided = s.DuplexMode == 2 || s.DuplexMode == 4;
         pr.setFontSize(5);
         // On an even page the date stands at the right edge, inside the paper whatever its width.
-        pr.moveTo(twoSided && m_st.pageIndex % 2 == 0 ? std::min(192.0, pr.pageWidth() - pr.textWidth(date)) : 0, 278);
+        pr.moveTo(twoSided && m_st.pageIndex % 2 == 0 ? std::min(192.0, pr.pageWidth() - pr.textWidth(date)) : 0,
+                  kLargeFooterY);
         pr.print(date);
     }
 }
@@ -725,6 +818,7 @@ DocumentPrinter::PageEnd DocumentPrinter::endPage()
     if (allClaims()) ++m_st.pageIndex;
     m_st.lineNo = 0;
     m_st.column = 0;
+    m_st.pageDrawings.clear();
     footer();
     // A page break right before the end of the job adds no page: it is left out there.
     if (allClaims() && s.PageLimitMode == QLatin1String("1") && m_st.pageIndex == 2) return PageEnd::DocumentDone;
@@ -760,6 +854,8 @@ void DocumentPrinter::endDocument(int cursor)
     m_st.pendingFront.reset();
     m_st.pendingPicture = QImage();
     m_st.drawingPhase = m_st.drawingsDone = m_st.carryDrawing = m_st.haveDrawing = false;
+    m_st.loadedAhead.reset();
+    m_st.pageDrawings.clear();
     m_st.slot = 0;
     m_st.drawX = 0;
     m_st.narrowUsed = false;

@@ -66,6 +66,13 @@ struct PrintRunState {
     bool carryDrawing = false;
     bool haveDrawing = false; // a fitted drawing waits to be placed
     QImage drawing;
+    // The drawing loaded ahead to learn whether one follows, taken by the next load.
+    struct Loaded {
+        QImage picture;
+        double w = 0, h = 0;
+    };
+    std::optional<Loaded> loadedAhead;
+    std::vector<QRectF> pageDrawings; // the drawings painted on the page
     double drawW = 0, drawH = 0;
     double textBottom = 0, xLimit = 0, rowTop = 0, rowHeight = 0, savedRowTop = 0;
     int slot = 0;
@@ -114,13 +121,21 @@ private:
     void endOfDrawings(const ViewerDocument& d);
     void beginDrawingPages(const ViewerDocument& d);
     bool nextDrawing(const ViewerDocument& d);
+    // Whether a drawing follows the one waiting to be placed (loaded ahead, kept for its turn).
+    bool drawingFollows(const ViewerDocument& d);
+    // Where the figure note stands after the last drawing `last`: one line below the drawings it
+    // spans, else beside the last one in the row's free width; none when neither is on the page.
+    std::optional<QPointF> notePlace(const QRectF& last, const QString& note);
+    QString figureNote() const;
+    bool noteDue(const ViewerDocument& d) const;
     void fitDrawing();
     // Places drawings until the page is full (false) or none is left (true).
     bool drawingPages(const ViewerDocument& d);
     enum class Placed { Painted, PageFull };
-    Placed placeDrawing();
+    Placed placeDrawing(const ViewerDocument& d);
     PageEnd endPage();
     void footer();
+    double footerTop() const; // where the footer's line stands
     void endDocument(int cursor);
 
     Session& m_session;

@@ -556,6 +556,37 @@ TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
     EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
 }
 
+// An attachment line of 80 letters is wider than the paper: it goes on under itself inside the
+// printable width, and the page's head and the document move down by the line it takes.
+TEST_F(PrintTest, LongAttachmentLineGoesOnUnderItself)
+{
+    start(1);
+    QString line;
+    while (line.size() < 80)
+        line += QStringLiteral("社外秘：開発部内回覧用、");
+    line.truncate(80);
+    program.writeLines(QStringLiteral("wide.txt"), {line, QStringLiteral("以上")});
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:wide.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachPrint);
+    QString joined;
+    QList<double> ys;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind != PrintOp::Kind::Text || !line.contains(op.text)) continue;
+        joined += op.text;
+        ys << op.y;
+        ts.printer.setFont(op.font);
+        EXPECT_LE(op.x + ts.printer.textWidth(op.text), ts.printer.pageWidth() + 1e-9) << op.text.toStdString();
+    }
+    EXPECT_EQ(joined, line);
+    ASSERT_EQ(ys.size(), 2);
+    EXPECT_DOUBLE_EQ(ys[1], ys[0] + 4);
+    ASSERT_TRUE(find(QStringLiteral("以上")));
+    EXPECT_DOUBLE_EQ(find(QStringLiteral("以上"))->y, 8);
+    ASSERT_TRUE(findStart(QStringLiteral("番号順")));
+    EXPECT_DOUBLE_EQ(findStart(QStringLiteral("番号順"))->y, 12);
+}
+
 // "■登録公報■": a batch folder named PP… marks the job; a PP… folder above it never does.
 TEST_F(PrintTest, RegisteredMarkFromTheBatchFolderOnly)
 {
@@ -949,4 +980,68 @@ TEST_F(PrintTest, DrawingNoteNeverTakesASheetAlone)
     }
     EXPECT_EQ(notes, 14);
     EXPECT_TRUE(alone.isEmpty()) << alone.join(QLatin1Char(' ')).toStdString();
+}
+
+// "ALL/Z" with rows of drawings down to the page's foot: the figure note stands one line under
+// the drawings, else beside the last one in the row's free width, else (the row has none) the last
+// drawing goes to the next sheet with the note under it. No note meets a drawing (the output
+// rules fail any that does), none runs into the footer, no sheet holds a note alone; no drawing
+// reaches the footer.
+TEST_F(PrintTest, FigureNoteStandsClearOfTheDrawingsAboveTheFooter)
+{
+    const QString note = QStringLiteral("　　注．図面数は");
+    // Rows of small drawings, then a tall last one; the case of each document's note.
+    struct Doc {
+        int small;       // small drawings before the last
+        int smallHeight; // their height in pixels
+        int lastWidth;   // the last drawing's width in pixels
+        int lastHeight;
+        const char* note; // under, beside, carried
+    };
+    const Doc docs[] = {
+        {13, 197, 150, 308, "under"},
+        {14, 197, 150, 316, "beside"},
+        {16, 197, 210, 316, "carried"},
+        {14, 201, 210, 316, "beside"},
+    };
+    start(4, 42, [&](int i, DocFolderBuilder& d) {
+        const Doc& doc = docs[i - 1];
+        for (int n = 2; n <= doc.small + 2; ++n)
+            d.file(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')),
+                   n <= doc.small + 1 ? drawingOf(340, doc.smallHeight) : drawingOf(doc.lastWidth, doc.lastHeight));
+    });
+    ts.state().UseStructFile = 1;
+    loop->post(CmdNext);
+    ts.dialogs.queue(QStringLiteral("text:ALL/Z"));
+    ts.dialogs.queue(QStringLiteral("text:Y"));
+    loop->post(CmdPrint);
+    const double footer = ts.printer.pageHeight() - 4;
+    QList<QRectF> pictures;
+    QStringList cases;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == PrintOp::Kind::NewPage || op.kind == PrintOp::Kind::End) {
+            pictures.clear();
+            continue;
+        }
+        if (op.kind == PrintOp::Kind::Picture) {
+            pictures << QRectF(op.x, op.y, op.x2, op.y2);
+            EXPECT_LT(op.y + op.y2, footer) << "a drawing reaches the footer on page " << op.page;
+        }
+        if (op.kind != PrintOp::Kind::Text || !op.text.startsWith(note)) continue;
+        ASSERT_FALSE(pictures.isEmpty()) << "a note alone on page " << op.page;
+        EXPECT_LT(op.y + 5 * 25.4 / 72, footer) << "the note runs into the footer";
+        const QRectF last = pictures.last();
+        if (op.page > 1 && pictures.size() == 1 && op.y > last.bottom())
+            cases << QStringLiteral("carried");
+        else if (op.y > last.bottom())
+            cases << QStringLiteral("under");
+        else if (op.x > last.right())
+            cases << QStringLiteral("beside");
+        else
+            cases << QStringLiteral("over");
+    }
+    QStringList expected;
+    for (const Doc& doc : docs)
+        expected << QString::fromLatin1(doc.note);
+    EXPECT_EQ(cases, expected);
 }
