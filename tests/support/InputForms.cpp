@@ -6,6 +6,7 @@
 #include "support/FamilyReportPage.h"
 #include "support/FullRecordPage.h"
 #include "support/PatentWebPage.h"
+#include "support/Pictures.h"
 #include "support/ProcessedPatentWebFile.h"
 #include "support/UsDocFolder.h"
 
@@ -70,10 +71,27 @@ const std::vector<BatchForm>& batchForms()
     return forms;
 }
 
+const BatchForm& longestHeadForm()
+{
+    static const BatchForm form{.name = "registered gazettes of today, six class entries, tall upright drawings",
+                                .bracket = Bracket::HalfWidth,
+                                .sections = SectionForm::HeadingNumbered,
+                                .gazette = Gazette::Registered,
+                                .longestHead = true};
+    return form;
+}
+
 namespace {
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// A fictional upright drawing 270 mm high and 80 mm wide at 96 dpi (a long part drawn whole): it
+// fills the large drawing box's height.
+QByteArray tallUprightDrawing()
+{
+    return WhitePicture(302, 1020, "TIFF");
 }
 
 // A heading and its text in the section form: one line, or the heading on its own line and the
@@ -172,7 +190,10 @@ FormBatch formBatch(const BatchForm& form)
         b.tag(S("全頁数"), today ? QString::number(d.pages) : fullWidthNumber(d.pages))
             .applicant(r.sections[S("applicant")], registered ? S("特許権者") : S("出願人"))
             .inventor(r.sections[S("inventor")])
-            .ipc({r.sections[S("ipc")]})
+            .ipc(form.longestHead ? QStringList{r.sections[S("ipc")] + S(" (2006.01)"), S("B41J   2/01      (2006.01)"),
+                                                S("G03G  15/00      (2006.01)"), S("B65H   7/02"), S("G06F   3/12"),
+                                                S("H04N   1/00")}
+                                  : QStringList{r.sections[S("ipc")]})
             .title(r.title)
             .field(section(form, S("【技術分野】"), S("本発明は") + r.sections[S("field")] + S("に関する。"), 1))
             .means(section(form, S("【課題を解決するための手段】"), r.sections[S("means")] + S("。"), 5))
@@ -201,6 +222,8 @@ FormBatch formBatch(const BatchForm& form)
                                            platform::cp932::encode(S("図面はありません\r\n"))};
             b.file(S("000002"), drawings[out.docs.size() % 3]);
             out.holding.drawingsPassedOver << b.name() + S("/000002");
+        } else if (d.drawing && form.longestHead) {
+            b.drawing(tallUprightDrawing());
         } else if (d.drawing) {
             b.drawing();
         }
@@ -545,7 +568,11 @@ const std::vector<PageForm>& morvelForms()
                          Charset::Utf8, false, false, false, nullptr, true},
                         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8},
                         {"saved complete, an address holding \"%00\" after a link's name that leads out", Saved::Complete,
-                         Charset::Utf8, false, false, false, nullptr, false, true}});
+                         Charset::Utf8, false, false, false, nullptr, false, true},
+                        {.name = "as the server writes it, three applicants and seven classes in a record",
+                         .saved = Saved::Server,
+                         .charset = Charset::ShiftJis,
+                         .longestLines = true}});
     return forms;
 }
 
@@ -572,6 +599,13 @@ MorvelPage morvelPage(const PageForm& form)
     QString body;
     int image = 0;
     for (const Rec& r : recs) {
+        QString applicant = QString::fromUtf8(r.applicant), third = QString::fromUtf8(r.third);
+        if (form.longestLines && r.serial == 60123) {
+            applicant += QStringLiteral("，架空精密工業株式会社関東研究開発センター，国立大学法人架空工業大学大学院工学"
+                                        "研究科附属光学研究センター");
+            third += QStringLiteral("３／０１，Ｇ０６Ｆ３／０４８，Ｇ０６Ｆ３／０４８８，Ｈ０４Ｎ１／００，"
+                                    "Ｂ６５Ｈ５／０６，Ｂ４１Ｊ２／０１，Ｇ０３Ｇ１５／００");
+        }
         const QString number = QStringLiteral("%1-%2").arg(r.year).arg(r.serial, 6, 10, QLatin1Char('0'));
         // The server's document key: kind, two-digit year, six-digit serial (as the list files derive it).
         const QString key =
@@ -587,10 +621,9 @@ MorvelPage morvelPage(const PageForm& form)
             {QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
         rec.drawings = r.drawing ? 1 : 0;
         body += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>&gt;特開") + number +
-                QStringLiteral(" 3頁 2クレーム<BR>") + QString::fromUtf8(r.applicant) + QStringLiteral("<BR>Ｇ０６Ｆ") +
-                QString::fromUtf8(r.third) + QStringLiteral("<BR><B>") + rec.title +
-                QStringLiteral("</B><BR>【要約】【課題】") + rec.sections[QStringLiteral("problem")] +
-                QStringLiteral("。<BR><BR>");
+                QStringLiteral(" 3頁 2クレーム<BR>") + applicant + QStringLiteral("<BR>Ｇ０６Ｆ") + third +
+                QStringLiteral("<BR><B>") + rec.title + QStringLiteral("</B><BR>【要約】【課題】") +
+                rec.sections[QStringLiteral("problem")] + QStringLiteral("。<BR><BR>");
         if (r.drawing) {
             const QString served = QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/KeyImg_L.gif*OFFLINE");
             // The front drawing; for the one-a-page print, the service of the document's
@@ -659,7 +692,11 @@ const std::vector<PageForm>& patentWebForms()
          {"as a Western server writes it (ISO-8859-1, CR LF)", Saved::Server, Charset::Latin1},
          {"HTML only (windows-1252, as Chromium and Firefox save it)", Saved::HtmlOnly, Charset::Windows1252},
          {"saved complete, a clip's address holding \"%00\" after a link's name that leads out", Saved::Complete,
-          Charset::Utf8, false, false, false, nullptr, false, true}});
+          Charset::Utf8, false, false, false, nullptr, false, true},
+         {.name = "as the server writes it, five joint owners of a record",
+          .saved = Saved::Server,
+          .charset = Charset::ShiftJis,
+          .longestLines = true}});
     return forms;
 }
 
@@ -679,20 +716,25 @@ PatentWebSaved patentWebPage(const PageForm& form)
     const char* issued[] = {"20260203", "20250107", "20260310"};
     QList<PatentWebPageRecord> listed;
     QList<FullRecord> full;
+    // Five joint owners, as the service joins them.
+    const QString jointOwners = QStringLiteral("; Northern Laminate Technologies Incorporated; Consolidated Sheet "
+                                               "Materials Research Corporation; International Adhesive Film Holdings "
+                                               "Limited; Advanced Feeder and Stacker Engineering Company of Europe");
     for (int i = 0; i < 3; ++i) {
         const QString number = QString::fromLatin1(numbers[i]), title = QString::fromUtf8(titles[i]);
+        const QString owner = QString::fromUtf8(owners[i]) + (form.longestLines && i == 0 ? jointOwners : QString());
         const QString abstract = QStringLiteral("Abstract words of record %1 end here.").arg(QChar(u'A' + i));
         PatentWebPageRecord r;
         r.number = QStringLiteral("US") + number + QStringLiteral(" B1"); // the service writes the kind after a blank
         r.title = title;
-        r.assignee = QString::fromUtf8(owners[i]);
+        r.assignee = owner;
         r.granted = QString::fromLatin1(issued[i]);
         r.clip = QStringLiteral("US") + number + QStringLiteral(".png");
         r.abstract = abstract;
         r.intlClass = QStringLiteral("H02P 6/00;");
         listed << r;
         full << FullRecord{QStringLiteral("US") + number + QStringLiteral(" B1"), title, abstract,
-                           QString::fromLatin1(issued[i]), QString::fromUtf8(owners[i])};
+                           QString::fromLatin1(issued[i]), owner};
         Record rec;
         rec.number = number;
         rec.title = QString::fromUtf8(printedTitles[i]);

@@ -56,6 +56,9 @@ struct BatchForm {
     TextTail tail = TextTail::None;  // what follows the text of every text file
     bool drawingsNotDecoded = false; // the front drawings: cut short, empty, text under the name
     Gazette gazette = Gazette::Publication;
+    // The longest head: six class entries with their editions (a class line past the drawing
+    // box's left edge) and upright front drawings taller than the box's middle.
+    bool longestHead = false;
 };
 // The older form (full-width bracket, one-line sections), headings on their own line with a
 // numbered or an unnumbered paragraph (publications since about 2000), no bracket, LF line ends;
@@ -63,6 +66,10 @@ struct BatchForm {
 // in a DOS end-of-file byte or padded with NULs, drawings that do not decode; today's registered
 // gazettes and publications with half-width brackets, 令和 dates and "(P…)" numbers on every item.
 const std::vector<BatchForm>& batchForms();
+// Today's registered gazettes with the longest head the batch printers and the viewer take: a
+// number line of two lines, six class entries, tall upright drawings. A row of those printers'
+// tables of its own: the class tables would count its six classes apart.
+const BatchForm& longestHeadForm();
 
 struct FormBatch {
     std::vector<DocFolderBuilder> docs; // in folder order, which is not number order
@@ -132,6 +139,9 @@ struct PageForm {
     // Saved complete, a picture's address holds "%00" after the name of a link of the page's
     // folder that leads out of it (`linksOut`): "page_files/x%00.gif" is "page_files/x" to the system.
     bool controlAddress = false;
+    // The longest lines the printers take from a page: the first record's applicants three (its
+    // classes seven), its owners five (about 230 letters).
+    bool longestLines = false;
 };
 
 // Encodes a page's text in `charset`, with a meta of its own when the charset is not Shift-JIS

@@ -28,10 +28,14 @@ TEST(BatchPrinterRoads, EveryPrinterAccountsForEveryFormOfABatch)
         {"QZAB22 two a page, large drawing (code 22)", {QStringLiteral("Option2"), QStringLiteral("Option24")}, {{field, problem, means}, true, 1, true}},
         {"QZAB212 six a page (code 212)", {QStringLiteral("Option22"), QStringLiteral("Option9")}, {{field, problem}, true, 1, true}},
     };
+    std::vector<const BatchForm*> forms;
+    for (const auto& form : batchForms())
+        forms.push_back(&form);
+    forms.push_back(&longestHeadForm());
     for (const auto& road : roads)
-        for (const auto& form : batchForms()) {
+        for (const BatchForm* form : forms) {
             // 番号（古い順） and 番号（新しい順）.
-            const QStringList faults = batchRoadFaults(road, form) + batchRoadFaults(road, form, -1);
+            const QStringList faults = batchRoadFaults(road, *form) + batchRoadFaults(road, *form, -1);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
 }

@@ -90,8 +90,8 @@ TEST(TodaysNumberLine, EveryBatchPrinterKeepsEveryItemOnThePaperAndEachBlockAbov
          true,
          false},
     };
-    for (const auto gazette : {Gazette::Registered, Gazette::FullNumberLine}) {
-        const BatchForm& form = todaysForm(gazette);
+    for (const BatchForm* formRow : {&todaysForm(Gazette::Registered), &todaysForm(Gazette::FullNumberLine)}) {
+        const BatchForm& form = *formRow;
         const FormBatch batch = formBatch(form);
         for (const auto& r : roads) {
             SCOPED_TRACE(std::string(r.road.name) + " on " + form.name);
@@ -104,5 +104,54 @@ TEST(TodaysNumberLine, EveryBatchPrinterKeepsEveryItemOnThePaperAndEachBlockAbov
             EXPECT_TRUE(noFaults(numberItemsMissing(batch.holding, texts, r.applicationDate)));
             EXPECT_TRUE(noFaults(blockFaults(r, texts)));
         }
+    }
+}
+
+// A registered gazette of today under the drawing boxes: its number line takes two lines, so its
+// class line of six entries stands level with the drawing's top (three a page, the large box and
+// an upright drawing; two a page, both sizes). The line goes on under itself before the box: every
+// entry is printed, none under the drawing (the output rules fail any text that meets a picture).
+TEST(TodaysNumberLine, TheClassLineGoesOnUnderItselfBeforeTheDrawing)
+{
+    const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means");
+    const BatchRoad roads[] = {
+        {"QZAB21 three a page, large drawing (code 12)",
+         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option24")},
+         {{field, problem, means}, true, 1, true}},
+        {"QZAB22 two a page (code 21)",
+         {QStringLiteral("Option2"), QStringLiteral("Option23")},
+         {{field, problem, means}, true, 1, true}},
+        {"QZAB22 two a page, large drawing (code 22)",
+         {QStringLiteral("Option2"), QStringLiteral("Option24")},
+         {{field, problem, means}, true, 1, true}},
+    };
+    const FormBatch batch = formBatch(longestHeadForm());
+    const QStringList entries{QStringLiteral("B65H 5/06 (2006.01)"),
+                              QStringLiteral("B41J 2/01 (2006.01)"),
+                              QStringLiteral("G03G 15/00 (2006.01)"),
+                              QStringLiteral("B65H 7/02"),
+                              QStringLiteral("G06F 3/12"),
+                              QStringLiteral("H04N 1/00")};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        tovrin::test::TempDir dir;
+        const auto run = runBatchRoad(road, batch, dir);
+        ASSERT_TRUE(run.ok) << run.error.toStdString() << "\n" << run.prompts.join(QLatin1Char('\n')).toStdString();
+        const auto texts = placedTexts(run.printOps);
+        EXPECT_EQ(run.pictures, 3);
+        EXPECT_TRUE(noFaults(numberItemsMissing(batch.holding, texts)));
+        // Each block's class line, rejoined from its lines, holds every entry in order.
+        int lines = 0, blocks = 0;
+        for (const auto& b : printedBlocks(texts)) {
+            ++blocks;
+            QString joined;
+            for (const auto& t : b.texts)
+                if (t.text.contains(QStringLiteral("(2006.01)")) || t.text.contains(QStringLiteral("/0")) ||
+                    t.text.contains(QStringLiteral("/1")))
+                    joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + t.text, ++lines;
+            for (const QString& e : entries)
+                EXPECT_TRUE(joined.contains(e)) << joined.toStdString() << " lacks " << e.toStdString();
+        }
+        EXPECT_EQ(lines, 2 * blocks) << "each class line goes on under itself once";
     }
 }

@@ -55,7 +55,12 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     priorArt.shows.sections = {field, means, claims}; // no abstract, so no problem of its own
     priorArt.screenShows = {
         {field, means, claims, background, description}, true, 1, false, QStringLiteral("●【従来技術】")};
-    for (const auto& form : batchForms()) {
+    std::vector<const BatchForm*> forms;
+    for (const auto& form : batchForms())
+        forms.push_back(&form);
+    forms.push_back(&longestHeadForm());
+    for (const BatchForm* formRow : forms) {
+        const BatchForm& form = *formRow;
         const FormBatch b = formBatch(form);
         QStringList faults;
         for (const int order : {1, -1}) {
