@@ -228,14 +228,16 @@ void BatchBlock::printHead()
     else
         jobrunner::printWithinPaper(m_p, m_left, holdersY, holderLine, 0, 1);
 
-    // Classification, cut between two entries; every entry printed, under itself where the line
-    // would reach the drawing or the paper's edge.
+    // Classification, cut between two entries; every entry printed whole, the line going on under
+    // itself after an entry where it would reach the drawing or the paper's edge.
     QString cls = r.IpcText.left(102);
     if (r.IpcText.size() > 102) {
         if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
         cls += QLatin1Char('+');
     }
-    below += jobrunner::printWrapped(m_p, m_left, m_top + m_g.classY + below, cls, m_left, step, 0, drawing).below();
+    below += jobrunner::printWrapped(m_p, m_left, m_top + m_g.classY + below, cls, m_left, step, 0, drawing,
+                                     QLatin1Char(';'))
+                 .below();
     m_taken = jobrunner::linesTakenBy(below, m_g.lineStep);
 
     m_line = m_taken;

@@ -6,7 +6,8 @@
 
 namespace tovrin::jobrunner {
 
-qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart)
+qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart,
+                        QChar entryEnd)
 {
     if (text.isEmpty() || width(text) <= room) return text.size();
     // The widths of the starts grow with their length: the longest that fits, by halving.
@@ -18,7 +19,10 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
     }
     // Never split a surrogate pair.
     if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate()) --lo;
-    if (atBlank && lo > 1) {
+    const qsizetype entry = atBlank && lo > 1 && !entryEnd.isNull() ? text.lastIndexOf(entryEnd, lo - 1) : -1;
+    if (entry > 0) {
+        lo = entry + 1; // the entry's end has ink: it stays on the line, inside the room
+    } else if (atBlank && lo > 1) {
         // The blank the line ends at stays with it (a blank takes no ink); the next line starts
         // with a word.
         const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), lo);
@@ -63,7 +67,7 @@ double typeHeight(const platform::Printer& p)
 }
 
 QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right,
-                         double y, double step, const KeepClear& clear)
+                         double y, double step, const KeepClear& clear, QChar entryEnd)
 {
     const TextWidthFn width = [&p](const QString& s) { return p.textWidth(s); };
     const double paperEdge = right > 0 ? std::min(right, p.pageWidth()) : p.pageWidth();
@@ -78,7 +82,7 @@ QStringList wrappedLines(const platform::Printer& p, double x, const QString& te
         if (!lines.isEmpty())
             while (rest.startsWith(QLatin1Char(' ')))
                 rest.remove(0, 1);
-        const qsizetype n = fittingLength(rest, edge - at, width, true);
+        const qsizetype n = fittingLength(rest, edge - at, width, true, true, entryEnd);
         QString line = rest.left(n);
         while (line.endsWith(QLatin1Char(' ')) && n < rest.size())
             line.chop(1); // the break's blank takes no room
@@ -90,10 +94,10 @@ QStringList wrappedLines(const platform::Printer& p, double x, const QString& te
 }
 
 PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
-                          double right, const KeepClear& clear)
+                          double right, const KeepClear& clear, QChar entryEnd)
 {
     PrintedLines out{0, y, step};
-    for (const QString& line : wrappedLines(p, x, text, nextX, right, y, step, clear)) {
+    for (const QString& line : wrappedLines(p, x, text, nextX, right, y, step, clear, entryEnd)) {
         p.moveTo(out.lines == 0 ? x : nextX, y + step * out.lines);
         p.print(line);
         ++out.lines;

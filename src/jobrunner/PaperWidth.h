@@ -21,8 +21,11 @@ using TextWidthFn = std::function<double(const QString&)>;
 // after its last blank (when one stands past its first character), so words stay whole; that
 // blank, which takes no ink, may stand at the room's edge. With
 // `atLineStart`, at least one character is taken even when none fits, so a line always moves
-// the text on; otherwise 0 means that the text begins on the next line.
-qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank, bool atLineStart = true);
+// the text on; otherwise 0 means that the text begins on the next line. With `atBlank` and an
+// `entryEnd` (the ";" between class codes), the start is cut after its last entry end first, so
+// the entries of a list stay whole, and at a blank only where it holds none.
+qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank,
+                        bool atLineStart = true, QChar entryEnd = {});
 
 // Prints a page head at (x, y) in the printer's current font; where its room ends (`right`, in
 // mm; 0: the printable width) the text goes on at x one type size lower (the lines close up, as a
@@ -62,14 +65,15 @@ double typeHeight(const platform::Printer& p);
 // Prints a line that keeps every word, such as a document's number line: where it would pass
 // `right` (in mm; 0: the printable width), or reach a box it keeps clear of, it goes on at
 // `nextX`, `step` lower, broken after a blank so that its items stay whole (an item longer than a
-// whole line is broken where the room ends). It is never cut and takes the lines it needs;
-// below() is how much lower what stands under it goes. Printed in the printer's current font.
+// whole line is broken where the room ends; with `entryEnd`, after an entry first). It is never
+// cut and takes the lines it needs; below() is how much lower what stands under it goes. Printed
+// in the printer's current font.
 PrintedLines printWrapped(platform::Printer& p, double x, double y, const QString& text, double nextX, double step,
-                          double right = 0, const KeepClear& clear = {});
+                          double right = 0, const KeepClear& clear = {}, QChar entryEnd = {});
 // The lines printWrapped prints, without printing them (`y` and `step` place the lines against
 // the box they keep clear of).
 QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right = 0,
-                         double y = 0, double step = 0, const KeepClear& clear = {});
+                         double y = 0, double step = 0, const KeepClear& clear = {}, QChar entryEnd = {});
 // The lines of `lineStep` that a line wrapped `below` lower takes from a text room under it.
 inline int linesTakenBy(double below, double lineStep)
 {

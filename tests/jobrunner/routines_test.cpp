@@ -362,9 +362,13 @@ TEST(JobRoutines, LargeTableReadsEveryMark)
 }
 
 // A number line keeps every item: too long for its room, it goes on under itself after a blank,
-// at its own left edge, every line inside the room; a short one prints as one line.
+// at its own left edge, every line inside the room; a short one prints as one line. A line whose
+// type reaches into a box it keeps clear of (a drawing's) ends before the box; a list of entries
+// (class codes between ";") goes on after an entry.
 TEST(JobRoutines, NumberLineWrapsAtABlankAndKeepsEveryItem)
 {
+    const QString classes = s(u"B65H 5/06 (2006.01);B41J 2/01 (2006.01);G03G 15/00 (2006.01);B65H 7/02;G06F 3/12;"
+                              u"H04N 1/00");
     const QString registered =
         s(u"発行令和8年11月10日 特開2025-055501(P2025-055501A) 令和7年8月20日 特願2024-056501(P2024-056501) "
           u"令和6年1月30日(2024.1.30) 有13項(15頁)");
@@ -373,21 +377,36 @@ TEST(JobRoutines, NumberLineWrapsAtABlankAndKeepsEveryItem)
         QString text;
         double x, nextX, right; // right 0: the printable width
         int lines;
+        KeepClear clear = {};
+        QChar entryEnd = {};
     } cases[] = {
         {"short: one line, as before", s(u"特開2026-055501 令和8年3月5日 12項(15頁)"), 41, 20, 0, 1},
         {"registered: two lines on the paper", registered, 41, 20, 0, 2},
         {"inside a column of six a page", s(u"特許7155501(発行令和8年11月10日) 13項(15頁)"), 20.5, 20.5, 79.5, 2},
         {"a word longer than a whole line", QString(120, QLatin1Char('9')) + s(u" 12項"), 41, 20, 100, 3},
+        {"class codes level with a drawing: after an entry, before the box",
+         classes,
+         20,
+         20,
+         0,
+         2,
+         {139, 10, 85},
+         QLatin1Char(';')},
+        {"class codes above the drawing: the whole width", classes, 20, 20, 0, 1, {139, 11, 85}, QLatin1Char(';')},
+        {"a number line level with a drawing: before the box", registered, 41, 20, 0, 4, {110, 9, 85}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestSession ts;
         auto& p = ts.printer;
         p.setFont({s(u"ＭＳ 明朝"), 9, false});
-        const PrintedLines printed = printWrapped(p, c.x, 7, c.text, c.nextX, 3.5, c.right);
+        const PrintedLines printed = printWrapped(p, c.x, 7, c.text, c.nextX, 3.5, c.right, c.clear, c.entryEnd);
         EXPECT_EQ(printed.lines, c.lines);
         EXPECT_DOUBLE_EQ(printed.below(), 3.5 * (c.lines - 1));
-        EXPECT_EQ(wrappedLines(p, c.x, c.text, c.nextX, c.right).size(), qsizetype(c.lines));
+        const QStringList lines = wrappedLines(p, c.x, c.text, c.nextX, c.right, 7, 3.5, c.clear, c.entryEnd);
+        EXPECT_EQ(lines.size(), qsizetype(c.lines));
+        for (qsizetype i = 0; i + 1 < lines.size() && !c.entryEnd.isNull(); ++i)
+            EXPECT_TRUE(lines[i].endsWith(c.entryEnd)) << lines[i].toStdString();
         QStringList texts;
         for (const auto& op : p.ops()) {
             if (op.kind != platform::PrintOp::Kind::Text) continue;
@@ -395,6 +414,8 @@ TEST(JobRoutines, NumberLineWrapsAtABlankAndKeepsEveryItem)
             EXPECT_DOUBLE_EQ(op.y, 7 + 3.5 * texts.size());
             EXPECT_LE(op.x + p.textWidth(op.text), (c.right > 0 ? c.right : p.pageWidth()) + 1e-6)
                 << op.text.toStdString();
+            if (c.clear.meets(op.y, typeHeight(p)))
+                EXPECT_LE(op.x + p.textWidth(op.text), c.clear.left - kClearGap + 1e-6) << op.text.toStdString();
             texts << op.text;
         }
         // Broken at blanks, so the items stand whole; only the over-long word is broken in it.

@@ -140,17 +140,22 @@ TEST(TodaysNumberLine, TheClassLineGoesOnUnderItselfBeforeTheDrawing)
         const auto texts = placedTexts(run.printOps);
         EXPECT_EQ(run.pictures, 3);
         EXPECT_TRUE(noFaults(numberItemsMissing(batch.holding, texts)));
-        // Each block's class line, rejoined from its lines, holds every entry in order.
+        // Each block's class line holds every entry whole on one of its lines, the line broken
+        // after an entry.
         int lines = 0, blocks = 0;
         for (const auto& b : printedBlocks(texts)) {
             ++blocks;
-            QString joined;
+            QStringList classLines;
             for (const auto& t : b.texts)
                 if (t.text.contains(QStringLiteral("(2006.01)")) || t.text.contains(QStringLiteral("/0")) ||
                     t.text.contains(QStringLiteral("/1")))
-                    joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + t.text, ++lines;
+                    classLines << t.text;
+            lines += classLines.size();
             for (const QString& e : entries)
-                EXPECT_TRUE(joined.contains(e)) << joined.toStdString() << " lacks " << e.toStdString();
+                EXPECT_EQ(classLines.filter(e).size(), 1)
+                    << classLines.join(QLatin1Char('|')).toStdString() << " lacks " << e.toStdString();
+            for (qsizetype i = 0; i + 1 < classLines.size(); ++i)
+                EXPECT_TRUE(classLines[i].endsWith(QLatin1Char(';'))) << classLines[i].toStdString();
         }
         EXPECT_EQ(lines, 2 * blocks) << "each class line goes on under itself once";
     }
