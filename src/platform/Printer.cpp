@@ -26,7 +26,6 @@ constexpr double pxToMm(double px) { return px / Printer::kDpi * 25.4; }
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 std::atomic<Printer::Check> g_check{nullptr};
-std::atomic<quint64> g_documents{0};
 } // namespace
 
 void Printer::setCheck(Check check) { g_check = check; }
@@ -99,7 +98,6 @@ bool Printer::ensureOpen()
     if (m_open) return !m_failed;
     m_open = true;
     m_drawn = false;
-    m_document = ++g_documents;
     m_failed = false;
     m_error.clear();
     m_page = 1;
@@ -113,8 +111,9 @@ bool Printer::ensureOpen()
 void Printer::record(PrintOp op)
 {
     op.page = m_page;
-    if (op.kind != PrintOp::Kind::End && op.kind != PrintOp::Kind::Abort) m_drawn = true;
+    // The check sees the document's first operation while drawn() is still false.
     if (const Check check = g_check) check(*this, op);
+    if (op.kind != PrintOp::Kind::End && op.kind != PrintOp::Kind::Abort) m_drawn = true;
     if (m_observer) m_observer(op);
     if (m_log) {
         QJsonObject o{{QStringLiteral("page"), op.page}, {QStringLiteral("op"), printOpKindName(op.kind)}};

@@ -108,9 +108,6 @@ public:
     bool inDocument() const { return m_open; }
     // Whether the document in progress holds anything yet (opened, nothing drawn: false).
     bool drawn() const { return m_open && m_drawn; }
-    // A number no other document of the run has (every printer counts on one counter), for a
-    // check that keeps what it saw per document.
-    quint64 document() const { return m_document; }
     bool failed() const { return m_failed; }
     QString errorText() const { return m_error; }
 
@@ -153,7 +150,6 @@ private:
     PrintFont m_font;
     double m_x = 0, m_y = 0;
     int m_page = 1;
-    quint64 m_document = 0;
     bool m_open = false;
     bool m_drawn = false;
     bool m_failed = false;

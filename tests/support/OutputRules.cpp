@@ -172,9 +172,10 @@ bool fileAllowed(const QString& path)
                        [&](const QString& a) { return path.endsWith(a); });
 }
 
-// The pages of every document in progress, by its number.
+// The pages of every printer's document in progress. A printer's first operation of a document
+// (drawn() still false) starts its pages anew, also where a new printer took a dropped one's place.
 QMutex g_pagesLock;
-std::map<quint64, PicturesOfPages> g_pages;
+std::map<const platform::Printer*, PicturesOfPages> g_pages;
 
 void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
 {
@@ -182,13 +183,9 @@ void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
     QStringList faults;
     {
         const QMutexLocker lock(&g_pagesLock);
-        if (op.kind == Kind::End || op.kind == Kind::Abort) {
-            g_pages.erase(printer.document());
-            return;
-        }
-        if (op.kind == Kind::Picture)
-            faults = g_pages[printer.document()].picture(QRectF(op.x, op.y, op.x2, op.y2), op.page);
-        if (op.kind == Kind::Text) faults = g_pages[printer.document()].text({op.text, op.x, op.y, op.page, op.font});
+        if (op.kind == Kind::End || op.kind == Kind::Abort || !printer.drawn()) g_pages.erase(&printer);
+        if (op.kind == Kind::Picture) faults = g_pages[&printer].picture(QRectF(op.x, op.y, op.x2, op.y2), op.page);
+        if (op.kind == Kind::Text) faults = g_pages[&printer].text({op.text, op.x, op.y, op.page, op.font});
     }
     if (op.kind == Kind::Text) {
         const QString fault =
