@@ -33,6 +33,24 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
     return int(text.indexOf(mark, from - 1, Qt::CaseInsensitive)) + 1;
 }
 
+// How many "<BR>" marks stand before the position `at` (from 1).
+int brCountBefore(const QString& text, int at)
+{
+    int n = 0;
+    for (int p = instrTag(text, kBr); p && p < at; p = instrTag(text, kBr, p + 1))
+        ++n;
+    return n;
+}
+
+// Where the "<BR>" mark that has `n` such marks before it stands (from 1); 0 when there is none.
+int nthBr(const QString& text, int n)
+{
+    int p = instrTag(text, kBr);
+    for (; p && n > 0; --n)
+        p = instrTag(text, kBr, p + 1);
+    return p;
+}
+
 } // namespace
 
 QString ChosenServer(const MorvelScanSettings& st)
@@ -176,6 +194,8 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     QString rec = recordText;
     rec.replace(QLatin1Char('\n'), QLatin1Char(' '));
     rec.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The record as the page holds it, for the list's note line.
+    const QString held = rec;
     // A browser saving the page writes the server's bare ">" of the designation (">特開…") as
     // "&gt;": read as the server wrote it.
     rec.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -289,8 +309,8 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
 
         // A line between two "<BR>" marks, without the blanks a line end before it left (a
         // browser shows none at a line's start).
-        const auto lineBetween = [&rec](int from, int to) {
-            QString line = mid(rec, from, to - from);
+        const auto lineBetween = [&rec](int from, int to, const QString& text = {}) {
+            QString line = mid(text.isNull() ? rec : text, from, to - from);
             qsizetype lead = 0;
             while (lead < line.size() && line.at(lead) == QLatin1Char(' '))
                 ++lead;
@@ -313,10 +333,21 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
                 const int b4 = instrTag(rec, kBr, b3 + 4);
                 if (b4) {
                     r.TitleLine = lineBetween(b3 + 4, b4);
+                    int titleFrom = b3, titleTo = b4;
                     if (!r.TitleLine.startsWith(QStringLiteral("<B>"), Qt::CaseInsensitive)) {
                         r.ExtraLine = shared::fragmentText(r.TitleLine);
                         const int b5 = instrTag(rec, kBr, b4 + 4);
                         r.TitleLine = b5 ? lineBetween(b4 + 4, b5) : QString();
+                        titleFrom = b4, titleTo = b5;
+                    }
+                    // The same line of the record as held, found by the count of "<BR>" marks
+                    // before it: the kind word adds none, nor does "&gt;" read as ">" but of a
+                    // "<BR&gt;" the page held.
+                    if (titleTo) {
+                        const int n = brCountBefore(rec, titleFrom);
+                        const int from = nthBr(held, n);
+                        const int to = from ? instrTag(held, kBr, from + 4) : 0;
+                        if (to) r.TitleLineAsHeld = lineBetween(from + 4, to, held);
                     }
                 }
             }

@@ -34,6 +34,7 @@ struct MorvelRecord {
     QString ThirdLine;
     QString ExtraLine;
     QString TitleLine;
+    QString TitleLineAsHeld; // TitleLine as the page holds it, before "&gt;" is read as ">"
     QString AbstractText;
     int RegisteredFlag = 0;
 };

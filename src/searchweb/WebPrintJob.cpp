@@ -493,7 +493,7 @@ void WebPrintJob::listNote(const MorvelRecord& r)
 {
     if (!m_listOpen || r.DrawingFile.isEmpty()) return;
     if (m_list == jobrunner::ListKind::Rows) {
-        m_listLines << r.TitleLine + kNoteTail;
+        m_listLines << r.TitleLineAsHeld + kNoteTail;
     } else {
         // The page's title mark-up is not carried into the list: its text is escaped.
         m_listLines << QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(StripTitleTags(r.TitleLine)) +

@@ -256,6 +256,23 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
     }
 }
 
+// A title a browser saved with its references: the note line of list 7 holds it as the page does,
+// "&gt;" as well as "&amp;" and "&lt;".
+TEST(QzpWeb3, NoteLineOfListSevenHoldsTheTitleAsThePageDoes)
+{
+    QString page = record(1, QStringLiteral("AA01000001"));
+    page.replace(QStringLiteral("<NOBR>>"), QStringLiteral("<NOBR>&gt;"));
+    page.replace(QStringLiteral("<B>装置1</B>"), QStringLiteral("<B>A&amp;B&lt;C&gt;D</B>"));
+    WebJob job(QStringLiteral("7"), page);
+    job.ts.state().OutputFileName = QStringLiteral("list.txt");
+    job.server.on("/pat_www/image", {200, WhitePicture(20, 20), "image/png"});
+    job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+    const auto lines = platform::readTextLines(job.ts.state().DataFolder + QStringLiteral("/list.txt"));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_TRUE(lines->contains(QStringLiteral("<B>A&amp;B&lt;C&gt;D</B></NOBR>；(分野，要約，手段なし)"))) << lines->join(u'|').toStdString();
+}
+
 TEST(QzpWeb3, CompactListAndBlockCuts)
 {
     // Long abstracts: 300 full-width characters each; a list line holds what fits the printable
