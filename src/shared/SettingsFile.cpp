@@ -94,7 +94,7 @@ QString refusal(const QString& value, bool path)
         shown.replace(QLatin1Char('\n'), QStringLiteral("↵"));
         return kLineEndRefused + shown;
     }
-    if (path && !platform::cp932::canEncode(value)) return kNotCp932Refused + value;
+    if (!platform::cp932::canEncode(value)) return (path ? kNotCp932Refused : kNotCp932TextRefused) + value;
     return {};
 }
 

@@ -143,13 +143,15 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
 
 // Values the settings file cannot hold. A line end would start a line of its own (a key of the
 // value's choosing, read back by the next session); a character outside CP932 would be written
-// as "?" and read back as another path.
+// as "?" and read back as another path or text.
 inline const QString kLineEndRefused = QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: ");
 inline const QString kNotCp932Refused = QStringLiteral("このパスはShift-JISで保存できません: ");
+inline const QString kNotCp932TextRefused = QStringLiteral("この文字列はShift-JISで保存できません: ");
 
 // Why `value` cannot be written into the settings file, as the message shown to the user;
-// empty when it can. Line ends are refused in every value; with `path` set (a folder, file or
-// program path, or a value that holds one) so is a character that CP932 lacks.
+// empty when it can. Line ends and characters that CP932 lacks are refused in every value; the
+// message names a path as such with `path` set (a folder, file or program path, or a value that
+// holds one).
 QString refusal(const QString& value, bool path = true);
 
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };

@@ -192,7 +192,7 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
         {"a LF, not a path", QStringLiteral("x\ny"), false, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
         {"a CR LF", QStringLiteral("x\r\ny"), true, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
         {"outside CP932", QStringLiteral("/home/u/Müller"), true, QStringLiteral("このパスはShift-JISで保存できません: /home/u/Müller")},
-        {"outside CP932, not a path", QStringLiteral("Müller"), false, QString()},
+        {"outside CP932, not a path", QStringLiteral("Müller"), false, QStringLiteral("この文字列はShift-JISで保存できません: Müller")},
         {"Japanese", QStringLiteral("/home/u/特許データ"), true, QString()},
         // What a Linux desktop types for 〜, −, —: written with the codes of the Windows forms.
         {"a wave dash typed on Linux", QStringLiteral("/home/u/調査部〜知財課"), true, QString()},
@@ -222,13 +222,26 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
     o.header = QStringLiteral("Café");
     QStringList refused;
     ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
-    EXPECT_EQ(refused, (QStringList{settings::refusal(crFolder), settings::refusal(o.translator)}));
+    EXPECT_EQ(refused, (QStringList{settings::refusal(crFolder), settings::refusal(o.header, false),
+                                    settings::refusal(o.translator)}));
     const QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
     EXPECT_EQ(lines.size(), 28);
     EXPECT_EQ(lines[1], QStringLiteral("インターネット="));
     EXPECT_EQ(lines[2], QStringLiteral("データフォルダ=/old"));
     EXPECT_EQ(lines[17], QStringLiteral("PatTranser="));
     EXPECT_FALSE(readAll(dir.file(QStringLiteral("QZsrk.INF"))).contains("=prog"));
+
+    // The print name and the header text take the same rule: refused, named, the file unchanged.
+    settings::OptionLines good = sampleOptions();
+    ASSERT_TRUE(settings::writeOptions(dir.path(), good, nullptr, &refused));
+    const QByteArray stored = readAll(dir.file(QStringLiteral("QZsrk.INF")));
+    good.printName = QStringLiteral("Kälteanlage 報告");
+    good.header = QStringLiteral("Straße 𠮷野");
+    refused.clear();
+    ASSERT_TRUE(settings::writeOptions(dir.path(), good, nullptr, &refused));
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("この文字列はShift-JISで保存できません: Kälteanlage 報告"),
+                                    QStringLiteral("この文字列はShift-JISで保存できません: Straße 𠮷野")}));
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("QZsrk.INF"))), stored);
 
     // A default folder the file cannot hold is left empty in a new file.
     TempDir fresh;
@@ -282,14 +295,15 @@ TEST(OptionTable, EveryRowIsWrittenWhereItsOrderSaysAndReadBack)
                   row.option == settings::Option::Reserved ? QStringLiteral("M2=") : row.key);
     }
     EXPECT_EQ(written.last(), settings::kDefaultLinksLine);
-    // A path the file cannot hold keeps the old line; any other value is written as it is.
+    // A value the file cannot hold keeps the old line and is named, a path as a path.
     for (const auto& row : rows) {
         if (!row.value) continue;
         settings::OptionLines bad = o;
         bad.*row.value = QStringLiteral("Müller");
         QStringList refused;
         const settings::Values kept(settings::optionFileLines(bad, written, &refused));
-        EXPECT_EQ(kept.text(row.key), row.path ? o.*row.value : QStringLiteral("Müller")) << row.key.toStdString();
-        EXPECT_EQ(refused.size(), row.path ? 1 : 0);
+        EXPECT_EQ(kept.text(row.key), o.*row.value) << row.key.toStdString();
+        EXPECT_EQ(refused, QStringList{(row.path ? settings::kNotCp932Refused : settings::kNotCp932TextRefused) +
+                                       QStringLiteral("Müller")});
     }
 }
