@@ -3,6 +3,7 @@
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "platform/Cp932.h"
+#include "platform/FileReplace.h"
 
 namespace tovrin::browsing {
 
@@ -160,7 +161,7 @@ QByteArray InstructionPageBytes(const QString& url, const QStringList& warnings)
     record(QString(), true);
     for (const auto& w : warnings) record(w, true);
     record(QStringLiteral("</A></font><BR><BR>"), false);
-    return platform::cp932::encode(page);
+    return platform::encodeForFile(platform::cp932::withCharacterReferences(page));
 }
 
 } // namespace tovrin::browsing

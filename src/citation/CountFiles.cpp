@@ -46,9 +46,10 @@ QStringList CountFileLines(const QString& head, const QDate& date, const std::ve
 bool WriteCountFiles(const QString& inputOrderPath, const QString& byCountPath, std::vector<QString>& rows,
                      const QDate& date, QString* error)
 {
-    const QByteArray first = platform::encodeLines(CountFileLines(kCountHeadInputOrder, date, rows));
+    // A table, in UTF-8 with its mark when a row holds a letter Shift-JIS lacks.
+    const QByteArray first = shared::tableFileBytes(CountFileLines(kCountHeadInputOrder, date, rows));
     SortCountRows(rows);
-    const QByteArray second = platform::encodeLines(CountFileLines(kCountHeadByCount, date, rows));
+    const QByteArray second = shared::tableFileBytes(CountFileLines(kCountHeadByCount, date, rows));
     if (!platform::atomicWrite(inputOrderPath, first, error)) return false;
     return platform::atomicWrite(byCountPath, second, error);
 }

@@ -260,6 +260,9 @@ QStringList familyReportLines(const FamilyCase& c, const QString& senderName, co
     spaced(QStringLiteral("</table>"));
     if (c.deemed) spaced(kDeemedNote);
     spaced(QStringLiteral("</body></html>"));
+    // The page is Shift-JIS: a letter of the ledger, the family page or the sender box that the
+    // code page lacks ("ä", "ß") goes in as a character reference, which a browser shows as it.
+    for (QString& line : out) line = shared::withCharacterReferences(line);
     return out;
 }
 

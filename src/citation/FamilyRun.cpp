@@ -11,6 +11,7 @@
 #include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
+#include "shared/HtmlEscape.h"
 #include "shared/NumberText.h"
 
 #include <QDir>
@@ -80,6 +81,8 @@ QStringList sortedLog(const QString& header, QStringList lines)
     std::stable_sort(lines.begin(), lines.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     lines.prepend(header);
+    // A text list: a letter Shift-JIS lacks (of a path or a ledger number) as a reference.
+    for (QString& line : lines) line = shared::withCharacterReferences(line);
     return lines;
 }
 

@@ -123,7 +123,7 @@ bool saveClipboardPage(const QString& path, const QString& text, QString* error)
     // Written as the readers will read it: in code page 932 under a declaration that says so, a
     // letter the code page lacks (an owner's "ö") as a character reference, which every reader
     // of the page decodes as the page's own.
-    return platform::atomicWrite(path, platform::cp932::encode(shared::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
+    return platform::atomicWrite(path, platform::encodeForFile(shared::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
 }
 
 } // namespace tovrin::intake

@@ -67,7 +67,9 @@ ProcessedGuide processGuidePage(const QString& page, const QDate& today)
 bool storeGuidePage(const QString& programFolder, const QString& key, const QString& text)
 {
     return platform::atomicWrite(guideCacheFile(programFolder, key),
-                                 platform::cp932::encode(text + QStringLiteral("\r\n")), nullptr,
+                                 platform::encodeForFile(platform::cp932::withCharacterReferences(text) +
+                                                         QStringLiteral("\r\n")),
+                                 nullptr,
                                  platform::LinkRule::Follow);
 }
 

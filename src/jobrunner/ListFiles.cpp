@@ -4,6 +4,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Cp932.h"
+#include "platform/FileReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
 #include "platform/WordDocument.h"
@@ -134,7 +135,8 @@ void ListFiles::writeLine(const QString& line)
         return;
     }
     if (!m_file.isOpen()) return;
-    QByteArray bytes = platform::cp932::encode(line);
+    // A page or a text list: a letter Shift-JIS lacks goes in as a character reference.
+    QByteArray bytes = platform::encodeForFile(platform::cp932::withCharacterReferences(line));
     bytes += "\r\n";
     m_file.write(bytes);
 }

@@ -6,6 +6,7 @@
 #include "jobrunner/PaperWidth.h"
 
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/DrawingConverter.h"
 #include "platform/EventLog.h"
@@ -671,6 +672,8 @@ void UsJob::finish(bool ran)
             problems << kPrintFailed + io.printer.errorText();
         if (m_listOpen) {
             QString error;
+            // A letter Shift-JIS lacks goes into the list as a character reference.
+            for (QString& line : m_listLines) line = platform::cp932::withCharacterReferences(line);
             if (!platform::writeTextLines(m_listPath, m_listLines, &error))
                 problems << m_listPath + QStringLiteral(" を書けませんでした: ") + error;
         }

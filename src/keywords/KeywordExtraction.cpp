@@ -6,6 +6,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
+#include "shared/Spreadsheet.h"
 
 #include <array>
 #include <memory>
@@ -122,8 +123,9 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists)
     QStringList second = linesOf(lists.unneeded);
     second[0].prepend(kUnneededMarker);
     lines += second;
-    // A slot file lives in the user's own program folder.
-    return platform::writeTextLines(path, lines, nullptr, platform::LinkRule::Follow);
+    // A slot file lives in the user's own program folder. Its words are a table read back:
+    // UTF-8 with its mark when one holds a letter Shift-JIS lacks.
+    return platform::atomicWrite(path, shared::tableFileBytes(lines), nullptr, platform::LinkRule::Follow);
 }
 
 QString DocumentId(const QString& folderPath)

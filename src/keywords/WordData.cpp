@@ -5,27 +5,22 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 namespace tovrin::keywords {
 
 bool SaveWordData(const shared::SharedState& s)
 {
     if (s.ReopenWordData == 1) return true;
-    // Line by line as writeTextLines would encode them, without joining the long lines first.
-    qsizetype size = s.SourceFolder.size() + 2;
-    for (int n = 1; n <= s.KwTotal; ++n) size += 2 * s.KwWord[n].size() + s.KwDocList[n].size() + 16;
-    QByteArray out;
-    out.reserve(size);
-    out += platform::cp932::encode(s.SourceFolder) + "\r\n";
-    for (int n = 1; n <= s.KwTotal; ++n) {
-        out += platform::cp932::encode(s.KwWord[n]);
-        out += ',';
-        out += QByteArray::number(s.KwDocCount[n]);
-        out += ',';
-        out += platform::cp932::encode(s.KwDocList[n]);
-        out += "\r\n";
-    }
-    return platform::atomicWrite(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)), out);
+    // A table the analysis reads back: Shift-JIS, or UTF-8 with its mark when a word or the folder
+    // holds a letter Shift-JIS lacks.
+    QStringList lines;
+    lines.reserve(s.KwTotal + 1);
+    lines << s.SourceFolder;
+    for (int n = 1; n <= s.KwTotal; ++n)
+        lines << s.KwWord[n] + QLatin1Char(',') + QString::number(s.KwDocCount[n]) + QLatin1Char(',') + s.KwDocList[n];
+    return platform::atomicWrite(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)),
+                                 shared::tableFileBytes(lines));
 }
 
 LoadResult LoadWordData(shared::SharedState& s, int* leftOut)

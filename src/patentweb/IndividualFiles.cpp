@@ -188,7 +188,7 @@ IndividualFileWriter::Page IndividualFileWriter::make(const Item& item) const
         return {{}, {}, no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。")};
     const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
     // The line it gets should its file not be written.
-    return {path, platform::cp932::encode(IndividualFileText(record.text, number, m_host)), no + kNotWritten + path};
+    return {path, platform::encodeForFile(IndividualFileText(record.text, number, m_host)), no + kNotWritten + path};
 }
 
 void IndividualFileWriter::submit()

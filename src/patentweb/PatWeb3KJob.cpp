@@ -139,7 +139,9 @@ void PatWeb3KJob::run()
     QString list;
     if (!m_unwritten.isEmpty()) {
         list = UnwrittenListPath(m_folder);
-        if (!platform::writeTextLines(list, m_unwritten)) list.clear();
+        QStringList lines = m_unwritten; // a path's letter Shift-JIS lacks as a reference
+        for (QString& line : lines) line = platform::cp932::withCharacterReferences(line);
+        if (!platform::writeTextLines(list, lines)) list.clear();
     }
     m_view.hideStatus();
     end(false, SplitEndMessage(m_writer->notWritten(), s.CurItemIndex, synced, list));

@@ -39,6 +39,26 @@ std::atomic<WrittenFileCheck> g_writtenCheck{nullptr};
 
 void setWrittenFileCheck(WrittenFileCheck check) { g_writtenCheck = check; }
 
+namespace {
+std::atomic<LostLetterCheck> g_lostCheck{nullptr};
+}
+
+void setLostLetterCheck(LostLetterCheck check) { g_lostCheck = check; }
+
+void checkLetters(QStringView text)
+{
+    const LostLetterCheck check = g_lostCheck;
+    if (!check) return;
+    const QString t = text.toString();
+    if (!cp932::canEncode(t)) check(t);
+}
+
+QByteArray encodeForFile(const QString& text)
+{
+    checkLetters(text);
+    return cp932::encode(text);
+}
+
 namespace detail {
 
 namespace {
@@ -332,7 +352,7 @@ QByteArray encodeLines(const QStringList& lines)
 {
     QByteArray out;
     for (const auto& l : lines) {
-        out += cp932::encode(l);
+        out += encodeForFile(l);
         out += "\r\n";
     }
     return out;

@@ -199,7 +199,7 @@ QString RewriteDocumentPage(QString t, const PageRewrite& rw)
 
 bool AbstractsFromNumbers::writeFile()
 {
-    return platform::atomicWrite(m_path, platform::cp932::encode(shared::withCharacterReferences(m_content)));
+    return platform::atomicWrite(m_path, platform::encodeForFile(shared::withCharacterReferences(m_content)));
 }
 
 void AbstractsFromNumbers::stop(const QString& message)

@@ -141,11 +141,18 @@ QString tableText(const QString& text)
 
 QByteArray tableFileBytes(const QStringList& lines)
 {
-    const QByteArray cp932 = platform::encodeLines(lines);
-    if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return platform::cp932::canEncode(l); })) return cp932;
-    QByteArray utf8 = QByteArrayLiteral("\xEF\xBB\xBF");
-    for (const QString& line : lines) utf8 += line.toUtf8() + QByteArrayLiteral("\r\n");
-    return utf8;
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return platform::cp932::canEncode(l); }))
+        return platform::encodeLines(lines);
+    return platform::encodeLinesUtf8(lines);
+}
+
+QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines)
+{
+    static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (old.startsWith(mark)) return old + platform::encodeLinesUtf8(lines).mid(mark.size());
+    if (std::all_of(lines.begin(), lines.end(), [](const QString& l) { return platform::cp932::canEncode(l); }))
+        return old + platform::encodeLines(lines);
+    return mark + platform::cp932::decode(old).toUtf8() + platform::encodeLinesUtf8(lines).mid(mark.size());
 }
 
 bool writeTableFile(const QString& path, const QStringList& lines, QString* error)

@@ -13,6 +13,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "shared/NumberText.h"
+#include "shared/Spreadsheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,7 +371,7 @@ void ClaimsPagesJob::summary()
 bool AppendSummaryBlock(const QString& path, const QStringList& lines)
 {
     const std::optional<QByteArray> old = QFile::exists(path) ? platform::readFileBytes(path) : QByteArray();
-    return old && platform::atomicWrite(path, *old + platform::encodeLines(lines + QStringList{QString(), QString()}));
+    return old && platform::atomicWrite(path, shared::appendedTableBytes(*old, lines + QStringList{QString(), QString()}));
 }
 
 bool ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)

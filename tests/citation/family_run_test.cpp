@@ -2,6 +2,8 @@
 #include "citation/FamilyRun.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
+#include "shared/HtmlText.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -307,6 +309,34 @@ TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
     EXPECT_FALSE(settings.contains('?'));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("Müller/fam0201/EP0512345.htm"))));
     EXPECT_EQ(test::readAll(fields.currentDataFile), test::readAll(ts.state().InputFileName));
+}
+
+// A ledger typed in a Linux editor (UTF-8) and a sender box holding letters Shift-JIS lacks: each
+// report, read as a browser reads it, shows every letter; the log keeps them as references.
+TEST_F(FamilyRunFixture, LettersShiftJisLacksReachEveryReportAsThemselves)
+{
+    const QString title = S("Kälteanlage (東光社)");
+    const QString note = S("Straße 𠮷野 Œuvre");
+    fields.ledgerFile = dir.write(QStringLiteral("fam/daicho.csv"),
+                                  (S("1,EP512345,") + title + u',' + note + S("\n4,US7000001,Mirror,é\n")).toUtf8());
+    fields.senderName = S("Müller 知財部");
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    EXPECT_EQ(ts.dialogs.messages().value(0), S("このパスはShift-JISで保存できません: ") + fields.joined());
+    for (const char* name : {"EP0512345.htm", "US7000001.htm"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = test::readAll(report(name));
+        EXPECT_FALSE(bytes.contains('?'));
+        const QString shown = shared::fragmentText(platform::decodePage(bytes));
+        EXPECT_TRUE(shown.contains(S("Müller 知財部")));
+        if (QLatin1String(name) == QLatin1String("EP0512345.htm")) {
+            EXPECT_TRUE(shown.contains(title));
+            EXPECT_TRUE(shown.contains(note));
+        } else {
+            EXPECT_TRUE(shown.contains(S("é")));
+        }
+    }
+    EXPECT_FALSE(test::readAll(report("kiroku.txt")).contains('?'));
 }
 
 TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)

@@ -377,6 +377,17 @@ TEST(CountFiles, SortAndFiles)
                            QStringLiteral("USP No.,被引用回数"), "USB, 2", "USD, 2", "USC, 1", "USA, 1", ""}));
     EXPECT_TRUE(test::readAll(k).endsWith("\r\n\r\n"));
     EXPECT_FALSE(WriteCountFiles(dir.file(QStringLiteral("no/such/K.csv")), ks, rows, QDate(2026, 3, 9), nullptr));
+    EXPECT_FALSE(test::readAll(k).startsWith("\xEF\xBB\xBF")); // Shift-JIS while it can hold every letter
+
+    // Rows holding letters Shift-JIS lacks: both files in UTF-8 with their mark, read back whole.
+    std::vector<QString> wide{CountRow(QStringLiteral("Søren Møller AG"), " 1"), CountRow(QStringLiteral("𠮷野 Weiß"), " 2")};
+    ASSERT_TRUE(WriteCountFiles(k, ks, wide, QDate(2026, 3, 9), nullptr));
+    for (const QString& file : {k, ks}) {
+        EXPECT_TRUE(test::readAll(file).startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(test::readLines(file).value(0).right(10), QStringLiteral("03-09-2026"));
+    }
+    EXPECT_EQ(test::readLines(k).mid(3), (QStringList{QStringLiteral("Søren Møller AG, 1"), QStringLiteral("𠮷野 Weiß, 2")}));
+    EXPECT_EQ(test::readLines(ks).mid(3), (QStringList{QStringLiteral("𠮷野 Weiß, 2"), QStringLiteral("Søren Møller AG, 1")}));
     // A target a spreadsheet would take for a formula is written as text; a count, even a
     // negative one, stays a number.
     EXPECT_EQ(CountRow(QStringLiteral("=HYPERLINK(1)"), QStringLiteral("-3")), QStringLiteral("'=HYPERLINK(1),-3"));

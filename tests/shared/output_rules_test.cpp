@@ -8,6 +8,8 @@
 #include "support/Text.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
@@ -254,6 +256,12 @@ void writeListWithEndMark()
     platform::atomicWrite(dir.filePath(QStringLiteral("list.txt")), "2020-123456\r\n\x1A");
 }
 
+void writeListLosingALetter()
+{
+    QTemporaryDir dir;
+    platform::writeTextLines(dir.filePath(QStringLiteral("kiroku.txt")), {S("No.3 Kälteanlage 𠮷")});
+}
+
 void writeManyPagesOneWrong()
 {
     QTemporaryDir dir;
@@ -268,6 +276,7 @@ TEST(OutputRules, EveryPrinterAndWriterOfATestIsChecked)
     EXPECT_NONFATAL_FAILURE(printPastTheEdge(), "past the printable width");
     EXPECT_NONFATAL_FAILURE(writeListWithEndMark(), "list.txt: the list holds the control byte 0x1a");
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(writeManyPagesOneWrong(), "b.htm: the page declares no set");
+    EXPECT_NONFATAL_FAILURE(writeListLosingALetter(), "lost the letter «ä» (U+00E4) of «No.3 Kälteanlage 𠮷»");
     // Named where it is printed or written, the same output passes.
     {
         const AllowPrinted allowed(S("特開2020-123456"));
@@ -303,6 +312,39 @@ TEST(OutputRules, AChildRunsPrintLogIsCheckedForTextOnPictures)
     const QString faults = printLogFaults(log);
     EXPECT_TRUE(faults.contains(S("«ABC» at x=120.00"))) << faults.toStdString();
     EXPECT_FALSE(faults.contains(S("DEF"))) << faults.toStdString();
+}
+
+// A drive run in a child process logs what it wrote; the test checks the files and the letters.
+TEST(OutputRules, AChildRunsWriteLogIsCheckedByTheSameRules)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.htm"));
+    const QString bad = dir.filePath(QStringLiteral("bad.htm"));
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(page({}, platform::cp932::encode(S("特許"))));
+    }
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(page({}, S("特許").toUtf8()));
+    }
+    const QString log = dir.filePath(QStringLiteral("written.jsonl"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const auto& [key, value] : {std::pair{"written", good}, std::pair{"written", bad},
+                                     std::pair{"lost", S("Straße")}, std::pair{"written", dir.filePath("gone.htm")}})
+        f.write(QJsonDocument(QJsonObject{{QLatin1String(key), value}}).toJson(QJsonDocument::Compact) + '\n');
+    f.close();
+    const QStringList faults = writeLogFaults(log).split(u'\n');
+    ASSERT_EQ(faults.size(), 2) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(S("written ") + bad + S(": the page declares no set"))) << faults[0].toStdString();
+    EXPECT_TRUE(faults[1].contains(S("lost the letter «ß» (U+00DF) of «Straße»"))) << faults[1].toStdString();
+    {
+        const AllowWritten allowed(QStringLiteral("/bad.htm"));
+        EXPECT_EQ(writeLogFaults(log).split(u'\n').size(), 1);
+    }
 }
 
 } // namespace

@@ -103,3 +103,27 @@ TEST(ClaimsPagesStats, PagesAndTitleCarryOver)
     EXPECT_EQ(b->titleText, QStringLiteral("歯車"));
     EXPECT_FALSE(ReadPageAndTitle(dir.mkdir(QStringLiteral("c")), {}, lineBuf));
 }
+
+// The data file grows by blocks in Shift-JIS; the first block holding a letter Shift-JIS lacks
+// (a comment "Kälte 𠮷野") turns the whole file into UTF-8 with its mark, later blocks follow in
+// UTF-8 without a second mark; every block reads back as written.
+TEST(ClaimsPagesStats, SummaryBlocksKeepEveryLetter)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("QZBNSK2.DAT"));
+    const QStringList first{QStringLiteral("統計 一回目 〜"), QStringLiteral("件数 3")};
+    const QStringList second{QStringLiteral("コメント Kälte 𠮷野"), QStringLiteral("件数 4")};
+    const QStringList third{QStringLiteral("三回目 Straße")};
+    ASSERT_TRUE(AppendSummaryBlock(path, first));
+    EXPECT_FALSE(test::readAll(path).startsWith("\xEF\xBB\xBF"));
+    const QStringList blank{QString(), QString()};
+    // "〜" comes back in its Windows form, as every Shift-JIS file gives it.
+    const QStringList firstRead{QStringLiteral("統計 一回目 ～"), QStringLiteral("件数 3")};
+    EXPECT_EQ(test::readLines(path), firstRead + blank);
+    ASSERT_TRUE(AppendSummaryBlock(path, second));
+    ASSERT_TRUE(AppendSummaryBlock(path, third));
+    const QByteArray bytes = test::readAll(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count("\xEF\xBB\xBF"), 1);
+    EXPECT_EQ(test::readLines(path), firstRead + blank + second + blank + third + blank);
+}

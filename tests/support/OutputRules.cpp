@@ -196,6 +196,11 @@ void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
         ADD_FAILURE() << fault.toStdString();
 }
 
+void checkLost(const QString& text)
+{
+    ADD_FAILURE() << lostLetterFault(text).toStdString();
+}
+
 void checkWritten(const QString& path)
 {
     if (fileKindOf(path) == FileKind::Other) return;
@@ -406,6 +411,20 @@ QString textListFault(const QByteArray& bytes)
     return {};
 }
 
+QString lostLetterFault(const QString& text)
+{
+    QString letter;
+    for (qsizetype i = 0; i < text.size() && letter.isEmpty(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!platform::cp932::canEncode(text.mid(i, n))) letter = text.mid(i, n);
+        i += n - 1;
+    }
+    const QString code = QString::number(letter.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
+    return QStringLiteral("a file written lost the letter ") + quoted(letter) + QStringLiteral(" (U+") + code +
+           QStringLiteral(") of ") + quoted(text) +
+           QStringLiteral(": Shift-JIS lacks it and the file holds \"?\" in its place");
+}
+
 QString writtenFault(const QString& path)
 {
     QFile f(path);
@@ -461,10 +480,26 @@ QString printLogFaults(const QString& logPath)
     return faults.join(u'\n');
 }
 
+QString writeLogFaults(const QString& logPath)
+{
+    QFile f(logPath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList faults;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.contains(QStringLiteral("lost"))) faults << lostLetterFault(o.value(QStringLiteral("lost")).toString());
+        const QString path = o.value(QStringLiteral("written")).toString();
+        if (path.isEmpty() || fileKindOf(path) == FileKind::Other || fileAllowed(path)) continue;
+        if (const QString fault = writtenFault(path); !fault.isEmpty() && !faults.contains(fault)) faults << fault;
+    }
+    return faults.join(u'\n');
+}
+
 void install()
 {
     platform::Printer::setCheck(&checkPrinted);
     platform::setWrittenFileCheck(&checkWritten);
+    platform::setLostLetterCheck(&checkLost);
 }
 
 AllowPrinted::AllowPrinted(QString text) : m_text(std::move(text))

@@ -4,7 +4,8 @@
 // a printed text lies inside the printable area, clear of every picture of its page, and holds no
 // character reference, control character, U+FFFD or HTML tag; a page is bytes of the set it declares (Shift-JIS when it
 // declares none) and reads back as a browser reads it; a table reads back through the program's
-// table reader; a text list holds no control character but its line ends. A fault fails the test
+// table reader; a text list holds no control character but its line ends; no writer lost a letter
+// of a text it encoded ("?" for a letter Shift-JIS lacks). A fault fails the test
 // that printed or wrote it. A test that prints or writes such an output on purpose names it where
 // it does, with an AllowPrinted or AllowWritten.
 #include "platform/Printer.h"
@@ -74,10 +75,16 @@ QString tableFault(const QByteArray& bytes);
 QString textListFault(const QByteArray& bytes);
 // The file read from the disk and checked by its kind, its name in the fault.
 QString writtenFault(const QString& path);
+// The fault of a text a writer encoded into Shift-JIS while it held a letter Shift-JIS lacks
+// (platform::setLostLetterCheck): the letter and the text.
+QString lostLetterFault(const QString& text);
 
 // A drive run in a child process: its print log (JSON lines; the positions on A4, as the log does
 // not name the paper) checked by the same rules; the faults found, one a line, else empty.
 QString printLogFaults(const QString& logPath);
+// The same for its write log (TOVRIN_WRITE_LOG: a JSON object a line, "written" with a file's
+// path or "lost" with a text that lost a letter): every file still there checked by its kind.
+QString writeLogFaults(const QString& logPath);
 
 // Installs the checks on every printer and every file written (the tests' main).
 void install();

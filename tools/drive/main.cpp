@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/FileReplace.h"
 #include "platform/ProcessUser.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -36,10 +38,32 @@ bool sizeOffscreenScreen(const QSize& size, const QTemporaryDir& dir)
     qputenv("QT_QPA_PLATFORM", platform + ":configfile=" + QFile::encodeName(file));
     return true;
 }
+// A test's run (TOVRIN_WRITE_LOG): every file written and every text that lost a letter in
+// Shift-JIS, a JSON object a line, which the test checks as it checks its own writes.
+QMutex g_writeLogLock;
+std::FILE* g_writeLog = nullptr;
+
+void logWrite(const char* key, const QString& value)
+{
+    const QByteArray line =
+        QJsonDocument(QJsonObject{{QLatin1String(key), value}}).toJson(QJsonDocument::Compact) + '\n';
+    const QMutexLocker lock(&g_writeLogLock);
+    std::fwrite(line.constData(), 1, size_t(line.size()), g_writeLog);
+    std::fflush(g_writeLog);
+}
+
+void startWriteLog()
+{
+    const QByteArray path = qgetenv("TOVRIN_WRITE_LOG");
+    if (path.isEmpty() || !(g_writeLog = std::fopen(path.constData(), "ab"))) return;
+    tovrin::platform::setWrittenFileCheck([](const QString& file) { logWrite("written", file); });
+    tovrin::platform::setLostLetterCheck([](const QString& text) { logWrite("lost", text); });
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    startWriteLog();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded browser refuses to start as root with its sandbox (CI runs scripts as root).
     if (tovrin::platform::runsAsAdministrator() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

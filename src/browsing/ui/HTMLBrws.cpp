@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/Cp932.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
@@ -235,7 +236,8 @@ void HTMLBrws::load()
 
     s.LineBuf = FirstView(s.LineBuf, m_clipTicket);
     QDir().mkpath(platform::joinPath(s.SourceFolder, kViewFolder));
-    platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({s.LineBuf}));
+    // Shift-JIS: a letter the code page lacks goes in as a character reference.
+    platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({platform::cp932::withCharacterReferences(s.LineBuf)}));
     s.PatWebReply = QStringLiteral("file://") + ViewPath(s.SourceFolder);
     m_wb1->navigate(s.PatWebReply);
     io.windows.unload(kLoginWindow);

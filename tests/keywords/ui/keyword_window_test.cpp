@@ -1,5 +1,6 @@
 #include "platform/PageText.h"
 #include "jobrunner/ui/Register.h"
+#include "keywords/KeywordExtraction.h"
 #include "keywords/ui/QzpWebView.h"
 #include "keywords/ui/QzpWebWDbun.h"
 #include "keywords/ui/Register.h"
@@ -239,6 +240,47 @@ TEST_F(KeywordWindowTest, JobRunnerHandsAReopenedAnalysisOver)
     EXPECT_EQ(texts(w, 2), (QStringList{S(u"装置 (3)"), S(u"樹脂 (2)")}));
     EXPECT_EQ(test::readAll(dir.file(S(u"saved/worddata.txt"))), before);
     EXPECT_FALSE(QFileInfo::exists(dir.file(S(u"worddata.txt"))));
+}
+
+// Pages saved in UTF-8 whose words Shift-JIS lacks, in a folder named so: the analysis saved
+// and reopened gives the same words and the same source folder; the slot keeps its words.
+TEST_F(KeywordWindowTest, WordsShiftJisLacksAreSavedAndReopenedAsThemselves)
+{
+    auto& s = ts.state();
+    s.SourceFolder = dir.mkdir(S(u"Müller-batch"));
+    const QString bodies[] = {S(u"Kälteanlage und 𠮷野の装置"), S(u"Kälteanlage Straße"), S(u"𠮷野の樹脂")};
+    for (int i = 1; i <= 3; ++i) {
+        const QString id = QStringLiteral("AA0000000%1").arg(i);
+        const QString html = S(u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>x</TITLE></HEAD><BODY>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>") +
+                             bodies[i - 1] + S(u"</B>\r\n</BODY></HTML>\r\n");
+        dir.write(S(u"Müller-batch/") + id + S(u"/sel.htm"), html.toUtf8());
+        s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+    }
+    s.ItemCount = 3;
+    const QString source = s.SourceFolder;
+    auto* w = open();
+    child<QPlainTextEdit>(w, S(u"Text1(0)"))->setPlainText(S(u"Kälteanlage　𠮷野"));
+    child<QPushButton>(w, S(u"Command3"))->click();
+    const QStringList words = texts(w, 1);
+    EXPECT_TRUE(words.contains(S(u"Kälteanlage (2)"))) << words.join(u'|').toStdString();
+    EXPECT_TRUE(words.contains(S(u"𠮷野 (2)"))) << words.join(u'|').toStdString();
+    EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD1.txt"))).first(), S(u"Kälteanlage,𠮷野,"));
+    ASSERT_TRUE(test::readAll(dir.file(S(u"worddata.txt"))).startsWith("\xEF\xBB\xBF"));
+
+    test::TestSession again;
+    keywords::ui::registerWindows(again.windows);
+    auto& r = again.state();
+    r.ProgramFolder = s.ProgramFolder;
+    r.SourceFolder = dir.path();
+    r.ReopenWordData = 1;
+    again.windows.show(QzpWebWDbun::kName);
+    auto* reopened = qobject_cast<QzpWebWDbun*>(again.windows.find(QzpWebWDbun::kName));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(r.SourceFolder, source);
+    EXPECT_EQ(texts(reopened, 1), words);
+    const auto slot = keywords::ReadSlotFile(dir.file(S(u"prog/_shiteiWD1.txt")));
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot->designated, S(u"Kälteanlage,𠮷野,"));
 }
 
 TEST_F(KeywordWindowTest, UnsavableSlotStaysShownAndUnreadableAnalysisIsReported)
