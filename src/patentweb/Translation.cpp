@@ -137,14 +137,13 @@ QString ReadTranslation(const QString& sourceFolder, TranslationReading reading)
     const QString path = platform::findFileNoCase(sourceFolder, kTranslationFile);
     if (path.isEmpty()) return {};
     TranslationTextBuilder b(reading);
-    if (!platform::forEachTextLine(
-            path,
-            [&b](const QString& line) {
-                b.add(line);
-                return true;
-            },
-            platform::readBound(platform::FileKind::ProcessedFile)))
-        return {};
+    // Shift-JIS, or UTF-8 by its mark when the translation held a letter Shift-JIS lacks (or as a
+    // Linux editor saves it): read in the set it is in, line by line.
+    platform::TextLineReader lines;
+    if (!lines.openPage(path, platform::readBound(platform::FileKind::ProcessedFile))) return {};
+    while (const auto line = lines.next())
+        b.add(*line);
+    if (lines.failed()) return {};
     return b.take();
 }
 

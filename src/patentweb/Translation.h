@@ -41,7 +41,8 @@ private:
     QStringList m_list;  // the lines after the lead-in
 };
 QString BuildTranslationText(const QStringList& lines, TranslationReading reading = {});
-// Reads `folder`/JPN.txt (its name in any case); empty when it cannot be read.
+// Reads `folder`/JPN.txt (its name in any case; Shift-JIS, or UTF-8 by its mark or as a Linux
+// editor saves it); empty when it cannot be read.
 QString ReadTranslation(const QString& sourceFolder, TranslationReading reading = {});
 
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not

@@ -45,17 +45,9 @@ std::atomic<LostLetterCheck> g_lostCheck{nullptr};
 
 void setLostLetterCheck(LostLetterCheck check) { g_lostCheck = check; }
 
-void checkLetters(QStringView text)
-{
-    const LostLetterCheck check = g_lostCheck;
-    if (!check) return;
-    const QString t = text.toString();
-    if (!cp932::canEncode(t)) check(t);
-}
-
 QByteArray encodeForFile(const QString& text)
 {
-    checkLetters(text);
+    if (const LostLetterCheck check = g_lostCheck; check && !cp932::canEncode(text)) check(text);
     return cp932::encode(text);
 }
 

@@ -60,9 +60,6 @@ void setWrittenFileCheck(WrittenFileCheck check);
 // one.
 using LostLetterCheck = void (*)(const QString& text);
 void setLostLetterCheck(LostLetterCheck check);
-// What a writer calls on a text it encodes into CP932 itself (cp932::encodeInto): tells the check
-// when the text holds a letter the code page lacks. Nothing without a check.
-void checkLetters(QStringView text);
 // The CP932 bytes of a text a writer puts into a file. The writer has given every letter CP932
 // lacks the form its file's kind takes (a character reference, UTF-8, a refusal); one left is
 // written "?" and told to the check.

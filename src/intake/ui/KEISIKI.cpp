@@ -18,6 +18,7 @@
 #include "shared/NumberText.h"
 #include "shared/OutputQuestion.h"
 #include "shared/SettingsFile.h"
+#include "shared/Spreadsheet.h"
 #include "statistics/ApplicantYearStats.h"
 
 #include <QButtonGroup>
@@ -1237,7 +1238,9 @@ void KEISIKI::saveTranslation()
     QStringList lines = platform::cp932::splitLines(text);
     if (lines.isEmpty()) lines << QString();
     QString error;
-    if (!platform::writeTextLines(path, lines, &error))
+    // Read back by the printers: UTF-8 with its mark when the translation holds a letter Shift-JIS
+    // lacks.
+    if (!platform::atomicWrite(path, shared::tableFileBytes(lines), &error))
         session().io.dialogs.inform(kTranslationNotWritten.arg(path, error), s.ProductTitle, platform::Icon::Exclamation);
 }
 

@@ -3,6 +3,7 @@
 #include "intake/StartUp.h"
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
+#include "patentweb/Translation.h"
 #include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/ScriptControl.h"
@@ -702,6 +703,22 @@ TEST_F(OptionsWindow, TranslationWrittenWhenTheClipboardHoldsIt)
     click("Command1");
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/JPN.txt"))), (QStringList{S("訳文一"), S("TI：訳文二")}));
     EXPECT_EQ(t.state().OutputModeCode, S("2"));
+}
+
+// A translation holding letters Shift-JIS lacks is kept whole, in UTF-8 with its mark, and the
+// printers' reader reads it so.
+TEST_F(OptionsWindow, TranslationKeepsLettersShiftJisLacks)
+{
+    choosePage({S("<TITLE>PatSearch</TITLE>")});
+    open();
+    t.state().TranslationPending = 1;
+    t.clipboard.setText(S("US5123456B1 TI：Kälteanlage 𠮷野 AB：Straße。 ED："));
+    click("Option2");
+    click("Command1");
+    EXPECT_TRUE(test::readAll(dir.file(QStringLiteral("data/JPN.txt"))).startsWith("\xEF\xBB\xBF"));
+    const QString read = patentweb::ReadTranslation(dir.file(QStringLiteral("data")));
+    EXPECT_TRUE(read.contains(S("Kälteanlage 𠮷野"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(S("Straße"))) << read.toStdString();
 }
 
 TEST_F(OptionsWindow, TranslationThatCannotBeWrittenIsNamed)
