@@ -13,7 +13,8 @@ namespace tovrin::platform {
 // a lead byte without a valid trail becomes "?" and the next byte is read on its own,
 // an unmapped double-byte code becomes "・".
 // Encoding writes the JIS forms other desktops type (〜 U+301C, − U+2212, — U+2014, ‖, ¢, £, ¬)
-// as the codes of their Windows twins, and "?" for a character the code page lacks.
+// as the codes of their Windows twins, and "?" for a character the code page lacks: for measuring
+// and comparing text; a writer encodes through platform::encodeForFile (FileReplace.h).
 namespace cp932 {
 QString decode(const QByteArray& bytes);
 QByteArray encode(const QString& text);
