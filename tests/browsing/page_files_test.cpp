@@ -2,6 +2,7 @@
 #include "browsing/JoinPages.h"
 #include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
+#include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/Http.h"
 #include "platform/PageText.h"
@@ -17,6 +18,7 @@
 
 using namespace tovrin;
 using namespace tovrin::browsing;
+namespace processed = tovrin::patentweb::processed;
 
 namespace {
 
@@ -356,6 +358,39 @@ TEST(Join, OnePageAndWrittenFile)
         JoinedFileBytes({page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
     EXPECT_TRUE(marked.contains(QStringLiteral("<TITLE>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</TITLE>")));
     EXPECT_TRUE(marked.contains(QStringLiteral("<Font Size =4>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</FONT>")));
+}
+
+// The joined file is a processed Patent Web file: its reader finds every page as a record.
+TEST(Join, JoinedFileReadsBackAsProcessedRecords)
+{
+    const auto splitPage = [](const QString& n, const QString& extra) {
+        return QStringList{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"), QStringLiteral("<TITLE>") + n + QStringLiteral("</TITLE>"),
+                           QStringLiteral("<BODY><CENTER><B>") + extra + n + QStringLiteral("</B></CENTER>"),
+                           QStringLiteral("<!TITL><CENTER><B>Title ") + n + QStringLiteral("</B><!/TITL>"),
+                           QStringLiteral("<IMAGE src=\"http://h:80/cgi-bin/getclip?ticket=&patent=") + n + QStringLiteral("\">"),
+                           processed::kMemoOpen + QStringLiteral("memo ") + n + processed::kMemoClose,
+                           QStringLiteral("<B>Abstract:</B> text</BODY></HTML>")};
+    };
+    const std::vector<QStringList> pages{splitPage(QStringLiteral("US1"), {}), splitPage(QStringLiteral("US2"), processed::kUnneededMark),
+                                         splitPage(QStringLiteral("US3"), {})};
+    JoinOptions o;
+    o.excludeUnneeded = false;
+    o.newestFirst = false;
+    const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(JoinedFileBytes(pages, {}, {}, o)));
+    EXPECT_EQ(processed::CountRecords(lines), 3);
+    processed::Reader reader(lines);
+    std::vector<processed::Record> r;
+    while (auto record = reader.next()) r.push_back(*record);
+    ASSERT_EQ(r.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString n = QStringLiteral("US%1").arg(i + 1);
+        EXPECT_EQ(r[size_t(i)].number, n);
+        EXPECT_EQ(r[size_t(i)].title, QStringLiteral("Title ") + n);
+        EXPECT_EQ(r[size_t(i)].clipId, n);
+        EXPECT_EQ(r[size_t(i)].memo, QStringLiteral("memo ") + n);
+        EXPECT_EQ(r[size_t(i)].unneeded, i == 1);
+    }
 }
 
 TEST(Memo, ExtractEditAndPutBack)

@@ -1,4 +1,3 @@
-#include "browsing/JoinPages.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "shared/HtmlEscape.h"
@@ -243,36 +242,6 @@ TEST(ProcessedFile, WriterThatCannotWriteReplacesNothing)
     EXPECT_FALSE(w.errorString().isEmpty());
     EXPECT_EQ(test::readAll(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
-}
-
-TEST(ProcessedFile, JoinedFileReadsBackAsRecords)
-{
-    const auto page = [](const QString& n, const QString& extra) {
-        return QStringList{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"), QStringLiteral("<TITLE>") + n + QStringLiteral("</TITLE>"),
-                           QStringLiteral("<BODY><CENTER><B>") + extra + n + QStringLiteral("</B></CENTER>"),
-                           QStringLiteral("<!TITL><CENTER><B>Title ") + n + QStringLiteral("</B><!/TITL>"),
-                           QStringLiteral("<IMAGE src=\"http://h:80/cgi-bin/getclip?ticket=&patent=") + n + QStringLiteral("\">"),
-                           processed::kMemoOpen + QStringLiteral("memo ") + n + processed::kMemoClose,
-                           QStringLiteral("<B>Abstract:</B> text</BODY></HTML>")};
-    };
-    const std::vector<QStringList> pages{page(QStringLiteral("US1"), {}), page(QStringLiteral("US2"), processed::kUnneededMark),
-                                         page(QStringLiteral("US3"), {})};
-    browsing::JoinOptions o;
-    o.excludeUnneeded = false;
-    o.newestFirst = false;
-    const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(browsing::JoinedFileBytes(pages, {}, {}, o)));
-    EXPECT_EQ(processed::CountRecords(lines), 3);
-    const auto r = readAll(lines);
-    ASSERT_EQ(r.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const QString n = QStringLiteral("US%1").arg(i + 1);
-        EXPECT_EQ(r[size_t(i)].number, n);
-        EXPECT_EQ(r[size_t(i)].title, QStringLiteral("Title ") + n);
-        EXPECT_EQ(r[size_t(i)].clipId, n);
-        EXPECT_EQ(r[size_t(i)].memo, QStringLiteral("memo ") + n);
-        EXPECT_EQ(r[size_t(i)].unneeded, i == 1);
-    }
 }
 
 TEST(ProcessedFile, TranslationAndMemoOfAProcessedRecord)
