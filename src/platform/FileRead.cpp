@@ -492,6 +492,7 @@ std::optional<TableLines> readTableLines(const QString& path, qint64 bound, Refu
     return tableLines(*bytes);
 }
 
+static_assert(PageCharset{} == PageCharset::Cp932, "a line reader reads code page 932 until openPage finds another set");
 TextLineReader::TextLineReader() = default;
 TextLineReader::~TextLineReader() = default;
 

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/PageText.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +13,8 @@
 class QFile;
 
 namespace tovrin::platform {
+
+enum class PageCharset; // PageText.h: the set a page opened by TextLineReader::openPage is read in
 
 // Every reader takes only a regular file (a link to one included), opened without blocking, so
 // that a named pipe, a device ("/dev/zero"), a socket or a folder under a file's name is never
@@ -39,7 +39,7 @@ constexpr qint64 readBound(FileKind kind)
     case FileKind::DrawingFile: return 32 * MB;
     case FileKind::DocumentPage: return 16 * MB;
     case FileKind::BrowserFile: return 16 * MB;
-    case FileKind::SavedPage: return kSavedPageBound;
+    case FileKind::SavedPage: return 128 * MB;
     case FileKind::ProcessedFile: return 128 * MB;
     case FileKind::Table: return 128 * MB;
     }
@@ -192,7 +192,7 @@ private:
     qint64 m_bound = 0;
     qint64 m_left = 0;   // bytes the bound lets still be read
     bool m_page = false; // opened as a page: a byte order mark is passed over
-    PageCharset m_charset = PageCharset::Cp932;
+    PageCharset m_charset{}; // code page 932 until openPage finds another
     std::optional<QStringList> m_decoded; // a page decoded whole, its lines handed out from m_nextDecoded
     qsizetype m_nextDecoded = 0;
 };

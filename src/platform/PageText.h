@@ -11,6 +11,8 @@
 // set with letters beyond ASCII is almost never valid UTF-8.
 // Shift_JIS (code page 932), EUC-JP and UTF-8 have decoders of our own; every other set is
 // decoded by Qt's converter (ICU), here and nowhere else.
+#include "platform/FileRead.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -23,10 +25,6 @@
 class QFile;
 
 namespace tovrin::platform {
-
-struct Refusal; // FileRead.h
-// A saved result page is read up to this size (FileRead.h's table of bounds).
-inline constexpr qint64 kSavedPageBound = qint64(128) << 20;
 
 // The sets of the web's encoding standard.
 enum class PageCharset {
@@ -166,18 +164,18 @@ enum class PageTrouble {
     TooLarge,       // larger than `bound`
     UnknownCharset, // it declares a set that cannot be read (unreadablePageLabel): the label
 };
-PageTrouble pageTrouble(const QString& path, QString* detail = nullptr, qint64 bound = kSavedPageBound);
+PageTrouble pageTrouble(const QString& path, QString* detail = nullptr, qint64 bound = readBound(FileKind::SavedPage));
 
 // A whole page decoded by what it is read in; nullopt when it cannot be read.
 // A page larger than `bound` (a saved result page's, unless told) is not read (said in `refused`).
-std::optional<QString> readPageText(const QString& path, qint64 bound = kSavedPageBound, Refusal* refused = nullptr);
+std::optional<QString> readPageText(const QString& path, qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
 // A page's lines decoded by what it is read in (CR LF, LF or CR ends a line); nullopt when it
 // cannot be read.
-std::optional<QStringList> readPageLines(const QString& path, qint64 bound = kSavedPageBound,
+std::optional<QStringList> readPageLines(const QString& path, qint64 bound = readBound(FileKind::SavedPage),
                                          Refusal* refused = nullptr);
 // The same lines handed one by one to `line`, read in blocks; stops when `line` returns false.
 // False when the file cannot be read.
 bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line,
-                     qint64 bound = kSavedPageBound, Refusal* refused = nullptr);
+                     qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
 
 } // namespace tovrin::platform
