@@ -14,7 +14,7 @@ namespace tovrin::batchprint {
 namespace {
 
 using platform::fonts::kMincho;
-const QString& kMinchoLarge = platform::fonts::kPlainMincho;
+using platform::fonts::kPlainMincho;
 using platform::fonts::kGothic;
 const QString kNotice = QStringLiteral("この文書に指定された項目はありません");
 const QString kFieldLabel = QStringLiteral("【分野】");
@@ -131,7 +131,7 @@ void BatchBlock::normalFace()
 {
     m_col = 0;
     m_keyword = false;
-    m_p.setFontName(m_large ? kMinchoLarge : kMincho);
+    m_p.setFontName(m_large ? kPlainMincho : kMincho);
     m_p.setUnderline(false);
 }
 

@@ -1,6 +1,7 @@
 #include "citation/OwnerChart.h"
 
 #include "citation/CitingPage.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
@@ -33,7 +34,7 @@ void text(std::vector<ChartOp>& ops, double x, double y, const QString& t, doubl
 double ChartTextWidth(const QString& text, double size)
 {
     platform::PrintFont font;
-    font.name = kChartFont;
+    font.name = platform::fonts::kPGothic;
     font.size = size;
     return QFontMetricsF(platform::Printer::qfont(font)).horizontalAdvance(text) / platform::Printer::kDpi * 25.4;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "citation/OwnerReport.h"
-#include "platform/FontMap.h"
 
 #include <QString>
 
@@ -19,7 +18,6 @@ struct ChartOp {
     bool bold = false;
 };
 
-inline const QString& kChartFont = platform::fonts::kPGothic;
 constexpr double kChartGridRight = 195;
 constexpr double kChartBase = 130;
 constexpr double kChartColumn = 15;     // width of an owner's column

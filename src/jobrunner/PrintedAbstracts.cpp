@@ -2,6 +2,7 @@
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
@@ -92,7 +93,7 @@ void PrintedAbstracts::startPageIfNeeded()
     m_headBelow = m_frame.pageHeader ? m_frame.pageHeader() : 0;
     // Under a head of two lines the compact list starts as many of its lines lower.
     if (m_compact && m_compactLine == 0) m_compactLine = listLinesUnderHead(m_headBelow, kCompactLineHeight);
-    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setBold(false);
 }
 
@@ -134,7 +135,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     const double top = kBlockHeight * (m_blockSlot - 1) + (m_blockSlot == 1 ? m_headBelow : 0);
     const auto& r = doc.record;
 
-    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setFontSize(6);
     text(kLeft, top + 6, serialText(doc.serial, doc.total));
     m_printer.setFontSize(9);
@@ -147,7 +148,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     const int taken = linesTakenBy(below, kRoomLineHeight);
     int roomLine = taken;
     const QString title = TitleText(r);
-    m_printer.setFontName(kGothicFont);
+    m_printer.setFontName(platform::fonts::kGothic);
     // The title fills at most the room's first column; a longer one (a damaged bij) is cut
     // there with the full-room mark instead of running over the next blocks and the page.
     qsizetype at = 0;
@@ -156,7 +157,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
         text(kLeft, roomY(roomLine), title.mid(at, kRoomWidth));
         at += kRoomWidth;
     }
-    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontName(platform::fonts::kMincho);
     if (at < title.size()) text(kCutMarkX, roomY(kTitleRoomLines), QStringLiteral("+"));
 
     SectionInput in;
@@ -188,7 +189,7 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     const auto& r = doc.record;
     auto lineY = [](int line) { return kCompactLineHeight * line; };
 
-    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setFontSize(6);
     ++m_compactLine;
     text(kLeft, 2 + lineY(m_compactLine), serialText(doc.serial, doc.total));
@@ -202,9 +203,9 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     text(kLeft, lineY(m_compactLine), IpcLineText(r));
     ++m_compactLine;
     const QString title = TitleText(r);
-    m_printer.setFontName(kGothicFont);
+    m_printer.setFontName(platform::fonts::kGothic);
     text(kLeft, lineY(m_compactLine), title.size() > kCompactWidth ? title.left(kCompactWidth) + QLatin1Char('+') : title);
-    m_printer.setFontName(kMinchoFont);
+    m_printer.setFontName(platform::fonts::kMincho);
 
     SectionInput in;
     in.meaning = m_meaning;

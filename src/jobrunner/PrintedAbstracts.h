@@ -2,7 +2,6 @@
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SectionExtractor.h"
-#include "platform/FontMap.h"
 
 #include <QString>
 
@@ -73,9 +72,5 @@ private:
     int m_compactLine = 0;
     double m_headBelow = 0; // the page head's second line
 };
-
-// The printer's font names.
-inline const QString& kMinchoFont = platform::fonts::kMincho;
-inline const QString& kGothicFont = platform::fonts::kGothic;
 
 } // namespace tovrin::jobrunner

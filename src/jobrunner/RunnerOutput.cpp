@@ -6,6 +6,7 @@
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "platform/Clock.h"
+#include "platform/FontMap.h"
 #include "platform/Printer.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ protected:
             printer.abort();
             return false;
         }
-        printer.setFontName(kMinchoFont);
+        printer.setFontName(platform::fonts::kMincho);
         const PageHeader header = PageHeaderFor(s, m_notNeeded);
         PrintedAbstracts::Frame frame{
             [&printer, header] { return PrintPageHeader(printer, header); },

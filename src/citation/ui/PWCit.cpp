@@ -29,7 +29,7 @@ const QColor kChartBackground(0xE0, 0xE0, 0xE0);
 
 QFont windowFont(double pt, bool bold = false)
 {
-    QFont f(platform::substituteFont(kChartFont));
+    QFont f(platform::substituteFont(platform::fonts::kPGothic));
     f.setPointSizeF(pt);
     f.setBold(bold);
     return f;
@@ -411,7 +411,7 @@ void PWCit::printClicked()
             printer.line(op.x1, op.y1, op.x2, op.y2);
             continue;
         }
-        printer.setFont({kChartFont, op.size, op.bold, false, false});
+        printer.setFont({platform::fonts::kPGothic, op.size, op.bold, false, false});
         printer.moveTo(op.x1, op.y1);
         printer.printInline(op.text);
     }
