@@ -6,6 +6,8 @@
 
 namespace tovrin::jobrunner {
 
+using shared::escapeHtmlWithQuotes;
+
 namespace {
 
 const QString kNoAssignee = QStringLiteral("No Assignee");
@@ -22,7 +24,7 @@ const QString kBr = QStringLiteral("<BR>");
 QString logoffLink(const QString& serverAddress)
 {
     if (serverAddress.isEmpty()) return {};
-    return QStringLiteral("　<A HREF=\"http://") + usHtmlEscape(serverAddress) +
+    return QStringLiteral("　<A HREF=\"http://") + escapeHtmlWithQuotes(serverAddress) +
            QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>");
 }
 
@@ -93,20 +95,12 @@ QString usAssigneeColumn(const QString& assigneeList)
     return col.left(22);
 }
 
-QString usHtmlEscape(const QString& text)
-{
-    // As the runner's HTML list, and the double quote too, since addresses stand in attributes.
-    QString out = shared::escapeHtmlKeepingQuotes(text);
-    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return out;
-}
-
 QStringList usListRowLines(UsListKind kind, int ordinal, const UsRecord& r)
 {
     const bool html = kind == UsListKind::Html;
     const QString column = usAssigneeColumn(r.AssigneeList);
-    const QString row = usListSerial(ordinal) + QLatin1Char(' ') + (html ? usHtmlEscape(column) : column) +
-                        QLatin1Char('*') + (html ? usHtmlEscape(r.PatentNumber) : r.PatentNumber) +
+    const QString row = usListSerial(ordinal) + QLatin1Char(' ') + (html ? escapeHtmlWithQuotes(column) : column) +
+                        QLatin1Char('*') + (html ? escapeHtmlWithQuotes(r.PatentNumber) : r.PatentNumber) +
                         QLatin1Char(' ');
     if (html) return {kBr, row + kBr};
     return {QString(), row};
@@ -123,7 +117,7 @@ std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstra
         // In HTML only the abstract is cut at its first sentence, so the title's bold is closed.
         const qsizetype stop = text.indexOf(QStringLiteral("。"));
         if (stop >= 0) text.truncate(stop + 1);
-        return QStringLiteral("<B>") + usHtmlEscape(title) + QStringLiteral("</B>；") + usHtmlEscape(text);
+        return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>；") + escapeHtmlWithQuotes(text);
     }
     QString line = title + QStringLiteral("；") + text;
     const qsizetype stop = line.indexOf(QStringLiteral("。"));
@@ -133,7 +127,7 @@ std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstra
 
 QString usNoAbstractLine(UsListKind kind, const QString& title)
 {
-    if (kind == UsListKind::Html) return QStringLiteral("<B>") + usHtmlEscape(title) + QStringLiteral("</B>") + kNoAbstract;
+    if (kind == UsListKind::Html) return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>") + kNoAbstract;
     return title + kNoAbstract;
 }
 
@@ -141,7 +135,7 @@ QStringList usListHeadLines(ListKind list, const UsListFrame& f)
 {
     const bool html = list == ListKind::Html;
     const bool rows = html || list == ListKind::Rows;
-    auto esc = [&](const QString& s) { return html ? usHtmlEscape(s) : s; };
+    auto esc = [&](const QString& s) { return html ? escapeHtmlWithQuotes(s) : s; };
     QStringList lines;
     if (html)
         lines << QStringLiteral("<HTML>") << QStringLiteral("<HEAD>") << QStringLiteral("<TITLE>特許リスト</TITLE>")
@@ -161,8 +155,8 @@ QStringList usListHeadLines(ListKind list, const UsListFrame& f)
 QStringList usListTailLines(ListKind list, const UsListFrame& f)
 {
     if (list == ListKind::Html)
-        return {kBr + QStringLiteral("　") + kEndOfData + usHtmlEscape(f.productTitle) + QLatin1Char(' ') +
-                    usHtmlEscape(f.versionText) + logoffLink(f.serverAddress),
+        return {kBr + QStringLiteral("　") + kEndOfData + escapeHtmlWithQuotes(f.productTitle) + QLatin1Char(' ') +
+                    escapeHtmlWithQuotes(f.versionText) + logoffLink(f.serverAddress),
                 QStringLiteral("</BODY></HTML>")};
     return {QString(), kEndOfData};
 }

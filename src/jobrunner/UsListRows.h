@@ -50,9 +50,6 @@ QString usAssigneeColumn(const QString& assigneeList);
 // Text of the rows lists: text (ListKind::Rows) or HTML.
 enum class UsListKind { Text, Html };
 
-// "&", "<", ">" and the double quote as character references, for outside texts in HTML.
-QString usHtmlEscape(const QString& text);
-
 // Lines of the first row of a list entry: an empty line and the row (text), or "<BR>" and the
 // row ended by "<BR>" (HTML). A US number has no server document key, so the HTML row shows it
 // without a link.
