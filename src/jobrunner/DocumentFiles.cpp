@@ -5,6 +5,9 @@
 #include "platform/FileReplace.h"
 
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <bit>
 
 namespace tovrin::jobrunner {
 
@@ -65,25 +68,58 @@ QString UnreadFilesText(const QStringList& files)
     return text;
 }
 
-QByteArray DocumentTextBytes(const QByteArray& bytes)
+namespace {
+bool isControlByte(char c) { return uchar(c) < 0x20 && c != '\r' && c != '\n'; }
+
+// The high bit of each byte of `word` that is below 0x20 but CR and LF, and no other bit: no sum
+// carries into the next byte.
+quint64 controlBytesOf(quint64 word)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kLow7 = kOnes * 0x7F;
+    constexpr quint64 kHigh = kOnes * 0x80;
+    const auto zeroBytes = [](quint64 w) { return ~(((w & kLow7) + kLow7) | w) & kHigh; };
+    const quint64 below20 = ~(((word & kLow7) + kOnes * 0x60) | word) & kHigh;
+    return below20 & ~zeroBytes(word ^ (kOnes * '\r')) & ~zeroBytes(word ^ (kOnes * '\n'));
+}
+
+// The first byte at or after `from` below 0x20 but CR and LF; the size when there is none. Eight
+// bytes are looked at a time.
+qsizetype firstControlByte(QByteArrayView bytes, qsizetype from)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = from;
+    for (; i + 8 <= size; i += 8)
+        if (const quint64 found = controlBytesOf(qFromLittleEndian<quint64>(data + i)))
+            return i + std::countr_zero(found) / 8;
+    for (; i < size; ++i)
+        if (isControlByte(data[i])) return i;
+    return size;
+}
+} // namespace
+
+QByteArray DocumentTextBytes(QByteArray bytes)
 {
     // No byte below 0x20 is part of a double-byte CP932 code, so the cut never splits a letter,
     // and another control byte (a tab, junk in a damaged file) becomes a blank: no list or print
-    // takes it.
-    QByteArray text = bytes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\x1A' || c == '\0') return text.left(i);
-        if (uchar(c) < 0x20 && c != '\r' && c != '\n') text[i] = ' ';
+    // takes it. The bytes are only looked at until one must change.
+    for (qsizetype i = firstControlByte(bytes, 0); i < bytes.size(); i = firstControlByte(bytes, i + 1)) {
+        const char c = bytes.at(i);
+        if (c == '\x1A' || c == '\0') {
+            bytes.truncate(i);
+            break;
+        }
+        bytes[i] = ' ';
     }
-    return text;
+    return bytes;
 }
 
 std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused)
 {
     auto bytes = platform::readFileBytes(path, DocumentFileBound(QFileInfo(path).fileName()), refused);
     if (!bytes) return std::nullopt;
-    return DocumentTextBytes(*bytes);
+    return DocumentTextBytes(std::move(*bytes));
 }
 
 std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* refused)

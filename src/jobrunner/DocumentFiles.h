@@ -35,8 +35,9 @@ QString UnreadFilesText(const QStringList& files);
 
 // A document text file ends at its first DOS end-of-file byte (0x1A) or NUL byte: what older
 // copying tools leave behind the text (the end-of-file byte, NUL padding to a block) is no text.
-// Any other control byte but CR and LF reads as a blank.
-QByteArray DocumentTextBytes(const QByteArray& bytes);
+// Any other control byte but CR and LF reads as a blank. Bytes with nothing to cut or change are
+// handed back as they came; bytes the caller hands over (moved) are cut and changed in place.
+QByteArray DocumentTextBytes(QByteArray bytes);
 
 // The readers of every document text file ("bij", "CLJ", "dej", "check.txt"…): the file within
 // its name's bound (DocumentFileBound) and up to its tail (DocumentTextBytes), decoded from CP932

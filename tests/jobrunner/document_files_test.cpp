@@ -64,3 +64,40 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
     // Another control byte is a blank; CR, LF and the letters around stay.
     EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("a\x10\tb\r\n\x81\x79")), QByteArray("a  b\r\n\x81\x79"));
 }
+
+// The bytes are looked at eight at a time: every control byte in every place of a word and of the
+// tail past the last word, among CR, LF, blanks and CP932 letters, gives what a byte-by-byte
+// reading gives. Bytes with nothing to cut or change come back shared; bytes handed over are
+// changed in place; the caller's own bytes never change.
+TEST(DocumentFiles, TextBytesAreCopiedOnlyWhereAByteChanges)
+{
+    const auto byteByByte = [](const QByteArray& in) {
+        QByteArray out;
+        for (const char c : in) {
+            if (c == '\x1A' || c == '\0') break;
+            out += uchar(c) < 0x20 && c != '\r' && c != '\n' ? ' ' : c;
+        }
+        return out;
+    };
+    const QByteArray text = QByteArray("\x81\x79" "ab\r\n c\x9F\x40" "d!\n\x82\xA0 fghij\r\x81\x7A" "k~\x7F");
+    for (const char control : {'\0', '\x1A', '\t', '\x01', '\x1F', '\x1B'}) {
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << int(control) << " at " << at);
+            QByteArray in = text;
+            in.insert(at, control);
+            const QByteArray kept = in;
+            EXPECT_EQ(jobrunner::DocumentTextBytes(in), byteByByte(kept));
+            EXPECT_EQ(in, kept);
+            // Two in one text: the second is found after the first is changed.
+            in.insert(qMin(at + 9, in.size()), '\x02');
+            EXPECT_EQ(jobrunner::DocumentTextBytes(in), byteByByte(in));
+        }
+    }
+    const QByteArray clean = text.repeated(20);
+    EXPECT_EQ(jobrunner::DocumentTextBytes(clean).constData(), clean.constData());
+    QByteArray handed = clean + '\t' + clean;
+    const char* const at = handed.constData();
+    const QByteArray changed = jobrunner::DocumentTextBytes(std::move(handed));
+    EXPECT_EQ(changed.constData(), at);
+    EXPECT_EQ(changed, clean + ' ' + clean);
+}
