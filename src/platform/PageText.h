@@ -149,7 +149,7 @@ std::optional<QByteArray> editPageBytes(QByteArrayView bytes, PageCharset charse
 
 // The set a page file is read in (pageCharset), its head and bytes read in blocks; nullopt when
 // the file cannot be read or is larger than `bound`.
-std::optional<PageCharset> pageCharsetOfFile(const QString& path, qint64 bound = kSavedPageBound);
+std::optional<PageCharset> pageCharsetOfFile(const QString& path, qint64 bound = readBound(FileKind::SavedPage));
 // The same for a file opened for reading, read on from where it stands.
 std::optional<PageCharset> pageCharsetOf(QFile& file);
 
