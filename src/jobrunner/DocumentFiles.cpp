@@ -5,9 +5,8 @@
 #include "platform/FileReplace.h"
 
 #include <QFileInfo>
-#include <QtEndian>
 
-#include <bit>
+#include <algorithm>
 
 namespace tovrin::jobrunner {
 
@@ -69,33 +68,13 @@ QString UnreadFilesText(const QStringList& files)
 }
 
 namespace {
-bool isControlByte(char c) { return uchar(c) < 0x20 && c != '\r' && c != '\n'; }
-
-// The high bit of each byte of `word` that is below 0x20 but CR and LF, and no other bit: no sum
-// carries into the next byte.
-quint64 controlBytesOf(quint64 word)
-{
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kLow7 = kOnes * 0x7F;
-    constexpr quint64 kHigh = kOnes * 0x80;
-    const auto zeroBytes = [](quint64 w) { return ~(((w & kLow7) + kLow7) | w) & kHigh; };
-    const quint64 below20 = ~(((word & kLow7) + kOnes * 0x60) | word) & kHigh;
-    return below20 & ~zeroBytes(word ^ (kOnes * '\r')) & ~zeroBytes(word ^ (kOnes * '\n'));
-}
-
-// The first byte at or after `from` below 0x20 but CR and LF; the size when there is none. Eight
-// bytes are looked at a time.
+// The first byte at or after `from` below 0x20 but CR and LF; the size when there is none. The
+// bytes are only read: a clean text is never copied.
 qsizetype firstControlByte(QByteArrayView bytes, qsizetype from)
 {
-    const char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype i = from;
-    for (; i + 8 <= size; i += 8)
-        if (const quint64 found = controlBytesOf(qFromLittleEndian<quint64>(data + i)))
-            return i + std::countr_zero(found) / 8;
-    for (; i < size; ++i)
-        if (isControlByte(data[i])) return i;
-    return size;
+    const auto at = std::find_if(bytes.begin() + from, bytes.end(),
+                                 [](char c) { return uchar(c) < 0x20 && c != '\r' && c != '\n'; });
+    return at - bytes.begin();
 }
 } // namespace
 

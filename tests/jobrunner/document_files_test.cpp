@@ -65,9 +65,8 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
     EXPECT_EQ(jobrunner::DocumentTextBytes(QByteArray("a\x10\tb\r\n\x81\x79")), QByteArray("a  b\r\n\x81\x79"));
 }
 
-// The bytes are looked at eight at a time: every control byte in every place of a word and of the
-// tail past the last word, among CR, LF, blanks and CP932 letters, gives what a byte-by-byte
-// reading gives. Bytes with nothing to cut or change come back shared; bytes handed over are
+// Every control byte in every place, among CR, LF, blanks and CP932 letters, gives what a
+// byte-by-byte reading gives. Bytes with nothing to cut or change come back shared; bytes handed over are
 // changed in place; the caller's own bytes never change.
 TEST(DocumentFiles, TextBytesAreCopiedOnlyWhereAByteChanges)
 {
