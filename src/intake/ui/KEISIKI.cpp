@@ -1240,7 +1240,7 @@ void KEISIKI::saveTranslation()
     QString error;
     // Read back by the printers: UTF-8 with its mark when the translation holds a letter Shift-JIS
     // lacks.
-    if (!platform::atomicWrite(path, shared::tableFileBytes(lines), &error))
+    if (!shared::writeTableFile(path, lines, &error))
         session().io.dialogs.inform(kTranslationNotWritten.arg(path, error), s.ProductTitle, platform::Icon::Exclamation);
 }
 
