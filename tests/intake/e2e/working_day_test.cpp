@@ -39,6 +39,47 @@ QString batchFolder(const test::TempDir& dir, const QString& name)
     return folder;
 }
 
+// The afternoon's run on a saved Patent Web page, "ﾌｧｲﾙ作成" stored or chosen by `clicks`: the list
+// kind has given way from the text list to the HTML list, and "設定" writes every record of the page
+// under the name answered. No prompt holds `refused`.
+void fileMakingAfternoon(const test::TempDir& dir, const QStringList& clicks, const QString& refused,
+                         const QString& road)
+{
+    const auto& form = patentWebForms().front();
+    const PatentWebSaved page = patentWebPage(form);
+    dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
+    QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("full.htm"));
+    script << clicks << QStringLiteral("dump KEISIKI.Option19") << QStringLiteral("dump KEISIKI.Option21")
+           << QStringLiteral("answer text:SB261212.HTM") << QStringLiteral("answer text:Y")
+           << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+    const auto afternoon = test::runFrontDoor(script, dir.path(), QStringLiteral("afternoon"));
+    ASSERT_TRUE(afternoon.ok) << afternoon.error.toStdString() << " | "
+                              << afternoon.prompts.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& p : afternoon.prompts) EXPECT_FALSE(p.contains(refused)) << p.toStdString();
+
+    bool option19Checked = true, option21Checked = false;
+    for (const auto& e : afternoon.log) {
+        const QString control = e.value(QStringLiteral("control")).toString();
+        if (control == QLatin1String("KEISIKI.Option19")) option19Checked = e.value(QStringLiteral("checked")).toBool();
+        if (control == QLatin1String("KEISIKI.Option21")) option21Checked = e.value(QStringLiteral("checked")).toBool();
+    }
+    EXPECT_FALSE(option19Checked);
+    EXPECT_TRUE(option21Checked);
+
+    const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/SB261212.HTM"))));
+    test::FrontDoorRun named = afternoon;
+    named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
+    const QStringList faults = accountFor(road, formName(form.name), page.holding,
+                                          {file, named.pictures, named.lastPrompt()},
+                                          {{QStringLiteral("abstract"), QStringLiteral("class")},
+                                           true,
+                                           0,
+                                           true,
+                                           QStringLiteral("/3<FONT SIZE=4>"),
+                                           {},
+                                           true});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
 } // namespace
 
 TEST(WorkingDay, AfterABatchTextListFileMakingOnASavedPatentWebPageWritesEveryRecord)
@@ -50,44 +91,10 @@ TEST(WorkingDay, AfterABatchTextListFileMakingOnASavedPatentWebPageWritesEveryRe
 
     // The afternoon chooses nothing: the stored kind "ﾌｧｲﾙ作成" holds, its text list gives way to
     // the list the page offers, and the name proposed is the HTML list's.
-    const auto& form = patentWebForms().front();
-    const PatentWebSaved page = patentWebPage(form);
-    dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
-    QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("full.htm"));
-    script << QStringLiteral("dump KEISIKI.Option19") << QStringLiteral("dump KEISIKI.Option21")
-           << QStringLiteral("answer text:SB261212.HTM") << QStringLiteral("answer text:Y")
-           << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
-    const auto afternoon = test::runFrontDoor(script, dir.path(), QStringLiteral("afternoon"));
-    ASSERT_TRUE(afternoon.ok) << afternoon.error.toStdString() << " | "
-                              << afternoon.prompts.join(QStringLiteral(" | ")).toStdString();
-    for (const QString& p : afternoon.prompts)
-        EXPECT_FALSE(p.contains(QStringLiteral("ERC=D42"))) << p.toStdString();
-
-    bool option19Checked = true, option21Checked = false;
-    for (const auto& e : afternoon.log) {
-        const QString control = e.value(QStringLiteral("control")).toString();
-        if (control == QLatin1String("KEISIKI.Option19")) option19Checked = e.value(QStringLiteral("checked")).toBool();
-        if (control == QLatin1String("KEISIKI.Option21")) option21Checked = e.value(QStringLiteral("checked")).toBool();
-    }
-    EXPECT_FALSE(option19Checked);
-    EXPECT_TRUE(option21Checked);
+    fileMakingAfternoon(dir, {}, QStringLiteral("ERC=D42"), QStringLiteral("PatWebF after a batch text list"));
     // What is stored is what ran: the next day starts from the HTML list.
     EXPECT_TRUE(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))))
                     .contains(QStringLiteral("リストファイル=4")));
-
-    const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/SB261212.HTM"))));
-    test::FrontDoorRun named = afternoon;
-    named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
-    const QStringList faults = accountFor(QStringLiteral("PatWebF after a batch text list"), formName(form.name),
-                                          page.holding, {file, named.pictures, named.lastPrompt()},
-                                          {{QStringLiteral("abstract"), QStringLiteral("class")},
-                                           true,
-                                           0,
-                                           true,
-                                           QStringLiteral("/3<FONT SIZE=4>"),
-                                           {},
-                                           true});
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(WorkingDay, AfterABatchListAndABatchPrintFileMakingClickedOnAPatentWebPageWritesEveryRecord)
@@ -107,39 +114,8 @@ TEST(WorkingDay, AfterABatchListAndABatchPrintFileMakingClickedOnAPatentWebPageW
 
     // The afternoon clicks "ﾌｧｲﾙ作成" on a saved Patent Web page: the text list gives way to the
     // list the page offers, as it would at load, and "設定" runs the job.
-    const auto& form = patentWebForms().front();
-    const PatentWebSaved page = patentWebPage(form);
-    dir.write(QStringLiteral("data/full.htm"), page.fullRecordPage);
-    QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("full.htm"));
-    script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("dump KEISIKI.Option19")
-           << QStringLiteral("dump KEISIKI.Option21") << QStringLiteral("answer text:SB261212.HTM")
-           << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
-           << QStringLiteral("expect-end");
-    const auto afternoon = test::runFrontDoor(script, dir.path(), QStringLiteral("afternoon"));
-    ASSERT_TRUE(afternoon.ok) << afternoon.error.toStdString() << " | "
-                              << afternoon.prompts.join(QStringLiteral(" | ")).toStdString();
-    for (const QString& p : afternoon.prompts) EXPECT_FALSE(p.contains(QStringLiteral("処理できません"))) << p.toStdString();
-    bool option19Checked = true, option21Checked = false;
-    for (const auto& e : afternoon.log) {
-        const QString control = e.value(QStringLiteral("control")).toString();
-        if (control == QLatin1String("KEISIKI.Option19")) option19Checked = e.value(QStringLiteral("checked")).toBool();
-        if (control == QLatin1String("KEISIKI.Option21")) option21Checked = e.value(QStringLiteral("checked")).toBool();
-    }
-    EXPECT_FALSE(option19Checked);
-    EXPECT_TRUE(option21Checked);
-    const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/SB261212.HTM"))));
-    test::FrontDoorRun named = afternoon;
-    named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
-    const QStringList faults = accountFor(QStringLiteral("PatWebF after a batch list and a batch print"),
-                                          formName(form.name), page.holding, {file, named.pictures, named.lastPrompt()},
-                                          {{QStringLiteral("abstract"), QStringLiteral("class")},
-                                           true,
-                                           0,
-                                           true,
-                                           QStringLiteral("/3<FONT SIZE=4>"),
-                                           {},
-                                           true});
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    fileMakingAfternoon(dir, {QStringLiteral("click KEISIKI.Option5")}, QStringLiteral("処理できません"),
+                        QStringLiteral("PatWebF after a batch list and a batch print"));
 }
 
 TEST(WorkingDay, AJobNoWindowOfThePageDoesIsSaidBeforeAnythingRuns)
