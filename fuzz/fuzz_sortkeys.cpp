@@ -8,7 +8,7 @@
 using namespace tovrin;
 using namespace tovrin::jobrunner;
 
-// The sort pass's key builder over a bij from outside. The first byte picks the output order
+// The sort pass's key builders over a bij from outside. The first byte picks the output order
 // and the layout; the rest is the file. The record built from the keys must give the folder
 // back, and the arrangement of n records must be a permutation.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines = platform::cp932::splitLines(platform::cp932::decode(in));
 
     const SortKeys keys = SortKeysFromLines(lines, outputOrder);
+    // The keys read from the bytes, decoding only the lines that can hold one, are those of the
+    // decoded lines.
+    const SortKeys fromBytes = SortKeysFromBij(in, outputOrder);
+    if (fromBytes.numberKey != keys.numberKey || fromBytes.orderField != keys.orderField) std::abort();
     if (outputOrder >= 3 && outputOrder <= 8) {
         if (!keys.orderField.isEmpty() && keys.orderField.size() != 20) std::abort();
     } else if (!keys.orderField.isEmpty()) {

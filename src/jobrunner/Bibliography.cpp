@@ -350,8 +350,8 @@ constexpr int kOrderFieldWidth = 20;
 
 // Number tags in the order they are looked for, with their class character.
 struct NumberTag {
-    const char16_t* tag;
-    const char16_t* cls;
+    QStringView tag;
+    QStringView cls;
 };
 const NumberTag kNumberTags[] = {
     {u"【特許番号】", u"８"}, {u"【登録番号】", u"７"}, {u"【公告番号】", u""},
@@ -402,24 +402,39 @@ void westernYearInKey(QString& key)
 
 QString buildNumberKey(QString line, const NumberTag& tag)
 {
-    const QString dai = QStringLiteral("第");
-    int p = line.indexOf(QStringLiteral("特許第"));
-    if (p >= 0) line.replace(p, 3, dai);
-    p = line.indexOf(QStringLiteral("実用新案登録第"));
-    if (p >= 0) line.replace(p, 7, dai);
-    const int at = line.indexOf(QString::fromUtf16(tag.tag));
+    // "特許第" and "実用新案登録第" become "第", in that order, once each.
+    if (line.contains(u'第')) {
+        const QString dai = QStringLiteral("第");
+        int p = line.indexOf(QStringLiteral("特許第"));
+        if (p >= 0) line.replace(p, 3, dai);
+        p = line.indexOf(QStringLiteral("実用新案登録第"));
+        if (p >= 0) line.replace(p, 7, dai);
+    }
+    const qsizetype at = line.indexOf(tag.tag);
     if (at < 0) return {};
-    QString key = QStringLiteral("【") + QString::fromUtf16(tag.cls) + line.mid(at + 2);
     // The bracketed part behind the number ("（Ｐ…）" or "(P…A)") is no part of it.
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (key.at(i) == QChar(u'（') || key.at(i) == QLatin1Char('(')) {
-            key.truncate(i);
+    QStringView rest = QStringView(line).sliced(at + 2);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == u'（' || rest[i] == u'(') {
+            rest.truncate(i);
             break;
         }
     }
+    QString key;
+    key.reserve(2 + rest.size() + 6);
+    key += u'【';
+    key += tag.cls;
+    key += rest;
     westernYearInKey(key);
-    const int dash = key.indexOf(QStringLiteral("－"));
-    if (dash >= 0) key = key.left(dash + 1) + (QStringLiteral("０００００００") + key.mid(dash + 1)).right(6);
+    // The serial behind the first "－" in six digits: its last six, or led by "０".
+    const qsizetype dash = key.indexOf(u'－');
+    if (dash >= 0) {
+        const qsizetype serial = key.size() - dash - 1;
+        if (serial > 6)
+            key.remove(dash + 1, serial - 6);
+        else if (serial < 6)
+            key.insert(dash + 1, QString(6 - serial, u'０'));
+    }
     return key;
 }
 
@@ -432,6 +447,36 @@ QString dropLeadingBlanks(const QString& s)
 
 QString padField(const QString& s) { return s.left(kOrderFieldWidth).leftJustified(kOrderFieldWidth, QLatin1Char(' ')); }
 
+// Which texts the reader looks for a line can hold, as its bytes tell: every such text has one
+// encoding in CP932, so a line without those bytes cannot hold it. Unknown (every one) for a line
+// read as text, or one whose heading tags are cut out.
+struct LineHints {
+    bool number = true;    // a number tag
+    bool ipc = true;       // "【国際特許分類"
+    bool applicant = true; // "【出願人】"
+    bool holder = true;    // "権者】" (【特許権者】, 【実用新案権者】)
+    bool name = true;      // "名称】"
+    bool address = true;   // "【住所"
+
+    static constexpr LineHints none() { return {false, false, false, false, false, false}; }
+};
+
+// The first number tag, in the order they are looked for, that the line holds: each ends in
+// "番号】", so only the places of that text are looked at.
+const NumberTag* numberTagIn(QStringView line)
+{
+    constexpr QStringView kEnd = u"番号】";
+    QVarLengthArray<qsizetype, 4> ends;
+    for (qsizetype at = line.indexOf(kEnd); at >= 0; at = line.indexOf(kEnd, at + kEnd.size())) ends.append(at);
+    if (ends.isEmpty()) return nullptr;
+    for (const auto& tag : kNumberTags) {
+        const QStringView head = tag.tag.chopped(kEnd.size());
+        for (const qsizetype at : ends)
+            if (at >= head.size() && line.sliced(at - head.size(), head.size()) == head) return &tag;
+    }
+    return nullptr;
+}
+
 // Reads the sort keys from a bij's lines one at a time (heading tags already removed).
 class SortKeyReader {
 public:
@@ -441,15 +486,15 @@ public:
     {
     }
 
-    // False when reading ends at this line.
-    bool feed(const QString& line)
+    // False when reading ends at this line. A text the hints rule out is not looked for.
+    bool feed(const QString& line, const LineHints& hints = {})
     {
         if (line.isEmpty()) return false;
 
-        for (const auto& tag : kNumberTags) {
-            if (!line.contains(QStringView(tag.tag))) continue;
-            if (keys.numberKey.isEmpty() || &tag == &kNumberTags[0]) keys.numberKey = buildNumberKey(line, tag);
-            break;
+        if (hints.number) {
+            if (const NumberTag* tag = numberTagIn(line)) {
+                if (keys.numberKey.isEmpty() || tag == &kNumberTags[0]) keys.numberKey = buildNumberKey(line, *tag);
+            }
         }
 
         if (m_ipcOrder) {
@@ -469,54 +514,45 @@ public:
                 keys.orderField = padField(ipc);
                 return false;
             }
-            if (line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
+            if (hints.ipc && line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
         } else if (m_applicantOrder && !m_applicantTaken) {
             // The first holder, found as the bibliographic reader finds the applicants the lists
             // print: 【出願人】, 【特許権者】 or 【実用新案権者】, then its name; an address first
             // ends the block without one.
-            if (line.contains(QStringLiteral("【出願人】")) || line.contains(QStringLiteral("【特許権者】")) ||
-                line.contains(QStringLiteral("【実用新案権者】")))
+            if ((hints.applicant && line.contains(QStringLiteral("【出願人】"))) ||
+                (hints.holder && (line.contains(QStringLiteral("【特許権者】")) || line.contains(QStringLiteral("【実用新案権者】")))))
                 m_applicantArmed = true;
-            if (m_applicantArmed && line.contains(QStringLiteral("名称】"))) {
+            const qsizetype nameTag = m_applicantArmed && hints.name ? line.indexOf(u"名称】") : -1;
+            if (nameTag >= 0) {
                 // The name as printed (its first "株式会社" dropped), without a leading legal form.
-                QString name = DropCompanyWord(dropLeadingBlanks(line.mid(line.indexOf(QStringLiteral("名称】")) + 3)));
-                for (const char16_t* word : {u"財団法人", u"有限会社"}) {
-                    const QStringView w(word);
+                QString name = DropCompanyWord(dropLeadingBlanks(line.mid(nameTag + 3)));
+                for (const QStringView w : {QStringView(u"財団法人"), QStringView(u"有限会社")})
                     if (name.startsWith(w)) name = name.mid(w.size());
-                }
                 keys.orderField = padField(name);
                 m_applicantArmed = false;
                 m_applicantTaken = true;
             }
-            if (line.contains(QStringLiteral("【住所"))) m_applicantArmed = false;
+            if (hints.address && line.contains(QStringLiteral("【住所"))) m_applicantArmed = false;
         }
         return true;
     }
 
-    // Whether feed() can do anything with a line whose encoded bytes are `line`: every text it
-    // looks for has one encoding in CP932, so a line without those bytes cannot hold it.
-    bool mayUse(std::string_view line) const
+    // Whether feed() can do anything with a line of these hints, which are narrowed to what is
+    // still looked for. The line after the IPC heading is used whatever it holds.
+    bool mayUse(LineHints& h) const
     {
-        if (m_ipcArmed || line.find(kNumberTagEnd) != std::string_view::npos) return true;
-        if (m_ipcOrder) return line.find(kIpcTag) != std::string_view::npos;
-        if (m_applicantOrder && !m_applicantTaken)
-            return line.find(kNameTagEnd) != std::string_view::npos || line.find(kApplicantTag) != std::string_view::npos ||
-                   line.find(kHolderTagEnd) != std::string_view::npos || line.find(kAddressTag) != std::string_view::npos;
-        return false;
+        h.ipc = h.ipc && m_ipcOrder && !m_ipcArmed;
+        const bool holderBlock = m_applicantOrder && !m_applicantTaken;
+        h.applicant = h.applicant && holderBlock;
+        h.holder = h.holder && holderBlock;
+        h.name = h.name && holderBlock;
+        h.address = h.address && holderBlock;
+        return m_ipcArmed || h.number || h.ipc || h.applicant || h.holder || h.name || h.address;
     }
 
     SortKeys keys;
 
 private:
-    // "番号】", "【国際特許分類", "名称】", "【出願人】", "権者】" (【特許権者】, 【実用新案権者】) and
-    // "【住所" in CP932.
-    static constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"};
-    static constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"};
-    static constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};
-    static constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};
-    static constexpr std::string_view kHolderTagEnd{"\x8c\xa0\x8e\xd2\x81\x7a"};
-    static constexpr std::string_view kAddressTag{"\x81\x79\x8f\x5a\x8f\x8a"};
-
     int m_order;
     bool m_ipcOrder;
     bool m_applicantOrder;
@@ -524,6 +560,68 @@ private:
     bool m_applicantArmed = false;
     bool m_applicantTaken = false;
 };
+
+// The next place of a byte string in a file's bytes, searched again only once reading has passed
+// it: each string costs one pass over the file, however many lines ask.
+class NextBytes {
+public:
+    NextBytes(std::string_view bytes, std::string_view text) : m_bytes(bytes), m_text(text) {}
+    // The first place at or after `from` (which never goes back), else the size.
+    size_t from(size_t from)
+    {
+        if (!m_known || m_at < from) {
+            m_at = std::min(m_bytes.find(m_text, from), m_bytes.size());
+            m_known = true;
+        }
+        return m_at;
+    }
+    // Whether the line [start, end) holds it: the text holds no line end, so one that starts in
+    // the line ends in it.
+    bool inLine(size_t start, size_t end) { return from(start) < end; }
+
+private:
+    std::string_view m_bytes;
+    std::string_view m_text;
+    size_t m_at = 0;
+    bool m_known = false;
+};
+
+// The texts the reader looks for, in CP932. Each begins with "【" (0x81 0x79) or ends with "】"
+// (0x81 0x7A), so a line's bytes are looked at only where those stand. No text holds a CR or LF,
+// so one that the bytes hold lies inside a line.
+constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"}; // 番号】
+// Each number tag without its "番号】": 【特許, 【登録, 【公告, 【公開, 【公表, 際公開.
+constexpr std::string_view kNumberTagHeads[] = {
+    "\x81\x79\x93\xc1\x8b\x96", "\x81\x79\x93\x6f\x98\x5e", "\x81\x79\x8c\xf6\x8d\x90",
+    "\x81\x79\x8c\xf6\x8a\x4a", "\x81\x79\x8c\xf6\x95\x5c", "\x8d\xdb\x8c\xf6\x8a\x4a",
+};
+static_assert(std::size(kNumberTagHeads) == std::size(kNumberTags));
+constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};         // 【出願人】
+constexpr std::string_view kHolderTagEnd{"\x8c\xa0\x8e\xd2\x81\x7a"};                         // 権者】
+constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};                           // 名称】
+constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"}; // 【国際特許分類
+constexpr std::string_view kAddressTag{"\x81\x79\x8f\x5a\x8f\x8a"};                           // 【住所
+
+// Adds to the hints what the "【" or "】" whose first byte is at `at` can begin or end. A text
+// whose bytes stand there may still not be in the decoded line: they can start in the middle of
+// a character.
+void addHintsAt(std::string_view bytes, size_t at, LineHints& h)
+{
+    if (bytes[at + 1] == '\x7a') {
+        const std::string_view upTo = bytes.substr(0, at + 2);
+        if (upTo.ends_with(kNumberTagEnd)) {
+            const std::string_view head = upTo.substr(0, upTo.size() - kNumberTagEnd.size());
+            for (const std::string_view tagHead : kNumberTagHeads) h.number = h.number || head.ends_with(tagHead);
+        }
+        h.applicant = h.applicant || upTo.ends_with(kApplicantTag);
+        h.holder = h.holder || upTo.ends_with(kHolderTagEnd);
+        h.name = h.name || upTo.ends_with(kNameTagEnd);
+    } else if (bytes[at + 1] == '\x79') {
+        const std::string_view from = bytes.substr(at);
+        h.ipc = h.ipc || from.starts_with(kIpcTag);
+        h.address = h.address || from.starts_with(kAddressTag);
+    }
+}
 
 bool holdsHeadingTag(std::string_view line)
 {
@@ -544,23 +642,28 @@ SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
 SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
 {
     // The lines as cp932::splitLines gives them after decoding: a CR or LF byte is never the
-    // second byte of a character, so the line ends are the same. Only the lines the reader
-    // can use are decoded.
+    // second byte of a character, so the line ends are the same. Only the lines the reader can
+    // use are decoded.
     SortKeyReader reader(outputOrder);
     const std::string_view bytes(bij.constData(), size_t(bij.size()));
+    // "H0>" ends both heading tags.
+    NextBytes cr(bytes, "\r"), lf(bytes, "\n"), heading(bytes, "H0>");
     size_t start = 0;
     for (int lineNo = 0; lineNo < kMaxBijLines && start < bytes.size(); ++lineNo) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        const size_t end = std::min(cr.from(start), lf.from(start));
         const std::string_view line = bytes.substr(start, end - start);
         if (line.empty()) break;
-        if (holdsHeadingTag(line)) {
+        LineHints hints = LineHints::none();
+        for (size_t at = line.find('\x81'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('\x81', at + 1))
+            addHintsAt(bytes, start + at, hints);
+        if (heading.inLine(start, end) && holdsHeadingTag(line)) {
             if (!reader.feed(StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size())))))) break;
-        } else if (reader.mayUse(line)) {
-            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))))) break;
+        } else if (reader.mayUse(hints)) {
+            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))), hints)) break;
         }
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
+        size_t next = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+        start = next;
     }
     return reader.keys;
 }

@@ -7,11 +7,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace tovrin::jobrunner {
 
 namespace {
-bool isDrawingName(const QString& name)
+bool isDrawingName(QStringView name)
 {
     if (name.size() != 6) return false;
     for (const QChar c : name)
@@ -31,16 +32,16 @@ constexpr Kind kKinds[] = {
 };
 
 // The bound of a document file's name; 0 for a name no document file has.
-qint64 boundOf(const QString& name)
+qint64 boundOf(QStringView name)
 {
     if (isDrawingName(name)) return kDrawingFileBound;
     for (const Kind& k : kKinds)
-        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) return k.bound;
+        if (name.compare(QLatin1StringView(k.name), Qt::CaseInsensitive) == 0) return k.bound;
     return 0;
 }
 } // namespace
 
-qint64 DocumentFileBound(const QString& name)
+qint64 DocumentFileBound(QStringView name)
 {
     const qint64 bound = boundOf(name);
     return bound > 0 ? bound : platform::kDefaultReadBound;
@@ -51,7 +52,7 @@ QString UnreadFileEntry(const QString& path, bool tooLarge) { return platform::u
 QStringList UnreadDocumentFiles(const QString& folder)
 {
     QStringList unread;
-    for (const auto& f : platform::refusedFiles(folder, boundOf))
+    for (const auto& f : platform::refusedFiles(folder, [](const QString& name) { return boundOf(name); }))
         unread << UnreadFileEntry(f.path, f.why == platform::ReadRefusal::TooLarge);
     return unread;
 }
@@ -68,13 +69,21 @@ QString UnreadFilesText(const QStringList& files)
 }
 
 namespace {
-// The first byte at or after `from` below 0x20 but CR and LF; the size when there is none. The
-// bytes are only read: a clean text is never copied.
+// The bytes below 0x20 but CR and LF.
+constexpr auto kControlBytes = [] {
+    std::array<bool, 256> control{};
+    for (int c = 0; c < 0x20; ++c) control[size_t(c)] = c != '\r' && c != '\n';
+    return control;
+}();
+
+// The first such byte at or after `from`; the size when there is none. The bytes are only read:
+// a clean text is never copied.
 qsizetype firstControlByte(QByteArrayView bytes, qsizetype from)
 {
-    const auto at = std::find_if(bytes.begin() + from, bytes.end(),
-                                 [](char c) { return uchar(c) < 0x20 && c != '\r' && c != '\n'; });
-    return at - bytes.begin();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    qsizetype i = from;
+    while (i < bytes.size() && !kControlBytes[data[i]]) ++i;
+    return i;
 }
 } // namespace
 
@@ -96,7 +105,8 @@ QByteArray DocumentTextBytes(QByteArray bytes)
 
 std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused)
 {
-    auto bytes = platform::readFileBytes(path, DocumentFileBound(QFileInfo(path).fileName()), refused);
+    // The bound of the name behind the last "/", looked up without building a QFileInfo.
+    auto bytes = platform::readFileBytes(path, DocumentFileBound(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)), refused);
     if (!bytes) return std::nullopt;
     return DocumentTextBytes(std::move(*bytes));
 }

@@ -21,7 +21,7 @@ inline constexpr qint64 kDrawingFileBound = platform::readBound(platform::FileKi
 
 // The bound of the document file named `name` (in any case); the platform's default for a name
 // no document file has.
-qint64 DocumentFileBound(const QString& name);
+qint64 DocumentFileBound(QStringView name);
 
 // The document files of `folder` a reader would not take, each as its path with why
 // ("…/check.txt（通常のファイルではありません）"), in name order.

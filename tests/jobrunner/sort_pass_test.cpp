@@ -55,6 +55,7 @@ TEST(SortPass, NumberKeysFromSingleLines)
     for (const auto& [line, key] : cases) {
         SCOPED_TRACE(s(line).toStdString());
         EXPECT_EQ(SortKeysFromLines({s(line)}, 1).numberKey, s(key));
+        EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(s(line)), 1).numberKey, s(key));
     }
     // The first tag wins, except that a patent number always replaces an earlier key.
     EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【特許番号】特許第３１２３４５６号")}, 1).numberKey,
@@ -131,6 +132,8 @@ TEST(SortPass, OrderFields)
     for (const auto& [lines, name] : holders) {
         SCOPED_TRACE(lines.join(QLatin1Char('/')).toStdString());
         EXPECT_EQ(SortKeysFromLines(lines, 7).orderField, s(name).isEmpty() ? QString() : s(name).leftJustified(20));
+        EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(lines.join(QStringLiteral("\r\n"))), 7).orderField,
+                  s(name).isEmpty() ? QString() : s(name).leftJustified(20));
     }
     // A comma in the order field never moves the record's folder.
     const QString record = RecordText(second, QStringLiteral("/data/batch,1/AA01000001"));
