@@ -1,6 +1,7 @@
 #include "citation/FamilyReport.h"
 
 #include "citation/FamilyMatcher.h"
+#include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "shared/CsvRows.h"
 #include "shared/HtmlEscape.h"
@@ -262,7 +263,7 @@ QStringList familyReportLines(const FamilyCase& c, const QString& senderName, co
     spaced(QStringLiteral("</body></html>"));
     // The page is Shift-JIS: a letter of the ledger, the family page or the sender box that the
     // code page lacks ("ä", "ß") goes in as a character reference, which a browser shows as it.
-    for (QString& line : out) line = shared::withCharacterReferences(line);
+    for (QString& line : out) line = platform::cp932::withCharacterReferences(line);
     return out;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
-#include "shared/HtmlEscape.h"
 #include "shared/NumberText.h"
 
 #include <QDir>
@@ -82,7 +81,7 @@ QStringList sortedLog(const QString& header, QStringList lines)
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     lines.prepend(header);
     // A text list: a letter Shift-JIS lacks (of a path or a ledger number) as a reference.
-    for (QString& line : lines) line = shared::withCharacterReferences(line);
+    for (QString& line : lines) line = platform::cp932::withCharacterReferences(line);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "citation/OwnerReport.h"
 
 #include "citation/CitingPage.h"
+#include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "shared/HtmlEscape.h"
 
@@ -264,7 +265,7 @@ QStringList ReportLines(const ReportData& d, const AskText& ask)
     out << QStringLiteral("　　　　</font>") << QStringLiteral("</font>") << QStringLiteral("</body></html>");
     // The file is Shift-JIS: a letter of an owner, a page text or a comment that the code page
     // lacks ("ö", "ü") goes in as a character reference, so the browser shows the letter.
-    for (QString& line : out) line = shared::withCharacterReferences(line);
+    for (QString& line : out) line = platform::cp932::withCharacterReferences(line);
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
-#include "shared/HtmlEscape.h"
 #include "shared/PatentWebPage.h"
 #include "shared/NumberText.h"
 
@@ -123,7 +122,7 @@ bool saveClipboardPage(const QString& path, const QString& text, QString* error)
     // Written as the readers will read it: in code page 932 under a declaration that says so, a
     // letter the code page lacks (an owner's "ö") as a character reference, which every reader
     // of the page decodes as the page's own.
-    return platform::atomicWrite(path, platform::encodeForFile(shared::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
+    return platform::atomicWrite(path, platform::encodeForFile(platform::cp932::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
 }
 
 } // namespace tovrin::intake

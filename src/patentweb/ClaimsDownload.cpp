@@ -12,7 +12,6 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
-#include "shared/HtmlEscape.h"
 #include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 
@@ -199,7 +198,7 @@ QStringList mergedPageLines(const QStringList& merged)
     } else {
         safe.prepend(contentSecurityPolicyMeta({}) + head);
     }
-    return shared::withCharacterReferences(safe).split(kCrLf);
+    return platform::cp932::withCharacterReferences(safe).split(kCrLf);
 }
 
 QString claimsMergedName(const QString& input)

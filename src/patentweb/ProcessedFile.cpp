@@ -103,7 +103,7 @@ void Writer::put(QStringView text, bool crBeforeLoneLf)
     // A character the code page lacks came out as "?": the text goes again with references.
     if (std::count(o, o + n, '?') > text.count(u'?')) {
         m_buffer.resize(used);
-        put(shared::withCharacterReferences(text.toString()), crBeforeLoneLf);
+        put(platform::cp932::withCharacterReferences(text.toString()), crBeforeLoneLf);
         return;
     }
     o[n] = '\r';

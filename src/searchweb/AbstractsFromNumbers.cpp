@@ -1,7 +1,6 @@
 #include "searchweb/AbstractsFromNumbers.h"
 
 #include "platform/PageText.h"
-#include "shared/HtmlEscape.h"
 
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -199,7 +198,7 @@ QString RewriteDocumentPage(QString t, const PageRewrite& rw)
 
 bool AbstractsFromNumbers::writeFile()
 {
-    return platform::atomicWrite(m_path, platform::encodeForFile(shared::withCharacterReferences(m_content)));
+    return platform::atomicWrite(m_path, platform::encodeForFile(platform::cp932::withCharacterReferences(m_content)));
 }
 
 void AbstractsFromNumbers::stop(const QString& message)

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
@@ -525,7 +526,7 @@ bool WebPrintJob::endList()
     // Every list writes a letter Shift-JIS lacks (a page saved in UTF-8 or a Western set) as a
     // reference.
     for (QString& line : m_listLines)
-        line = shared::withCharacterReferences(line);
+        line = platform::cp932::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
         m_listProblem = jobrunner::kListCreateError + m_listPath;

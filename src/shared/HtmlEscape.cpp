@@ -43,6 +43,5 @@ QString escapeHtmlWithQuotes(const QString& text)
     return escaped(text, true);
 }
 
-QString withCharacterReferences(const QString& text) { return platform::cp932::withCharacterReferences(text); }
 
 } // namespace tovrin::shared

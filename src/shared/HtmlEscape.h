@@ -11,9 +11,4 @@ QString escapeHtmlKeepingQuotes(const QString& text);
 // as well.
 QString escapeHtmlWithQuotes(const QString& text);
 
-// Text for an HTML page written in code page 932: every character the code page lacks ("ä",
-// "—", "®", an emoji) becomes a numeric character reference ("&#228;"), so that no letter is
-// lost. A text the code page holds whole is shared, not copied.
-QString withCharacterReferences(const QString& text);
-
 } // namespace tovrin::shared

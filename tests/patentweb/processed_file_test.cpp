@@ -160,7 +160,7 @@ TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
             if (asText && text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) t += u'\r';
             t += text[i];
         }
-        return platform::cp932::encode(shared::withCharacterReferences(t)) + "\r\n";
+        return platform::cp932::encode(platform::cp932::withCharacterReferences(t)) + "\r\n";
     };
     struct Case {
         const char* name;

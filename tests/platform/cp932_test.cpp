@@ -160,3 +160,25 @@ TEST(FileRead, FindsFilesWhateverTheCase)
     EXPECT_EQ(readTextFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("CHECK.txt")), std::optional<QString>(QStringLiteral("0")));
     EXPECT_FALSE(readTextFileNoCase(dir.file(QStringLiteral("none")), QStringLiteral("check.txt")).has_value());
 }
+
+// What code page 932 lacks goes into an HTML page as a character reference; what it holds, the
+// markup and the text of the page stand as they are.
+TEST(Cp932, CharacterReferencesForWhatTheCodePageLacks)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Angelgeräte — Müller®", "Angelger&#228;te — M&#252;ller&#174;"}, // the dash has a Windows twin
+        {"a ⁂ b ‰ c", "a &#8258; b ‰ c"},
+        {"<B>特許検索ＷＷＷ ｱ</B> a&amp;b", "<B>特許検索ＷＷＷ ｱ</B> a&amp;b"},
+        {"emoji 😀 end", "emoji &#128512; end"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(cp932::withCharacterReferences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+    const QString held = QString::fromUtf8("<P>架空</P>");
+    EXPECT_TRUE(cp932::withCharacterReferences(held).isSharedWith(held));
+}

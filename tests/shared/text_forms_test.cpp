@@ -59,28 +59,6 @@ TEST(HtmlEscape, TextAndAttributeForms)
     }
 }
 
-// What code page 932 lacks goes into an HTML page as a character reference; what it holds, the
-// markup and the text of the page stand as they are.
-TEST(HtmlEscape, CharacterReferencesForWhatTheCodePageLacks)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"Angelgeräte — Müller®", "Angelger&#228;te — M&#252;ller&#174;"}, // the dash has a Windows twin
-        {"a ⁂ b ‰ c", "a &#8258; b ‰ c"},
-        {"<B>特許検索ＷＷＷ ｱ</B> a&amp;b", "<B>特許検索ＷＷＷ ｱ</B> a&amp;b"},
-        {"emoji 😀 end", "emoji &#128512; end"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(shared::withCharacterReferences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
-    }
-    const QString held = QString::fromUtf8("<P>架空</P>");
-    EXPECT_TRUE(shared::withCharacterReferences(held).isSharedWith(held));
-}
-
 // An attribute is read as a browser reads it, whichever quotes its value wears.
 TEST(HtmlTag, AttributeValuesWithoutTheirQuotes)
 {
