@@ -3,6 +3,7 @@
 #include "AppSetup.h"
 #include "platform/GiflibWriter.h"
 #include "platform/ImageDrawingConverter.h"
+#include "platform/Printer.h"
 #include "platform/QtClipboard.h"
 #include "platform/RtfWordDocument.h"
 #include "platform/ui/QtDialogs.h"
@@ -23,7 +24,7 @@ void Runtime::finish()
     // A print job a window left open comes out with the program; one that cannot is said.
     programEnd->addCloser([this] {
         if (printer->inDocument() && !printer->endDoc())
-            dialogs->inform(QStringLiteral("印刷できませんでした: ") + printer->errorText(), {}, platform::Icon::Exclamation);
+            dialogs->inform(platform::kPrintFailed + printer->errorText(), {}, platform::Icon::Exclamation);
     });
     // A request under way ends with the program, not at its time-out.
     programEnd->addCloser([this] { http->abortAll(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "batchprint/BatchBlock.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ struct BatchWindowSpec {
 };
 const BatchWindowSpec& windowSpec(Layout layout);
 
-inline const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+using platform::kPrintFailed;
 
 // The whole job of a batch print window, run from its load event: checks, summary, start
 // prompt, the pages of blocks, and the end, which ends the program.

@@ -41,7 +41,7 @@ const QString kNoAssignee = QStringLiteral("No Assignee");
 const QString kTemplate = QStringLiteral("QzSrkZ.doc");
 const QString kFrontDrawing = QStringLiteral("000002");
 const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2)");
-const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+using platform::kPrintFailed;
 
 constexpr double kBandHeight = 92.0;
 constexpr double kLeft = 17.0;

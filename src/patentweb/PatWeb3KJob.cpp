@@ -25,7 +25,7 @@ namespace tovrin::patentweb {
 
 namespace {
 using platform::fonts::kMincho;
-const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+using platform::kPrintFailed;
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;
 } // namespace

@@ -21,7 +21,7 @@ namespace tovrin::patentweb {
 
 namespace {
 using platform::fonts::kMincho;
-const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+using platform::kPrintFailed;
 // Added to the end message when fewer records could be read than the page marks.
 QString unreadRecordsText(int unread) { return QStringLiteral("\n\n★読み込めなかったレコード：%1件").arg(unread); }
 const QStringList kReportAnswers{QStringLiteral("P"), QStringLiteral("p"), QStringLiteral("Ｐ"), QStringLiteral("ｐ")};

@@ -42,6 +42,8 @@ QString printOpKindName(PrintOp::Kind k);
 
 // The start of the error text of a printer (or PDF file) that cannot be opened; its name follows.
 inline const QString kPrinterOpenFailed = QStringLiteral("プリンタを開けません");
+// What a job says of a print it could not make; the printer's error text follows.
+inline const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
 
 // The system printer with a millimetre scale. Text is placed with its top at the current
 // position; a print with a line end moves to the left edge of the next line, one without moves

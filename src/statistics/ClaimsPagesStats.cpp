@@ -38,7 +38,7 @@ const QString kFilePrompt =
     QStringLiteral("データファイル名称を決めてください。\n\n・同じ名前の場合は追記します。\n\n・何か入力しないと実行できません。\n\n");
 const QString kRunPrompt = QStringLiteral("処理を実行して良いですか？");
 const QString kPrintPrompt = QStringLiteral("プリントしますか？");
-const QString kPrintFailed = QStringLiteral("印刷できませんでした: ");
+using platform::kPrintFailed;
 const QString kYes = QStringLiteral("Y");
 // An input box that is only ever cancelled (a script without answers) stops being asked.
 constexpr int kMaxRepeats = 1000;
