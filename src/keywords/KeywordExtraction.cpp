@@ -125,7 +125,7 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists)
     lines += second;
     // A slot file lives in the user's own program folder. Its words are a table read back:
     // UTF-8 with its mark when one holds a letter Shift-JIS lacks.
-    return platform::atomicWrite(path, shared::tableFileBytes(lines), nullptr, platform::LinkRule::Follow);
+    return shared::writeTableFile(path, lines, nullptr, platform::LinkRule::Follow);
 }
 
 QString DocumentId(const QString& folderPath)

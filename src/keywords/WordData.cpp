@@ -19,8 +19,7 @@ bool SaveWordData(const shared::SharedState& s)
     lines << s.SourceFolder;
     for (int n = 1; n <= s.KwTotal; ++n)
         lines << s.KwWord[n] + QLatin1Char(',') + QString::number(s.KwDocCount[n]) + QLatin1Char(',') + s.KwDocList[n];
-    return platform::atomicWrite(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)),
-                                 shared::tableFileBytes(lines));
+    return shared::writeTableFile(platform::joinPath(s.DataFolder, QString::fromUtf16(kWordDataFile)), lines);
 }
 
 LoadResult LoadWordData(shared::SharedState& s, int* leftOut)

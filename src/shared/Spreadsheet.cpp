@@ -160,9 +160,9 @@ QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines)
     return mark + platform::cp932::decode(old).toUtf8() + platform::encodeLinesUtf8(lines).mid(mark.size());
 }
 
-bool writeTableFile(const QString& path, const QStringList& lines, QString* error)
+bool writeTableFile(const QString& path, const QStringList& lines, QString* error, platform::LinkRule links)
 {
-    return platform::atomicWrite(path, tableFileBytes(lines), error);
+    return platform::atomicWrite(path, tableFileBytes(lines), error, links);
 }
 
 } // namespace tovrin::shared

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/LinkRule.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,9 @@ QByteArray tableFileBytes(const QStringList& lines);
 // The first block that holds a letter Shift-JIS lacks turns the file into UTF-8 with its mark,
 // the old part decoded as Shift-JIS.
 QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines);
-// The table written whole in place of the file (platform::atomicWrite).
-bool writeTableFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The table written whole in place of the file (platform::atomicWrite, a link under the name
+// taken as `links` tells).
+bool writeTableFile(const QString& path, const QStringList& lines, QString* error = nullptr,
+                    platform::LinkRule links = platform::LinkRule::StayInFolder);
 
 } // namespace tovrin::shared
