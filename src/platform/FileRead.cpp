@@ -406,13 +406,16 @@ bool utf8WithoutMark(const QByteArray& bytes)
 TableLines TableLines::of(const QStringList& all)
 {
     TableLines t;
-    for (const QString& line : all) {
-        ++t.lineCount;
-        if (line.isEmpty()) continue;
-        t.lines << line;
-        t.numbers << t.lineCount;
-    }
+    for (const QString& line : all) t.add(line);
     return t;
+}
+
+void TableLines::add(const QString& line)
+{
+    ++lineCount;
+    if (line.isEmpty()) return;
+    lines << line;
+    numbers << lineCount;
 }
 
 QStringList TableLines::all() const
@@ -458,28 +461,18 @@ TableLines tableLines(const QByteArray& bytes)
         qsizetype start = mark;
         for (qsizetype i = mark; i < n; ++i) {
             if (data[i] != '\r' && data[i] != '\n') continue;
-            ++t.lineCount;
-            if (i > start) {
-                t.lines << decode(data + start, i - start);
-                t.numbers << t.lineCount;
-            }
+            t.add(i > start ? decode(data + start, i - start) : QString());
             if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
             start = i + 1;
         }
-        if (start < n) {
-            t.lines << decode(data + start, n - start);
-            t.numbers << ++t.lineCount;
-        }
+        if (start < n) t.add(decode(data + start, n - start));
         return t;
     }
     // UTF-16, whose line ends are no single bytes: decoded whole.
     QStringDecoder decode(*encoding);
     const QString text = decode(QByteArrayView(bytes).sliced(mark));
     cp932::forEachLine(text, [&t](QStringView line) {
-        ++t.lineCount;
-        if (line.isEmpty()) return true;
-        t.lines << line.toString();
-        t.numbers << t.lineCount;
+        t.add(line.toString());
         return true;
     });
     return t;

@@ -149,6 +149,8 @@ struct TableLines {
     QStringList all() const;
     // The file's line numbered `number` (from 1); empty for an empty line or one not in the file.
     QString line(int number) const;
+    // The file's next line: counted, and kept when it holds a character.
+    void add(const QString& line);
 };
 
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
