@@ -44,6 +44,25 @@ QString CitationReply(const std::vector<QString>& cited, const std::vector<Citin
     return page + QStringLiteral("</BODY></HTML>\n");
 }
 
+std::vector<CitingSpec> FillerCiting()
+{
+    std::vector<CitingSpec> out;
+    for (int i = 0; i < 10; ++i)
+        out.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    return out;
+}
+
+SavedPageSpec SampleSavedPage()
+{
+    SavedPageSpec spec;
+    spec.cited = {QStringLiteral("US4000001")};
+    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
+                   {"US6000002B1", "20000105", "Sony Electronics Inc."},
+                   {"US6000003B1", "20000105", "Hewlett-Packard Company"}};
+    for (CitingSpec& c : FillerCiting()) spec.citing.push_back(std::move(c));
+    return spec;
+}
+
 std::vector<CitingSpec> GeneratedCiting(int count, int owners)
 {
     std::vector<CitingSpec> out;

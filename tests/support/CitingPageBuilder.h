@@ -28,6 +28,12 @@ struct SavedPageSpec {
 };
 QStringList SavedCitingPage(const SavedPageSpec& spec);
 
+// Ten citing patents of one owner (US6100000B1 …), which make a page long enough to be read as
+// the saved page rather than as numbers.
+std::vector<CitingSpec> FillerCiting();
+// The page the drive tests open: one cited number, three citing owners (two alike), the filler.
+SavedPageSpec SampleSavedPage();
+
 // The reply of patgo.pl that carries the citation page of a number fetch.
 QString CitationReply(const std::vector<QString>& cited, const std::vector<CitingSpec>& citing, bool heading = true);
 

@@ -68,14 +68,8 @@ struct DriveSession {
 
 QString savedPage(const test::TempDir& dir)
 {
-    test::SavedPageSpec spec;
-    spec.cited = {QStringLiteral("US4000001")};
-    spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
-                   {"US6000002B1", "20000105", "Sony Electronics Inc."},
-                   {"US6000003B1", "20000105", "Hewlett-Packard Company"}};
-    for (int i = 0; i < 10; ++i)
-        spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
-    return dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+    return dir.write(QStringLiteral("page.htm"),
+                     test::SavedCitingPage(test::SampleSavedPage()).join(QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace
@@ -230,7 +224,7 @@ TEST(CitationDrive, OwnersKeepTheirLettersInTheReport)
     spec.citing = {{"US6000001B1", "19990105", "M&#0252;ller GmbH"}, {"US6000002B1", "20000105", "Bj&#0246;rk AB"},
                    {"US6000003B1", "20010105", QStringLiteral("Gödel Straße Corporation")},
                    {"US6000004B1", "20010105", "M&#0252;ller AG"}};
-    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    for (test::CitingSpec& c : test::FillerCiting()) spec.citing.push_back(std::move(c));
     const QString path = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
     ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
                        QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"),
@@ -255,7 +249,7 @@ TEST(CitationDrive, UpperCaseSavedPageKeepsItsOwners)
     test::SavedPageSpec spec;
     spec.citing = {{"US6000001B1", "19990105", "Xerox Corporation"}, {"US6000002B1", "20000105", "Motorola, Inc."}};
     // A page long enough to be read as the saved page (not as numbers).
-    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    for (test::CitingSpec& c : test::FillerCiting()) spec.citing.push_back(std::move(c));
     QString page = test::SavedCitingPage(spec).join(QStringLiteral("\r\n"));
     for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "</table>"})
         page.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
@@ -279,7 +273,7 @@ TEST(CitationDrive, PageSavedByTodaysBrowserKeepsItsListsAndOwners)
     spec.title = QStringLiteral("Widget holder 改良");
     spec.cited = {QStringLiteral("US4000001"), QStringLiteral("US4000002")};
     spec.citing = {{"US6000001B1", "19990105", "Xerox Corporation"}, {"US6000002B1", "20000105", "Motorola, Inc."}};
-    for (int i = 0; i < 10; ++i) spec.citing.push_back({QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
+    for (test::CitingSpec& c : test::FillerCiting()) spec.citing.push_back(std::move(c));
     const QString page = test::AsSavedByBrowser(test::SavedCitingPage(spec).join(QStringLiteral("\r\n")));
     ASSERT_TRUE(page.contains(QStringLiteral("Cited:</b>")) && page.contains(QStringLiteral("border=\"0\"></a>")));
     const QString path = s.dir.write(QStringLiteral("page.htm"), page.toUtf8());

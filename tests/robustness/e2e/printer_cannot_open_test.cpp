@@ -151,16 +151,8 @@ TEST(PrinterCannotOpen, EveryJobThatPrintsSaysSoBeforeItPrintsOrFetches)
          }},
         {"the citation chart (PWCit)",
          [&](auto& dir, auto&) {
-             test::SavedPageSpec spec;
-             spec.cited = {QStringLiteral("US4000001")};
-             spec.citing = {{"US6000001B1", "19990105", "Sony Corporation"},
-                            {"US6000002B1", "20000105", "Sony Electronics Inc."},
-                            {"US6000003B1", "20000105", "Hewlett-Packard Company"}};
-             for (int i = 0; i < 10; ++i)
-                 spec.citing.push_back(
-                     {QStringLiteral("US61%1B1").arg(i, 5, 10, QLatin1Char('0')), "20020105", "Xerox Corporation"});
-             const QString page =
-                 dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+             const QString page = dir.write(QStringLiteral("page.htm"),
+                                            test::SavedCitingPage(test::SampleSavedPage()).join(QStringLiteral("\r\n")).toUtf8());
              return QStringList{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                                 QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
                                 QStringLiteral("clipboard-file ") + page,
