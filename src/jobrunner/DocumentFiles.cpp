@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 
 namespace tovrin::jobrunner {
 
@@ -69,21 +68,13 @@ QString UnreadFilesText(const QStringList& files)
 }
 
 namespace {
-// The bytes below 0x20 but CR and LF.
-constexpr auto kControlBytes = [] {
-    std::array<bool, 256> control{};
-    for (int c = 0; c < 0x20; ++c) control[size_t(c)] = c != '\r' && c != '\n';
-    return control;
-}();
-
-// The first such byte at or after `from`; the size when there is none. The bytes are only read:
-// a clean text is never copied.
+// The first byte at or after `from` below 0x20 but CR and LF; the size when there is none. The
+// bytes are only read: a clean text is never copied.
 qsizetype firstControlByte(QByteArrayView bytes, qsizetype from)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    qsizetype i = from;
-    while (i < bytes.size() && !kControlBytes[data[i]]) ++i;
-    return i;
+    const auto at = std::find_if(bytes.begin() + from, bytes.end(),
+                                 [](char c) { return uchar(c) < 0x20 && c != '\r' && c != '\n'; });
+    return at - bytes.begin();
 }
 } // namespace
 
