@@ -147,3 +147,42 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
         }
     }
 }
+
+// A download padded with 48 MB of " " lines between its records gives the table it gives without them.
+TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QByteArray header = QStringLiteral("公報番号,公開日,出願人\n").toUtf8();
+    const QByteArray first = QStringLiteral("特開2025-1,令和7年1月8日,架空電機\n特開2025-2,令和7年2月1日,青葉光学\n").toUtf8();
+    const QByteArray last = QStringLiteral("特開2026-3,令和8年1月9日,架空電機\n不明,,緑川化成\n").toUtf8();
+    const QString plain = dir.write(QStringLiteral("plain.csv"), header + first + last);
+    const QString padded = dir.file(QStringLiteral("padded.csv"));
+    {
+        QFile f(padded);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(header + first);
+        const QByteArray block = QByteArray(" \n").repeated(1 << 19);
+        for (qint64 n = 0; n < (qint64(48) << 20); n += block.size()) f.write(block);
+        f.write(last);
+    }
+    const statistics::ApplicantFileHead head{QStringLiteral("見出し"), QStringLiteral("Tovrin"), QStringLiteral("dl.csv"),
+                                             QStringLiteral("SC.csv"), QStringLiteral("2026/02/03")};
+    const auto tableOf = [&head](const QString& path, QString* bounds) {
+        statistics::ApplicantTable table;
+        table.setThisYear(2026);
+        EXPECT_TRUE(table.read(path));
+        *bounds = statistics::RecordBoundsMessage(table);
+        return statistics::ApplicantFileLines(table, head, statistics::ApplicantOrder::ByTotal, 0);
+    };
+    QString plainBounds;
+    const QStringList expected = tableOf(plain, &plainBounds);
+    ASSERT_EQ(expected.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
+    // The blanks as one line need 48 MB and twice that as text; 24 M lines of one text each need 1.3 GB.
+    ASSERT_TRUE(test::limitAddressSpace(qint64(384) << 20));
+    QString paddedBounds;
+    EXPECT_EQ(tableOf(padded, &paddedBounds), expected);
+    // The undated record is named by its own line of the padded file.
+    EXPECT_TRUE(plainBounds.endsWith(QStringLiteral("：5行目"))) << plainBounds.toStdString();
+    EXPECT_TRUE(paddedBounds.endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << paddedBounds.toStdString();
+}
