@@ -206,9 +206,8 @@ void classify(benchmark::State& state, char fill)
 void BM_ClassifyBlanks(benchmark::State& state) { classify(state, ' '); }
 void BM_ClassifyLineEnds(benchmark::State& state) { classify(state, '\n'); }
 
-void readTable(benchmark::State& state, char fill)
+void readStatistics(benchmark::State& state, const QString& path)
 {
-    const QString path = filledFile("table", state.range(0), fill);
     for (auto _ : state) {
         statistics::ApplicantTable table;
         table.setThisYear(2026);
@@ -216,8 +215,8 @@ void readTable(benchmark::State& state, char fill)
     }
     state.SetComplexityN(state.range(0));
 }
-void BM_TableBlanks(benchmark::State& state) { readTable(state, ' '); }
-void BM_TableLineEnds(benchmark::State& state) { readTable(state, '\n'); }
+void BM_TableBlanks(benchmark::State& state) { readStatistics(state, filledFile("table", state.range(0), ' ')); }
+void BM_TableLineEnds(benchmark::State& state) { readStatistics(state, filledFile("table", state.range(0), '\n')); }
 
 // A download or a family ledger of a header, `mb` MB of one shape of lines (`unit` repeated) and
 // one record: the statistics and the family run's ledger read row by row.
@@ -241,13 +240,7 @@ QString shapedTable(const char* kind, qint64 mb, const QByteArray& unit)
 
 void statsShape(benchmark::State& state, const QByteArray& unit)
 {
-    const QString path = shapedTable("table", state.range(0), unit);
-    for (auto _ : state) {
-        statistics::ApplicantTable table;
-        table.setThisYear(2026);
-        benchmark::DoNotOptimize(table.read(path));
-    }
-    state.SetComplexityN(state.range(0));
+    readStatistics(state, shapedTable("table", state.range(0), unit));
 }
 void BM_StatsXLines(benchmark::State& state) { statsShape(state, "x\n"); }
 void BM_StatsBlankLines(benchmark::State& state) { statsShape(state, " \n"); }
