@@ -6,6 +6,7 @@
 // Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
 // of the read. A page and a download made of line ends (the start window's classification, the
 // applicant statistics' reading) are measured against the same bytes as blanks on one line.
+#include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
 #include "intake/InputClassifier.h"
@@ -205,9 +206,8 @@ void classify(benchmark::State& state, char fill)
 void BM_ClassifyBlanks(benchmark::State& state) { classify(state, ' '); }
 void BM_ClassifyLineEnds(benchmark::State& state) { classify(state, '\n'); }
 
-void readTable(benchmark::State& state, char fill)
+void readStatistics(benchmark::State& state, const QString& path)
 {
-    const QString path = filledFile("table", state.range(0), fill);
     for (auto _ : state) {
         statistics::ApplicantTable table;
         table.setThisYear(2026);
@@ -215,11 +215,55 @@ void readTable(benchmark::State& state, char fill)
     }
     state.SetComplexityN(state.range(0));
 }
-void BM_TableBlanks(benchmark::State& state) { readTable(state, ' '); }
-void BM_TableLineEnds(benchmark::State& state) { readTable(state, '\n'); }
+void BM_TableBlanks(benchmark::State& state) { readStatistics(state, filledFile("table", state.range(0), ' ')); }
+void BM_TableLineEnds(benchmark::State& state) { readStatistics(state, filledFile("table", state.range(0), '\n')); }
+
+// A download or a family ledger of a header, `mb` MB of one shape of lines (`unit` repeated) and
+// one record: the statistics and the family run's ledger read row by row.
+QString shapedTable(const char* kind, qint64 mb, const QByteArray& unit)
+{
+    static QTemporaryDir dir;
+    static std::map<QString, QString> made;
+    const QString name = QStringLiteral("%1-%2-%3").arg(QLatin1String(kind)).arg(mb).arg(QString::fromLatin1(unit.toHex()));
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    const bool ledger = QLatin1String(kind) == QLatin1String("ledger");
+    f.write(ledger ? QByteArray("No,Patent,Title\r\n") : QStringLiteral("公報番号,公開日,出願人\r\n").toUtf8());
+    const QByteArray block = unit.repeated((1 << 20) / unit.size());
+    for (qint64 i = 0; i < mb; ++i) f.write(block);
+    f.write(ledger ? QByteArray("\r\n1,EP0512345,Splitter\r\n")
+                   : QStringLiteral("\r\n特開2026-1,令和8年1月8日,架空電機\r\n").toUtf8());
+    return made[name] = path;
+}
+
+void statsShape(benchmark::State& state, const QByteArray& unit)
+{
+    readStatistics(state, shapedTable("table", state.range(0), unit));
+}
+void BM_StatsXLines(benchmark::State& state) { statsShape(state, "x\n"); }
+void BM_StatsBlankLines(benchmark::State& state) { statsShape(state, " \n"); }
+
+void ledgerShape(benchmark::State& state, const QByteArray& unit)
+{
+    const QString path = shapedTable("ledger", state.range(0), unit);
+    for (auto _ : state) benchmark::DoNotOptimize(citation::readLedgerFile(path));
+    state.SetComplexityN(state.range(0));
+}
+void BM_LedgerBlanks(benchmark::State& state) { ledgerShape(state, " "); }
+void BM_LedgerLineEnds(benchmark::State& state) { ledgerShape(state, "\n"); }
+void BM_LedgerXLines(benchmark::State& state) { ledgerShape(state, "x\n"); }
+void BM_LedgerBlankLines(benchmark::State& state) { ledgerShape(state, " \n"); }
 
 } // namespace
 
+BENCHMARK(BM_StatsXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_StatsBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LedgerBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LedgerLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LedgerXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LedgerBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();

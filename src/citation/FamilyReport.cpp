@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace tovrin::citation {
 
@@ -51,21 +52,52 @@ MemberParts splitMember(const QString& text)
 
 } // namespace
 
+namespace {
+// Takes the ledger's rows one at a time: the first row is the header or a patent.
+class LedgerRows {
+public:
+    explicit LedgerRows(Ledger& ledger) : m_ledger(ledger) {}
+    void take(const shared::CsvRow& row)
+    {
+        const auto holdsDigit = [](const QString& s) {
+            return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+        };
+        const bool first = std::exchange(m_first, false);
+        const QStringList& f = row.fields;
+        if (f.size() >= 3 && holdsDigit(f[1])) {
+            m_ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
+            return;
+        }
+        if (!first && holdsDigit(row.text)) m_ledger.unread.push_back({row.line, row.text});
+    }
+
+private:
+    Ledger& m_ledger;
+    bool m_first = true;
+};
+} // namespace
+
 Ledger readLedger(const platform::TableLines& lines)
 {
     const shared::CsvTable csv = shared::readCsvRows(lines);
     Ledger ledger;
     ledger.unclosedLine = csv.unclosedLine;
-    const auto holdsDigit = [](const QString& s) { return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }); };
-    for (const shared::CsvRow& row : csv.rows) {
-        const QStringList& f = row.fields;
-        if (f.size() >= 3 && holdsDigit(f[1])) {
-            ledger.patents.push_back({f[0], f[1], f[2], f.value(3)});
-            continue;
-        }
-        const QString typed = lines.line(row.line);
-        if (&row != &csv.rows.front() && holdsDigit(typed)) ledger.unread.push_back({row.line, typed});
-    }
+    LedgerRows rows(ledger);
+    for (const shared::CsvRow& row : csv.rows)
+        rows.take(row);
+    return ledger;
+}
+
+std::optional<Ledger> readLedgerFile(const QString& path)
+{
+    Ledger ledger;
+    LedgerRows rows(ledger);
+    const auto end = shared::forEachCsvRow(path, [&rows](shared::CsvRow& row) {
+        rows.take(row);
+        return true;
+    });
+    if (!end) return std::nullopt;
+    ledger.unclosedLine = end->unclosedLine;
     return ledger;
 }
 

@@ -37,6 +37,8 @@ struct Ledger {
 // and is not counted. A row after the first that is none but holds a digit (a line typed with
 // "，" for its commas) is in `unread`, to be named.
 Ledger readLedger(const platform::TableLines& lines);
+// The same for the ledger file, read a row at a time; nullopt when it cannot be read.
+std::optional<Ledger> readLedgerFile(const QString& path);
 
 // The patent number as the family pages write it: an EP number not of 9 characters gets its
 // digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them,

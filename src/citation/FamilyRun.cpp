@@ -56,6 +56,8 @@ const QString kLogNotWritten = QStringLiteral("×報告書を書けない ");
 const QString kLogUnread = QStringLiteral("×読めない行 ");
 const QString kUnreadLines = QStringLiteral("監視台帳の読めない行（監視していません）：");
 const QString kEnd = QStringLiteral("◆終了◆");
+constexpr qsizetype kUnreadShown = 5;
+const QString kUnreadMore = QStringLiteral("ほか%1行（記録ファイル %2 にあります）");
 const QString kPreviousCount = QStringLiteral("前月のデータにある独立した件数＝");
 const QString kCurrentCount = QStringLiteral("今月のデータにある独立した件数＝");
 const QString kLedgerCount = QStringLiteral("監視台帳の件数＝");
@@ -88,7 +90,7 @@ QStringList sortedLog(const QString& header, QStringList lines)
 struct Checked {
     QString reportFolder;
     QByteArray page;
-    platform::TableLines ledger;
+    Ledger ledger;
 };
 
 // The checks before anything is written; nullopt when one stops the run.
@@ -116,7 +118,7 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     if (platform::sameFile(logPath, f.ledgerFile) || platform::sameFile(logPath, f.previousDataFile))
         return stop(kLogOverInput + kCrLf + logPath);
     // The ledger is typed by the user: read in its own set (its mark, else UTF-8, else Shift-JIS).
-    auto ledger = platform::readTableLines(f.ledgerFile, platform::readBound(platform::FileKind::Table));
+    auto ledger = readLedgerFile(f.ledgerFile);
     if (!ledger || QFileInfo(f.ledgerFile).isDir()) return stop(kLedgerUnreadable + kCrLf + f.ledgerFile);
     c.ledger = std::move(*ledger);
     // A named last month's file that cannot be read would give every patent a first report.
@@ -187,7 +189,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const PreviousFamilies previous =
         fields.previousDataFile.isEmpty() ? PreviousFamilies{} : reader.readPrevious(fields.previousDataFile);
 
-    const Ledger ledger = readLedger(checked->ledger);
+    const Ledger& ledger = checked->ledger;
     if (ledger.unclosedLine > 0)
         io.dialogs.message(
             {kLedgerQuote + shared::unclosedQuoteText(ledger.unclosedLine), {}, Buttons::Ok, Icon::Exclamation, 1});
@@ -251,7 +253,11 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
                             kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
                             shared::numberText(int(ledgerLines.size())) + kCrLf + kNotFoundCount +
                             shared::numberText(notFound) + kCrLf;
-    if (!unreadLines.isEmpty()) closing += kCrLf + kUnreadLines + kCrLf + unreadLines.join(kCrLf) + kCrLf;
+    // The box names the first few; the log holds them all.
+    if (!unreadLines.isEmpty())
+        closing += kCrLf + kUnreadLines + kCrLf + unreadLines.mid(0, kUnreadShown).join(kCrLf) + kCrLf;
+    if (unreadLines.size() > kUnreadShown)
+        closing += kUnreadMore.arg(unreadLines.size() - kUnreadShown).arg(logPath) + kCrLf;
     io.dialogs.message({closing, {}, Buttons::Ok, Icon::None, 1});
     return FamilyRunEnd::Finished;
 }

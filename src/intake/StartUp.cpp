@@ -83,11 +83,11 @@ QString baseVersion(const QString& programFolder, const QString& windowsFolder)
     QString base;
     const QString file = platform::findFileNoCase(programFolder, kBaseFile);
     if (!file.isEmpty()) {
-        if (auto lines = platform::readTextLines(file)) {
-            for (const auto& line : *lines)
-                for (const auto& item : commaItems(line))
-                    if (item.contains(kBaseKey)) base = restAfter(item, kBaseKey);
-        }
+        platform::forEachTextLine(file, [&base](const QString& line) {
+            for (const auto& item : commaItems(line))
+                if (item.contains(kBaseKey)) base = restAfter(item, kBaseKey);
+            return true;
+        });
     }
     if (shared::leniantNumber(base) != 0) return base;
     QStringList places;

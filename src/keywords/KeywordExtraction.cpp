@@ -105,9 +105,12 @@ QString SlotFileName(int slot) { return QStringLiteral("_shiteiWD") + QString::n
 
 std::optional<SlotLists> ReadSlotFile(const QString& path)
 {
-    const auto lines = platform::readTableLines(path);
-    if (!lines) return std::nullopt;
-    const QString all = lines->lines.join(QString()); // an empty line adds nothing
+    QString all; // the lines joined; an empty line adds nothing
+    if (!platform::forEachTableLine(path, [&all](const QString& line, int) {
+            all += line;
+            return true;
+        }))
+        return std::nullopt;
     const qsizetype p = textFind(all, kUnneededMarker);
     if (p < 0) return SlotLists{};
     return SlotLists{all.left(p), all.mid(p + kUnneededMarker.size())};

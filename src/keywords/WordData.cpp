@@ -24,33 +24,43 @@ bool SaveWordData(const shared::SharedState& s)
 
 LoadResult LoadWordData(shared::SharedState& s, int* leftOut)
 {
-    const auto lines = platform::readTableLines(platform::joinPath(s.SourceFolder, QString::fromUtf16(kWordDataFile)));
-    if (!lines) return LoadResult::Unreadable;
+    const QString path = platform::joinPath(s.SourceFolder, QString::fromUtf16(kWordDataFile));
+    if (!platform::isReadableFile(path, platform::readBound(platform::FileKind::Table))) return LoadResult::Unreadable;
     for (int n = 1; n <= s.KwTotal; ++n) {
         s.KwWord[n].clear();
         s.KwDocList[n].clear();
         s.KwDocCount[n] = 0;
     }
     s.KwTotal = 0;
-    if (lines->lineCount == 0) return LoadResult::Loaded;
-    // The first line names the folder (an empty one none); each later line is a keyword.
-    const bool folderLine = !lines->numbers.isEmpty() && lines->numbers.front() == 1;
-    s.SourceFolder = folderLine ? platform::pathReadBack(lines->lines.front()) : QString(); // "〜" read back as "～"
     if (leftOut) *leftOut = 0;
-    for (qsizetype i = folderLine ? 1 : 0; i < lines->lines.size(); ++i) {
-        const QString& line = lines->lines.at(i);
+    // The first line names the folder (an empty one none); each later line is a keyword.
+    bool folderNamed = false;
+    const auto read = platform::forEachTableLine(path, [&](const QString& line, int number) {
+        if (number == 1) {
+            s.SourceFolder = platform::pathReadBack(line); // "〜" read back as "～"
+            folderNamed = true;
+            return true;
+        }
+        if (!folderNamed) {
+            s.SourceFolder.clear();
+            folderNamed = true;
+        }
         const qsizetype p1 = line.indexOf(QLatin1Char(','));
         const qsizetype p2 = p1 < 0 ? -1 : line.indexOf(QLatin1Char(','), p1 + 1);
-        if (p2 < 0 || p1 == 0) continue;
+        if (p2 < 0 || p1 == 0) return true;
         if (s.KwTotal >= kMaxKeywords) {
             if (leftOut) ++*leftOut;
-            continue;
+            return true;
         }
         const int n = ++s.KwTotal;
         s.KwWord[n] = line.left(p1);
         s.KwDocCount[n] = shared::leniantInt(line.mid(p1 + 1, p2 - p1 - 1));
         s.KwDocList[n] = line.mid(p2 + 1);
-    }
+        return true;
+    });
+    if (!read) return LoadResult::Unreadable;
+    // A file of empty lines only names no folder.
+    if (*read > 0 && !folderNamed) s.SourceFolder.clear();
     return LoadResult::Loaded;
 }
 

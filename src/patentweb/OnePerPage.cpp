@@ -1,4 +1,5 @@
 #include "patentweb/OnePerPage.h"
+#include "shared/Attachment.h"
 
 #include "platform/FileRead.h"
 
@@ -13,9 +14,8 @@ QStringList readAttachmentLines(const QString& programFolder, const QString& nam
         return {};
     const QString path = platform::findFileNoCase(programFolder, name);
     if (path.isEmpty()) return {};
-    QStringList lines = platform::readTextLines(path).value_or(QStringList());
-    if (lines.size() > kAttachmentLineLimit) lines.erase(lines.begin() + kAttachmentLineLimit, lines.end());
-    return lines;
+    static_assert(kAttachmentLineLimit == shared::kAttachmentLines);
+    return shared::readAttachmentLines(path).value_or(QStringList());
 }
 
 AttachmentStep attachmentStep(const QString& line)

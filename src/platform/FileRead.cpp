@@ -217,6 +217,15 @@ bool isReadableFile(const QString& path)
     return true;
 }
 
+bool isReadableFile(const QString& path, qint64 bound)
+{
+    ReadRefusal why = ReadRefusal::None;
+    const int fd = path.isEmpty() ? -1 : openWithin(path, bound, nullptr, &why);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 namespace {
 // The rest of the opened file `fd` of `size` bytes at opening, no further than `bound`; nullopt
 // on a read error or when the file grew past the bound (`tooLarge`).
@@ -436,7 +445,7 @@ QString TableLines::line(int number) const
     return at != numbers.end() && *at == number ? lines.at(at - numbers.begin()) : QString();
 }
 
-TableLines tableLines(const QByteArray& bytes)
+int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
 {
     std::optional<QStringConverter::Encoding> encoding;
     qsizetype mark = 0;
@@ -448,31 +457,53 @@ TableLines tableLines(const QByteArray& bytes)
         encoding = QStringConverter::Utf16BE, mark = 2;
     else if (utf8WithoutMark(bytes))
         encoding = QStringConverter::Utf8;
-    TableLines t;
+    int count = 0;
+    bool going = true;
+    // An empty line is only counted; a line that holds a character is decoded for the visitor and dropped.
     if (!encoding || *encoding == QStringConverter::Utf8) {
         // Each line decoded from its own bytes (CR and LF are never part of a double-byte code
-        // nor of a UTF-8 sequence); an empty line is only counted.
+        // nor of a UTF-8 sequence).
         const bool utf8 = encoding.has_value();
-        const auto decode = [utf8](const char* at, qsizetype n) {
-            return utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n));
+        const auto take = [&](const char* at, qsizetype n) {
+            ++count;
+            if (n > 0) going = visit(utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n)), count);
         };
         const char* data = bytes.constData();
         const qsizetype n = bytes.size();
         qsizetype start = mark;
-        for (qsizetype i = mark; i < n; ++i) {
+        for (qsizetype i = mark; i < n && going; ++i) {
             if (data[i] != '\r' && data[i] != '\n') continue;
-            t.add(i > start ? decode(data + start, i - start) : QString());
+            take(data + start, i - start);
             if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
             start = i + 1;
         }
-        if (start < n) t.add(decode(data + start, n - start));
-        return t;
+        if (going && start < n) take(data + start, n - start);
+        return count;
     }
-    // UTF-16, whose line ends are no single bytes: decoded whole.
+    // UTF-16, whose line ends are no single bytes: decoded whole, its lines handed out as views.
     QStringDecoder decode(*encoding);
     const QString text = decode(QByteArrayView(bytes).sliced(mark));
-    cp932::forEachLine(text, [&t](QStringView line) {
-        t.add(line.toString());
+    cp932::forEachLine(text, [&](QStringView line) {
+        ++count;
+        if (!line.isEmpty()) going = visit(line.toString(), count);
+        return going;
+    });
+    return count;
+}
+
+std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor& line, qint64 bound, Refusal* refused)
+{
+    const auto bytes = readFileBytes(path, bound, refused);
+    if (!bytes) return std::nullopt;
+    return forEachTableLine(*bytes, line);
+}
+
+TableLines tableLines(const QByteArray& bytes)
+{
+    TableLines t;
+    t.lineCount = forEachTableLine(bytes, [&t](const QString& line, int number) {
+        t.lines << line;
+        t.numbers << number;
         return true;
     });
     return t;
@@ -633,6 +664,20 @@ bool forEachTextLine(const QString& path, const std::function<bool(const QString
     while (const auto l = reader.next())
         if (!line(*l)) return true;
     return !reader.failed();
+}
+
+std::optional<QStringList> readFirstTextLines(const QString& path, int count, qint64 bound, Refusal* refused)
+{
+    TextLineReader reader;
+    if (!reader.open(path, bound, refused)) return std::nullopt;
+    QStringList lines;
+    while (lines.size() < count)
+        if (const auto l = reader.next())
+            lines << *l;
+        else
+            break;
+    if (reader.failed()) return std::nullopt;
+    return lines;
 }
 
 } // namespace tovrin::platform

@@ -83,6 +83,8 @@ std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function
 
 // Whether `path` is a regular file (a link to one included) that can be read.
 bool isReadableFile(const QString& path);
+// The same, and within `bound`: a reader would take it.
+bool isReadableFile(const QString& path, qint64 bound);
 
 // The whole file; nullopt when it is missing, cannot be read, is no regular file or is larger
 // than `bound` (the last two also said in `refused`, when given).
@@ -153,14 +155,22 @@ struct TableLines {
     void add(const QString& line);
 };
 
-// Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
-// download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
-// dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
-// LibreOffice and most Linux programs write), else as CP932 (readTextLines). nullopt when it
+// A line of a table that holds a character, with its line in the file (from 1); false stops the reading.
+using TableLineVisitor = std::function<bool(const QString& line, int number)>;
+// The lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
+// download, an editor), handed one at a time to `line`, an empty line only counted, none kept:
+// decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark dropped; without one, as
+// UTF-8 when every byte is valid UTF-8 and one is not ASCII (what LibreOffice and most Linux
+// programs write), else as CP932 (readTextLines). The file's bytes are held once, as for the
+// same bytes on one line. The lines counted (up to where `line` stopped); nullopt when the file
 // cannot be read.
+std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor& line,
+                                    qint64 bound = readBound(FileKind::Table), Refusal* refused = nullptr);
+// The same for bytes in hand.
+int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& line);
+// The lines of a table kept whole, for a table in hand (a test's, a head of a file).
 std::optional<TableLines> readTableLines(const QString& path, qint64 bound = readBound(FileKind::Table),
                                          Refusal* refused = nullptr);
-// The same for bytes in hand.
 TableLines tableLines(const QByteArray& bytes);
 
 // The lines of a CP932 file one at a time (CR LF, LF or CR ends a line), read in blocks so that
@@ -204,5 +214,10 @@ private:
 // the file cannot be read.
 bool forEachTextLine(const QString& path, const std::function<bool(const QString&)>& line,
                      qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+
+// The first `count` lines of a CP932 file at most, read no further (an attachment printed from
+// its first lines); nullopt when the file cannot be read.
+std::optional<QStringList> readFirstTextLines(const QString& path, int count, qint64 bound = kDefaultReadBound,
+                                              Refusal* refused = nullptr);
 
 } // namespace tovrin::platform

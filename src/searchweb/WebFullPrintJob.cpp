@@ -1,4 +1,5 @@
 #include "searchweb/WebFullPrintJob.h"
+#include "shared/Attachment.h"
 
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/OutputRoute.h"
@@ -149,8 +150,9 @@ void WebFullPrintJob::run()
     }
     if (!st.AttachFileName.isEmpty()) {
         // An attachment that cannot be read prints no lines; more than 100 lines print the first 100.
-        const auto attach = platform::readTextLines(platform::joinPath(st.ProgramFolder, st.AttachFileName));
-        if (attach) m_attach = attach->mid(0, kMaxAttachLines);
+        static_assert(kMaxAttachLines == shared::kAttachmentLines);
+        const auto attach = shared::readAttachmentLines(platform::joinPath(st.ProgramFolder, st.AttachFileName));
+        if (attach) m_attach = *attach;
         st.AttachPrint = 1;
     }
     if (AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, true), [this] { m_s.io.events.pump(); }) &&

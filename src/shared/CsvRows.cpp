@@ -42,6 +42,86 @@ QChar separatorOf(const QString& header)
 
 } // namespace
 
+void CsvRowReader::endField()
+{
+    m_row.fields << m_field;
+    m_row.fieldLines << m_fieldLine;
+    m_field.clear();
+    m_pending.clear();
+    m_closed = m_started = false;
+}
+
+void CsvRowReader::endRow()
+{
+    endField();
+    bool blank = true;
+    for (const QString& f : m_row.fields)
+        if (!blankText(f)) blank = false;
+    if (!blank && !m_visit(m_row)) m_stopped = true;
+    m_row = CsvRow();
+}
+
+bool CsvRowReader::add(const QString& line, int lineNumber)
+{
+    if (m_stopped) return false;
+    if (!m_inQuotes) {
+        // A blank line adds nothing outside quotes; the first line that is not blank is the header.
+        if (blankText(line)) return true;
+        if (!m_headerSeen) {
+            m_separator = separatorOf(line);
+            m_headerSeen = true;
+        }
+        m_row.line = m_fieldLine = lineNumber;
+        m_row.text = line;
+    }
+    const QChar sep = m_separator;
+    for (qsizetype p = 0; p < line.size(); ++p) {
+        const QChar c = line[p];
+        if (m_inQuotes) {
+            if (c != kQuote)
+                m_field += c;
+            else if (p + 1 < line.size() && line[p + 1] == kQuote)
+                m_field += kQuote, ++p;
+            else
+                m_inQuotes = false, m_closed = true;
+            continue;
+        }
+        if (c == sep) {
+            endField();
+            m_fieldLine = lineNumber;
+        } else if (c == kQuote && !m_started && !m_closed) {
+            m_field.clear(); // the blanks before the opening quote
+            m_inQuotes = m_started = true;
+            m_quoteLine = lineNumber;
+        } else if (m_closed && isBlank(c)) {
+            m_pending += c;
+        } else {
+            m_field += std::exchange(m_pending, QString()) + c;
+            if (!isBlank(c)) m_started = true;
+        }
+    }
+    if (!m_inQuotes) endRow();
+    return !m_stopped;
+}
+
+void CsvRowReader::finish()
+{
+    if (!m_inQuotes || m_stopped) return;
+    m_unclosedLine = m_quoteLine;
+    m_inQuotes = false;
+    endRow();
+}
+
+std::optional<CsvEnd> forEachCsvRow(const QString& path, const CsvRowReader::RowVisitor& row, qint64 bound)
+{
+    CsvRowReader reader(row);
+    const auto count = platform::forEachTableLine(
+        path, [&reader](const QString& line, int number) { return reader.add(line, number); }, bound);
+    if (!count) return std::nullopt;
+    reader.finish();
+    return CsvEnd{reader.separator(), reader.unclosedLine(), *count};
+}
+
 CsvTable readCsvRows(const QStringList& lines)
 {
     return readCsvRows(platform::TableLines::of(lines));
@@ -49,77 +129,16 @@ CsvTable readCsvRows(const QStringList& lines)
 
 CsvTable readCsvRows(const platform::TableLines& table)
 {
-    // An empty line passed over by the reader would add nothing, inside quotes or out.
-    const QStringList& lines = table.lines;
     CsvTable t;
-    qsizetype first = 0;
-    while (first < lines.size() && blankText(lines[first]))
-        ++first;
-    if (first == lines.size()) return t;
-    t.separator = separatorOf(lines[first]);
-    const QChar sep = t.separator;
-
-    CsvRow row;
-    QString field;
-    QString pending; // blanks after a closing quote: kept only when text follows them
-    bool inQuotes = false;
-    bool closed = false;  // the field's closing quote has been read
-    bool started = false; // the field holds text (blanks before an opening quote do not count)
-    int fieldLine = 0;
-    int quoteLine = 0;
-    auto endField = [&] {
-        row.fields << field;
-        row.fieldLines << fieldLine;
-        field.clear();
-        pending.clear();
-        closed = started = false;
-    };
-    auto endRow = [&] {
-        endField();
-        bool blank = true;
-        for (const QString& f : row.fields)
-            if (!blankText(f)) blank = false;
-        if (!blank) t.rows.push_back(std::move(row));
-        row = CsvRow();
-    };
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const int lineNumber = table.numbers[i];
-        if (!inQuotes) {
-            if (blankText(line)) continue;
-            row.line = fieldLine = lineNumber;
-        }
-        for (qsizetype p = 0; p < line.size(); ++p) {
-            const QChar c = line[p];
-            if (inQuotes) {
-                if (c != kQuote)
-                    field += c;
-                else if (p + 1 < line.size() && line[p + 1] == kQuote)
-                    field += kQuote, ++p;
-                else
-                    inQuotes = false, closed = true;
-                continue;
-            }
-            if (c == sep) {
-                endField();
-                fieldLine = lineNumber;
-            } else if (c == kQuote && !started && !closed) {
-                field.clear(); // the blanks before the opening quote
-                inQuotes = started = true;
-                quoteLine = lineNumber;
-            } else if (closed && isBlank(c)) {
-                pending += c;
-            } else {
-                field += std::exchange(pending, QString()) + c;
-                if (!isBlank(c)) started = true;
-            }
-        }
-        if (!inQuotes) endRow();
-    }
-    if (inQuotes) {
-        t.unclosedLine = quoteLine;
-        endRow();
-    }
+    CsvRowReader reader([&t](CsvRow& row) {
+        t.rows.push_back(std::move(row));
+        return true;
+    });
+    for (qsizetype i = 0; i < table.lines.size(); ++i)
+        reader.add(table.lines[i], table.numbers[i]);
+    reader.finish();
+    t.separator = reader.separator();
+    t.unclosedLine = reader.unclosedLine();
     return t;
 }
 

@@ -8,6 +8,9 @@
 
 #include "platform/FileRead.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tovrin::shared {
@@ -16,6 +19,7 @@ struct CsvRow {
     QStringList fields;
     int line = 0;          // the line of the file (1-based) the row begins on
     QList<int> fieldLines; // the line each field begins on
+    QString text;          // the row's first line as typed
 };
 
 struct CsvTable {
@@ -30,11 +34,77 @@ struct CsvTable {
 // be quoted: "" inside the quotes is one quote, a line end inside them is joined with nothing
 // between (the download's multi-line cell), blanks between a quote and its separator are passed
 // over, text after a closing quote is kept with the blanks before it. Blank lines, and rows whose fields are all blank
-// (a spreadsheet's empty row), are passed over. A row's and a field's line is the file's own
-// (`TableLines::numbers`).
+// (a spreadsheet's empty row), are passed over. A row's and a field's line is the file's own.
+//
+// Rows are made one at a time from lines fed in order and handed to the visitor, which may
+// take them apart; none is kept.
+class CsvRowReader {
+public:
+    // False stops the reading.
+    using RowVisitor = std::function<bool(CsvRow& row)>;
+    explicit CsvRowReader(RowVisitor row) : m_visit(std::move(row)) {}
+    // The file's next line that holds a character, with its line number; false once the visitor stopped.
+    bool add(const QString& line, int number);
+    // The end of the file: a row a quote never closed left open is handed over.
+    void finish();
+    QChar separator() const { return m_separator; }
+    int unclosedLine() const { return m_unclosedLine; }
+
+private:
+    void endField();
+    void endRow();
+
+    RowVisitor m_visit;
+    QChar m_separator = QLatin1Char(',');
+    bool m_headerSeen = false;
+    bool m_stopped = false;
+    CsvRow m_row;
+    QString m_field;
+    QString m_pending; // blanks after a closing quote: kept only when text follows them
+    bool m_inQuotes = false;
+    bool m_closed = false;  // the field's closing quote has been read
+    bool m_started = false; // the field holds text (blanks before an opening quote do not count)
+    int m_fieldLine = 0;
+    int m_quoteLine = 0;
+    int m_unclosedLine = 0;
+};
+
+// How a table file read row by row ended.
+struct CsvEnd {
+    QChar separator = QLatin1Char(',');
+    int unclosedLine = 0;
+    int lineCount = 0; // lines read, empty ones included
+};
+// The rows of the table file at `path` (platform::forEachTableLine), one at a time; nullopt when
+// it cannot be read.
+std::optional<CsvEnd> forEachCsvRow(const QString& path, const CsvRowReader::RowVisitor& row,
+                                    qint64 bound = platform::readBound(platform::FileKind::Table));
+
+// The rows of lines in hand, kept.
 CsvTable readCsvRows(const platform::TableLines& lines);
 // The same for every line of a file in hand, line 1 first.
 CsvTable readCsvRows(const QStringList& lines);
+
+// Line numbers a message names: the first twenty kept, the rest only counted.
+class NamedLines {
+public:
+    static constexpr int kNamed = 20;
+    void add(int line)
+    {
+        if (m_first.size() < kNamed) m_first << line;
+        ++m_count;
+        m_last = line;
+    }
+    const QList<int>& first() const { return m_first; }
+    int count() const { return m_count; }
+    int last() const { return m_last; }
+    bool isEmpty() const { return m_count == 0; }
+
+private:
+    QList<int> m_first;
+    int m_count = 0;
+    int m_last = 0;
+};
 
 // What the user is told of a quote never closed: its line and that the rest was one field.
 QString unclosedQuoteText(int line);

@@ -125,18 +125,39 @@ bool IsApplicantDownload(const QString& path)
 
 bool ApplicantTable::read(const QString& path)
 {
-    const auto lines = platform::readTableLines(path);
-    if (!lines) return false;
-    return readLines(*lines);
+    begin();
+    const auto end = shared::forEachCsvRow(path, [this](shared::CsvRow& row) {
+        takeRow(row);
+        return true;
+    });
+    if (!end) return false;
+    m_unclosedLine = end->unclosedLine;
+    return m_anyDate;
 }
 
 bool ApplicantTable::readLines(const platform::TableLines& lines)
 {
-    m_anyDate = false;
+    begin();
     const shared::CsvTable csv = shared::readCsvRows(lines);
     m_unclosedLine = csv.unclosedLine;
-    if (csv.rows.empty()) return false;
-    m_columns = ReadApplicantHeader(csv.rows.front().fields);
+    for (const shared::CsvRow& row : csv.rows)
+        takeRow(row);
+    return m_anyDate;
+}
+
+void ApplicantTable::begin()
+{
+    m_anyDate = false;
+    m_headerRead = false;
+}
+
+void ApplicantTable::takeRow(const shared::CsvRow& row)
+{
+    if (!m_headerRead) {
+        m_columns = ReadApplicantHeader(row.fields);
+        m_headerRead = true;
+        return;
+    }
     // A field that opens with a date (era or western), blanks before it passed over.
     auto dated = [](const QString& field) {
         qsizetype at = 0;
@@ -147,19 +168,15 @@ bool ApplicantTable::readLines(const platform::TableLines& lines)
     // Each row is a record. A record with no field that opens with a date is named by its first
     // line; so is a continued line of a record on which a field opens with a date, since a quote
     // left open may have joined two records.
-    for (size_t r = 1; r < csv.rows.size(); ++r) {
-        const shared::CsvRow& row = csv.rows[r];
-        bool recordDated = false;
-        for (qsizetype k = 0; k < row.fields.size(); ++k) {
-            if (!dated(row.fields[k])) continue;
-            recordDated = true;
-            const int line = row.fieldLines[k];
-            if (line != row.line && (m_joinedLines.isEmpty() || m_joinedLines.back() != line)) m_joinedLines << line;
-        }
-        if (!recordDated) m_undatedLines << row.line;
-        processRecord(row.fields);
+    bool recordDated = false;
+    for (qsizetype k = 0; k < row.fields.size(); ++k) {
+        if (!dated(row.fields[k])) continue;
+        recordDated = true;
+        const int line = row.fieldLines[k];
+        if (line != row.line && m_joinedLines.last() != line) m_joinedLines.add(line);
     }
-    return m_anyDate;
+    if (!recordDated) m_undatedLines.add(row.line);
+    processRecord(row.fields);
 }
 
 void ApplicantTable::processRecord(const QStringList& fields)
@@ -312,26 +329,26 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
 
 namespace {
 
-// "12，15行目", the first twenty named and the rest counted.
-QString namedLines(const QList<int>& lines)
+// "12，15行目", the first twenty named and the rest counted: "…，22行目 ほか123456行".
+QString namedLines(const shared::NamedLines& lines)
 {
-    constexpr int kNamed = 20;
     QStringList numbers;
-    for (int i = 0; i < lines.size() && i < kNamed; ++i)
-        numbers << QString::number(lines[i]);
-    QString text = numbers.join(QStringLiteral("，"));
-    if (lines.size() > kNamed) text += QStringLiteral(" ほか%1行").arg(lines.size() - kNamed);
-    return text + QStringLiteral("行目");
+    for (const int line : lines.first())
+        numbers << QString::number(line);
+    QString text = numbers.join(QStringLiteral("，")) + QStringLiteral("行目");
+    if (lines.count() > lines.first().size())
+        text += QStringLiteral(" ほか%1行").arg(lines.count() - lines.first().size());
+    return text;
 }
 
 } // namespace
 
-QString UndatedLinesMessage(const QList<int>& lines)
+QString UndatedLinesMessage(const shared::NamedLines& lines)
 {
     return QStringLiteral("日付の読めない行を，それぞれ１件として数えました：") + namedLines(lines);
 }
 
-QString JoinedLinesMessage(const QList<int>& lines)
+QString JoinedLinesMessage(const shared::NamedLines& lines)
 {
     return QStringLiteral("項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：") +
            namedLines(lines);

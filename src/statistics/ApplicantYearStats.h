@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/FileRead.h"
+#include "shared/CsvRows.h"
 #include "shared/Session.h"
 
 #include <QDate>
@@ -67,6 +68,7 @@ public:
     // Reads the download at `path` into the table; true when any record carried a date. A file
     // that cannot be read carries none. The download is read as CSV (shared/CsvRows): whatever a
     // spreadsheet saves it as, each row a record, the first line that is not blank the header.
+    // The rows are taken one at a time, none kept.
     bool read(const QString& path);
     bool readLines(const platform::TableLines& lines);
     // The same for every line of a download in hand, line 1 first.
@@ -83,10 +85,10 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
     // Lines of the file (1-based) that begin a record with no date at the start of any of its
     // fields: each was counted as a record of its own, under no year.
-    const QList<int>& undatedLines() const { return m_undatedLines; }
+    const shared::NamedLines& undatedLines() const { return m_undatedLines; }
     // Lines of the file (1-based) on which a field opens with a date, yet that were read as the
     // continuation of the record before them, since a quoted field of that record ran on past its line.
-    const QList<int>& joinedLines() const { return m_joinedLines; }
+    const shared::NamedLines& joinedLines() const { return m_joinedLines; }
     // The line of a quote never closed, whose field ran to the end of the file; 0 when none.
     int unclosedLine() const { return m_unclosedLine; }
     // The written years, first and last.
@@ -102,6 +104,9 @@ public:
     QStringList tableLines(ApplicantOrder order) const;
 
 private:
+    void begin();
+    // A row of the download: the header's first, then each record.
+    void takeRow(const shared::CsvRow& row);
     void processRecord(const QStringList& fields);
 
     ApplicantColumns m_columns;
@@ -112,8 +117,9 @@ private:
     int m_lastYear = 0;
     int m_undated = 0;
     int m_thisYear = QDate::currentDate().year();
-    QList<int> m_undatedLines;
-    QList<int> m_joinedLines;
+    shared::NamedLines m_undatedLines;
+    shared::NamedLines m_joinedLines;
+    bool m_headerRead = false;
     int m_unclosedLine = 0;
     QString m_publicationKind;
     QString m_publicationText;
@@ -152,9 +158,9 @@ inline const QString kFormatConfirmTitle = QStringLiteral("分析番号の確認
 inline const QString kNoDateError = QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。");
 inline const QString kWriteError = QStringLiteral("エラー・・・データ書込み不良");
 // Lines of the download that no date begins, each counted as a record of its own.
-QString UndatedLinesMessage(const QList<int>& lines);
+QString UndatedLinesMessage(const shared::NamedLines& lines);
 // Lines with a date that were read as the continuation of the record before them.
-QString JoinedLinesMessage(const QList<int>& lines);
+QString JoinedLinesMessage(const shared::NamedLines& lines);
 // What the reading tells of its record bounds: the two messages above and a quote never closed,
 // those that apply, one a line; empty when every record began at a date, no dated line was
 // joined and every quote was closed.

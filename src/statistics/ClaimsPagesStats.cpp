@@ -115,6 +115,31 @@ QStringList ReadItems(const platform::TableLines& lines)
     return items;
 }
 
+bool ForEachTableItem(const QString& path, const std::function<bool(const QString&)>& item)
+{
+    int last = 0;
+    bool going = true;
+    QStringList items;
+    const auto take = [&] {
+        for (const QString& i : std::as_const(items))
+            if (!(going = item(i))) break;
+        items.clear();
+        return going;
+    };
+    const auto count = platform::forEachTableLine(path, [&](const QString& line, int number) {
+        if (number > last + 1) items << QString();
+        appendItems(items, line);
+        last = number;
+        return take();
+    });
+    if (!count) return false;
+    if (going && *count > last) {
+        items << QString();
+        take();
+    }
+    return true;
+}
+
 std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf)
 {
     const auto lines = jobrunner::ReadBijLines(documentFolder);

@@ -20,6 +20,9 @@ QStringList ReadItems(const QStringList& lines);
 // The same for a table's lines: a run of empty lines the reader passed over gives one empty item
 // (an empty line is one), which the readers of items take as they would take the whole run.
 QStringList ReadItems(const platform::TableLines& lines);
+// The same for a table file, its items handed one at a time to `item` (false stops), none kept;
+// false when the file cannot be read.
+bool ForEachTableItem(const QString& path, const std::function<bool(const QString&)>& item);
 
 // What a document's bij gives the statistics: the page text and the title.
 struct PageAndTitle {

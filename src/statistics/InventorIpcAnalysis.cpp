@@ -232,67 +232,69 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
     return true;
 }
 
-void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
+void TakeListNameItem(const QString& item, ListCount& count, YearTable& table, QString& lineBuf)
 {
-    bool namesExpected = false;
     static const NumberWord words[] = {{QStringLiteral("特公平"), QStringLiteral("公告"), false},
                                        {QStringLiteral("特表平"), QStringLiteral("公表"), false},
                                        {QStringLiteral("特開平"), QStringLiteral("公開"), false},
                                        {QStringLiteral("特開20"), QStringLiteral("公開"), true},
                                        {QStringLiteral("特表20"), QStringLiteral("公表"), true}};
-    const QString issued = QStringLiteral("発行");
-    for (const QString& item : items) {
-        lineBuf = item;
-        if (const qsizetype p = item.indexOf(issued); p >= 0 && startsIssueDate(item.mid(p + issued.size()))) {
-            count.publicationKind = QStringLiteral("登録");
-            // Without its "年" the document counts as one without a year.
-            count.year = issueYear(item.mid(p + issued.size()));
-            count.publicationText = upToBlank(item, 0);
-            namesExpected = true;
-            continue;
-        }
-        bool number = false;
-        for (const NumberWord& w : words) {
-            if (!item.startsWith(w.word)) continue;
-            count.publicationKind = w.kind;
-            const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
-            count.year = dash > 0 ? numberYear(item, w, dash) : 0;
-            count.publicationText = upToBlank(item, dash);
-            number = true;
-            break;
-        }
-        if (number) {
-            namesExpected = true;
-            continue;
-        }
-        if (!namesExpected) continue;
-        namesExpected = false;
-        table.add(MakeListNameKey(item), count.year);
+    static const QString issued = QStringLiteral("発行");
+    lineBuf = item;
+    if (const qsizetype p = item.indexOf(issued); p >= 0 && startsIssueDate(item.mid(p + issued.size()))) {
+        count.publicationKind = QStringLiteral("登録");
+        // Without its "年" the document counts as one without a year.
+        count.year = issueYear(item.mid(p + issued.size()));
+        count.publicationText = upToBlank(item, 0);
+        count.namesExpected = true;
+        return;
     }
+    for (const NumberWord& w : words) {
+        if (!item.startsWith(w.word)) continue;
+        count.publicationKind = w.kind;
+        const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
+        count.year = dash > 0 ? numberYear(item, w, dash) : 0;
+        count.publicationText = upToBlank(item, dash);
+        count.namesExpected = true;
+        return;
+    }
+    if (!count.namesExpected) return;
+    count.namesExpected = false;
+    table.add(MakeListNameKey(item), count.year);
+}
+
+bool TakeListCodeItem(const QString& item, ListCount& count, YearTable& table, QString& lineBuf)
+{
+    static const NumberWord words[] = {{QStringLiteral("特開平"), QStringLiteral("公開"), false},
+                                       {QStringLiteral("特開20"), QStringLiteral("公開"), true}};
+    lineBuf = item;
+    const NumberWord* word = nullptr;
+    for (const NumberWord& w : words)
+        if (item.startsWith(w.word)) word = &w;
+    if (word) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
+        if (dash < 0) return false;
+        count.year = numberYear(item, *word, dash);
+        count.publicationText = upToBlank(item, dash);
+        return count.year > 0;
+    }
+    if (!item.contains(QStringLiteral("CD=")) && !item.contains(QStringLiteral("ＣＤ＝"))) return true;
+    const auto key = MakeListCodeKey(item);
+    if (!key) return false;
+    table.add(*key, count.year); // a full table is reported after the reading
+    return true;
+}
+
+void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
+{
+    for (const QString& item : items)
+        TakeListNameItem(item, count, table, lineBuf);
 }
 
 bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
 {
-    static const NumberWord words[] = {{QStringLiteral("特開平"), QStringLiteral("公開"), false},
-                                       {QStringLiteral("特開20"), QStringLiteral("公開"), true}};
-    for (const QString& item : items) {
-        lineBuf = item;
-        const NumberWord* word = nullptr;
-        for (const NumberWord& w : words)
-            if (item.startsWith(w.word)) word = &w;
-        if (word) {
-            const qsizetype dash = item.indexOf(QLatin1Char('-'), 3);
-            if (dash < 0) return false;
-            count.year = numberYear(item, *word, dash);
-            count.publicationText = upToBlank(item, dash);
-            if (count.year <= 0) return false;
-            continue;
-        }
-        if (!item.contains(QStringLiteral("CD=")) && !item.contains(QStringLiteral("ＣＤ＝"))) continue;
-        const auto key = MakeListCodeKey(item);
-        if (!key) return false;
-        table.add(*key, count.year); // a full table is reported after the reading
-    }
+    for (const QString& item : items)
+        if (!TakeListCodeItem(item, count, table, lineBuf)) return false;
     return true;
 }
 
@@ -400,9 +402,10 @@ void runListMode(Session& session, YearAnalysisView& view)
     auto& s = session.state;
     auto& dialogs = session.io.dialogs;
     const QString path = resolved(s, s.InputFileName);
-    const auto lines = platform::readTableLines(path);
-    if (!lines) {
-        EndWithMessage(session, kListUnreadable + QStringLiteral("\n") + path);
+    const auto unreadable = [&] { EndWithMessage(session, kListUnreadable + QStringLiteral("\n") + path); };
+    // The list is read item by item after the questions; one that cannot be read is named first.
+    if (!platform::isReadableFile(path, platform::readBound(platform::FileKind::Table))) {
+        unreadable();
         return;
     }
     QString format;
@@ -433,15 +436,27 @@ void runListMode(Session& session, YearAnalysisView& view)
         return;
     }
 
-    const QStringList items = ReadItems(*lines);
     // The name table counts every name before it is cut to its lines; the code table keeps its
     // limit and says so when it is reached.
     const bool names = format != QLatin1String("2");
     YearTable table(names ? std::numeric_limits<int>::max() : YearTable::kMaxKeys);
     table.setThisYear(session.io.clock.today().year());
     ListCount count;
+    bool broken = false;
+    const bool read = ForEachTableItem(path, [&](const QString& item) {
+        if (names) {
+            TakeListNameItem(item, count, table, s.LineBuf);
+            return true;
+        }
+        broken = !TakeListCodeItem(item, count, table, s.LineBuf);
+        return !broken;
+    });
+    if (!read) {
+        unreadable();
+        return;
+    }
     if (!names) {
-        if (!ReadListForCodes(items, count, table, s.LineBuf)) {
+        if (broken) {
             EndWithMessage(session, kWriteError);
             return;
         }
@@ -452,7 +467,6 @@ void runListMode(Session& session, YearAnalysisView& view)
         FinishYearTable(session, view, table, YearTableKind::ListCodes, YearFileHead{format, {}, {}, 0});
         return;
     }
-    ReadListForNames(items, count, table, s.LineBuf);
     FinishYearTable(session, view, table, YearTableKind::ListNames, YearFileHead{format, {}, count.publicationKind, 0});
 }
 

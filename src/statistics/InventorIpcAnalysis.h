@@ -51,9 +51,13 @@ struct ListCount {
     QString publicationKind;
     int year = 0; // western; 0 before any number
     QString publicationText;
+    bool namesExpected = false; // a number was read: the next item is its name
 };
-void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);
+// One item of the list at a time.
+void TakeListNameItem(const QString& item, ListCount& count, YearTable& table, QString& lineBuf);
 // False on a failure that ends the run.
+bool TakeListCodeItem(const QString& item, ListCount& count, YearTable& table, QString& lineBuf);
+void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);
 bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf);
 
 // The whole job of the analysis window: the mode by InputFileName, the questions, the counting,

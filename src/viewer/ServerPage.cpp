@@ -1,4 +1,5 @@
 #include "viewer/ServerPage.h"
+#include "shared/Attachment.h"
 
 #include "platform/FileRead.h"
 #include "platform/Launcher.h"
@@ -97,7 +98,7 @@ AttachmentView readAttachmentView(const shared::SharedState& s)
     view.heading = QStringLiteral("【添付内容の参照】　添付ファイル名称 = ") + s.AttachFileName
                    + QStringLiteral("　※｢添付参照｣を再度押せば消えます。\r\n\r\n");
     const QString path = attachmentPath(s.ProgramFolder, s.AttachFileName);
-    if (!path.isEmpty()) view.lines = platform::readTextLines(path);
+    if (!path.isEmpty()) view.lines = shared::readAttachmentLines(path);
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/ViewerLoop.h"
 #include "jobrunner/DocumentFiles.h"
+#include "shared/Attachment.h"
 
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/JobRoutines.h"
@@ -298,13 +299,13 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
             return RequestEnd::Cancel;
         }
         s.AttachFileName = answer;
-        const auto lines = platform::readTextLines(path);
+        const auto lines = shared::readAttachmentLines(path);
         if (!lines) {
             // Nothing is printed with a missing attachment: the user is told which file.
             dialogs.inform(kAttachMissing + path, kPrintTitle, platform::Icon::Exclamation);
             return RequestEnd::Cancel;
         }
-        m_print.attachLines = *lines; // every line, however many
+        m_print.attachLines = *lines;
         s.AttachPrint = 1;
     }
     const QString note = code == CmdPrint ? QStringLiteral("　（添付なしプリント）\n\n") : QString();

@@ -38,7 +38,7 @@ QString structDrawingFile(const QString& name);
 struct PrintRunState {
     // Request
     int command = 0;             // 3, 8 or 17 while a run is under way
-    QStringList attachLines;     // every line of the file
+    QStringList attachLines;     // the file's first 100 lines
     QString printOption;         // mode 42: the answer after "/"
     bool noOptionSeen = false;   // mode 42: the answer held no "/"
     int printUnneededCount = 0;  // from the last all-documents request

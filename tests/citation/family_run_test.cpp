@@ -89,6 +89,32 @@ struct FamilyRunFixture : ::testing::Test {
 
 } // namespace
 
+// A ledger of which no line is read: the closing box names the first few and points to the log,
+// which names them all.
+TEST_F(FamilyRunFixture, ClosingBoxNamesAFewUnreadLinesAndPointsToTheLog)
+{
+    QStringList ledger{QStringLiteral("1,EP512345,Title,Note")};
+    for (int n = 2; n <= 501; ++n)
+        ledger << QString::number(n) + QStringLiteral("，EP0700001，レンズ");
+    fields.ledgerFile = dir.writeLines(QStringLiteral("fam/daicho.csv"), ledger);
+    ts.dialogs.queue({QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QString logPath = report("kiroku.txt");
+    EXPECT_TRUE(messages[0].endsWith(
+        QStringLiteral("\r\n監視台帳の読めない行（監視していません）：\r\n"
+                       "  2×読めない行 2，EP0700001，レンズ\r\n  3×読めない行 3，EP0700001，レンズ\r\n"
+                       "  4×読めない行 4，EP0700001，レンズ\r\n  5×読めない行 5，EP0700001，レンズ\r\n"
+                       "  6×読めない行 6，EP0700001，レンズ\r\n") +
+        QStringLiteral("ほか495行（記録ファイル %1 にあります）\r\n").arg(logPath)))
+        << messages[0].toStdString();
+    EXPECT_LE(messages[0].count(QStringLiteral("\r\n")), 20);
+    const QString log = text(logPath);
+    EXPECT_EQ(log.count(QStringLiteral("×読めない行")), 500);
+    EXPECT_TRUE(log.contains(QStringLiteral("501×読めない行 501，EP0700001，レンズ")));
+}
+
 TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
 {
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});

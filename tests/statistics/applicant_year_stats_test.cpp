@@ -262,7 +262,7 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
     ASSERT_TRUE(t.readLines(lines));
     EXPECT_EQ(t.recordCount(), 8);
     EXPECT_EQ(t.applicantCount(), 5);
-    EXPECT_EQ(t.undatedLines(), QList<int>{11});
+    EXPECT_EQ(t.undatedLines().first(), QList<int>{11});
     const struct {
         const char16_t* name;
         std::vector<std::pair<int, int>> years;
@@ -284,8 +284,27 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
         EXPECT_EQ(int(row->counts.size()), int(e.years.size()));
         EXPECT_EQ(row->undated, e.undated);
     }
-    EXPECT_EQ(UndatedLinesMessage({12, 15}),
-              QStringLiteral("日付の読めない行を，それぞれ１件として数えました：12，15行目"));
+}
+
+// A message names the first twenty lines and counts the rest after "行目".
+TEST(ApplicantYearStats, LinesMessageNamesTwentyAndCountsTheRest)
+{
+    const auto named = [](int first, int count) {
+        shared::NamedLines lines;
+        for (int i = 0; i < count; ++i)
+            lines.add(first + i);
+        return lines;
+    };
+    const QString undated = QStringLiteral("日付の読めない行を，それぞれ１件として数えました：");
+    EXPECT_EQ(UndatedLinesMessage(named(12, 1)), undated + QStringLiteral("12行目"));
+    QString twenty;
+    for (int line = 3; line <= 22; ++line)
+        twenty += (line > 3 ? QStringLiteral("，") : QString()) + QString::number(line);
+    EXPECT_EQ(UndatedLinesMessage(named(3, 20)), undated + twenty + QStringLiteral("行目"));
+    const shared::NamedLines many = named(3, 20 + 123456);
+    EXPECT_EQ(many.first().size(), 20);
+    EXPECT_EQ(UndatedLinesMessage(many), undated + twenty + QStringLiteral("行目 ほか123456行"));
+    EXPECT_TRUE(JoinedLinesMessage(many).endsWith(QStringLiteral("，22行目 ほか123456行")));
 }
 
 // The record bounds follow the quotes, not the dates alone: a record whose last field stands
@@ -331,8 +350,8 @@ TEST(ApplicantYearStats, RecordBoundsFollowTheQuotes)
         ASSERT_TRUE(t.readLines(c.lines));
         EXPECT_EQ(t.recordCount(), c.records);
         EXPECT_EQ(t.applicantCount(), int(c.counted.size()));
-        EXPECT_EQ(t.undatedLines(), c.undated);
-        EXPECT_EQ(t.joinedLines(), c.joined);
+        EXPECT_EQ(t.undatedLines().first(), c.undated);
+        EXPECT_EQ(t.joinedLines().first(), c.joined);
         for (const auto& [name, year] : c.counted) {
             const auto* row = rowOf(t, QString::fromUtf16(name));
             ASSERT_TRUE(row) << QString::fromUtf16(name).toStdString();

@@ -508,7 +508,7 @@ TEST_F(PrintTest, RangeRunPrintsTheCountsOfItsStart)
 }
 
 // Attachments are files of the program folder, named plainly; every line of one is printed.
-TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
+TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintTheirFirstHundredLines)
 {
     start(2);
     batch.writeLines(QStringLiteral("x.txt"), {QStringLiteral("外のファイル")});
@@ -531,8 +531,10 @@ TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
     ts.printer.clearOps();
     ts.dialogs.queue({QStringLiteral("text:long.txt"), QStringLiteral("text:1")});
     loop->post(CmdAttachPrint);
-    const PrintOp* last = find(QStringLiteral("添付行120"));
+    // The file is read to its 100th line and no further.
+    const PrintOp* last = find(QStringLiteral("添付行100"));
     ASSERT_TRUE(last);
+    EXPECT_FALSE(find(QStringLiteral("添付行101")));
     // Lines go on over a second sheet, never past the foot; the document starts on a sheet of its own.
     EXPECT_EQ(last->page, 2);
     for (const auto& op : ts.printer.ops())
@@ -547,7 +549,7 @@ TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintEveryLine)
     ts.printer.clearOps();
     ts.dialogs.queue({QStringLiteral("text:long.txt"), QStringLiteral("text:1")});
     loop->post(CmdAttachSheet);
-    const PrintOp* lastLine = find(QStringLiteral("添付行120"));
+    const PrintOp* lastLine = find(QStringLiteral("添付行100"));
     const PrintOp* counter = find(QStringLiteral(" 1／2"));
     ASSERT_TRUE(lastLine && counter);
     EXPECT_EQ(counter->page, 2);

@@ -707,12 +707,11 @@ void FileSel::toggleUserHelp()
         m_label8->setVisible(true);
         QString text;
         const QString file = platform::findFileNoCase(s.ProgramFolder, kUserHelpFile);
-        const auto lines = file.isEmpty() ? std::nullopt : platform::readTextLines(file);
-        if (lines) {
-            for (const auto& line : *lines) text += line + QStringLiteral("\r\n");
-        } else {
-            text = kUserHelpMissing;
-        }
+        const bool read = !file.isEmpty() && platform::forEachTextLine(file, [&text](const QString& line) {
+            text += line + QStringLiteral("\r\n");
+            return true;
+        });
+        if (!read) text = kUserHelpMissing;
         m_helpText = text;
         placeMm(m_label8, 10, 19, 154, 5);
         m_label8->raise();

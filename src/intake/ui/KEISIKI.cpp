@@ -1,4 +1,5 @@
 #include "KEISIKI.h"
+#include "shared/Attachment.h"
 
 #include "KEISIKIControls.h"
 #include "PatentWebTools.h"
@@ -800,7 +801,7 @@ void KEISIKI::attachmentPreview()
     QString path = QFileInfo(name).isAbsolute() ? name : platform::joinPath(s.ProgramFolder, name);
     if (!QFileInfo(path).isFile() && !QFileInfo(name).isAbsolute())
         path = platform::findFileNoCase(s.ProgramFolder, name);
-    const auto lines = path.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : platform::readTextLines(path);
+    const auto lines = path.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : shared::readAttachmentLines(path);
     if (!lines) {
         // Nothing to preview: the box goes away and the next double click opens it again.
         Text15->hide();

@@ -1,0 +1,188 @@
+// Tables, lists and attachments an outsider may shape: 16 MB of line ends, of "x" lines or of " "
+// lines cost each reader what the same bytes as blanks on one line cost. Every reader runs in a
+// child under an address limit those blanks fit and one text a line (8 M lines) does not.
+#include "citation/FamilyReport.h"
+#include "keywords/KeywordExtraction.h"
+#include "keywords/WordData.h"
+#include "patentweb/OnePerPage.h"
+#include "shared/Attachment.h"
+#include "statistics/ApplicantYearStats.h"
+#include "statistics/ClaimsPagesStats.h"
+#include "statistics/InventorIpcAnalysis.h"
+#include "statistics/YearTable.h"
+#include "support/AddressLimit.h"
+#include "support/TempDir.h"
+#include "viewer/ServerPage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+
+namespace {
+
+constexpr qint64 kShapeBytes = qint64(16) << 20;
+// The blanks on one line need their bytes and one text of them (16 + 32 MB) and little more;
+// one text a line of 8 M lines needs 400 MB and more before any row is made of it.
+constexpr qint64 kShapeHeadroom = qint64(256) << 20;
+
+struct Shape {
+    const char* name;
+    QByteArray unit; // repeated to kShapeBytes
+};
+const Shape kShapes[] = {{"line ends", "\n"}, {"x lines", "x\n"}, {"blank lines", " \n"}, {"blanks on one line", " "}};
+
+// `head` (whole lines), the shape's bytes, a line end, then `tail`.
+QString shapedFile(const test::TempDir& dir, const QString& name, const QByteArray& head, const Shape& shape,
+                   const QByteArray& tail)
+{
+    const QString path = dir.file(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(head);
+    const QByteArray block = shape.unit.repeated((1 << 20) / shape.unit.size());
+    for (qint64 n = 0; n < kShapeBytes; n += block.size()) f.write(block);
+    f.write("\n" + tail);
+    return path;
+}
+
+} // namespace
+
+TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString program = dir.mkdir(QStringLiteral("prog"));
+    const QByteArray download = QStringLiteral("公報番号,公開日,出願人\n").toUtf8();
+    const QByteArray record = QStringLiteral("特開2026-1,令和8年1月8日,架空電機\n").toUtf8();
+    const QByteArray ledgerHead = QStringLiteral("番号,特許番号,名称\n1,EP0512345,分光器\n").toUtf8();
+    const QByteArray list = QStringLiteral("特開2026-000001,架空太郎\n").toUtf8();
+    const QByteArray slot = QStringLiteral("装置,方法\n").toUtf8();
+    struct Files {
+        QString download, ledger, list, slot, words, attachment;
+    };
+    std::vector<Files> files;
+    for (const Shape& shape : kShapes) {
+        const QString n = QString::number(files.size());
+        const QString words = dir.mkdir(QStringLiteral("words") + n);
+        files.push_back({
+            shapedFile(dir, QStringLiteral("dl%1.csv").arg(n), download, shape, record),
+            shapedFile(dir, QStringLiteral("ledger%1.csv").arg(n), ledgerHead, shape, "2,US6000001,Lens\n"),
+            shapedFile(dir, QStringLiteral("list%1.txt").arg(n), list, shape, list),
+            shapedFile(dir, QStringLiteral("slot%1.txt").arg(n), slot, shape, QStringLiteral("/不要語/部材\n").toUtf8()),
+            shapedFile(dir, QStringLiteral("words%1/worddata.txt").arg(n), (words + QStringLiteral("\n")).toUtf8(), shape,
+                       QStringLiteral("装置,2,D1 D2\n").toUtf8()),
+            shapedFile(dir, QStringLiteral("prog/att%1.txt").arg(n), "Attached\n", shape, "last\n"),
+        });
+    }
+    ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Files& f = files[i];
+        const bool xLines = kShapes[i].unit == "x\n";
+        const bool oneLine = !kShapes[i].unit.contains('\n');
+        SCOPED_TRACE(kShapes[i].name);
+        {
+            // The applicant statistics: every "x" line is a record of its own, named in a count.
+            statistics::ApplicantTable table;
+            table.setThisYear(2026);
+            ASSERT_TRUE(table.read(f.download));
+            const int filler = xLines ? int(kShapeBytes / 2) : 0;
+            EXPECT_EQ(table.recordCount(), 1 + filler);
+            ASSERT_GE(table.applicantCount(), 1);
+            EXPECT_EQ(table.rows().back().count(2026), 1);
+            EXPECT_EQ(table.undatedLines().count(), filler);
+            EXPECT_LE(table.undatedLines().first().size(), shared::NamedLines::kNamed);
+        }
+        {
+            // The family run's ledger.
+            const auto ledger = citation::readLedgerFile(f.ledger);
+            ASSERT_TRUE(ledger);
+            ASSERT_EQ(ledger->patents.size(), 2u);
+            EXPECT_EQ(ledger->patents[1].patent, QStringLiteral("US6000001"));
+            EXPECT_TRUE(ledger->unread.empty());
+        }
+        {
+            // The inventor list of the list-file mode, item by item as the analysis takes it.
+            statistics::YearTable table(std::numeric_limits<int>::max());
+            table.setThisYear(2026);
+            statistics::ListCount count;
+            QString lineBuf;
+            ASSERT_TRUE(statistics::ForEachTableItem(f.list, [&](const QString& item) {
+                statistics::TakeListNameItem(item, count, table, lineBuf);
+                return true;
+            }));
+            ASSERT_EQ(table.keyCount(), 1);
+            EXPECT_EQ(table.rows().front().count(2026), 2);
+        }
+        {
+            // The keyword analysis's lists: a slot file and a saved analysis.
+            const auto lists = keywords::ReadSlotFile(f.slot);
+            ASSERT_TRUE(lists);
+            EXPECT_TRUE(lists->designated.startsWith(QStringLiteral("装置,方法")));
+            EXPECT_EQ(lists->unneeded, QStringLiteral("部材"));
+            const auto s = std::make_unique<shared::SharedState>();
+            s->SourceFolder = dir.file(QStringLiteral("words%1").arg(i));
+            ASSERT_EQ(keywords::LoadWordData(*s), keywords::LoadResult::Loaded);
+            EXPECT_EQ(s->KwTotal, 1);
+            EXPECT_EQ(s->KwWord[1], QStringLiteral("装置"));
+        }
+        {
+            // The attachment: its first 100 lines, for the viewer's box and print and the web printers.
+            const QString name = QFileInfo(f.attachment).fileName();
+            const auto s = std::make_unique<shared::SharedState>();
+            s->ProgramFolder = program;
+            s->AttachFileName = name;
+            const auto view = viewer::readAttachmentView(*s);
+            ASSERT_TRUE(view.lines);
+            EXPECT_EQ(view.lines->size(), oneLine ? 3 : shared::kAttachmentLines);
+            EXPECT_EQ(view.lines->front(), QStringLiteral("Attached"));
+            EXPECT_EQ(patentweb::readAttachmentLines(program, name), *view.lines);
+            EXPECT_EQ(shared::readAttachmentLines(f.attachment), view.lines);
+        }
+    }
+}
+
+// A download padded with 48 MB of " " lines between its records gives the table it gives without them.
+TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QByteArray header = QStringLiteral("公報番号,公開日,出願人\n").toUtf8();
+    const QByteArray first = QStringLiteral("特開2025-1,令和7年1月8日,架空電機\n特開2025-2,令和7年2月1日,青葉光学\n").toUtf8();
+    const QByteArray last = QStringLiteral("特開2026-3,令和8年1月9日,架空電機\n不明,,緑川化成\n").toUtf8();
+    const QString plain = dir.write(QStringLiteral("plain.csv"), header + first + last);
+    const QString padded = dir.file(QStringLiteral("padded.csv"));
+    {
+        QFile f(padded);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(header + first);
+        const QByteArray block = QByteArray(" \n").repeated(1 << 19);
+        for (qint64 n = 0; n < (qint64(48) << 20); n += block.size()) f.write(block);
+        f.write(last);
+    }
+    const statistics::ApplicantFileHead head{QStringLiteral("見出し"), QStringLiteral("Tovrin"), QStringLiteral("dl.csv"),
+                                             QStringLiteral("SC.csv"), QStringLiteral("2026/02/03")};
+    const auto tableOf = [&head](const QString& path, QString* bounds) {
+        statistics::ApplicantTable table;
+        table.setThisYear(2026);
+        EXPECT_TRUE(table.read(path));
+        *bounds = statistics::RecordBoundsMessage(table);
+        return statistics::ApplicantFileLines(table, head, statistics::ApplicantOrder::ByTotal, 0);
+    };
+    QString plainBounds;
+    const QStringList expected = tableOf(plain, &plainBounds);
+    ASSERT_EQ(expected.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
+    // The blanks as one line need 48 MB and twice that as text; 24 M lines of one text each need 1.3 GB.
+    ASSERT_TRUE(test::limitAddressSpace(qint64(384) << 20));
+    QString paddedBounds;
+    EXPECT_EQ(tableOf(padded, &paddedBounds), expected);
+    // The undated record is named by its own line of the padded file.
+    EXPECT_TRUE(plainBounds.endsWith(QStringLiteral("：5行目"))) << plainBounds.toStdString();
+    EXPECT_TRUE(paddedBounds.endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << paddedBounds.toStdString();
+}
