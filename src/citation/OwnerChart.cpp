@@ -107,26 +107,26 @@ struct Band {
     double top = 0; // its top line's height above the base
 };
 
-// The bands upward from the base at 4 mm per entry; a band that does not fit above the ones
-// already on a sheet begins the next sheet, and a year taller than the frame takes whole sheets,
-// its remaining entries at the base of the one after.
+// The bands upward from the base at 4 mm per entry. A band that does not fit above the ones
+// already on a sheet begins the next sheet; a year taller than the frame fills the room left and
+// goes on at the base of the sheets after.
 std::vector<Band> placeBands(const YearSpan& span)
 {
-    constexpr double room = kChartBase - kChartTop;
     std::vector<Band> bands;
     int sheet = 1;
-    double h = 0;
+    int used = 0; // entries' room taken on the sheet
     for (int y = span.first; y >= 1 && y <= span.last; ++y) {
         const int depth = std::max(1, span.depth[size_t(y)]);
-        for (int first = 0; first < depth; first += kChartSheetEntries) {
-            const int d = std::min(kChartSheetEntries, depth - first);
-            const double height = kChartEntryHeight * d;
-            if (h > 0 && h + height > room) {
+        const bool tall = depth > kChartSheetEntries;
+        for (int first = 0; first < depth;) {
+            if (used == kChartSheetEntries || (!tall && used + depth > kChartSheetEntries)) {
                 ++sheet;
-                h = 0;
+                used = 0;
             }
-            h += height;
-            bands.push_back({y, first, d, sheet, h});
+            const int d = std::min(kChartSheetEntries - used, depth - first);
+            used += d;
+            bands.push_back({y, first, d, sheet, kChartEntryHeight * used});
+            first += d;
         }
     }
     return bands;

@@ -340,6 +340,7 @@ struct ChartCase {
     const char* name;
     std::vector<std::pair<int, int>> years; // year column, entries of the leading owner
     int sheets;
+    std::vector<int> continued = {}; // year columns labelled again, in brackets, on a further sheet
 };
 
 ChartData chartOf(const ChartCase& c, QStringList& numbers)
@@ -378,8 +379,10 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
              for (int c = 30; c < 70; ++c) y.emplace_back(c, 1);
              return y;
          }(), 2},
-        {"one year of sixty", {{40, 60}}, 2},
-        {"a year taller than the frame between two others", {{39, 2}, {40, 45}, {41, 3}}, 3},
+        {"one year of sixty", {{40, 60}}, 2, {40}},
+        // 1999 and 28 entries of 2000 fill the first sheet; 17 more and 2001 stand on the second.
+        {"a year taller than the frame between two others", {{39, 2}, {40, 45}, {41, 3}}, 2, {40}},
+        {"a year of seventy after one of ten", {{39, 10}, {40, 70}}, 3, {40, 40}},
     };
     for (const ChartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,15 +400,12 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
             EXPECT_TRUE(walk.bandOf[i].contains(walk.numbers[i].mid(3, 4))) << walk.numbers[i].toStdString() << " in "
                                                                            << walk.bandOf[i].toStdString();
 
-        // Every year of the span once, in order; a year of more than 30 entries goes on in brackets.
+        // Every year of the span once, in order; a year taller than the frame goes on in brackets.
         QStringList years;
         for (int column = c.years.front().first; column <= c.years.back().first; ++column) {
-            int entries = 0;
-            for (const auto& [col, n] : c.years)
-                if (col == column) entries = n;
             years << QStringLiteral(" %1").arg(1960 + column);
-            for (int more = kChartSheetEntries; more < entries; more += kChartSheetEntries)
-                years << QStringLiteral("(%1)").arg(1960 + column);
+            for (int more : c.continued)
+                if (more == column) years << QStringLiteral("(%1)").arg(1960 + column);
         }
         EXPECT_EQ(walk.years, years);
 
@@ -433,8 +433,8 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
     }
 }
 
-// A year fills the room a sheet has left or begins the next sheet at its base; the bands keep
-// the Part's height of 4 mm per entry of the fullest cell on every sheet.
+// A year that does not fit the room a sheet has left begins the next sheet at its base; the bands
+// keep their 4 mm per entry of the fullest cell on every sheet.
 TEST(OwnerChart, FurtherSheetsKeepFourMillimetresPerEntry)
 {
     QStringList numbers;

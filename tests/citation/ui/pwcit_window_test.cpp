@@ -46,6 +46,18 @@ struct WindowFixture {
         ts.windows.show(kCitationWindow);
         return qobject_cast<ui::PWCit*>(ts.windows.find(kCitationWindow));
     }
+    // The chart of a saved citing page whose owners raise no question.
+    ui::PWCit* chart(const test::SavedPageSpec& spec)
+    {
+        ts.state().InputFileName = dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+        auto* w = open(QString());
+        if (!w) return nullptr;
+        control<QRadioButton>(w, "Option1")->click();
+        ts.dialogs.queue(QStringLiteral("OK"));
+        control<QPushButton>(w, "Command2")->click();
+        EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
+        return w;
+    }
     template <class W>
     static W* control(QWidget* w, const char* name)
     {
@@ -192,13 +204,8 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
         spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", owners[i] + QStringLiteral(" Inc.")});
         spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
     }
-    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
-    auto* w = f.open(QString());
+    auto* w = f.chart(spec);
     ASSERT_NE(w, nullptr);
-    f.control<QRadioButton>(w, "Option1")->click();
-    f.ts.dialogs.queue(QStringLiteral("OK"));
-    f.control<QPushButton>(w, "Command2")->click();
-    ASSERT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
     if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-chart-long.png"));
     f.control<QPushButton>(w, "Command1")->click();
     int numbers = 0;
@@ -233,13 +240,8 @@ TEST(PWCitWindow, AChartOfEighteenYearsGoesOnOverSheetsOnTheWindowAndOnPaper)
     }
     for (int k = 0; k < 20; ++k) cite(1990 + (k * 7) % 18, owners[1 + k % 2]);
     ASSERT_EQ(numbers.size(), 120);
-    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
-    auto* w = f.open(QString());
+    auto* w = f.chart(spec);
     ASSERT_NE(w, nullptr);
-    f.control<QRadioButton>(w, "Option1")->click();
-    f.ts.dialogs.queue(QStringLiteral("OK"));
-    f.control<QPushButton>(w, "Command2")->click();
-    ASSERT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
     numbers.sort();
     auto checkWalk = [&](const test::ChartWalk& walk) {
         EXPECT_EQ(walk.faults, QStringList());
