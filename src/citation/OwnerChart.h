@@ -20,11 +20,11 @@ struct ChartOp {
 };
 
 constexpr double kChartGridRight = 195;
-constexpr double kChartTop = 10;     // the frame's top
-constexpr double kChartBottom = 140; // the frame's bottom, below the owners' row
-constexpr double kChartBase = 130;   // the year bands stack upward from here
+constexpr double kChartTop = 10;        // the frame's top
+constexpr double kChartBottom = 140;    // the frame's bottom, below the owners' row
+constexpr double kChartBase = 130;      // the year bands stack upward from here
 constexpr double kChartEntryHeight = 4; // a year band's height per entry of its fullest cell
-// Entries of one year a sheet holds: a year with more goes on at the next sheet's base.
+// The entries a sheet's bands hold; a year with more fills a sheet's room and goes on at the next base.
 constexpr int kChartSheetEntries = int((kChartBase - kChartTop) / kChartEntryHeight);
 constexpr double kChartColumn = 15;     // width of an owner's column
 constexpr double kChartNumberInset = 0.3; // a number starts this far inside its column
@@ -45,7 +45,8 @@ struct ChartData {
 
 // The grid, year bands and labels, owner names in three lines and the citing numbers of the
 // first twelve owners. Years that do not fit the frame go on over further sheets, each with the
-// frame, the owners' row and the title; a sheet's years stack upward from its base in order.
+// frame, the owners' row, the title and its number; a sheet's years stack upward from its base in
+// order, and a year is split only when it alone is taller than the frame.
 std::vector<ChartOp> ChartOps(const ChartData& data, const MeasureText& measure);
 
 // The number of sheets the operations stand on (1 for none).
