@@ -7,13 +7,15 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace tovrin::citation {
 
 namespace {
 
 void line(std::vector<ChartOp>& ops, double x1, double y1, double x2, double y2)
 {
-    ops.push_back({ChartOp::Kind::Line, x1, y1, x2, y2, {}, 9, false});
+    ops.push_back({ChartOp::Kind::Line, x1, y1, x2, y2, {}, 9, false, 1});
 }
 
 void rect(std::vector<ChartOp>& ops, double x1, double y1, double x2, double y2)
@@ -26,7 +28,7 @@ void rect(std::vector<ChartOp>& ops, double x1, double y1, double x2, double y2)
 
 void text(std::vector<ChartOp>& ops, double x, double y, const QString& t, double size, bool bold = false)
 {
-    ops.push_back({ChartOp::Kind::Text, x, y, 0, 0, t, size, bold});
+    ops.push_back({ChartOp::Kind::Text, x, y, 0, 0, t, size, bold, 1});
 }
 
 } // namespace
@@ -62,14 +64,22 @@ QString ChartNumber(const QString& number)
     return number;
 }
 
+namespace {
+
+// The size from `size` down in half points (to 4 pt) at which the text is no wider than `room` mm.
+double sizeWithin(const QString& text, double size, double room, const MeasureText& measure)
+{
+    constexpr double smallest = 4;
+    while (size > smallest && measure(text, size) > room) size -= 0.5;
+    return size;
+}
+
+} // namespace
+
 double ChartNumberSize(const QString& number, const MeasureText& measure)
 {
     // Room up to the next column's line, less a small gap so neighbours never touch.
-    constexpr double room = kChartColumn - kChartNumberInset - 0.3;
-    constexpr double smallest = 4;
-    double size = kChartNumberSize;
-    while (size > smallest && measure(number, size) > room) size -= 0.5;
-    return size;
+    return sizeWithin(number, kChartNumberSize, kChartColumn - kChartNumberInset - 0.3, measure);
 }
 
 namespace {
@@ -86,48 +96,108 @@ QString targetLine(const ChartData& d, const MeasureText& measure)
            QStringLiteral("件") + tail;
 }
 
+constexpr double kLabelLeft = 6; // the year labels' left edge
+
+// A year's band on its sheet: the whole year, or one sheet's share of a year taller than the frame.
+struct Band {
+    int year = 0;       // year column
+    int firstEntry = 0; // index in each cell of the first entry it holds
+    int depth = 1;      // entries of its fullest cell, at least 1
+    int sheet = 1;
+    double top = 0; // its top line's height above the base
+};
+
+// The bands upward from the base at 4 mm per entry. A band that does not fit above the ones
+// already on a sheet begins the next sheet; a year taller than the frame fills the room left and
+// goes on at the base of the sheets after.
+std::vector<Band> placeBands(const YearSpan& span)
+{
+    std::vector<Band> bands;
+    int sheet = 1;
+    int used = 0; // entries' room taken on the sheet
+    for (int y = span.first; y >= 1 && y <= span.last; ++y) {
+        const int depth = std::max(1, span.depth[size_t(y)]);
+        const bool tall = depth > kChartSheetEntries;
+        for (int first = 0; first < depth;) {
+            if (used == kChartSheetEntries || (!tall && used + depth > kChartSheetEntries)) {
+                ++sheet;
+                used = 0;
+            }
+            const int d = std::min(kChartSheetEntries - used, depth - first);
+            used += d;
+            bands.push_back({y, first, d, sheet, kChartEntryHeight * used});
+            first += d;
+        }
+    }
+    return bands;
+}
+
 } // namespace
+
+QString ChartContinuedYear(int year) { return QLatin1Char('(') + QString::number(year) + QLatin1Char(')'); }
+
+int ChartSheets(const std::vector<ChartOp>& ops)
+{
+    int sheets = 1;
+    for (const ChartOp& op : ops) sheets = std::max(sheets, op.sheet);
+    return sheets;
+}
 
 std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
 {
     std::vector<ChartOp> ops;
     const YearSpan span = FindYearSpan(d.ranked, kChartOwners);
-    for (int i = 1; i <= 13; ++i) rect(ops, 15.0 * i, 10, kChartGridRight, 140);
-    line(ops, 15, kChartBase, kChartGridRight, kChartBase);
+    const std::vector<Band> bands = placeBands(span);
+    const int sheets = bands.empty() ? 1 : bands.back().sheet;
+    const QString target = targetLine(d, measure);
+    const QString second = PlainPageText(d.secondCenterText);
+    std::vector<QStringList> names;
+    for (int i = 1; i <= span.shown; ++i) names.push_back(ChartNameLines(PlainPageText(d.ranked[size_t(i - 1)].name), measure));
 
-    auto bandHeight = [&](int y) { return 4.0 * (span.depth[size_t(y)] == 0 ? 1 : span.depth[size_t(y)]); };
-    double h = 0;
-    for (int y = span.first; y >= 1 && y <= span.last; ++y) {
-        h += bandHeight(y);
-        line(ops, 15, kChartBase - h, kChartGridRight, kChartBase - h);
-    }
+    auto band = bands.begin();
+    for (int sheet = 1; sheet <= sheets; ++sheet) {
+        const auto from = band;
+        while (band != bands.end() && band->sheet == sheet) ++band;
+        const auto to = band;
+        const size_t first = ops.size();
 
-    text(ops, 20, 141, QStringLiteral("引用特許分析"), 12, true);
-    text(ops, 50, 141.5, targetLine(d, measure), 9);
-    text(ops, 60, 144.5, PlainPageText(d.secondCenterText), 9);
+        for (int i = 1; i <= 13; ++i) rect(ops, kChartColumn * i, kChartTop, kChartGridRight, kChartBottom);
+        line(ops, kChartColumn, kChartBase, kChartGridRight, kChartBase);
+        for (auto b = from; b != to; ++b) line(ops, kChartColumn, kChartBase - b->top, kChartGridRight, kChartBase - b->top);
 
-    h = 0;
-    for (int y = span.first; y >= 1 && y <= span.last; ++y) {
-        h += bandHeight(y);
-        text(ops, 6, kChartBase + 0.5 - h, shared::numberText(1960 + y), 9);
-    }
+        text(ops, 20, 141, QStringLiteral("引用特許分析"), 12, true);
+        text(ops, 50, 141.5, target, 9);
+        text(ops, 60, 144.5, second, 9);
+        if (sheets > 1) text(ops, 20, 145.5, QString::number(sheet) + QLatin1Char('/') + QString::number(sheets), 9);
 
-    for (int i = 1; i <= span.shown; ++i) {
-        const QStringList lines = ChartNameLines(PlainPageText(d.ranked[size_t(i - 1)].name), measure);
-        for (int l = 0; l < lines.size(); ++l) text(ops, 15.0 * (i - 1) + 16, kChartBase + 3.0 * l, lines[l], 9);
-    }
+        for (auto b = from; b != to; ++b) {
+            const int year = 1960 + b->year;
+            const double y = kChartBase + 0.5 - b->top;
+            if (b->firstEntry == 0) {
+                text(ops, kLabelLeft, y, shared::numberText(year), 9);
+                continue;
+            }
+            const QString label = ChartContinuedYear(year);
+            text(ops, kLabelLeft, y, label, sizeWithin(label, 9, kChartColumn - kLabelLeft - 0.3, measure));
+        }
 
-    h = 0;
-    for (int y = span.first; y >= 1 && y <= span.last; ++y) {
-        h += bandHeight(y);
         for (int i = 1; i <= span.shown; ++i) {
-            const QStringList& numbers = d.ranked[size_t(i - 1)].column(y);
-            for (qsizetype k = 0; k < numbers.size(); ++k) {
-                const QString number = ChartNumber(numbers[k]);
-                text(ops, kChartColumn * i + kChartNumberInset, 131 - h + 3.0 * double(k), number,
-                     ChartNumberSize(number, measure));
+            const QStringList& lines = names[size_t(i - 1)];
+            for (int l = 0; l < lines.size(); ++l) text(ops, kChartColumn * (i - 1) + 16, kChartBase + 3.0 * l, lines[l], 9);
+        }
+
+        for (auto b = from; b != to; ++b) {
+            for (int i = 1; i <= span.shown; ++i) {
+                const QStringList& numbers = d.ranked[size_t(i - 1)].column(b->year);
+                const qsizetype end = std::min<qsizetype>(numbers.size(), b->firstEntry + b->depth);
+                for (qsizetype k = b->firstEntry; k < end; ++k) {
+                    const QString number = ChartNumber(numbers[k]);
+                    text(ops, kChartColumn * i + kChartNumberInset, kChartBase + 1 - b->top + 3.0 * double(k - b->firstEntry),
+                         number, ChartNumberSize(number, measure));
+                }
             }
         }
+        for (size_t k = first; k < ops.size(); ++k) ops[k].sheet = sheet;
     }
     return ops;
 }

@@ -8,7 +8,7 @@
 
 namespace tovrin::citation {
 
-// One drawing operation of the chart, in millimetres from the window's top left.
+// One drawing operation of the chart, in millimetres from its sheet's top left.
 struct ChartOp {
     enum class Kind { Line, Text };
     Kind kind = Kind::Line;
@@ -16,10 +16,16 @@ struct ChartOp {
     QString text;
     double size = 9; // points
     bool bold = false;
+    int sheet = 1; // the sheet (a printed page) it stands on, from 1
 };
 
 constexpr double kChartGridRight = 195;
-constexpr double kChartBase = 130;
+constexpr double kChartTop = 10;        // the frame's top
+constexpr double kChartBottom = 140;    // the frame's bottom, below the owners' row
+constexpr double kChartBase = 130;      // the year bands stack upward from here
+constexpr double kChartEntryHeight = 4; // a year band's height per entry of its fullest cell
+// The entries a sheet's bands hold; a year with more fills a sheet's room and goes on at the next base.
+constexpr int kChartSheetEntries = int((kChartBase - kChartTop) / kChartEntryHeight);
 constexpr double kChartColumn = 15;     // width of an owner's column
 constexpr double kChartNumberInset = 0.3; // a number starts this far inside its column
 constexpr double kChartNumberSize = 8;
@@ -38,8 +44,16 @@ struct ChartData {
 };
 
 // The grid, year bands and labels, owner names in three lines and the citing numbers of the
-// first twelve owners.
+// first twelve owners. Years that do not fit the frame go on over further sheets, each with the
+// frame, the owners' row, the title and its number; a sheet's years stack upward from its base in
+// order, and a year is split only when it alone is taller than the frame.
 std::vector<ChartOp> ChartOps(const ChartData& data, const MeasureText& measure);
+
+// The number of sheets the operations stand on (1 for none).
+int ChartSheets(const std::vector<ChartOp>& ops);
+
+// The label of a year whose entries went on from the sheet before: the year in brackets.
+QString ChartContinuedYear(int year);
 
 // An owner's name dealt into three lines of at most about 12 mm each.
 QStringList ChartNameLines(const QString& name, const MeasureText& measure, double size = 9);

@@ -3,11 +3,14 @@
 #include "citation/OwnerChart.h"
 #include "citation/OwnerMerge.h"
 #include "citation/OwnerReport.h"
+#include "support/ChartSheets.h"
 #include "support/CitingPageBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace tovrin;
 using namespace tovrin::citation;
@@ -327,6 +330,126 @@ TEST(OwnerChart, TwelveColumnsAndYearBands)
         if (op.kind == ChartOp::Kind::Text && op.y1 >= 130 && op.y1 <= 136 && op.size == 9 && op.x1 >= 16) ++nameLines;
     EXPECT_EQ(nameLines, 36);
     EXPECT_FALSE(texts.join(QString()).contains(QStringLiteral("Owner12")));
+}
+
+namespace {
+
+// A chart of one leading owner with `entries` citing patents in each year column, and a second
+// owner with one in the first year; each number names its year ("US6" + year + serial).
+struct ChartCase {
+    const char* name;
+    std::vector<std::pair<int, int>> years; // year column, entries of the leading owner
+    int sheets;
+    std::vector<int> continued = {}; // year columns labelled again, in brackets, on a further sheet
+};
+
+ChartData chartOf(const ChartCase& c, QStringList& numbers)
+{
+    Owner lead{QStringLiteral("Leading Co. "), 0, {}};
+    for (const auto& [column, entries] : c.years)
+        for (int k = 0; k < entries; ++k)
+            lead.citing.emplace_back(column, QStringLiteral("US6%1%2B1").arg(1960 + column).arg(k, 3, 10, QLatin1Char('0')));
+    Owner other{QStringLiteral("Other Co. "), 0, {{c.years.front().first, QStringLiteral("US7%1999").arg(1960 + c.years.front().first)}}};
+    lead.total = int(lead.citing.size());
+    other.total = 1;
+    for (const Owner& o : {lead, other})
+        for (const auto& [column, number] : o.citing) numbers << ChartNumber(number);
+    ChartData d;
+    d.targetText = QStringLiteral("US5123456");
+    d.ranked = RankOwners({lead, other}, kChartOwners);
+    return d;
+}
+
+} // namespace
+
+// Years that need more than the frame's 120 mm go on over further sheets at 4 mm per entry; no
+// label or number leaves the frame, each stands once, in its year's band, the years in order.
+TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
+{
+    const ChartCase cases[] = {
+        {"one year", {{40, 1}}, 1},
+        {"a year of five, an empty year, a year of one", {{40, 5}, {41, 0}, {42, 1}}, 1},
+        {"fifteen years of five", [] {
+             std::vector<std::pair<int, int>> y;
+             for (int c = 40; c < 55; ++c) y.emplace_back(c, 5);
+             return y;
+         }(), 3},
+        {"forty years of one", [] {
+             std::vector<std::pair<int, int>> y;
+             for (int c = 30; c < 70; ++c) y.emplace_back(c, 1);
+             return y;
+         }(), 2},
+        {"one year of sixty", {{40, 60}}, 2, {40}},
+        // 1999 and 28 entries of 2000 fill the first sheet; 17 more and 2001 stand on the second.
+        {"a year taller than the frame between two others", {{39, 2}, {40, 45}, {41, 3}}, 2, {40}},
+        {"a year of seventy after one of ten", {{39, 10}, {40, 70}}, 3, {40, 40}},
+    };
+    for (const ChartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList numbers;
+        const auto ops = ChartOps(chartOf(c, numbers), ChartTextWidth);
+        const test::ChartWalk walk = test::walkChart(ops);
+        EXPECT_EQ(walk.faults, QStringList());
+        EXPECT_EQ(walk.sheets, c.sheets);
+
+        QStringList drawn = walk.numbers;
+        drawn.sort();
+        numbers.sort();
+        EXPECT_EQ(drawn, numbers);
+        for (qsizetype i = 0; i < walk.numbers.size(); ++i)
+            EXPECT_TRUE(walk.bandOf[i].contains(walk.numbers[i].mid(3, 4))) << walk.numbers[i].toStdString() << " in "
+                                                                           << walk.bandOf[i].toStdString();
+
+        // Every year of the span once, in order; a year taller than the frame goes on in brackets.
+        QStringList years;
+        for (int column = c.years.front().first; column <= c.years.back().first; ++column) {
+            years << QStringLiteral(" %1").arg(1960 + column);
+            for (int more : c.continued)
+                if (more == column) years << QStringLiteral("(%1)").arg(1960 + column);
+        }
+        EXPECT_EQ(walk.years, years);
+
+        // Each sheet repeats the frame, the base, the owners' row and the title, and is numbered.
+        for (int sheet = 1; sheet <= walk.sheets; ++sheet) {
+            int titles = 0, frames = 0, bases = 0, owners = 0;
+            QStringList marks;
+            for (const auto& op : ops) {
+                if (op.sheet != sheet) continue;
+                if (op.kind == ChartOp::Kind::Line) {
+                    frames += op.x1 == 15 && op.y1 == kChartBottom && op.x2 == 15 && op.y2 == kChartTop;
+                    bases += op.x1 == 15 && op.y1 == kChartBase && op.x2 == kChartGridRight && op.y2 == kChartBase;
+                    continue;
+                }
+                titles += op.text == QStringLiteral("引用特許分析");
+                owners += op.text.startsWith(QStringLiteral("Leading"));
+                if (op.text.contains(QLatin1Char('/'))) marks << op.text;
+            }
+            EXPECT_EQ(titles, 1) << sheet;
+            EXPECT_EQ(frames, 1) << sheet;
+            EXPECT_EQ(bases, 1) << sheet;
+            EXPECT_EQ(owners, 1) << sheet;
+            EXPECT_EQ(marks, walk.sheets == 1 ? QStringList() : QStringList{QStringLiteral("%1/%2").arg(sheet).arg(walk.sheets)});
+        }
+    }
+}
+
+// A year that does not fit the room a sheet has left begins the next sheet at its base; the bands
+// keep their 4 mm per entry of the fullest cell on every sheet.
+TEST(OwnerChart, FurtherSheetsKeepFourMillimetresPerEntry)
+{
+    QStringList numbers;
+    std::vector<std::pair<int, int>> years;
+    for (int c = 40; c < 55; ++c) years.emplace_back(c, 5);
+    const auto ops = ChartOps(chartOf({"fifteen years of five", years, 3}, numbers), ChartTextWidth);
+    std::map<int, std::vector<double>> bandLines;
+    for (const auto& op : ops)
+        if (op.kind == ChartOp::Kind::Line && op.x1 == 15 && op.x2 == kChartGridRight && op.y1 == op.y2 && op.y1 < kChartBase &&
+            op.y1 > kChartTop - 1)
+            bandLines[op.sheet].push_back(op.y1);
+    // The frame's top, then each band's top: six years of 20 mm fill a sheet, three go on the third.
+    EXPECT_EQ(bandLines[1], (std::vector<double>{10, 110, 90, 70, 50, 30, 10}));
+    EXPECT_EQ(bandLines[2], (std::vector<double>{10, 110, 90, 70, 50, 30, 10}));
+    EXPECT_EQ(bandLines[3], (std::vector<double>{10, 110, 90, 70}));
 }
 
 TEST(OwnerReport, TheOwnerCellGoesOnTheLineOfTheFirstYearCell)

@@ -14,11 +14,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace tovrin::citation::ui {
@@ -58,6 +61,65 @@ W* child(QWidget* parent, const QString& name, const QString& text = {})
 }
 
 double px(double mm) { return mm * 96.0 / 25.4; }
+
+// The view stacks the sheets, the first at the foot and each further one above the one before, so
+// that scrolling up goes on through the years. A sheet takes this much of it, from its frame's top.
+constexpr double kSheetPitch = 150;
+
+// A point of a sheet (mm) in the view (pixels).
+QPointF viewPoint(double x, double y, int sheet, int sheets)
+{
+    return {px(x), px((sheets - sheet) * kSheetPitch + y - kChartTop)};
+}
+
+QRectF placeOf(const ChartOp& op, int sheets)
+{
+    const QPointF at = viewPoint(op.x1, op.y1, op.sheet, sheets);
+    if (op.kind == ChartOp::Kind::Line) return QRectF(at, viewPoint(op.x2, op.y2, op.sheet, sheets)).normalized();
+    const QFontMetricsF fm(windowFont(op.size, op.bold));
+    return QRectF(at, QSizeF(fm.horizontalAdvance(op.text), fm.height()));
+}
+
+// The page of the chart's view: every sheet's operations, drawn where they are exposed.
+class ChartPage : public QWidget {
+public:
+    ChartPage(const std::vector<ChartOp>& ops, QWidget* parent) : QWidget(parent), m_ops(ops)
+    {
+        setObjectName(QStringLiteral("ChartPage"));
+    }
+    void chartChanged()
+    {
+        m_sheets = ChartSheets(m_ops);
+        setMinimumSize(shared::ui::mmToPx(kChartGridRight + 2), shared::ui::mmToPx(m_sheets * kSheetPitch - kChartTop));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), kChartBackground);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 0));
+        const QRect exposed = e->rect();
+        for (const ChartOp& op : m_ops) {
+            const double top = viewPoint(0, kChartTop, op.sheet, m_sheets).y();
+            if (top > exposed.bottom() || top + px(kSheetPitch) < exposed.top()) continue;
+            const QPointF at = viewPoint(op.x1, op.y1, op.sheet, m_sheets);
+            if (op.kind == ChartOp::Kind::Line) {
+                p.drawLine(at, viewPoint(op.x2, op.y2, op.sheet, m_sheets));
+                continue;
+            }
+            const QFont f = windowFont(op.size, op.bold);
+            p.setFont(f);
+            p.drawText(at + QPointF(0, QFontMetricsF(f).ascent()), op.text);
+        }
+    }
+
+private:
+    const std::vector<ChartOp>& m_ops;
+    int m_sheets = 1;
+};
 
 } // namespace
 
@@ -162,6 +224,12 @@ PWCit::PWCit(Session& session) : Form(session, kCitationWindow)
         });
     }
     m_frame2->hide();
+
+    m_chartArea = make<QScrollArea>(QStringLiteral("ChartView"));
+    m_chartArea->setFrameShape(QFrame::NoFrame);
+    m_chartArea->setWidgetResizable(true);
+    m_chartArea->setWidget(new ChartPage(m_chart, m_chartArea));
+    m_chartArea->hide();
 
     connect(m_check2, &QCheckBox::clicked, this, &PWCit::check2Clicked);
     // Number mode shows the target box, also in a window that opened without numbers.
@@ -356,39 +424,40 @@ void PWCit::showChart(const std::vector<ChartOp>& ops)
         setGeometry(r.left() + shared::ui::twips(10), r.top(), width, height);
     }
     m_command1->move(width() - shared::ui::mmToPx(50), m_command1->y());
-    m_command1->show();
     m_chart = ops;
-    drawChart();
+    auto* page = static_cast<ChartPage*>(m_chartArea->widget());
+    page->chartChanged();
+    placeChartArea();
+    m_chartArea->show();
+    m_command1->show();
+    m_command1->raise();
+    // Open at the first sheet, the oldest years, at the foot of the view.
+    m_chartArea->verticalScrollBar()->setValue(m_chartArea->verticalScrollBar()->maximum());
 }
 
-void PWCit::drawChart()
+void PWCit::placeChartArea()
 {
-    m_picture = QPixmap(std::max(width(), shared::ui::mmToPx(205)), std::max(height(), shared::ui::mmToPx(152)));
-    m_picture.fill(kChartBackground);
-    QPainter p(&m_picture);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(palette().color(QPalette::WindowText), 0));
-    for (const ChartOp& op : m_chart) {
-        if (op.kind == ChartOp::Kind::Line) {
-            p.drawLine(QPointF(px(op.x1), px(op.y1)), QPointF(px(op.x2), px(op.y2)));
-            continue;
-        }
-        const QFont f = windowFont(op.size, op.bold);
-        p.setFont(f);
-        p.drawText(QPointF(px(op.x1), px(op.y1) + QFontMetricsF(f).ascent()), op.text);
-    }
-    update();
+    // Below a strip as high as the space above the frame, which holds "Print".
+    const int top = shared::ui::mmToPx(kChartTop);
+    m_chartArea->setGeometry(0, top, width(), std::max(0, height() - top));
 }
+
+QRectF PWCit::chartPlace(const ChartOp& op) const { return placeOf(op, ChartSheets(m_chart)); }
 
 void PWCit::paintEvent(QPaintEvent* e)
 {
-    if (m_picture.isNull()) {
+    if (!m_chartArea->isVisible()) {
         Form::paintEvent(e);
         return;
     }
     QPainter p(this);
     p.fillRect(rect(), kChartBackground);
-    p.drawPixmap(0, 0, m_picture);
+}
+
+void PWCit::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    placeChartArea();
 }
 
 void PWCit::printClicked()
@@ -406,7 +475,9 @@ void PWCit::printClicked()
         failed();
         return;
     }
+    int sheet = 1;
     for (const ChartOp& op : m_chart) {
+        for (; sheet < op.sheet; ++sheet) printer.newPage();
         if (op.kind == ChartOp::Kind::Line) {
             printer.line(op.x1, op.y1, op.x2, op.y2);
             continue;

@@ -3,7 +3,7 @@
 #include "shared/PatentWebPage.h"
 #include "shared/ui/Form.h"
 
-#include <QPixmap>
+#include <QRectF>
 
 #include <memory>
 
@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 namespace tovrin::citation::ui {
@@ -46,11 +47,16 @@ public:
 
     CitationRun* run() { return m_run.get(); }
     const std::vector<ChartOp>& chartOps() const { return m_chart; }
+    // The chart's view: its sheets stacked in one scrolling page, the first at the foot.
+    QScrollArea* chartArea() const { return m_chartArea; }
+    // Where an operation stands in the view's page, in pixels (a text: its line's box).
+    QRectF chartPlace(const ChartOp& op) const;
     // Request time-out of the fetch (tests shorten it).
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void okClicked();
@@ -59,7 +65,7 @@ private:
     void timerTick();
     void answer(OwnerMerger::Answer a);
     void endProgram(const QString& why);
-    void drawChart();
+    void placeChartArea();
 
     QLabel* m_label7 = nullptr;
     QGroupBox* m_frame3 = nullptr;
@@ -91,8 +97,8 @@ private:
     QString m_target;
     bool m_running = false;
     int m_timeoutMs = 60000;
-    std::vector<ChartOp> m_chart;
-    QPixmap m_picture; // what is drawn on the window, kept across repaints
+    std::vector<ChartOp> m_chart; // what the window shows and prints, drawn anew on each repaint
+    QScrollArea* m_chartArea = nullptr;
 };
 
 } // namespace tovrin::citation::ui

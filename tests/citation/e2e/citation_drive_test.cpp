@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,45 @@ TEST(CitationDrive, ChartPrintedAndClosed)
     EXPECT_TRUE(text.contains(QStringLiteral("引用特許分析"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("US6100000"))) << text.toStdString();
     EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CTUS5123456-K.csv"))));
+}
+
+// A target cited once a year for 37 years, and eleven times in one: the chart goes on over a
+// second page, each year printed once inside the frame, the first page holding the oldest.
+TEST(CitationDrive, AChartOfManyYearsPrintsEverySheet)
+{
+    DriveSession s;
+    test::SavedPageSpec spec = test::SampleSavedPage();
+    for (int year = 1985; year <= 2021; ++year)
+        spec.citing.push_back({QStringLiteral("US65%1B1").arg(year - 1985, 5, 10, QLatin1Char('0')),
+                               QString::number(year) + QStringLiteral("0105"), QStringLiteral("Xerox Corporation")});
+    const QString page = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + page, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+                       QStringLiteral("click FileSel.Command6"), QStringLiteral("set PWCit.Option1 1"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("click PWCit.Command7"), QStringLiteral("answer OK"),
+                       QStringLiteral("click PWCit.Command4"), QStringLiteral("click PWCit.Command1"), QStringLiteral("close PWCit"),
+                       QStringLiteral("expect-end")},
+                      QStringLiteral("chart-years")));
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) QFile::copy(s.pdf, QStringLiteral("/tmp/pwcit-chart-years.pdf"));
+    QMap<QString, QList<test::PdfWord>> years;
+    int pages = 0;
+    for (const test::PdfWord& w : test::pdfWords(s.pdf)) {
+        pages = std::max(pages, w.page);
+        if (w.text.size() == 4 && w.text.toInt() >= 1985 && w.text.toInt() <= 2021) years[w.text] << w;
+    }
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(years.size(), 37);
+    int lastPage = 1;
+    for (auto it = years.cbegin(); it != years.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_EQ(it->size(), 1);
+        const test::PdfWord& w = it->first();
+        // The frame's top and the band base, 5 mm inside the paper's edge.
+        EXPECT_GE(w.yMin, 15);
+        EXPECT_LE(w.yMax, 135);
+        EXPECT_GE(w.page, lastPage);
+        lastPage = w.page;
+    }
+    EXPECT_EQ(lastPage, 2);
 }
 
 namespace {

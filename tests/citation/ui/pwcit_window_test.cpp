@@ -1,6 +1,7 @@
 #include "citation/ui/PWCit.h"
 #include "citation/ui/Register.h"
 #include "shared/ServiceHosts.h"
+#include "support/ChartSheets.h"
 #include "support/CitingPageBuilder.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -13,11 +14,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,18 @@ struct WindowFixture {
         ts.clipboard.setText(clipboard);
         ts.windows.show(kCitationWindow);
         return qobject_cast<ui::PWCit*>(ts.windows.find(kCitationWindow));
+    }
+    // The chart of a saved citing page whose owners raise no question.
+    ui::PWCit* chart(const test::SavedPageSpec& spec)
+    {
+        ts.state().InputFileName = dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
+        auto* w = open(QString());
+        if (!w) return nullptr;
+        control<QRadioButton>(w, "Option1")->click();
+        ts.dialogs.queue(QStringLiteral("OK"));
+        control<QPushButton>(w, "Command2")->click();
+        EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
+        return w;
     }
     template <class W>
     static W* control(QWidget* w, const char* name)
@@ -188,13 +204,8 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
         spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", owners[i] + QStringLiteral(" Inc.")});
         spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
     }
-    f.ts.state().InputFileName = f.dir.writeLines(QStringLiteral("page.htm"), test::SavedCitingPage(spec));
-    auto* w = f.open(QString());
+    auto* w = f.chart(spec);
     ASSERT_NE(w, nullptr);
-    f.control<QRadioButton>(w, "Option1")->click();
-    f.ts.dialogs.queue(QStringLiteral("OK"));
-    f.control<QPushButton>(w, "Command2")->click();
-    ASSERT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
     if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-chart-long.png"));
     f.control<QPushButton>(w, "Command1")->click();
     int numbers = 0;
@@ -206,6 +217,86 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
         EXPECT_LT(op.x + ChartTextWidth(op.text, op.font.size), columnRight);
     }
     EXPECT_EQ(numbers, 24);
+}
+
+// A target cited 120 times over eighteen years, 100 of them by one owner: 400 mm of year bands,
+// more than three frames' worth.
+TEST(PWCitWindow, AChartOfEighteenYearsGoesOnOverSheetsOnTheWindowAndOnPaper)
+{
+    WindowFixture f;
+    test::SavedPageSpec spec;
+    QStringList numbers, years;
+    QHash<QString, QString> yearOf;
+    const QString owners[] = {QStringLiteral("Acme Widget Inc."), QStringLiteral("Zenith Optics Ltd."), QStringLiteral("Kobold Motors GmbH")};
+    auto cite = [&](int year, const QString& owner) {
+        const QString number = QStringLiteral("US%1").arg(6000000 + numbers.size());
+        spec.citing.push_back({number + QStringLiteral("B1"), QString::number(year) + QStringLiteral("0105"), owner});
+        numbers << number;
+        yearOf[number] = QString::number(year);
+    };
+    for (int j = 0; j < 18; ++j) {
+        years << QStringLiteral(" %1").arg(1990 + j);
+        for (int k = 0; k < (j < 10 ? 6 : 5); ++k) cite(1990 + j, owners[0]);
+    }
+    for (int k = 0; k < 20; ++k) cite(1990 + (k * 7) % 18, owners[1 + k % 2]);
+    ASSERT_EQ(numbers.size(), 120);
+    auto* w = f.chart(spec);
+    ASSERT_NE(w, nullptr);
+    numbers.sort();
+    auto checkWalk = [&](const test::ChartWalk& walk) {
+        EXPECT_EQ(walk.faults, QStringList());
+        EXPECT_EQ(walk.years, years);
+        QStringList drawn = walk.numbers;
+        drawn.sort();
+        EXPECT_EQ(drawn, numbers);
+        for (qsizetype i = 0; i < walk.numbers.size(); ++i)
+            EXPECT_TRUE(walk.bandOf[i].contains(yearOf.value(walk.numbers[i]))) << walk.numbers[i].toStdString();
+    };
+    const test::ChartWalk shown = test::walkChart(w->chartOps());
+    checkWalk(shown);
+    EXPECT_EQ(shown.sheets, 4);
+
+    // The window opens at the first sheet, at the foot of the view; scrolling up reaches every band,
+    // each drawn inside its sheet's frame.
+    QScrollArea* area = w->chartArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    QScrollBar* bar = area->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const int viewHeight = area->viewport()->height();
+    std::map<int, std::pair<double, double>> frames; // sheet: frame top and base in the view
+    for (const ChartOp& op : w->chartOps()) {
+        if (op.kind != ChartOp::Kind::Line || op.x1 != 15) continue;
+        if (op.y1 == kChartBottom && op.y2 == kChartTop) frames[op.sheet].first = w->chartPlace(op).top();
+        if (op.y1 == kChartBase && op.y2 == kChartBase) frames[op.sheet].second = w->chartPlace(op).top();
+    }
+    auto visible = [&](const QRectF& r) { return r.top() >= bar->value() && r.bottom() <= bar->value() + viewHeight; };
+    for (const ChartOp& op : w->chartOps()) {
+        if (op.kind == ChartOp::Kind::Line || op.x1 >= kChartColumn) continue; // the year labels
+        const QRectF place = w->chartPlace(op);
+        SCOPED_TRACE(op.text.toStdString());
+        EXPECT_GE(place.top(), frames[op.sheet].first);
+        EXPECT_LE(place.bottom(), frames[op.sheet].second);
+        area->ensureVisible(int(place.center().x()), int(place.center().y()), 0, int(place.height()));
+        EXPECT_TRUE(visible(place)) << place.top() << " in " << bar->value() << "+" << viewHeight;
+    }
+    // Years run upward: the first sheet's frame stands lowest in the view.
+    for (int sheet = 2; sheet <= shown.sheets; ++sheet) EXPECT_LT(frames[sheet].second, frames[sheet - 1].first);
+    bar->setValue(bar->maximum());
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-sheets-first.png"));
+    bar->setValue(0);
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) w->grab().save(QStringLiteral("/tmp/pwcit-sheets-last.png"));
+
+    // "Print" prints every sheet, a page each.
+    f.control<QPushButton>(w, "Command1")->click();
+    const auto& printed = f.ts.printer.ops();
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back().kind, platform::PrintOp::Kind::End);
+    EXPECT_EQ(printed.back().page, 4);
+    const test::ChartWalk paper = test::walkChart(test::chartOpsOfPrint(printed));
+    checkWalk(paper);
+    EXPECT_EQ(paper.sheets, 4);
 }
 
 TEST(PWCitWindow, ADataFolderOutsideShiftJisIsNotWrittenToTheSettings)
