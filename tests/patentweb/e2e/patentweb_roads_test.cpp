@@ -221,21 +221,11 @@ TEST(PatentWebRoads, OneAPageUnderTheLongestAttachment)
                               {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("set KEISIKI.Text6 S回覧.txt")},
                               QStringLiteral("longest"));
     ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
-    int attachmentPage = 0, counterPage = 0, attached = 0;
-    QString lastText;
-    for (const auto& op : run.printOps) {
-        if (op.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
-        const QString t = op.value(QStringLiteral("text")).toString();
-        const int pageNo = op.value(QStringLiteral("page")).toInt();
-        if (t.startsWith(QStringLiteral("回覧"))) {
-            ++attached;
-            attachmentPage = std::max(attachmentPage, pageNo);
-        }
-        if (t == QStringLiteral(" 1 / 1 ")) counterPage = pageNo;
-        if (t.contains(QStringLiteral("layer"))) lastText = t;
-    }
-    EXPECT_EQ(attached, 100);
-    EXPECT_GT(counterPage, attachmentPage);
+    const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
+        return op.value(QStringLiteral("text")).toString().contains(QStringLiteral("layer"));
+    });
+    EXPECT_EQ(at.lines, 100);
+    EXPECT_GT(at.documentPage, at.lastPage);
     EXPECT_EQ(run.pictures, 1);
-    EXPECT_TRUE(lastText.endsWith(QLatin1Char('+'))) << lastText.toStdString();
+    EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
 }

@@ -201,22 +201,12 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("longest"));
         ASSERT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
-        int attachmentPage = 0, counterPage = 0, attached = 0;
-        QString lastBody;
-        for (const auto& op : run.printOps) {
-            if (op.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
-            const QString t = op.value(QStringLiteral("text")).toString();
-            const int pageNo = op.value(QStringLiteral("page")).toInt();
-            if (t.startsWith(QStringLiteral("回覧"))) {
-                ++attached;
-                attachmentPage = std::max(attachmentPage, pageNo);
-            }
-            if (t == QStringLiteral(" 1 / 1 ")) counterPage = pageNo;
+        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
             const double x = op.value(QStringLiteral("x")).toDouble();
-            if (op.value(QStringLiteral("size")).toDouble() == 10 && (x == 17 || x == 107)) lastBody = t;
-        }
-        EXPECT_EQ(attached, 100);
-        EXPECT_GT(counterPage, attachmentPage);
-        EXPECT_TRUE(lastBody.endsWith(QLatin1Char('+'))) << lastBody.toStdString();
+            return op.value(QStringLiteral("size")).toDouble() == 10 && (x == 17 || x == 107);
+        });
+        EXPECT_EQ(at.lines, 100);
+        EXPECT_GT(at.documentPage, at.lastPage);
+        EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
     }
 }

@@ -346,11 +346,21 @@ QString longRecordText(int length)
     return text;
 }
 
-QStringList attachmentOf(int lines)
+// Runs `job` under an attachment of `lines` lines (none for 0), the server holding drawing 2 of
+// key BB01000009.
+void runUnderAttachment(FullJob& job, int lines)
 {
-    QStringList out;
-    for (int i = 1; i <= lines; ++i) out << QStringLiteral("回覧%1").arg(i);
-    return out;
+    auto& ts = job.ts;
+    if (lines) {
+        QStringList attachment;
+        for (int i = 1; i <= lines; ++i) attachment << QStringLiteral("回覧%1").arg(i);
+        job.dir.writeLines(QStringLiteral("prog/attach.txt"), attachment);
+        ts.state().AttachFileName = QStringLiteral("attach.txt");
+    }
+    job.server.on("/pat_www/fpic", {200, "ok"});
+    job.server.on("/pat_www/image?BB01000009/000002.gif", {200, WhitePicture(400, 600), "image/png"});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
 }
 
 // The record's text lines (Mincho 10 in the two columns from its first claim on), in print order.
@@ -380,14 +390,7 @@ TEST(QzpWeb1, RecordLongerThanItsColumnsIsMarkedUnderAnyAttachment)
         FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000009"),
                                                  c.drawing ? QStringLiteral("BB01000009") : QString(), longRecordText(5000)));
         auto& ts = job.ts;
-        if (c.attachLines) {
-            job.dir.writeLines(QStringLiteral("prog/attach.txt"), attachmentOf(c.attachLines));
-            ts.state().AttachFileName = QStringLiteral("attach.txt");
-        }
-        job.server.on("/pat_www/fpic", {200, "ok"});
-        job.server.on("/pat_www/image?BB01000009/000002.gif", {200, WhitePicture(400, 600), "image/png"});
-        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-        job.run();
+        runUnderAttachment(job, c.attachLines);
         EXPECT_TRUE(ts.programEnd.ended());
 
         const auto lines = bodyLines(ts.printer);
@@ -421,12 +424,7 @@ TEST(QzpWeb1, AttachmentNearlyASheetPushesTheRecordOn)
             FullJob job(QString::fromLatin1(code),
                         record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"), text));
             auto& ts = job.ts;
-            job.dir.writeLines(QStringLiteral("prog/attach.txt"), attachmentOf(65));
-            ts.state().AttachFileName = QStringLiteral("attach.txt");
-            job.server.on("/pat_www/fpic", {200, "ok"});
-            job.server.on("/pat_www/image?BB01000009/000002.gif", {200, WhitePicture(400, 600), "image/png"});
-            ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
-            job.run();
+            runUnderAttachment(job, 65);
             EXPECT_TRUE(ts.programEnd.ended());
             EXPECT_EQ(ts.dialogs.messages().value(0), QStringLiteral("終了 (QzpWeb1)"));
             int pictures = 0;

@@ -101,26 +101,17 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
         dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
         const auto run = runBatchRoad(road, b, dir);
         ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
-        int attachmentPage = 0, headerPage = 0, attached = 0;
-        QString claimsText, lastClaims;
-        for (const auto& op : run.printOps) {
-            if (op.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
-            const QString t = op.value(QStringLiteral("text")).toString();
-            const int pageNo = op.value(QStringLiteral("page")).toInt();
-            if (t.startsWith(QStringLiteral("回覧"))) {
-                ++attached;
-                attachmentPage = std::max(attachmentPage, pageNo);
-            }
-            if (t.contains(QStringLiteral(" for Morvel")) && !headerPage) headerPage = pageNo;
-            if (op.value(QStringLiteral("size")).toDouble() == 9.3 && !op.value(QStringLiteral("bold")).toBool()) {
-                claimsText += t;
-                lastClaims = t;
-            }
-        }
-        EXPECT_EQ(attached, 100);
-        EXPECT_GT(headerPage, attachmentPage);
+        // The claims lines: 9.3 pt and not bold, as no other text of the page.
+        QString claimsText;
+        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" for Morvel"), [&](const QJsonObject& op) {
+            const bool body = op.value(QStringLiteral("size")).toDouble() == 9.3 && !op.value(QStringLiteral("bold")).toBool();
+            if (body) claimsText += op.value(QStringLiteral("text")).toString();
+            return body;
+        });
+        EXPECT_EQ(at.lines, 100);
+        EXPECT_GT(at.documentPage, at.lastPage);
         if (QLatin1String(option) == QLatin1String("Option3")) {
-            EXPECT_TRUE(lastClaims.endsWith(QLatin1Char('+'))) << lastClaims.toStdString();
+            EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
         } else {
             for (int i = 0; i < 250; ++i)
                 EXPECT_TRUE(claimsText.contains(QStringLiteral("架空の部品%1を備えた装置であって，").arg(i))) << i;
