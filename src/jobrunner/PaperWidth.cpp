@@ -106,6 +106,22 @@ PrintedLines printWrapped(platform::Printer& p, double x, double y, const QStrin
     return out;
 }
 
+double printAttachmentLine(platform::Printer& p, double x, double y, const QString& line, double step, double foot,
+                           bool& spilled)
+{
+    for (const QString& part : wrappedLines(p, x, line, x)) {
+        if (y > 0 && y + step > foot) {
+            p.newPage();
+            y = 0;
+            spilled = true;
+        }
+        p.moveTo(x, y);
+        p.print(part);
+        y += step;
+    }
+    return y;
+}
+
 double ruleUnderHead(double ruleY, const PrintedLines& head)
 {
     return ruleY + head.below();

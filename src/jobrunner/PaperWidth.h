@@ -80,6 +80,13 @@ inline int linesTakenBy(double below, double lineStep)
     return below > 0 ? int(std::ceil(below / lineStep - 1e-9)) : 0;
 }
 
+// Prints a line of the user's attachment at `x` from `y`, its lines `step` apart, going on under
+// itself where it is wider than the paper; a line that would pass `foot` goes on at the top of a
+// new sheet (`spilled` is then set), so a long attachment runs over sheets, never past the foot.
+// Returns the y under the line.
+double printAttachmentLine(platform::Printer& p, double x, double y, const QString& line, double step, double foot,
+                           bool& spilled);
+
 // Where a page head's rule goes: at `ruleY` under a head of one line, as far under a longer one.
 double ruleUnderHead(double ruleY, const PrintedLines& head);
 

@@ -22,6 +22,7 @@ namespace tovrin::patentweb {
 namespace {
 using platform::fonts::kMincho;
 using platform::kPrintFailed;
+constexpr double kFooterRule = 281;
 // Added to the end message when fewer records could be read than the page marks.
 QString unreadRecordsText(int unread) { return QStringLiteral("\n\n★読み込めなかったレコード：%1件").arg(unread); }
 const QStringList kReportAnswers{QStringLiteral("P"), QStringLiteral("p"), QStringLiteral("Ｐ"), QStringLiteral("ｐ")};
@@ -132,7 +133,7 @@ void PrintPatWebPageFooter(Session& session)
     p.moveTo(5, y);
     p.setFontSize(1.5);
     p.print(s.DefaultProductTitle + s.VersionText);
-    p.line(15, 281, p.pageWidth() - 5, 281, Qt::black);
+    p.line(15, kFooterRule, p.pageWidth() - 5, kFooterRule, Qt::black);
     p.moveTo(20, y);
     p.setFontName(kMincho);
     p.setFontSize(8);
@@ -212,30 +213,51 @@ bool PatWebPrintJob::printRecord(QString& lineBuf)
     return true;
 }
 
+namespace {
+// Whether a page whose record starts at `top` holds the record's block, its first text line and,
+// 30 mm under the top, a drawing of `drawingHeight` (0: none) above the footer's rule.
+bool roomForRecord(double top, const PatentWebRecord& r, double drawingHeight)
+{
+    const int blockLines = r.DesignatedStates.isEmpty() ? 3 : 4;
+    if (blockLines + 1 > kColumns1.leftLimit(top)) return false;
+    return drawingHeight <= 0 || top + 30 + drawingHeight <= kFooterRule;
+}
+} // namespace
+
 bool PatWebPrintJob::printPage(QString& lineBuf)
 {
     auto& p = m_s.io.printer;
     auto& s = m_s.state;
     const PatentWebRecord r = ParsePatentWebRecord(lineBuf, m_spec.scanner);
+    // Fetched first: the room the page keeps for it decides where the record starts.
+    const auto drawing = m_clips.fetch(r, m_recordNo);
+    if (m_s.io.programEnd.ended()) return false;
 
     // The attachment lines; their font commands hold for the header too.
     p.setFontName(kMincho);
     p.setFontSize(10);
+    double y = p.currentY();
+    bool spilled = false;
     for (const QString& line : std::as_const(m_attachment)) {
         const AttachmentStep step = attachmentStep(line);
-        // A line wider than the paper goes on under itself; the page's head moves down.
-        if (step.text) jobrunner::printWrapped(p, 20, p.currentY(), *step.text, 20, p.textHeight());
+        // A line wider than the paper goes on under itself, past the texts' foot on the next sheet;
+        // the page's head moves down.
+        if (step.text) y = jobrunner::printAttachmentLine(p, 20, y, *step.text, p.textHeight(), kColumns1.leftBase, spilled);
         if (step.fontSize) p.setFontSize(*step.fontSize);
         if (step.fontName) p.setFontName(*step.fontName);
     }
+    if (!m_attachment.isEmpty() && (spilled || !roomForRecord(y, r, drawing ? drawing->size.height() : 0))) {
+        // No room under the attachment for the record's block, its first text line and its
+        // drawing: the record starts on the next sheet.
+        p.newPage();
+        y = 0;
+    }
     PageArea area;
-    area.top = p.currentY();
+    area.top = y;
 
     printHeadLine(m_s, area.top, claimsMark(s.ClaimReadRange));
 
     const QString title = PrintRecordBlockAt(p, m_spec.block, r, m_recordNo, s.ItemCount, area.top, area.line);
-    const auto drawing = m_clips.fetch(r, m_recordNo);
-    if (m_s.io.programEnd.ended()) return false;
 
     PageTexts texts;
     texts.title = title;

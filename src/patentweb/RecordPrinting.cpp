@@ -520,18 +520,29 @@ bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumn
         font(p, kCentury, 10, true);
     QString rest = title + QLatin1Char(' ');
     int emptyTakes = 0;
+    // A title ends at its last line or at the texts' foot, whichever comes first.
+    const auto pastLast = [&](int line) { return line > spec.titleWrap || line > columns.leftLimit(area.top); };
     for (;;) {
         ++area.line;
-        if (area.line > spec.titleWrap) {
+        if (pastLast(area.line)) {
             if (area.column != 0) return false;
             area.column = 1;
             area.line = columns.rightFirstLine;
         }
         bool last = false;
-        const QString line = titleLine(p, spec, rest, emptyTakes, last);
+        QString line = titleLine(p, spec, rest, emptyTakes, last);
+        const bool done = last || finished(rest);
+        const bool cutHere = !done && area.column != 0 && pastLast(area.line + 1);
+        if (cutHere) {
+            // The right column's last line: what is left of the title is dropped, marked.
+            const QString cut = QStringLiteral("+");
+            const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
+            line = line.left(jobrunner::fittingLength(line, p.pageWidth() - area.x(spec) - p.textWidth(cut), width, false)) + cut;
+        }
         p.moveTo(area.x(spec), area.top + 5 + 4.1 * area.line);
         p.print(line);
-        if (last || finished(rest)) return true;
+        if (done) return true;
+        if (cutHere) return false;
     }
 }
 

@@ -32,9 +32,14 @@ namespace {
 using platform::fonts::kGothic;
 using platform::fonts::kMincho;
 constexpr double kColumnWidthMm = 83;
+constexpr double kTextFootMm = 275;       // the text lines end above it
+constexpr double kLastDrawingTopMm = 220; // no drawing is begun below it
+constexpr double kDrawingFootMm = 281;    // the footer's rule: drawings end above it
 constexpr int kMaxAttachLines = 100;
 // The number a document's drawings start at when it has no "AA" key (a drawing of the page's own).
 constexpr int kFirstPageDrawingNo = 2;
+
+const QString kCutMark = QStringLiteral("+");
 
 bool beginsDependentMark(const QString& text, int pos)
 {
@@ -43,8 +48,9 @@ bool beginsDependentMark(const QString& text, int pos)
 }
 } // namespace
 
-double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines)
+double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines, bool* spilled)
 {
+    bool ranOver = false;
     p.setBold(false);
     p.setFontName(kMincho);
     p.setFontSize(10);
@@ -64,9 +70,11 @@ double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines)
             p.setFontName(mid(line, n + 11, gt - n - 11));
             continue;
         }
-        // A line wider than the paper goes on under itself; what follows moves down.
-        height += jobrunner::printWrapped(p, 22, height, line, 22, 0.4 * size).lines * 0.4 * size;
+        // A line wider than the paper goes on under itself; what follows moves down, onto the next
+        // sheet past the text's foot.
+        height = jobrunner::printAttachmentLine(p, 22, height, line, 0.4 * size, kTextFootMm, ranOver);
     }
+    if (spilled) *spilled = ranOver;
     return height;
 }
 
@@ -175,11 +183,18 @@ void WebFullPrintJob::run()
         p.setFontSize(9);
         ++st.PageNo;
         m_blockLine = 0;
-        st.AttachOffset = st.AttachPrint == 1 ? PrintAttachmentHeader(p, m_attach) : 0;
-        if (st.AttachPrint != 1) p.setFont({kMincho, 10});
-        pageHeader();
         auto rec = m_scanner.next();
         if (m_s.io.programEnd.ended()) return;
+        bool spilled = false;
+        st.AttachOffset = st.AttachPrint == 1 ? PrintAttachmentHeader(p, m_attach, &spilled) : 0;
+        if (st.AttachPrint != 1) p.setFont({kMincho, 10});
+        if (rec && st.AttachPrint == 1 && (spilled || !roomUnderAttachment(*rec, st.AttachOffset))) {
+            // An attachment that ran over a sheet, or leaves no room for the document's head, its
+            // first text line and its first drawing: the document starts on the next sheet.
+            p.newPage();
+            st.AttachOffset = 0;
+        }
+        pageHeader();
         if (!rec) {
             st.AtLastItem = 1;
             footer();
@@ -264,6 +279,14 @@ void WebFullPrintJob::pageHeader()
     p.line(17, 4 + ao, p.pageWidth() - 5, 4 + ao);
 }
 
+bool WebFullPrintJob::roomUnderAttachment(const MorvelRecord& r, double ao)
+{
+    const int firstTextLine = RecordHeadLines(m_s.io.printer, r, 23, kColumnWidthMm) + 1;
+    if (firstTextLine > 60 - ao / 4.5) return false;
+    // The drawings start 28 mm under the attachment while the text stays in the first column.
+    return r.DrawingFile.isEmpty() || 28 + ao <= kLastDrawingTopMm;
+}
+
 void WebFullPrintJob::printText(const MorvelRecord& r)
 {
     auto& p = m_s.io.printer;
@@ -288,6 +311,14 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
             bool last = false;
             if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && !section.isEmpty()) {
                 line += QLatin1Char('+');
+                m_textCut = 1;
+                last = true;
+            } else if (m_textColumn == 1 && m_blockLine + 1 > 60 - ao / 4.5 &&
+                       (!section.isEmpty() || !(text.isEmpty() || text == QLatin1String(" ")))) {
+                // The second column's last line, with text left: the cut is marked, inside the paper.
+                const double room = p.pageWidth() - (17 + 90) - p.textWidth(kCutMark);
+                const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
+                line = line.left(jobrunner::fittingLength(line, room, width, false)) + kCutMark;
                 m_textCut = 1;
                 last = true;
             }
@@ -384,9 +415,14 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
             m_gridRowHeight = qMax(m_gridRowHeight, h);
             x = 18 + 60 * (m_gridSlot - 1);
         }
-        while (m_y + h >= 281) {
+        while (m_y + h >= kDrawingFootMm && h > 1) {
             w *= 0.9;
             h *= 0.9;
+        }
+        if (m_y + h >= kDrawingFootMm) {
+            // No room left on the sheet: the drawing goes on on the next one.
+            m_drawingsCarried = true;
+            return true;
         }
         p.moveTo(x, m_y);
         p.picture(picture, x, m_y, w, h);

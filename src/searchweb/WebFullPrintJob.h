@@ -23,8 +23,9 @@ inline const QString kWeb1EndMessage = QStringLiteral("終了 (QzpWeb1)");
 inline const QString kRegisteredMark = QStringLiteral("■登録公報■");
 
 // Attachment lines at the top of a page: font tags set the size or the font, other lines are
-// printed 0.4 mm per point apart. Returns the height used (AttachOffset).
-double PrintAttachmentHeader(platform::Printer& printer, const QStringList& lines);
+// printed 0.4 mm per point apart; lines that would pass the text's foot go on on the next sheet
+// (`spilled`). Returns the height used on the last sheet (AttachOffset).
+double PrintAttachmentHeader(platform::Printer& printer, const QStringList& lines, bool* spilled = nullptr);
 
 // The number of a drawing's file ("000002.gif", "000002_L.gif") and the two addresses of its
 // request (the "first" address and the drawing's own), from the record's drawing address.
@@ -43,6 +44,9 @@ public:
 private:
     bool documentStart();
     void pageHeader();
+    // Whether a first page that starts `attachOffset` mm down holds the record's head, its first
+    // text line and the start of its drawings.
+    bool roomUnderAttachment(const MorvelRecord& r, double attachOffset);
     void printText(const MorvelRecord& r);
     void drawings(const MorvelRecord& r);
     // False: the job ends at once (the server cannot be reached).

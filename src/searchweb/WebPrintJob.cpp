@@ -146,6 +146,17 @@ void PrintRecordHead(platform::Printer& p, const MorvelRecord& r, int itemCount,
     }
 }
 
+int RecordHeadLines(platform::Printer& p, const MorvelRecord& r, int titleFirstChars, double titleWidthMm)
+{
+    const platform::PrintFont font = p.font();
+    p.setFont({kGothic, 10});
+    int lines = r.ExtraLine.isEmpty() ? 3 : 4;
+    for (QString title = StripTitleTags(r.TitleLine); !title.isEmpty(); ++lines)
+        FillLineToWidth(p, title, titleFirstChars, titleWidthMm);
+    p.setFont(font);
+    return lines;
+}
+
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
       m_scanner(

@@ -40,6 +40,8 @@ QString WebFooterDate(const QDate& date);
 // filled line by line); `blockLine` counts the lines. `afterCounter` runs after the counter.
 void PrintRecordHead(platform::Printer& printer, const MorvelRecord& r, int itemCount, double top, int& blockLine,
                      int titleFirstChars, double titleWidthMm, const std::function<void()>& afterCounter = {});
+// The lines PrintRecordHead takes for `r`, measured without printing.
+int RecordHeadLines(platform::Printer& printer, const MorvelRecord& r, int titleFirstChars, double titleWidthMm);
 // A list row of codes "7" and "8".
 // The document key a list row links to: the drawing's key, else the key of the number text as an
 // abstracts-from-numbers run makes it; empty when there is none.

@@ -3,6 +3,7 @@
 
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/PaperWidth.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -257,9 +258,17 @@ QStringList StatisticsSummaryLines(const StatisticsTotals& t, const QString& dat
     };
 }
 
+namespace {
+// The printed head's end after the data file's name: the date and time, which a cut keeps.
+QString printedHeadTail(const QDateTime& when)
+{
+    return QStringLiteral(")  ") + dateText(when) + QStringLiteral("  ") + timeText(when);
+}
+} // namespace
+
 QString PrintedSummaryHead(const QString& dataFileName, const QDateTime& when)
 {
-    return kPrintedHead + dataFileName + QStringLiteral(")  ") + dateText(when) + QStringLiteral("  ") + timeText(when);
+    return kPrintedHead + dataFileName + printedHeadTail(when);
 }
 
 bool ClaimsPagesJob::ended() const { return m_session.io.programEnd.ended(); }
@@ -410,12 +419,12 @@ bool ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& whe
     font.name = platform::fonts::kMincho;
     font.size = 10;
     printer.setFont(font);
-    const std::pair<int, QString> rows[] = {{1, PrintedSummaryHead(m_dataFileName, when)}, {3, lines[2]}, {4, lines[4]},
+    const std::pair<int, QString> rows[] = {{1, kPrintedHead + m_dataFileName}, {3, lines[2]}, {4, lines[4]},
                                             {5, lines[5]}, {6, lines[6]}, {7, lines[7]}, {8, lines[8]}};
-    for (const auto& [row, text] : rows) {
-        printer.moveTo(22, 15 + 5 * row);
-        printer.print(text);
-    }
+    // A row longer than the paper (a long comment or data file name) is cut at its edge with "+";
+    // the head keeps its date and time.
+    for (const auto& [row, text] : rows)
+        jobrunner::printWithinPaper(printer, 22, 15 + 5 * row, text, 0, 1, row == 1 ? printedHeadTail(when) : QString());
     return printer.endDoc();
 }
 

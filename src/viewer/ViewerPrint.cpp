@@ -33,6 +33,10 @@ constexpr double kLinePitch = 4.8;
 constexpr double kColumnWidth = 82.0;
 constexpr double kColumnStep = 88.0;
 constexpr double kTextFoot = 274.0;
+constexpr double kFirstTextTop = 16.0; // a first page's text lines start below this, under the head
+constexpr double kHeadingGap = 2.0;     // the room a section heading adds above its line
+constexpr double kFrontTop = 24.0;      // the front drawing under the head
+constexpr double kCoverLine = 4.0;      // a line of the cover sheet
 constexpr double kNoteLowest = 280.0; // the drawings' note stays above the footer (at 283 mm)
 constexpr double kFooterGap = 0.5;    // a drawing ends this far above the footer's line
 constexpr double kLargeFooterY = 278.0; // the footer's line in large type
@@ -179,20 +183,15 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     pr.setFont({kMincho, 10, false});
     double offset = 0;
     const bool spilled = s.AttachPrint == 1 && attachmentLines(&offset);
+    const auto front = frontPicture(d);
     if (m_st.command == CmdAttachSheet && s.AttachPrint == 1) {
-        // The document is named below the attachment's last line, or on a sheet of its own
-        // when no room is left there.
         // The attachment's lines in 4 mm steps, and more where a line went on under itself.
-        double lines = spilled ? offset / 4 : std::max(double(m_st.attachLines.size()), std::ceil(offset / 4));
-        if (spilled && offset + 24 > kTextFoot) {
-            pr.newPage();
-            lines = 0;
-        }
+        const double lines = spilled ? offset / 4 : std::max(double(m_st.attachLines.size()), std::ceil(offset / 4));
         coverSheet(d, lines);
         offset = 0;
-    } else if (spilled) {
-        // An attachment of more than a sheet leaves no room above the text: the document
-        // starts on a sheet of its own after it.
+    } else if (spilled || (s.AttachPrint == 1 && !roomUnderAttachment(offset, front ? front->h : 0))) {
+        // An attachment of more than a sheet, or one that leaves no room for the head, the front
+        // drawing and a text line: the document starts on a sheet of its own after it.
         pr.newPage();
         offset = 0;
     }
@@ -207,7 +206,7 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     pageTop(d, true);
     // The heading first: a number line of two moves the front drawing and the text down with it.
     bibliographicBlock(d);
-    frontDrawing(d);
+    frontDrawing(front);
 
     // Text sections; condensed claims are for the print only, the shown text keeps them all.
     m_st.secondSection = false;
@@ -245,7 +244,7 @@ bool DocumentPrinter::attachmentLines(double* offset)
 {
     auto& pr = m_session.io.printer;
     double size = 10;
-    double sum = 0;
+    double y = 0;
     bool spilled = false;
     const QString sizeTag = QStringLiteral("<font size=");
     const QString nameTag = QStringLiteral("<font name=");
@@ -268,18 +267,9 @@ bool DocumentPrinter::attachmentLines(double* offset)
         }
         // A line wider than the paper goes on under itself; a long attachment goes on over
         // further sheets rather than past the page's foot.
-        for (const QString& part : jobrunner::wrappedLines(pr, 22, line, 22)) {
-            if (sum > 0 && 0.4 * (sum + size) > kTextFoot) {
-                pr.newPage();
-                sum = 0;
-                spilled = true;
-            }
-            pr.moveTo(22, 0.4 * sum);
-            pr.print(part);
-            sum += size;
-        }
+        y = jobrunner::printAttachmentLine(pr, 22, y, line, 0.4 * size, kTextFoot, spilled);
     }
-    *offset = 0.4 * sum;
+    *offset = y;
     return spilled;
 }
 
@@ -297,6 +287,20 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
             word = number.mid(b1, b2 - b1 - 1);
             rest = number.mid(b2);
         }
+    }
+    // The document is named below the attachment's last line, or at the top of a sheet of its own
+    // when its lines would pass the foot there.
+    pr.setFont({kGothic, largeType() ? 10.0 : 9.0, false});
+    const double wordWidth = pr.textWidth(word);
+    pr.setFontName(kMincho);
+    const double numberBelow =
+        double(jobrunner::wrappedLines(pr, 22 + wordWidth, QStringLiteral(" ") + rest, 22).size() - 1) * pr.textHeight();
+    const auto lowest = [&](double lines) {
+        return std::max(4 * lines + 20, largeType() ? 4.5 * lines + 9 : 0.0) + numberBelow + kCoverLine;
+    };
+    if (l > 0 && lowest(l) > kTextFoot) {
+        pr.newPage();
+        l = 0;
     }
     pr.setFont({kMincho, 5, false});
     pr.moveTo(22, 4 * l + 4);
@@ -376,23 +380,39 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     }
 }
 
-void DocumentPrinter::frontDrawing(const ViewerDocument& d)
+std::optional<DocumentPrinter::Front> DocumentPrinter::frontPicture(const ViewerDocument& d) const
+{
+    if (d.drawings.noDrawing || (allClaims() && zOption())) return std::nullopt;
+    QImageReader reader(d.picturePath);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return std::nullopt; // printed without a front drawing; never an earlier picture
+    // Width before height: the order does not change the products.
+    const jobrunner::FitResult fit = jobrunner::FitDrawing(jobrunner::pictureOwnSize(picture), 0.9, 95, 80);
+    return Front{picture, fit.size.width, fit.size.height};
+}
+
+bool DocumentPrinter::roomUnderAttachment(double offset, double frontHeight) const
+{
+    // The first text line: below the front drawing in the second column, else in the first; with
+    // the gaps of a heading and a head that takes a second line for its header and its number.
+    const double textTop = offset + (largeType() ? 3 : 0) + kFirstTextTop + 2 * kHeadingGap + 2 * kLinePitch;
+    const double lowest = frontHeight > 0 ? std::max(offset + kFrontTop + frontHeight, textTop + frontHeight + kLinePitch)
+                                          : textTop;
+    return lowest + kLinePitch < kTextFoot;
+}
+
+void DocumentPrinter::frontDrawing(const std::optional<Front>& front)
 {
     auto& s = m_session.state;
     m_st.frontHeight = 0;
-    if (d.drawings.noDrawing || (allClaims() && zOption())) return;
-    QImageReader reader(d.picturePath);
-    const QImage picture = reader.read();
-    if (picture.isNull()) return; // printed without a front drawing; never an earlier picture
-    // Width before height: the order does not change the products.
-    const jobrunner::FitResult fit = jobrunner::FitDrawing(jobrunner::pictureOwnSize(picture), 0.9, 95, 80);
-    const QRectF place(110, s.AttachOffset + 24, fit.size.width, fit.size.height);
+    if (!front) return;
+    const QRectF place(110, s.AttachOffset + kFrontTop, front->w, front->h);
     m_st.frontHeight = place.height();
     if (allClaims()) {
         m_st.pendingFront = place;
-        m_st.pendingPicture = picture;
+        m_st.pendingPicture = front->picture;
     } else {
-        m_session.io.printer.picture(picture, place.x(), place.y(), place.width(), place.height());
+        m_session.io.printer.picture(front->picture, place.x(), place.y(), place.width(), place.height());
     }
     ++m_st.drawnCount;
 }
@@ -474,9 +494,9 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
         skipWrap = false;
         QString line = m_st.lineBuffer;
         m_st.lineNo += 1;
-        const double topOffset = (m_st.pageIndex == 0 ? 16 : 5) + (largeType() ? 3 : 0);
+        const double topOffset = (m_st.pageIndex == 0 ? kFirstTextTop : 5) + (largeType() ? 3 : 0);
         for (const char16_t* heading : {u"【分野】", u"【要約】", u"【手段】", u"【請求項１】"})
-            if (line.contains(QString::fromUtf16(heading))) m_st.headingGap += 2;
+            if (line.contains(QString::fromUtf16(heading))) m_st.headingGap += kHeadingGap;
         const double margin = backPage() ? 10 : 21;
         const double x = margin + kColumnStep * m_st.column;
         const double y = s.AttachOffset + topOffset + m_st.headingGap + kLinePitch * m_st.lineNo;

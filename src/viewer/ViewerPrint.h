@@ -112,7 +112,17 @@ private:
     bool attachmentLines(double* offset);
     // The document named on the attachment's sheet, below `lines` lines of 4 mm.
     void coverSheet(const ViewerDocument& d, double lines);
-    void frontDrawing(const ViewerDocument& d);
+    struct Front {
+        QImage picture;
+        double w = 0, h = 0; // fitted, mm
+    };
+    // The document's front drawing as the first page prints it; none without one, under "Z" or
+    // when it cannot be read.
+    std::optional<Front> frontPicture(const ViewerDocument& d) const;
+    // Whether a first page that starts `offset` mm down holds the head, the front drawing of
+    // `frontHeight` (0: none) and a text line.
+    bool roomUnderAttachment(double offset, double frontHeight) const;
+    void frontDrawing(const std::optional<Front>& front);
     void bibliographicBlock(const ViewerDocument& d);
     // Prints text until the page ends; true when the document is finished on this page.
     bool printBody(const ViewerDocument& d, bool resume);

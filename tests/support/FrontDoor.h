@@ -3,6 +3,8 @@
 #include "ScriptRunner.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -34,6 +36,33 @@ struct FrontDoorRun {
         return out;
     }
 };
+
+// Where a print run put the user's attachment (the texts starting `attachmentMark`) and a
+// document (the first sheet holding the text `documentMark`), and the last text `isBody` takes.
+struct AttachmentPlaces {
+    int lines = 0;        // attachment lines printed
+    int lastPage = 0;     // the attachment's last sheet
+    int documentPage = 0; // 0: the document's mark was not printed
+    QString lastBody;
+};
+template <typename IsBody>
+AttachmentPlaces attachmentPlaces(const FrontDoorRun& run, const QString& attachmentMark, const QString& documentMark,
+                                  IsBody isBody)
+{
+    AttachmentPlaces out;
+    for (const auto& op : run.printOps) {
+        if (op.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
+        const QString t = op.value(QStringLiteral("text")).toString();
+        const int page = op.value(QStringLiteral("page")).toInt();
+        if (t.startsWith(attachmentMark)) {
+            ++out.lines;
+            out.lastPage = std::max(out.lastPage, page);
+        }
+        if (!out.documentPage && t.contains(documentMark)) out.documentPage = page;
+        if (isBody(op)) out.lastBody = t;
+    }
+    return out;
+}
 
 // Runs `script` with the session log and the print log in `work` (nothing printed goes to PDF:
 // the printer measures and logs every operation).

@@ -1047,3 +1047,76 @@ TEST_F(PrintTest, FigureNoteStandsClearOfTheDrawingsAboveTheFooter)
         expected << QString::fromLatin1(doc.note);
     EXPECT_EQ(cases, expected);
 }
+
+// An attachment that leaves less room than the head, the front drawing and a text line need: the
+// document starts on the next sheet, its drawing above the foot and every claims line on the
+// paper (cut with "+" on the one page of "41", whole over the pages of "42").
+class AttachmentRoomTest : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AttachmentRoomTest, AttachmentWithoutRoomForTheHeadMovesTheDocumentOn)
+{
+    const int format = GetParam();
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 250; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    QStringList attachment;
+    for (int i = 1; i <= 45; ++i) attachment << QStringLiteral("回覧%1").arg(i); // 180 mm
+    start(1, format, [&](int, DocFolderBuilder& d) { d.claims(claims).drawing(drawingOf(302, 454)); });
+    program.writeLines(QStringLiteral("att.txt"), attachment);
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:att.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachPrint);
+    ASSERT_TRUE(find(QStringLiteral("回覧45")));
+    EXPECT_EQ(find(QStringLiteral("回覧45"))->page, 1);
+    const PrintOp* header = findStart(QStringLiteral("番号順"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->page, 2);
+    EXPECT_DOUBLE_EQ(header->y, 0);
+    int pictures = 0;
+    QString body;
+    const PrintOp* last = nullptr;
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == PrintOp::Kind::Picture) {
+            ++pictures;
+            EXPECT_LE(op.y + op.y2, ts.printer.pageHeight() - 4) << op.page;
+        }
+        // The claims lines: 9.3 pt, as the head's parties and class lines.
+        if (op.kind != PrintOp::Kind::Text || op.page < 2 || op.font.size != 9.3) continue;
+        EXPECT_LT(op.y, 274 + 4.8) << op.text.toStdString();
+        body += op.text;
+        last = &op;
+    }
+    EXPECT_GE(pictures, 1);
+    ASSERT_TRUE(last);
+    if (format == 41) {
+        EXPECT_TRUE(last->text.endsWith(QLatin1Char('+'))) << last->text.toStdString();
+    } else {
+        for (int i = 0; i < 250; ++i)
+            EXPECT_TRUE(body.contains(QStringLiteral("架空の部品%1を備えた装置であって，").arg(i))) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePageAndAllClaims, AttachmentRoomTest, ::testing::Values(41, 42));
+
+// A cover sheet whose attachment ends a few lines above the foot: the document is named at the
+// top of the next sheet, never below the paper; the document itself follows on a sheet of its own.
+TEST_F(PrintTest, CoverSheetUnderAnAttachmentNearTheFoot)
+{
+    start(1);
+    QStringList attachment;
+    for (int i = 1; i <= 66; ++i) attachment << QStringLiteral("回覧%1").arg(i); // 264 mm
+    program.writeLines(QStringLiteral("cover.txt"), attachment);
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:cover.txt"), QStringLiteral("text:1")});
+    loop->post(CmdAttachSheet);
+    const PrintOp* lastLine = find(QStringLiteral("回覧66"));
+    const PrintOp* counter = find(QStringLiteral(" 1／1"));
+    const PrintOp* title = find(QStringLiteral("架空装置1"));
+    ASSERT_TRUE(lastLine && counter && title);
+    EXPECT_EQ(lastLine->page, 1);
+    EXPECT_EQ(counter->page, 2);
+    EXPECT_DOUBLE_EQ(counter->y, 4);
+    EXPECT_EQ(title->page, 2);
+    EXPECT_DOUBLE_EQ(title->y, 20);
+    ASSERT_TRUE(findStart(QStringLiteral("番号順")));
+    EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
+}

@@ -199,3 +199,33 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// PatWeb1 under its longest inputs: an attachment of 100 lines (the most it reads) over a record
+// with a drawing and a text longer than its page. Nothing leaves the paper (the output rules read
+// the print log); the record starts on a sheet after the attachment's, its drawing printed and
+// its cut marked "+".
+TEST(PatentWebRoads, OneAPageUnderTheLongestAttachment)
+{
+    test::TempDir dir;
+    test::LoopbackServer server;
+    auto records = test::NumberedPatentWebRecords(1);
+    QString abstract;
+    for (int i = 0; i < 800; ++i) abstract += QStringLiteral("layer%1 ").arg(i);
+    records[0].abstract = abstract;
+    dir.write(QStringLiteral("data/long.htm"), test::PatentWebPage(records));
+    server.on("/cgi-bin/getclip", {200, test::ClipPng(600, 800), "image/png"});
+    QStringList attachment;
+    for (int i = 1; i <= 100; ++i) attachment << QStringLiteral("回覧%1：開発部").arg(i);
+    dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
+    const auto run = pageRoad(dir, server, QStringLiteral("long.htm"),
+                              {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("set KEISIKI.Text6 S回覧.txt")},
+                              QStringLiteral("longest"));
+    ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+    const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
+        return op.value(QStringLiteral("text")).toString().contains(QStringLiteral("layer"));
+    });
+    EXPECT_EQ(at.lines, 100);
+    EXPECT_GT(at.documentPage, at.lastPage);
+    EXPECT_EQ(run.pictures, 1);
+    EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
+}

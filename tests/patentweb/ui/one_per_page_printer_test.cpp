@@ -313,3 +313,48 @@ TEST(PatWeb1, LongAttachmentLineAndJointOwnersStayInsideThePaper)
     ASSERT_TRUE(header);
     EXPECT_NEAR(f.units(header->y), 2 * lineHeight(S("ＭＳ 明朝"), 10), 1e-6);
 }
+
+// Attachments of 60 and 100 lines over a record with a drawing and a text longer than its page:
+// the attachment runs on over sheets, the record starts on a sheet of its own, its drawing ends
+// above the footer's rule and its last text line, marked "+", stands above the texts' foot.
+TEST(PatWeb1, LongAttachmentLeavesTheRecordASheetOfItsOwn)
+{
+    for (const int attachLines : {60, 100}) {
+        SCOPED_TRACE(attachLines);
+        PrinterFixture f;
+        QStringList attachment;
+        for (int i = 1; i <= attachLines; ++i) attachment << S("回覧%1").arg(i);
+        f.dir.writeLines(S("prog/回覧.txt"), attachment);
+        f.ts.state().AttachFileName = S("回覧.txt");
+        auto records = test::NumberedPatentWebRecords(1);
+        QString abstract;
+        for (int i = 0; i < 800; ++i) abstract += S("layer%1 ").arg(i);
+        records[0].abstract = abstract;
+        f.page(records);
+        f.server.on("/cgi-bin/getclip?ticket=&patent=US", {200, test::pngBytes(600, 800), "image/png"});
+        f.ts.dialogs.queue({S("text:Y"), S("OK")});
+        f.run(S("PatWeb1"));
+        EXPECT_TRUE(f.ts.programEnd.ended());
+
+        const auto* lastAttached = f.text(S("回覧%1").arg(attachLines));
+        const auto* counter = f.text(S(" 1 / 1 "));
+        ASSERT_TRUE(lastAttached && counter);
+        EXPECT_GT(counter->page, lastAttached->page);
+        EXPECT_NEAR(f.units(counter->y), 5, 1e-6);
+        for (const auto& op : f.ops(PrintOp::Kind::Text))
+            if (op.text.startsWith(S("回覧"))) EXPECT_LT(f.units(op.y), 270);
+        const PrintOp* last = nullptr;
+        for (const auto& op : f.ts.printer.ops()) {
+            if (op.kind != PrintOp::Kind::Text || !op.text.contains(S("layer"))) continue;
+            EXPECT_EQ(op.page, counter->page);
+            EXPECT_LE(f.units(op.y), 275);
+            last = &op;
+        }
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(last->text.endsWith(QLatin1Char('+'))) << last->text.toStdString();
+        const auto pictures = f.ops(PrintOp::Kind::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].page, counter->page);
+        EXPECT_LE(f.units(pictures[0].y + pictures[0].y2), 281 + 1e-6);
+    }
+}

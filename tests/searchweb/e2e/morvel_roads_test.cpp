@@ -1,6 +1,7 @@
 // The Morvel printers on every form of a saved result page, from the start window: each prints
 // every record of the page with its drawing, or counts the drawing in its end message
 // (support/RoadChecks.h).
+#include "platform/Cp932.h"
 #include "searchweb/MorvelDrawing.h"
 #include "shared/SettingsFile.h"
 #include "support/FrontDoor.h"
@@ -173,4 +174,39 @@ TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
     EXPECT_EQ(noServer.pictures, 2);
     EXPECT_TRUE(alone.requests.isEmpty());
     EXPECT_EQ(noServer.lastPrompt(), QStringLiteral("終了 (QzpWeb1)\n\n") + searchweb::kOnlyPageDrawings);
+}
+
+// The full printer's longest inputs: an attachment of 100 lines (the most it reads) over a record
+// longer than its sheet, under "41" and "42". Nothing leaves the paper (the output rules read the
+// print log); the record starts on a sheet after the attachment's and its cut is marked "+".
+TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
+{
+    QString text;
+    for (int i = 1; text.size() < 5000; ++i)
+        text += QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
+    const QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY><A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-000009 3頁<BR>試験工業<BR>"
+                                        "Ｇ０６Ｆ<BR><B>装置</B><BR>") +
+                         text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR></BODY></HTML>\r\n");
+    QStringList attachment;
+    for (int i = 1; i <= 100; ++i) attachment << QStringLiteral("回覧%1：開発部").arg(i);
+    for (const char* option : {"Option3", "Option4"}) {
+        SCOPED_TRACE(option);
+        test::TempDir dir;
+        dir.write(QStringLiteral("data/long.htm"), platform::cp932::encode(page));
+        dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
+        QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("long.htm"));
+        script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(option) << QStringLiteral("set KEISIKI.Text6 S回覧.txt")
+               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+               << QStringLiteral("expect-end");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("longest"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
+        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
+            const double x = op.value(QStringLiteral("x")).toDouble();
+            return op.value(QStringLiteral("size")).toDouble() == 10 && (x == 17 || x == 107);
+        });
+        EXPECT_EQ(at.lines, 100);
+        EXPECT_GT(at.documentPage, at.lastPage);
+        EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
+    }
 }

@@ -334,3 +334,112 @@ TEST(QzpWeb1, DerivedAddressesAskOnlyTheChosenServer)
     EXPECT_TRUE(job.server.requests.isEmpty());
     EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
 }
+
+namespace {
+
+// A record text of about `length` letters: claims of one sentence each.
+QString longRecordText(int length)
+{
+    QString text;
+    for (int i = 1; text.size() < length; ++i)
+        text += QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
+    return text;
+}
+
+// Runs `job` under an attachment of `lines` lines (none for 0), the server holding drawing 2 of
+// key BB01000009.
+void runUnderAttachment(FullJob& job, int lines)
+{
+    auto& ts = job.ts;
+    if (lines) {
+        QStringList attachment;
+        for (int i = 1; i <= lines; ++i) attachment << QStringLiteral("回覧%1").arg(i);
+        job.dir.writeLines(QStringLiteral("prog/attach.txt"), attachment);
+        ts.state().AttachFileName = QStringLiteral("attach.txt");
+    }
+    job.server.on("/pat_www/fpic", {200, "ok"});
+    job.server.on("/pat_www/image?BB01000009/000002.gif", {200, WhitePicture(400, 600), "image/png"});
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+}
+
+// The record's text lines (Mincho 10 in the two columns from its first claim on), in print order.
+QList<platform::PrintOp> bodyLines(const test::RecordingPrinter& p)
+{
+    QList<platform::PrintOp> out;
+    for (const auto& op : p.ops())
+        if (op.kind == platform::PrintOp::Kind::Text && op.font.size == 10 && (op.x == 17 || op.x == 107) &&
+            (!out.isEmpty() || op.text.startsWith(QStringLiteral("【請求項1】"))))
+            out << op;
+    return out;
+}
+
+} // namespace
+
+// A record longer than its two columns, with and without a drawing and under attachments of 60
+// and 100 lines: its last printed line ends in "+", every line and drawing stays above the foot,
+// and the document starts on a sheet the attachment left room on.
+TEST(QzpWeb1, RecordLongerThanItsColumnsIsMarkedUnderAnyAttachment)
+{
+    const struct {
+        int attachLines;
+        bool drawing;
+    } cases[] = {{0, false}, {0, true}, {60, false}, {60, true}, {100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attachLines << (c.drawing ? " with a drawing" : ""));
+        FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000009"),
+                                                 c.drawing ? QStringLiteral("BB01000009") : QString(), longRecordText(5000)));
+        auto& ts = job.ts;
+        runUnderAttachment(job, c.attachLines);
+        EXPECT_TRUE(ts.programEnd.ended());
+
+        const auto lines = bodyLines(ts.printer);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().text.endsWith(QLatin1Char('+'))) << lines.last().text.toStdString();
+        int attachmentPage = 0;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.startsWith(QStringLiteral("回覧")))
+                attachmentPage = std::max(attachmentPage, op.page);
+        for (const auto& line : lines) {
+            EXPECT_LE(line.y, 275) << line.text.toStdString();
+            EXPECT_GE(line.page, attachmentPage);
+        }
+        int pictures = 0;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind != platform::PrintOp::Kind::Picture) continue;
+            ++pictures;
+            EXPECT_LT(op.y + op.y2, 281);
+        }
+        EXPECT_EQ(pictures, c.drawing ? 1 : 0);
+    }
+}
+
+// An attachment of about 260 mm over records with a drawing and a text that prepares to nothing
+// or no text at all: the job ends, the record and its drawing on the next sheet, inside the paper.
+TEST(QzpWeb1, AttachmentNearlyASheetPushesTheRecordOn)
+{
+    for (const QString& text : {QStringLiteral("【０００１】"), QString()}) {
+        for (const char* code : {"41", "42"}) {
+            SCOPED_TRACE(testing::Message() << code << " " << text.toStdString());
+            FullJob job(QString::fromLatin1(code),
+                        record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"), text));
+            auto& ts = job.ts;
+            runUnderAttachment(job, 65);
+            EXPECT_TRUE(ts.programEnd.ended());
+            EXPECT_EQ(ts.dialogs.messages().value(0), QStringLiteral("終了 (QzpWeb1)"));
+            int pictures = 0;
+            const platform::PrintOp* counter = nullptr;
+            for (const auto& op : ts.printer.ops()) {
+                if (op.kind == platform::PrintOp::Kind::Text && op.text == QStringLiteral(" 1 / 1 ")) counter = &op;
+                if (op.kind != platform::PrintOp::Kind::Picture) continue;
+                ++pictures;
+                EXPECT_EQ(op.page, 2);
+                EXPECT_LT(op.y + op.y2, 281);
+            }
+            EXPECT_EQ(pictures, 1);
+            ASSERT_TRUE(counter);
+            EXPECT_EQ(counter->page, 2);
+            EXPECT_DOUBLE_EQ(counter->y, 6);
+        }
+    }
+}

@@ -11,6 +11,8 @@
 #include "support/FrontDoor.h"
 #include "support/RoadChecks.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -310,4 +312,28 @@ TEST(StatisticsRoads, TheListNameTableAccountsForEveryFormOfAList)
         const QStringList faults = menuFaults(run, road, row.form) + yearTableFaults(lines, expected, road, row.form);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The claims totals' print under its longest inputs: a comment of 60 full-width letters and a
+// data file in a deep folder. Each row stays on the paper (the output rules read the print log),
+// cut with "+"; the data file keeps the comment whole.
+TEST(StatisticsRoads, TheClaimsTotalsPrintCutsItsLongestRows)
+{
+    const QString comment = QString(60, QChar(0x67B6)); // 架 × 60
+    test::TempDir dir;
+    const FormBatch b = formBatch(batchForms().front());
+    const QString batch = writtenBatch(dir, b);
+    const QString data = dir.file(QStringLiteral("統計分析データ/開発部/二〇二六年/架空装置の請求項数と頁数の集計.DAT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(data).path()));
+    QStringList script = toStatisticsMenu(dir, batch);
+    script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:") + comment << QStringLiteral("answer text:") + data
+           << QStringLiteral("answer text:Y") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+           << QStringLiteral("open QZTOKEI2") << QStringLiteral("expect-end");
+    const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("claims"));
+    ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(run.printed.size(), 7);
+    EXPECT_TRUE(run.printed[0].contains(QStringLiteral("+)  "))) << run.printed[0].toStdString();
+    EXPECT_TRUE(run.printed[1].startsWith(QStringLiteral("条件など　架")));
+    EXPECT_TRUE(run.printed[1].endsWith(QLatin1Char('+')));
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(data)).contains(QStringLiteral("条件など　") + comment));
 }

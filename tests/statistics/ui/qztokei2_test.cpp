@@ -214,3 +214,28 @@ TEST(QZTOKEI2Pages, ADocumentWithoutPageCountAddsNothing)
     EXPECT_EQ(w->surfaceLines()[5], QStringLiteral("総ペ－ジ数　　　＝       8　　　　平均ページ数　　　＝  2.7"));
     EXPECT_TRUE(w->surfaceLines()[6].startsWith(QStringLiteral("発明名称の長さ　＝       4")));
 }
+
+// A comment of 60 full-width letters and a long data file name: each printed row ends inside the
+// paper, cut with "+"; the head keeps its date and time.
+TEST_F(QZTOKEI2Test, LongCommentAndFileNameAreCutInsideThePaper)
+{
+    const QString comment = QString(60, QChar(0x67B6)); // 架 × 60
+    const QString fileName = QStringLiteral("統計分析データ_開発部_二〇二六年一月_架空装置の請求項数と頁数の集計.DAT");
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:") + comment, QStringLiteral("text:") + fileName,
+                      QStringLiteral("text:Y"), QStringLiteral("text:Y"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    const QStringList printed = ts.printedTexts();
+    ASSERT_EQ(printed.size(), 7);
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("    --- 統計分析 ----　　　(統計分析データ")));
+    EXPECT_TRUE(printed[0].endsWith(QStringLiteral("+)  2026/01/05  9:03:04"))) << printed[0].toStdString();
+    EXPECT_TRUE(printed[1].startsWith(QStringLiteral("条件など　架架")));
+    EXPECT_TRUE(printed[1].endsWith(QLatin1Char('+')));
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Text) continue;
+        ts.printer.setFont(op.font);
+        EXPECT_LE(op.x + ts.printer.textWidth(op.text), ts.printer.pageWidth() + 1e-9) << op.text.toStdString();
+    }
+    // The data file keeps the rows whole.
+    EXPECT_EQ(test::readLines(program.file(fileName)).value(2), QStringLiteral("条件など　") + comment);
+}

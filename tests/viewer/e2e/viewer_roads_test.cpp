@@ -1,6 +1,8 @@
 // The abstract viewer on every form of a batch, from the start window: its screen shows and its
 // print prints every document of the batch with its sections (support/RoadChecks.h).
 #include "support/BatchRoads.h"
+#include "support/Pictures.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,5 +72,49 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
                 faults << batchRoadFaults(*r, b, formName(form.name), order);
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The viewer's "添付ﾌﾟﾘﾝﾄ" under its longest inputs: an attachment of 100 lines over a document
+// with a tall front drawing and claims longer than their sheet, one page ("41") and all claims
+// ("42"). Nothing leaves the paper (the output rules read the print log); the document starts on
+// a sheet after the attachment's, and what "41" does not print is marked "+".
+TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
+{
+    QStringList claims{QStringLiteral("【請求項１】")};
+    for (int i = 0; i < 250; ++i) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(i);
+    QStringList attachment;
+    for (int i = 1; i <= 100; ++i) attachment << QStringLiteral("回覧%1：開発部").arg(i);
+    for (const char* option : {"Option3", "Option4"}) {
+        SCOPED_TRACE(option);
+        // A batch form's first document, its claims and front drawing made the longest.
+        FormBatch b = formBatch(batchForms().front());
+        b.docs.erase(b.docs.begin() + 1, b.docs.end());
+        b.docs[0].claims(claims).drawing(tovrin::test::WhitePicture(302, 454, "TIFF"));
+        BatchRoad road{"the viewer's attachment print", {QString::fromLatin1(option)}, {}};
+        road.countQuestion = false;
+        road.steps = {QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:S回覧.txt"),
+                      QStringLiteral("answer text:1"),         QStringLiteral("click QZAB24.Command8"),
+                      QStringLiteral("answer Yes"),            QStringLiteral("answer No"),
+                      QStringLiteral("click QZAB24.Command4")};
+        tovrin::test::TempDir dir;
+        dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
+        const auto run = runBatchRoad(road, b, dir);
+        ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+        // The claims lines: 9.3 pt and not bold, as no other text of the page.
+        QString claimsText;
+        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" for Morvel"), [&](const QJsonObject& op) {
+            const bool body = op.value(QStringLiteral("size")).toDouble() == 9.3 && !op.value(QStringLiteral("bold")).toBool();
+            if (body) claimsText += op.value(QStringLiteral("text")).toString();
+            return body;
+        });
+        EXPECT_EQ(at.lines, 100);
+        EXPECT_GT(at.documentPage, at.lastPage);
+        if (QLatin1String(option) == QLatin1String("Option3")) {
+            EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
+        } else {
+            for (int i = 0; i < 250; ++i)
+                EXPECT_TRUE(claimsText.contains(QStringLiteral("架空の部品%1を備えた装置であって，").arg(i))) << i;
+        }
     }
 }
