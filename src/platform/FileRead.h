@@ -153,6 +153,11 @@ struct TableLines {
     void add(const QString& line);
 };
 
+// The set a table's bytes are read in: its byte order mark, else UTF-8 when every byte is valid
+// UTF-8 and one is not ASCII, else CP932.
+enum class TableSet { Cp932, Utf8, Utf8Marked, Utf16LE, Utf16BE };
+TableSet tableSetOf(const QByteArray& bytes);
+
 // Lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's
 // download, an editor): decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark
 // dropped; without one, as UTF-8 when every byte is valid UTF-8 and one is not ASCII (what
