@@ -154,13 +154,14 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     io.events.pump();
     if (io.programEnd.ended()) return FamilyRunEnd::Cancelled;
 
-    // A setting the file cannot hold keeps its old line; the run goes on with the boxes' paths.
-    QString refused;
+    // A field the settings file cannot hold keeps the one saved before, named; the run goes on
+    // with the boxes' values.
+    QStringList refused;
     const FamilySaveResult saved = saveFamilySetting(s.ProgramFolder, s.FamilySetting, &refused);
     if (saved == FamilySaveResult::NotRead || saved == FamilySaveResult::NotWritten)
         io.dialogs.message({kSettingNotSaved, {}, Buttons::Ok, Icon::Exclamation, 1});
-    else if (saved == FamilySaveResult::Refused)
-        io.dialogs.message({refused, {}, Buttons::Ok, Icon::Exclamation, 1});
+    else if (!refused.isEmpty())
+        io.dialogs.message({refused.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
 
     // This month's data is the page as saved; a copy that fails stops the run, so nothing stale
     // is read in its place.

@@ -48,27 +48,49 @@ FamilyFields splitFamilySetting(const QString& value)
     return f;
 }
 
-FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QString* refused)
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QStringList* refused)
 {
-    if (const QString why = st::refusal(value); !why.isEmpty()) {
-        if (refused) *refused = why;
-        return FamilySaveResult::Refused;
+    const QString found = platform::findFileNoCase(programFolder, st::kFileName);
+    QString written = value;
+    QStringList why;
+    if (!st::refusal(value).isEmpty()) {
+        // Field by field: one the file cannot hold keeps the value saved before.
+        FamilyFields before;
+        if (!found.isEmpty()) {
+            const auto lines = platform::readTextLines(found);
+            if (!lines) return FamilySaveResult::NotRead;
+            before = splitFields(familySettingFrom(*lines).value_or(QString()));
+        }
+        FamilyFields now = splitFields(value);
+        QString* fields[] = {&now.ledgerFile, &now.previousDataFile, &now.currentDataFile, &now.senderName};
+        const QString* kept[] = {&before.ledgerFile, &before.previousDataFile, &before.currentDataFile,
+                                 &before.senderName};
+        for (int i = 0; i < 4; ++i) {
+            const QString message = st::fieldRefusal(kFamilyFieldNames[i], *fields[i], i < 3);
+            if (message.isEmpty()) continue;
+            why << message;
+            *fields[i] = *kept[i];
+        }
+        written = now.joined();
     }
-    if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
+    FamilySaveResult result = FamilySaveResult::NotWritten;
+    if (found.isEmpty()) {
         const QString path = platform::joinPath(programFolder, st::kFileName);
-        const bool ok = platform::atomicWrite(path, platform::encodeLines({kFamilyKey + value}), nullptr,
-                                              platform::LinkRule::Follow);
-        return ok ? FamilySaveResult::Created : FamilySaveResult::NotWritten;
+        if (platform::atomicWrite(path, platform::encodeLines({kFamilyKey + written}), nullptr,
+                                  platform::LinkRule::Follow))
+            result = FamilySaveResult::Created;
+    } else {
+        switch (st::rewriteLine(programFolder, kFamilyKey, written, true)) {
+        case st::RewriteResult::Replaced:
+        case st::RewriteResult::Appended:
+        case st::RewriteResult::Unchanged: result = FamilySaveResult::Saved; break;
+        case st::RewriteResult::NotRead: result = FamilySaveResult::NotRead; break;
+        case st::RewriteResult::NotWritten:
+        case st::RewriteResult::Refused: result = FamilySaveResult::NotWritten; break;
+        }
     }
-    switch (st::rewriteLine(programFolder, kFamilyKey, value, true)) {
-    case st::RewriteResult::Replaced:
-    case st::RewriteResult::Appended:
-    case st::RewriteResult::Unchanged: return FamilySaveResult::Saved;
-    case st::RewriteResult::NotRead: return FamilySaveResult::NotRead;
-    case st::RewriteResult::NotWritten: return FamilySaveResult::NotWritten;
-    case st::RewriteResult::Refused: return FamilySaveResult::Refused;
-    }
-    return FamilySaveResult::NotWritten;
+    if (refused && (result == FamilySaveResult::Saved || result == FamilySaveResult::Created)) *refused = why;
+    return result;
 }
 
 } // namespace tovrin::citation

@@ -32,13 +32,19 @@ std::optional<QString> familySettingFrom(const QStringList& settingsLines);
 // settings file's CP932 names (platform::pathReadBack).
 FamilyFields splitFamilySetting(const QString& value);
 
-enum class FamilySaveResult { Saved, Created, NotRead, NotWritten, Refused };
+enum class FamilySaveResult { Saved, Created, NotRead, NotWritten };
+
+// The names the settings messages give the four fields.
+inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファイル"), QStringLiteral("前回のファイル"),
+                                             QStringLiteral("今回のファイル"), QStringLiteral("送信者名")};
 
 // Writes key + value into the settings file: every line that holds the key is replaced, the line
-// is appended when none does, the file is replaced atomically through "wk2.txt". A missing
-// settings file becomes a file of that one line; a file that cannot be read is left alone. A
-// value the file cannot hold (a line end, a character outside CP932) writes nothing; the
-// message saying why goes to `refused`.
-FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QString* refused = nullptr);
+// is appended when none does, the file is replaced atomically. A missing settings file becomes a
+// file of that one line; a file that cannot be read is left alone. A field the file cannot hold
+// (a line end, a character outside CP932) keeps the one the file held, and the others are
+// written; each such field's message (settings::fieldRefusal) goes to `refused` once the line is
+// written.
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value,
+                                   QStringList* refused = nullptr);
 
 } // namespace tovrin::citation

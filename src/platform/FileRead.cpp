@@ -445,18 +445,25 @@ QString TableLines::line(int number) const
     return at != numbers.end() && *at == number ? lines.at(at - numbers.begin()) : QString();
 }
 
+TableSet tableSetOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) return TableSet::Utf8Marked;
+    if (bytes.startsWith("\xFF\xFE")) return TableSet::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return TableSet::Utf16BE;
+    return utf8WithoutMark(bytes) ? TableSet::Utf8 : TableSet::Cp932;
+}
+
 int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
 {
     std::optional<QStringConverter::Encoding> encoding;
     qsizetype mark = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        encoding = QStringConverter::Utf8, mark = 3;
-    else if (bytes.startsWith("\xFF\xFE"))
-        encoding = QStringConverter::Utf16LE, mark = 2;
-    else if (bytes.startsWith("\xFE\xFF"))
-        encoding = QStringConverter::Utf16BE, mark = 2;
-    else if (utf8WithoutMark(bytes))
-        encoding = QStringConverter::Utf8;
+    switch (tableSetOf(bytes)) {
+    case TableSet::Utf8Marked: encoding = QStringConverter::Utf8, mark = 3; break;
+    case TableSet::Utf16LE: encoding = QStringConverter::Utf16LE, mark = 2; break;
+    case TableSet::Utf16BE: encoding = QStringConverter::Utf16BE, mark = 2; break;
+    case TableSet::Utf8: encoding = QStringConverter::Utf8; break;
+    case TableSet::Cp932: break;
+    }
     int count = 0;
     bool going = true;
     // An empty line is only counted; a line that holds a character is decoded for the visitor and dropped.

@@ -155,6 +155,11 @@ struct TableLines {
     void add(const QString& line);
 };
 
+// The set a table's bytes are read in: its byte order mark, else UTF-8 when every byte is valid
+// UTF-8 and one is not ASCII, else CP932.
+enum class TableSet { Cp932, Utf8, Utf8Marked, Utf16LE, Utf16BE };
+TableSet tableSetOf(const QByteArray& bytes);
+
 // A line of a table that holds a character, with its line in the file (from 1); false stops the reading.
 using TableLineVisitor = std::function<bool(const QString& line, int number)>;
 // The lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's

@@ -98,6 +98,14 @@ QString refusal(const QString& value, bool path)
     return {};
 }
 
+QString fieldRefusal(const QString& field, const QString& value, bool path)
+{
+    const QString why = refusal(value, path);
+    if (why.isEmpty()) return {};
+    return field + QStringLiteral("：") + why + QStringLiteral("（前の") + field +
+           QStringLiteral("のまま保存しました。実行は続けます）");
+}
+
 std::optional<QString> lineValue(const QString& line, const QString& key)
 {
     if (!line.startsWith(key)) return std::nullopt;

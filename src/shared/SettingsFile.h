@@ -153,13 +153,19 @@ inline const QString kNotCp932TextRefused = QStringLiteral("この文字列はSh
 // message names a path as such with `path` set (a folder, file or program path, or a value that
 // holds one).
 QString refusal(const QString& value, bool path = true);
+// The refusal of one field of a line that holds several (the family line), the field keeping the
+// value saved before while the others are written: the field's name, the refusal and the outcome
+// ("送信者名：この文字列はShift-JISで保存できません: …（前の送信者名のまま保存しました。実行は続けます）");
+// empty when the file can hold the value.
+QString fieldRefusal(const QString& field, const QString& value, bool path);
 
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 
 // Rewrites every line that starts with `key` as key + value; when none does and `append` is set,
 // adds key + value as a last line. The settings file is replaced atomically, so a failure leaves
 // the old file as it was; a file that cannot be read is not touched. A value that `refusal`
-// refuses writes nothing (Refused), and the message goes to `refused`.
+// refuses writes nothing (Refused), and the message goes to `refused`: a value of several fields
+// is composed by its owner first, field by field (fieldRefusal).
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
                           QString* refused = nullptr);
 

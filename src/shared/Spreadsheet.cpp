@@ -2,11 +2,14 @@
 
 #include "platform/Cp932.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <QStringList>
@@ -154,10 +157,22 @@ QByteArray tableFileBytes(const QStringList& lines)
 
 QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines)
 {
+    using platform::TableSet;
     static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
-    if (old.startsWith(mark)) return old + platform::encodeLinesUtf8(lines).mid(mark.size());
-    if (cp932Holds(lines)) return old + platform::encodeLines(lines);
-    return mark + platform::cp932::decode(old).toUtf8() + platform::encodeLinesUtf8(lines).mid(mark.size());
+    const TableSet set = platform::tableSetOf(old);
+    if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
+        const auto encoding = set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        const QString text = QStringDecoder(encoding)(QByteArrayView(old).sliced(2));
+        QString added = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r') ? QString() : QStringLiteral("\r\n");
+        for (const QString& line : lines) added += line + QStringLiteral("\r\n");
+        return old + QStringEncoder(encoding)(added);
+    }
+    const bool open = !old.isEmpty() && !old.endsWith('\n') && !old.endsWith('\r') && old != mark;
+    const QByteArray lineEnd = open ? QByteArrayLiteral("\r\n") : QByteArray();
+    if (set == TableSet::Utf8 || set == TableSet::Utf8Marked)
+        return old + lineEnd + platform::encodeLinesUtf8(lines).mid(mark.size());
+    if (cp932Holds(lines)) return old + lineEnd + platform::encodeLines(lines);
+    return mark + platform::cp932::decode(old).toUtf8() + lineEnd + platform::encodeLinesUtf8(lines).mid(mark.size());
 }
 
 bool writeTableFile(const QString& path, const QStringList& lines, QString* error, platform::LinkRule links)

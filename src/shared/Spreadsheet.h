@@ -57,10 +57,11 @@ QString tableText(const QString& text);
 // UTF-8 download) is written in UTF-8 with its byte order mark instead, so that no letter
 // becomes "?".
 QByteArray tableFileBytes(const QStringList& lines);
-// The bytes of a data file that grows by blocks, `old` with `lines` after it: appended in the
-// file's set, Shift-JIS, or UTF-8 when `old` starts with its byte order mark (no second mark).
-// The first block that holds a letter Shift-JIS lacks turns the file into UTF-8 with its mark,
-// the old part decoded as Shift-JIS.
+// The bytes of a data file that grows by blocks, `old` with `lines` after it, in the set the
+// table reader reads `old` in (platform::tableSetOf): UTF-8 or UTF-16 as it is (no second mark),
+// Shift-JIS otherwise. The first block that holds a letter Shift-JIS lacks turns a Shift-JIS file
+// into UTF-8 with its mark, the old part decoded as it was read. A last old line without its line
+// end gets one, so that it reads back as it was.
 QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines);
 // The table written whole in place of the file (platform::atomicWrite, a link under the name
 // taken as `links` tells).

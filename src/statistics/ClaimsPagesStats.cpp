@@ -390,10 +390,12 @@ void ClaimsPagesJob::summary()
     m_view.clearSurface();
     for (const QString& l : lines) m_view.print(l);
 
-    // The block is appended: the file is replaced by its old contents and the new block.
+    // The block is appended: the file is replaced by its old contents and the new block. A file
+    // that cannot be written is named before the print question; the run goes on.
     QString path = m_dataFileName;
     if (QDir::isRelativePath(path) && !folder.isEmpty()) path = platform::joinPath(folder, path);
-    AppendSummaryBlock(path, lines);
+    if (!AppendSummaryBlock(path, lines))
+        m_session.io.dialogs.inform(kDataFileNotWritten + path, kStatisticsTitle, platform::Icon::Exclamation);
 
     if (m_session.io.dialogs.input(kPrintPrompt, kStatisticsTitle, kYes).value_or(QString()) == kYes &&
         !printSummary(lines, when))

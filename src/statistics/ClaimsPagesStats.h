@@ -68,6 +68,9 @@ bool AppendSummaryBlock(const QString& path, const QStringList& lines);
 inline const QString kStatisticsTitle = QStringLiteral("統計分析");
 inline const QString kDefaultDataFile = QStringLiteral("QZBNSK2.DAT");
 inline const QString kClosingEnd = QStringLiteral("終了します。");
+// Said, with the file's path, when the block could not be appended; the run goes on.
+inline const QString kDataFileNotWritten =
+    QStringLiteral("データファイルに追記できませんでした。今回の統計は保存されていません。\n");
 inline const QString kBijErrorEnd = QStringLiteral("終了，またはバッチ転送エラー･･･書誌事項ファイル(bij)が無い ");
 
 // What the job needs of its window.

@@ -322,7 +322,6 @@ TEST_F(FamilyRunFixture, AnUnreadableSettingsFileIsSaidAndTheRunGoesOn)
 
 TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
 {
-    const QByteArray settings = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
     fields.ledgerFile = dir.write(QStringLiteral("Müller/daicho.csv"), test::readAll(fields.ledgerFile));
     fields.previousDataFile = dir.write(QStringLiteral("Müller/fam0101.htm"), test::readAll(fields.previousDataFile));
     fields.currentDataFile = dir.file(QStringLiteral("Müller/fam0201.htm"));
@@ -330,9 +329,16 @@ TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     const QStringList messages = ts.dialogs.messages();
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[0], QStringLiteral("このパスはShift-JISで保存できません: ") + fields.joined());
-    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
-    EXPECT_FALSE(settings.contains('?'));
+    // Each path is named by its field and keeps the one saved before; the sender is saved.
+    const QString kept = QStringLiteral("のまま保存しました。実行は続けます）");
+    EXPECT_EQ(messages[0], QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: ") + fields.ledgerFile +
+                               QStringLiteral("（前の監視台帳ファイル") + kept + QStringLiteral("\r\n前回のファイル：このパスはShift-JISで保存できません: ") +
+                               fields.previousDataFile + QStringLiteral("（前の前回のファイル") + kept +
+                               QStringLiteral("\r\n今回のファイル：このパスはShift-JISで保存できません: ") +
+                               fields.currentDataFile + QStringLiteral("（前の今回のファイル") + kept);
+    EXPECT_EQ(platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value(),
+              (QStringList{QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=,,,知財部 <IP>")}));
+    EXPECT_FALSE(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains('?'));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("Müller/fam0201/EP0512345.htm"))));
     EXPECT_EQ(test::readAll(fields.currentDataFile), test::readAll(ts.state().InputFileName));
 }
@@ -348,7 +354,8 @@ TEST_F(FamilyRunFixture, LettersShiftJisLacksReachEveryReportAsThemselves)
     fields.senderName = S("Müller 知財部");
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
-    EXPECT_EQ(ts.dialogs.messages().value(0), S("このパスはShift-JISで保存できません: ") + fields.joined());
+    EXPECT_EQ(ts.dialogs.messages().value(0), S("送信者名：この文字列はShift-JISで保存できません: Müller 知財部"
+                                                "（前の送信者名のまま保存しました。実行は続けます）"));
     for (const char* name : {"EP0512345.htm", "US7000001.htm"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = test::readAll(report(name));

@@ -1,6 +1,7 @@
 #include "citation/FamilySettings.h"
 #include "platform/FileRead.h"
 #include "support/TempDir.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,7 @@ TEST(FamilySettings, AWaveDashTypedOnLinuxIsKept)
     QFile(ledger).open(QIODevice::WriteOnly);
     const QString value = ledger + QStringLiteral(",") + folder + QStringLiteral("/前月.htm,") + folder +
                           QStringLiteral("/今月.htm,調査部〜知財課");
-    QString refused;
+    QStringList refused;
     EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused), FamilySaveResult::Created);
     EXPECT_TRUE(refused.isEmpty());
     const QByteArray bytes = test::readAll(dir.file(QStringLiteral("QZsrk.INF")));
@@ -108,4 +109,51 @@ TEST(FamilySettings, AnUnreadableSettingsFileIsLeftAlone)
     EXPECT_TRUE(result == FamilySaveResult::NotRead || result == FamilySaveResult::NotWritten);
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("QZsrk.INF"))).isDir());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A field the settings file cannot hold keeps the one saved before and is named; the other fields
+// are written. With no settings file the kept fields are empty.
+TEST(FamilySettings, AFieldTheFileCannotHoldKeepsTheSavedOne)
+{
+    const QString before = QStringLiteral("/d/a.csv,/d/0301.htm,/d/0401.htm,知財部");
+    const QString kept = QStringLiteral("のまま保存しました。実行は続けます）");
+    struct Case {
+        const char* name;
+        QString value;
+        QString written;
+        QStringList refused;
+    };
+    const std::vector<Case> cases = {
+        {"every field held: written as given", QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 〜 岡"),
+         QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 ～ 岡"), {}},
+        {"a sender with 𠮷", QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,開発部 𠮷岡"),
+         QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
+         {QStringLiteral("送信者名：この文字列はShift-JISで保存できません: 開発部 𠮷岡（前の送信者名") + kept}},
+        {"a ledger path and a sender with a line end",
+         QStringLiteral("/d/Müller.csv,/d/0401.htm,/d/0501.htm,開発部\n第二課"),
+         QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
+         {QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: /d/Müller.csv（前の監視台帳ファイル") + kept,
+          QStringLiteral("送信者名：このフォルダ名は設定に保存できません（改行を含みます）: 開発部↵第二課（前の送信者名") + kept}},
+        {"a sender keeping its comma", QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,Straße,第二課"),
+         QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
+         {QStringLiteral("送信者名：この文字列はShift-JISで保存できません: Straße,第二課（前の送信者名") + kept}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = dir.writeLines(QStringLiteral("QZsrk.INF"),
+                                            {QStringLiteral("[QZsrk.INF]"), kFamilyKey + before, QStringLiteral("M3=")});
+        QStringList refused{QStringLiteral("stale")};
+        EXPECT_EQ(saveFamilySetting(dir.path(), c.value, &refused), FamilySaveResult::Saved);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(platform::readTextLines(path).value(),
+                  (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + c.written, QStringLiteral("M3=")}));
+    }
+    test::TempDir empty;
+    QStringList refused;
+    EXPECT_EQ(saveFamilySetting(empty.path(), QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,開発部 𠮷岡"), &refused),
+              FamilySaveResult::Created);
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(),
+              QStringList{kFamilyKey + QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,")});
 }

@@ -1,5 +1,11 @@
 #include "statistics/ClaimsPagesStats.h"
+#include "platform/Cp932.h"
+#include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "support/TempDir.h"
+#include "support/Text.h"
+
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +132,82 @@ TEST(ClaimsPagesStats, SummaryBlocksKeepEveryLetter)
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(bytes.count("\xEF\xBB\xBF"), 1);
     EXPECT_EQ(test::readLines(path), firstRead + blank + second + blank + third + blank);
+}
+
+namespace {
+
+enum class DataSet { Cp932, Utf8, Utf8Marked, Utf16Le };
+
+// Why the bytes are not one file of the set, else empty.
+QString notInSet(const QByteArray& bytes, DataSet set)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    platform::Utf8Check utf8;
+    switch (set) {
+    case DataSet::Cp932:
+        if (bytes.startsWith(mark)) return QStringLiteral("a mark");
+        return platform::cp932::encode(platform::cp932::decode(bytes)) == bytes ? QString() : QStringLiteral("not CP932");
+    case DataSet::Utf8:
+    case DataSet::Utf8Marked:
+        if (bytes.count(mark) != (set == DataSet::Utf8Marked ? 1 : 0)) return QStringLiteral("marks: %1").arg(bytes.count(mark));
+        if (set == DataSet::Utf8Marked && !bytes.startsWith(mark)) return QStringLiteral("the mark not at the start");
+        utf8.add(bytes);
+        return utf8.valid() ? QString() : QStringLiteral("not UTF-8");
+    case DataSet::Utf16Le: {
+        if (!bytes.startsWith("\xFF\xFE")) return QStringLiteral("no UTF-16 mark");
+        QStringDecoder decode(QStringConverter::Utf16LE);
+        const QString text = decode(QByteArrayView(bytes).sliced(2));
+        if (decode.hasError() || bytes.size() % 2) return QStringLiteral("not UTF-16");
+        return text.contains(QChar(0xFEFF)) ? QStringLiteral("a second mark") : QString();
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+// A data file the user keeps is appended to in the set it is read in (its mark, else UTF-8 when
+// it is valid UTF-8 beyond ASCII, else Shift-JIS): a block of the summary, then one holding "ß",
+// leave every earlier line as the table reader read it, and the file in one set. Only a
+// Shift-JIS file becomes UTF-8 with its mark, once.
+TEST(ClaimsPagesStats, DataFileIsAppendedInItsOwnSet)
+{
+    using test::S;
+    auto utf16 = [](const QString& text) {
+        QByteArray b("\xFF\xFE");
+        for (const QChar c : text) b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray old;
+        QStringList oldLines;
+        DataSet afterOrdinary, afterSharpS;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark, typed in an editor", S("前回の記録 〜 開発部\n総件数 3\n").toUtf8(),
+         {S("前回の記録 〜 開発部"), S("総件数 3")}, DataSet::Utf8, DataSet::Utf8},
+        {"UTF-8 without a line end at its end", S("記録 〜").toUtf8(), {S("記録 〜")}, DataSet::Utf8, DataSet::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + S("記録 Müller\r\n").toUtf8(), {S("記録 Müller")}, DataSet::Utf8Marked,
+         DataSet::Utf8Marked},
+        {"Shift-JIS, as the program wrote it", platform::cp932::encode(S("前回の記録\r\n")), {S("前回の記録")},
+         DataSet::Cp932, DataSet::Utf8Marked},
+        {"ASCII only", QByteArray("run 1\r\n"), {S("run 1")}, DataSet::Cp932, DataSet::Utf8Marked},
+        {"UTF-16 with tabs, as LibreOffice saves text", utf16(S("番号\t件数\r\n1\t3\r\n")), {S("番号\t件数"), S("1\t3")},
+         DataSet::Utf16Le, DataSet::Utf16Le},
+    };
+    const QStringList ordinary{S("総件数　　　　　＝       3"), S("条件など　前回と同じ")};
+    const QStringList sharpS{S("条件など　Straße 𠮷野")};
+    const QStringList blank{QString(), QString()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZBNSK2.DAT"), c.old);
+        ASSERT_TRUE(AppendSummaryBlock(path, ordinary));
+        EXPECT_EQ(platform::readTableLines(path)->all(), c.oldLines + ordinary + blank);
+        EXPECT_EQ(notInSet(test::readAll(path), c.afterOrdinary), QString());
+        ASSERT_TRUE(AppendSummaryBlock(path, sharpS));
+        EXPECT_EQ(platform::readTableLines(path)->all(), c.oldLines + ordinary + blank + sharpS + blank);
+        EXPECT_EQ(notInSet(test::readAll(path), c.afterSharpS), QString());
+    }
 }

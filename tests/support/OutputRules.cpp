@@ -335,7 +335,8 @@ FileKind fileKindOf(const QString& path)
     if (QFileInfo(path).fileName() == shared::kKeptDrawingsLedger) return FileKind::Other;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) return FileKind::Page;
-    if (suffix == QLatin1String("csv")) return FileKind::Table;
+    // A data file that grows by blocks (QZBNSK2.DAT) is read back as a table.
+    if (suffix == QLatin1String("csv") || suffix == QLatin1String("dat")) return FileKind::Table;
     if (suffix == QLatin1String("txt")) return FileKind::TextList;
     return FileKind::Other;
 }

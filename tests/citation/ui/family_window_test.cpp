@@ -7,6 +7,7 @@
 #include "shared/ui/FileControls.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "support/Text.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -166,4 +167,68 @@ TEST_F(PwFamTest, AStoppedRunLeavesTheWindowOpenAndCancelDuringTheRunEndsAtOnce)
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_EQ(ts.dialogs.messages().size(), 1); // no closing message
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fam/fam0201/kiroku.txt"))));
+}
+
+// Three monthly runs through the window. April's sender holds a letter Shift-JIS lacks: the
+// settings line keeps April's three files and March's sender, the message names the field, and
+// May's window opens on April's files, not on March's.
+TEST(PwFamMonths, ASenderTheSettingsCannotHoldCostsOnlyTheSender)
+{
+    test::TempDir dir;
+    const QString program = dir.mkdir(QStringLiteral("prog"));
+    const QString ledger = dir.writeLines(QStringLiteral("fam/daicho.csv"), {QStringLiteral("1,EP512345,Title,Note")});
+    const QString march = dir.file(QStringLiteral("fam/fam0301.htm"));
+    const QString april = dir.file(QStringLiteral("fam/fam0401.htm"));
+    const QString sender = QStringLiteral("知財部");
+    const QString aprilSender = QStringLiteral("開発部 𠮷岡");
+    struct Month {
+        std::vector<test::FamGroup> page;
+        QString previous, current, sender;
+        QStringList answers;
+    };
+    const Month months[] = {
+        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}}, {}, march, sender,
+         {QStringLiteral("OK"), QStringLiteral("OK")}},
+        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}, {QStringLiteral("JP0612345")}}}, march, april,
+         aprilSender, {QStringLiteral("OK"), QStringLiteral("OK")}},
+    };
+    auto openWindow = [&](test::TestSession& ts) {
+        citation::ui::registerWindows(ts.windows);
+        ts.state().ProgramFolder = program;
+        ts.state().VersionText = QStringLiteral("V8.342");
+        ts.windows.show(citation::ui::kFamilyWindow);
+        return ts.windows.form(citation::ui::kFamilyWindow);
+    };
+    QStringList aprilMessages;
+    for (const Month& month : months) {
+        test::TestSession ts;
+        ts.state().InputFileName = dir.writeLines(QStringLiteral("prog/wk.htm"), test::familyPage(month.page));
+        QWidget* w = openWindow(ts);
+        ASSERT_TRUE(w);
+        const QStringList texts{ledger, month.previous, month.current, month.sender};
+        for (int i = 0; i < 4; ++i)
+            w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->setText(texts[i]);
+        for (const QString& a : month.answers) ts.dialogs.queue(a);
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        ASSERT_TRUE(ts.programEnd.ended());
+        EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+        aprilMessages = ts.dialogs.messages();
+    }
+    ASSERT_EQ(aprilMessages.size(), 2);
+    EXPECT_EQ(aprilMessages[0], QStringLiteral("送信者名：この文字列はShift-JISで保存できません: 開発部 𠮷岡"
+                                               "（前の送信者名のまま保存しました。実行は続けます）"));
+    EXPECT_TRUE(aprilMessages[1].startsWith(QStringLiteral("◆終了◆")));
+    // April's report carries the sender as typed.
+    EXPECT_TRUE(platform::readTextFile(dir.file(QStringLiteral("fam/fam0401/EP0512345.htm")))
+                    .value_or(QString())
+                    .contains(QStringLiteral("&#134071;岡")));
+    const QStringList settings = platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value();
+    EXPECT_EQ(settings, QStringList{QStringLiteral("ファミリー=") + ledger + u',' + march + u',' + april + u',' + sender});
+
+    test::TestSession may;
+    QWidget* w = openWindow(may);
+    ASSERT_TRUE(w);
+    const QStringList offered{ledger, march, april, sender};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->text(), offered[i]) << i + 1;
 }

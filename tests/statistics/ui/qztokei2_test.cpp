@@ -118,6 +118,24 @@ TEST_F(QZTOKEI2Test, SecondRunAppendsAndAnswersEnd)
     EXPECT_TRUE(ts.printedTexts().isEmpty());
 }
 
+// A data file that cannot be written (its folder is not there) is named as soon as the append
+// failed, before the print question; the run then goes on to its end.
+TEST_F(QZTOKEI2Test, ADataFileThatCannotBeWrittenIsNamedBeforeThePrintQuestion)
+{
+    const QString missing = program.file(QStringLiteral("not-mounted/QZBNSK2.DAT"));
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:") + missing,
+                      QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    run();
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    ASSERT_EQ(ts.dialogs.transcript.size(), 7u);
+    EXPECT_EQ(ts.dialogs.transcript[4].kind, QStringLiteral("msgbox"));
+    EXPECT_EQ(ts.dialogs.transcript[4].text, statistics::kDataFileNotWritten + missing);
+    EXPECT_EQ(ts.dialogs.transcript[5].text, QStringLiteral("プリントしますか？"));
+    EXPECT_EQ(ts.dialogs.transcript[6].text, statistics::kClosingEnd);
+    EXPECT_TRUE(ts.programEnd.ended());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
 TEST_F(QZTOKEI2Test, EndsWithoutRun)
 {
     struct Case {
