@@ -5,9 +5,14 @@
 // scripted links (PatWebF's removal of them) and a page of many attributes (the page head scan).
 // Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
 // of the read. A page and a download made of line ends (the start window's classification, the
-// applicant statistics' reading) are measured against the same bytes as blanks on one line.
+// applicant statistics' reading) are measured against the same bytes as blanks on one line, and
+// the Patent Web print on a page of line ends, of "x" lines and of " " lines.
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
+#include "patentweb/PatWebPrintJob.h"
+#include "platform/Clock.h"
+#include "support/PatentWebPage.h"
+#include "support/TestSession.h"
 #include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
@@ -218,8 +223,62 @@ void readTable(benchmark::State& state, char fill)
 void BM_TableBlanks(benchmark::State& state) { readTable(state, ' '); }
 void BM_TableLineEnds(benchmark::State& state) { readTable(state, '\n'); }
 
+// The Patent Web print ("３件/頁") of a saved page of one record with `mb` megabytes of a shape
+// of lines between its contents list and its record, on a recording printer.
+QString patentWebShapePage(qint64 mb, const QByteArray& unit)
+{
+    static QTemporaryDir dir;
+    static std::map<QString, QString> made;
+    const QString name = QStringLiteral("pw-%1-%2").arg(mb).arg(QString::fromLatin1(unit.toHex()));
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    test::PatentWebPageRecord record;
+    record.clip.clear();
+    const QByteArray page = test::PatentWebPage({record});
+    const qsizetype lineStart = page.lastIndexOf('\n', page.indexOf("<B>Record ")) + 1;
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(page.left(lineStart));
+    const QByteArray block = unit.repeated((1 << 20) / unit.size());
+    for (qint64 i = 0; i < mb; ++i) f.write(block);
+    f.write(page.mid(lineStart));
+    return made[name] = f.fileName();
+}
+void printPatentWeb(benchmark::State& state, const QByteArray& unit)
+{
+    const QString path = patentWebShapePage(state.range(0), unit);
+    platform::SystemClock clock;
+    for (auto _ : state) {
+        test::TestSession ts(&clock);
+        ts.state().InputFileName = path;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+        struct : patentweb::PatWebJobView {
+            void clearSurface() override {}
+            void writeLine(const QString&) override {}
+            void showProgress(const QString&) override {}
+            void setFrameVisible(bool) override {}
+            void setStatus(const QString&) override {}
+            void hideStatus() override {}
+            void showFailure(const QString&, int, int) override {}
+            void hideFailure() override {}
+            void showDrawing(const QImage&) override {}
+        } view;
+        patentweb::PatWebPrintJob job(*ts.session, patentweb::patWeb3Spec(), view);
+        job.run();
+        benchmark::DoNotOptimize(ts.state().ItemCount);
+    }
+    state.SetComplexityN(state.range(0));
+}
+void BM_PatWebPrintBlanks(benchmark::State& state) { printPatentWeb(state, " "); }
+void BM_PatWebPrintLineEnds(benchmark::State& state) { printPatentWeb(state, "\n"); }
+void BM_PatWebPrintXLines(benchmark::State& state) { printPatentWeb(state, "x\n"); }
+void BM_PatWebPrintBlankLines(benchmark::State& state) { printPatentWeb(state, " \n"); }
+
 } // namespace
 
+BENCHMARK(BM_PatWebPrintBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
