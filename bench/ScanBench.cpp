@@ -12,6 +12,7 @@
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Clock.h"
 #include "support/PatentWebPage.h"
+#include "support/QuietJobView.h"
 #include "support/TestSession.h"
 #include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
@@ -251,17 +252,7 @@ void printPatentWeb(benchmark::State& state, const QByteArray& unit)
         test::TestSession ts(&clock);
         ts.state().InputFileName = path;
         ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-        struct : patentweb::PatWebJobView {
-            void clearSurface() override {}
-            void writeLine(const QString&) override {}
-            void showProgress(const QString&) override {}
-            void setFrameVisible(bool) override {}
-            void setStatus(const QString&) override {}
-            void hideStatus() override {}
-            void showFailure(const QString&, int, int) override {}
-            void hideFailure() override {}
-            void showDrawing(const QImage&) override {}
-        } view;
+        test::QuietJobView view;
         patentweb::PatWebPrintJob job(*ts.session, patentweb::patWeb3Spec(), view);
         job.run();
         benchmark::DoNotOptimize(ts.state().ItemCount);
