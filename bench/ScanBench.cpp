@@ -5,10 +5,17 @@
 // scripted links (PatWebF's removal of them) and a page of many attributes (the page head scan).
 // Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
 // of the read. A page and a download made of line ends (the start window's classification, the
-// applicant statistics' reading) are measured against the same bytes as blanks on one line.
+// applicant statistics' reading) are measured against the same bytes as blanks on one line, as
+// are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
+// on a page of line ends, of "x" lines and of " " lines.
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
+#include "patentweb/PatWebPrintJob.h"
+#include "platform/Clock.h"
+#include "support/PatentWebPage.h"
+#include "support/QuietJobView.h"
+#include "support/TestSession.h"
 #include "intake/InputClassifier.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
@@ -256,6 +263,46 @@ void BM_LedgerLineEnds(benchmark::State& state) { ledgerShape(state, "\n"); }
 void BM_LedgerXLines(benchmark::State& state) { ledgerShape(state, "x\n"); }
 void BM_LedgerBlankLines(benchmark::State& state) { ledgerShape(state, " \n"); }
 
+// The Patent Web print ("３件/頁") of a saved page of one record with `mb` megabytes of a shape
+// of lines between its contents list and its record, on a recording printer.
+QString patentWebShapePage(qint64 mb, const QByteArray& unit)
+{
+    static QTemporaryDir dir;
+    static std::map<QString, QString> made;
+    const QString name = QStringLiteral("pw-%1-%2").arg(mb).arg(QString::fromLatin1(unit.toHex()));
+    if (const auto it = made.find(name); it != made.end()) return it->second;
+    test::PatentWebPageRecord record;
+    record.clip.clear();
+    const QByteArray page = test::PatentWebPage({record});
+    const qsizetype lineStart = page.lastIndexOf('\n', page.indexOf("<B>Record ")) + 1;
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(page.left(lineStart));
+    const QByteArray block = unit.repeated((1 << 20) / unit.size());
+    for (qint64 i = 0; i < mb; ++i) f.write(block);
+    f.write(page.mid(lineStart));
+    return made[name] = f.fileName();
+}
+void printPatentWeb(benchmark::State& state, const QByteArray& unit)
+{
+    const QString path = patentWebShapePage(state.range(0), unit);
+    platform::SystemClock clock;
+    for (auto _ : state) {
+        test::TestSession ts(&clock);
+        ts.state().InputFileName = path;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+        test::QuietJobView view;
+        patentweb::PatWebPrintJob job(*ts.session, patentweb::patWeb3Spec(), view);
+        job.run();
+        benchmark::DoNotOptimize(ts.state().ItemCount);
+    }
+    state.SetComplexityN(state.range(0));
+}
+void BM_PatWebPrintBlanks(benchmark::State& state) { printPatentWeb(state, " "); }
+void BM_PatWebPrintLineEnds(benchmark::State& state) { printPatentWeb(state, "\n"); }
+void BM_PatWebPrintXLines(benchmark::State& state) { printPatentWeb(state, "x\n"); }
+void BM_PatWebPrintBlankLines(benchmark::State& state) { printPatentWeb(state, " \n"); }
+
 } // namespace
 
 BENCHMARK(BM_StatsXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
@@ -264,6 +311,10 @@ BENCHMARK(BM_LedgerBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisec
 BENCHMARK(BM_LedgerLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LedgerXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LedgerBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PatWebPrintBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();

@@ -96,24 +96,44 @@ QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
 
 } // namespace
 
-QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringList& script,
-                           const QString& headerText, const JoinOptions& o, int* countOut)
+namespace {
+// Each line of a page to `f` until it returns false: lines in hand, or a page read into one block.
+template <typename F> void eachLine(const QStringList& page, F f)
 {
-    std::vector<const QStringList*> order;
-    for (const auto& p : lists) order.push_back(&p);
+    for (const QString& line : page)
+        if (!f(line)) return;
+}
+template <typename F> void eachLine(platform::PageLines& page, F f)
+{
+    page.rewind();
+    while (const auto line = page.next())
+        if (!f(*line)) return;
+}
+template <typename Page> bool isMarked(Page& page)
+{
+    bool marked = false;
+    eachLine(page, [&marked](const QString& line) { return !(marked = line.contains(kUnneededTest)); });
+    return marked;
+}
+
+template <typename Page>
+QByteArray joinedBytes(std::vector<Page>& lists, const QStringList& script, const QString& headerText,
+                       const JoinOptions& o, int* countOut)
+{
+    std::vector<Page*> order;
+    for (auto& p : lists) order.push_back(&p);
     if (o.newestFirst) std::reverse(order.begin(), order.end());
 
     int count = int(lists.size());
     if (o.excludeUnneeded) {
         count = 0;
-        for (const auto& page : lists)
-            for (const auto& line : page) {
+        for (auto& page : lists)
+            eachLine(page, [&count](const QString& line) {
                 if (line.contains(QLatin1String("<TITLE>"))) ++count;
-                if (line.contains(kUnneededTest)) {
-                    --count;
-                    break;
-                }
-            }
+                if (!line.contains(kUnneededTest)) return true;
+                --count;
+                return false;
+            });
     }
     if (countOut) *countOut = count;
 
@@ -146,12 +166,12 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     int entry = 0;
     QString title;
     QString display;
-    for (const QStringList* page : order) {
+    for (Page* page : order) {
         // A marked page is left out wherever its mark stands, as the count and the page blocks do,
         // so that the entries and the anchors stay in step.
-        if (o.excludeUnneeded && IsMarkedPage(*page)) continue;
+        if (o.excludeUnneeded && isMarked(*page)) continue;
         bool dropped = false;
-        for (const auto& line : *page) {
+        eachLine(*page, [&](const QString& line) {
             bool found = false;
             const QString t = between(line, QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"), &found);
             if (found) {
@@ -163,7 +183,7 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
             if (o.excludeUnneeded && line.contains(kUnneededTest)) {
                 --entry;
                 dropped = true;
-                break;
+                return false;
             }
             if (line.contains(QLatin1String("<!TITL>"))) {
                 const QString d = between(line, QStringLiteral("<!TITL>"), QStringLiteral("<!/TITL>"), &found);
@@ -172,9 +192,10 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
                     const int c = display.indexOf(QLatin1String("<CENTER>"));
                     if (c >= 0) display = display.mid(c + 8);
                 }
-                break;
+                return false;
             }
-        }
+            return true;
+        });
         if (dropped) continue;
         out += shared::numberText(entry) + QStringLiteral(". <A HREF=") + kQ + QStringLiteral("#") + title + kQ +
                QStringLiteral(">") + title + QStringLiteral("</A>") + QStringLiteral("<br>") + kCrLf;
@@ -185,22 +206,23 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     auto tocAt = [&toc](int i) { return i >= 0 && i < toc.size() ? toc[i] : QString(); };
     BodyState st;
     int k = 0;
-    for (const QStringList* page : order) {
+    for (Page* page : order) {
         ++k;
         bool unneeded = false;
         bool dropped = false;
         QString body;
-        for (const auto& raw : *page) {
+        eachLine(*page, [&](const QString& raw) {
             if (raw.contains(kUnneededTest)) unneeded = true;
             if (unneeded && o.excludeUnneeded) {
                 --k;
                 dropped = true;
-                break;
+                return false;
             }
             bool drop = false;
             const QString line = cleanLine(raw, o, st, &drop);
             if (!drop) body += kCrLf + line;
-        }
+            return true;
+        });
         if (dropped) continue;
         out += processed::kRecordSeparator + kCrLf;
         out += QStringLiteral("  <A NAME=") + kQ + tocAt(k) + kQ + QStringLiteral("></A>") + QStringLiteral("<B>") +
@@ -218,23 +240,31 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& lists, const QStringL
     // a character reference.
     return platform::encodePageText(out, platform::PageCharset::Cp932);
 }
+} // namespace
+
+QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script,
+                           const QString& headerText, const JoinOptions& options, int* count)
+{
+    std::vector<QStringList> lists = pages;
+    return joinedBytes(lists, script, headerText, options, count);
+}
 
 JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile, const QString& programFolder,
                      const QString& headerText, const JoinOptions& options)
 {
     JoinResult result;
-    std::vector<QStringList> lists;
+    // Each page in the set it declares, read once into one block and gone over line by line.
+    std::vector<platform::PageLines> lists;
     for (const auto& p : pages) {
-        // Each page in the set it declares.
-        auto lines = platform::readPageLines(p, platform::readBound(platform::FileKind::BrowserFile));
-        if (lines) lists.push_back(*lines);
+        auto lines = platform::PageLines::read(p, platform::readBound(platform::FileKind::BrowserFile));
+        if (lines) lists.push_back(std::move(*lines));
         else result.skippedPages << p;
     }
     QStringList script;
     const QString scriptPath = platform::findFileNoCase(programFolder, kScriptFile);
     if (!scriptPath.isEmpty())
         if (auto l = platform::readTextLines(scriptPath)) script = *l;
-    const QByteArray bytes = JoinedFileBytes(lists, script, headerText, options, &result.count);
+    const QByteArray bytes = joinedBytes(lists, script, headerText, options, &result.count);
     result.written = platform::atomicWrite(joinFile, bytes, &result.error);
     return result;
 }

@@ -50,42 +50,67 @@ QString DrawingPath(const QString& sourceFolder, const QString& number)
 
 QString ViewPath(const QString& sourceFolder) { return joinPath(joinPath(sourceFolder, kViewFolder), kViewFile); }
 
+namespace {
+// A page's line with its first drawing tag pointing at the local drawing; the number taken from
+// the title line.
+QString viewLine(QString line, QString& number, bool& hasDrawingTag)
+{
+    const QString q = QStringLiteral("\"");
+    const int t = line.indexOf(QLatin1String("<TITLE>"));
+    if (t >= 0) {
+        const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
+        if (te >= 0) number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
+    }
+    const int i = line.indexOf(QLatin1String("<IMAGE"));
+    if (i >= 0) {
+        const int gt = line.indexOf(QLatin1Char('>'), i);
+        if (gt >= 0) {
+            const QString tag = QStringLiteral("<IMAGE WIDTH=") + q + QStringLiteral("50%") + q +
+                                QStringLiteral(" Align=") + q + QStringLiteral("left") + q + QStringLiteral(" src=") + q +
+                                DrawingFileName(number) + q + QStringLiteral(">");
+            line = line.left(i) + tag + line.mid(gt + 1);
+            hasDrawingTag = true;
+        }
+    }
+    return line;
+}
+
+// UTF-8 bytes with their mark: each character-set label of the head made to say UTF-8.
+QByteArray labelledUtf8(QByteArray bytes)
+{
+    const qsizetype mark = platform::byteOrderMarkSize(bytes);
+    const auto head = platform::scanPageHead(QByteArrayView(bytes).sliced(mark));
+    for (auto l = head.labels.rbegin(); l != head.labels.rend(); ++l) bytes.replace(mark + l->at, l->size, "UTF-8");
+    return bytes;
+}
+} // namespace
+
 PageView BuildPageView(const QStringList& pageLines)
 {
     PageView view;
-    const QString q = QStringLiteral("\"");
-    for (QString line : pageLines) {
-        const int t = line.indexOf(QLatin1String("<TITLE>"));
-        if (t >= 0) {
-            const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
-            if (te >= 0) view.number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
-        }
-        const int i = line.indexOf(QLatin1String("<IMAGE"));
-        if (i >= 0) {
-            const int gt = line.indexOf(QLatin1Char('>'), i);
-            if (gt >= 0) {
-                const QString tag = QStringLiteral("<IMAGE WIDTH=") + q + QStringLiteral("50%") + q +
-                                    QStringLiteral(" Align=") + q + QStringLiteral("left") + q +
-                                    QStringLiteral(" src=") + q + DrawingFileName(view.number) + q +
-                                    QStringLiteral(">");
-                line = line.left(i) + tag + line.mid(gt + 1);
-                view.hasDrawingTag = true;
-            }
-        }
-        view.lines << line;
-    }
+    for (const QString& line : pageLines) view.lines << viewLine(line, view.number, view.hasDrawingTag);
     return view;
 }
 
 QByteArray ViewBytes(const QStringList& lines)
 {
     if (lines.isEmpty()) return {};
-    QByteArray bytes = platform::encodeLinesUtf8(lines);
     // The page's own declaration would name the set it was read in: the view says UTF-8.
-    const qsizetype mark = platform::byteOrderMarkSize(bytes);
-    const auto head = platform::scanPageHead(QByteArrayView(bytes).sliced(mark));
-    for (auto l = head.labels.rbegin(); l != head.labels.rend(); ++l) bytes.replace(mark + l->at, l->size, "UTF-8");
-    return bytes;
+    return labelledUtf8(platform::encodeLinesUtf8(lines));
+}
+
+PageViewFile BuildPageViewFile(const std::function<std::optional<QString>()>& next)
+{
+    PageViewFile view;
+    QByteArray bytes("\xEF\xBB\xBF");
+    bool any = false;
+    while (const auto line = next()) {
+        any = true;
+        bytes += viewLine(*line, view.number, view.hasDrawingTag).toUtf8();
+        bytes += "\r\n";
+    }
+    if (any) view.bytes = labelledUtf8(std::move(bytes));
+    return view;
 }
 
 QString FirstView(const QString& lineBuf, const QString& ticket)

@@ -43,6 +43,14 @@ PageView BuildPageView(const QStringList& pageLines);
 // The view's file: its lines in UTF-8 with its byte order mark, so every letter of a page of any
 // set reads back; each character-set label of its head says UTF-8 as well.
 QByteArray ViewBytes(const QStringList& lines);
+// The view's file made from a page's lines handed one at a time (nullopt at the end): the bytes
+// ViewBytes gives of BuildPageView's lines, without a text held a line.
+struct PageViewFile {
+    QByteArray bytes;
+    QString number;
+    bool hasDrawingTag = false;
+};
+PageViewFile BuildPageViewFile(const std::function<std::optional<QString>()>& next);
 
 // The first view of the browser, made from the shared text buffer and the drawing ticket
 // (percent-encoded into the address).

@@ -51,8 +51,13 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
             session.io.dialogs.message({notice, kCitationCaption, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return load;
     }
-    if (const auto lines = platform::readTextLines(s.InputFileName, platform::readBound(platform::FileKind::SavedPage)))
-        load.firstTarget = FirstTargetFromPage(*lines);
+    // Streamed to the title line, in the set the page declares.
+    platform::forEachPageLine(s.InputFileName, [&load](const QString& line) {
+        bool title = false;
+        auto first = FirstTargetFromLine(line, &title);
+        if (title) load.firstTarget = std::move(first);
+        return !title;
+    });
     return load;
 }
 

@@ -2,6 +2,7 @@
 
 #include "citation/PageMarks.h"
 #include "platform/FileRead.h"
+#include "platform/PageText.h"
 #include "shared/TextFind.h"
 
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ constexpr qint64 kProgressEveryMs = 5000;
 // tag in lower case, values quoted, "&#046;" written ".") is read in any case.
 class Marks {
 public:
-    explicit Marks(const QStringList& lines) : m_cs(MarkCase(lines, kBoldClose)) {}
+    explicit Marks(const FamilyPageReader::Lines& lines) : m_cs(caseOf(lines)) {}
 
     qsizetype at(const QString& line, const QString& mark, qsizetype from = 0) const
     {
@@ -52,8 +53,27 @@ public:
     }
 
 private:
+    static Qt::CaseSensitivity caseOf(const FamilyPageReader::Lines& lines)
+    {
+        Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+        while (const auto line = lines.next())
+            if ((cs = MarkCase(*line, kBoldClose)) == Qt::CaseSensitive) break;
+        lines.rewind();
+        return cs;
+    }
     Qt::CaseSensitivity m_cs;
 };
+
+// Lines in hand as a source.
+FamilyPageReader::Lines linesOf(const QStringList& list, qsizetype& next)
+{
+    return {[&list, &next]() -> std::optional<QString> {
+                if (next >= list.size()) return std::nullopt;
+                return list[next++];
+            },
+            [&next] { next = 0; }};
+}
+
 
 // The end of a member's image link: "border=0></a>" on this month's page, "align=top
 // border=0></a>" on last month's; in any case, the values quoted or not.
@@ -72,6 +92,11 @@ QString upTo(const QString& line, qsizetype from, qsizetype end)
 enum class Pending { None, FirstDetail, SecondDetail, LaterDetail };
 
 } // namespace
+
+FamilyPageReader::Lines FamilyPageReader::Lines::of(platform::PageLines& page)
+{
+    return {[&page] { return page.next(); }, [&page] { page.rewind(); }};
+}
 
 MemberKey memberKey(const QString& line, qsizetype markerEnd)
 {
@@ -94,11 +119,17 @@ MemberKey memberKey(const QString& line, qsizetype markerEnd)
 
 CurrentFamilies FamilyPageReader::readCurrent(const QString& path, const Progress& progress)
 {
-    const auto lines = platform::readTextLines(path, platform::readBound(platform::FileKind::SavedPage));
-    return readCurrentLines(lines.value_or(QStringList()), progress);
+    auto page = platform::PageLines::read(path).value_or(platform::PageLines());
+    return readCurrentLines(Lines::of(page), progress);
 }
 
 CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, const Progress& progress)
+{
+    qsizetype next = 0;
+    return readCurrentLines(linesOf(lines, next), progress);
+}
+
+CurrentFamilies FamilyPageReader::readCurrentLines(const Lines& lines, const Progress& progress)
 {
     CurrentFamilies out;
     m_completed = true;
@@ -116,7 +147,8 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
         return &out.groups[index - 1];
     };
 
-    for (const QString& line : lines) {
+    while (const auto next = lines.next()) {
+        const QString& line = *next;
         if (progress && (first || sinceProgress.elapsed() >= kProgressEveryMs)) {
             first = false;
             sinceProgress.start();
@@ -212,17 +244,24 @@ CurrentFamilies FamilyPageReader::readCurrentLines(const QStringList& lines, con
 
 PreviousFamilies FamilyPageReader::readPrevious(const QString& path)
 {
-    const auto lines = platform::readTextLines(path, platform::readBound(platform::FileKind::SavedPage));
-    return readPreviousLines(lines.value_or(QStringList()));
+    auto page = platform::PageLines::read(path).value_or(platform::PageLines());
+    return readPreviousLines(Lines::of(page));
 }
 
 PreviousFamilies FamilyPageReader::readPreviousLines(const QStringList& lines)
+{
+    qsizetype next = 0;
+    return readPreviousLines(linesOf(lines, next));
+}
+
+PreviousFamilies FamilyPageReader::readPreviousLines(const Lines& lines)
 {
     PreviousFamilies out;
     out.keys.resize(1);
     int k = 0;
     const Marks marks(lines);
-    for (const QString& line : lines) {
+    while (const auto next = lines.next()) {
+        const QString& line = *next;
         if (!m_tableSeen && marks.at(line, kTableStart) >= 0) m_tableSeen = true;
         if (!m_tableSeen) continue;
         if (marks.isBoundary(line)) {

@@ -3,7 +3,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+namespace tovrin::platform {
+class PageLines;
+}
 
 namespace tovrin::citation {
 
@@ -46,9 +51,21 @@ public:
     // since the last call; reading stops when it returns false.
     using Progress = std::function<bool()>;
 
+    // A page's lines one at a time (nullopt at its end), and back to its first: the marks' case
+    // is found in a first pass.
+    struct Lines {
+        std::function<std::optional<QString>()> next;
+        std::function<void()> rewind;
+        static Lines of(platform::PageLines& page);
+    };
+
+    // The files are read in the set the page declares, line by line from their bytes in hand
+    // (platform::PageLines): a page of many short lines costs its bytes.
     CurrentFamilies readCurrent(const QString& path, const Progress& progress = {});
+    CurrentFamilies readCurrentLines(const Lines& lines, const Progress& progress = {});
     CurrentFamilies readCurrentLines(const QStringList& lines, const Progress& progress = {});
     PreviousFamilies readPrevious(const QString& path);
+    PreviousFamilies readPreviousLines(const Lines& lines);
     PreviousFamilies readPreviousLines(const QStringList& lines);
 
     // False when the progress hook stopped the last reading of this month's page.

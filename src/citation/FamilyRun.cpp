@@ -179,9 +179,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const QString header = kLogHeader + logPath + QStringLiteral("  ") + s.ProductTitle + s.VersionText;
 
     FamilyPageReader reader;
-    const QStringList pageLines = platform::cp932::splitLines(platform::decodePage(checked->page));
-    checked->page.clear();
-    const CurrentFamilies current = reader.readCurrentLines(pageLines, [&] {
+    // The page's lines from its bytes in hand, decoded one at a time in the set it declares.
+    platform::PageLines pageLines(std::move(checked->page));
+    const CurrentFamilies current = reader.readCurrentLines(FamilyPageReader::Lines::of(pageLines), [&] {
         view.showProgress(kProcessing + QLatin1Char(' ') + io.clock.now().time().toString(QStringLiteral("hh:mm:ss")));
         io.events.pump();
         return !io.programEnd.ended();

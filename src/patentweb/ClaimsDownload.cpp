@@ -166,11 +166,15 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
 
 QStringList mergedPageLines(const QStringList& merged)
 {
+    return mergedPage(merged.join(kCrLf)).split(kCrLf);
+}
+
+QString mergedPage(const QString& page)
+{
     // Made safe as a browser reads it, a construct running over several lines included, but
     // piece by piece: the head, then each record from the "<HR>" before its "<B>Record " (or the
     // mark itself), so that an element left open in one record (a "<TEXTAREA>", a "<TITLE>")
     // ends with its record and never takes the records after it, nor their separators.
-    const QString page = merged.join(kCrLf);
     QString safe;
     safe.reserve(page.size() + 512);
     qsizetype from = 0;
@@ -198,7 +202,7 @@ QStringList mergedPageLines(const QStringList& merged)
     } else {
         safe.prepend(contentSecurityPolicyMeta({}) + head);
     }
-    return platform::cp932::withCharacterReferences(safe).split(kCrLf);
+    return platform::cp932::withCharacterReferences(safe);
 }
 
 QString claimsMergedName(const QString& input)
@@ -259,21 +263,23 @@ void ClaimsDownload::run()
     m_view.showRunLook();
 
     const QString input = s.InputFileName;
-    const auto lines = shared::readPatentWebPageLines(input);
+    // The page read once and kept in one block, gone over twice.
+    auto lines = shared::PatentWebPageLines::read(input);
     if (!lines) {
         io.dialogs.inform(UnreadableInputMessage(input), s.ProductTitle, platform::Icon::Exclamation);
         m_view.showFinal(finalCaption());
         return;
     }
     // Pre-scan: the record total, and a page that already has claims is refused.
-    for (const QString& line : *lines) {
-        m_total += int(line.count(kRecord));
-        if (line.contains(kClaimsMark)) {
+    while (const auto line = lines->next()) {
+        m_total += int(line->count(kRecord));
+        if (line->contains(kClaimsMark)) {
             io.dialogs.inform(kClaimsAlreadyThere, s.ProductTitle);
             m_view.showFinal(finalCaption());
             return;
         }
     }
+    lines->rewind();
 
     if (m_total == 0) {
         io.dialogs.inform(kNothingToFetch, s.ProductTitle);
@@ -281,7 +287,7 @@ void ClaimsDownload::run()
         return;
     }
 
-    QStringList merged = mergeClaims(*lines);
+    const QString merged = mergeClaims([&lines] { return lines->next(); });
     if (ended()) return;
     if (!m_anyAsked) {
         // No US record: there were no claims to ask for, and no page is written.
@@ -290,7 +296,7 @@ void ClaimsDownload::run()
         return;
     }
     const QString target = claimsMergedName(input);
-    if (!platform::atomicWrite(target, platform::encodeLines(mergedPageLines(merged)))) {
+    if (!platform::atomicWrite(target, platform::encodeForFile(mergedPage(merged)) + "\r\n")) {
         io.dialogs.inform(QStringLiteral("クレーム付きのページを書き込めませんでした: ") + target, s.ProductTitle,
                           platform::Icon::Exclamation);
         m_view.showFinal(QStringLiteral("書込み失敗"));
@@ -302,20 +308,35 @@ void ClaimsDownload::run()
 
 QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
 {
-    QStringList out;
-    out.reserve(lines.size());
+    qsizetype next = 0;
+    return mergeClaims([&]() -> std::optional<QString> {
+               if (next >= lines.size()) return std::nullopt;
+               return lines[next++];
+           })
+        .split(kCrLf);
+}
+
+QString ClaimsDownload::mergeClaims(const LineSource& lines)
+{
+    QString out;
+    bool first = true;
+    const auto put = [&out, &first](const QString& line) {
+        if (!first) out += kCrLf;
+        first = false;
+        out += line;
+    };
     bool region = false;
     Record rec;
 
-    for (const QString& source : lines) {
+    while (auto source = lines()) {
         if (ended()) return out;
-        QString line = source;
+        QString line = std::move(*source);
         if (line.contains(kReturnToToc)) {
             region = true;
             rec = Record{};
         }
         if (!region) {
-            out << line;
+            put(line);
             continue;
         }
         const qsizetype recordAt = line.indexOf(kRecord);
@@ -325,7 +346,7 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             rec.inRecord = true;
         }
         if (!rec.inRecord) {
-            out << line;
+            put(line);
             continue;
         }
         const qsizetype centre = line.indexOf(kCentreBold, recordAt < 0 ? 0 : recordAt);
@@ -346,7 +367,7 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
             } else {
                 rec.number = number;
             }
-            out << line;
+            put(line);
             continue;
         }
         // Every line after the number's own is searched from its start: a column of the number's
@@ -360,7 +381,7 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
                 line.insert(at < 0 ? 0 : at, rec.reply.fieldBlock);
                 rec.reply.fieldBlock.clear();
             }
-            out << line;
+            put(line);
             continue;
         }
         if (rec.abstractSeen && rec.pending) {
@@ -370,7 +391,7 @@ QStringList ClaimsDownload::mergeClaims(const QStringList& lines)
                 rec = Record{};
             }
         }
-        out << line;
+        put(line);
     }
     return out;
 }

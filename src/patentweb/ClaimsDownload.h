@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "patentweb/PatentWebRecord.h"
+
 namespace tovrin::patentweb {
 
 // The claims download of the options window ("データ読込"): fetches, for every US record of a
@@ -64,6 +66,8 @@ ClaimsReply readClaimsReply(const QString& reply, int range);
 // The claims-merged page as written, from its lines with the claims in: each record piece made
 // safe on its own (ActiveContent.h), the Shift_JIS charset line and the script policy (no script)
 // after "<HEAD>", characters the code page lacks as references.
+QString mergedPage(const QString& merged);
+// The same of the lines joined by CR LF, split again.
 QStringList mergedPageLines(const QStringList& merged);
 
 // The claims-merged page's name: "C" before the first ".htm" of the file name, else "C.htm"
@@ -88,8 +92,11 @@ public:
     // The whole click handler; returns when the page is written or the user gave up.
     void run();
 
-    // The main pass over the input's lines: the page with the claims inserted. Requests are made
-    // as the lines are reached.
+    // The main pass over the input's lines: the page with the claims inserted, its lines joined
+    // by CR LF. Requests are made as the lines are reached.
+    QString mergeClaims(const LineSource& lines);
+    // The same over lines in hand, the page's lines (an inserted claims block holds its own line
+    // ends).
     QStringList mergeClaims(const QStringList& lines);
 
 private:

@@ -44,13 +44,13 @@ bool countRecordMarks(const QString& path, int& count)
     // A UTF-16 page has no marks in its bytes: counted in its lines.
     const auto charset = platform::pageCharset(*bytes);
     if (charset == platform::PageCharset::Utf16Le || charset == platform::PageCharset::Utf16Be) {
-        QStringList lines;
-        if (!shared::forEachPatentWebPageLine(path, [&lines](const QString& l) {
-                lines << l;
+        RecordMarkCount marks;
+        if (!shared::forEachPatentWebPageLine(path, [&marks](const QString& l) {
+                marks.add(l);
                 return true;
             }))
             return false;
-        count = CountPatentWebRecords(lines);
+        count = marks.count();
         return true;
     }
     count = CountPatentWebRecords(QByteArrayView(*bytes));

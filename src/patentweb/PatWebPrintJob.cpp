@@ -302,7 +302,8 @@ void PatWebPrintJob::run()
     if (m_spec.onePerPage) m_attachment = readAttachmentLines(s.ProgramFolder, s.AttachFileName);
 
     // Count.
-    const auto lines = shared::readPatentWebPageLines(s.InputFileName);
+    // The page is read once and kept in one block: counted in its bytes, then cut line by line.
+    auto lines = shared::PatentWebPageLines::read(s.InputFileName);
     s.ItemCount = lines ? CountPatentWebRecords(*lines) : 0;
     io.windows.hide(QStringLiteral("KEISIKI"));
     io.windows.hide(QStringLiteral("QZAB2"));
@@ -343,8 +344,13 @@ void PatWebPrintJob::run()
     m_started = true;
     if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder));
 
-    PatentWebScanner scanner(*lines);
-    scanner.onLine = [&io] { io.events.pump(); };
+    PatentWebScanner scanner([&lines] { return lines->next(); });
+    // Events run once a time slice (at every line under a clock that stands still), also while a
+    // long stretch of lines is read.
+    platform::ProgressSlice lineSlice(io.clock);
+    scanner.onLine = [&io, &lineSlice] {
+        if (lineSlice.due()) io.events.pump();
+    };
     scanner.endAtNextRecord = m_spec.scanner.endAtNextRecord;
     m_view.setStatus(kLoginBusyCaption);
 

@@ -47,9 +47,14 @@ QString MaskedLoginReply(const QString& reply)
 
 std::optional<SavedLogin> ReadLoginFile(const QString& programFolder)
 {
-    const auto lines = platform::readTextLines(platform::joinPath(programFolder, kLoginFileName));
-    if (!lines || lines->isEmpty()) return std::nullopt;
-    const QString& line = lines->first();
+    // Only its first line is read.
+    std::optional<QString> first;
+    platform::forEachTextLine(platform::joinPath(programFolder, kLoginFileName), [&first](const QString& l) {
+        first = l;
+        return false;
+    });
+    if (!first) return std::nullopt;
+    const QString& line = *first;
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     SavedLogin saved;
     saved.id = comma < 0 ? line : line.left(comma);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shared/PatentWebPage.h"
+
 #include <functional>
 #include <optional>
 
@@ -61,13 +63,30 @@ void AppendPageLine(QString& text, const QString& line);
 int CountPatentWebRecords(const QStringList& lines);
 // The same count on the page's bytes (CP932, where "<" is never part of a two-byte character).
 int CountPatentWebRecords(QByteArrayView page);
+// The same count of lines handed one at a time, keeping only the end of the last line.
+class RecordMarkCount {
+public:
+    void add(const QString& line);
+    int count() const { return m_count; }
+
+private:
+    QString m_tail; // the end of the text joined so far that may begin a mark
+    int m_count = 0;
+};
+// The records of a page read once: counted in its bytes; a UTF-16 page's, which has no marks in
+// its bytes, in its lines, then rewound.
+int CountPatentWebRecords(shared::PatentWebPageLines& page);
+
+// A page's next line, nullopt at its end.
+using LineSource = std::function<std::optional<QString>()>;
 
 // Cuts a saved Patent Web page into records: a record runs from its "<B>Record " to the next
 // "<HR>"; the last one, which no "<HR>" follows, runs to the end of the page. Lines are joined
 // by AppendPageLine.
 class PatentWebScanner {
 public:
-    explicit PatentWebScanner(QStringList lines) : m_lines(std::move(lines)) {}
+    explicit PatentWebScanner(LineSource lines) : m_lines(std::move(lines)) {}
+    explicit PatentWebScanner(QStringList lines);
     // Called after every line read (the job lets events run there).
     std::function<void()> onLine;
     // A record also ends where the next one begins.
@@ -81,8 +100,7 @@ public:
 
 private:
     bool readLine();
-    QStringList m_lines;
-    qsizetype m_nextLine = 0;
+    LineSource m_lines;
     QString m_pending;
     qsizetype m_head = 0;        // where the text not yet cut starts in m_pending
     qsizetype m_markScanned = 0; // no record mark starts between the head and here

@@ -157,19 +157,33 @@ void AppendPageLine(QString& text, const QString& line)
     text += line;
 }
 
+void RecordMarkCount::add(const QString& line)
+{
+    // Only the join and the new line can hold a mark not counted yet.
+    const qsizetype from = m_tail.size();
+    AppendPageLine(m_tail, line);
+    for (qsizetype at = m_tail.indexOf(kRecordMark, std::max<qsizetype>(0, from - kRecordMark.size() + 1)); at >= 0;
+         at = m_tail.indexOf(kRecordMark, at + 1))
+        ++m_count;
+    m_tail = m_tail.right(kRecordMark.size() - 1);
+}
+
 int CountPatentWebRecords(const QStringList& lines)
 {
-    QString text;
-    int count = 0;
-    for (const QString& line : lines) {
-        // Only the join and the new line can hold a mark not counted yet.
-        const qsizetype from = std::max<qsizetype>(0, text.size() - kRecordMark.size() + 1);
-        AppendPageLine(text, line);
-        for (qsizetype at = text.indexOf(kRecordMark, from); at >= 0; at = text.indexOf(kRecordMark, at + 1))
-            ++count;
-        text = text.right(kRecordMark.size() - 1);
-    }
-    return count;
+    RecordMarkCount count;
+    for (const QString& line : lines) count.add(line);
+    return count.count();
+}
+
+int CountPatentWebRecords(shared::PatentWebPageLines& page)
+{
+    const platform::PageCharset set = page.page().charset();
+    if (set != platform::PageCharset::Utf16Le && set != platform::PageCharset::Utf16Be)
+        return CountPatentWebRecords(page.page().bytes());
+    RecordMarkCount count;
+    while (const auto line = page.next()) count.add(*line);
+    page.rewind();
+    return count.count();
 }
 
 int CountPatentWebRecords(QByteArrayView page)
@@ -208,9 +222,18 @@ int CountPatentWebRecords(QByteArrayView page)
     return count;
 }
 
+PatentWebScanner::PatentWebScanner(QStringList lines)
+    : m_lines([lines = std::move(lines), next = qsizetype(0)]() mutable -> std::optional<QString> {
+          if (next >= lines.size()) return std::nullopt;
+          return lines[next++];
+      })
+{
+}
+
 bool PatentWebScanner::readLine()
 {
-    if (m_nextLine >= m_lines.size()) {
+    auto line = m_lines();
+    if (!line) {
         m_exhausted = true;
         return false;
     }
@@ -226,7 +249,7 @@ bool PatentWebScanner::readLine()
         }
         m_head = 0;
     }
-    AppendPageLine(m_pending, m_lines[m_nextLine++]);
+    AppendPageLine(m_pending, *line);
     if (onLine) onLine();
     return true;
 }
@@ -245,7 +268,8 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
                 m_head = m_markScanned = 0;
                 return std::nullopt;
             }
-            m_markScanned = std::max(m_head, m_pending.size() - kRecordMark.size() + 1);
+            // No record is in hand: the text before where a mark may still begin is done with.
+            m_head = m_markScanned = std::max(m_head, m_pending.size() - kRecordMark.size() + 1);
             readLine();
             continue;
         }

@@ -5,6 +5,7 @@
 #include "patentweb/TextRuns.h"
 #include "shared/PatentWebPage.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
@@ -142,6 +143,17 @@ std::optional<QString> TranslationHandOff::gather(const QStringList& lines)
 {
     int total = 0;
     for (const QString& line : lines) total += int(line.count(kRecord));
+    qsizetype next = 0;
+    return gather(
+        [&]() -> std::optional<QString> {
+            if (next >= lines.size()) return std::nullopt;
+            return lines[next++];
+        },
+        total);
+}
+
+std::optional<QString> TranslationHandOff::gather(const LineSource& lines, int total)
+{
 
     QString translation;
     QString record;
@@ -158,8 +170,11 @@ std::optional<QString> TranslationHandOff::gather(const QStringList& lines)
         collecting = false;
         return true;
     };
-    for (const QString& line : lines) {
-        m_s.io.events.pump();
+    // Events run once a time slice (at every line under a clock that stands still).
+    platform::ProgressSlice slice(m_s.io.clock);
+    while (const auto next = lines()) {
+        const QString& line = *next;
+        if (slice.due()) m_s.io.events.pump();
         qsizetype from = 0;
         const qsizetype pre = line.indexOf(kPreEnd);
         if (pre >= 0) {
@@ -197,13 +212,17 @@ bool TranslationHandOff::run()
         platform::Answer::Ok)
         return false;
     m_view.showProgress(kPreparing + QStringLiteral("1%"));
-    const auto lines = shared::readPatentWebPageLines(s.InputFileName);
+    // The page read once and kept in one block: its records counted, then gathered.
+    auto lines = shared::PatentWebPageLines::read(s.InputFileName);
     if (!lines) {
         m_view.hideProgress();
         io.dialogs.inform(UnreadableInputMessage(s.InputFileName), s.ProductTitle, platform::Icon::Exclamation);
         return false;
     }
-    const auto translation = gather(*lines);
+    int total = 0;
+    while (const auto line = lines->next()) total += int(line->count(kRecord));
+    lines->rewind();
+    const auto translation = gather([&lines] { return lines->next(); }, total);
     m_view.hideProgress();
     if (!translation || io.programEnd.ended()) return false;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "patentweb/PatentWebRecord.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ public:
     // The translation text gathered from the page's lines (without the leading blank);
     // nullopt when stopped.
     std::optional<QString> gather(const QStringList& lines);
+    // The same of lines handed one at a time, `total` the records the page marks.
+    std::optional<QString> gather(const LineSource& lines, int total);
 
 private:
     bool takeStop();

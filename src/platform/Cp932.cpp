@@ -272,6 +272,19 @@ void forEachLine(QStringView text, const std::function<bool(QStringView)>& line)
     if (start < n) line(text.mid(start));
 }
 
+std::optional<QStringView> nextLine(QStringView text, qsizetype& pos)
+{
+    const qsizetype n = text.size();
+    if (pos >= n) return std::nullopt;
+    qsizetype i = pos;
+    while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+        ++i;
+    const QStringView line = text.sliced(pos, i - pos);
+    if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+    pos = i + 1;
+    return line;
+}
+
 QStringList splitLines(const QString& text)
 {
     QStringList lines;

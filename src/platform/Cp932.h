@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 namespace tovrin::platform {
 
@@ -42,6 +43,9 @@ QString windowsForms(QStringView text);
 QStringList splitLines(const QString& text);
 // The same lines handed one by one to `line`, without copying; stops when it returns false.
 void forEachLine(QStringView text, const std::function<bool(QStringView)>& line);
+// The line of `text` that starts at `pos` (up to its CR LF, LF or CR), `pos` moved past its end;
+// nullopt at the end, as forEachLine ends.
+std::optional<QStringView> nextLine(QStringView text, qsizetype& pos);
 } // namespace cp932
 
 } // namespace tovrin::platform

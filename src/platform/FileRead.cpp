@@ -575,7 +575,7 @@ bool TextLineReader::openPage(const QString& path, qint64 bound, Refusal* refuse
             if (block.isEmpty()) break;
             bytes += block;
         }
-        m_decoded = cp932::splitLines(decodePageBytes(QByteArrayView(bytes).sliced(byteOrderMarkSize(bytes)), m_charset));
+        m_decoded = decodePageBytes(QByteArrayView(bytes).sliced(byteOrderMarkSize(bytes)), m_charset);
         return true;
     }
     if (const qsizetype bom = byteOrderMarkSize(m_file->peek(3))) m_file->skip(bom);
@@ -616,8 +616,8 @@ qsizetype TextLineReader::lineEnd()
 std::optional<QString> TextLineReader::next()
 {
     if (m_decoded) {
-        if (m_nextDecoded >= m_decoded->size()) return std::nullopt;
-        return m_decoded->at(m_nextDecoded++);
+        const auto line = cp932::nextLine(*m_decoded, m_nextDecoded);
+        return line ? std::optional<QString>(line->toString()) : std::nullopt;
     }
     if (!m_file || !m_file->isOpen()) return std::nullopt;
     QByteArray pending;

@@ -188,7 +188,7 @@ public:
     bool open(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
     // Opens a saved page: its lines are decoded by the character set it is read in
     // (pageCharsetOf, PageText.h), its byte order mark dropped. A UTF-16 page, whose line ends
-    // are no single bytes, is read and decoded whole.
+    // are no single bytes, is read and decoded whole into one text.
     bool openPage(const QString& path, qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
     // The next line; nullopt at the end of the file or after a read error (failed()).
     std::optional<QString> next();
@@ -210,7 +210,7 @@ private:
     qint64 m_left = 0;   // bytes the bound lets still be read
     bool m_page = false; // opened as a page: a byte order mark is passed over
     PageCharset m_charset{}; // code page 932 until openPage finds another
-    std::optional<QStringList> m_decoded; // a page decoded whole, its lines handed out from m_nextDecoded
+    std::optional<QString> m_decoded; // a page decoded whole, its lines cut from m_nextDecoded on
     qsizetype m_nextDecoded = 0;
 };
 

@@ -875,11 +875,41 @@ std::optional<QString> readPageText(const QString& path, qint64 bound, Refusal* 
     return decodePage(*bytes);
 }
 
-std::optional<QStringList> readPageLines(const QString& path, qint64 bound, Refusal* refused)
+PageLines::PageLines(QByteArray bytes) : m_charset(pageCharset(bytes))
 {
-    const auto bytes = readFileBytes(path, bound, refused);
+    const qsizetype mark = byteOrderMarkSize(bytes);
+    if (m_charset == PageCharset::Utf16Le || m_charset == PageCharset::Utf16Be) {
+        m_text = decodePageBytes(QByteArrayView(bytes).sliced(mark), m_charset);
+        m_decoded = true;
+        return;
+    }
+    m_bytes = std::move(bytes);
+    m_start = m_pos = mark;
+}
+
+std::optional<PageLines> PageLines::read(const QString& path, qint64 bound, Refusal* refused)
+{
+    auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
-    return cp932::splitLines(decodePage(*bytes));
+    return PageLines(std::move(*bytes));
+}
+
+std::optional<QString> PageLines::next()
+{
+    if (m_decoded) {
+        const auto line = cp932::nextLine(m_text, m_pos);
+        return line ? std::optional<QString>(line->toString()) : std::nullopt;
+    }
+    const char* data = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    if (m_pos >= n) return std::nullopt;
+    qsizetype i = m_pos;
+    while (i < n && data[i] != '\r' && data[i] != '\n')
+        ++i;
+    const QByteArray line = QByteArray::fromRawData(data + m_pos, i - m_pos);
+    if (i < n && data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+    m_pos = i + 1;
+    return m_charset == PageCharset::Cp932 ? cp932::decode(line) : decodePageBytes(line, m_charset);
 }
 
 bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,

@@ -169,10 +169,33 @@ PageTrouble pageTrouble(const QString& path, QString* detail = nullptr, qint64 b
 // A whole page decoded by what it is read in; nullopt when it cannot be read.
 // A page larger than `bound` (a saved result page's, unless told) is not read (said in `refused`).
 std::optional<QString> readPageText(const QString& path, qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
-// A page's lines decoded by what it is read in (CR LF, LF or CR ends a line); nullopt when it
-// cannot be read.
-std::optional<QStringList> readPageLines(const QString& path, qint64 bound = readBound(FileKind::SavedPage),
+// A page's lines (CR LF, LF or CR ends a line) from its bytes read once and kept in one block,
+// each decoded by what the page is read in as it is handed out: no text a line is held, so a page
+// of many short lines costs its bytes. A UTF-16 page, whose line ends are no single bytes, is
+// decoded whole once and its lines cut from that text. For a reader that goes over the lines
+// again (rewind) or needs the bytes themselves.
+class PageLines {
+public:
+    PageLines() = default;
+    explicit PageLines(QByteArray bytes);
+    // nullopt when the file cannot be read or is larger than `bound` (said in `refused`).
+    static std::optional<PageLines> read(const QString& path, qint64 bound = readBound(FileKind::SavedPage),
                                          Refusal* refused = nullptr);
+    PageCharset charset() const { return m_charset; }
+    // The page's bytes as read; empty for a UTF-16 page, which is held as its text.
+    QByteArrayView bytes() const { return m_bytes; }
+    std::optional<QString> next();
+    // Back to the first line.
+    void rewind() { m_pos = m_start; }
+
+private:
+    QByteArray m_bytes;
+    QString m_text; // a UTF-16 page, decoded
+    bool m_decoded = false;
+    PageCharset m_charset{};
+    qsizetype m_start = 0; // past the byte order mark
+    qsizetype m_pos = 0;
+};
 // The same lines handed one by one to `line`, read in blocks; stops when `line` returns false.
 // False when the file cannot be read.
 bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line,

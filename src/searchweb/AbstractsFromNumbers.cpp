@@ -60,15 +60,21 @@ QString relink(const QString& page, const QString& word, const QString& replacem
 
 AbSettings ReadAbSettings(const QStringList& lines)
 {
-    using shared::settings::heldValue;
+    AbSettings s;
+    for (const QString& line : lines) TakeAbSetting(s, line);
+    return s;
+}
+
+void TakeAbSetting(AbSettings& s, const QString& line)
+{
+    using shared::settings::lineValue;
     using shared::settings::Option;
     using shared::settings::optionKey;
-    AbSettings s;
-    s.serverAddress = heldValue(lines, optionKey(Option::Address1)).value_or(QString());
-    s.serverAddress2 = heldValue(lines, optionKey(Option::Address2)).value_or(QString());
-    s.flags = heldValue(lines, kAbSettingsKey).value_or(QString());
-    s.cgiServer = heldValue(lines, optionKey(Option::CgiServer)).value_or(QString());
-    return s;
+    // A key's last line holds.
+    if (auto v = lineValue(line, optionKey(Option::Address1))) s.serverAddress = *v;
+    if (auto v = lineValue(line, optionKey(Option::Address2))) s.serverAddress2 = *v;
+    if (auto v = lineValue(line, kAbSettingsKey)) s.flags = *v;
+    if (auto v = lineValue(line, optionKey(Option::CgiServer))) s.cgiServer = *v;
 }
 
 QString FetchAddress(const QString& serverAddress)

@@ -35,6 +35,8 @@ struct AbSettings {
     QString serverAddress, serverAddress2, flags, cgiServer;
 };
 AbSettings ReadAbSettings(const QStringList& lines);
+// The same one line at a time.
+void TakeAbSetting(AbSettings& settings, const QString& line);
 
 // "http://" in front and "/" at the end of a server address, leading blanks removed.
 QString FetchAddress(const QString& serverAddress);

@@ -293,25 +293,26 @@ void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
     else if (line.contains(QLatin1String("<A NAME="))) rewriteTags(line, quotedAnchorAt); // quoted, as the server writes it
 }
 
-namespace {
-PatentWebTags tagsOf(const QStringList& lines)
-{
-    PatentWebTagScan scan;
-    for (const QString& l : lines)
-        if (!scan.line(l)) break;
-    return scan.tags();
-}
-} // namespace
-
-std::optional<QStringList> readPatentWebPageLines(const QString& path)
+std::optional<PatentWebPageLines> PatentWebPageLines::read(const QString& path)
 {
     if (isSingleFileSaveFile(path)) return std::nullopt;
-    auto lines = platform::readPageLines(path);
-    if (lines) {
-        const PatentWebTags tags = tagsOf(*lines);
-        for (QString& line : *lines) canonicalPatentWebMarks(line, tags);
-    }
+    auto page = platform::PageLines::read(path);
+    if (!page) return std::nullopt;
+    PatentWebPageLines lines;
+    lines.m_page = std::move(*page);
+    PatentWebTagScan scan;
+    while (const auto l = lines.m_page.next())
+        if (!scan.line(*l)) break;
+    lines.m_tags = scan.tags();
+    lines.m_page.rewind();
     return lines;
+}
+
+std::optional<QString> PatentWebPageLines::next()
+{
+    auto line = m_page.next();
+    if (line) canonicalPatentWebMarks(*line, m_tags);
+    return line;
 }
 
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/PageText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -58,8 +60,20 @@ private:
 //   attributes and every other tag stand.
 void canonicalPatentWebMarks(QString& line, PatentWebTags tags = PatentWebTags::ServerCase);
 // A saved Patent Web page's lines, decoded by the character set it declares, with its marks
-// made canonical; nullopt when the file cannot be read.
-std::optional<QStringList> readPatentWebPageLines(const QString& path);
+// made canonical, one at a time from the page read once and kept in one block
+// (platform::PageLines), for a reader that goes over them again.
+class PatentWebPageLines {
+public:
+    // nullopt when the file cannot be read or is a single-file save.
+    static std::optional<PatentWebPageLines> read(const QString& path);
+    std::optional<QString> next();
+    void rewind() { m_page.rewind(); }
+    const platform::PageLines& page() const { return m_page; }
+
+private:
+    platform::PageLines m_page;
+    PatentWebTags m_tags = PatentWebTags::AllLowerCase;
+};
 // The same lines one by one, read in blocks; false when the file cannot be read.
 bool forEachPatentWebPageLine(const QString& path, const std::function<bool(const QString&)>& line);
 

@@ -1,3 +1,4 @@
+#include "support/LineSources.h"
 #include "platform/PageText.h"
 #include "keywords/HitPage.h"
 #include "keywords/KeywordExtraction.h"
@@ -263,7 +264,7 @@ TEST(HitPage, BuildsThePageWithKeyDrawings)
     const QStringList none = HitPageLines({S(u"語 (0)"), QString(), src, QString(), false});
     EXPECT_EQ(none.size(), 6);
     ASSERT_FALSE(WriteHitPage(dir.path(), r).isEmpty());
-    EXPECT_EQ(platform::readPageLines(dir.file(S(u"work.htm"))).value_or(QStringList{QString()}).first(), S(u"<HTML>"));
+    EXPECT_EQ(test::pageLines(dir.file(S(u"work.htm"))).value_or(QStringList{QString()}).first(), S(u"<HTML>"));
     EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, false}), S(u"ＬＥＤ 素子"));
     EXPECT_EQ(MarkedKeyword({S(u"ＬＥＤ 素子 (2)"), {}, {}, {}, true}), S(u"ＬＥＤ"));
 }

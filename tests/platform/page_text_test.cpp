@@ -1,3 +1,4 @@
+#include "support/LineSources.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
 #include "support/TempDir.h"
@@ -63,7 +64,7 @@ TEST(PageText, LinesOfASavedPage)
     const QString path = dir.write(QStringLiteral("page.htm"), page);
     const QStringList want{QStringLiteral("<html>"), QStringLiteral("<head><meta charset=\"utf-8\"></head>"), kLetters,
                            QStringLiteral("<p>end")};
-    EXPECT_EQ(platform::readPageLines(path).value_or(QStringList()), want);
+    EXPECT_EQ(test::pageLines(path).value_or(QStringList()), want);
     QStringList streamed;
     EXPECT_TRUE(platform::forEachPageLine(path, [&](const QString& l) {
         streamed << l;
@@ -71,7 +72,7 @@ TEST(PageText, LinesOfASavedPage)
     }));
     EXPECT_EQ(streamed, want);
     EXPECT_EQ(platform::readPageText(path).value_or(QString()), platform::decodePage(page));
-    EXPECT_FALSE(platform::readPageLines(dir.file(QStringLiteral("gone.htm"))).has_value());
+    EXPECT_FALSE(test::pageLines(dir.file(QStringLiteral("gone.htm"))).has_value());
 }
 
 namespace {
@@ -152,7 +153,7 @@ TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
             streamed << l;
             return true;
         }));
-        EXPECT_EQ(streamed, platform::readPageLines(path).value_or(QStringList()));
+        EXPECT_EQ(streamed, test::pageLines(path).value_or(QStringList()));
     }
 }
 
@@ -261,7 +262,7 @@ TEST(PageText, EverySetABrowserReads)
         const QString path = dir.write(QStringLiteral("page.htm"), c.page);
         EXPECT_EQ(platform::pageCharsetOfFile(path), c.charset);
         EXPECT_EQ(platform::pageTrouble(path), platform::PageTrouble::None);
-        const QStringList lines = platform::readPageLines(path).value_or(QStringList());
+        const QStringList lines = test::pageLines(path).value_or(QStringList());
         QStringList streamed;
         EXPECT_TRUE(platform::forEachPageLine(path, [&](const QString& l) {
             streamed << l;

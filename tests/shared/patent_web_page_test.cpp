@@ -1,3 +1,4 @@
+#include "support/LineSources.h"
 #include "shared/PatentWebPage.h"
 #include "support/TempDir.h"
 
@@ -127,7 +128,7 @@ TEST(PatentWebPage, BothReadingsReadAPageByItsTagCase)
                  {server, {QStringLiteral("<B>Priority: </B>GB 1<p>"), QStringLiteral("<B>x</B><br>")}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(shared::readPatentWebPageLines(c.path).value_or(QStringList()), c.want);
+        EXPECT_EQ(test::patentWebPageLines(c.path).value_or(QStringList()), c.want);
         QStringList streamed;
         EXPECT_TRUE(shared::forEachPatentWebPageLine(c.path, [&](const QString& l) {
             streamed << l;
@@ -146,7 +147,7 @@ TEST(PatentWebPage, ASavedPageIsReadByItsCharacterSet)
                                                                 .toUtf8());
     const QStringList want{QStringLiteral("<HTML><head><meta charset=\"utf-8\"></head>"),
                            QStringLiteral("<HR><B>Record 1</B> Müller — x")};
-    EXPECT_EQ(shared::readPatentWebPageLines(path).value_or(QStringList()), want);
+    EXPECT_EQ(test::patentWebPageLines(path).value_or(QStringList()), want);
     QStringList streamed;
     EXPECT_TRUE(shared::forEachPatentWebPageLine(path, [&](const QString& l) {
         streamed << l;

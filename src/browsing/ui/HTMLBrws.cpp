@@ -350,11 +350,15 @@ bool HTMLBrws::writeCurrentView(QString* number)
     const QString viewPath = ViewPath(s.SourceFolder);
     QFile::remove(viewPath);
     QDir().mkpath(platform::joinPath(s.SourceFolder, kViewFolder));
-    PageView view;
+    PageViewFile view;
     const QString page = currentPagePath();
-    if (!page.isEmpty())
-        if (const auto lines = platform::readPageLines(page, platform::readBound(platform::FileKind::BrowserFile))) view = BuildPageView(*lines);
-    platform::atomicWrite(viewPath, ViewBytes(view.lines));
+    // The page streamed in the set it declares, one line at a time.
+    platform::TextLineReader lines;
+    if (!page.isEmpty() && lines.openPage(page, platform::readBound(platform::FileKind::BrowserFile))) {
+        view = BuildPageViewFile([&lines] { return lines.next(); });
+        if (lines.failed()) view = {};
+    }
+    platform::atomicWrite(viewPath, view.bytes);
     if (number) *number = view.number;
     return view.hasDrawingTag;
 }

@@ -112,8 +112,13 @@ void QzpWebAb::load()
     m_text1->setText(platform::joinPath(st.DataFolder, QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd"))
                                                            + QStringLiteral(".htm")));
     const QString settingsPath = platform::findFileNoCase(st.ProgramFolder, shared::settings::kFileName);
-    const auto lines = settingsPath.isEmpty() ? std::nullopt : platform::readTextLines(settingsPath);
-    const AbSettings s = ReadAbSettings(lines.value_or(QStringList()));
+    // The settings file streamed: only the values read are kept.
+    AbSettings s;
+    if (!settingsPath.isEmpty())
+        platform::forEachTextLine(settingsPath, [&s](const QString& line) {
+            TakeAbSetting(s, line);
+            return true;
+        });
     st.ServerAddress = s.serverAddress;
     st.ServerAddress2 = s.serverAddress2;
     st.PatentWebCgiServer = s.cgiServer;

@@ -1,3 +1,4 @@
+#include "support/LineSources.h"
 #include "platform/PageText.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
@@ -94,7 +95,7 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
     EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Label1(1)")).value(QStringLiteral("caption")).toString(), S(u"ユニット (2)"));
     EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral(" 1.21"));
     EXPECT_FALSE(test::readAll(r.dir.file(QStringLiteral("prog/bunseki.html"))).isEmpty()); // delivered with the program
-    const QString hit = platform::readPageLines(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QStringList()).join(QLatin1Char('\n'));
+    const QString hit = test::pageLines(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QStringList()).join(QLatin1Char('\n'));
     EXPECT_TRUE(hit.contains(S(u"◆ 潤滑 ・・・ 3件")));
     EXPECT_EQ(hit.count(S(u"<U><B>潤滑</B></U>")), 3);
 

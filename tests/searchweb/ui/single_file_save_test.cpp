@@ -1,5 +1,6 @@
 // A result page saved by Chromium (the engine of the program's browser pane) as a single file:
 // the form the road tables' single-file save takes, and what every page reader knows it by.
+#include "support/LineSources.h"
 #include "shared/PatentWebPage.h"
 #include "shared/SavedPage.h"
 #include "support/InputForms.h"
@@ -55,5 +56,5 @@ TEST(SingleFileSave, ChromiumsSaveIsKnownAndNotRead)
     }
     EXPECT_TRUE(shared::isSingleFileSave(bytes));
     EXPECT_TRUE(shared::isSingleFileSaveFile(saved));
-    EXPECT_FALSE(shared::readPatentWebPageLines(saved).has_value());
+    EXPECT_FALSE(test::patentWebPageLines(saved).has_value());
 }

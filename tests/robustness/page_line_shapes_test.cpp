@@ -1,0 +1,311 @@
+// Pages an outsider shapes into many short lines: every reader of a whole saved page, walked the
+// way a user reaches it, costs what the page's content costs. Each reader reads a page holding
+// 16 MB of line ends, of "x" lines and of " " lines beside the same bytes as blanks on one line,
+// in a child whose address space is bounded from what the blanks took: one text a line (24 bytes
+// at the least, 16 M of them) does not fit, and each shape must give what the blanks gave.
+#include "browsing/PageFiles.h"
+#include "citation/CitationRun.h"
+#include "citation/FamilyPage.h"
+#include "patentweb/ClaimsDownload.h"
+#include "patentweb/HtmlFile.h"
+#include "patentweb/HtmlFileJob.h"
+#include "patentweb/PatWebPrintJob.h"
+#include "patentweb/PatentWebLogin.h"
+#include "patentweb/TranslationHandOff.h"
+#include "platform/Cp932.h"
+#include "platform/FileRead.h"
+#include "patentweb/SavedPages.h"
+#include "support/AddressLimit.h"
+#include "support/FamilyReportPage.h"
+#include "support/PatentWebPage.h"
+#include "support/QuietJobView.h"
+#include "support/TempDir.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tovrin;
+
+namespace {
+
+constexpr qint64 kMB = qint64(1) << 20;
+constexpr qint64 kShapeBytes = 16 * kMB;
+
+enum class Shape { Blanks, LineEnds, XLines, BlankLines };
+const char* shapeName(Shape s)
+{
+    switch (s) {
+    case Shape::Blanks: return "blanks on one line";
+    case Shape::LineEnds: return "line ends";
+    case Shape::XLines: return "\"x\" lines";
+    case Shape::BlankLines: return "\" \" lines";
+    }
+    return "";
+}
+
+// The least a text a line costs on the shape's bytes: a list entry each (24 bytes), and a block of
+// its own (32 bytes) for a line that holds a letter.
+qint64 textPerLineCost(Shape s, qint64 bytes)
+{
+    return s == Shape::LineEnds ? bytes * 24 : bytes / 2 * (24 + 32);
+}
+
+QByteArray filler(Shape s, qint64 bytes)
+{
+    QByteArray block;
+    const QByteArray unit = s == Shape::Blanks ? QByteArray(" ") : s == Shape::LineEnds ? QByteArray("\n")
+                            : s == Shape::XLines                  ? QByteArray("x\n")
+                                                                  : QByteArray(" \n");
+    return unit.repeated(bytes / unit.size());
+}
+
+// The page: `head`, the shape's filler, `tail`, written in blocks.
+QString writeShaped(const test::TempDir& dir, const QString& name, const QByteArray& head, Shape shape,
+                    const QByteArray& tail, qint64 bytes = kShapeBytes)
+{
+    const QString path = dir.file(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(head);
+    const QByteArray block = filler(shape, kMB);
+    for (qint64 n = 0; n < bytes; n += kMB) f.write(block);
+    f.write(tail);
+    return path;
+}
+
+// The address space this process has held at its most (VmPeak), in bytes.
+qint64 addressSpacePeak()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// Writes the page of each shape (make: the shape's page path in `dir`), walks the blanks' page
+// with `walk`, bounds the address space from what that took, then walks every other shape: each
+// must give what the blanks gave. In a child of the test's executable.
+void walkShapes(const std::function<QString(Shape)>& make, const std::function<QString(const QString&)>& walk,
+                qint64 bytes = kShapeBytes)
+{
+    const QString blanks = make(Shape::Blanks);
+    const std::vector<Shape> shapes{Shape::LineEnds, Shape::XLines, Shape::BlankLines};
+    std::vector<QString> paths;
+    for (Shape s : shapes) paths.push_back(make(s));
+    const qint64 before = test::addressSpaceNow();
+    const QString want = walk(blanks);
+    ASSERT_FALSE(want.isEmpty());
+    const qint64 peak = std::max<qint64>(0, addressSpacePeak() - before);
+    // Half as much again as the blanks took, and room for the walk's own set-up.
+    const qint64 headroom = peak + peak / 2 + 96 * kMB;
+    for (Shape s : shapes) ASSERT_LT(headroom, textPerLineCost(s, bytes)) << shapeName(s) << ": blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(shapeName(shapes[i]));
+        EXPECT_EQ(walk(paths[i]), want);
+    }
+}
+
+QByteArray cp932(const QString& text) { return platform::cp932::encode(text); }
+
+// A saved Patent Web page of one record, `shape` between its contents list and the record.
+QString patentWebPage(const test::TempDir& dir, Shape shape, qint64 bytes = kShapeBytes)
+{
+    test::PatentWebPageRecord record;
+    record.clip.clear(); // nothing to fetch
+    const QByteArray page = test::PatentWebPage({record});
+    const qsizetype at = page.indexOf("<B>Record ");
+    const qsizetype lineStart = page.lastIndexOf('\n', at) + 1;
+    return writeShaped(dir, QStringLiteral("pw-%1.htm").arg(int(shape)), page.left(lineStart), shape,
+                       page.mid(lineStart), bytes);
+}
+
+// A Patent Web printer run on the page: what it printed, its end message among them.
+QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& page)
+{
+    test::TempDir dir;
+    platform::SystemClock clock; // events run once a slice of time, as a user's run has them
+    test::TestSession ts(&clock);
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    s.ProductTitle = QStringLiteral("Tovrin");
+    s.InputFileName = page;
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("text:")});
+    test::QuietJobView view;
+    patentweb::PatWebPrintJob job(*ts.session, spec, view);
+    job.run();
+    QStringList texts = ts.printedTexts();
+    for (const auto& prompt : ts.dialogs.transcript) texts << prompt.text;
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(PageLineShapes, PatentWebPrintReadsThePageAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    walkShapes([&](Shape s) { return patentWebPage(dir, s); },
+               [](const QString& page) {
+                   const QString printed = printPatentWeb(patentweb::patWeb3Spec(), page);
+                   return printed.contains(QStringLiteral("Laminated sheet material")) ? printed : QString();
+               });
+}
+
+// PatWeb1 ("1件/頁") on one record after 48 MB of "x" lines prints the record as after blanks.
+TEST(PageLineShapes, OnePerPagePrintsTheRecordAfterManyShortLines)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const qint64 bytes = 48 * kMB;
+    const QString blanks = patentWebPage(dir, Shape::Blanks, bytes);
+    const QString xLines = patentWebPage(dir, Shape::XLines, bytes);
+    const qint64 before = test::addressSpaceNow();
+    const QString want = printPatentWeb(patentweb::patWeb1Spec(), blanks);
+    ASSERT_TRUE(want.contains(QStringLiteral("Laminated sheet material"))) << want.toStdString();
+    const qint64 peak = std::max<qint64>(0, addressSpacePeak() - before);
+    const qint64 headroom = peak + peak / 2 + 96 * kMB;
+    ASSERT_LT(headroom, textPerLineCost(Shape::XLines, bytes));
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    EXPECT_EQ(printPatentWeb(patentweb::patWeb1Spec(), xLines), want);
+}
+
+TEST(PageLineShapes, ProcessedFileOfAUtf16PageCountsItsRecordsFromItsText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    walkShapes(
+        [&](Shape s) {
+            // The same page in UTF-16 with its byte order mark: every byte of the filler doubled.
+            const QString path = patentWebPage(dir, s, kShapeBytes / 2);
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) return QString();
+            const QString text = QString::fromLatin1(f.readAll());
+            f.close();
+            const QString utf16 = dir.file(QStringLiteral("pw16-%1.htm").arg(int(s)));
+            QFile out(utf16);
+            if (!out.open(QIODevice::WriteOnly)) return QString();
+            out.write("\xFF\xFE");
+            out.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            return utf16;
+        },
+        [&](const QString& page) {
+            platform::SystemClock clock;
+            test::TestSession ts(&clock);
+            auto& s = ts.state();
+            s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+            s.SourceFolder = dir.mkdir(QStringLiteral("out"));
+            s.OutputFileName = QStringLiteral("processed.htm");
+            s.ProductTitle = QStringLiteral("Tovrin");
+            s.InputFileName = page;
+            ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+            test::QuietJobView view;
+            patentweb::HtmlFileJob job(*ts.session, view);
+            job.run();
+            QFile written(platform::joinPath(s.SourceFolder, s.OutputFileName));
+            if (s.ItemCount != 1 || !written.open(QIODevice::ReadOnly)) return QString();
+            const QString text = platform::cp932::decode(written.readAll());
+            return text.endsWith(QStringLiteral("</HTML>\r\n")) ? QString::number(s.ItemCount) : QString();
+        });
+}
+
+TEST(PageLineShapes, ClaimsDownloadAndTranslationHandOffReadThePageAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    // A European record, which asks the claims service nothing: the whole page is gone over.
+    const QStringList lines = test::savedPage({test::threeRecords().at(2)});
+    const qsizetype toc = lines.indexOf(QStringLiteral("</PRE>")) + 1;
+    const QByteArray head = cp932(lines.mid(0, toc).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray tail = cp932(lines.mid(toc).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    walkShapes(
+        [&](Shape s) { return writeShaped(dir, QStringLiteral("claims-%1.htm").arg(int(s)), head, s, tail); },
+        [](const QString& page) {
+            platform::SystemClock clock;
+            test::TestSession ts(&clock);
+            ts.state().InputFileName = page;
+            ts.state().ProductTitle = QStringLiteral("Tovrin");
+            ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
+            struct : patentweb::ClaimsDownloadView {
+                void showRunLook() override {}
+                void showProgress(const QString&, const QColor&) override {}
+                void showFinal(const QString&) override {}
+                void beep() override {}
+            } claimsView;
+            patentweb::ClaimsDownload claims(*ts.session, claimsView);
+            claims.run();
+            struct : patentweb::HandOffView {
+                void showProgress(const QString&) override {}
+                void hideProgress() override {}
+            } handOffView;
+            patentweb::TranslationHandOff handOff(*ts.session, handOffView);
+            if (!handOff.run()) return QString();
+            const QString clip = ts.clipboard.text();
+            return clip.contains(QStringLiteral("Brake unit")) ? ts.dialogs.messages().join(u'\n') + clip : QString();
+        });
+}
+
+TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QStringList family = test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}});
+    const QByteArray familyHead = cp932(family.mid(0, 2).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray familyTail = cp932(family.mid(2).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // A page of the page browser: its title, the shape, its drawing tag.
+    const QByteArray browserHead("<HTML><HEAD><TITLE>US5123456</TITLE></HEAD><BODY>\r\n");
+    const QByteArray browserTail("<CENTER><B>Brake unit</B></CENTER>\r\n<IMAGE SRC=\"x.gif\">\r\n</BODY></HTML>\r\n");
+    const QString program = dir.mkdir(QStringLiteral("prog"));
+    walkShapes(
+        [&](Shape s) {
+            const QString n = QString::number(int(s));
+            writeShaped(dir, QStringLiteral("family-%1.htm").arg(n), familyHead, s, familyTail);
+            // Within the page browser's bound.
+            writeShaped(dir, QStringLiteral("browser-%1.htm").arg(n), browserHead, s, browserTail, kShapeBytes - kMB);
+            writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s,
+                        "<TITLE>PatSearch - US5123456B1</TITLE></HEAD></HTML>\r\n");
+            return n;
+        },
+        [&](const QString& n) {
+            QStringList out;
+            // The family run's reader of this month's page (last month's goes the same way).
+            citation::FamilyPageReader reader;
+            const auto current = reader.readCurrent(dir.file(QStringLiteral("family-%1.htm").arg(n)));
+            for (const auto& g : current.groups) out << g.members.join(u'|') + g.title;
+            // The citation window's load: the first target from the saved page's title.
+            test::TestSession ts;
+            ts.state().ProgramFolder = program;
+            ts.state().InputFileName = dir.file(QStringLiteral("citing-%1.htm").arg(n));
+            out << citation::LoadCitationInput(*ts.session, QString()).firstTarget.value_or(QStringLiteral("none"));
+            // The page browser's view of a page, as its window writes it.
+            const QString page = dir.file(QStringLiteral("browser-%1.htm").arg(n));
+            platform::TextLineReader lines;
+            if (!lines.openPage(page, platform::readBound(platform::FileKind::BrowserFile))) return QString();
+            const browsing::PageViewFile view = browsing::BuildPageViewFile([&lines] { return lines.next(); });
+            out << view.number << QString::number(view.hasDrawingTag) << QString::number(view.bytes.startsWith("\xEF\xBB\xBF"));
+            return out.join(u'\n');
+        });
+}
+
+TEST(PageLineShapes, TheLoginFileGivesItsFirstLineWhateverFollows)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    walkShapes(
+        [&](Shape s) {
+            const QString folder = dir.mkdir(QStringLiteral("prog-%1").arg(int(s)));
+            writeShaped(dir, QStringLiteral("prog-%1/%2").arg(int(s)).arg(patentweb::kLoginFileName), "pat-user,\r\n", s, "");
+            return folder;
+        },
+        [](const QString& folder) {
+            const auto login = patentweb::ReadLoginFile(folder);
+            return login ? login->id : QString();
+        });
+}
