@@ -1,5 +1,7 @@
 #include "batchprint/TextRoutines.h"
 
+#include "platform/Letters.h"
+
 
 #include <QStringList>
 
@@ -107,7 +109,11 @@ QString CutForeignCompanyEnding(const QString& names)
     return t;
 }
 
-FittedLine FitLineWidth(const QString& text, int n) { return {text.left(n), text.mid(n)}; }
+FittedLine FitLineWidth(const QString& text, int n)
+{
+    const qsizetype units = platform::unitsOfLetters(text, n);
+    return {text.left(units), text.mid(units)};
+}
 
 
 } // namespace tovrin::batchprint

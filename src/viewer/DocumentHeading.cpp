@@ -2,6 +2,7 @@
 
 #include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
+#include "platform/Letters.h"
 #include "viewer/TextSteps.h"
 
 namespace tovrin::viewer {
@@ -14,8 +15,8 @@ const QString kRequestedShown = QStringLiteral("請求有");
 
 QString classLine(const QString& classes, int limit)
 {
-    if (classes.size() <= limit) return classes;
-    const QString head = classes.left(limit);
+    const QString head = platform::leftLetters(classes, limit);
+    if (head.size() == classes.size()) return classes;
     const qsizetype space = head.lastIndexOf(QLatin1Char(' '));
     return (space < 0 ? QString() : head.left(space + 1)) + QLatin1Char('+');
 }
