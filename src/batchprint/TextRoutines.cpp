@@ -2,7 +2,6 @@
 
 #include "platform/Letters.h"
 
-
 #include <QStringList>
 
 #include <algorithm>
