@@ -681,9 +681,14 @@ TEST(ApplicantYearStats, TheKeyEndsWithAWholeLetter)
     test::TempDir dir;
     test::TestSession ts;
     auto& s = ts.state();
-    placeDownload(dir, s,
-                  {record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {}, {},
-                          QStringLiteral("株式会社さくら光学精機工業𠮷村"))});
+    placeDownload(dir, s, {});
+    // The download as a spreadsheet saves a letter Shift-JIS lacks: UTF-8 with its mark.
+    dir.write(QStringLiteral("source/dl.csv"),
+              "\xEF\xBB\xBF" + (QStringList{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {},
+                                                            {}, {}, QStringLiteral("株式会社さくら光学精機工業𠮷村"))}
+                                 .join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n"))
+                                .toUtf8());
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
     qunsetenv(shared::kSpreadsheetVariable);
