@@ -47,12 +47,12 @@ DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext
 
     QString inventors = r.Inventors.isEmpty() ? kPlaceholder : r.Inventors;
     inventors.removeIf([](QChar ch) { return ch.unicode() <= 0x20; });
-    h.PartiesLine = markCut((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
+    h.PartiesLine = platform::cutWithMark((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
     h.ClassLine = classLine(r.IpcText, c.largeType ? 92 : 100);
     QString title = r.Title;
     const qsizetype cr = title.indexOf(QLatin1Char('\r'));
     if (cr >= 0) title.remove(cr, 1);
-    h.TitleLine = markCut(title, c.largeType ? 49 : 53);
+    h.TitleLine = platform::cutWithMark(title, c.largeType ? 49 : 53);
     return h;
 }
 
