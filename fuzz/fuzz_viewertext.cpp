@@ -2,6 +2,7 @@
 #include "batchprint/BatchBlock.h"
 #include "batchprint/TextRoutines.h"
 #include "platform/Cp932.h"
+#include "platform/Letters.h"
 #include "shared/EraDate.h"
 #include "shared/SharedState.h"
 #include "viewer/ClaimsText.h"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::touch(shared::shortDottedDate(text));
         fuzz::touch(batchprint::ShortenSentence(text).value_or(QString()));
         fuzz::touch(viewer::removeBrackets(text));
-        fuzz::touch(viewer::markCut(text, width));
+        fuzz::touch(platform::cutWithMark(text, width));
     }
     return 0;
 }

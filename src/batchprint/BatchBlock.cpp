@@ -7,6 +7,7 @@
 #include "jobrunner/PaperWidth.h"
 #include "platform/FileRead.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 #include "shared/RegisteredMark.h"
@@ -23,8 +24,6 @@ namespace {
 using platform::fonts::kGothic;
 using platform::fonts::kMincho;
 const QString kEmptyName = QStringLiteral("(　　　　　)");
-
-QString markCut(const QString& text, int room) { return text.size() > room ? text.left(room) + QLatin1Char('+') : text; }
 
 } // namespace
 
@@ -221,7 +220,7 @@ void BatchBlock::printHead()
     const QString holders = r.Applicants.isEmpty() ? kEmptyName : r.Applicants;
     QString inventors = r.Inventors.isEmpty() ? kEmptyName : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
-    const QString holderLine = markCut(holders + inventors, m_large ? 52 : 55);
+    const QString holderLine = platform::cutWithMark(holders + inventors, m_large ? 52 : 55);
     const double holdersY = m_top + m_g.holdersY + below;
     if (drawing.meets(holdersY, jobrunner::typeHeight(m_p)))
         below += jobrunner::printWrapped(m_p, m_left, holdersY, holderLine, m_left, step, 0, drawing).below();
@@ -230,8 +229,8 @@ void BatchBlock::printHead()
 
     // Classification, cut between two entries; every entry printed whole, the line going on under
     // itself after an entry where it would reach the drawing or the paper's edge.
-    QString cls = r.IpcText.left(102);
-    if (r.IpcText.size() > 102) {
+    QString cls = platform::leftLetters(r.IpcText, 102);
+    if (cls.size() < r.IpcText.size()) {
         if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
         cls += QLatin1Char('+');
     }
@@ -294,17 +293,16 @@ void BatchBlock::printHead6()
         jobrunner::printWrapped(m_p, m_left, m_top + m_g.headY, head, m_left, m_g.lineStep, columnRight).lines - 1;
     m_line = 1 + m_taken;
     m_p.moveTo(m_left, lineY(m_line));
-    m_p.print(r.Applicants.left(m_g.lineWidth));
+    m_p.print(platform::leftLetters(r.Applicants, m_g.lineWidth));
     ++m_line;
     m_p.moveTo(m_left, lineY(m_line));
-    m_p.print(markCut(r.IpcText, 33));
+    m_p.print(platform::cutWithMark(r.IpcText, 33));
     m_p.setFontName(kGothic);
     QString title = r.Title;
     do {
         ++m_line;
         m_p.moveTo(m_left, lineY(m_line));
-        m_p.print(title.left(m_g.lineWidth));
-        title = title.mid(m_g.lineWidth);
+        m_p.print(platform::takeLetters(title, m_g.lineWidth));
     } while (!title.isEmpty());
     m_p.setFontName(kMincho);
 }

@@ -5,6 +5,7 @@
 #include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ BatchBlock::Stop BatchBlock::printPiece(QString piece, const PieceRules& rules)
     }
     m_runWidth += m_p.textWidth(piece);
     m_p.printInline(piece);
-    m_col += int(piece.size());
+    m_col += int(platform::letterCount(piece));
     setStyle(m_keyword);
     return cut ? Stop::Sentence : Stop::None;
 }
@@ -196,10 +197,10 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
         }
         const qsizetype room = width - m_col;
         const qsizetype m = nextMark();
-        if (m < 0 || m - at >= room) {
+        if (m < 0 || platform::unitsOfLetters(QStringView(text).sliced(at), room) <= m - at) {
             // A piece to the end of the printed line; with no mark left the means widen it and
             // the abstract fits it to the line's width in millimetres.
-            qsizetype len = std::min(room, size - at);
+            qsizetype len = platform::unitsOfLetters(QStringView(text).sliced(at), room);
             bool completes = false;
             if (m < 0 && rules.widenToWidth) {
                 while (at + len < size && m_p.textWidth(text.mid(at, len)) <= 114) ++len;
@@ -221,6 +222,10 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
                     ++len;
                 }
             }
+            // The widening steps by units; the piece ends at a whole letter.
+            qsizetype end = platform::letterStart(text, at + len);
+            if (end <= at) end = at + platform::unitsOfLetters(QStringView(text).sliced(at), 1);
+            len = end - at;
             const QString piece = text.mid(at, len);
             at += len;
             if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
@@ -324,9 +329,8 @@ bool BatchBlock::printSixLines(QString text, int limit, std::optional<double> pl
     do {
         ++m_line;
         m_p.moveTo(m_left, lineY(m_line));
-        const QString line = text.left(m_g.lineWidth);
+        const QString line = platform::takeLetters(text, m_g.lineWidth);
         m_p.print(line);
-        text = text.mid(m_g.lineWidth);
         if (m_line > limit) {
             if (!text.isEmpty()) {
                 m_p.moveTo(m_left + plusOffset.value_or(m_p.textWidth(line)), lineY(m_line));

@@ -1,5 +1,6 @@
 #include "batchprint/TextRoutines.h"
 
+#include "platform/Letters.h"
 
 #include <QStringList>
 
@@ -107,7 +108,11 @@ QString CutForeignCompanyEnding(const QString& names)
     return t;
 }
 
-FittedLine FitLineWidth(const QString& text, int n) { return {text.left(n), text.mid(n)}; }
+FittedLine FitLineWidth(const QString& text, int n)
+{
+    const qsizetype units = platform::unitsOfLetters(text, n);
+    return {text.left(units), text.mid(units)};
+}
 
 
 } // namespace tovrin::batchprint

@@ -3,6 +3,7 @@
 #include "citation/CitingPage.h"
 #include "platform/Cp932.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ QString OwnerNameMarkup(const QString& plainName)
         qsizetype blank = text.indexOf(QLatin1Char(' '), start);
         const qsizetype end = blank < 0 ? text.size() : blank + 1;
         const QStringView word = QStringView(text).mid(start, end - start);
-        if (word.size() >= 12) shortened += word.left(8).toString() + QStringLiteral(". ");
+        if (platform::letterCount(word) >= 12) shortened += word.left(platform::unitsOfLetters(word, 8)).toString() + QStringLiteral(". ");
         else shortened += word;
         start = end;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -445,7 +446,7 @@ QString dropLeadingBlanks(const QString& s)
     return s.mid(i);
 }
 
-QString padField(const QString& s) { return s.left(kOrderFieldWidth).leftJustified(kOrderFieldWidth, QLatin1Char(' ')); }
+QString padField(const QString& s) { return platform::padLetters(s, kOrderFieldWidth, QLatin1Char(' ')); }
 
 // Which texts the reader looks for a line can hold, as its bytes tell: every such text has one
 // encoding in CP932, so a line without those bytes cannot hold it. Unknown (every one) for a line

@@ -7,6 +7,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "platform/WordDocument.h"
 #include "shared/EraDate.h"
 #include "shared/NumberText.h"
@@ -85,10 +86,10 @@ QString SequenceText(int takenCount) { return QStringLiteral("%1").arg(takenCoun
 
 QString ApplicantColumn(const QString& applicants)
 {
-    QString col = applicants.left(30);
+    QString col = platform::leftLetters(applicants, 30);
     col.replace(QLatin1Char(';'), QStringLiteral("；"));
     col.replace(QStringLiteral("  "), QStringLiteral("　"));
-    return (col + QString(22, QChar(0x3000))).left(22);
+    return platform::padLetters(col, 22, QChar(0x3000));
 }
 
 QString IpcColumn(const QString& ipcText)

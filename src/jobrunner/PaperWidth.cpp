@@ -1,5 +1,6 @@
 #include "jobrunner/PaperWidth.h"
 
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
         if (width(text.left(mid)) <= room) lo = mid;
         else hi = mid - 1;
     }
-    // Never split a surrogate pair.
-    if (lo > 0 && lo < text.size() && text[lo - 1].isHighSurrogate()) --lo;
+    lo = platform::letterStart(text, lo);
     const qsizetype entry = atBlank && lo > 1 && !entryEnd.isNull() ? text.lastIndexOf(entryEnd, lo - 1) : -1;
     if (entry > 0) {
         lo = entry + 1; // the entry's end has ink: it stays on the line, inside the room
@@ -28,7 +28,7 @@ qsizetype fittingLength(const QString& text, double room, const TextWidthFn& wid
         const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), lo);
         if (blank > 0) lo = blank + 1;
     }
-    if (lo == 0 && atLineStart) lo = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
+    if (lo == 0 && atLineStart) lo = platform::unitsOfLetters(text, 1);
     return lo;
 }
 

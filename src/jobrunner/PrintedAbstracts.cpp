@@ -3,6 +3,7 @@
 #include "jobrunner/PaperWidth.h"
 
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
@@ -51,13 +52,13 @@ QString ApplicantLineText(const BibliographicRecord& r)
     QString inventors = r.Inventors.isEmpty() ? none : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
     const QString line = applicants + inventors;
-    return line.size() > kApplicantWidth ? line.left(kApplicantWidth) + QLatin1Char('+') : line;
+    return platform::cutWithMark(line, kApplicantWidth);
 }
 
 QString IpcLineText(const BibliographicRecord& r)
 {
-    if (r.IpcText.size() <= kIpcWidth) return r.IpcText;
-    const QString head = r.IpcText.left(kIpcWidth);
+    const QString head = platform::leftLetters(r.IpcText, kIpcWidth);
+    if (head.size() == r.IpcText.size()) return r.IpcText;
     const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
     return (blank >= 0 ? head.left(blank + 1) : QString()) + QLatin1Char('+');
 }
@@ -152,10 +153,11 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     // The title fills at most the room's first column; a longer one (a damaged bij) is cut
     // there with the full-room mark instead of running over the next blocks and the page.
     qsizetype at = 0;
-    while (at < title.size() && roomLine < kTitleRoomLines) {
+    for (const QString& piece : platform::letterPieces(title, kRoomWidth)) {
+        if (roomLine >= kTitleRoomLines) break;
         ++roomLine;
-        text(kLeft, roomY(roomLine), title.mid(at, kRoomWidth));
-        at += kRoomWidth;
+        text(kLeft, roomY(roomLine), piece);
+        at += piece.size();
     }
     m_printer.setFontName(platform::fonts::kMincho);
     if (at < title.size()) text(kCutMarkX, roomY(kTitleRoomLines), QStringLiteral("+"));
@@ -204,7 +206,7 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     ++m_compactLine;
     const QString title = TitleText(r);
     m_printer.setFontName(platform::fonts::kGothic);
-    text(kLeft, lineY(m_compactLine), title.size() > kCompactWidth ? title.left(kCompactWidth) + QLatin1Char('+') : title);
+    text(kLeft, lineY(m_compactLine), platform::cutWithMark(title, kCompactWidth));
     m_printer.setFontName(platform::fonts::kMincho);
 
     SectionInput in;

@@ -7,6 +7,7 @@
 #include "jobrunner/FieldParagraph.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
 
 namespace tovrin::jobrunner {
@@ -182,8 +183,7 @@ private:
             QString rest = line;
             while (!rest.isEmpty()) {
                 if (!advanceRoom()) return;
-                QString piece = rest.left(kRoomWidth);
-                rest = rest.mid(kRoomWidth);
+                QString piece = platform::takeLetters(rest, kRoomWidth);
                 if (onLastRoomLine() && !rest.isEmpty()) piece += QLatin1Char('+');
                 roomPiece(piece);
             }
@@ -224,8 +224,7 @@ private:
                 QString rest = fieldLine;
                 do {
                     if (!advanceRoom()) return false;
-                    QString piece = rest.left(kRoomWidth);
-                    rest = rest.mid(kRoomWidth);
+                    QString piece = platform::takeLetters(rest, kRoomWidth);
                     if (onLastRoomLine()) piece += QLatin1Char('+');
                     roomPiece(piece);
                 } while (!rest.isEmpty());
@@ -307,8 +306,7 @@ private:
             case Family::Print6: {
                 QString rest = abstractLine;
                 do {
-                    QString piece = rest.left(kCompactWidth);
-                    rest = rest.mid(kCompactWidth);
+                    QString piece = platform::takeLetters(rest, kCompactWidth);
                     ++m_result.compactLine;
                     if (m_result.compactLine >= kCompactLastLine) {
                         put(SectionOutput::Kind::Compact, piece + QLatin1Char('+'), m_result.compactLine);
@@ -327,8 +325,7 @@ private:
                         cutMark();
                         return true;
                     }
-                    roomPiece(rest.left(kRoomWidth));
-                    rest = rest.mid(kRoomWidth);
+                    roomPiece(platform::takeLetters(rest, kRoomWidth));
                 } while (!rest.isEmpty());
                 break;
             }
@@ -407,8 +404,7 @@ private:
                         cutMark();
                         return false;
                     }
-                    roomPiece(rest.left(kRoomWidth));
-                    rest = rest.mid(kRoomWidth);
+                    roomPiece(platform::takeLetters(rest, kRoomWidth));
                 } while (!rest.isEmpty());
                 break;
             }

@@ -1,6 +1,7 @@
 #include "jobrunner/UsListRows.h"
 
 #include "jobrunner/SectionExtractor.h"
+#include "platform/Letters.h"
 #include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
 
@@ -87,12 +88,11 @@ QString usListSerial(int ordinal)
 
 QString usAssigneeColumn(const QString& assigneeList)
 {
-    QString col = assigneeList.left(30);
+    QString col = platform::leftLetters(assigneeList, 30);
     col.replace(QLatin1Char(';'), QStringLiteral("；"));
     for (qsizetype at = col.indexOf(QStringLiteral("  ")); at >= 0; at = col.indexOf(QStringLiteral("  ")))
         col.replace(at, 2, kIdeoBlank);
-    while (col.size() < 22) col += kIdeoBlank;
-    return col.left(22);
+    return platform::padLetters(col, 22, kIdeoBlank[0]);
 }
 
 QStringList usListRowLines(UsListKind kind, int ordinal, const UsRecord& r)

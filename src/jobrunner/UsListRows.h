@@ -1,6 +1,7 @@
 #pragma once
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/UsBibliography.h"
+#include "platform/Letters.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,8 +89,7 @@ template <class WidthFn> void fitClassLists(QString& us, QString& ipc, WidthFn w
     auto cut = [&](QString& list, bool& wasCut) {
         qsizetype at = list.lastIndexOf(sep);
         if (at < 0) at = list.lastIndexOf(QLatin1Char(';'));
-        if (at <= 0) at = list.size() - 1;
-        if (at > 0 && list[at - 1].isHighSurrogate()) --at;
+        if (at <= 0) at = platform::letterStart(list, list.size() - 1);
         if (at <= 0) return false;
         list.truncate(at);
         wasCut = true;

@@ -1,6 +1,7 @@
 #include "jobrunner/UsTextLayout.h"
 
 #include "jobrunner/PaperWidth.h"
+#include "platform/Letters.h"
 
 #include <cmath>
 
@@ -178,8 +179,9 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
                 line += word.left(n);
                 text.remove(0, n);
             } else if (w0 <= 68.0 && width(word) > 15.0 && !digit) {
-                line += word.left(h) + QLatin1Char('-');
-                text.remove(0, std::min<qsizetype>(h, word.size()));
+                const qsizetype front = platform::unitsOfLetters(word, h);
+                line += word.left(front) + QLatin1Char('-');
+                text.remove(0, front);
                 a = kHyphenAllowance;
             } else if (line.isEmpty()) {
                 // Only its blank passes the line: the word takes the line.

@@ -1,5 +1,6 @@
 #include "patentweb/ClipDownload.h"
 
+#include "jobrunner/PaperWidth.h"
 #include "patentweb/PatentWebLogin.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -7,6 +8,7 @@
 #include "platform/FileReplace.h"
 #include "platform/FontMap.h"
 #include "platform/GifWriter.h"
+#include "platform/Letters.h"
 #include "platform/Http.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
@@ -49,13 +51,7 @@ QString replyText(const QByteArray& body)
 // The longest head of `text` that is no wider than `width` on the printer.
 qsizetype fittingLength(const platform::Printer& p, const QString& text, double width)
 {
-    qsizetype lo = 0, hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (p.textWidth(text.left(mid)) <= width) lo = mid;
-        else hi = mid - 1;
-    }
-    return lo;
+    return jobrunner::fittingLength(text, width, [&p](const QString& t) { return p.textWidth(t); }, false, false);
 }
 
 constexpr double kReportFontSize = 7;
@@ -173,7 +169,7 @@ void ClipDownloader::printReport(const QByteArray& body)
     if (put(head.left(fittingLength(p, head, width)))) {
         QString rest = replyText(body);
         for (int i = 0; i < kReplyLines && !rest.isEmpty(); ++i) {
-            const qsizetype n = std::max<qsizetype>(1, fittingLength(p, rest, width));
+            const qsizetype n = std::max(platform::unitsOfLetters(rest, 1), fittingLength(p, rest, width));
             if (!put(rest.left(n))) break;
             rest = rest.mid(n).trimmed();
         }

@@ -5,6 +5,7 @@
 #include "jobrunner/PaperWidth.h"
 #include "patentweb/TextRuns.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/NumberText.h"
 
@@ -92,10 +93,7 @@ QString takeWord(QString& rest, const QString& ends)
 // The longest beginning of `word` (at least one character) that fits `width`.
 qsizetype fittingLength(const platform::Printer& p, const QString& word, double width)
 {
-    qsizetype n = 1;
-    while (n < word.size() && p.textWidth(word.left(n + 1)) <= width)
-        ++n;
-    return n;
+    return jobrunner::fittingLength(word, width, [&p](const QString& t) { return p.textWidth(t); }, false, true);
 }
 
 // One widening step: blanks are inserted at each `pattern` from `from` on, left to right, until
@@ -140,17 +138,15 @@ struct Placement {
 template <typename Allows>
 QString fitJapanese(const platform::Printer& p, int chunk, double width, QString& rest, Allows allows)
 {
-    QString line = rest.left(chunk);
-    rest.remove(0, line.size());
-    while (p.textWidth(line) <= width && !rest.isEmpty()) {
-        line += rest[0];
-        rest.remove(0, 1);
-    }
+    QString line = platform::takeLetters(rest, chunk);
+    while (p.textWidth(line) <= width && !rest.isEmpty())
+        line += platform::takeLetters(rest, 1);
     if (p.textWidth(line) <= width || rest.isEmpty()) return line;
     const QString whole = line;
     while (!line.isEmpty() && !allows(line.back()) && !allows(rest[0])) {
-        rest.prepend(line.back());
-        line.chop(1);
+        const qsizetype last = platform::letterStart(line, line.size() - 1);
+        rest.prepend(line.mid(last));
+        line.truncate(last);
     }
     if (line.isEmpty()) {
         // No place allows a break: the line is cut at the width.
@@ -172,6 +168,14 @@ bool textBreak(QChar c)
 }
 
 // The next Japanese line of `rest`.
+// The first `n` letters of `word`, which starts `rest`, go on the line with a hyphen.
+void hyphenFront(QString& line, QString& rest, const QString& word, qsizetype n)
+{
+    const qsizetype front = platform::unitsOfLetters(word, n);
+    line += word.left(front) + QLatin1Char('-');
+    rest.remove(0, front);
+}
+
 // `bothHeads`: a "【抄録" is tried when the line before a "【請求" is too wide.
 QString japaneseLine(const platform::Printer& p, const TextSpec& spec, QString& rest, bool abstract,
                      bool bothHeads = false)
@@ -257,8 +261,7 @@ EnglishLine englishLine(const platform::Printer& p, const TextSpec& spec, QStrin
             if (p.textWidth(line) < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider &&
                 !(word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9'))) {
                 const int n = p.textWidth(line) < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
-                line += word.left(n) + QLatin1Char('-');
-                rest.remove(0, std::min<qsizetype>(n, word.size()));
+                hyphenFront(line, rest, word, n);
                 allowance = 2;
             } else if (line.isEmpty()) {
                 // A word wider than the whole line is cut at the width.
@@ -335,9 +338,9 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     QString assignee = r.Assignee.isEmpty() ? kNoAssignee : r.Assignee;
     qsizetype kept = assignee.size();
     if (p.textWidth(assignee) >= 175) {
-        kept = std::min<qsizetype>(110, assignee.size());
+        kept = platform::unitsOfLetters(assignee, 110);
         while (kept < assignee.size() && p.textWidth(assignee.left(kept)) < 172)
-            ++kept;
+            kept += platform::unitsOfLetters(QStringView(assignee).sliced(kept), 1);
     }
     ++recordLine;
     p.moveTo(spec.left, top + 5 + 4.1 * recordLine);
@@ -763,8 +766,7 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
             const bool digit = word[0] >= QLatin1Char('0') && word[0] <= QLatin1Char('9');
             if (lineWidth < spec.hyphenBelow && p.textWidth(word) > spec.hyphenWordWider && !digit) {
                 const int k = lineWidth < spec.hyphenShortBelow ? spec.hyphenCharsShort : spec.hyphenCharsLong;
-                line += word.left(k) + QLatin1Char('-');
-                rest.remove(0, std::min<qsizetype>(k, word.size()));
+                hyphenFront(line, rest, word, k);
                 allowance = 2;
             } else if (line.isEmpty()) {
                 rest.remove(0, word.size());

@@ -1,5 +1,7 @@
 #include "Cp932.h"
 
+#include "Letters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -298,6 +300,7 @@ QStringList splitLines(const QString& text)
 QString withCharacterReferences(const QString& text)
 {
     if (canEncode(text)) return text;
+    checkWholeLetters(text);
     QString out;
     out.reserve(text.size() + 32);
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "FileReplace.h"
 
 #include "Cp932.h"
+#include "Letters.h"
 #include "SaveFileWriter.h"
 
 #include "Replacement.h"
@@ -47,7 +48,11 @@ void setLostLetterCheck(LostLetterCheck check) { g_lostCheck = check; }
 
 QByteArray encodeForFile(const QString& text)
 {
-    if (const LostLetterCheck check = g_lostCheck; check && !cp932::canEncode(text)) check(text);
+    // Only a text CP932 cannot hold whole can hold a surrogate: the scans stay off the plain path.
+    if (!cp932::canEncode(text)) {
+        checkWholeLetters(text);
+        if (const LostLetterCheck check = g_lostCheck; check && !holdsLoneSurrogate(text)) check(text);
+    }
     return cp932::encode(text);
 }
 
@@ -145,8 +150,7 @@ QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
     constexpr qsizetype kNameMax = 255;
     QString name = fileName;
     while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax)
-        name.chop(1);
-    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+        name.truncate(letterStart(name, name.size() - 1));
     return QLatin1Char('.') + name + tail;
 }
 
@@ -354,6 +358,7 @@ QByteArray encodeLinesUtf8(const QStringList& lines)
 {
     QByteArray out("\xEF\xBB\xBF");
     for (const auto& l : lines) {
+        checkWholeLetters(l);
         out += l.toUtf8();
         out += "\r\n";
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "platform/RawText.h"
 
 #include <QFile>
@@ -644,6 +645,7 @@ QByteArray referencesBeyondAscii(const QString& text)
 
 QByteArray encodePageText(const QString& text, PageCharset charset)
 {
+    if (charset != PageCharset::Cp932) checkWholeLetters(text); // the CP932 form checks its own
     switch (charset) {
     case PageCharset::Utf8:
         return text.toUtf8();

@@ -2,6 +2,7 @@
 
 #include "FileRead.h"
 #include "FileReplace.h"
+#include "Letters.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -65,7 +66,9 @@ bool RtfWordDocument::open(const QString& templatePath, const QString& outputPat
 
 void RtfWordDocument::typeText(const QString& text)
 {
-    if (m_open) m_body += rtfEscape(text);
+    if (!m_open) return;
+    checkWholeLetters(text);
+    m_body += rtfEscape(text);
 }
 
 void RtfWordDocument::insertParagraph()

@@ -2,6 +2,7 @@
 
 #include "shared/HtmlText.h"
 
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/TextPos.h"
 
@@ -162,11 +163,12 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims)
 
 QString FillLineToWidth(platform::Printer& printer, QString& text, int firstChars, double maxWidthMm)
 {
-    QString line = text.left(firstChars);
+    QString line = platform::leftLetters(text, firstChars);
     text = text.mid(line.size());
     while (!text.isEmpty() && printer.textWidth(line) <= maxWidthMm) {
-        line += text.at(0);
-        text.remove(0, 1);
+        const qsizetype letter = platform::unitsOfLetters(text, 1);
+        line += text.left(letter);
+        text.remove(0, letter);
     }
     return line;
 }

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "platform/FileReplace.h"
@@ -100,10 +101,10 @@ QString WebListRow(const MorvelRecord& r, const QString& serverAddress, bool htm
     const auto esc = [html](const QString& t) { return html ? shared::escapeHtmlKeepingQuotes(t) : t; };
     const QString address = QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?") +
                             shared::urlPart(WebListDocumentKey(r)) + QStringLiteral("/sel.htm-REF02022");
-    QString title = StripTitleTags(r.TitleLine).left(30);
+    QString title = platform::leftLetters(StripTitleTags(r.TitleLine), 30);
     title.replace(QLatin1Char(';'), QStringLiteral("；"));
     title.replace(QStringLiteral("  "), QStringLiteral("　"));
-    title = (title + QString(22, QChar(0x3000))).left(22);
+    title = platform::padLetters(title, 22, QChar(0x3000));
     QString row = (QStringLiteral("00000") + QString::number(r.RecordNo)).right(3) + QLatin1Char(' ') + esc(title) +
                   QLatin1Char('*') + QStringLiteral("<A HREF=\"") +
                   (html ? shared::escapeHtmlWithQuotes(address) : address) + QStringLiteral("\">") + esc(r.NumberText);
@@ -410,8 +411,8 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
         next();
         // 102 characters a line where they fit; fewer where they would pass the printable width.
         const double room = p.pageWidth() - 17 - p.textWidth(QStringLiteral("+"));
-        QString line = text.left(std::min<qsizetype>(
-            102, jobrunner::fittingLength(text, room, [&p](const QString& t) { return p.textWidth(t); }, false)));
+        QString line = text.left(std::min(platform::unitsOfLetters(text, 102),
+                                          jobrunner::fittingLength(text, room, [&p](const QString& t) { return p.textWidth(t); }, false)));
         text = text.mid(line.size());
         if (m_listLineCount >= 69) {
             p.print(line + QLatin1Char('+'));

@@ -8,6 +8,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
+#include "platform/Letters.h"
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
 #include "shared/EraDate.h"
@@ -77,7 +78,7 @@ QString ApplicantKey(const QString& field)
     name = jobrunner::DropCompanyWord(name);
     const qsizetype pair = name.indexOf(QStringLiteral("  "));
     if (pair >= 0) name.replace(pair, 2, kIdeographicSpace);
-    return (name + kIdeographicSpace.repeated(11)).left(10);
+    return platform::padLetters(name, 10, kIdeographicSpace[0]);
 }
 
 ApplicantColumns ReadApplicantHeader(const QStringList& fields)

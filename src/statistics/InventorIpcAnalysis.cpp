@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "platform/ProgramEnd.h"
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
@@ -47,8 +48,6 @@ QString upToBlank(const QString& text, qsizetype from)
     const qsizetype blank = text.indexOf(QLatin1Char(' '), std::max<qsizetype>(from, 0));
     return blank < 0 ? text : text.left(blank);
 }
-
-QString padded(const QString& text, int width, QChar fill) { return (text + QString(width, fill)).left(width); }
 
 bool fromOneToFullWidthOne(const QString& a)
 {
@@ -106,16 +105,16 @@ QString MakeInventorKey(const QString& name)
 {
     QString k = name;
     k.remove(QLatin1Char(' '));
-    k = k.left(10);
+    k = platform::leftLetters(k, 10);
     k.remove(kIdeographicSpace);
-    return padded(k, 7, kIdeographicSpace[0]);
+    return platform::padLetters(k, 7, kIdeographicSpace[0]);
 }
 
 QString MakeIpcKey(const QString& ipc)
 {
     qsizetype i = 0;
     while (i < ipc.size() && ipc[i] == QLatin1Char(' ')) ++i;
-    return padded(ipc.mid(i, 14), 14, QLatin1Char(' '));
+    return platform::padLetters(ipc.mid(i), 14, QLatin1Char(' '));
 }
 
 QString MakeListNameKey(const QString& item)
@@ -125,7 +124,7 @@ QString MakeListNameKey(const QString& item)
     k = jobrunner::DropCompanyWord(k);
     if (const qsizetype semi = k.indexOf(QLatin1Char(';')); semi >= 0) k.truncate(semi);
     if (const qsizetype pair = k.indexOf(QStringLiteral("  ")); pair >= 0) k.replace(pair, 2, kIdeographicSpace);
-    return padded(k, 6, kIdeographicSpace[0]);
+    return platform::padLetters(k, 6, kIdeographicSpace[0]);
 }
 
 std::optional<QString> MakeListCodeKey(const QString& item)
@@ -139,7 +138,7 @@ std::optional<QString> MakeListCodeKey(const QString& item)
     if (end < marker) return std::nullopt;
     QString code = item.mid(marker + 3, end - marker - 3);
     if (const qsizetype semi = code.indexOf(QLatin1Char(';')); semi >= 0) code.remove(semi, 1);
-    return padded(code, 6, QLatin1Char(' '));
+    return platform::padLetters(code, 6, QLatin1Char(' '));
 }
 
 std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken)

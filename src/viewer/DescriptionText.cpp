@@ -3,6 +3,7 @@
 
 #include "jobrunner/FieldParagraph.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 
 namespace tovrin::viewer {
 
@@ -283,7 +284,7 @@ std::optional<QString> readMeans(const QStringList& lines, const FieldTextOption
     }
     if (means.size() >= 300) {
         const qsizetype stop = means.indexOf(QChar(u'。'), 199);
-        if (stop >= 0) means = stop + 1 > 400 ? means.left(400) + QStringLiteral("+") : means.left(stop + 1);
+        if (stop >= 0) means = stop + 1 > 400 ? platform::leftLetters(means, 400) + QStringLiteral("+") : means.left(stop + 1);
     }
     removeMarkers(means);
     return means;

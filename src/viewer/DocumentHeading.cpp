@@ -2,6 +2,7 @@
 
 #include "shared/NumberText.h"
 #include "jobrunner/Bibliography.h"
+#include "platform/Letters.h"
 #include "viewer/TextSteps.h"
 
 namespace tovrin::viewer {
@@ -14,8 +15,8 @@ const QString kRequestedShown = QStringLiteral("請求有");
 
 QString classLine(const QString& classes, int limit)
 {
-    if (classes.size() <= limit) return classes;
-    const QString head = classes.left(limit);
+    const QString head = platform::leftLetters(classes, limit);
+    if (head.size() == classes.size()) return classes;
     const qsizetype space = head.lastIndexOf(QLatin1Char(' '));
     return (space < 0 ? QString() : head.left(space + 1)) + QLatin1Char('+');
 }
@@ -46,12 +47,12 @@ DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext
 
     QString inventors = r.Inventors.isEmpty() ? kPlaceholder : r.Inventors;
     inventors.removeIf([](QChar ch) { return ch.unicode() <= 0x20; });
-    h.PartiesLine = markCut((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
+    h.PartiesLine = platform::cutWithMark((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
     h.ClassLine = classLine(r.IpcText, c.largeType ? 92 : 100);
     QString title = r.Title;
     const qsizetype cr = title.indexOf(QLatin1Char('\r'));
     if (cr >= 0) title.remove(cr, 1);
-    h.TitleLine = markCut(title, c.largeType ? 49 : 53);
+    h.TitleLine = platform::cutWithMark(title, c.largeType ? 49 : 53);
     return h;
 }
 

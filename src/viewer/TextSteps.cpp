@@ -11,12 +11,6 @@ QString removeBrackets(const QString& text)
     return text.left(open) + text.mid(close + 1);
 }
 
-QString markCut(const QString& text, int n)
-{
-    if (text.size() <= n) return text;
-    return text.left(n) + QLatin1Char('+');
-}
-
 QString restAfter(const QString& line, const QString& tag)
 {
     const qsizetype at = line.indexOf(tag);

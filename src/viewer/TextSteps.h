@@ -6,8 +6,6 @@ namespace tovrin::viewer {
 // Deletes the part from the first "（" to the first "）" after it, both included; a text
 // without "（" (or without a closing "）" after it) stays whole.
 QString removeBrackets(const QString& text);
-// A text of n characters or fewer stays whole; a longer one keeps n characters and gets "+".
-QString markCut(const QString& text, int n);
 // The text after the first occurrence of `tag`; empty when the tag is not there.
 QString restAfter(const QString& line, const QString& tag);
 

@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/FrontDrawing.h"
@@ -115,7 +116,7 @@ QString condenseClaims(const QString& claims)
 
 QString printedNumberRow(int serial, const QString& numberLine)
 {
-    return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + numberLine.left(50);
+    return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + platform::leftLetters(numberLine, 50);
 }
 
 QStringList structDrawingNames(const QStringList& lines)
@@ -462,7 +463,9 @@ void DocumentPrinter::wrapLine()
             taken += 2;
             break;
         }
-        line += rest.at(taken++);
+        const qsizetype letter = platform::unitsOfLetters(QStringView(rest).sliced(taken), 1);
+        line += QStringView(rest).sliced(taken, letter);
+        taken += letter;
     }
     rest.remove(0, taken);
 }

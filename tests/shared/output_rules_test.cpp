@@ -2,6 +2,7 @@
 // the outputs that only look like one pass.
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/Spreadsheet.h"
 #include "support/OutputRules.h"
@@ -39,6 +40,9 @@ TEST(OutputRules, PrintedLettersHoldNoReferenceControlLostLetterOrTag)
         {"a tab", S("請求項\t1"), S("0x09")},
         {"a NUL", QStringLiteral("X") + QChar(0) + QStringLiteral("Y"), S("0x00")},
         {"a letter lost in decoding", S("特許\xEF\xBF\xBD"), S("U+FFFD")},
+        {"a letter cut after its first half", S("𠮷村").left(1) + S("村"), S("lone surrogate U+D842")},
+        {"a letter cut before its second half", S("𠮷").mid(1), S("lone surrogate U+DFB7")},
+        {"a letter beyond the BMP whole", S("𠮷村 ☃"), {}},
         {"an opening tag", S("<b>発明の名称</b>"), S("<b>")},
         {"a closing tag", S("名称</font>"), S("</font>")},
         {"a tag with attributes", S("<img src=\"a.gif\">"), S("<img ")},
@@ -262,6 +266,35 @@ void writeListLosingALetter()
     platform::writeTextLines(dir.filePath(QStringLiteral("kiroku.txt")), {S("No.3 Kälteanlage 𠮷")});
 }
 
+// A name cut by UTF-16 units ends in half a letter.
+const QString kHalfLetterName = S("さくら光学精機工業𠮷村").left(10);
+
+void writeTableWithAHalfLetter()
+{
+    QTemporaryDir dir;
+    shared::writeTableFile(dir.filePath(QStringLiteral("SC260101.csv")), {kHalfLetterName + S(", 1")});
+}
+
+void writePageWithAHalfLetter()
+{
+    QTemporaryDir dir;
+    platform::atomicWrite(dir.filePath(QStringLiteral("list.htm")),
+                          platform::encodeForFile(platform::cp932::withCharacterReferences(kHalfLetterName)));
+}
+
+void writeListWithAHalfLetter()
+{
+    QTemporaryDir dir;
+    platform::writeTextLines(dir.filePath(QStringLiteral("kiroku.txt")), {kHalfLetterName});
+}
+
+void printAHalfLetter()
+{
+    platform::Printer printer;
+    printer.moveTo(20, 20);
+    printer.print(kHalfLetterName);
+}
+
 void writeManyPagesOneWrong()
 {
     QTemporaryDir dir;
@@ -277,6 +310,11 @@ TEST(OutputRules, EveryPrinterAndWriterOfATestIsChecked)
     EXPECT_NONFATAL_FAILURE(writeListWithEndMark(), "list.txt: the list holds the control byte 0x1a");
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(writeManyPagesOneWrong(), "b.htm: the page declares no set");
     EXPECT_NONFATAL_FAILURE(writeListLosingALetter(), "lost the letter «ä» (U+00E4) of «No.3 Kälteanlage 𠮷»");
+    // Half a letter fails the test whichever writer takes it, and on paper.
+    EXPECT_NONFATAL_FAILURE(writeTableWithAHalfLetter(), "holds a lone surrogate U+D842");
+    EXPECT_NONFATAL_FAILURE(writePageWithAHalfLetter(), "holds a lone surrogate U+D842");
+    EXPECT_NONFATAL_FAILURE(writeListWithAHalfLetter(), "holds a lone surrogate U+D842");
+    EXPECT_NONFATAL_FAILURE(printAHalfLetter(), "holds a lone surrogate U+D842");
     // Named where it is printed or written, the same output passes.
     {
         const AllowPrinted allowed(S("特開2020-123456"));
@@ -308,8 +346,11 @@ TEST(OutputRules, AChildRunsPrintLogIsCheckedForTextOnPictures)
     f.write(QByteArray(R"({"page":1,"op":"end"})") + "\n");
     // The next document's page 1 holds no picture.
     f.write(R"({"page":1,"op":"text","text":"DEF")" + text + "\n");
+    // The log keeps half a letter as its escape.
+    f.write(R"({"page":1,"op":"text","text":"GH\ud842")" + text + "\n");
     f.close();
     const QString faults = printLogFaults(log);
+    EXPECT_TRUE(faults.contains(S("lone surrogate U+D842"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(S("«ABC» at x=120.00"))) << faults.toStdString();
     EXPECT_FALSE(faults.contains(S("DEF"))) << faults.toStdString();
 }
@@ -334,16 +375,18 @@ TEST(OutputRules, AChildRunsWriteLogIsCheckedByTheSameRules)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     for (const auto& [key, value] : {std::pair{"written", good}, std::pair{"written", bad},
-                                     std::pair{"lost", S("Straße")}, std::pair{"written", dir.filePath("gone.htm")}})
+                                     std::pair{"lost", S("Straße")}, std::pair{"written", dir.filePath("gone.htm")},
+                                     std::pair{"lone", S("開発部 𠮷岡").left(5)}})
         f.write(QJsonDocument(QJsonObject{{QLatin1String(key), value}}).toJson(QJsonDocument::Compact) + '\n');
     f.close();
     const QStringList faults = writeLogFaults(log).split(u'\n');
-    ASSERT_EQ(faults.size(), 2) << faults.join(u'\n').toStdString();
+    ASSERT_EQ(faults.size(), 3) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(faults[0].startsWith(S("written ") + bad + S(": the page declares no set"))) << faults[0].toStdString();
     EXPECT_TRUE(faults[1].contains(S("lost the letter «ß» (U+00DF) of «Straße»"))) << faults[1].toStdString();
+    EXPECT_TRUE(faults[2].contains(S("lone surrogate U+D842"))) << faults[2].toStdString();
     {
         const AllowWritten allowed(QStringLiteral("/bad.htm"));
-        EXPECT_EQ(writeLogFaults(log).split(u'\n').size(), 1);
+        EXPECT_EQ(writeLogFaults(log).split(u'\n').size(), 2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/Letters.h"
 #include "platform/ScriptedDialogs.h"
 #include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
@@ -690,4 +691,35 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         // The formula's text, not its value "1"; the letter, not "?".
         EXPECT_TRUE(text.contains(c.secondCell)) << text.toStdString();
     }
+}
+
+// An applicant whose name holds a letter beyond the BMP at the key's tenth letter: the key keeps
+// it whole, and the table written holds it as itself (UTF-8), never as "?" or half a letter.
+TEST(ApplicantYearStats, TheKeyEndsWithAWholeLetter)
+{
+    test::TempDir dir;
+    test::TestSession ts;
+    auto& s = ts.state();
+    placeDownload(dir, s, {});
+    // The download as a spreadsheet saves a letter Shift-JIS lacks: UTF-8 with its mark.
+    dir.write(QStringLiteral("source/dl.csv"),
+              "\xEF\xBB\xBF" + (QStringList{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {},
+                                                            {}, {}, QStringLiteral("株式会社さくら光学精機工業𠮷村"))}
+                                 .join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n"))
+                                .toUtf8());
+    ApplicantTable t;
+    ASSERT_TRUE(t.read(s.InputFileName));
+    qunsetenv(shared::kSpreadsheetVariable);
+    const auto res = WriteApplicantTable(
+        *ts.session, t, {QStringLiteral("見出し"), QStringLiteral("SC210107.csv"), ApplicantOrder::AsMet, 0});
+    ASSERT_TRUE(res.written);
+    const QByteArray bytes = test::readAll(res.path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")); // a letter CP932 lacks: UTF-8 with its mark
+    EXPECT_FALSE(bytes.contains('?'));
+    const QString row = test::readLines(res.path).value(10);
+    EXPECT_TRUE(row.startsWith(QStringLiteral("さくら光学精機工業𠮷,"))) << row.toStdString();
+    EXPECT_FALSE(platform::holdsLoneSurrogate(row));
+    EXPECT_EQ(ApplicantKey(QStringLiteral("株式会社さくら光学精機工業𠮷村")), QStringLiteral("さくら光学精機工業𠮷"));
+    EXPECT_EQ(ApplicantKey(QStringLiteral("𠮷岡精機")), QStringLiteral("𠮷岡精機　　　　　　"));
 }

@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/PageText.h"
 #include "shared/DownloadFolder.h"
 
@@ -201,6 +202,11 @@ void checkLost(const QString& text)
     ADD_FAILURE() << lostLetterFault(text).toStdString();
 }
 
+void checkLone(const QString& text)
+{
+    ADD_FAILURE() << loneSurrogateFault(text).toStdString();
+}
+
 void checkWritten(const QString& path)
 {
     if (fileKindOf(path) == FileKind::Other) return;
@@ -217,6 +223,12 @@ QString textFault(const QString& text)
         if (c.unicode() < 0x20)
             return QStringLiteral("a control character 0x%1").arg(int(c.unicode()), 2, 16, QChar(u'0'));
         if (c == QChar::ReplacementCharacter) return QStringLiteral("U+FFFD, a letter lost in decoding");
+        if (c.isSurrogate()) {
+            if (!c.isHighSurrogate() || i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return QStringLiteral("a lone surrogate U+") + QString::number(c.unicode(), 16).toUpper() +
+                       QStringLiteral(", half of a letter cut in two");
+            ++i;
+        }
         if (c == u'&') {
             const QString ref = referenceAt(text, i);
             if (!ref.isEmpty()) return QStringLiteral("the character reference ") + ref;
@@ -426,6 +438,12 @@ QString lostLetterFault(const QString& text)
            QStringLiteral(": Shift-JIS lacks it and the file holds \"?\" in its place");
 }
 
+QString loneSurrogateFault(const QString& text)
+{
+    return QStringLiteral("a file written holds ") + textFault(text) + QStringLiteral(" in ") + quoted(text) +
+           QStringLiteral(": a cut by UTF-16 units split it, and the file holds \"?\" or a reference to no letter");
+}
+
 QString writtenFault(const QString& path)
 {
     QFile f(path);
@@ -489,6 +507,7 @@ QString writeLogFaults(const QString& logPath)
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.contains(QStringLiteral("lost"))) faults << lostLetterFault(o.value(QStringLiteral("lost")).toString());
+        if (o.contains(QStringLiteral("lone"))) faults << loneSurrogateFault(o.value(QStringLiteral("lone")).toString());
         const QString path = o.value(QStringLiteral("written")).toString();
         if (path.isEmpty() || fileKindOf(path) == FileKind::Other || fileAllowed(path)) continue;
         if (const QString fault = writtenFault(path); !fault.isEmpty() && !faults.contains(fault)) faults << fault;
@@ -501,6 +520,7 @@ void install()
     platform::Printer::setCheck(&checkPrinted);
     platform::setWrittenFileCheck(&checkWritten);
     platform::setLostLetterCheck(&checkLost);
+    platform::setLoneSurrogateCheck(&checkLone);
 }
 
 AllowPrinted::AllowPrinted(QString text) : m_text(std::move(text))

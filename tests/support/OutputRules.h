@@ -5,7 +5,8 @@
 // character reference, control character, U+FFFD or HTML tag; a page is bytes of the set it declares (Shift-JIS when it
 // declares none) and reads back as a browser reads it; a table reads back through the program's
 // table reader; a text list holds no control character but its line ends; no writer lost a letter
-// of a text it encoded ("?" for a letter Shift-JIS lacks). A fault fails the test
+// of a text it encoded ("?" for a letter Shift-JIS lacks); no text printed or written holds a
+// lone surrogate (half a letter beyond the BMP, cut by UTF-16 units). A fault fails the test
 // that printed or wrote it. A test that prints or writes such an output on purpose names it where
 // it does, with an AllowPrinted or AllowWritten.
 #include "platform/Printer.h"
@@ -78,12 +79,16 @@ QString writtenFault(const QString& path);
 // The fault of a text a writer encoded into Shift-JIS while it held a letter Shift-JIS lacks
 // (platform::setLostLetterCheck): the letter and the text.
 QString lostLetterFault(const QString& text);
+// The fault of a text a writer put into a file while it held a surrogate without its other half
+// (platform::setLoneSurrogateCheck): half a letter, cut by UTF-16 units.
+QString loneSurrogateFault(const QString& text);
 
 // A drive run in a child process: its print log (JSON lines; the positions on A4, as the log does
 // not name the paper) checked by the same rules; the faults found, one a line, else empty.
 QString printLogFaults(const QString& logPath);
 // The same for its write log (TOVRIN_WRITE_LOG: a JSON object a line, "written" with a file's
-// path or "lost" with a text that lost a letter): every file still there checked by its kind.
+// path, "lost" with a text that lost a letter, "lone" with one that held a lone surrogate):
+// every file still there checked by its kind.
 QString writeLogFaults(const QString& logPath);
 
 // Installs the checks on every printer and every file written (the tests' main).

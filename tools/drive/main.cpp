@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/ProcessUser.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ bool sizeOffscreenScreen(const QSize& size, const QTemporaryDir& dir)
     qputenv("QT_QPA_PLATFORM", platform + ":configfile=" + QFile::encodeName(file));
     return true;
 }
-// A test's run (TOVRIN_WRITE_LOG): every file written and every text that lost a letter in
-// Shift-JIS, a JSON object a line, which the test checks as it checks its own writes.
+// A test's run (TOVRIN_WRITE_LOG): every file written, every text that lost a letter in
+// Shift-JIS and every one written holding a lone surrogate, a JSON object a line, which the test checks as it checks its own writes.
 QMutex g_writeLogLock;
 std::FILE* g_writeLog = nullptr;
 
@@ -58,6 +59,7 @@ void startWriteLog()
     if (path.isEmpty() || !(g_writeLog = std::fopen(path.constData(), "ab"))) return;
     tovrin::platform::setWrittenFileCheck([](const QString& file) { logWrite("written", file); });
     tovrin::platform::setLostLetterCheck([](const QString& text) { logWrite("lost", text); });
+    tovrin::platform::setLoneSurrogateCheck([](const QString& text) { logWrite("lone", text); });
 }
 } // namespace
 

@@ -1,0 +1,101 @@
+#include "platform/Letters.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace tovrin::platform {
+
+namespace {
+
+bool pairAt(QStringView text, qsizetype i)
+{
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+std::atomic<LoneSurrogateCheck> g_loneCheck{nullptr};
+
+} // namespace
+
+qsizetype letterCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++n)
+        i += pairAt(text, i) ? 2 : 1;
+    return n;
+}
+
+qsizetype unitsOfLetters(QStringView text, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n > 0 && i < text.size(); --n)
+        i += pairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+qsizetype letterStart(QStringView text, qsizetype units)
+{
+    units = std::clamp<qsizetype>(units, 0, text.size());
+    if (units > 0 && units < text.size() && pairAt(text, units - 1)) --units;
+    return units;
+}
+
+QString leftLetters(const QString& text, qsizetype n) { return text.left(unitsOfLetters(text, n)); }
+
+QString midLetters(const QString& text, qsizetype from, qsizetype n)
+{
+    const qsizetype start = unitsOfLetters(text, from);
+    const QStringView rest = QStringView(text).sliced(start);
+    return n < 0 ? rest.toString() : rest.left(unitsOfLetters(rest, n)).toString();
+}
+
+QString padLetters(const QString& text, qsizetype n, QChar fill)
+{
+    const qsizetype units = unitsOfLetters(text, n);
+    if (units < text.size()) return text.left(units);
+    return text + QString(std::max<qsizetype>(0, n - letterCount(text)), fill);
+}
+
+QString cutWithMark(const QString& text, qsizetype n, QChar mark)
+{
+    const qsizetype units = unitsOfLetters(text, n);
+    return units < text.size() ? text.left(units) + mark : text;
+}
+
+QString takeLetters(QString& text, qsizetype n)
+{
+    const qsizetype units = unitsOfLetters(text, n);
+    QString piece = text.left(units);
+    text.remove(0, units);
+    return piece;
+}
+
+QStringList letterPieces(const QString& text, qsizetype n)
+{
+    QStringList pieces;
+    if (n <= 0) return pieces;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype units = unitsOfLetters(QStringView(text).sliced(at), n);
+        pieces << text.mid(at, units);
+        at += units;
+    }
+    return pieces;
+}
+
+bool holdsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate()) continue;
+        if (!pairAt(text, i)) return true;
+        ++i;
+    }
+    return false;
+}
+
+void setLoneSurrogateCheck(LoneSurrogateCheck check) { g_loneCheck = check; }
+
+void checkWholeLetters(const QString& text)
+{
+    if (const LoneSurrogateCheck check = g_loneCheck; check && holdsLoneSurrogate(text)) check(text);
+}
+
+} // namespace tovrin::platform

@@ -1,0 +1,42 @@
+#pragma once
+// Cutting, padding and counting a text by letters: a surrogate pair (a letter beyond the BMP,
+// such as "𠮷") is one letter and is never split. Every cut, pad and wrap by a count of
+// characters goes through these.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace tovrin::platform {
+
+// The letters of a text; a lone surrogate counts as one.
+qsizetype letterCount(QStringView text);
+// The units the first `n` letters take (the whole text when it has fewer; 0 for n <= 0).
+qsizetype unitsOfLetters(QStringView text, qsizetype n);
+// `units` moved back to the start of the letter it falls in, so that a cut there keeps a pair
+// whole; clamped to 0 … the text's size.
+qsizetype letterStart(QStringView text, qsizetype units);
+
+// The first `n` letters.
+QString leftLetters(const QString& text, qsizetype n);
+// `n` letters from letter `from` (0-based); all the rest when n < 0.
+QString midLetters(const QString& text, qsizetype from, qsizetype n = -1);
+// The first `n` letters, or the text filled behind with `fill` to `n` letters.
+QString padLetters(const QString& text, qsizetype n, QChar fill);
+// The text cut after `n` letters with `mark` behind it when it has more, else the text.
+QString cutWithMark(const QString& text, qsizetype n, QChar mark = QLatin1Char('+'));
+// The first `n` letters, taken off the front of `text`: a wrap by count, a line at a time.
+QString takeLetters(QString& text, qsizetype n);
+// The text in pieces of `n` letters (the last may be shorter); none for an empty text.
+QStringList letterPieces(const QString& text, qsizetype n);
+
+// Whether the text holds a surrogate without its other half: a letter cut in two.
+bool holdsLoneSurrogate(QStringView text);
+
+// Tests only: told of every text a writer puts into a file that holds a lone surrogate (which
+// the file would hold as "?" or a reference to no letter); the program never sets one.
+using LoneSurrogateCheck = void (*)(const QString& text);
+void setLoneSurrogateCheck(LoneSurrogateCheck check);
+// The writers' call: tells the check of `text` when it holds a lone surrogate.
+void checkWholeLetters(const QString& text);
+
+} // namespace tovrin::platform

@@ -1,0 +1,85 @@
+// Every cut, pad and wrap by a count of characters, each with a letter beyond the BMP ("𠮷") just
+// where a count of UTF-16 units would split it: the result keeps the letter whole.
+#include "batchprint/TextRoutines.h"
+#include "jobrunner/ListFiles.h"
+#include "jobrunner/PaperWidth.h"
+#include "jobrunner/PrintedAbstracts.h"
+#include "jobrunner/UsListRows.h"
+#include "platform/Letters.h"
+#include "platform/Printer.h"
+#include "searchweb/AbstractText.h"
+#include "searchweb/WebPrintJob.h"
+#include "statistics/ApplicantYearStats.h"
+#include "statistics/InventorIpcAnalysis.h"
+#include "support/Text.h"
+#include "viewer/ViewerPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace tovrin {
+namespace {
+
+using test::S;
+
+const QString kYoshi = S("𠮷");
+const QString kIdeo = S("　");
+
+QString times(const char* letter, int n) { return S(letter).repeated(n); }
+
+struct CutRow {
+    const char* where;
+    QString got;
+    QString want;
+};
+
+TEST(LetterCuts, EveryCutByCountKeepsALetterBeyondTheBmpWhole)
+{
+    // Nine pairs of blanks and two letters make 29 letters; the pre-cut of 30 ends on "𠮷", and
+    // the column of 22 letters holds it after the pairs became "　".
+    const QString spaced = S("あ  ").repeated(9) + S("いい") + kYoshi + S("村");
+    const QString column = S("あ　").repeated(9) + S("いい") + kYoshi + kIdeo;
+
+    searchweb::MorvelRecord morvel;
+    morvel.RecordNo = 1;
+    morvel.TitleLine = spaced;
+    morvel.NumberText = S("特開2021-000001");
+    const QString webRow = searchweb::WebListRow(morvel, S("iserver"), false);
+
+    jobrunner::BibliographicRecord bib;
+    bib.Applicants = times("あ", 54) + kYoshi + S("村");
+
+    const batchprint::FittedLine fitted = batchprint::FitLineWidth(times("あ", 5) + kYoshi + S("村"), 6);
+
+    platform::Printer measuring;
+    QString abstract = S("あい") + kYoshi + S("村");
+    const QString filled = searchweb::FillLineToWidth(measuring, abstract, 3, 0);
+    const auto unitWide = [](const QString& t) { return double(t.size()); };
+
+    const std::vector<CutRow> rows{
+        {"applicant key of the statistics (10)", statistics::ApplicantKey(S("株式会社さくら光学精機工業𠮷村")),
+         S("さくら光学精機工業𠮷")},
+        {"inventor key (7)", statistics::MakeInventorKey(S("さくら光学精𠮷村")), S("さくら光学精𠮷")},
+        {"list name key (6)", statistics::MakeListNameKey(S("光学精機工𠮷村")), S("光学精機工𠮷")},
+        {"IPC key (14)", statistics::MakeIpcKey(S("G06F 17/30 AB𠮷X")), S("G06F 17/30 AB𠮷")},
+        {"applicant column of the list (30, 22)", jobrunner::ApplicantColumn(spaced), column},
+        {"assignee column of the US list (30, 22)", jobrunner::usAssigneeColumn(spaced), column},
+        {"Morvel list title (30, 22)", webRow.section(QLatin1Char('*'), 0, 0).mid(4), column},
+        {"printed applicant line (55)", jobrunner::ApplicantLineText(bib), times("あ", 54) + kYoshi + S("+")},
+        {"viewer's number row (50)", viewer::printedNumberRow(1, times("あ", 49) + kYoshi + S("村")),
+         S("   1 ") + times("あ", 49) + kYoshi},
+        {"batch line of a count (6)", fitted.line + S("|") + fitted.rest, times("あ", 5) + kYoshi + S("|村")},
+        {"Morvel line's first characters (3)", filled + S("|") + abstract, S("あい") + kYoshi + S("|村")},
+        {"a line at the paper's edge takes one whole letter where none fits",
+         kYoshi.left(jobrunner::fittingLength(kYoshi + S("村"), 0.1, unitWide, false, true)), kYoshi},
+        {"a line at the paper's edge ends before a letter that does not fit",
+         S("あ𠮷").left(jobrunner::fittingLength(S("あ𠮷"), 2.5, unitWide, false, true)), S("あ")},
+    };
+    for (const CutRow& row : rows) {
+        SCOPED_TRACE(row.where);
+        EXPECT_EQ(row.got, row.want);
+        EXPECT_FALSE(platform::holdsLoneSurrogate(row.got));
+    }
+}
+
+} // namespace
+} // namespace tovrin
