@@ -309,6 +309,16 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     EXPECT_EQ(view1.failures, QStringList{QStringLiteral(" 5件目の図が読み込めないので図なしでプリントしました。 (code="
                                                          "<html>busy</html><html>busy</html><html>busy</html>)")});
     EXPECT_EQ(view1.places.last(), QPoint(1764, 4248));
+
+    // A clip without a plain name is named in the message and never asked for.
+    PatentWebRecord unnamed;
+    unnamed.UnusableClipName = QStringLiteral("Abstract/B.png");
+    const qsizetype asked = f.server.requests.size();
+    RecordingClipView viewUnnamed;
+    ClipDownloader unnamedClip(*f.ts.session, kClips2, viewUnnamed);
+    EXPECT_FALSE(unnamedClip.fetch(unnamed, 7));
+    EXPECT_EQ(viewUnnamed.failures, QStringList{QStringLiteral("7") + kClipNameUnusable + QStringLiteral("Abstract/B.png")});
+    EXPECT_EQ(f.server.requests.size(), asked);
 }
 
 
