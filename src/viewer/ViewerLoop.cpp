@@ -19,7 +19,6 @@
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
-#include <QFile>
 
 namespace tovrin::viewer {
 
@@ -650,12 +649,7 @@ bool ViewerLoop::deleteUnneeded()
 
 void ViewerLoop::deleteWorkFiles()
 {
-    const QString folder = m_session.state.ProgramFolder;
-    if (folder.isEmpty()) return;
-    for (const auto& name : jobrunner::JobWorkFiles()) {
-        const QString path = platform::findFileNoCase(folder, name);
-        if (!path.isEmpty()) QFile::remove(path);
-    }
+    for (const auto& name : jobrunner::JobWorkFiles()) jobrunner::RemoveWorkFile(m_session.state.ProgramFolder, name);
 }
 
 void ViewerLoop::endNormal()

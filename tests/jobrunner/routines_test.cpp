@@ -310,6 +310,27 @@ TEST(JobRoutines, EndJobTakesEachWindowsValues)
     }
 }
 
+// Every window deletes its work files by one rule: the name as the program writes it, in that
+// case only, and never a file named so outside the program folder.
+TEST(JobRoutines, WorkFilesAreDeletedByTheirOwnNameOnly)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("tokkyo.bmp"), "x");
+    dir.write(QStringLiteral("SORTDT.TXT"), "user");
+    RemoveWorkFile(dir.path(), QStringLiteral("tokkyo.bmp"));
+    RemoveWorkFile(dir.path(), kSortFileName);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("tokkyo.bmp"))));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("SORTDT.TXT"))));
+
+    // No program folder: nothing is deleted where the program runs.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    dir.write(kSortFileName, "x");
+    RemoveWorkFile(QString(), kSortFileName);
+    EXPECT_TRUE(QFile::exists(dir.file(kSortFileName)));
+    QDir::setCurrent(cwd);
+}
+
 TEST(JobRoutines, ProgressText)
 {
     EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));
