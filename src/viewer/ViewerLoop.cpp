@@ -442,7 +442,7 @@ void ViewerLoop::printNumberList()
         const auto head = jobrunner::printWithinPaper(
             pr, 22, 20, s.OutputOrderText + QStringLiteral("　　　　***** プリント番号リスト *****  (") + s.HeaderText,
             0, jobrunner::kPageHeadLines, QStringLiteral(")     PAGE=") + shared::printedNumber(page));
-        const int skipped = jobrunner::listLinesUnderHead(head.below(), kRowStep);
+        const int skipped = jobrunner::linesTakenBy(head.below(), kRowStep);
         pr.setFont({kMincho, 10, false});
         for (int r = 1 + skipped; r <= kRows && i <= m_print.printedCount; ++r, ++i) {
             m_session.io.events.pump();

@@ -331,6 +331,17 @@ TEST(JobRoutines, WorkFilesAreDeletedByTheirOwnNameOnly)
     QDir::setCurrent(cwd);
 }
 
+// What stands under a head starts as many whole lines lower as the head went: a head whose lines
+// are whole list lines takes just those, whatever rounding left in its height.
+TEST(JobRoutines, LinesTakenUnderAHead)
+{
+    const struct {
+        double below, step;
+        int lines;
+    } rows[] = {{0, 4, 0}, {-1, 4, 0}, {4, 4, 1}, {4.1, 4, 2}, {3 * 0.1, 0.1, 3}, {2 * 4.23, 4.23, 2}, {0.01, 4, 1}};
+    for (const auto& r : rows) EXPECT_EQ(linesTakenBy(r.below, r.step), r.lines) << r.below << " / " << r.step;
+}
+
 TEST(JobRoutines, ProgressText)
 {
     EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));
