@@ -4,6 +4,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Printer.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 #include "support/OutputRules.h"
 #include "support/Text.h"
 

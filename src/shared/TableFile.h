@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/LinkRule.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::shared {
+
+// The bytes of a table file for the spreadsheet, CR LF after every line: Shift-JIS, as every
+// file of the program; a table that holds a letter Shift-JIS lacks (an applicant "Müller" of a
+// UTF-8 download) is written in UTF-8 with its byte order mark instead, so that no letter
+// becomes "?".
+QByteArray tableFileBytes(const QStringList& lines);
+// The bytes of a data file that grows by blocks, `old` with `lines` after it: appended in the
+// file's set, Shift-JIS, or UTF-8 when `old` starts with its byte order mark (no second mark).
+// The first block that holds a letter Shift-JIS lacks turns the file into UTF-8 with its mark,
+// the old part decoded as Shift-JIS.
+QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines);
+// The table written whole in place of the file (platform::atomicWrite, a link under the name
+// taken as `links` tells).
+bool writeTableFile(const QString& path, const QStringList& lines, QString* error = nullptr,
+                    platform::LinkRule links = platform::LinkRule::StayInFolder);
+
+} // namespace tovrin::shared
