@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                  &r.Title, &r.Assignee, &r.ApplicationNo, &r.FiledDate, &r.IssueDate, &r.EuroPCT,
                                  &r.USClass, &r.IntlClass, &r.Priority, &r.DesignatedStates})
             fuzz::touch(*f);
-        if (r.ClipName.contains(QLatin1Char('/'))) std::abort();
+        // The scanner names a clip only by a plain name, the rule its fetcher holds.
+        if (!r.ClipName.isEmpty() && !IsPlainClipName(r.ClipName)) std::abort();
+        if (!r.UnusableClipName.isEmpty() && !r.ClipName.isEmpty()) std::abort();
         if (!withClip && !r.ClipName.isEmpty()) withClip = r;
         fuzz::touch(EnglishText(r.AbstractBlock));
         fuzz::touch(TranslatedTitle(translation, r.NumberHead));

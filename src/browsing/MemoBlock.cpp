@@ -1,5 +1,7 @@
 #include "browsing/MemoBlock.h"
 
+#include "shared/HtmlEscape.h"
+
 #include <QRegularExpression>
 
 namespace tovrin::browsing {
@@ -93,18 +95,7 @@ QString MemoWithBreakTags(const QString& memo)
     return out;
 }
 
-QString MemoForPage(const QString& memo)
-{
-    QString out;
-    out.reserve(memo.size() + 16);
-    for (const QChar c : memo) {
-        if (c == u'&') out += QStringLiteral("&amp;");
-        else if (c == u'<') out += QStringLiteral("&lt;");
-        else if (c == u'>') out += QStringLiteral("&gt;");
-        else out += c;
-    }
-    return MemoWithBreakTags(out);
-}
+QString MemoForPage(const QString& memo) { return MemoWithBreakTags(shared::escapeHtmlKeepingQuotes(memo)); }
 
 std::optional<QString> PageWithMemo(const QString& pageText, const QString& memoWithTags)
 {

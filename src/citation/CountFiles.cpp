@@ -3,6 +3,7 @@
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 
 namespace tovrin::citation {
 

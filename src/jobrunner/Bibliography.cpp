@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace tovrin::jobrunner {
@@ -23,6 +24,96 @@ const QString kStartHeading = QStringLiteral("<H0>");
 const QString kEndHeading = QStringLiteral("</H0>");
 const QString kCompanyWord = QStringLiteral("株式会社");
 const QString kBijFile = QStringLiteral("bij");
+
+// The rows of the sort key reader's texts, in the table's order.
+enum class KeyText : quint8 {
+    PatentNumber, RegistrationNumber, ExaminedNumber, PublicationNumber, TranslationNumber, InternationalNumber,
+    Applicant, PatentHolder, UtilityModelHolder, HolderName, Address, IpcHeading, Count
+};
+
+// The texts the sort key reader looks for, each once, with their bytes in CP932. A text ends with
+// "】" (0x81 0x7A) and its bytes are looked for where one ends, or begins with "【" (0x81 0x79)
+// and they are looked for where one begins. No text holds a CR or LF, so bytes the file holds lie
+// inside a line; each text has one encoding in CP932, so a line without its bytes cannot hold it.
+constexpr SortKeyText kSortKeyTexts[] = {
+    {u"【特許番号】", "\x81\x79\x93\xc1\x8b\x96\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"８"},
+    {u"【登録番号】", "\x81\x79\x93\x6f\x98\x5e\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"７"},
+    {u"【公告番号】", "\x81\x79\x8c\xf6\x8d\x90\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u""},
+    {u"【公開番号】", "\x81\x79\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"４"},
+    {u"【公表番号】", "\x81\x79\x8c\xf6\x95\x5c\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"３"},
+    {u"際公開番号】", "\x8d\xdb\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"２"},
+    {u"【出願人】", "\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a", SortKeyText::HolderTag},
+    {u"【特許権者】", "\x81\x79\x93\xc1\x8b\x96\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
+    {u"【実用新案権者】", "\x81\x79\x8e\xc0\x97\x70\x90\x56\x88\xc4\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
+    {u"名称】", "\x96\xbc\x8f\xcc\x81\x7a", SortKeyText::HolderName},
+    {u"【住所", "\x81\x79\x8f\x5a\x8f\x8a", SortKeyText::Address},
+    {u"【国際特許分類", "\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde", SortKeyText::Ipc},
+};
+
+// A row is found at its closing bracket, else at its opening one; its bytes end or begin alike.
+constexpr bool endsAtBracket(const SortKeyText& t) { return t.text.ends_with(u'】'); }
+constexpr bool rowsAreWellFormed()
+{
+    if (std::size(kSortKeyTexts) != size_t(KeyText::Count)) return false;
+    for (size_t i = 0; i < std::size(kSortKeyTexts); ++i) {
+        const SortKeyText& t = kSortKeyTexts[i];
+        if (endsAtBracket(t) ? !t.cp932.ends_with("\x81\x7a") : !t.text.starts_with(u'【') || !t.cp932.starts_with("\x81\x79"))
+            return false;
+        // The number tags come first and end where KeyText says.
+        if ((t.hint == SortKeyText::Number) != (i <= size_t(KeyText::InternationalNumber))) return false;
+    }
+    return kSortKeyTexts[size_t(KeyText::HolderName)].hint == SortKeyText::HolderName &&
+           kSortKeyTexts[size_t(KeyText::Address)].hint == SortKeyText::Address &&
+           kSortKeyTexts[size_t(KeyText::IpcHeading)].hint == SortKeyText::Ipc;
+}
+static_assert(rowsAreWellFormed());
+
+QStringView textOf(const SortKeyText& t) { return QStringView(t.text.data(), qsizetype(t.text.size())); }
+QStringView textOf(KeyText k) { return textOf(kSortKeyTexts[size_t(k)]); }
+
+// Which of the table's hints a line's bytes give: a text whose hint is off cannot stand in the
+// line. Every hint is on for a line read as text, or one whose heading tags are cut out.
+struct LineHints {
+    quint8 bits = 0xff;
+    bool may(SortKeyText::Hint h) const { return (bits >> h) & 1; }
+    void add(SortKeyText::Hint h) { bits |= quint8(1u << h); }
+    void drop(SortKeyText::Hint h) { bits &= quint8(~(1u << h)); }
+    static constexpr LineHints none() { return {0}; }
+};
+
+// The holder blocks of a bij, a line at a time (heading tags removed): 【出願人】, 【特許権者】 or
+// 【実用新案権者】 opens one, and the text behind the next "名称】" is its holder's name; an
+// address ("【住所") first closes it without one. The record reader lists every holder, the sort
+// key reader orders by the first.
+class HolderBlocks {
+public:
+    // The name of a holder that the line gives.
+    std::optional<QString> feed(const QString& line, const LineHints& hints = {})
+    {
+        if (hints.may(SortKeyText::HolderTag)) {
+            for (size_t i = size_t(KeyText::Applicant); i <= size_t(KeyText::UtilityModelHolder); ++i) {
+                if (!line.contains(textOf(kSortKeyTexts[i]))) continue;
+                m_open = true;
+                if (i == size_t(KeyText::UtilityModelHolder)) utilityModelRight = true;
+            }
+        }
+        std::optional<QString> name;
+        if (m_open && hints.may(SortKeyText::HolderName)) {
+            const QStringView tag = textOf(KeyText::HolderName);
+            if (const qsizetype at = line.indexOf(tag); at >= 0) {
+                name = line.mid(at + tag.size());
+                m_open = false;
+            }
+        }
+        if (hints.may(SortKeyText::Address) && line.contains(textOf(KeyText::Address))) m_open = false;
+        return name;
+    }
+
+    bool utilityModelRight = false; // a block was opened by 【実用新案権者】
+
+private:
+    bool m_open = false;
+};
 
 // The text behind the first occurrence of `tag` in `line`.
 QString restAfter(const QString& line, QStringView tag)
@@ -81,7 +172,6 @@ QString DropCompanyWord(const QString& text)
 BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUse examined)
 {
     BibliographicRecord r;
-    bool applicantPending = false;
     bool inIpcBlock = false;
     int ftermState = 0;
 
@@ -96,18 +186,23 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             if (p + 1 >= t.size() && QStringView(line).mid(p + 1 - t.size(), t.size()) == t) return true;
         return false;
     };
-    auto rest = [](const QString& line, const char16_t* tag) { return restAfter(line, QStringView(tag)); };
+    auto rest = [](const QString& line, QStringView tag) { return restAfter(line, tag); };
+    const QStringView patentNumberTag = textOf(KeyText::PatentNumber);
+    const QStringView registrationNumberTag = textOf(KeyText::RegistrationNumber);
+    const QStringView examinedNumberTag = textOf(KeyText::ExaminedNumber);
+    const QStringView translationNumberTag = textOf(KeyText::TranslationNumber);
+    HolderBlocks holders;
 
     for (const QString& raw : lines) {
         line = StripHeadingTags(raw);
         closes.clear();
         for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
-        if (has(u"【特許番号】")) {
-            r.PatentNumber = shared::ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, u"【特許番号】")));
+        if (has(patentNumberTag)) {
+            r.PatentNumber = shared::ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, patentNumberTag)));
             r.KeyNumber = r.PatentNumber;
         }
-        if (has(u"【登録番号】")) {
-            QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, u"【登録番号】")));
+        if (has(registrationNumberTag)) {
+            QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, registrationNumberTag)));
             const int go = n.indexOf(QStringLiteral("号"));
             r.PatentNumber = go >= 0 ? n.left(go) : n;
             r.KeyNumber = r.PatentNumber;
@@ -116,9 +211,9 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
         if (has(u"【発行日】"))
             r.IssueDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
-        if (has(u"【公告番号】")) {
-            if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, u"【公告番号】");
-            r.ExaminedNumber = shared::ToHalfWidth(rest(line, u"【公告番号】"));
+        if (has(examinedNumberTag)) {
+            if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, examinedNumberTag);
+            r.ExaminedNumber = shared::ToHalfWidth(rest(line, examinedNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.ExaminedNumber;
         }
         if (has(u"【公告日】")) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
@@ -126,32 +221,25 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             r.PublicationNumber = shared::ToHalfWidth(rest(line, u"公開番号】"));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
-        if (has(u"【公表番号】")) {
+        if (has(translationNumberTag)) {
             r.TranslationPublished = true;
-            r.PublicationNumber = shared::ToHalfWidth(rest(line, u"【公表番号】"));
+            r.PublicationNumber = shared::ToHalfWidth(rest(line, translationNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
-        for (const char16_t* tag : {u"【公開日】", u"【公表日】", u"【発行日】"})
+        for (const QStringView tag : {QStringView(u"【公開日】"), QStringView(u"【公表日】"), QStringView(u"【発行日】")})
             if (has(tag)) r.PublicationDate = shared::ToHalfWidth(dropParenthesised(rest(line, tag)));
         if (has(u"【出願番号】")) r.ApplicationNumber = shared::ToHalfWidth(rest(line, u"【出願番号】"));
         if (has(u"出願日】")) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, u"出願日】")));
         if (has(u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
-        for (const char16_t* tag : {u"【請求項の数】", u"【発明の数】", u"【考案の数】"})
+        for (const QStringView tag : {QStringView(u"【請求項の数】"), QStringView(u"【発明の数】"), QStringView(u"【考案の数】")})
             if (has(tag)) r.ClaimCount = shared::ToHalfWidth(rest(line, tag));
         if (has(u"【全頁数】")) r.PageCount = shared::ToHalfWidth(rest(line, u"【全頁数】"));
 
-        // Holder blocks: the name stands behind "名称】" on the tag line or a later one.
-        if (has(u"【出願人】") || has(u"【特許権者】")) applicantPending = true;
-        if (has(u"【実用新案権者】")) {
-            applicantPending = true;
-            r.UtilityModelRight = true;
-        }
-        if (applicantPending && has(u"名称】")) {
+        if (const auto name = holders.feed(line)) {
             if (!r.Applicants.isEmpty()) r.Applicants += QLatin1Char(';');
-            r.Applicants = DropCompanyWord(r.Applicants + rest(line, u"名称】"));
-            applicantPending = false;
+            r.Applicants = DropCompanyWord(r.Applicants + *name);
         }
-        if (has(u"【住所")) applicantPending = false;
+        r.UtilityModelRight = holders.utilityModelRight;
 
         if (has(u"【氏名】")) {
             if (r.Inventors.isEmpty())
@@ -161,7 +249,7 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
             r.Inventors += rest(line, u"【氏名】");
         }
 
-        if (has(u"【国際特許分類")) {
+        if (has(textOf(KeyText::IpcHeading))) {
             inIpcBlock = true;
         } else if (inIpcBlock) {
             if (has(u"【")) {
@@ -259,7 +347,7 @@ QStringView tagText(BijTag tag)
     case BijTag::Agent: return u"【代理人】";
     case BijTag::PatentAttorney: return u"【弁理士】";
     case BijTag::Name: return u"【氏名】";
-    case BijTag::IpcHeading: return u"【国際特許分類";
+    case BijTag::IpcHeading: return textOf(KeyText::IpcHeading);
     case BijTag::ExamRequest: return u"【審査請求】";
     }
     return {};
@@ -349,16 +437,6 @@ namespace {
 constexpr int kMaxBijLines = 10000;
 constexpr int kOrderFieldWidth = 20;
 
-// Number tags in the order they are looked for, with their class character.
-struct NumberTag {
-    QStringView tag;
-    QStringView cls;
-};
-const NumberTag kNumberTags[] = {
-    {u"【特許番号】", u"８"}, {u"【登録番号】", u"７"}, {u"【公告番号】", u""},
-    {u"【公開番号】", u"４"}, {u"【公表番号】", u"３"}, {u"際公開番号】", u"２"},
-};
-
 QString wideDigits(int n, int width = 0)
 {
     QString s = QString::number(n);
@@ -401,7 +479,7 @@ void westernYearInKey(QString& key)
     if (year > 0) key.replace(wo, i + 1 - wo, QStringLiteral("再公") + wideDigits(year) + QStringLiteral("－"));
 }
 
-QString buildNumberKey(QString line, const NumberTag& tag)
+QString buildNumberKey(QString line, const SortKeyText& tag)
 {
     // "特許第" and "実用新案登録第" become "第", in that order, once each.
     if (line.contains(u'第')) {
@@ -411,7 +489,7 @@ QString buildNumberKey(QString line, const NumberTag& tag)
         p = line.indexOf(QStringLiteral("実用新案登録第"));
         if (p >= 0) line.replace(p, 7, dai);
     }
-    const qsizetype at = line.indexOf(tag.tag);
+    const qsizetype at = line.indexOf(textOf(tag));
     if (at < 0) return {};
     // The bracketed part behind the number ("（Ｐ…）" or "(P…A)") is no part of it.
     QStringView rest = QStringView(line).sliced(at + 2);
@@ -424,7 +502,7 @@ QString buildNumberKey(QString line, const NumberTag& tag)
     QString key;
     key.reserve(2 + rest.size() + 6);
     key += u'【';
-    key += tag.cls;
+    key += QStringView(tag.numberClass.data(), qsizetype(tag.numberClass.size()));
     key += rest;
     westernYearInKey(key);
     // The serial behind the first "－" in six digits: its last six, or led by "０".
@@ -448,30 +526,16 @@ QString dropLeadingBlanks(const QString& s)
 
 QString padField(const QString& s) { return platform::padLetters(s, kOrderFieldWidth, QLatin1Char(' ')); }
 
-// Which texts the reader looks for a line can hold, as its bytes tell: every such text has one
-// encoding in CP932, so a line without those bytes cannot hold it. Unknown (every one) for a line
-// read as text, or one whose heading tags are cut out.
-struct LineHints {
-    bool number = true;    // a number tag
-    bool ipc = true;       // "【国際特許分類"
-    bool applicant = true; // "【出願人】"
-    bool holder = true;    // "権者】" (【特許権者】, 【実用新案権者】)
-    bool name = true;      // "名称】"
-    bool address = true;   // "【住所"
-
-    static constexpr LineHints none() { return {false, false, false, false, false, false}; }
-};
-
 // The first number tag, in the order they are looked for, that the line holds: each ends in
 // "番号】", so only the places of that text are looked at.
-const NumberTag* numberTagIn(QStringView line)
+const SortKeyText* numberTagIn(QStringView line)
 {
     constexpr QStringView kEnd = u"番号】";
     QVarLengthArray<qsizetype, 4> ends;
     for (qsizetype at = line.indexOf(kEnd); at >= 0; at = line.indexOf(kEnd, at + kEnd.size())) ends.append(at);
     if (ends.isEmpty()) return nullptr;
-    for (const auto& tag : kNumberTags) {
-        const QStringView head = tag.tag.chopped(kEnd.size());
+    for (const SortKeyText& tag : std::span(kSortKeyTexts).first(size_t(KeyText::InternationalNumber) + 1)) {
+        const QStringView head = textOf(tag).chopped(kEnd.size());
         for (const qsizetype at : ends)
             if (at >= head.size() && line.sliced(at - head.size(), head.size()) == head) return &tag;
     }
@@ -492,9 +556,10 @@ public:
     {
         if (line.isEmpty()) return false;
 
-        if (hints.number) {
-            if (const NumberTag* tag = numberTagIn(line)) {
-                if (keys.numberKey.isEmpty() || tag == &kNumberTags[0]) keys.numberKey = buildNumberKey(line, *tag);
+        if (hints.may(SortKeyText::Number)) {
+            if (const SortKeyText* tag = numberTagIn(line)) {
+                if (keys.numberKey.isEmpty() || tag == &kSortKeyTexts[size_t(KeyText::PatentNumber)])
+                    keys.numberKey = buildNumberKey(line, *tag);
             }
         }
 
@@ -515,25 +580,17 @@ public:
                 keys.orderField = padField(ipc);
                 return false;
             }
-            if (hints.ipc && line.contains(QStringLiteral("【国際特許分類"))) m_ipcArmed = true;
+            if (hints.may(SortKeyText::Ipc) && line.contains(textOf(KeyText::IpcHeading))) m_ipcArmed = true;
         } else if (m_applicantOrder && !m_applicantTaken) {
-            // The first holder, found as the bibliographic reader finds the applicants the lists
-            // print: 【出願人】, 【特許権者】 or 【実用新案権者】, then its name; an address first
-            // ends the block without one.
-            if ((hints.applicant && line.contains(QStringLiteral("【出願人】"))) ||
-                (hints.holder && (line.contains(QStringLiteral("【特許権者】")) || line.contains(QStringLiteral("【実用新案権者】")))))
-                m_applicantArmed = true;
-            const qsizetype nameTag = m_applicantArmed && hints.name ? line.indexOf(u"名称】") : -1;
-            if (nameTag >= 0) {
+            // The first holder, as the record reader finds it.
+            if (const auto holder = m_holders.feed(line, hints)) {
                 // The name as printed (its first "株式会社" dropped), without a leading legal form.
-                QString name = DropCompanyWord(dropLeadingBlanks(line.mid(nameTag + 3)));
+                QString name = DropCompanyWord(dropLeadingBlanks(*holder));
                 for (const QStringView w : {QStringView(u"財団法人"), QStringView(u"有限会社")})
                     if (name.startsWith(w)) name = name.mid(w.size());
                 keys.orderField = padField(name);
-                m_applicantArmed = false;
                 m_applicantTaken = true;
             }
-            if (hints.address && line.contains(QStringLiteral("【住所"))) m_applicantArmed = false;
         }
         return true;
     }
@@ -542,13 +599,10 @@ public:
     // still looked for. The line after the IPC heading is used whatever it holds.
     bool mayUse(LineHints& h) const
     {
-        h.ipc = h.ipc && m_ipcOrder && !m_ipcArmed;
-        const bool holderBlock = m_applicantOrder && !m_applicantTaken;
-        h.applicant = h.applicant && holderBlock;
-        h.holder = h.holder && holderBlock;
-        h.name = h.name && holderBlock;
-        h.address = h.address && holderBlock;
-        return m_ipcArmed || h.number || h.ipc || h.applicant || h.holder || h.name || h.address;
+        if (!m_ipcOrder || m_ipcArmed) h.drop(SortKeyText::Ipc);
+        if (!m_applicantOrder || m_applicantTaken)
+            for (const auto hint : {SortKeyText::HolderTag, SortKeyText::HolderName, SortKeyText::Address}) h.drop(hint);
+        return m_ipcArmed || h.bits != 0;
     }
 
     SortKeys keys;
@@ -558,7 +612,7 @@ private:
     bool m_ipcOrder;
     bool m_applicantOrder;
     bool m_ipcArmed = false;
-    bool m_applicantArmed = false;
+    HolderBlocks m_holders;
     bool m_applicantTaken = false;
 };
 
@@ -587,40 +641,18 @@ private:
     bool m_known = false;
 };
 
-// The texts the reader looks for, in CP932. Each begins with "【" (0x81 0x79) or ends with "】"
-// (0x81 0x7A), so a line's bytes are looked at only where those stand. No text holds a CR or LF,
-// so one that the bytes hold lies inside a line.
-constexpr std::string_view kNumberTagEnd{"\x94\xd4\x8d\x86\x81\x7a"}; // 番号】
-// Each number tag without its "番号】": 【特許, 【登録, 【公告, 【公開, 【公表, 際公開.
-constexpr std::string_view kNumberTagHeads[] = {
-    "\x81\x79\x93\xc1\x8b\x96", "\x81\x79\x93\x6f\x98\x5e", "\x81\x79\x8c\xf6\x8d\x90",
-    "\x81\x79\x8c\xf6\x8a\x4a", "\x81\x79\x8c\xf6\x95\x5c", "\x8d\xdb\x8c\xf6\x8a\x4a",
-};
-static_assert(std::size(kNumberTagHeads) == std::size(kNumberTags));
-constexpr std::string_view kApplicantTag{"\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a"};         // 【出願人】
-constexpr std::string_view kHolderTagEnd{"\x8c\xa0\x8e\xd2\x81\x7a"};                         // 権者】
-constexpr std::string_view kNameTagEnd{"\x96\xbc\x8f\xcc\x81\x7a"};                           // 名称】
-constexpr std::string_view kIpcTag{"\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde"}; // 【国際特許分類
-constexpr std::string_view kAddressTag{"\x81\x79\x8f\x5a\x8f\x8a"};                           // 【住所
-
-// Adds to the hints what the "【" or "】" whose first byte is at `at` can begin or end. A text
-// whose bytes stand there may still not be in the decoded line: they can start in the middle of
-// a character.
+// Adds to the hints the texts whose bytes the "【" or "】" whose first byte is at `at` ends or
+// begins. A text whose bytes stand there may still not be in the decoded line: they can start in
+// the middle of a character.
 void addHintsAt(std::string_view bytes, size_t at, LineHints& h)
 {
-    if (bytes[at + 1] == '\x7a') {
-        const std::string_view upTo = bytes.substr(0, at + 2);
-        if (upTo.ends_with(kNumberTagEnd)) {
-            const std::string_view head = upTo.substr(0, upTo.size() - kNumberTagEnd.size());
-            for (const std::string_view tagHead : kNumberTagHeads) h.number = h.number || head.ends_with(tagHead);
-        }
-        h.applicant = h.applicant || upTo.ends_with(kApplicantTag);
-        h.holder = h.holder || upTo.ends_with(kHolderTagEnd);
-        h.name = h.name || upTo.ends_with(kNameTagEnd);
-    } else if (bytes[at + 1] == '\x79') {
-        const std::string_view from = bytes.substr(at);
-        h.ipc = h.ipc || from.starts_with(kIpcTag);
-        h.address = h.address || from.starts_with(kAddressTag);
+    const bool closing = bytes[at + 1] == '\x7a';
+    if (!closing && bytes[at + 1] != '\x79') return;
+    const std::string_view upTo = bytes.substr(0, at + 2);
+    const std::string_view from = bytes.substr(at);
+    for (const SortKeyText& t : kSortKeyTexts) {
+        if (h.may(t.hint) || endsAtBracket(t) != closing) continue;
+        if (closing ? upTo.ends_with(t.cp932) : from.starts_with(t.cp932)) h.add(t.hint);
     }
 }
 
@@ -630,6 +662,8 @@ bool holdsHeadingTag(std::string_view line)
 }
 
 } // namespace
+
+std::span<const SortKeyText> SortKeyTexts() { return kSortKeyTexts; }
 
 SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
 {

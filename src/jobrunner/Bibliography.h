@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace tovrin::jobrunner {
 
@@ -81,6 +83,20 @@ struct SortKeys {
     QString numberKey;  // "【４開番号】特開１９９８－１２３４５６"
     QString orderField; // 20 characters, or empty
 };
+// A text the sort key reader looks for, with its bytes in CP932: the sort pass decodes only the
+// bij lines whose bytes hold one (SortKeysFromBij), so a text and its bytes must agree.
+struct SortKeyText {
+    // What the bytes hint at, for the reader to look for in the decoded line.
+    enum Hint : quint8 { Number, HolderTag, HolderName, Address, Ipc };
+    std::u16string_view text;
+    std::string_view cp932;
+    Hint hint;
+    std::u16string_view numberClass = {}; // a number tag's class character in the key
+};
+// Every text the sort key reader looks for, each once: the number tags first, in the order they
+// are looked for.
+std::span<const SortKeyText> SortKeyTexts();
+
 // The number key and, for OutputOrder 3 to 8, the order field from a bij file's lines
 // (reading stops at the first empty line, and at the IPC line for orders 3 to 6).
 SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);

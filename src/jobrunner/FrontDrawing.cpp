@@ -1,5 +1,6 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/DocumentFiles.h"
+#include "jobrunner/JobRoutines.h"
 
 #include "platform/DrawingConverter.h"
 #include "platform/FileRead.h"
@@ -22,8 +23,8 @@ QString DrawingFileName(int number) { return QStringLiteral("%1").arg(number, 6,
 
 void RemoveDrawingWorkFiles(const QString& programFolder)
 {
-    QFile::remove(platform::joinPath(programFolder, kDrawingWorkFile));
-    QFile::remove(platform::joinPath(programFolder, kDrawingBitmap));
+    RemoveWorkFile(programFolder, kDrawingWorkFile);
+    RemoveWorkFile(programFolder, kDrawingBitmap);
 }
 
 bool ConvertFrontDrawing(Session& session, const QString& drawingFile, QString* passedOver)

@@ -311,13 +311,16 @@ QString MissingBibliographyMessage(const shared::SharedState& state, const QStri
 
 QStringList JobWorkFiles() { return {kDrawingBitmap, kDrawingWorkFile, kSortFileName}; }
 
+void RemoveWorkFile(const QString& programFolder, const QString& name)
+{
+    if (!programFolder.isEmpty()) QFile::remove(platform::joinPath(programFolder, name));
+}
+
 void EndJob(Session& session, const EndJobSpec& spec)
 {
     const QString& folder = session.state.ProgramFolder;
-    if (!folder.isEmpty()) {
-        if (spec.deleteDrawingFiles) RemoveDrawingWorkFiles(folder);
-        if (spec.deleteSortFile) QFile::remove(platform::joinPath(folder, kSortFileName));
-    }
+    if (spec.deleteDrawingFiles) RemoveDrawingWorkFiles(folder);
+    if (spec.deleteSortFile) RemoveWorkFile(folder, kSortFileName);
     if (!spec.message.isEmpty())
         session.io.dialogs.inform(spec.message, spec.title.value_or(session.state.ProductTitle), spec.icon);
     if (spec.pumpEvents) session.io.events.pump();

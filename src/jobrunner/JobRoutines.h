@@ -185,5 +185,8 @@ void EndJob(Session& session, const EndJobSpec& spec);
 // The job runner's, the web print jobs' and the batch printers' work files in the program
 // folder: the drawing's bitmap and copy, and the sort file.
 QStringList JobWorkFiles();
+// Deletes a work file of the program folder under the name the program writes it by, in that
+// case only (a file of another case is not the program's); nothing without a folder.
+void RemoveWorkFile(const QString& programFolder, const QString& name);
 
 } // namespace tovrin::jobrunner

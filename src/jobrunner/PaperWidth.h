@@ -27,12 +27,7 @@ using TextWidthFn = std::function<double(const QString&)>;
 qsizetype fittingLength(const QString& text, double room, const TextWidthFn& width, bool atBlank,
                         bool atLineStart = true, QChar entryEnd = {});
 
-// Prints a page head at (x, y) in the printer's current font; where its room ends (`right`, in
-// mm; 0: the printable width) the text goes on at x one type size lower (the lines close up, as a
-// page head has no room to spare), so every character is on the paper and clear of what stands
-// beside the head. A head takes at most `maxLines` lines (0: as many as it needs); the last one of
-// a longer head is cut and ends in "+", as text cut to its room is marked. `tail` follows the text
-// and stays whole after the cut mark (a page number that ends the head).
+// The lines a head or a wrapped line was printed in.
 struct PrintedLines {
     int lines = 1;
     double foot = 0; // the foot of the last line's type (y units)
@@ -40,11 +35,21 @@ struct PrintedLines {
     // How much lower than under a head of one line what follows the head has to start.
     double below() const { return lines > 1 ? (lines - 1) * step : 0; }
 };
+// Prints a page head at (x, y) in the printer's current font; where its room ends (`right`, in
+// mm; 0: the printable width) the text goes on at x one type size lower (the lines close up, as a
+// page head has no room to spare), so every character is on the paper and clear of what stands
+// beside the head. A head takes at most `maxLines` lines (0: as many as it needs); the last one of
+// a longer head is cut and ends in "+", as text cut to its room is marked. `tail` follows the text
+// and stays whole after the cut mark (a page number that ends the head).
 PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QString& text, double right = 0,
                               int maxLines = 0, const QString& tail = {});
-// The lines of a list of `lineHeight` steps that a head `below` lower than one line takes from its
-// page (PrintedLines::below()): the list starts that many whole lines lower.
-inline int listLinesUnderHead(double below, double lineHeight) { return int(std::ceil(below / lineHeight)); }
+// The lines of `lineStep` that a head or wrapped line going `below` lower than one line
+// (PrintedLines::below()) takes from the list or text room under it: what stands there starts
+// that many whole lines lower. Whole lines that rounding left a hair over take no more.
+inline int linesTakenBy(double below, double lineStep)
+{
+    return below > 0 ? int(std::ceil(below / lineStep - 1e-9)) : 0;
+}
 // The lines a page head may take: what stands under the head moves down by the second line, and
 // the pages have room for no more.
 inline constexpr int kPageHeadLines = 2;
@@ -74,11 +79,6 @@ PrintedLines printWrapped(platform::Printer& p, double x, double y, const QStrin
 // the box they keep clear of).
 QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right = 0,
                          double y = 0, double step = 0, const KeepClear& clear = {}, QChar entryEnd = {});
-// The lines of `lineStep` that a line wrapped `below` lower takes from a text room under it.
-inline int linesTakenBy(double below, double lineStep)
-{
-    return below > 0 ? int(std::ceil(below / lineStep - 1e-9)) : 0;
-}
 
 // Prints a line of the user's attachment at `x` from `y`, its lines `step` apart, going on under
 // itself where it is wider than the paper; a line that would pass `foot` goes on at the top of a

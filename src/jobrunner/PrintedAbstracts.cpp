@@ -93,7 +93,7 @@ void PrintedAbstracts::startPageIfNeeded()
     if (m_pageNo) ++*m_pageNo;
     m_headBelow = m_frame.pageHeader ? m_frame.pageHeader() : 0;
     // Under a head of two lines the compact list starts as many of its lines lower.
-    if (m_compact && m_compactLine == 0) m_compactLine = listLinesUnderHead(m_headBelow, kCompactLineHeight);
+    if (m_compact && m_compactLine == 0) m_compactLine = linesTakenBy(m_headBelow, kCompactLineHeight);
     m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setBold(false);
 }

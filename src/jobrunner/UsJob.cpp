@@ -285,7 +285,7 @@ void UsJob::startPage()
     const double rule = ruleUnderHead(4, headLines);
     // Under a head of two lines the page's first entry starts lower (the compact list by whole lines).
     m_headBelow = headLines.below();
-    if (m_kind == Kind::Compact && m_lineOnPage == 0) m_lineOnPage = listLinesUnderHead(m_headBelow, 4.0);
+    if (m_kind == Kind::Compact && m_lineOnPage == 0) m_lineOnPage = linesTakenBy(m_headBelow, 4.0);
     if (registered) {
         p.setFontName(kGothic);
         p.setFontSize(15);

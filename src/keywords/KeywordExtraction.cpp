@@ -7,6 +7,7 @@
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 
 #include <array>
 #include <memory>

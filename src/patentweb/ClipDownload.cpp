@@ -257,7 +257,7 @@ void ClipDownloader::keepFile(const QString& workFile, const QString& name)
 
 std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
 {
-    if (r.ClipName.isEmpty()) return std::nullopt;
+    if (r.ClipName.isEmpty() && r.UnusableClipName.isEmpty()) return std::nullopt;
     auto drawing = fetchClip(r, recordNo, reportBox);
     if (!drawing && !m_s.io.programEnd.ended()) ++m_notFetched;
     return drawing;
@@ -280,7 +280,7 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWeb
         }
     }
     if (!IsPlainClipName(r.ClipName)) {
-        reportLost(QString::number(recordNo) + kClipNameUnusable + r.ClipName);
+        reportLost(QString::number(recordNo) + kClipNameUnusable + (r.ClipName.isEmpty() ? r.UnusableClipName : r.ClipName));
         return std::nullopt;
     }
     m_reportBox = reportBox;

@@ -122,8 +122,8 @@ LoginOutcome PatentWebLogin(Session& session, const QString& script, QString& ti
     for (;;) {
         s.PatWebLoginScript = script;
         if (!IsRefusal(s.PatWebReply) && !IsLoginFailure(s.PatWebReply)) s.PatWebReply.clear();
-        io.windows.show(kLoginWindow);
-        while (io.windows.isLoaded(kLoginWindow) && !io.programEnd.ended()) io.events.wait(20);
+        io.windows.show(shared::kPatentWebLoginWindow);
+        while (io.windows.isLoaded(shared::kPatentWebLoginWindow) && !io.programEnd.ended()) io.events.wait(20);
         if (io.programEnd.ended()) return LoginOutcome::Ended;
         const QString reply = s.PatWebReply;
         if (reply == kLoginClosedReply) return LoginOutcome::Closed;

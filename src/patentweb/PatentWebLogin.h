@@ -20,7 +20,6 @@ namespace tovrin::patentweb {
 // ID and password, sends the login request and leaves the reply in `PatWebReply`; the handshake
 // shows that window, waits for its reply and takes the ticket from it.
 
-inline const QString& kLoginWindow = shared::kPatentWebLoginWindow;
 inline const QString kLoginFileName = QStringLiteral("patweb.txt");
 inline const QString kClipScript = QStringLiteral("getclip");
 

@@ -351,6 +351,17 @@ QString LocalClipAddress(const QString& record, const QString& patentNo)
     return {};
 }
 namespace {
+// A clip is named only by a plain name, which names no file outside the folder; another is kept
+// aside for the message that the clip could not be had.
+void keepPlainClipName(PatentWebRecord& r)
+{
+    if (r.ClipName.isEmpty() || IsPlainClipName(r.ClipName)) return;
+    r.UnusableClipName = r.ClipName;
+    r.ClipName.clear();
+    r.ClipNameBracketed.clear();
+    r.ClipNameParenthesized.clear();
+}
+
 // The fields cut from a record's HTML as the text a browser shows of them: every reference
 // decoded once, after the cutting, so that a decoded "<" or "&" is never read as a mark. The
 // abstract block keeps its tags; its printers decode it once they are gone.
@@ -414,6 +425,7 @@ PatentWebRecord ParsePatentWebRecord(QString& buf, const ScannerSpec& spec)
                          ? name
                          : r.NumberHead + QStringLiteral(".png");
     }
+    keepPlainClipName(r);
     if (const int c1 = instr(buf, QStringLiteral("<CENTER>"), e2 ? e2 : 1)) {
         if (const int c2 = instr(buf, QStringLiteral("</CENTER>"), c1))
             r.Assignee = cleanAssignee(mid(buf, c1 + 8, c2 - c1 - 8));
@@ -506,6 +518,7 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
     const processed::Record rec = processed::ParseRecord(buf);
     if (translatedTitle) *translatedTitle = rec.translatedTitle;
     r.ClipName = ProcessedClipFileName(rec.clipId);
+    keepPlainClipName(r);
     r.NumberText = rec.numberText;
     r.PatentNo = rec.number;
     r.NumberHead = rec.shortNumber;

@@ -1,7 +1,9 @@
 #include "patentweb/Translation.h"
 
 #include "patentweb/TextRuns.h"
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "shared/TableFile.h"
 #include "shared/TextPos.h"
 
 #include <vector>
@@ -145,6 +147,16 @@ QString ReadTranslation(const QString& sourceFolder, TranslationReading reading)
         b.add(*line);
     if (lines.failed()) return {};
     return b.take();
+}
+
+TranslationSaved SaveTranslation(const QString& sourceFolder, const QString& pasted, QString* error)
+{
+    if (!pasted.contains(kTitleMark)) return TranslationSaved::NotATranslation;
+    QStringList lines = platform::cp932::splitLines(pasted);
+    if (lines.isEmpty()) lines << QString();
+    return shared::writeTableFile(platform::joinPath(sourceFolder, kTranslationFile), lines, error)
+               ? TranslationSaved::Written
+               : TranslationSaved::NotWritten;
 }
 
 namespace {

@@ -44,6 +44,12 @@ QString BuildTranslationText(const QStringList& lines, TranslationReading readin
 // Reads `folder`/JPN.txt (its name in any case; Shift-JIS, or UTF-8 by its mark or as a Linux
 // editor saves it); empty when it cannot be read.
 QString ReadTranslation(const QString& sourceFolder, TranslationReading reading = {});
+// What became of a translation the user pasted.
+enum class TranslationSaved { Written, NotATranslation, NotWritten };
+// Writes the pasted text as `sourceFolder`/JPN.txt when it is a translation (it holds a title
+// mark "TI："), else leaves the file as it is. Shift-JIS, or UTF-8 with its mark when it holds a
+// letter Shift-JIS lacks, as ReadTranslation reads it; `error` says why it was not written.
+TranslationSaved SaveTranslation(const QString& sourceFolder, const QString& pasted, QString* error = nullptr);
 
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not
 // followed by a digit; none for an empty number.

@@ -1,5 +1,6 @@
 #pragma once
 // Replacing a user's files: one file whole, or many files with one wait for the disk.
+#include "platform/FileEncoding.h" // the bytes the writers hand over
 #include "platform/LinkRule.h"
 
 #include <QByteArray>
@@ -55,21 +56,6 @@ private:
 using WrittenFileCheck = void (*)(const QString& path);
 void setWrittenFileCheck(WrittenFileCheck check);
 
-// Tests only: told of every text a writer encoded into CP932 while it held a letter the code
-// page lacks, which the file then holds as "?" (from the encoding thread); the program never sets
-// one.
-using LostLetterCheck = void (*)(const QString& text);
-void setLostLetterCheck(LostLetterCheck check);
-// The CP932 bytes of a text a writer puts into a file. The writer has given every letter CP932
-// lacks the form its file's kind takes (a character reference, UTF-8, a refusal); one left is
-// written "?" and told to the check.
-QByteArray encodeForFile(const QString& text);
-// CP932 text with every line ended by CR LF (encodeForFile).
-QByteArray encodeLines(const QStringList& lines);
-// UTF-8 with its byte order mark, every line ended by CR LF: a page we make of other pages' lines,
-// whose own declarations the mark overrules in every browser; a table that holds a letter CP932
-// lacks (shared::tableFileBytes).
-QByteArray encodeLinesUtf8(const QStringList& lines);
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     LinkRule links = LinkRule::StayInFolder);
 

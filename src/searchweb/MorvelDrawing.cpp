@@ -51,8 +51,8 @@ QString NoServerForDrawingsMessage(int serverChoice)
 void OpenServerLogin(Session& session, const QString& url)
 {
     auto& windows = session.io.windows;
-    windows.load(kLoginWindow);
-    QObject* w = windows.find(kLoginWindow);
+    windows.load(kMorvelLoginWindow);
+    QObject* w = windows.find(kMorvelLoginWindow);
     if (!w || !QMetaObject::invokeMethod(w, "openLogin", Qt::DirectConnection, Q_ARG(QString, url)))
         LaunchWebBrowser(session, url);
 }

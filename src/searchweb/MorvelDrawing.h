@@ -49,7 +49,7 @@ inline QString WebInputUnreadable(const QString& path)
 }
 
 // The program's own login window.
-inline const QString kLoginWindow = QStringLiteral("MorvelLogin");
+inline const QString kMorvelLoginWindow = QStringLiteral("MorvelLogin");
 // The server's login page in the login window (the run's requests share its cookies); returns
 // when the user closes it. Without the window (no user interface), the outside browser.
 void OpenServerLogin(Session& session, const QString& url);

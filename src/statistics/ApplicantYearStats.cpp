@@ -16,6 +16,7 @@
 #include "shared/NumberText.h"
 #include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 
 #include <QDir>
 #include <QFileInfo>

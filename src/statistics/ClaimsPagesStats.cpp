@@ -15,6 +15,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/NumberText.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,7 +20,6 @@
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
-#include <QFile>
 
 namespace tovrin::viewer {
 
@@ -444,7 +443,7 @@ void ViewerLoop::printNumberList()
         const auto head = jobrunner::printWithinPaper(
             pr, 22, 20, s.OutputOrderText + QStringLiteral("　　　　***** プリント番号リスト *****  (") + s.HeaderText,
             0, jobrunner::kPageHeadLines, QStringLiteral(")     PAGE=") + shared::printedNumber(page));
-        const int skipped = jobrunner::listLinesUnderHead(head.below(), kRowStep);
+        const int skipped = jobrunner::linesTakenBy(head.below(), kRowStep);
         pr.setFont({kMincho, 10, false});
         for (int r = 1 + skipped; r <= kRows && i <= m_print.printedCount; ++r, ++i) {
             m_session.io.events.pump();
@@ -651,12 +650,7 @@ bool ViewerLoop::deleteUnneeded()
 
 void ViewerLoop::deleteWorkFiles()
 {
-    const QString folder = m_session.state.ProgramFolder;
-    if (folder.isEmpty()) return;
-    for (const auto& name : jobrunner::JobWorkFiles()) {
-        const QString path = platform::findFileNoCase(folder, name);
-        if (!path.isEmpty()) QFile::remove(path);
-    }
+    for (const auto& name : jobrunner::JobWorkFiles()) jobrunner::RemoveWorkFile(m_session.state.ProgramFolder, name);
 }
 
 void ViewerLoop::endNormal()

@@ -310,6 +310,38 @@ TEST(JobRoutines, EndJobTakesEachWindowsValues)
     }
 }
 
+// Every window deletes its work files by one rule: the name as the program writes it, in that
+// case only, and never a file named so outside the program folder.
+TEST(JobRoutines, WorkFilesAreDeletedByTheirOwnNameOnly)
+{
+    test::TempDir dir;
+    dir.write(QStringLiteral("tokkyo.bmp"), "x");
+    dir.write(QStringLiteral("SORTDT.TXT"), "user");
+    RemoveWorkFile(dir.path(), QStringLiteral("tokkyo.bmp"));
+    RemoveWorkFile(dir.path(), kSortFileName);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("tokkyo.bmp"))));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("SORTDT.TXT"))));
+
+    // No program folder: nothing is deleted where the program runs.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    dir.write(kSortFileName, "x");
+    RemoveWorkFile(QString(), kSortFileName);
+    EXPECT_TRUE(QFile::exists(dir.file(kSortFileName)));
+    QDir::setCurrent(cwd);
+}
+
+// What stands under a head starts as many whole lines lower as the head went: a head whose lines
+// are whole list lines takes just those, whatever rounding left in its height.
+TEST(JobRoutines, LinesTakenUnderAHead)
+{
+    const struct {
+        double below, step;
+        int lines;
+    } rows[] = {{0, 4, 0}, {-1, 4, 0}, {4, 4, 1}, {4.1, 4, 2}, {3 * 0.1, 0.1, 3}, {2 * 4.23, 4.23, 2}, {0.01, 4, 1}};
+    for (const auto& r : rows) EXPECT_EQ(linesTakenBy(r.below, r.step), r.lines) << r.below << " / " << r.step;
+}
+
 TEST(JobRoutines, ProgressText)
 {
     EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));

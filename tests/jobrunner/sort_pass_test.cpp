@@ -1,3 +1,4 @@
+#include "jobrunner/Bibliography.h"
 #include "jobrunner/SortPass.h"
 #include "support/Text.h"
 #include "platform/Cp932.h"
@@ -6,6 +7,8 @@
 #include "support/SplitMix.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,60 @@ TEST(SortPass, OrderFields)
     EXPECT_TRUE(record.startsWith(s(u"南北研究所，支所")));
     EXPECT_EQ(FolderOfRecord(record), QStringLiteral("/data/batch,1/AA01000001"));
     EXPECT_EQ(FolderOfRecord(QString()), QString());
+}
+
+// The sort pass looks for a text's bytes before it decodes a line: a text whose bytes are not its
+// CP932 encoding would be missed there and found by the line reader.
+TEST(SortPass, KeyTextsAreTheirBytes)
+{
+    QSet<QString> seen;
+    for (const SortKeyText& t : SortKeyTexts()) {
+        const QString text = QString::fromUtf16(t.text.data(), qsizetype(t.text.size()));
+        EXPECT_EQ(platform::cp932::encode(text), QByteArray(t.cp932.data(), qsizetype(t.cp932.size()))) << text.toStdString();
+        EXPECT_FALSE(seen.contains(text)) << text.toStdString();
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 12);
+}
+
+// The applicant order takes the first holder the record reader lists, in the form the lists
+// print it: its first "株式会社" dropped, then leading blanks and a leading legal form, cut to 20.
+TEST(SortPass, OrderHolderIsTheRecordsFirstHolder)
+{
+    struct Row {
+        QStringList bij;
+        const char16_t* holder; // the first of the record's Applicants
+        const char16_t* key;    // the order field, without its padding
+    };
+    const Row rows[] = {
+        {{s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】株式会社東西電機"), s(u"【住所又は居所】架空県")}, u"東西電機", u"東西電機"},
+        {{s(u"【出願人】【氏名又は名称】南北光学")}, u"南北光学", u"南北光学"},
+        {{s(u"【特許権者】"), s(u"【氏名又は名称】青葉光学株式会社")}, u"青葉光学", u"青葉光学"},
+        {{s(u"【実用新案権者】"), s(u"【氏名又は名称】有限会社北斗製作所")}, u"有限会社北斗製作所", u"北斗製作所"},
+        {{s(u"【出願人】"), s(u"【氏名又は名称】財団法人南北研究所,支所")}, u"財団法人南北研究所,支所", u"南北研究所,支所"},
+        {{s(u"<H0>【出願人】</H0>"), s(u"<H0>【氏名又は名称】</H0>　西山化学")}, u"　西山化学", u"西山化学"},
+        {{s(u"【出願人】"), s(u"【氏名又は名称】甲製作所"), s(u"【出願人】"), s(u"【氏名又は名称】乙電気")}, u"甲製作所", u"甲製作所"},
+        {{s(u"【氏名又は名称】前の名"), s(u"【出願人】"), s(u"【氏名又は名称】後の名")}, u"後の名", u"後の名"},
+        {{s(u"【出願人】"), s(u"【発明の名称】紙送り装置")}, u"紙送り装置", u"紙送り装置"},
+        {{s(u"【特許権者】"), s(u"【住所又は居所】架空県"), s(u"【氏名又は名称】誤り")}, u"", u""},
+        {{s(u"【出願人】【住所又は居所】架空県"), s(u"【氏名又は名称】誤り")}, u"", u""},
+        {{s(u"【発明者】"), s(u"【氏名】山田　一郎")}, u"", u""},
+        {{s(u"【出願人】"), s(u"【氏名又は名称】あいうえおかきくけこさしすせそたちつてとなにぬ")},
+         u"あいうえおかきくけこさしすせそたちつてとなにぬ", u"あいうえおかきくけこさしすせそたちつてと"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bij.join(QLatin1Char('/')).toStdString());
+        const QString holder = ParseBibliography(row.bij).Applicants.section(QLatin1Char(';'), 0, 0);
+        EXPECT_EQ(holder, s(row.holder));
+        const QString key = s(row.key).isEmpty() ? QString() : s(row.key).leftJustified(20);
+        for (const int order : {7, 8}) {
+            EXPECT_EQ(SortKeysFromLines(row.bij, order).orderField, key);
+            EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(row.bij.join(QStringLiteral("\r\n"))), order).orderField, key);
+        }
+        // The key is the holder's name, never another text of the file.
+        EXPECT_TRUE(holder.contains(key.trimmed()));
+        EXPECT_EQ(holder.isEmpty(), key.isEmpty());
+    }
 }
 
 // The sort pass orders records from their parts; the order must be that of the texts written.

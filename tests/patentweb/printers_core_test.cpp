@@ -124,6 +124,35 @@ TEST(PatentWebScanner, FieldsOfARecord)
     EXPECT_EQ(r2.ApplicationNo, QStringLiteral("･･･"));
 }
 
+// A record names its clip only by a plain file name: the server's clip, the clip of a page saved
+// complete, else one made of the number; any other name is kept aside for the message.
+TEST(PatentWebScanner, ClipNamesArePlainNames)
+{
+    const struct {
+        const char* image;
+        const char* number;
+        const char* clip;
+        const char* unusable;
+    } rows[] = {
+        {"/clips/US6000001.png", "US 6000001", "US6000001.png", ""},
+        {"/clips/a b.png", "US 6000001", "", "a b.png"},
+        {"p_files/US6000001.png", "US 6000001", "US6000001.png", ""},
+        {"p_files/6000001.gif", "US 6000001", "US.png", ""},
+        {"p_files/6000001.gif", "Abstract/B 6000001", "", "Abstract/B.png"},
+        {"p_files/6000001.gif", "..%2F 6000001", "", "..%2F.png"},
+        {"p_files/x.gif", "US 6000001", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.image) + " " + row.number);
+        QString buf = QStringLiteral("<B>Record 1</B> <IMG SRC=\"%1\"> <B>%2</B> <B>T</B><HR>")
+                          .arg(QLatin1String(row.image), QLatin1String(row.number));
+        const auto r = ParsePatentWebRecord(buf, kScanner3);
+        EXPECT_EQ(r.ClipName, QLatin1String(row.clip));
+        EXPECT_EQ(r.UnusableClipName, QLatin1String(row.unusable));
+        if (!r.ClipName.isEmpty()) EXPECT_TRUE(IsPlainClipName(r.ClipName));
+    }
+}
+
 TEST(PatentWebScanner, CleaningAndDates)
 {
     const QString o = platform::cp932::decode(QByteArray("\xFD"));

@@ -5,6 +5,7 @@
 #include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 #include "support/OutputRules.h"
 #include "support/Text.h"
 

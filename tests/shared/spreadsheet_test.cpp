@@ -2,6 +2,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 #include "shared/Spreadsheet.h"
+#include "shared/TableFile.h"
 #include "support/DesktopEnvironment.h"
 #include "support/TempDir.h"
 

@@ -53,7 +53,6 @@ const QString kJoinFailed = QStringLiteral("結合ファイルを書き込めま
 const QString kPageNotWritten = QStringLiteral("ページを書き換えられませんでした。");
 const QString kPageNotDeleted = QStringLiteral("ファイルを削除できませんでした。");
 const QString kNoMemoBlock = QStringLiteral("このページにはメモ欄がありません。");
-const QString& kLoginWindow = shared::kPatentWebLoginWindow;
 const QString kMemoWindow = QStringLiteral("HTMLsrc");
 const QString kConnecting = QStringLiteral("図面サービスに接続中…");
 const QString kNoService = QStringLiteral("図面サービスの応答なし（図面なしで表示）");
@@ -240,7 +239,7 @@ void HTMLBrws::load()
     platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({platform::cp932::withCharacterReferences(s.LineBuf)}));
     s.PatWebReply = QStringLiteral("file://") + ViewPath(s.SourceFolder);
     m_wb1->navigate(s.PatWebReply);
-    io.windows.unload(kLoginWindow);
+    io.windows.unload(shared::kPatentWebLoginWindow);
     // The job runner that loaded this window is shown by its opener once its load returns;
     // it stays hidden behind the browser.
     QTimer::singleShot(0, this, [this] { session().io.windows.hide(QStringLiteral("QZAB2")); });
@@ -306,9 +305,9 @@ bool HTMLBrws::loginOnce()
 {
     auto& io = session().io;
     auto& s = session().state;
-    io.windows.show(kLoginWindow);
-    while (io.windows.isVisible(kLoginWindow) && !io.programEnd.ended()) io.events.wait(30);
-    io.windows.unload(kLoginWindow);
+    io.windows.show(shared::kPatentWebLoginWindow);
+    while (io.windows.isVisible(shared::kPatentWebLoginWindow) && !io.programEnd.ended()) io.events.wait(30);
+    io.windows.unload(shared::kPatentWebLoginWindow);
     if (const auto ticket = TicketFromLoginReply(s.PatWebReply)) {
         m_clipTicket = *ticket;
         return true;

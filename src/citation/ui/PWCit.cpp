@@ -390,11 +390,11 @@ void PWCit::login()
     auto& io = session().io;
     auto& s = session().state;
     s.PatWebLoginScript = kLoginScript;
-    io.windows.show(kLoginWindow);
+    io.windows.show(shared::kPatentWebLoginWindow);
     // The login window leaves its reply in PatWebReply and closes; closing it without a reply
     // leaves a failure text there.
-    while (io.windows.isVisible(kLoginWindow) && !io.programEnd.ended()) io.events.wait(30);
-    io.windows.unload(kLoginWindow);
+    while (io.windows.isVisible(shared::kPatentWebLoginWindow) && !io.programEnd.ended()) io.events.wait(30);
+    io.windows.unload(shared::kPatentWebLoginWindow);
 }
 
 void PWCit::showQuestion(const QString& existing, const QString& fresh, int entryIndex)

@@ -19,8 +19,6 @@ class QTimer;
 
 namespace tovrin::citation::ui {
 
-inline const QString& kLoginWindow = shared::kPatentWebLoginWindow;
-
 // The US citation analysis window: targets from the clipboard or the saved citing page, the
 // output choice, and the run on "O K"; the chart output stays on the window for printing.
 class PWCit : public shared::ui::Form, public CitationView {

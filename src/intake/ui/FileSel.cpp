@@ -533,12 +533,12 @@ void FileSel::clipboardIntake()
     switch (cls) {
     case ClipboardClass::PatentWebFamily:
         s.OutputModeCode = QStringLiteral("PwFam");
-        s.InputKind = 3;
+        s.InputKind = shared::kPatentWebInput;
         io.windows.show(QStringLiteral("QZAB2"));
         break;
     case ClipboardClass::PatentWebCiting:
         s.OutputModeCode = QStringLiteral("PWCit");
-        s.InputKind = 3;
+        s.InputKind = shared::kPatentWebInput;
         io.windows.show(QStringLiteral("QZAB2"));
         io.windows.hide(QStringLiteral("QZAB2"));
         break;

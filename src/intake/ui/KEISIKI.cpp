@@ -7,6 +7,7 @@
 #include "intake/OptionsFile.h"
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/OutputRoute.h"
+#include "patentweb/Translation.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -19,7 +20,6 @@
 #include "shared/NumberText.h"
 #include "shared/OutputQuestion.h"
 #include "shared/SettingsFile.h"
-#include "shared/Spreadsheet.h"
 #include "statistics/ApplicantYearStats.h"
 
 #include <QButtonGroup>
@@ -54,7 +54,6 @@ const QString kDefaultFigureCount = QStringLiteral("2"); // "図面数=" of the 
 const QString kAttachPattern = QStringLiteral("s*.txt");
 const QString kClipScriptPage = QStringLiteral("qzsjava.htm");
 const QString kShippedClipScriptPage = QStringLiteral(":/program/qzsjava.htm");
-const QString kTranslationFile = QStringLiteral("JPN.txt");
 const QString kCgiServerCaption = QStringLiteral("　　　イメージ出力用CGIサーバ");
 
 const QString kDrawingSizeNote = QStringLiteral("●小図面･･･やや不鮮明，処理速い。\n\n"
@@ -83,11 +82,10 @@ const QString kHeaderHelp = QStringLiteral("プリント用紙の欄外・右上
 const QString kAttachTip = QStringLiteral("特許抄録の上部に回覧先などのﾕｰｻﾞのﾃﾞｰﾀをﾌﾟﾘﾝﾄする機能。ﾌｧｲﾙ名称=S*.txt");
 const QString kFileNamePrompt = QStringLiteral("必要なら変更して，［ＯＫ］を押してください。");
 const QString kFileNameTitle = QStringLiteral("保存ファイル名称の確認");
-const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボードにありません。JPN.txtは変更しません。");
+const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボードにありません。%1は変更しません。");
 // %1: the file's path, %2: why.
-const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込めませんでした。JPN.txtは変更しません。\n%1\n%2");
+const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込めませんでした。%1は変更しません。\n%2\n%3");
 // What marks the translator's answer: a record's translated title.
-const QString kTranslatedTitleMark = QStringLiteral("TI：");
 const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
                                                 "「３件/頁」，「６件/頁」（図無し）または「ﾌｧｲﾙ作成」を選んでください。");
 // "ﾌｧｲﾙ作成" chosen: the list kinds the US job window writes.
@@ -1229,20 +1227,21 @@ void KEISIKI::saveTranslation()
 {
     auto& s = session().state;
     if (s.TranslationPending == 0 || s.SourceFolder.isEmpty()) return;
-    const QString text = session().io.clipboard.text();
-    const QString path = platform::joinPath(s.SourceFolder, kTranslationFile);
-    if (!text.contains(kTranslatedTitleMark)) {
-        // The clipboard holds no translation (nothing, or the untranslated texts): JPN.txt stays.
-        session().io.dialogs.inform(kTranslationKept, s.ProductTitle, platform::Icon::Exclamation);
-        return;
-    }
-    QStringList lines = platform::cp932::splitLines(text);
-    if (lines.isEmpty()) lines << QString();
     QString error;
-    // Read back by the printers: UTF-8 with its mark when the translation holds a letter Shift-JIS
-    // lacks.
-    if (!shared::writeTableFile(path, lines, &error))
-        session().io.dialogs.inform(kTranslationNotWritten.arg(path, error), s.ProductTitle, platform::Icon::Exclamation);
+    switch (patentweb::SaveTranslation(s.SourceFolder, session().io.clipboard.text(), &error)) {
+    case patentweb::TranslationSaved::Written: break;
+    case patentweb::TranslationSaved::NotATranslation:
+        // Nothing, or the untranslated texts: the file stays.
+        session().io.dialogs.inform(kTranslationKept.arg(patentweb::kTranslationFile), s.ProductTitle,
+                                    platform::Icon::Exclamation);
+        break;
+    case patentweb::TranslationSaved::NotWritten:
+        session().io.dialogs.inform(
+            kTranslationNotWritten.arg(patentweb::kTranslationFile,
+                                       platform::joinPath(s.SourceFolder, patentweb::kTranslationFile), error),
+            s.ProductTitle, platform::Icon::Exclamation);
+        break;
+    }
 }
 
 void KEISIKI::store()

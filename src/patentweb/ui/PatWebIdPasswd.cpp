@@ -78,7 +78,7 @@ bool PasswordBox::scriptSet(const QString& value)
 
 QJsonObject PasswordBox::scriptDump() const { return {{QStringLiteral("text"), text()}}; }
 
-PatWebIdPasswd::PatWebIdPasswd(Session& session) : Form(session, kLoginWindow)
+PatWebIdPasswd::PatWebIdPasswd(Session& session) : Form(session, shared::kPatentWebLoginWindow)
 {
     setWindowTitle(kCaption);
     resize(shared::ui::twips(5736), shared::ui::twips(3612));

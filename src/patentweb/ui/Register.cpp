@@ -10,7 +10,7 @@ namespace tovrin::patentweb::ui {
 
 void registerWindows(shared::ui::FormRegistry& registry)
 {
-    registry.registerForm(kLoginWindow, [](Session& s) { return new PatWebIdPasswd(s); });
+    registry.registerForm(shared::kPatentWebLoginWindow, [](Session& s) { return new PatWebIdPasswd(s); });
     registry.registerForm(patWeb3Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb3Spec()); });
     registry.registerForm(patWeb2Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb2Spec()); });
     registry.registerForm(patWeb1Spec().name, [](Session& s) { return new PatWebPrintWindow(s, patWeb1Spec()); });

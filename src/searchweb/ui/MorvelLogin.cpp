@@ -20,7 +20,7 @@ const QString kCloseWhenDone = QStringLiteral("ログインが済んだら、こ
 const QString kCloseCaption = QStringLiteral("閉じる");
 } // namespace
 
-MorvelLogin::MorvelLogin(Session& session) : Form(session, kLoginWindow)
+MorvelLogin::MorvelLogin(Session& session) : Form(session, kMorvelLoginWindow)
 {
     setWindowTitle(QStringLiteral("サーバ接続（ログイン）"));
     resize(shared::ui::mmToPx(200), shared::ui::mmToPx(150));
@@ -31,7 +31,7 @@ MorvelLogin::MorvelLogin(Session& session) : Form(session, kLoginWindow)
     auto* note = make<QLabel>(QStringLiteral("Label1"), kCloseWhenDone);
     note->setWordWrap(true);
     auto* close = make<QPushButton>(QStringLiteral("Command1"), kCloseCaption);
-    connect(close, &QPushButton::clicked, this, [this] { this->session().io.windows.hide(kLoginWindow); });
+    connect(close, &QPushButton::clicked, this, [this] { this->session().io.windows.hide(kMorvelLoginWindow); });
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 4);
     bar->addWidget(note, 1);
@@ -54,7 +54,7 @@ void MorvelLogin::openLogin(const QString& url)
         target = platform::mapHost(QUrl::fromUserInput(url), http->hostMap()).toString();
     m_view->navigate(target);
     // Through the registry, so that scripted sessions see the window open and can act on it.
-    session().io.windows.show(kLoginWindow);
+    session().io.windows.show(kMorvelLoginWindow);
     raise();
     QEventLoop wait;
     m_wait = &wait;

@@ -13,7 +13,7 @@ void registerWindows(shared::ui::FormRegistry& registry)
     registry.registerForm(kWeb3Window, [](Session& s) { return new QzpWeb3(s); });
     registry.registerForm(kWeb1Window, [](Session& s) { return new QzpWeb1(s); });
     registry.registerForm(kAbWindow, [](Session& s) { return new QzpWebAb(s); });
-    registry.registerForm(kLoginWindow, [](Session& s) { return new MorvelLogin(s); });
+    registry.registerForm(kMorvelLoginWindow, [](Session& s) { return new MorvelLogin(s); });
 }
 
 } // namespace tovrin::searchweb::ui

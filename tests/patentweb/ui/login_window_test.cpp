@@ -36,12 +36,12 @@ struct LoginFixture {
         ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
         ui::registerWindows(ts.windows);
     }
-    ui::PatWebIdPasswd* window() { return static_cast<ui::PatWebIdPasswd*>(ts.windows.form(kLoginWindow)); }
+    ui::PatWebIdPasswd* window() { return static_cast<ui::PatWebIdPasswd*>(ts.windows.form(shared::kPatentWebLoginWindow)); }
     template <class W> W* control(const char* name) { return window()->findChild<W*>(QString::fromLatin1(name)); }
     // Runs the handshake; `user` acts on the window once it is shown (null: nothing is expected).
     LoginOutcome login(QString& ticket, std::function<void()> user = {})
     {
-        if (user) WhenShown(ts.windows, kLoginWindow, user);
+        if (user) WhenShown(ts.windows, shared::kPatentWebLoginWindow, user);
         return PatentWebLogin(*ts.session, kClipScript, ticket);
     }
     void type(const QString& id, const QString& password)
@@ -68,7 +68,7 @@ TEST(PatWebIdPasswd, AsksLogsInKeepsTheIdAndLogsInAloneNextTime)
     EXPECT_EQ(outcome, LoginOutcome::Replied);
     EXPECT_EQ(shownMessage, kAsk);
     EXPECT_EQ(ticket, QStringLiteral("T1"));
-    EXPECT_FALSE(f.ts.windows.isLoaded(kLoginWindow));
+    EXPECT_FALSE(f.ts.windows.isLoaded(shared::kPatentWebLoginWindow));
     ASSERT_EQ(f.server.requests.size(), 1);
     EXPECT_EQ(f.server.requests[0].path, QByteArray("/cgi-bin/getclip?loginname=a%26b&password=k-9"));
     EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("a&b,\r\n"));
@@ -83,7 +83,7 @@ TEST(PatWebIdPasswd, AsksLogsInKeepsTheIdAndLogsInAloneNextTime)
     EXPECT_FALSE(log.contains("k-9"));
     int shows = 0;
     for (const auto& e : test::logEntries(f.logPath))
-        if (e.value(QStringLiteral("window")) == kLoginWindow && e.value(QStringLiteral("event")) == QStringLiteral("show")) ++shows;
+        if (e.value(QStringLiteral("window")) == shared::kPatentWebLoginWindow && e.value(QStringLiteral("event")) == QStringLiteral("show")) ++shows;
     EXPECT_EQ(shows, 1);
 }
 
@@ -125,10 +125,10 @@ TEST(PatWebIdPasswd, RefusalAsksAgainWithItsMessage)
     f.server.on("/cgi-bin/getclip?loginname=u1&password=good", {200, "YES T9"});
     QString ticket = QStringLiteral("old");
     QString secondMessage;
-    WhenShown(f.ts.windows, kLoginWindow, [&] {
+    WhenShown(f.ts.windows, shared::kPatentWebLoginWindow, [&] {
         f.type(QStringLiteral("u1"), QStringLiteral("bad"));
         f.window()->okClicked();
-        WhenShown(f.ts.windows, kLoginWindow, [&] {
+        WhenShown(f.ts.windows, shared::kPatentWebLoginWindow, [&] {
             secondMessage = f.control<QLabel>("Label4")->text();
             EXPECT_TRUE(f.control<QLineEdit>("Text1")->text().isEmpty());
             f.type(QStringLiteral("u1"), QStringLiteral("good"));

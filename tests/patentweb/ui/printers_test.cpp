@@ -45,8 +45,8 @@ TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
     f.server.on("/cgi-bin/getclip?ticket=T1&patent=US", {200, pngBytes(40, 20), "image/png"});
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:ｐ")});
     QString asked;
-    WhenShown(f.ts.windows, kLoginWindow, [&] {
-        auto* w = static_cast<ui::PatWebIdPasswd*>(f.ts.windows.form(kLoginWindow));
+    WhenShown(f.ts.windows, shared::kPatentWebLoginWindow, [&] {
+        auto* w = static_cast<ui::PatWebIdPasswd*>(f.ts.windows.form(shared::kPatentWebLoginWindow));
         asked = w->findChild<QWidget*>(QStringLiteral("Label4"))->property("text").toString();
         w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("a&b"));
         w->findChild<ui::PasswordBox*>(QStringLiteral("Text2"))->scriptSet(QStringLiteral("k-9"));
@@ -167,7 +167,7 @@ TEST(PatWeb3, JunkRepliesBusyRepliesAndAClosedLogin)
     g.page(test::NumberedPatentWebRecords(1));
     g.server.on("/cgi-bin/getclip", {200, "NO"});
     g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-    WhenShown(g.ts.windows, kLoginWindow, [&] { g.ts.windows.form(kLoginWindow)->close(); });
+    WhenShown(g.ts.windows, shared::kPatentWebLoginWindow, [&] { g.ts.windows.form(shared::kPatentWebLoginWindow)->close(); });
     g.run(QStringLiteral("PatWeb3"));
     EXPECT_TRUE(g.ops(PrintOp::Kind::Picture).empty());
     EXPECT_TRUE(g.text(QStringLiteral("- 1 -")));
@@ -309,6 +309,16 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     EXPECT_EQ(view1.failures, QStringList{QStringLiteral(" 5件目の図が読み込めないので図なしでプリントしました。 (code="
                                                          "<html>busy</html><html>busy</html><html>busy</html>)")});
     EXPECT_EQ(view1.places.last(), QPoint(1764, 4248));
+
+    // A clip without a plain name is named in the message and never asked for.
+    PatentWebRecord unnamed;
+    unnamed.UnusableClipName = QStringLiteral("Abstract/B.png");
+    const qsizetype asked = f.server.requests.size();
+    RecordingClipView viewUnnamed;
+    ClipDownloader unnamedClip(*f.ts.session, kClips2, viewUnnamed);
+    EXPECT_FALSE(unnamedClip.fetch(unnamed, 7));
+    EXPECT_EQ(viewUnnamed.failures, QStringList{QStringLiteral("7") + kClipNameUnusable + QStringLiteral("Abstract/B.png")});
+    EXPECT_EQ(f.server.requests.size(), asked);
 }
 
 

@@ -1,0 +1,25 @@
+#pragma once
+// The bytes of a text a writer puts into a file.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin::platform {
+
+// Tests only: told of every text a writer encoded into CP932 while it held a letter the code
+// page lacks, which the file then holds as "?" (from the encoding thread); the program never sets
+// one.
+using LostLetterCheck = void (*)(const QString& text);
+void setLostLetterCheck(LostLetterCheck check);
+// The CP932 bytes of a text a writer puts into a file. The writer has given every letter CP932
+// lacks the form its file's kind takes (a character reference, UTF-8, a refusal); one left is
+// written "?" and told to the check.
+QByteArray encodeForFile(const QString& text);
+// CP932 text with every line ended by CR LF (encodeForFile).
+QByteArray encodeLines(const QStringList& lines);
+// UTF-8 with its byte order mark, every line ended by CR LF: a page we make of other pages' lines,
+// whose own declarations the mark overrules in every browser; a table that holds a letter CP932
+// lacks (shared::tableFileBytes).
+QByteArray encodeLinesUtf8(const QStringList& lines);
+
+} // namespace tovrin::platform
