@@ -52,7 +52,9 @@ function(tovrin_add_test name)
   # anonymous namespace therefore need names of their own within its executable. GCC takes a
   # fixture in an anonymous namespace for one declared in a header; that warning is moot here.
   target_compile_options(${name} PRIVATE -O0 -g0 -Wno-subobject-linkage)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH})
+  # Test files declare no Qt objects (those of tests/support are built there): no moc step.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH}
+    AUTOMOC OFF)
   target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                              TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")
