@@ -37,6 +37,37 @@ endfunction()
 # One test executable with the shared test main on the offscreen platform: core tests get the
 # main without Widgets (tovrin_test_main_core), window and end-to-end tests the one with them.
 set(TOVRIN_TEST_UNITY_BATCH 8 CACHE STRING "test files compiled together (0: all of an executable's)")
+# The test executables of a kind share one precompiled header (GoogleTest, and the Qt and standard
+# headers most test files use), made once by tovrin_test_pch_<core|ui> with the tests' own flags.
+option(TOVRIN_TEST_PCH "Test executables share a precompiled header" ON)
+set(TOVRIN_PCH_TEST <gtest/gtest.h> ${TOVRIN_PCH_CORE} <QBuffer> <QCoreApplication> <QElapsedTimer> <QJsonDocument>
+  <QProcess> <QRegularExpression> <QTemporaryDir> <QTimer> <map>)
+
+function(tovrin_test_flags target)
+  target_compile_options(${target} PRIVATE -O0 -g0 -Wno-subobject-linkage)
+  target_compile_definitions(${target} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                               TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                               TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")
+endfunction()
+
+# tovrin_test_pch(<core|ui> <main library>): the precompiled header of that kind's tests.
+function(tovrin_test_pch kind main)
+  if(NOT TOVRIN_TEST_PCH)
+    return()
+  endif()
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/test_pch_${kind}.cpp)
+  file(WRITE ${anchor} "// holds the tests' precompiled header\n")
+  add_library(tovrin_test_pch_${kind} OBJECT ${anchor})
+  target_link_libraries(tovrin_test_pch_${kind} PRIVATE ${main} GTest::gtest)
+  set_target_properties(tovrin_test_pch_${kind} PROPERTIES AUTOMOC OFF)
+  tovrin_test_flags(tovrin_test_pch_${kind})
+  if(kind STREQUAL "ui")
+    target_precompile_headers(tovrin_test_pch_${kind} PRIVATE ${TOVRIN_PCH_TEST} ${TOVRIN_PCH_UI})
+  else()
+    target_precompile_headers(tovrin_test_pch_${kind} PRIVATE ${TOVRIN_PCH_TEST})
+  endif()
+endfunction()
+
 function(tovrin_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -51,11 +82,17 @@ function(tovrin_add_test name)
   # of an executable are compiled together in batches (unity build). Helpers of a test file's
   # anonymous namespace therefore need names of their own within its executable. GCC takes a
   # fixture in an anonymous namespace for one declared in a header; that warning is moot here.
-  target_compile_options(${name} PRIVATE -O0 -g0 -Wno-subobject-linkage)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH})
-  target_compile_definitions(${name} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-                                             TOVRIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-                                             TOVRIN_TEST_TOOLS="${CMAKE_BINARY_DIR}/tests")
+  tovrin_test_flags(${name})
+  # Test files declare no Qt objects (those of tests/support are built there): no moc step.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH}
+    AUTOMOC OFF)
+  if(TOVRIN_TEST_PCH)
+    if(A_LABEL STREQUAL "core")
+      target_precompile_headers(${name} REUSE_FROM tovrin_test_pch_core)
+    else()
+      target_precompile_headers(${name} REUSE_FROM tovrin_test_pch_ui)
+    endif()
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
