@@ -24,6 +24,8 @@
 
 using namespace tovrin;
 
+// Named: the page shapes test beside it in a unity batch has helpers of the same names.
+namespace table_line_shapes {
 namespace {
 
 constexpr qint64 kShapeBytes = qint64(16) << 20;
@@ -186,3 +188,5 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
     EXPECT_TRUE(plainBounds.endsWith(QStringLiteral("：5行目"))) << plainBounds.toStdString();
     EXPECT_TRUE(paddedBounds.endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << paddedBounds.toStdString();
 }
+
+} // namespace table_line_shapes
