@@ -19,7 +19,6 @@ const QString kTableStart = QStringLiteral("<table ");
 const QString kGroupHeading = QStringLiteral("&#046;&nbsp;</B></font>");
 const QString kGroupHeadingEnd = QStringLiteral("&nbsp;</B></font>");
 const QString kTableEnd = QStringLiteral("</table>");
-const QString kNbsp = QStringLiteral("&nbsp;");
 const QString kDoubleNbsp = QStringLiteral("&nbsp;&nbsp;");
 const QString kFourNbsp = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 const QString kBoldOpen = QStringLiteral("<B>");

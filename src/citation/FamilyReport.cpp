@@ -1,6 +1,7 @@
 #include "citation/FamilyReport.h"
 
 #include "citation/FamilyMatcher.h"
+#include "citation/PageMarks.h"
 #include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "shared/CsvRows.h"
@@ -20,7 +21,6 @@ using shared::holds;
 
 namespace {
 
-const QString kNbsp = QStringLiteral("&nbsp;");
 // Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
 constexpr int kSearchedMembers = 200;
 

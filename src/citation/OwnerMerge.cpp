@@ -7,7 +7,6 @@ namespace tovrin::citation {
 
 namespace {
 
-const QString kNbsp = QStringLiteral("&nbsp;");
 const QString kCellEnd = QStringLiteral("</td>");
 
 // The name with its lower-case copy, in which the company words are looked for.

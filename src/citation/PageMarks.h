@@ -1,10 +1,14 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <initializer_list>
 
 namespace tovrin::citation {
+
+// The blank the service's pages put between a number, its date and its title.
+inline const QString kNbsp = QStringLiteral("&nbsp;");
 
 // The marks the citation and family readers look for on the service's pages. The service writes
 // its tags partly in upper case and its attribute values without quotes ("<B>", "border=0></a>");

@@ -11,15 +11,12 @@ namespace tovrin::jobrunner {
 
 namespace {
 
-constexpr double kLeft = 17.0;
 constexpr double kBlockHeight = 92.0;
 constexpr double kRoomTop = 17.0;
 constexpr double kRoomLineHeight = 3.5;
 constexpr double kRoomColumnWidth = 90.0;
 constexpr double kCutMarkX = 190.0;
-constexpr int kRoomWidth = 26;
 constexpr int kTitleRoomLines = 21;
-constexpr int kCompactWidth = 56;
 constexpr int kCompactPageLines = 63;
 constexpr double kCompactLineHeight = 4.0;
 constexpr int kApplicantWidth = 55;
@@ -120,13 +117,13 @@ PrintedLines PrintedAbstracts::numberLine(const BibliographicRecord& r, double y
     if (!r.RegistrationDate.isEmpty()) {
         m_printer.setBold(true);
         m_printer.setFontSize(10);
-        text(kLeft, y, r.PatentNumber);
+        text(kAbstractLeft, y, r.PatentNumber);
         m_printer.setBold(false);
         m_printer.setFontSize(9);
         numberWidth = r.PatentNumber.contains(QStringLiteral("新案")) ? 27 : 21;
     }
     // Every item stays on the paper: a line too long for it goes on under itself.
-    return printWrapped(m_printer, kLeft + numberWidth, y, NumberLineText(r), kLeft, step);
+    return printWrapped(m_printer, kAbstractLeft + numberWidth, y, NumberLineText(r), kAbstractLeft, step);
 }
 
 void PrintedAbstracts::block(const PrintedDocument& doc)
@@ -138,12 +135,12 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
 
     m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setFontSize(6);
-    text(kLeft, top + 6, serialText(doc.serial, doc.total));
+    text(kAbstractLeft, top + 6, serialText(doc.serial, doc.total));
     m_printer.setFontSize(9);
     // The lines under a number line of two move down; the room gives up the lines they take.
     const double below = numberLine(r, top + 8, kNumberLineStep).below();
-    text(kLeft, top + 12 + below, ApplicantLineText(r));
-    text(kLeft, top + 16 + below, IpcLineText(r));
+    text(kAbstractLeft, top + 12 + below, ApplicantLineText(r));
+    text(kAbstractLeft, top + 16 + below, IpcLineText(r));
 
     auto roomY = [&](int line) { return top + kRoomTop + kRoomLineHeight * line; };
     const int taken = linesTakenBy(below, kRoomLineHeight);
@@ -156,7 +153,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     for (const QString& piece : platform::letterPieces(title, kRoomWidth)) {
         if (roomLine >= kTitleRoomLines) break;
         ++roomLine;
-        text(kLeft, roomY(roomLine), piece);
+        text(kAbstractLeft, roomY(roomLine), piece);
         at += piece.size();
     }
     m_printer.setFontName(platform::fonts::kMincho);
@@ -174,7 +171,7 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     const SectionResult sections = ExtractSections(in, doc.sections);
     m_printer.setFontSize(9);
     for (const auto& o : sections.outputs) {
-        if (o.kind == SectionOutput::Kind::Room) text(kLeft + kRoomColumnWidth * o.column, roomY(o.line), o.text);
+        if (o.kind == SectionOutput::Kind::Room) text(kAbstractLeft + kRoomColumnWidth * o.column, roomY(o.line), o.text);
         else if (o.kind == SectionOutput::Kind::CutMark) text(kCutMarkX, roomY(o.line), o.text);
     }
 
@@ -194,19 +191,19 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     m_printer.setFontName(platform::fonts::kMincho);
     m_printer.setFontSize(6);
     ++m_compactLine;
-    text(kLeft, 2 + lineY(m_compactLine), serialText(doc.serial, doc.total));
+    text(kAbstractLeft, 2 + lineY(m_compactLine), serialText(doc.serial, doc.total));
     m_printer.setFontSize(9);
     ++m_compactLine;
     // A number line of two takes two of the list's lines.
     m_compactLine += numberLine(r, lineY(m_compactLine), kCompactLineHeight).lines - 1;
     ++m_compactLine;
-    text(kLeft, lineY(m_compactLine), ApplicantLineText(r));
+    text(kAbstractLeft, lineY(m_compactLine), ApplicantLineText(r));
     ++m_compactLine;
-    text(kLeft, lineY(m_compactLine), IpcLineText(r));
+    text(kAbstractLeft, lineY(m_compactLine), IpcLineText(r));
     ++m_compactLine;
     const QString title = TitleText(r);
     m_printer.setFontName(platform::fonts::kGothic);
-    text(kLeft, lineY(m_compactLine), platform::cutWithMark(title, kCompactWidth));
+    text(kAbstractLeft, lineY(m_compactLine), platform::cutWithMark(title, kCompactWidth));
     m_printer.setFontName(platform::fonts::kMincho);
 
     SectionInput in;
@@ -217,7 +214,7 @@ void PrintedAbstracts::compactDocument(const PrintedDocument& doc)
     in.compactLine = m_compactLine;
     const SectionResult sections = ExtractSections(in, doc.sections);
     for (const auto& o : sections.outputs)
-        if (o.kind == SectionOutput::Kind::Compact) text(kLeft, lineY(o.line), o.text);
+        if (o.kind == SectionOutput::Kind::Compact) text(kAbstractLeft, lineY(o.line), o.text);
     m_compactLine = sections.compactLine;
 
     if (m_compactLine >= kCompactPageLines) {

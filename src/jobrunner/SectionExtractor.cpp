@@ -2,6 +2,7 @@
 
 #include "jobrunner/DocumentFiles.h"
 #include "jobrunner/OutputRoute.h"
+#include "jobrunner/PaperWidth.h"
 #include <algorithm>
 
 #include "jobrunner/FieldParagraph.h"
@@ -15,9 +16,6 @@ namespace tovrin::jobrunner {
 namespace {
 
 constexpr int kRoomLines = 21;
-constexpr int kRoomWidth = 26;
-constexpr int kCompactWidth = 56;
-constexpr int kCompactLastLine = 69;
 constexpr int kShortSentence = 10; // a list sentence needs more characters than this
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }

@@ -44,13 +44,11 @@ const QString kFailedEnd = QStringLiteral("出力できませんでした (QZUS2
 using platform::kPrintFailed;
 
 constexpr double kBandHeight = 92.0;
-constexpr double kLeft = 17.0;
 constexpr double kNumberIndent = 15.0; // the entry's second line goes on at least this far right of the number
 constexpr double kNumberGap = 1.0;     // and this far past the number's printed end
 constexpr double kPartiesStep = 4.0;   // the printed form's parties line to its class line
 constexpr int kPartiesLines = 3;       // the printed form's parties line at most: the text keeps 16 lines a column
 constexpr int kNumberLines = 3;        // the number line at most (it takes one on any real record)
-constexpr int kCompactLastLine = 69;   // the compact list's last page line
 constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
@@ -293,7 +291,7 @@ void UsJob::startPage()
         p.setFontName(kMincho);
         p.setFontSize(9);
     }
-    p.line(kLeft, rule, p.pageWidth() - 5, rule);
+    p.line(kAbstractLeft, rule, p.pageWidth() - 5, rule);
 }
 
 bool UsJob::document()
@@ -359,11 +357,11 @@ void UsJob::entryHead(const UsRecord& r)
     p.setBold(false);
     p.setFontSize(6);
     if (compact) ++m_lineOnPage;
-    printAt(kLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6,
+    printAt(kAbstractLeft, compact ? 2 + 4.0 * m_lineOnPage : top + 6,
             num(m_docOrdinal) + QLatin1Char('/') + num(st.ItemCount));
     p.setFontSize(9);
     if (compact) ++m_lineOnPage;
-    p.moveTo(kLeft, compact ? 4.0 * m_lineOnPage : top + 8);
+    p.moveTo(kAbstractLeft, compact ? 4.0 * m_lineOnPage : top + 8);
     // The number is printed with the application data (printNumberLine); a published application
     // without an issue date is named by its publication number as well.
     if (!r.PatentNumber.isEmpty()) {
@@ -380,15 +378,15 @@ int UsJob::printNumberLine(const UsRecord& r, double y, int maxLines)
     std::vector<Run> runs;
     platform::PrintFont font = p.font(); // the entry head's: the number's face, or the line's without one
     if (!r.PatentNumber.isEmpty()) {
-        runs.push_back({r.PatentNumber, font, kLeft});
+        runs.push_back({r.PatentNumber, font, kAbstractLeft});
         font.name = kPMincho;
         font.size = 10;
         font.bold = false;
     }
-    runs.push_back({usFilingLine(r, m_issueDateText), font, kLeft + m_numberIndent});
+    runs.push_back({usFilingLine(r, m_issueDateText), font, kAbstractLeft + m_numberIndent});
     // A line too long for the paper goes on under the application data, or at the line's start
     // under a number too wide to leave room beside it.
-    const double nextX = m_numberIndent < room() / 2 ? kLeft + m_numberIndent : kLeft;
+    const double nextX = m_numberIndent < room() / 2 ? kAbstractLeft + m_numberIndent : kAbstractLeft;
     const int added = printRuns(runs, y, kPartiesStep, nextX, maxLines,
                                 m_kind == Kind::Compact ? QStringLiteral("+") : QStringLiteral(" +"));
     p.setFont(font);
@@ -463,9 +461,9 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
                 assigneeFont.bold = true;
             }
             const int added = printRuns({{assignee, assigneeFont}, {QLatin1Char(' ') + inventors, font}}, y,
-                                        kPartiesStep, kLeft, kPartiesLines, QStringLiteral(" +"));
+                                        kPartiesStep, kAbstractLeft, kPartiesLines, QStringLiteral(" +"));
             p.setFont(font);
-            p.moveTo(kLeft, y + kPartiesStep * added + p.textHeight()); // as a print with a line end leaves it
+            p.moveTo(kAbstractLeft, y + kPartiesStep * added + p.textHeight()); // as a print with a line end leaves it
             band.moveDown(numberLines + added, kPartiesStep);
         } else {
             writeOut(assignee + inventors);
@@ -485,11 +483,11 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         if (compact) {
             if (!compactFull) {
                 ++m_lineOnPage;
-                printAt(kLeft, 4.0 * m_lineOnPage, classLine);
+                printAt(kAbstractLeft, 4.0 * m_lineOnPage, classLine);
                 compactFull = m_lineOnPage >= kCompactLastLine;
             }
         } else if (form) {
-            printAt(kLeft, band.top + band.shift + 16, classLine);
+            printAt(kAbstractLeft, band.top + band.shift + 16, classLine);
         } else {
             writeOut(classLine);
         }
@@ -566,7 +564,7 @@ double UsJob::bandTop() const
 
 double UsJob::room() const
 {
-    return m_s.io.printer.pageWidth() - kLeft;
+    return m_s.io.printer.pageWidth() - kAbstractLeft;
 }
 
 int UsJob::printRuns(const std::vector<Run>& runs, double y, double step, double nextX, int maxLines,
@@ -590,7 +588,7 @@ int UsJob::printRuns(const std::vector<Run>& runs, double y, double step, double
         return x <= right;
     };
     int line = 1;
-    double x = kLeft;
+    double x = kAbstractLeft;
     bool lineStart = true;
     for (size_t i = 0; i < runs.size(); ++i) {
         p.setFont(runs[i].font);

@@ -10,7 +10,6 @@ namespace tovrin::jobrunner {
 namespace {
 
 constexpr int kLinesPerColumn = 18;
-constexpr double kLeft = 17.0;
 constexpr double kColumnStep = 90.0;
 constexpr double kLineStep = 3.9;
 constexpr double kTitleLimit = 82.0;
@@ -18,7 +17,6 @@ constexpr double kTextLimit = 80.0;
 constexpr double kPunctAllowance = 1.5;
 constexpr double kHyphenAllowance = 2.0;
 constexpr int kCompactPiece = 102;
-constexpr int kCompactLastLine = 69;
 
 const QChar kBlank = QLatin1Char(' ');
 
@@ -137,7 +135,7 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
                 widen(line, QStringLiteral("  "), 1, 0, 3, kTitleLimit, width);
         }
         // Title lines past the first column's foot go on in the second column, as the text does.
-        out.push_back({kLeft + kColumnStep * band.c, band.top + band.shift + 16.5 + kLineStep * band.k, line});
+        out.push_back({kAbstractLeft + kColumnStep * band.c, band.top + band.shift + 16.5 + kLineStep * band.k, line});
     }
     return out;
 }
@@ -198,7 +196,7 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
             if (go) widen(line, QStringLiteral("   "), 1, 0, 4, limit, width);
         }
         if (!isDone(text) && band.k == band.lines && band.c == 1) line += QStringLiteral(" +");
-        out.push_back({kLeft + kColumnStep * band.c, band.top + band.shift + 17.0 + kLineStep * band.k, line});
+        out.push_back({kAbstractLeft + kColumnStep * band.c, band.top + band.shift + 17.0 + kLineStep * band.k, line});
     }
     return out;
 }
@@ -218,7 +216,7 @@ UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool a
                 piece.chop(1);
             piece += QLatin1Char('+');
         }
-        out.lines.push_back({kLeft, 4.0 * lineOnPage, piece});
+        out.lines.push_back({kAbstractLeft, 4.0 * lineOnPage, piece});
         if (out.full) break;
     }
     return out;
