@@ -4,11 +4,13 @@
 
 namespace tovrin::batchprint {
 
-jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QStringList& lines)
+namespace {
+
+jobrunner::BibliographicRecord parse(Layout layout, const jobrunner::ForEachBijLine& lines)
 {
-    QStringList cleaned;
-    cleaned.reserve(lines.size());
-    for (const QString& l : lines) cleaned << StripMarkupTags(layout, l);
+    const jobrunner::ForEachBijLine cleaned = [&](const jobrunner::BijLineVisitor& visit) {
+        lines([&](const QString& l) { visit(StripMarkupTags(layout, l)); });
+    };
     auto r = jobrunner::ParseBibliography(cleaned, jobrunner::ExaminedNumberUse::ExaminedOnly);
     if (r.ExamRequest == QStringLiteral("有")) r.ExamRequest = QStringLiteral("請求有");
     if (layout == Layout::Six) {
@@ -27,12 +29,21 @@ jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QSt
     return r;
 }
 
+} // namespace
+
+jobrunner::BibliographicRecord ParsePrinterBibliography(Layout layout, const QStringList& lines)
+{
+    return parse(layout, [&lines](const jobrunner::BijLineVisitor& visit) {
+        for (const QString& l : lines) visit(l);
+    });
+}
+
 std::optional<jobrunner::BibliographicRecord> ReadPrinterBibliography(Layout layout, const QString& documentFolder)
 {
     if (documentFolder.isEmpty()) return std::nullopt;
-    const auto lines = jobrunner::ReadBijLines(documentFolder);
-    if (!lines) return std::nullopt;
-    return ParsePrinterBibliography(layout, *lines);
+    const auto text = jobrunner::ReadBijText(documentFolder);
+    if (!text) return std::nullopt;
+    return parse(layout, jobrunner::BijTextLines(*text));
 }
 
 } // namespace tovrin::batchprint

@@ -169,7 +169,7 @@ QString DropCompanyWord(const QString& text)
     return out;
 }
 
-BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUse examined)
+BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumberUse examined)
 {
     BibliographicRecord r;
     bool inIpcBlock = false;
@@ -193,7 +193,7 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
     const QStringView translationNumberTag = textOf(KeyText::TranslationNumber);
     HolderBlocks holders;
 
-    for (const QString& raw : lines) {
+    lines([&](const QString& raw) {
         line = StripHeadingTags(raw);
         closes.clear();
         for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
@@ -274,11 +274,30 @@ BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUs
                 ftermState = 2;
             }
         }
-    }
+    });
 
     const int cut = r.PublicationNumber.indexOf(QLatin1Char('('));
     if (cut >= 0) r.PublicationNumber.truncate(cut);
     return r;
+}
+
+BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUse examined)
+{
+    return ParseBibliography([&lines](const BijLineVisitor& visit) {
+        for (const QString& l : lines) visit(l);
+    }, examined);
+}
+
+ForEachBijLine BijTextLines(const QString& text)
+{
+    return [text](const BijLineVisitor& visit) {
+        QString line;
+        platform::cp932::forEachLine(text, [&](QStringView l) {
+            line = l.toString(); // one text reused, so a line costs no allocation of its own
+            visit(line);
+            return true;
+        });
+    };
 }
 
 void BijStore::keep(const QString& documentFolder, const QByteArray& bytes)
@@ -307,7 +326,7 @@ std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolde
     auto bytes = kept ? kept->bytes(documentFolder) : std::nullopt;
     if (!bytes) bytes = ReadBijBytes(documentFolder);
     if (!bytes) return std::nullopt;
-    return ParseBibliography(platform::cp932::splitLines(platform::cp932::decode(*bytes)));
+    return ParseBibliography(BijTextLines(platform::cp932::decode(*bytes)));
 }
 
 bool HasBibliography(const QString& documentFolder, const BijStore* kept)
@@ -329,9 +348,16 @@ std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
 
 std::optional<QStringList> ReadBijLines(const QString& documentFolder)
 {
+    const auto text = ReadBijText(documentFolder);
+    if (!text) return std::nullopt;
+    return platform::cp932::splitLines(*text);
+}
+
+std::optional<QString> ReadBijText(const QString& documentFolder)
+{
     const auto bytes = ReadBijBytes(documentFolder);
     if (!bytes) return std::nullopt;
-    return platform::cp932::splitLines(platform::cp932::decode(*bytes));
+    return platform::cp932::decode(*bytes);
 }
 
 namespace {

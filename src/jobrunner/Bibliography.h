@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -45,7 +47,15 @@ QString DropCompanyWord(const QString& text);
 // so that the number is printed once.
 enum class ExaminedNumberUse { AlsoPublication, ExaminedOnly };
 
+// A bij file's lines as a reader takes them: `forEach` hands every line, in order, to the visitor
+// it is given, keeping none (a file of many short lines costs its text, not a string a line).
+using BijLineVisitor = std::function<void(const QString& line)>;
+using ForEachBijLine = std::function<void(const BijLineVisitor& visit)>;
+// The lines of a decoded bij text (CR LF, LF or CR ends a line), each made only while it is visited.
+ForEachBijLine BijTextLines(const QString& text);
 // Reads the tag lines of a bij file (already decoded) into a record.
+BibliographicRecord ParseBibliography(const ForEachBijLine& lines,
+                                      ExaminedNumberUse examined = ExaminedNumberUse::AlsoPublication);
 BibliographicRecord ParseBibliography(const QStringList& lines,
                                       ExaminedNumberUse examined = ExaminedNumberUse::AlsoPublication);
 // The bytes of documents' bij files as one pass over a batch read them (the sort pass), kept up
@@ -72,6 +82,8 @@ private:
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder);
 // Its lines, decoded from CP932 (CR LF, LF or CR ends a line).
 std::optional<QStringList> ReadBijLines(const QString& documentFolder);
+// The document's bij decoded in one block, for a reader that walks it (BijTextLines).
+std::optional<QString> ReadBijText(const QString& documentFolder);
 // Reads `bij` of the document folder (any case of the name); nullopt when the file cannot be
 // opened. With a store, the bytes it holds for the folder are taken instead.
 std::optional<BibliographicRecord> ReadBibliography(const QString& documentFolder, const BijStore* kept = nullptr);

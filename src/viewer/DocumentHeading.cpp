@@ -23,7 +23,9 @@ QString classLine(const QString& classes, int limit)
 
 } // namespace
 
-DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext& c)
+namespace {
+
+DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, const HeadingContext& c)
 {
     // The examined number is shown once, beside its own date.
     const jobrunner::BibliographicRecord r = jobrunner::ParseBibliography(bijLines, jobrunner::ExaminedNumberUse::ExaminedOnly);
@@ -56,11 +58,20 @@ DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext
     return h;
 }
 
+} // namespace
+
+DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext& c)
+{
+    return composeHeadingOf([&bijLines](const jobrunner::BijLineVisitor& visit) {
+        for (const QString& l : bijLines) visit(l);
+    }, c);
+}
+
 std::optional<DocumentHeading> readHeading(const QString& folder, const HeadingContext& context)
 {
-    const auto lines = jobrunner::ReadBijLines(folder);
-    if (!lines) return std::nullopt;
-    return composeHeading(*lines, context);
+    const auto text = jobrunner::ReadBijText(folder);
+    if (!text) return std::nullopt;
+    return composeHeadingOf(jobrunner::BijTextLines(*text), context);
 }
 
 } // namespace tovrin::viewer
