@@ -12,6 +12,7 @@
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 #include "viewer/ServerPage.h"
 
 #include <QFile>
@@ -53,6 +54,29 @@ QString shapedFile(const test::TempDir& dir, const QString& name, const QByteArr
     return path;
 }
 
+struct QuietSurface : statistics::AnalysisSurface {
+    void clearSurface() override {}
+    void print(const QString&) override {}
+};
+
+// The applicant statistics job on the session's download, as its window runs it: the questions
+// answered, the table read and written. The written file with the download's and its own path
+// named alike, then what the user was told; empty when no table was written.
+QStringList runApplicantStatistics(test::TestSession& ts)
+{
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
+    QuietSurface surface;
+    statistics::ApplicantTable table;
+    if (statistics::StartApplicantAnalysis(*ts.session, surface, table) != statistics::StartOutcome::Ready) return {};
+    const QString download = ts.state().InputFileName;
+    const auto written = statistics::WriteApplicantTable(
+        *ts.session, table, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), statistics::ApplicantOrder::ByTotal, 0});
+    if (!written.written) return {};
+    QStringList lines = test::readLines(written.path);
+    for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
+    return lines + ts.dialogs.messages();
+}
+
 } // namespace
 
 TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
@@ -82,24 +106,37 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             shapedFile(dir, QStringLiteral("prog/att%1.txt").arg(n), "Attached\n", shape, "last\n"),
         });
     }
+    // The jobs' sessions, each with its own output folder, made before the limit.
+    std::vector<std::unique_ptr<test::TestSession>> sessions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto& ts = *sessions.emplace_back(std::make_unique<test::TestSession>());
+        ts.state().ProgramFolder = program;
+        ts.state().SourceFolder = dir.mkdir(QStringLiteral("out%1").arg(i));
+        ts.state().InputFileName = files[i].download;
+    }
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+    // The blanks on one line (the last shape) give the table every other shape must give.
+    const QStringList blanksTable = runApplicantStatistics(*sessions.back());
+    ASSERT_GT(blanksTable.size(), 10);
+    ASSERT_EQ(blanksTable.value(3), QStringLiteral("　　全件数 = 1   出願人数 = 1"));
 
     for (size_t i = 0; i < files.size(); ++i) {
         const Files& f = files[i];
         const bool xLines = kShapes[i].unit == "x\n";
         const bool oneLine = !kShapes[i].unit.contains('\n');
         SCOPED_TRACE(kShapes[i].name);
-        {
-            // The applicant statistics: every "x" line is a record of its own, named in a count.
-            statistics::ApplicantTable table;
-            table.setThisYear(2026);
-            ASSERT_TRUE(table.read(f.download));
-            const int filler = xLines ? int(kShapeBytes / 2) : 0;
-            EXPECT_EQ(table.recordCount(), 1 + filler);
-            ASSERT_GE(table.applicantCount(), 1);
-            EXPECT_EQ(table.rows().back().count(2026), 1);
-            EXPECT_EQ(table.undatedLines().count(), filler);
-            EXPECT_LE(table.undatedLines().first().size(), shared::NamedLines::kNamed);
+        if (i + 1 < files.size()) {
+            // The applicant statistics job: every "x" line is an undated record of no applicant,
+            // counted in the whole and named among the lines no date begins.
+            QStringList want = blanksTable;
+            if (xLines) {
+                const int filler = int(kShapeBytes / 2);
+                want[3] = QStringLiteral("　　全件数 = %1   出願人数 = 1").arg(1 + filler);
+                want << QStringLiteral("日付の読めない行を，それぞれ１件として数えました：2，3，4，5，6，7，8，9，10，11，"
+                                       "12，13，14，15，16，17，18，19，20，21行目 ほか%1行")
+                            .arg(filler - 20);
+            }
+            EXPECT_EQ(runApplicantStatistics(*sessions[i]), want);
         }
         {
             // The family run's ledger.
