@@ -2,19 +2,23 @@
 // lines cost each reader what the same bytes as blanks on one line cost. Every reader runs in a
 // child under an address limit those blanks fit and one text a line (8 M lines) does not.
 #include "citation/FamilyReport.h"
+#include "citation/FamilyRun.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/WordData.h"
 #include "patentweb/OnePerPage.h"
+#include "platform/FileRead.h"
 #include "shared/Attachment.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
+#include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "viewer/ServerPage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,6 +81,47 @@ QStringList runApplicantStatistics(test::TestSession& ts)
     return lines + ts.dialogs.messages();
 }
 
+struct QuietFamilyView : citation::FamilyRunView {
+    void showProgress(const QString&) override {}
+    void hideProgress() override {}
+    void beep() override {}
+};
+
+// A family run of `ledger` in the folder `name` of its own: its program folder and setting, this
+// month's page (a new member of EP0512345) and last month's.
+citation::FamilyFields prepareFamilyRun(test::TestSession& ts, const test::TempDir& dir, const QString& name,
+                                        const QString& ledger)
+{
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
+    s.ProductTitle = QStringLiteral("Tovrin");
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    const test::FamMember ep{QStringLiteral("EP0512345")}, us{QStringLiteral("US6000001"), QStringLiteral("B1")},
+        later{QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19940102")};
+    s.InputFileName = dir.writeLines(name + QStringLiteral("/wk.htm"), test::familyPage({{ep, later}, {us}}));
+    ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
+    return {ledger, dir.writeLines(name + QStringLiteral("/fam0101.htm"), test::familyPage({{ep}, {us}})),
+            dir.file(name + QStringLiteral("/fam0201.htm")), QStringLiteral("知財部")};
+}
+
+// The family run as its window starts it: what the user was told, then every file of the report
+// folder by name and text, the folder named "F"; empty when the run did not finish.
+QStringList runFamily(test::TestSession& ts, const citation::FamilyFields& fields)
+{
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    QuietFamilyView view;
+    if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
+    const QString folder = fields.currentDataFile.chopped(4);
+    QStringList out = ts.dialogs.messages();
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const auto text = platform::readTextFile(folder + QLatin1Char('/') + name);
+        if (!text) return {};
+        out << name << *text;
+    }
+    for (QString& line : out) line.replace(folder, QStringLiteral("F"));
+    return out;
+}
+
 } // namespace
 
 TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
@@ -114,11 +159,23 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
         ts.state().SourceFolder = dir.mkdir(QStringLiteral("out%1").arg(i));
         ts.state().InputFileName = files[i].download;
     }
+    std::vector<std::unique_ptr<test::TestSession>> familySessions;
+    std::vector<citation::FamilyFields> familyFields;
+    for (size_t i = 0; i < files.size(); ++i)
+        familyFields.push_back(prepareFamilyRun(*familySessions.emplace_back(std::make_unique<test::TestSession>()), dir,
+                                                QStringLiteral("family%1").arg(i), files[i].ledger));
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
     // The blanks on one line (the last shape) give the table every other shape must give.
     const QStringList blanksTable = runApplicantStatistics(*sessions.back());
     ASSERT_GT(blanksTable.size(), 10);
     ASSERT_EQ(blanksTable.value(3), QStringLiteral("　　全件数 = 1   出願人数 = 1"));
+    const QStringList blanksFamily = runFamily(*familySessions.back(), familyFields.back());
+    ASSERT_TRUE(blanksFamily.contains(QStringLiteral("EP0512345.htm")));
+    ASSERT_EQ(blanksFamily.size(), 5); // the closing box, two files
+    ASSERT_TRUE(blanksFamily.first().contains(QStringLiteral("監視台帳の件数＝ 2\r\n"))) << blanksFamily.first().toStdString();
+    // The ledger's row after the filler is read and its patent watched.
+    ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
+        << blanksFamily.last().toStdString();
 
     for (size_t i = 0; i < files.size(); ++i) {
         const Files& f = files[i];
@@ -138,13 +195,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             }
             EXPECT_EQ(runApplicantStatistics(*sessions[i]), want);
         }
-        {
-            // The family run's ledger.
-            const auto ledger = citation::readLedgerFile(f.ledger);
-            ASSERT_TRUE(ledger);
-            ASSERT_EQ(ledger->patents.size(), 2u);
-            EXPECT_EQ(ledger->patents[1].patent, QStringLiteral("US6000001"));
-            EXPECT_TRUE(ledger->unread.empty());
+        if (i + 1 < files.size()) {
+            // The family run on the ledger: the same reports and record as with the blanks.
+            EXPECT_EQ(runFamily(*familySessions[i], familyFields[i]), blanksFamily);
         }
         {
             // The inventor list of the list-file mode, item by item as the analysis takes it.
