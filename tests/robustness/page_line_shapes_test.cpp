@@ -5,7 +5,7 @@
 // at the least, 16 M of them) does not fit, and each shape must give what the blanks gave.
 #include "browsing/PageFiles.h"
 #include "citation/CitationRun.h"
-#include "citation/FamilyPage.h"
+#include "citation/FamilyRun.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
@@ -22,7 +22,9 @@
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,41 @@ QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& p
     QStringList texts = ts.printedTexts();
     for (const auto& prompt : ts.dialogs.transcript) texts << prompt.text;
     return texts.join(QLatin1Char('\n'));
+}
+
+struct QuietFamilyRunView : citation::FamilyRunView {
+    void showProgress(const QString&) override {}
+    void hideProgress() override {}
+    void beep() override {}
+};
+
+// The family run on this month's saved `page`, in the folder `name` of `dir`, as its window starts
+// it: the ledger watches EP0512345, last month's page had it alone. What the user was told, then
+// every file of the report folder by name and text, the folder named "F"; empty when the run did
+// not finish.
+QString familyRunOf(const test::TempDir& dir, const QString& name, const QString& page)
+{
+    test::TestSession ts;
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
+    s.ProductTitle = QStringLiteral("Tovrin");
+    s.InputFileName = page;
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
+    const citation::FamilyFields fields{
+        dir.writeLines(name + QStringLiteral("/daicho.csv"), {QStringLiteral("1,EP0512345,分光器")}),
+        dir.writeLines(name + QStringLiteral("/fam0101.htm"), test::familyPage({{{QStringLiteral("EP0512345")}}})),
+        dir.file(name + QStringLiteral("/fam0201.htm")), QStringLiteral("知財部")};
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    QuietFamilyRunView view;
+    if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
+    // This month's page is kept byte for byte.
+    if (QFileInfo(fields.currentDataFile).size() != QFileInfo(page).size()) return {};
+    const QString folder = fields.currentDataFile.chopped(4);
+    QStringList out = ts.dialogs.messages();
+    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name))
+        out << file << platform::readTextFile(folder + QLatin1Char('/') + file).value_or(QString());
+    return out.join(u'\n').replace(folder, QStringLiteral("F"));
 }
 
 } // namespace
@@ -275,10 +312,10 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
         },
         [&](const QString& n) {
             QStringList out;
-            // The family run's reader of this month's page (last month's goes the same way).
-            citation::FamilyPageReader reader;
-            const auto current = reader.readCurrent(dir.file(QStringLiteral("family-%1.htm").arg(n)));
-            for (const auto& g : current.groups) out << g.members.join(u'|') + g.title;
+            // The family run on this month's page: the new member reported as with the blanks.
+            const QString family = familyRunOf(dir, QStringLiteral("run-%1").arg(n), dir.file(QStringLiteral("family-%1.htm").arg(n)));
+            if (!family.contains(QStringLiteral("US5123456_A"))) return QString();
+            out << family;
             // The citation window's load: the first target from the saved page's title.
             test::TestSession ts;
             ts.state().ProgramFolder = program;
