@@ -8,15 +8,18 @@
 #include "patentweb/OnePerPage.h"
 #include "platform/FileRead.h"
 #include "shared/Attachment.h"
+#include "jobrunner/SortPass.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
+#include "support/DocFolderBuilder.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "viewer/ServerPage.h"
+#include "viewer/ViewerLoop.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +82,52 @@ QStringList runApplicantStatistics(test::TestSession& ts)
     QStringList lines = test::readLines(written.path);
     for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
     return lines + ts.dialogs.messages();
+}
+
+struct QuietViewerDisplay : viewer::ViewerDisplay {
+    void printLine(const QString&, const QString&, double) override {}
+    void clearPrinted() override {}
+    void setCaption(const QString&) override {}
+    void setFormatText(const QString&) override {}
+    void selectViewOption(int) override {}
+    double innerWidthMm() const override { return 280; }
+    void showDocument(const viewer::ViewerDocument&, const QString&) override {}
+    void showMarks(bool, viewer::BookmarkState) override {}
+    void beep() override {}
+    void unloadWindow() override {}
+};
+
+// The viewer on a batch of one document, in `session`'s program folder, started.
+std::unique_ptr<viewer::ViewerLoop> startViewer(test::TestSession& ts, const test::TempDir& dir,
+                                                viewer::ViewerDisplay& display)
+{
+    test::DocFolderBuilder doc(QStringLiteral("AA98000001"));
+    doc.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－００１")).title(QStringLiteral("架空装置"));
+    const QString root = dir.mkdir(QStringLiteral("batch"));
+    auto& s = ts.state();
+    test::recordBatch(s, root, test::writeBatch(root, {doc}));
+    s.ProductTitle = QStringLiteral("架空抄録");
+    s.DefaultProductTitle = s.ProductTitle;
+    s.OutputOrder = 1;
+    s.SortMode = 1;
+    s.OutputModeCode = QStringLiteral("41");
+    s.ClaimScope = 1;
+    s.PrintSelection = 1;
+    s.FigureLimit = 99;
+    s.PageLimitMode = QStringLiteral("2");
+    if (!jobrunner::RunSortPass(*ts.session).written) return nullptr;
+    auto loop = std::make_unique<viewer::ViewerLoop>(*ts.session, display);
+    loop->start();
+    return loop;
+}
+
+// The texts the viewer prints with the attachment `name` above the document.
+QStringList printWithAttachment(test::TestSession& ts, viewer::ViewerLoop& loop, const QString& name)
+{
+    ts.printer.clearOps();
+    ts.dialogs.queue({QStringLiteral("text:") + name, QStringLiteral("text:1")});
+    loop.post(viewer::CmdAttachPrint);
+    return ts.printedTexts();
 }
 
 struct QuietFamilyView : citation::FamilyRunView {
@@ -164,6 +213,11 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     for (size_t i = 0; i < files.size(); ++i)
         familyFields.push_back(prepareFamilyRun(*familySessions.emplace_back(std::make_unique<test::TestSession>()), dir,
                                                 QStringLiteral("family%1").arg(i), files[i].ledger));
+    test::TestSession viewerSession;
+    viewerSession.state().ProgramFolder = program;
+    QuietViewerDisplay display;
+    const auto viewerLoop = startViewer(viewerSession, dir, display);
+    ASSERT_TRUE(viewerLoop);
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
     // The blanks on one line (the last shape) give the table every other shape must give.
     const QStringList blanksTable = runApplicantStatistics(*sessions.back());
@@ -182,7 +236,7 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
         const bool xLines = kShapes[i].unit == "x\n";
         const bool oneLine = !kShapes[i].unit.contains('\n');
         SCOPED_TRACE(kShapes[i].name);
-        if (i + 1 < files.size()) {
+        if (i + 1 < files.size()) { // the blanks' runs are above
             // The applicant statistics job: every "x" line is an undated record of no applicant,
             // counted in the whole and named among the lines no date begins.
             QStringList want = blanksTable;
@@ -194,8 +248,6 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
                             .arg(filler - 20);
             }
             EXPECT_EQ(runApplicantStatistics(*sessions[i]), want);
-        }
-        if (i + 1 < files.size()) {
             // The family run on the ledger: the same reports and record as with the blanks.
             EXPECT_EQ(runFamily(*familySessions[i], familyFields[i]), blanksFamily);
         }
@@ -236,6 +288,15 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             EXPECT_EQ(view.lines->front(), QStringLiteral("Attached"));
             EXPECT_EQ(patentweb::readAttachmentLines(program, name), *view.lines);
             EXPECT_EQ(shared::readAttachmentLines(f.attachment), view.lines);
+            // The viewer's print: the attachment's first lines above the document, no line past
+            // them. (Not of the blanks on one line: the print wraps their 16 MB for many seconds.)
+            if (!oneLine) {
+                const QStringList printed = printWithAttachment(viewerSession, *viewerLoop, name);
+                ASSERT_TRUE(printed.contains(QStringLiteral("架空装置"))) << printed.join(u'|').toStdString();
+                EXPECT_TRUE(printed.contains(QStringLiteral("Attached")));
+                EXPECT_FALSE(printed.contains(QStringLiteral("last")));
+                EXPECT_EQ(printed.count(QStringLiteral("x")), xLines ? shared::kAttachmentLines - 1 : 0);
+            }
         }
     }
 }
