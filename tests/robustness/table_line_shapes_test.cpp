@@ -319,25 +319,25 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
         for (qint64 n = 0; n < (qint64(48) << 20); n += block.size()) f.write(block);
         f.write(last);
     }
-    const statistics::ApplicantFileHead head{QStringLiteral("見出し"), QStringLiteral("Tovrin"), QStringLiteral("dl.csv"),
-                                             QStringLiteral("SC.csv"), QStringLiteral("2026/02/03")};
-    const auto tableOf = [&head](const QString& path, QString* bounds) {
-        statistics::ApplicantTable table;
-        table.setThisYear(2026);
-        EXPECT_TRUE(table.read(path));
-        *bounds = statistics::RecordBoundsMessage(table);
-        return statistics::ApplicantFileLines(table, head, statistics::ApplicantOrder::ByTotal, 0);
-    };
-    QString plainBounds;
-    const QStringList expected = tableOf(plain, &plainBounds);
+    // Each through the job, in a session of its own made before the limit.
+    test::TestSession plainRun, paddedRun;
+    for (auto* ts : {&plainRun, &paddedRun}) {
+        ts->state().ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        ts->state().SourceFolder = dir.mkdir(ts == &plainRun ? QStringLiteral("plain") : QStringLiteral("padded"));
+    }
+    plainRun.state().InputFileName = plain;
+    paddedRun.state().InputFileName = padded;
+    // The table, then what the user was told: the record bounds last.
+    const QStringList expected = runApplicantStatistics(plainRun);
     ASSERT_EQ(expected.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
     // The blanks as one line need 48 MB and twice that as text; 24 M lines of one text each need 1.3 GB.
     ASSERT_TRUE(test::limitAddressSpace(qint64(384) << 20));
-    QString paddedBounds;
-    EXPECT_EQ(tableOf(padded, &paddedBounds), expected);
+    const QStringList got = runApplicantStatistics(paddedRun);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.mid(0, got.size() - 1), expected.mid(0, expected.size() - 1));
     // The undated record is named by its own line of the padded file.
-    EXPECT_TRUE(plainBounds.endsWith(QStringLiteral("：5行目"))) << plainBounds.toStdString();
-    EXPECT_TRUE(paddedBounds.endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << paddedBounds.toStdString();
+    EXPECT_TRUE(expected.last().endsWith(QStringLiteral("：5行目"))) << expected.last().toStdString();
+    EXPECT_TRUE(got.last().endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << got.last().toStdString();
 }
 
 } // namespace table_line_shapes
