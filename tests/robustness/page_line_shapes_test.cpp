@@ -16,6 +16,7 @@
 #include "platform/FileRead.h"
 #include "patentweb/SavedPages.h"
 #include "support/AddressLimit.h"
+#include "support/CitingPageBuilder.h"
 #include "support/FamilyReportPage.h"
 #include "support/PatentWebPage.h"
 #include "support/QuietJobView.h"
@@ -147,6 +148,19 @@ QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& p
     for (const auto& prompt : ts.dialogs.transcript) texts << prompt.text;
     return texts.join(QLatin1Char('\n'));
 }
+
+struct QuietCitationView : citation::CitationView {
+    void showFetchProgress(int, int, const QString&) override {}
+    void hideFetchProgress() override {}
+    void showReadingProgress(bool) override {}
+    void showOwnerProgress() override {}
+    void hideRunControls() override {}
+    void login() override {}
+    void showQuestion(const QString&, const QString&, int) override {}
+    void hideQuestion() override {}
+    void showChart(const std::vector<citation::ChartOp>&) override {}
+    void hideWindow() override {}
+};
 
 struct QuietFamilyRunView : citation::FamilyRunView {
     void showProgress(const QString&) override {}
@@ -299,6 +313,13 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
     // A page of the page browser: its title, the shape, its drawing tag.
     const QByteArray browserHead("<HTML><HEAD><TITLE>US5123456</TITLE></HEAD><BODY>\r\n");
     const QByteArray browserTail("<CENTER><B>Brake unit</B></CENTER>\r\n<IMAGE SRC=\"x.gif\">\r\n</BODY></HTML>\r\n");
+    // A saved citing page of two owners, the shape before its title.
+    test::SavedPageSpec citing;
+    citing.cited = {QStringLiteral("US4000001")};
+    citing.citing = {{"US6000001B1", "19990105", "Aoba Optics KK"}, {"US6000002B1", "20000105", "Zeta Works"}};
+    QStringList citingLines = test::SavedCitingPage(citing);
+    citingLines[0].remove(QStringLiteral("<HTML><HEAD>"));
+    const QByteArray citingTail = cp932(citingLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString program = dir.mkdir(QStringLiteral("prog"));
     walkShapes(
         [&](Shape s) {
@@ -306,8 +327,7 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
             writeShaped(dir, QStringLiteral("family-%1.htm").arg(n), familyHead, s, familyTail);
             // Within the page browser's bound.
             writeShaped(dir, QStringLiteral("browser-%1.htm").arg(n), browserHead, s, browserTail, kShapeBytes - kMB);
-            writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s,
-                        "<TITLE>PatSearch - US5123456B1</TITLE></HEAD></HTML>\r\n");
+            writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s, citingTail);
             return n;
         },
         [&](const QString& n) {
@@ -320,7 +340,20 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
             test::TestSession ts;
             ts.state().ProgramFolder = program;
             ts.state().InputFileName = dir.file(QStringLiteral("citing-%1.htm").arg(n));
-            out << citation::LoadCitationInput(*ts.session, QString()).firstTarget.value_or(QStringLiteral("none"));
+            const citation::LoadResult load = citation::LoadCitationInput(*ts.session, QString());
+            out << load.firstTarget.value_or(QStringLiteral("none"));
+            // The citation run on the saved page: its report.
+            ts.state().DataFolder = dir.mkdir(QStringLiteral("data-") + n);
+            QuietCitationView citationView;
+            citation::CitationRun run(*ts.session, citationView, load);
+            citation::RunOptions options;
+            options.fullText = true;
+            options.html = true;
+            options.reportName = QStringLiteral("CTUS5123456.htm");
+            if (run.start(options) != citation::CitationRun::State::Ended) return QString();
+            const QString report = platform::readTextFile(dir.file(QStringLiteral("data-%1/CTUS5123456.htm").arg(n))).value_or(QString());
+            if (!report.contains(QStringLiteral(">US6000002</A>"))) return QString();
+            out << report;
             // The page browser's view of a page, as its window writes it.
             const QString page = dir.file(QStringLiteral("browser-%1.htm").arg(n));
             platform::TextLineReader lines;
