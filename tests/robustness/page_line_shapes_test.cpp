@@ -5,7 +5,7 @@
 // at the least, 16 M of them) does not fit, and each shape must give what the blanks gave.
 #include "browsing/PageFiles.h"
 #include "citation/CitationRun.h"
-#include "citation/FamilyPage.h"
+#include "citation/FamilyRun.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
@@ -16,13 +16,16 @@
 #include "platform/FileRead.h"
 #include "patentweb/SavedPages.h"
 #include "support/AddressLimit.h"
+#include "support/CitingPageBuilder.h"
 #include "support/FamilyReportPage.h"
 #include "support/PatentWebPage.h"
 #include "support/QuietJobView.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,54 @@ QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& p
     return texts.join(QLatin1Char('\n'));
 }
 
+struct QuietCitationView : citation::CitationView {
+    void showFetchProgress(int, int, const QString&) override {}
+    void hideFetchProgress() override {}
+    void showReadingProgress(bool) override {}
+    void showOwnerProgress() override {}
+    void hideRunControls() override {}
+    void login() override {}
+    void showQuestion(const QString&, const QString&, int) override {}
+    void hideQuestion() override {}
+    void showChart(const std::vector<citation::ChartOp>&) override {}
+    void hideWindow() override {}
+};
+
+struct QuietFamilyRunView : citation::FamilyRunView {
+    void showProgress(const QString&) override {}
+    void hideProgress() override {}
+    void beep() override {}
+};
+
+// The family run on this month's saved `page`, in the folder `name` of `dir`, as its window starts
+// it: the ledger watches EP0512345, last month's page had it alone. What the user was told, then
+// every file of the report folder by name and text, the folder named "F"; empty when the run did
+// not finish.
+QString familyRunOf(const test::TempDir& dir, const QString& name, const QString& page)
+{
+    test::TestSession ts;
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
+    s.ProductTitle = QStringLiteral("Tovrin");
+    s.InputFileName = page;
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
+    const citation::FamilyFields fields{
+        dir.writeLines(name + QStringLiteral("/daicho.csv"), {QStringLiteral("1,EP0512345,分光器")}),
+        dir.writeLines(name + QStringLiteral("/fam0101.htm"), test::familyPage({{{QStringLiteral("EP0512345")}}})),
+        dir.file(name + QStringLiteral("/fam0201.htm")), QStringLiteral("知財部")};
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    QuietFamilyRunView view;
+    if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
+    // This month's page is kept byte for byte.
+    if (QFileInfo(fields.currentDataFile).size() != QFileInfo(page).size()) return {};
+    const QString folder = fields.currentDataFile.chopped(4);
+    QStringList out = ts.dialogs.messages();
+    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name))
+        out << file << platform::readTextFile(folder + QLatin1Char('/') + file).value_or(QString());
+    return out.join(u'\n').replace(folder, QStringLiteral("F"));
+}
+
 } // namespace
 
 TEST(PageLineShapes, PatentWebPrintReadsThePageAtTheCostOfItsContent)
@@ -262,6 +313,13 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
     // A page of the page browser: its title, the shape, its drawing tag.
     const QByteArray browserHead("<HTML><HEAD><TITLE>US5123456</TITLE></HEAD><BODY>\r\n");
     const QByteArray browserTail("<CENTER><B>Brake unit</B></CENTER>\r\n<IMAGE SRC=\"x.gif\">\r\n</BODY></HTML>\r\n");
+    // A saved citing page of two owners, the shape before its title.
+    test::SavedPageSpec citing;
+    citing.cited = {QStringLiteral("US4000001")};
+    citing.citing = {{"US6000001B1", "19990105", "Aoba Optics KK"}, {"US6000002B1", "20000105", "Zeta Works"}};
+    QStringList citingLines = test::SavedCitingPage(citing);
+    citingLines[0].remove(QStringLiteral("<HTML><HEAD>"));
+    const QByteArray citingTail = cp932(citingLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString program = dir.mkdir(QStringLiteral("prog"));
     walkShapes(
         [&](Shape s) {
@@ -269,21 +327,33 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
             writeShaped(dir, QStringLiteral("family-%1.htm").arg(n), familyHead, s, familyTail);
             // Within the page browser's bound.
             writeShaped(dir, QStringLiteral("browser-%1.htm").arg(n), browserHead, s, browserTail, kShapeBytes - kMB);
-            writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s,
-                        "<TITLE>PatSearch - US5123456B1</TITLE></HEAD></HTML>\r\n");
+            writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s, citingTail);
             return n;
         },
         [&](const QString& n) {
             QStringList out;
-            // The family run's reader of this month's page (last month's goes the same way).
-            citation::FamilyPageReader reader;
-            const auto current = reader.readCurrent(dir.file(QStringLiteral("family-%1.htm").arg(n)));
-            for (const auto& g : current.groups) out << g.members.join(u'|') + g.title;
+            // The family run on this month's page: the new member reported as with the blanks.
+            const QString family = familyRunOf(dir, QStringLiteral("run-%1").arg(n), dir.file(QStringLiteral("family-%1.htm").arg(n)));
+            if (!family.contains(QStringLiteral("US5123456_A"))) return QString();
+            out << family;
             // The citation window's load: the first target from the saved page's title.
             test::TestSession ts;
             ts.state().ProgramFolder = program;
             ts.state().InputFileName = dir.file(QStringLiteral("citing-%1.htm").arg(n));
-            out << citation::LoadCitationInput(*ts.session, QString()).firstTarget.value_or(QStringLiteral("none"));
+            const citation::LoadResult load = citation::LoadCitationInput(*ts.session, QString());
+            out << load.firstTarget.value_or(QStringLiteral("none"));
+            // The citation run on the saved page: its report.
+            ts.state().DataFolder = dir.mkdir(QStringLiteral("data-") + n);
+            QuietCitationView citationView;
+            citation::CitationRun run(*ts.session, citationView, load);
+            citation::RunOptions options;
+            options.fullText = true;
+            options.html = true;
+            options.reportName = QStringLiteral("CTUS5123456.htm");
+            if (run.start(options) != citation::CitationRun::State::Ended) return QString();
+            const QString report = platform::readTextFile(dir.file(QStringLiteral("data-%1/CTUS5123456.htm").arg(n))).value_or(QString());
+            if (!report.contains(QStringLiteral(">US6000002</A>"))) return QString();
+            out << report;
             // The page browser's view of a page, as its window writes it.
             const QString page = dir.file(QStringLiteral("browser-%1.htm").arg(n));
             platform::TextLineReader lines;

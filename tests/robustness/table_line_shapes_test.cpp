@@ -2,18 +2,26 @@
 // lines cost each reader what the same bytes as blanks on one line cost. Every reader runs in a
 // child under an address limit those blanks fit and one text a line (8 M lines) does not.
 #include "citation/FamilyReport.h"
+#include "citation/FamilyRun.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/WordData.h"
 #include "patentweb/OnePerPage.h"
+#include "platform/FileRead.h"
 #include "shared/Attachment.h"
+#include "jobrunner/SortPass.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
+#include "support/DocFolderBuilder.h"
+#include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 #include "viewer/ServerPage.h"
+#include "viewer/ViewerLoop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +61,116 @@ QString shapedFile(const test::TempDir& dir, const QString& name, const QByteArr
     return path;
 }
 
+struct QuietSurface : statistics::AnalysisSurface {
+    void clearSurface() override {}
+    void print(const QString&) override {}
+};
+
+// The applicant statistics job on the session's download, as its window runs it: the questions
+// answered, the table read and written. The written file with the download's and its own path
+// named alike, then what the user was told; empty when no table was written.
+QStringList runApplicantStatistics(test::TestSession& ts)
+{
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
+    QuietSurface surface;
+    statistics::ApplicantTable table;
+    if (statistics::StartApplicantAnalysis(*ts.session, surface, table) != statistics::StartOutcome::Ready) return {};
+    const QString download = ts.state().InputFileName;
+    const auto written = statistics::WriteApplicantTable(
+        *ts.session, table, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), statistics::ApplicantOrder::ByTotal, 0});
+    if (!written.written) return {};
+    QStringList lines = test::readLines(written.path);
+    for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
+    return lines + ts.dialogs.messages();
+}
+
+struct QuietViewerDisplay : viewer::ViewerDisplay {
+    void printLine(const QString&, const QString&, double) override {}
+    void clearPrinted() override {}
+    void setCaption(const QString&) override {}
+    void setFormatText(const QString&) override {}
+    void selectViewOption(int) override {}
+    double innerWidthMm() const override { return 280; }
+    void showDocument(const viewer::ViewerDocument&, const QString&) override {}
+    void showMarks(bool, viewer::BookmarkState) override {}
+    void beep() override {}
+    void unloadWindow() override {}
+};
+
+// The viewer on a batch of one document, in `session`'s program folder, started.
+std::unique_ptr<viewer::ViewerLoop> startViewer(test::TestSession& ts, const test::TempDir& dir,
+                                                viewer::ViewerDisplay& display)
+{
+    test::DocFolderBuilder doc(QStringLiteral("AA98000001"));
+    doc.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－００１")).title(QStringLiteral("架空装置"));
+    const QString root = dir.mkdir(QStringLiteral("batch"));
+    auto& s = ts.state();
+    test::recordBatch(s, root, test::writeBatch(root, {doc}));
+    s.ProductTitle = QStringLiteral("架空抄録");
+    s.DefaultProductTitle = s.ProductTitle;
+    s.OutputOrder = 1;
+    s.SortMode = 1;
+    s.OutputModeCode = QStringLiteral("41");
+    s.ClaimScope = 1;
+    s.PrintSelection = 1;
+    s.FigureLimit = 99;
+    s.PageLimitMode = QStringLiteral("2");
+    if (!jobrunner::RunSortPass(*ts.session).written) return nullptr;
+    auto loop = std::make_unique<viewer::ViewerLoop>(*ts.session, display);
+    loop->start();
+    return loop;
+}
+
+// The texts the viewer prints with the attachment `name` above the document.
+QStringList printWithAttachment(test::TestSession& ts, viewer::ViewerLoop& loop, const QString& name)
+{
+    ts.printer.clearOps();
+    ts.dialogs.queue({QStringLiteral("text:") + name, QStringLiteral("text:1")});
+    loop.post(viewer::CmdAttachPrint);
+    return ts.printedTexts();
+}
+
+struct QuietFamilyView : citation::FamilyRunView {
+    void showProgress(const QString&) override {}
+    void hideProgress() override {}
+    void beep() override {}
+};
+
+// A family run of `ledger` in the folder `name` of its own: its program folder and setting, this
+// month's page (a new member of EP0512345) and last month's.
+citation::FamilyFields prepareFamilyRun(test::TestSession& ts, const test::TempDir& dir, const QString& name,
+                                        const QString& ledger)
+{
+    auto& s = ts.state();
+    s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
+    s.ProductTitle = QStringLiteral("Tovrin");
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    const test::FamMember ep{QStringLiteral("EP0512345")}, us{QStringLiteral("US6000001"), QStringLiteral("B1")},
+        later{QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19940102")};
+    s.InputFileName = dir.writeLines(name + QStringLiteral("/wk.htm"), test::familyPage({{ep, later}, {us}}));
+    ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
+    return {ledger, dir.writeLines(name + QStringLiteral("/fam0101.htm"), test::familyPage({{ep}, {us}})),
+            dir.file(name + QStringLiteral("/fam0201.htm")), QStringLiteral("知財部")};
+}
+
+// The family run as its window starts it: what the user was told, then every file of the report
+// folder by name and text, the folder named "F"; empty when the run did not finish.
+QStringList runFamily(test::TestSession& ts, const citation::FamilyFields& fields)
+{
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    QuietFamilyView view;
+    if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
+    const QString folder = fields.currentDataFile.chopped(4);
+    QStringList out = ts.dialogs.messages();
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const auto text = platform::readTextFile(folder + QLatin1Char('/') + name);
+        if (!text) return {};
+        out << name << *text;
+    }
+    for (QString& line : out) line.replace(folder, QStringLiteral("F"));
+    return out;
+}
+
 } // namespace
 
 TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
@@ -82,32 +200,56 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             shapedFile(dir, QStringLiteral("prog/att%1.txt").arg(n), "Attached\n", shape, "last\n"),
         });
     }
+    // The jobs' sessions, each with its own output folder, made before the limit.
+    std::vector<std::unique_ptr<test::TestSession>> sessions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto& ts = *sessions.emplace_back(std::make_unique<test::TestSession>());
+        ts.state().ProgramFolder = program;
+        ts.state().SourceFolder = dir.mkdir(QStringLiteral("out%1").arg(i));
+        ts.state().InputFileName = files[i].download;
+    }
+    std::vector<std::unique_ptr<test::TestSession>> familySessions;
+    std::vector<citation::FamilyFields> familyFields;
+    for (size_t i = 0; i < files.size(); ++i)
+        familyFields.push_back(prepareFamilyRun(*familySessions.emplace_back(std::make_unique<test::TestSession>()), dir,
+                                                QStringLiteral("family%1").arg(i), files[i].ledger));
+    test::TestSession viewerSession;
+    viewerSession.state().ProgramFolder = program;
+    QuietViewerDisplay display;
+    const auto viewerLoop = startViewer(viewerSession, dir, display);
+    ASSERT_TRUE(viewerLoop);
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+    // The blanks on one line (the last shape) give the table every other shape must give.
+    const QStringList blanksTable = runApplicantStatistics(*sessions.back());
+    ASSERT_GT(blanksTable.size(), 10);
+    ASSERT_EQ(blanksTable.value(3), QStringLiteral("　　全件数 = 1   出願人数 = 1"));
+    const QStringList blanksFamily = runFamily(*familySessions.back(), familyFields.back());
+    ASSERT_TRUE(blanksFamily.contains(QStringLiteral("EP0512345.htm")));
+    ASSERT_EQ(blanksFamily.size(), 5); // the closing box, two files
+    ASSERT_TRUE(blanksFamily.first().contains(QStringLiteral("監視台帳の件数＝ 2\r\n"))) << blanksFamily.first().toStdString();
+    // The ledger's row after the filler is read and its patent watched.
+    ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
+        << blanksFamily.last().toStdString();
 
     for (size_t i = 0; i < files.size(); ++i) {
         const Files& f = files[i];
         const bool xLines = kShapes[i].unit == "x\n";
         const bool oneLine = !kShapes[i].unit.contains('\n');
         SCOPED_TRACE(kShapes[i].name);
-        {
-            // The applicant statistics: every "x" line is a record of its own, named in a count.
-            statistics::ApplicantTable table;
-            table.setThisYear(2026);
-            ASSERT_TRUE(table.read(f.download));
-            const int filler = xLines ? int(kShapeBytes / 2) : 0;
-            EXPECT_EQ(table.recordCount(), 1 + filler);
-            ASSERT_GE(table.applicantCount(), 1);
-            EXPECT_EQ(table.rows().back().count(2026), 1);
-            EXPECT_EQ(table.undatedLines().count(), filler);
-            EXPECT_LE(table.undatedLines().first().size(), shared::NamedLines::kNamed);
-        }
-        {
-            // The family run's ledger.
-            const auto ledger = citation::readLedgerFile(f.ledger);
-            ASSERT_TRUE(ledger);
-            ASSERT_EQ(ledger->patents.size(), 2u);
-            EXPECT_EQ(ledger->patents[1].patent, QStringLiteral("US6000001"));
-            EXPECT_TRUE(ledger->unread.empty());
+        if (i + 1 < files.size()) { // the blanks' runs are above
+            // The applicant statistics job: every "x" line is an undated record of no applicant,
+            // counted in the whole and named among the lines no date begins.
+            QStringList want = blanksTable;
+            if (xLines) {
+                const int filler = int(kShapeBytes / 2);
+                want[3] = QStringLiteral("　　全件数 = %1   出願人数 = 1").arg(1 + filler);
+                want << QStringLiteral("日付の読めない行を，それぞれ１件として数えました：2，3，4，5，6，7，8，9，10，11，"
+                                       "12，13，14，15，16，17，18，19，20，21行目 ほか%1行")
+                            .arg(filler - 20);
+            }
+            EXPECT_EQ(runApplicantStatistics(*sessions[i]), want);
+            // The family run on the ledger: the same reports and record as with the blanks.
+            EXPECT_EQ(runFamily(*familySessions[i], familyFields[i]), blanksFamily);
         }
         {
             // The inventor list of the list-file mode, item by item as the analysis takes it.
@@ -146,6 +288,15 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             EXPECT_EQ(view.lines->front(), QStringLiteral("Attached"));
             EXPECT_EQ(patentweb::readAttachmentLines(program, name), *view.lines);
             EXPECT_EQ(shared::readAttachmentLines(f.attachment), view.lines);
+            // The viewer's print: the attachment's first lines above the document, no line past
+            // them. (Not of the blanks on one line: the print wraps their 16 MB for many seconds.)
+            if (!oneLine) {
+                const QStringList printed = printWithAttachment(viewerSession, *viewerLoop, name);
+                ASSERT_TRUE(printed.contains(QStringLiteral("架空装置"))) << printed.join(u'|').toStdString();
+                EXPECT_TRUE(printed.contains(QStringLiteral("Attached")));
+                EXPECT_FALSE(printed.contains(QStringLiteral("last")));
+                EXPECT_EQ(printed.count(QStringLiteral("x")), xLines ? shared::kAttachmentLines - 1 : 0);
+            }
         }
     }
 }
@@ -168,25 +319,25 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
         for (qint64 n = 0; n < (qint64(48) << 20); n += block.size()) f.write(block);
         f.write(last);
     }
-    const statistics::ApplicantFileHead head{QStringLiteral("見出し"), QStringLiteral("Tovrin"), QStringLiteral("dl.csv"),
-                                             QStringLiteral("SC.csv"), QStringLiteral("2026/02/03")};
-    const auto tableOf = [&head](const QString& path, QString* bounds) {
-        statistics::ApplicantTable table;
-        table.setThisYear(2026);
-        EXPECT_TRUE(table.read(path));
-        *bounds = statistics::RecordBoundsMessage(table);
-        return statistics::ApplicantFileLines(table, head, statistics::ApplicantOrder::ByTotal, 0);
-    };
-    QString plainBounds;
-    const QStringList expected = tableOf(plain, &plainBounds);
+    // Each through the job, in a session of its own made before the limit.
+    test::TestSession plainRun, paddedRun;
+    for (auto* ts : {&plainRun, &paddedRun}) {
+        ts->state().ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        ts->state().SourceFolder = dir.mkdir(ts == &plainRun ? QStringLiteral("plain") : QStringLiteral("padded"));
+    }
+    plainRun.state().InputFileName = plain;
+    paddedRun.state().InputFileName = padded;
+    // The table, then what the user was told: the record bounds last.
+    const QStringList expected = runApplicantStatistics(plainRun);
     ASSERT_EQ(expected.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
     // The blanks as one line need 48 MB and twice that as text; 24 M lines of one text each need 1.3 GB.
     ASSERT_TRUE(test::limitAddressSpace(qint64(384) << 20));
-    QString paddedBounds;
-    EXPECT_EQ(tableOf(padded, &paddedBounds), expected);
+    const QStringList got = runApplicantStatistics(paddedRun);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.mid(0, got.size() - 1), expected.mid(0, expected.size() - 1));
     // The undated record is named by its own line of the padded file.
-    EXPECT_TRUE(plainBounds.endsWith(QStringLiteral("：5行目"))) << plainBounds.toStdString();
-    EXPECT_TRUE(paddedBounds.endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << paddedBounds.toStdString();
+    EXPECT_TRUE(expected.last().endsWith(QStringLiteral("：5行目"))) << expected.last().toStdString();
+    EXPECT_TRUE(got.last().endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << got.last().toStdString();
 }
 
 } // namespace table_line_shapes
