@@ -9,6 +9,9 @@
 #include "platform/FileRead.h"
 #include "shared/Attachment.h"
 #include "jobrunner/SortPass.h"
+#include "batchprint/PrinterBibliography.h"
+#include "jobrunner/Bibliography.h"
+#include "viewer/DocumentHeading.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
@@ -338,6 +341,60 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
     // The undated record is named by its own line of the padded file.
     EXPECT_TRUE(expected.last().endsWith(QStringLiteral("：5行目"))) << expected.last().toStdString();
     EXPECT_TRUE(got.last().endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << got.last().toStdString();
+}
+
+
+TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    // The bij's tags, then 15 MB of a shape (within the bij's 16 MB bound) that no tag reads.
+    const auto folderOf = [&](const QString& parent) {
+        return test::DocFolderBuilder(QStringLiteral("AA26000001"))
+            .tag(QStringLiteral("【公開番号】"), QStringLiteral("特開２０２６－１"))
+            .applicant(QStringLiteral("株式会社架空電機"))
+            .ipc({QStringLiteral("Ｇ０２Ｂ　　５／００")})
+            .title(QStringLiteral("分光器"))
+            .writeTo(dir.mkdir(parent));
+    };
+    struct Read {
+        QString publication, applicants, ipc, title, numberLine, partiesLine;
+    };
+    const auto read = [](const QString& folder) {
+        Read r;
+        const auto record = jobrunner::ReadBibliography(folder);
+        const auto printed = batchprint::ReadPrinterBibliography(batchprint::Layout::Three, folder);
+        const auto heading = viewer::readHeading(folder, viewer::HeadingContext{1, 1});
+        if (!record || !printed || !heading) return r;
+        r = {record->PublicationNumber, record->Applicants, record->IpcText, record->Title, heading->NumberLine,
+             heading->PartiesLine};
+        EXPECT_EQ(printed->Title, record->Title);
+        EXPECT_EQ(printed->Applicants, record->Applicants);
+        return r;
+    };
+    const Read plain = read(folderOf(QStringLiteral("plain")));
+    ASSERT_EQ(plain.title, QStringLiteral("分光器"));
+    ASSERT_EQ(plain.applicants, QStringLiteral("架空電機"));
+    std::vector<QString> folders;
+    for (const Shape& shape : kShapes) {
+        const QString folder = folderOf(QString::fromLatin1(shape.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QFile bij(QDir(folder).filePath(QStringLiteral("bij")));
+        EXPECT_TRUE(bij.open(QIODevice::Append));
+        const QByteArray block = shape.unit.repeated((1 << 20) / shape.unit.size());
+        for (int mb = 0; mb < 15; ++mb) bij.write(block);
+        folders.push_back(folder);
+    }
+    ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+    for (size_t i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        const Read r = read(folders[i]);
+        EXPECT_EQ(r.publication, plain.publication);
+        EXPECT_EQ(r.applicants, plain.applicants);
+        EXPECT_EQ(r.ipc, plain.ipc);
+        EXPECT_EQ(r.title, plain.title);
+        EXPECT_EQ(r.numberLine, plain.numberLine);
+        EXPECT_EQ(r.partiesLine, plain.partiesLine);
+    }
 }
 
 } // namespace table_line_shapes
