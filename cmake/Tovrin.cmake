@@ -6,14 +6,29 @@ function(tovrin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# Most of a source file's compile time is Qt's and the standard library's headers: each subsystem
-# library builds those its files use most once, as a precompiled header of its own (its own flags,
-# so it holds for gcc and for the fuzz build's clang alike).
+# Most of a source file's compile time is Qt's and the standard library's headers: the subsystem
+# libraries build those their files use most once, as one precompiled header for the cores and one
+# for the window libraries (tovrin_pch_core, tovrin_pch_ui, made with the flags and definitions
+# their libraries have, so it holds for gcc and for the fuzz build's clang alike).
 set(TOVRIN_PCH_CORE <QByteArray> <QDate> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QJsonArray> <QJsonObject>
   <QSet> <QString> <QStringList> <QStringView> <QUrl> <algorithm> <array> <cmath> <functional> <memory>
   <optional> <utility> <vector>)
 set(TOVRIN_PCH_UI <QApplication> <QCheckBox> <QGroupBox> <QLabel> <QLineEdit> <QPainter> <QPlainTextEdit>
   <QPushButton> <QRadioButton> <QScreen> <QTimer> <QWidget>)
+
+set(pch_anchor ${CMAKE_BINARY_DIR}/tovrin_pch.cpp)
+file(WRITE ${pch_anchor} "// holds the subsystem libraries' precompiled headers\n")
+add_library(tovrin_pch_core OBJECT ${pch_anchor})
+target_link_libraries(tovrin_pch_core PRIVATE tovrin_shared Qt6::Core Qt6::Gui)
+target_compile_definitions(tovrin_pch_core PRIVATE QT_NO_CAST_FROM_ASCII)
+target_precompile_headers(tovrin_pch_core PRIVATE ${TOVRIN_PCH_CORE})
+add_library(tovrin_pch_ui OBJECT ${pch_anchor})
+target_link_libraries(tovrin_pch_ui PRIVATE tovrin_shared tovrin_shared_ui Qt6::Widgets)
+target_precompile_headers(tovrin_pch_ui PRIVATE ${TOVRIN_PCH_CORE} ${TOVRIN_PCH_UI})
+foreach(pch tovrin_pch_core tovrin_pch_ui)
+  set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
+  tovrin_warnings(${pch})
+endforeach()
 
 # tovrin_subsystem(<name> CORE <sources…> [UI <sources…>] [CORE_DEPS <libs…>] [UI_DEPS <libs…>])
 # Makes tovrin_<name> (core: Qt Core and Gui only) and, with UI sources, tovrin_<name>_ui.
@@ -23,12 +38,12 @@ function(tovrin_subsystem name)
   target_include_directories(tovrin_${name} PUBLIC ${TOVRIN_SRC})
   target_link_libraries(tovrin_${name} PUBLIC tovrin_shared Qt6::Core Qt6::Gui ${A_CORE_DEPS})
   target_compile_definitions(tovrin_${name} PRIVATE QT_NO_CAST_FROM_ASCII)
-  target_precompile_headers(tovrin_${name} PRIVATE ${TOVRIN_PCH_CORE})
+  target_precompile_headers(tovrin_${name} REUSE_FROM tovrin_pch_core)
   tovrin_warnings(tovrin_${name})
   if(A_UI)
     add_library(tovrin_${name}_ui STATIC ${A_UI})
     target_link_libraries(tovrin_${name}_ui PUBLIC tovrin_${name} tovrin_shared_ui Qt6::Widgets ${A_UI_DEPS})
-    target_precompile_headers(tovrin_${name}_ui PRIVATE ${TOVRIN_PCH_CORE} ${TOVRIN_PCH_UI})
+    target_precompile_headers(tovrin_${name}_ui REUSE_FROM tovrin_pch_ui)
     tovrin_warnings(tovrin_${name}_ui)
   endif()
 endfunction()
