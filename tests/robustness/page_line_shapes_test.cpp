@@ -19,6 +19,7 @@
 #include "support/CitingPageBuilder.h"
 #include "support/FamilyReportPage.h"
 #include "support/PatentWebPage.h"
+#include "support/QuietCitationViews.h"
 #include "support/QuietJobView.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -149,25 +150,6 @@ QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& p
     return texts.join(QLatin1Char('\n'));
 }
 
-struct QuietCitationView : citation::CitationView {
-    void showFetchProgress(int, int, const QString&) override {}
-    void hideFetchProgress() override {}
-    void showReadingProgress(bool) override {}
-    void showOwnerProgress() override {}
-    void hideRunControls() override {}
-    void login() override {}
-    void showQuestion(const QString&, const QString&, int) override {}
-    void hideQuestion() override {}
-    void showChart(const std::vector<citation::ChartOp>&) override {}
-    void hideWindow() override {}
-};
-
-struct QuietFamilyRunView : citation::FamilyRunView {
-    void showProgress(const QString&) override {}
-    void hideProgress() override {}
-    void beep() override {}
-};
-
 // The family run on this month's saved `page`, in the folder `name` of `dir`, as its window starts
 // it: the ledger watches EP0512345, last month's page had it alone. What the user was told, then
 // every file of the report folder by name and text, the folder named "F"; empty when the run did
@@ -186,7 +168,7 @@ QString familyRunOf(const test::TempDir& dir, const QString& name, const QString
         dir.writeLines(name + QStringLiteral("/fam0101.htm"), test::familyPage({{{QStringLiteral("EP0512345")}}})),
         dir.file(name + QStringLiteral("/fam0201.htm")), QStringLiteral("知財部")};
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
-    QuietFamilyRunView view;
+    test::QuietFamilyView view;
     if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
     // This month's page is kept byte for byte.
     if (QFileInfo(fields.currentDataFile).size() != QFileInfo(page).size()) return {};
@@ -344,7 +326,7 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
             out << load.firstTarget.value_or(QStringLiteral("none"));
             // The citation run on the saved page: its report.
             ts.state().DataFolder = dir.mkdir(QStringLiteral("data-") + n);
-            QuietCitationView citationView;
+            test::QuietCitationView citationView;
             citation::CitationRun run(*ts.session, citationView, load);
             citation::RunOptions options;
             options.fullText = true;

@@ -18,6 +18,7 @@
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
 #include "support/DocFolderBuilder.h"
+#include "support/QuietCitationViews.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -133,12 +134,6 @@ QStringList printWithAttachment(test::TestSession& ts, viewer::ViewerLoop& loop,
     return ts.printedTexts();
 }
 
-struct QuietFamilyView : citation::FamilyRunView {
-    void showProgress(const QString&) override {}
-    void hideProgress() override {}
-    void beep() override {}
-};
-
 // A family run of `ledger` in the folder `name` of its own: its program folder and setting, this
 // month's page (a new member of EP0512345) and last month's.
 citation::FamilyFields prepareFamilyRun(test::TestSession& ts, const test::TempDir& dir, const QString& name,
@@ -161,7 +156,7 @@ citation::FamilyFields prepareFamilyRun(test::TestSession& ts, const test::TempD
 QStringList runFamily(test::TestSession& ts, const citation::FamilyFields& fields)
 {
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
-    QuietFamilyView view;
+    test::QuietFamilyView view;
     if (citation::runFamilyMonitoring(*ts.session, view, fields) != citation::FamilyRunEnd::Finished) return {};
     const QString folder = fields.currentDataFile.chopped(4);
     QStringList out = ts.dialogs.messages();
