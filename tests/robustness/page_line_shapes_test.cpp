@@ -16,6 +16,7 @@
 #include "platform/FileRead.h"
 #include "patentweb/SavedPages.h"
 #include "support/AddressLimit.h"
+#include "support/LineShapes.h"
 #include "support/CitingPageBuilder.h"
 #include "support/FamilyReportPage.h"
 #include "support/PatentWebPage.h"
@@ -37,84 +38,7 @@ using namespace tovrin;
 
 namespace {
 
-constexpr qint64 kMB = qint64(1) << 20;
-constexpr qint64 kShapeBytes = 16 * kMB;
-
-enum class Shape { Blanks, LineEnds, XLines, BlankLines };
-const char* shapeName(Shape s)
-{
-    switch (s) {
-    case Shape::Blanks: return "blanks on one line";
-    case Shape::LineEnds: return "line ends";
-    case Shape::XLines: return "\"x\" lines";
-    case Shape::BlankLines: return "\" \" lines";
-    }
-    return "";
-}
-
-// The least a text a line costs on the shape's bytes: a list entry each (24 bytes), and a block of
-// its own (32 bytes) for a line that holds a letter.
-qint64 textPerLineCost(Shape s, qint64 bytes)
-{
-    return s == Shape::LineEnds ? bytes * 24 : bytes / 2 * (24 + 32);
-}
-
-QByteArray filler(Shape s, qint64 bytes)
-{
-    QByteArray block;
-    const QByteArray unit = s == Shape::Blanks ? QByteArray(" ") : s == Shape::LineEnds ? QByteArray("\n")
-                            : s == Shape::XLines                  ? QByteArray("x\n")
-                                                                  : QByteArray(" \n");
-    return unit.repeated(bytes / unit.size());
-}
-
-// The page: `head`, the shape's filler, `tail`, written in blocks.
-QString writeShaped(const test::TempDir& dir, const QString& name, const QByteArray& head, Shape shape,
-                    const QByteArray& tail, qint64 bytes = kShapeBytes)
-{
-    const QString path = dir.file(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(head);
-    const QByteArray block = filler(shape, kMB);
-    for (qint64 n = 0; n < bytes; n += kMB) f.write(block);
-    f.write(tail);
-    return path;
-}
-
-// The address space this process has held at its most (VmPeak), in bytes.
-qint64 addressSpacePeak()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-// Writes the page of each shape (make: the shape's page path in `dir`), walks the blanks' page
-// with `walk`, bounds the address space from what that took, then walks every other shape: each
-// must give what the blanks gave. In a child of the test's executable.
-void walkShapes(const std::function<QString(Shape)>& make, const std::function<QString(const QString&)>& walk,
-                qint64 bytes = kShapeBytes)
-{
-    const QString blanks = make(Shape::Blanks);
-    const std::vector<Shape> shapes{Shape::LineEnds, Shape::XLines, Shape::BlankLines};
-    std::vector<QString> paths;
-    for (Shape s : shapes) paths.push_back(make(s));
-    const qint64 before = test::addressSpaceNow();
-    const QString want = walk(blanks);
-    ASSERT_FALSE(want.isEmpty());
-    const qint64 peak = std::max<qint64>(0, addressSpacePeak() - before);
-    // Half as much again as the blanks took, and room for the walk's own set-up.
-    const qint64 headroom = peak + peak / 2 + 96 * kMB;
-    for (Shape s : shapes) ASSERT_LT(headroom, textPerLineCost(s, bytes)) << shapeName(s) << ": blanks took " << peak;
-    ASSERT_TRUE(test::limitAddressSpace(headroom));
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        SCOPED_TRACE(shapeName(shapes[i]));
-        EXPECT_EQ(walk(paths[i]), want);
-    }
-}
+using namespace test::line_shapes;
 
 QByteArray cp932(const QString& text) { return platform::cp932::encode(text); }
 
