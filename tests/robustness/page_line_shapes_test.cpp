@@ -15,6 +15,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "patentweb/SavedPages.h"
+#include "searchweb/WebFullPrintJob.h"
 #include "support/AddressLimit.h"
 #include "support/LineShapes.h"
 #include "support/CitingPageBuilder.h"
@@ -103,7 +104,63 @@ QString familyRunOf(const test::TempDir& dir, const QString& name, const QString
     return out.join(u'\n').replace(folder, QStringLiteral("F"));
 }
 
+// A saved Morvel result page of two records without drawings, `shape` between its head and them.
+QString morvelPage(const test::TempDir& dir, Shape shape)
+{
+    QString records;
+    for (int n = 1; n <= 2; ++n)
+        records += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁 2クレーム<BR>株式会社試験<BR>"
+                                  "Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>【要約】試験の装置。<BR><BR>"
+                                  "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n")
+                       .arg(n);
+    return writeShaped(dir, QStringLiteral("morvel-%1.htm").arg(int(shape)), "<HTML>\r\n", shape,
+                       cp932(records + QStringLiteral("</HTML>\r\n")));
+}
+
+// The web result page printers (QzpWeb3 three blocks a page, QzpWeb1 a document a page) on the
+// page: what each printed and said.
+QString printMorvelPage(const QString& page)
+{
+    struct : searchweb::WebFullJobView {
+        void clearSurface() override {}
+        void writeLine(const QString&) override {}
+        void showProgress(const QString&) override {}
+        void setFrameVisible(bool) override {}
+    } view;
+    QStringList out;
+    for (const QString& code : {QStringLiteral("1"), QStringLiteral("41")}) {
+        test::TempDir dir;
+        platform::SystemClock clock; // events run once a slice of time, as a user's run has them
+        test::TestSession ts(&clock);
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.ServerAddress = QStringLiteral("morvel.test");
+        s.FigureSize = QStringLiteral("1");
+        s.ProductTitle = QStringLiteral("Tovrin");
+        s.OutputModeCode = code;
+        s.InputFileName = page;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        if (code == QLatin1String("1")) searchweb::WebPrintJob(*ts.session, view).run();
+        else searchweb::WebFullPrintJob(*ts.session, view).run();
+        if (s.ItemCount != 2) return {};
+        out << ts.printedTexts() << ts.dialogs.messages();
+    }
+    return out.join(u'\n');
+}
+
 } // namespace
+
+TEST(PageLineShapes, WebResultPagePrintersReadThePageAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    walkShapes([&](Shape s) { return morvelPage(dir, s); },
+               [](const QString& page) {
+                   const QString printed = printMorvelPage(page);
+                   return printed.count(QStringLiteral("特開2001-000002")) == 2 ? printed : QString();
+               });
+}
 
 TEST(PageLineShapes, PatentWebPrintReadsThePageAtTheCostOfItsContent)
 {
