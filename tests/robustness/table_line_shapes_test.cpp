@@ -13,6 +13,7 @@
 #include "jobrunner/Bibliography.h"
 #include "viewer/DocumentHeading.h"
 #include "statistics/ApplicantYearStats.h"
+#include "platform/Cp932.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -87,6 +87,31 @@ QStringList runApplicantStatistics(test::TestSession& ts)
     for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
     return lines + ts.dialogs.messages();
 }
+
+struct QuietYearView : statistics::YearAnalysisView {
+    void clearSurface() override {}
+    void print(const QString&) override {}
+};
+
+// The inventor and IPC analysis as its window runs it on the session's input (a list file, or a
+// batch's folder ending in "/"), answered with `answers`, its table named `table` in the data
+// folder: the table's text, its input and path named alike, then what the user was told; empty
+// when no table was written or a question was left over.
+QStringList runInventorAnalysis(test::TestSession& ts, const QStringList& answers, const QString& table)
+{
+    for (const QString& a : answers) ts.dialogs.queue(a);
+    QuietYearView view;
+    statistics::RunInventorIpcAnalysis(*ts.session, view);
+    const QString path = QDir(ts.state().DataFolder).filePath(table);
+    if (!ts.dialogs.unanswered.isEmpty() || !QFileInfo::exists(path)) return {};
+    QStringList lines = test::readLines(path);
+    for (QString& line : lines) line.replace(ts.state().InputFileName, QStringLiteral("input")).replace(path, table);
+    return lines + ts.dialogs.messages();
+}
+
+// The list-file mode's name table, as met, written as "n.csv".
+const QStringList kListNameAnswers{QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
+                                   QStringLiteral("text:Y"), QStringLiteral("text:n.csv"), QStringLiteral("text:Y")};
 
 struct QuietViewerDisplay : viewer::ViewerDisplay {
     void printLine(const QString&, const QString&, double) override {}
@@ -206,6 +231,13 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
         ts.state().SourceFolder = dir.mkdir(QStringLiteral("out%1").arg(i));
         ts.state().InputFileName = files[i].download;
     }
+    std::vector<std::unique_ptr<test::TestSession>> listSessions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto& ts = *listSessions.emplace_back(std::make_unique<test::TestSession>());
+        ts.state().ProgramFolder = program;
+        ts.state().DataFolder = dir.mkdir(QStringLiteral("listout%1").arg(i));
+        ts.state().InputFileName = files[i].list;
+    }
     std::vector<std::unique_ptr<test::TestSession>> familySessions;
     std::vector<citation::FamilyFields> familyFields;
     for (size_t i = 0; i < files.size(); ++i)
@@ -228,6 +260,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     // The ledger's row after the filler is read and its patent watched.
     ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
         << blanksFamily.last().toStdString();
+    // The list-file mode's name table: the inventor list's two numbers, each with its name.
+    const QStringList blanksList = runInventorAnalysis(*listSessions.back(), kListNameAnswers, QStringLiteral("n.csv"));
+    ASSERT_TRUE(blanksList.filter(QStringLiteral("架空太")).size() == 1) << blanksList.join(u'|').toStdString();
 
     for (size_t i = 0; i < files.size(); ++i) {
         const Files& f = files[i];
@@ -249,19 +284,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             // The family run on the ledger: the same reports and record as with the blanks.
             EXPECT_EQ(runFamily(*familySessions[i], familyFields[i]), blanksFamily);
         }
-        {
-            // The inventor list of the list-file mode, item by item as the analysis takes it.
-            statistics::YearTable table(std::numeric_limits<int>::max());
-            table.setThisYear(2026);
-            statistics::ListCount count;
-            QString lineBuf;
-            ASSERT_TRUE(statistics::ForEachTableItem(f.list, [&](const QString& item) {
-                statistics::TakeListNameItem(item, count, table, lineBuf);
-                return true;
-            }));
-            ASSERT_EQ(table.keyCount(), 1);
-            EXPECT_EQ(table.rows().front().count(2026), 2);
-        }
+        // The inventor list through the list-file mode of the analysis: the table the blanks gave.
+        if (i + 1 < files.size())
+            EXPECT_EQ(runInventorAnalysis(*listSessions[i], kListNameAnswers, QStringLiteral("n.csv")), blanksList);
         {
             // The keyword analysis's lists: a slot file and a saved analysis.
             const auto lists = keywords::ReadSlotFile(f.slot);
@@ -389,6 +414,91 @@ TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
         EXPECT_EQ(r.title, plain.title);
         EXPECT_EQ(r.numberLine, plain.numberLine);
         EXPECT_EQ(r.partiesLine, plain.partiesLine);
+    }
+}
+
+// The statistics over a batch of one document whose bij ends in 15 MB of a shape (within its
+// 16 MB bound) and whose claims (CLJ) hold 3 MB of it (within 4 MB) before the first claim: the
+// claims, pages and titles job and the inventor analysis of the batch give what the blanks gave.
+TEST(TableLineShapes, TheStatisticsTakeABijAndClaimsOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QByteArray claimsTail =
+        platform::cp932::encode(QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n"));
+    struct Run {
+        std::unique_ptr<test::TestSession> claims, inventors;
+    };
+    std::vector<Run> runs;
+    for (const Shape& shape : kShapes) {
+        const QString n = QString::number(runs.size());
+        const QString batch = dir.mkdir(QStringLiteral("batch") + n);
+        const QString folder = test::DocFolderBuilder(QStringLiteral("AA26000001"))
+                                   .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))
+                                   .tag(QStringLiteral("全頁数"), QStringLiteral("１２"))
+                                   .inventor(QStringLiteral("架空　太郎"))
+                                   .title(QStringLiteral("分光器"))
+                                   .writeTo(batch);
+        const QByteArray block = shape.unit.repeated((1 << 20) / shape.unit.size());
+        QFile bij(QDir(folder).filePath(QStringLiteral("bij")));
+        ASSERT_TRUE(bij.open(QIODevice::Append));
+        for (int mb = 0; mb < 15; ++mb) bij.write(block);
+        bij.close();
+        QFile claims(QDir(folder).filePath(QStringLiteral("CLJ")));
+        ASSERT_TRUE(claims.open(QIODevice::WriteOnly));
+        claims.write(platform::cp932::encode(QStringLiteral("【書類名】特許請求の範囲】\r\n")));
+        for (int mb = 0; mb < 3; ++mb) claims.write(block);
+        claims.write(claimsTail);
+        claims.close();
+        Run& run = runs.emplace_back();
+        for (auto* ts : {&run.claims, &run.inventors}) {
+            *ts = std::make_unique<test::TestSession>();
+            auto& st = (*ts)->state();
+            test::recordBatch(st, batch, {folder});
+            st.ProgramFolder = dir.mkdir((ts == &run.claims ? QStringLiteral("prog-c") : QStringLiteral("prog-i")) + n);
+            st.DataFolder = st.ProgramFolder;
+            st.InputFileName = batch + QLatin1Char('/');
+            st.ProductTitle = QStringLiteral("架空抄録");
+            st.PrintSelection = 1;
+        }
+    }
+    const auto claimsStatistics = [](test::TestSession& ts) {
+        struct : statistics::StatisticsView {
+            void clearSurface() override {}
+            void print(const QString&) override {}
+            void showProgress(int, int) override {}
+            void setFrameVisible(bool) override {}
+            void showEndButton() override {}
+        } view;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:全件"), QStringLiteral("text:QZBNSK2.DAT"),
+                          QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+        statistics::ClaimsPagesJob job(*ts.session, view);
+        job.run();
+        const auto& t = job.totals();
+        QStringList out{QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(t.itemCount)
+                            .arg(t.pageTotal)
+                            .arg(t.titleLengthTotal)
+                            .arg(t.claimTotal)
+                            .arg(t.dependentClaimTotal)};
+        out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile))
+            << ts.dialogs.messages();
+        return out;
+    };
+    const QStringList inventorAnswers{QStringLiteral("OK"),     QStringLiteral("text:1"), QStringLiteral("OK"),
+                                      QStringLiteral("text:2"), QStringLiteral("OK"),     QStringLiteral("text:1"),
+                                      QStringLiteral("text:Y"), QStringLiteral("text:a.csv"), QStringLiteral("text:Y")};
+    ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+    // The blanks on one line (the last shape) first: one document of 12 pages, two claims, one
+    // of them dependent; one inventor of 2026.
+    const QStringList blanksClaims = claimsStatistics(*runs.back().claims);
+    ASSERT_EQ(blanksClaims.value(0), QStringLiteral("1 12 3 2 1")) << blanksClaims.join(u'|').toStdString();
+    const QStringList blanksInventors = runInventorAnalysis(*runs.back().inventors, inventorAnswers, QStringLiteral("a.csv"));
+    ASSERT_EQ(blanksInventors.filter(QStringLiteral("架空太郎")).size(), 1) << blanksInventors.join(u'|').toStdString();
+    for (size_t i = 0; i + 1 < runs.size(); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(claimsStatistics(*runs[i].claims), blanksClaims);
+        EXPECT_EQ(runInventorAnalysis(*runs[i].inventors, inventorAnswers, QStringLiteral("a.csv")), blanksInventors);
     }
 }
 
