@@ -6,6 +6,7 @@
 #include "browsing/PageFiles.h"
 #include "citation/CitationRun.h"
 #include "citation/FamilyRun.h"
+#include "keywords/HitPage.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
@@ -149,7 +150,68 @@ QString printMorvelPage(const QString& page)
     return out.join(u'\n');
 }
 
+// The keyword analysis's hit page of the documents "AA01" and "AA02" of `source`, as its window
+// writes it: the page's lines but those of the filler (empty, "x" or " " lines, a line of
+// blanks); empty when the page was not written or lacks the filler.
+QString hitPageOf(const QString& source, const QString& data)
+{
+    const keywords::HitPageRequest request{QStringLiteral("装置 (2)"), QStringLiteral("AA01,AA02,"), source,
+                                           QStringLiteral("srv.example"), false};
+    const QString path = keywords::WriteHitPage(data, request);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kShapeBytes - kMB) return {};
+    QStringList kept;
+    QByteArray line;
+    const auto take = [&kept, &line] {
+        bool filler = true;
+        for (const char c : std::as_const(line)) filler = filler && (c == 'x' || c == ' ');
+        if (!filler) kept << QString::fromUtf8(line);
+        line.clear();
+    };
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(kMB);
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            if (block[i] == '\n') take();
+            else if (block[i] != '\r') line += block[i];
+        }
+    }
+    take();
+    return kept.join(u'\n').replace(source, QStringLiteral("source"));
+}
+
 } // namespace
+
+// A document page whose lines end at CR (a lone LF ends none in this reader) gives the hit page
+// the blanks give, written as it is made.
+TEST(PageLineShapes, KeywordHitPageWalksEachDocumentAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QByteArray head = cp932(QStringLiteral("<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A><B>装置</B>\r\n"));
+    const QByteArray tail = cp932(QStringLiteral("\r\n<NOBR>特開2001-1</NOBR><BR>光学装置\r\n"));
+    const qint64 bytes = kShapeBytes - kMB; // within the document page's bound
+    walkShapes(
+        [&](Shape s) {
+            const QString source = QStringLiteral("shape%1/batch12").arg(int(s));
+            dir.mkdir(source + QStringLiteral("/AA01"));
+            const QString page = writeShaped(dir, source + QStringLiteral("/AA01/sel.htm"), head, s, tail, bytes);
+            QFile f(page);
+            if (!f.open(QIODevice::ReadWrite)) return QString();
+            // The filler's LF as CR, in place.
+            for (qint64 at = head.size(); at < head.size() + bytes; at += kMB) {
+                f.seek(at);
+                QByteArray block = f.read(kMB);
+                block.replace('\n', '\r');
+                f.seek(at);
+                f.write(block);
+            }
+            f.close();
+            dir.write(source + QStringLiteral("/AA02/sel.htm"), head + tail);
+            dir.mkdir(source + QStringLiteral("/data"));
+            return dir.file(source);
+        },
+        [](const QString& source) { return hitPageOf(source, source + QStringLiteral("/data")); }, bytes);
+}
 
 TEST(PageLineShapes, WebResultPagePrintersReadThePageAtTheCostOfItsContent)
 {
