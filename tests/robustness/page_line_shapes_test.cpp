@@ -56,15 +56,17 @@ QString patentWebPage(const test::TempDir& dir, Shape shape, qint64 bytes = kSha
                        page.mid(lineStart), bytes);
 }
 
-// A Patent Web printer run on the page: what it printed, its end message among them.
-QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& page)
+// A Patent Web printer run on the page: what it printed, its end message among them. With a
+// `source` folder, the translation there (JPN.txt) is merged.
+QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& page, const QString& source = {})
 {
     test::TempDir dir;
     platform::SystemClock clock; // events run once a slice of time, as a user's run has them
     test::TestSession ts(&clock);
     auto& s = ts.state();
     s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    s.SourceFolder = source.isEmpty() ? dir.mkdir(QStringLiteral("src")) : source;
+    s.TranslationFlag = source.isEmpty() ? 0 : 1;
     s.ProductTitle = QStringLiteral("Tovrin");
     s.InputFileName = page;
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("text:")});
@@ -251,6 +253,73 @@ TEST(PageLineShapes, OnePerPagePrintsTheRecordAfterManyShortLines)
     ASSERT_LT(headroom, textPerLineCost(Shape::XLines, bytes));
     ASSERT_TRUE(test::limitAddressSpace(headroom));
     EXPECT_EQ(printPatentWeb(patentweb::patWeb1Spec(), xLines), want);
+}
+
+namespace {
+
+// A folder of its own in `dir` holding JPN.txt: the translation of the record US6000001, then
+// `more` and `filler` to 16 MB (in blocks of `unit`).
+QString translationFolder(const test::TempDir& dir, const QString& name, const QString& more, const QByteArray& unit)
+{
+    const QString folder = dir.mkdir(name);
+    QFile f(dir.file(name + QStringLiteral("/JPN.txt")));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(cp932(QStringLiteral("US6000001 , - 1/ 1-\r\n:TI： 積層シート材料\r\nAB：【抄録】二層のシート。\r\nED：\r\n") + more));
+    const QByteArray block = unit.repeated(kMB / unit.size());
+    for (qint64 n = 0; n < kShapeBytes; n += block.size()) f.write(block);
+    return folder;
+}
+
+QString printTranslated(const QString& page, const QString& source)
+{
+    const QString printed = printPatentWeb(patentweb::patWeb1Spec(), page, source);
+    return printed.contains(QStringLiteral("積層シート材料")) && printed.contains(QStringLiteral("二層のシート")) ? printed
+                                                                                                             : QString();
+}
+
+QString translatedPage(const test::TempDir& dir)
+{
+    test::PatentWebPageRecord record;
+    record.clip.clear();
+    record.number = QStringLiteral("US6000001 B1");
+    return dir.write(QStringLiteral("translated.htm"), test::PatentWebPage({record}));
+}
+
+} // namespace
+
+// The translation merged into the print takes its lines one at a time: the list of a lead-in
+// ("以下を含む：") that no "。" closes, of many short lines, costs their text.
+TEST(PageLineShapes, TheTranslationsLinesCostTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString page = translatedPage(dir);
+    walkShapes(
+        [&](Shape s) {
+            return translationFolder(dir, QStringLiteral("jpn-%1").arg(int(s)), QStringLiteral("本装置は、以下を含む：\r\n"),
+                                     filler(s, 2));
+        },
+        [&](const QString& source) { return printTranslated(page, source); });
+}
+
+// Entries of a translation ("ED:" ends one) are walked where they stand in its text: 16 MB of
+// "ED:" lines, an entry each, print what as many blanks on one line print.
+TEST(PageLineShapes, TheTranslationsEntriesCostTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString page = translatedPage(dir);
+    const QString blanks = translationFolder(dir, QStringLiteral("jpn-blanks"), {}, " ");
+    const QString entries = translationFolder(dir, QStringLiteral("jpn-entries"), {}, "ED:\n");
+    const qint64 before = test::addressSpaceNow();
+    const QString want = printTranslated(page, blanks);
+    ASSERT_FALSE(want.isEmpty());
+    const qint64 peak = std::max<qint64>(0, addressSpacePeak() - before);
+    // An entry a text: 4 M entries of a list entry (24 bytes) and a block (32 bytes) each.
+    const qint64 headroom = peak + peak / 2 + 32 * kMB;
+    ASSERT_LT(headroom, kShapeBytes / 4 * (24 + 32)) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    EXPECT_EQ(printTranslated(page, entries), want);
 }
 
 TEST(PageLineShapes, ProcessedFileOfAUtf16PageCountsItsRecordsFromItsText)
