@@ -205,7 +205,8 @@ void BuildHitPage(const HitPageRequest& r, const std::function<void()>& pump,
             at = 0;
             while (const auto line = NextPageLine(*page, at)) {
                 if (pump) pump();
-                QString s = RewriteHitLine(line->toString(), keyword, ids, i, exact);
+                // The line read in place from the page's text, which outlives it: no copy of a long line.
+                QString s = RewriteHitLine(QString::fromRawData(line->data(), line->size()), keyword, ids, i, exact);
                 if (!imageDone && local) {
                     if (const qsizetype p = textFind(s, kLocalImage, 0, exact); p >= 0) {
                         s.replace(p, 12, kQ + platform::joinPath(platform::joinPath(r.sourceFolder, id), QStringLiteral("KeyImg.gif")) + kQ);
