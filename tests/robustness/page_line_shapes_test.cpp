@@ -162,19 +162,24 @@ QString hitPageOf(const QString& source, const QString& data)
     const QString path = keywords::WriteHitPage(data, request);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kShapeBytes - kMB) return {};
+    // The page's own lines are short: a line's first 4 KB are kept, none of a filler line.
     QStringList kept;
     QByteArray line;
-    const auto take = [&kept, &line] {
-        bool filler = true;
-        for (const char c : std::as_const(line)) filler = filler && (c == 'x' || c == ' ');
+    bool filler = true;
+    const auto take = [&] {
         if (!filler) kept << QString::fromUtf8(line);
         line.clear();
+        filler = true;
     };
     while (!file.atEnd()) {
         const QByteArray block = file.read(kMB);
-        for (qsizetype i = 0; i < block.size(); ++i) {
-            if (block[i] == '\n') take();
-            else if (block[i] != '\r') line += block[i];
+        for (const char c : block) {
+            if (c == '\n') {
+                take();
+            } else if (c != '\r') {
+                filler = filler && (c == 'x' || c == ' ');
+                if (line.size() < 4096) line += c;
+            }
         }
     }
     take();
