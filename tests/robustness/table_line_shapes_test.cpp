@@ -19,6 +19,7 @@
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
 #include "support/DocFolderBuilder.h"
+#include "support/LineShapes.h"
 #include "support/QuietCitationViews.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
@@ -417,88 +418,127 @@ TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
     }
 }
 
-// The statistics over a batch of one document whose bij ends in 15 MB of a shape (within its
-// 16 MB bound) and whose claims (CLJ) hold 3 MB of it (within 4 MB) before the first claim: the
-// claims, pages and titles job and the inventor analysis of the batch give what the blanks gave.
+// A batch `name` in `dir` of one document of 12 pages, one inventor of 2026 and two claims, one
+// of them dependent: its bij ends in `bijBytes` of the shape, its claims (CLJ) hold
+// `claimsBytes` of it before the first claim. The batch folder, ending in "/".
+QString statisticsBatch(const test::TempDir& dir, const QString& name, const Shape& shape, qint64 bijBytes,
+                        qint64 claimsBytes)
+{
+    const QString batch = dir.mkdir(name);
+    const QString folder = test::DocFolderBuilder(QStringLiteral("AA26000001"))
+                               .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))
+                               .tag(QStringLiteral("全頁数"), QStringLiteral("１２"))
+                               .inventor(QStringLiteral("架空　太郎"))
+                               .title(QStringLiteral("分光器"))
+                               .writeTo(batch);
+    const QByteArray block = shape.unit.repeated((64 << 10) / shape.unit.size());
+    QFile bij(QDir(folder).filePath(QStringLiteral("bij")));
+    if (!bij.open(QIODevice::Append)) return {};
+    for (qint64 n = 0; n < bijBytes; n += block.size()) bij.write(block);
+    bij.close();
+    QFile claims(QDir(folder).filePath(QStringLiteral("CLJ")));
+    if (!claims.open(QIODevice::WriteOnly)) return {};
+    claims.write(platform::cp932::encode(QStringLiteral("【書類名】特許請求の範囲】\r\n")));
+    for (qint64 n = 0; n < claimsBytes; n += block.size()) claims.write(block);
+    claims.write(platform::cp932::encode(QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n")));
+    return batch + QLatin1Char('/');
+}
+
+// A session of its own over the batch, its program and data folder `program`.
+std::unique_ptr<test::TestSession> statisticsSession(const QString& batch, const QString& program)
+{
+    auto ts = std::make_unique<test::TestSession>();
+    auto& st = ts->state();
+    test::recordBatch(st, batch, {batch + QStringLiteral("AA26000001")});
+    st.ProgramFolder = program;
+    st.DataFolder = program;
+    st.InputFileName = batch;
+    st.ProductTitle = QStringLiteral("架空抄録");
+    st.PrintSelection = 1;
+    return ts;
+}
+
+// The claims, pages and titles statistics as its window runs them: the totals, the data file's
+// lines and what the user was told.
+QStringList claimsStatistics(test::TestSession& ts)
+{
+    struct : statistics::StatisticsView {
+        void clearSurface() override {}
+        void print(const QString&) override {}
+        void showProgress(int, int) override {}
+        void setFrameVisible(bool) override {}
+        void showEndButton() override {}
+    } view;
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:全件"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    statistics::ClaimsPagesJob job(*ts.session, view);
+    job.run();
+    const auto& t = job.totals();
+    QStringList out{QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(t.itemCount)
+                        .arg(t.pageTotal)
+                        .arg(t.titleLengthTotal)
+                        .arg(t.claimTotal)
+                        .arg(t.dependentClaimTotal)};
+    out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile)) << ts.dialogs.messages();
+    return out;
+}
+
+// The statistics over a batch whose document's bij ends in 15 MB of a shape (within its 16 MB
+// bound) and whose claims hold 3 MB of it: the claims, pages and titles job and the inventor
+// analysis of the batch give what the blanks gave.
 TEST(TableLineShapes, TheStatisticsTakeABijAndClaimsOfShortLinesAtTheCostOfTheirText)
 {
     if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
     test::TempDir dir;
-    const QByteArray claimsTail =
-        platform::cp932::encode(QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n"));
-    struct Run {
-        std::unique_ptr<test::TestSession> claims, inventors;
-    };
-    std::vector<Run> runs;
+    std::vector<std::unique_ptr<test::TestSession>> claims, inventors;
     for (const Shape& shape : kShapes) {
-        const QString n = QString::number(runs.size());
-        const QString batch = dir.mkdir(QStringLiteral("batch") + n);
-        const QString folder = test::DocFolderBuilder(QStringLiteral("AA26000001"))
-                                   .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))
-                                   .tag(QStringLiteral("全頁数"), QStringLiteral("１２"))
-                                   .inventor(QStringLiteral("架空　太郎"))
-                                   .title(QStringLiteral("分光器"))
-                                   .writeTo(batch);
-        const QByteArray block = shape.unit.repeated((1 << 20) / shape.unit.size());
-        QFile bij(QDir(folder).filePath(QStringLiteral("bij")));
-        ASSERT_TRUE(bij.open(QIODevice::Append));
-        for (int mb = 0; mb < 15; ++mb) bij.write(block);
-        bij.close();
-        QFile claims(QDir(folder).filePath(QStringLiteral("CLJ")));
-        ASSERT_TRUE(claims.open(QIODevice::WriteOnly));
-        claims.write(platform::cp932::encode(QStringLiteral("【書類名】特許請求の範囲】\r\n")));
-        for (int mb = 0; mb < 3; ++mb) claims.write(block);
-        claims.write(claimsTail);
-        claims.close();
-        Run& run = runs.emplace_back();
-        for (auto* ts : {&run.claims, &run.inventors}) {
-            *ts = std::make_unique<test::TestSession>();
-            auto& st = (*ts)->state();
-            test::recordBatch(st, batch, {folder});
-            st.ProgramFolder = dir.mkdir((ts == &run.claims ? QStringLiteral("prog-c") : QStringLiteral("prog-i")) + n);
-            st.DataFolder = st.ProgramFolder;
-            st.InputFileName = batch + QLatin1Char('/');
-            st.ProductTitle = QStringLiteral("架空抄録");
-            st.PrintSelection = 1;
-        }
+        const QString n = QString::number(claims.size());
+        const QString batch = statisticsBatch(dir, QStringLiteral("batch") + n, shape, 15 << 20, 3 << 20);
+        ASSERT_FALSE(batch.isEmpty());
+        claims.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-c") + n)));
+        inventors.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-i") + n)));
     }
-    const auto claimsStatistics = [](test::TestSession& ts) {
-        struct : statistics::StatisticsView {
-            void clearSurface() override {}
-            void print(const QString&) override {}
-            void showProgress(int, int) override {}
-            void setFrameVisible(bool) override {}
-            void showEndButton() override {}
-        } view;
-        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:全件"), QStringLiteral("text:QZBNSK2.DAT"),
-                          QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
-        statistics::ClaimsPagesJob job(*ts.session, view);
-        job.run();
-        const auto& t = job.totals();
-        QStringList out{QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(t.itemCount)
-                            .arg(t.pageTotal)
-                            .arg(t.titleLengthTotal)
-                            .arg(t.claimTotal)
-                            .arg(t.dependentClaimTotal)};
-        out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile))
-            << ts.dialogs.messages();
-        return out;
-    };
     const QStringList inventorAnswers{QStringLiteral("OK"),     QStringLiteral("text:1"), QStringLiteral("OK"),
                                       QStringLiteral("text:2"), QStringLiteral("OK"),     QStringLiteral("text:1"),
                                       QStringLiteral("text:Y"), QStringLiteral("text:a.csv"), QStringLiteral("text:Y")};
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
-    // The blanks on one line (the last shape) first: one document of 12 pages, two claims, one
-    // of them dependent; one inventor of 2026.
-    const QStringList blanksClaims = claimsStatistics(*runs.back().claims);
+    // The blanks on one line (the last shape) first.
+    const QStringList blanksClaims = claimsStatistics(*claims.back());
     ASSERT_EQ(blanksClaims.value(0), QStringLiteral("1 12 3 2 1")) << blanksClaims.join(u'|').toStdString();
-    const QStringList blanksInventors = runInventorAnalysis(*runs.back().inventors, inventorAnswers, QStringLiteral("a.csv"));
+    const QStringList blanksInventors = runInventorAnalysis(*inventors.back(), inventorAnswers, QStringLiteral("a.csv"));
     ASSERT_EQ(blanksInventors.filter(QStringLiteral("架空太郎")).size(), 1) << blanksInventors.join(u'|').toStdString();
+    for (size_t i = 0; i + 1 < claims.size(); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(claimsStatistics(*claims[i]), blanksClaims);
+        EXPECT_EQ(runInventorAnalysis(*inventors[i], inventorAnswers, QStringLiteral("a.csv")), blanksInventors);
+    }
+}
+
+// Claims (CLJ) of nearly 4 MB of a shape, under a limit set from what the blanks took: one text a
+// line (4 M lines of 24 bytes at the least) does not fit, and each shape counts the same claims.
+TEST(TableLineShapes, ClaimsOfShortLinesAreCountedAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const qint64 bytes = (4 << 20) - (64 << 10); // within the section files' bound
+    std::vector<std::unique_ptr<test::TestSession>> runs;
+    for (const Shape& shape : kShapes) {
+        const QString n = QString::number(runs.size());
+        const QString batch = statisticsBatch(dir, QStringLiteral("batch") + n, shape, 0, bytes);
+        ASSERT_FALSE(batch.isEmpty());
+        runs.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog") + n)));
+    }
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanks = claimsStatistics(*runs.back());
+    ASSERT_EQ(blanks.value(0), QStringLiteral("1 12 3 2 1")) << blanks.join(u'|').toStdString();
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, bytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
         SCOPED_TRACE(kShapes[i].name);
-        EXPECT_EQ(claimsStatistics(*runs[i].claims), blanksClaims);
-        EXPECT_EQ(runInventorAnalysis(*runs[i].inventors, inventorAnswers, QStringLiteral("a.csv")), blanksInventors);
+        EXPECT_EQ(claimsStatistics(*runs[i]), blanks);
     }
 }
 
