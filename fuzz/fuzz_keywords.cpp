@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KeywordCounter counter(state);
     ExtractDocument(state, page, DocumentId(folder), rules, {}, &counter);
     if (state.KwTotal < 0 || state.KwTotal > kMaxKeywords) std::abort();
-    const QStringList lines = SplitPageLines(page);
-    if (!lines.isEmpty() && state.KwTotal > 0)
-        fuzz::touch(RewriteHitLine(lines.first(), state.KwWord[1], {DocumentId(folder)}, 1, opt & 128));
+    qsizetype at = 0;
+    const auto first = NextPageLine(page, at);
+    if (first && state.KwTotal > 0)
+        fuzz::touch(RewriteHitLine(first->toString(), state.KwWord[1], {DocumentId(folder)}, 1, opt & 128));
 
     shared::SharedState& loaded = state;
     clearTable(loaded);

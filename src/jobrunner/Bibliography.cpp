@@ -346,13 +346,6 @@ std::optional<QByteArray> ReadBijBytes(const QString& documentFolder)
     return path.isEmpty() ? std::nullopt : ReadDocumentBytes(path);
 }
 
-std::optional<QStringList> ReadBijLines(const QString& documentFolder)
-{
-    const auto text = ReadBijText(documentFolder);
-    if (!text) return std::nullopt;
-    return platform::cp932::splitLines(*text);
-}
-
 std::optional<QString> ReadBijText(const QString& documentFolder)
 {
     const auto bytes = ReadBijBytes(documentFolder);

@@ -80,9 +80,8 @@ private:
 // spelling is read first, so that the folder is listed only when it is not there. nullopt when
 // there is none or it cannot be read.
 std::optional<QByteArray> ReadBijBytes(const QString& documentFolder);
-// Its lines, decoded from CP932 (CR LF, LF or CR ends a line).
-std::optional<QStringList> ReadBijLines(const QString& documentFolder);
-// The document's bij decoded in one block, for a reader that walks it (BijTextLines).
+// The document's bij decoded from CP932 in one block, for a reader that walks it a line at a
+// time (BijTextLines, statistics::TextItems).
 std::optional<QString> ReadBijText(const QString& documentFolder);
 // Reads `bij` of the document folder (any case of the name); nullopt when the file cannot be
 // opened. With a store, the bytes it holds for the folder are taken instead.

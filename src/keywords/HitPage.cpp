@@ -7,6 +7,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/PageText.h"
+#include "platform/SaveFileWriter.h"
 #include "shared/HtmlEscape.h"
 
 namespace tovrin::keywords {
@@ -54,21 +55,14 @@ QString withoutBoldMarks(const QString& text, bool exact)
 
 } // namespace
 
-QStringList SplitPageLines(const QString& text)
+std::optional<QStringView> NextPageLine(QStringView text, qsizetype& pos)
 {
-    QStringList lines;
-    QString cur;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            lines << cur;
-            cur.clear();
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-        } else {
-            cur += text[i];
-        }
-    }
-    if (!cur.isEmpty()) lines << cur;
-    return lines;
+    if (pos >= text.size()) return std::nullopt;
+    qsizetype end = text.indexOf(QLatin1Char('\r'), pos);
+    if (end < 0) end = text.size();
+    const QStringView line = text.sliced(pos, end - pos);
+    pos = end + (end + 1 < text.size() && text[end + 1] == QLatin1Char('\n') ? 2 : 1);
+    return line;
 }
 
 bool IsPlainDocumentId(const QString& id)
@@ -79,15 +73,13 @@ bool IsPlainDocumentId(const QString& id)
     return !drive;
 }
 
-std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id, platform::Refusal* refused)
+std::optional<QString> ReadDocumentPage(const QString& sourceFolder, const QString& id, platform::Refusal* refused)
 {
     if (!IsPlainDocumentId(id)) return std::nullopt;
     const QString folder = platform::joinPath(sourceFolder, id);
     const QString file = platform::findFileNoCase(folder, QStringLiteral("sel.htm"));
     if (file.isEmpty()) return std::nullopt;
-    const auto text = platform::readPageText(file, platform::readBound(platform::FileKind::DocumentPage), refused);
-    if (!text) return std::nullopt;
-    return SplitPageLines(*text);
+    return platform::readPageText(file, platform::readBound(platform::FileKind::DocumentPage), refused);
 }
 
 QString HeadingWord(const QString& nodeText)
@@ -167,16 +159,18 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     return s;
 }
 
-QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& pump,
-                         const std::function<std::optional<QStringList>(const QString&)>& loadPage)
+void BuildHitPage(const HitPageRequest& r, const std::function<void()>& pump,
+                  const std::function<void(const QString&)>& out)
 {
     const bool exact = r.fromMap;
     const QString keyword = MarkedKeyword(r);
     // The page is UTF-8, declared first in its head: the pages' own declarations, copied below,
     // no longer rule, and every letter of every page reads back.
-    QStringList out{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>") + kUtf8Declaration + QStringLiteral(" </HEAD>"), QStringLiteral("<BODY>")};
-    out << QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
-               + shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>");
+    out(QStringLiteral("<HTML>"));
+    out(QStringLiteral("<HEAD>") + kUtf8Declaration + QStringLiteral(" </HEAD>"));
+    out(QStringLiteral("<BODY>"));
+    out(QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
+        + shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>"));
     QStringList ids;
     for (const QString& id : r.docList.split(QLatin1Char(','))) ids << id;
     ids.removeLast(); // the text after the last comma is no id
@@ -187,9 +181,7 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
         // An id that is not a plain folder name (a hand-edited or foreign worddata.txt) is never
         // read: it could name a page outside the source folder.
         platform::Refusal refused;
-        const auto page = !IsPlainDocumentId(id) ? std::nullopt
-                          : loadPage             ? loadPage(id)
-                                                 : ReadDocumentPage(r.sourceFolder, id, &refused);
+        const auto page = IsPlainDocumentId(id) ? ReadDocumentPage(r.sourceFolder, id, &refused) : std::nullopt;
         if (!page) {
             // A page passed over is named as the document files are.
             const QString why =
@@ -197,18 +189,24 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
                     ? kMissingPage
                     : QStringLiteral("　") + shared::escapeHtmlKeepingQuotes(jobrunner::UnreadFileEntry(
                                                  refused.path, refused.why == platform::ReadRefusal::TooLarge));
-            out << QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>") +
-                       counter(i, n) + QLatin1Char(' ') + shared::escapeHtmlKeepingQuotes(id) + why;
+            out(QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>") +
+                counter(i, n) + QLatin1Char(' ') + shared::escapeHtmlKeepingQuotes(id) + why);
         } else {
             // The key drawing: the local file where the page refers to it, else the server's,
             // once, after the first "</NOBR><BR>".
             bool local = false;
-            for (const QString& line : *page)
-                if (textFind(line, kLocalImage, 0, exact) >= 0) local = true;
+            qsizetype at = 0;
+            while (const auto line = NextPageLine(*page, at))
+                if (textFind(*line, kLocalImage, 0, exact) >= 0) {
+                    local = true;
+                    break;
+                }
             bool imageDone = false;
-            for (const QString& line : *page) {
+            at = 0;
+            while (const auto line = NextPageLine(*page, at)) {
                 if (pump) pump();
-                QString s = RewriteHitLine(line, keyword, ids, i, exact);
+                // The line read in place from the page's text, which outlives it: no copy of a long line.
+                QString s = RewriteHitLine(QString::fromRawData(line->data(), line->size()), keyword, ids, i, exact);
                 if (!imageDone && local) {
                     if (const qsizetype p = textFind(s, kLocalImage, 0, exact); p >= 0) {
                         s.replace(p, 12, kQ + platform::joinPath(platform::joinPath(r.sourceFolder, id), QStringLiteral("KeyImg.gif")) + kQ);
@@ -222,20 +220,31 @@ QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& p
                         imageDone = true;
                     }
                 }
-                out << s;
+                out(s);
             }
         }
-        out << QStringLiteral("<BR><BR>") << QString();
+        out(QStringLiteral("<BR><BR>"));
+        out(QString());
     }
-    out << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
-    return out;
+    out(QStringLiteral("</BODY>"));
+    out(QStringLiteral("</HTML>"));
+}
+
+QStringList HitPageLines(const HitPageRequest& r, const std::function<void()>& pump)
+{
+    QStringList lines;
+    BuildHitPage(r, pump, [&lines](const QString& line) { lines << line; });
+    return lines;
 }
 
 QString WriteHitPage(const QString& dataFolder, const HitPageRequest& r, const std::function<void()>& pump)
 {
     const QString path = platform::joinPath(dataFolder, QString::fromUtf16(kHitPageFile));
-    if (!platform::atomicWrite(path, platform::encodeLinesUtf8(HitPageLines(r, pump)))) return {};
-    return path;
+    platform::SaveFileWriter file;
+    if (!file.open(path)) return {};
+    file.write(platform::kUtf8Mark);
+    BuildHitPage(r, pump, [&file](const QString& line) { file.write(platform::encodeLineUtf8(line)); });
+    return file.commit() ? path : QString();
 }
 
 } // namespace tovrin::keywords

@@ -19,14 +19,16 @@ struct HitPageRequest {
     bool fromMap = false;  // map labels: heading word marked, comparisons exact
 };
 
-// Lines of a page, ended by CR LF or a lone CR (a lone LF does not end a line).
-QStringList SplitPageLines(const QString& text);
+// The line of a page's text that starts at `pos`, `pos` moved past its end; a line ends at CR LF
+// or a lone CR (a lone LF does not end a line). nullopt at the end.
+std::optional<QStringView> NextPageLine(QStringView text, qsizetype& pos);
 // A document id names a folder directly under the source folder: no path separator, no "."
 // or "..", no drive prefix.
 bool IsPlainDocumentId(const QString& id);
-// A document's sel.htm as lines; nullopt when it cannot be read or the id is not plain.
-std::optional<QStringList> ReadDocumentPage(const QString& sourceFolder, const QString& id,
-                                            platform::Refusal* refused = nullptr);
+// A document's sel.htm as one text, walked line by line (NextPageLine); nullopt when it cannot be
+// read or the id is not plain.
+std::optional<QString> ReadDocumentPage(const QString& sourceFolder, const QString& id,
+                                        platform::Refusal* refused = nullptr);
 
 // The keyword the page marks, the heading word and the count of a node text.
 QString MarkedKeyword(const HitPageRequest& request);
@@ -37,11 +39,15 @@ QString NodeCount(const QString& nodeText);
 // marked, the previous and next links turned into jumps within the hit page.
 QString RewriteHitLine(const QString& line, const QString& keyword, const QStringList& ids, int i, bool exact);
 
-// The whole hit page. `pump` runs before each document and each line.
-QStringList HitPageLines(const HitPageRequest& request, const std::function<void()>& pump = {},
-                         const std::function<std::optional<QStringList>(const QString& id)>& loadPage = {});
+// The hit page's lines handed one by one to `line` as they are made, one document's page read at
+// a time and walked without a text a line. `pump` runs before each document and each line.
+void BuildHitPage(const HitPageRequest& request, const std::function<void()>& pump,
+                  const std::function<void(const QString& line)>& line);
+// The same lines gathered.
+QStringList HitPageLines(const HitPageRequest& request, const std::function<void()>& pump = {});
 
-// Builds and writes dataFolder/work.htm (CP932, CR LF). Empty on failure, else the file's path.
+// Builds and writes dataFolder/work.htm (UTF-8 with its mark, CR LF), each line as it is made.
+// Empty on failure, else the file's path.
 QString WriteHitPage(const QString& dataFolder, const HitPageRequest& request, const std::function<void()>& pump = {});
 
 } // namespace tovrin::keywords

@@ -6,6 +6,7 @@
 #include "shared/TableFile.h"
 #include "shared/TextPos.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tovrin::patentweb {
@@ -49,23 +50,31 @@ qsizetype markerAt(const QString& line)
 }
 } // namespace
 
+QString TranslationTextBuilder::after(const QString& line) const
+{
+    QString out;
+    if (line.contains(kEndMarkHalf)) out += QLatin1Char('\n');
+    if (line.contains(kEndMark)) out += QLatin1Char('\n');
+    if (m_reading.htmlBreaks) {
+        const qsizetype dot = line.indexOf(QLatin1Char('.'));
+        if (dot >= 0 && dot == line.size() - 1 && dot <= 2) out += QStringLiteral("<BR>");
+    }
+    return out;
+}
+
 void TranslationTextBuilder::put(const QString& line)
 {
     m_out += line;
-    if (line.contains(kEndMarkHalf)) m_out += QLatin1Char('\n');
-    if (line.contains(kEndMark)) m_out += QLatin1Char('\n');
-    if (m_reading.htmlBreaks) {
-        const qsizetype dot = line.indexOf(QLatin1Char('.'));
-        if (dot >= 0 && dot == line.size() - 1 && dot <= 2) m_out += QStringLiteral("<BR>");
-    }
+    m_out += after(line);
 }
 
 void TranslationTextBuilder::flush()
 {
     if (!m_held.isEmpty()) put(m_held);
-    for (const QString& l : std::as_const(m_list)) put(l);
+    m_out += m_reading.htmlBreaks ? m_listAsPut : m_list;
     m_held.clear();
     m_list.clear();
+    m_listAsPut.clear();
 }
 
 void TranslationTextBuilder::add(QString line)
@@ -103,10 +112,12 @@ void TranslationTextBuilder::add(QString line)
         return;
     }
     if (!closes) {
-        m_list << line;
+        // A line of the list holds no marker (one that does ends the list above).
+        m_list += line;
+        if (m_reading.htmlBreaks) m_listAsPut += line + after(line);
         return;
     }
-    const QString items = m_list.join(QString());
+    const QString& items = m_list;
     QString joined;
     if (stop + 1 > 100) {
         joined = m_held + items + line;
@@ -117,6 +128,7 @@ void TranslationTextBuilder::add(QString line)
     }
     m_held.clear();
     m_list.clear();
+    m_listAsPut.clear();
     put(joined);
 }
 
@@ -172,30 +184,51 @@ QStringView numberHeadOf(QStringView entry, qsizetype from)
     return entry.mid(from, i - from);
 }
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000) || c == QLatin1Char('\t'); }
-// The first entry that begins, after blanks, with the number not followed by a digit.
-std::optional<QString> firstEntry(const QStringList& entries, const QString& numberHead)
+qsizetype blanksAt(QStringView entry)
 {
-    for (const QString& e : entries) {
-        qsizetype i = 0;
-        while (i < e.size() && isBlank(e[i])) ++i;
-        if (!QStringView(e).mid(i).startsWith(numberHead)) continue;
+    qsizetype i = 0;
+    while (i < entry.size() && isBlank(entry[i])) ++i;
+    return i;
+}
+// The entry (the text between line feeds) that starts at `at`, `at` moved past its line feed;
+// nullopt past the text's end (a text ending in a line feed has an empty entry last).
+std::optional<QStringView> nextEntry(QStringView text, qsizetype& at)
+{
+    if (at > text.size()) return std::nullopt;
+    qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+    if (end < 0) end = text.size();
+    const QStringView entry = text.sliced(at, end - at);
+    at = end + 1;
+    return entry;
+}
+// The first entry that begins, after blanks, with the number not followed by a digit.
+std::optional<QString> firstEntry(QStringView text, const QString& numberHead)
+{
+    qsizetype at = 0;
+    while (const auto e = nextEntry(text, at)) {
+        const qsizetype i = blanksAt(*e);
+        if (!e->mid(i).startsWith(numberHead)) continue;
         const qsizetype after = i + numberHead.size();
-        if (after < e.size() && e[after].isDigit()) continue;
-        return e;
+        if (after < e->size() && (*e)[after].isDigit()) continue;
+        return e->toString();
     }
     return std::nullopt;
 }
 } // namespace
 
-TranslationIndex::TranslationIndex(const QString& text) : m_entries(text.split(QLatin1Char('\n')))
+TranslationIndex::TranslationIndex(QString text) : m_text(std::move(text))
 {
-    for (qsizetype n = 0; n < m_entries.size(); ++n) {
-        const QString& e = m_entries[n];
-        qsizetype i = 0;
-        while (i < e.size() && isBlank(e[i])) ++i;
-        const QStringView head = numberHeadOf(e, i);
-        if (!head.isEmpty() && !m_first.contains(head.toString())) m_first.insert(head.toString(), n);
+    qsizetype at = 0;
+    for (qsizetype start = at; const auto e = nextEntry(m_text, at); start = at) {
+        const qsizetype i = blanksAt(*e);
+        const QStringView head = numberHeadOf(*e, i);
+        if (!head.isEmpty()) m_heads.push_back({start, qint32(i), qint32(head.size())});
     }
+    // By head, each head's first entry first; only that one is kept.
+    std::stable_sort(m_heads.begin(), m_heads.end(), [this](const Head& a, const Head& b) { return headOf(a) < headOf(b); });
+    m_heads.erase(std::unique(m_heads.begin(), m_heads.end(), [this](const Head& a, const Head& b) { return headOf(a) == headOf(b); }),
+                  m_heads.end());
+    m_heads.shrink_to_fit();
 }
 
 std::optional<QString> TranslationIndex::entry(const QString& numberHead) const
@@ -203,17 +236,19 @@ std::optional<QString> TranslationIndex::entry(const QString& numberHead) const
     if (numberHead.isEmpty()) return std::nullopt;
     if (numberHeadOf(numberHead, 0).size() == numberHead.size()) {
         // A head of letters and digits is found only in an entry whose own head it is.
-        const auto it = m_first.constFind(numberHead);
-        if (it == m_first.constEnd()) return std::nullopt;
-        return m_entries[*it];
+        const auto it = std::lower_bound(m_heads.begin(), m_heads.end(), QStringView(numberHead),
+                                         [this](const Head& h, QStringView head) { return headOf(h) < head; });
+        if (it == m_heads.end() || headOf(*it) != numberHead) return std::nullopt;
+        qsizetype at = it->entry;
+        return nextEntry(m_text, at)->toString();
     }
-    return firstEntry(m_entries, numberHead);
+    return firstEntry(m_text, numberHead);
 }
 
 std::optional<QString> TranslationEntry(const QString& text, const QString& numberHead)
 {
     if (numberHead.isEmpty()) return std::nullopt;
-    return firstEntry(text.split(QLatin1Char('\n')), numberHead);
+    return firstEntry(text, numberHead);
 }
 
 QString TranslatedTitle(const TranslationIndex& translations, const QString& numberHead)

@@ -1,9 +1,10 @@
 #pragma once
 #include <QString>
-#include <QHash>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace tovrin::patentweb {
 
@@ -32,13 +33,17 @@ public:
     QString take();
 
 private:
+    // What follows a line written: a line feed for each end mark it holds; "<BR>" after a short
+    // numbered line of the HTML file.
+    QString after(const QString& line) const;
     void put(const QString& line);
     void flush();
     TranslationReading m_reading;
     QString m_out;
     QString m_verb;      // a lone verb waiting for its "。"
     QString m_held;      // a lead-in waiting for its "。"
-    QStringList m_list;  // the lines after the lead-in
+    QString m_list;      // the lines after the lead-in, joined
+    QString m_listAsPut; // the same lines each as put() writes it, where that differs (HTML breaks)
 };
 QString BuildTranslationText(const QStringList& lines, TranslationReading reading = {});
 // Reads `folder`/JPN.txt (its name in any case; Shift-JIS, or UTF-8 by its mark or as a Linux
@@ -54,16 +59,24 @@ TranslationSaved SaveTranslation(const QString& sourceFolder, const QString& pas
 // The entry of a record: the first entry that begins (after blanks) with `numberHead` not
 // followed by a digit; none for an empty number.
 std::optional<QString> TranslationEntry(const QString& translationText, const QString& numberHead);
-// The same lookup over an index built once: for a run that looks up every record.
+// The same lookup over an index built once: for a run that looks up every record. The text is
+// kept whole and its entries walked where they stand; the index keeps, for each letters-and-digits
+// head, where its first entry starts (no text an entry).
 class TranslationIndex {
 public:
     TranslationIndex() = default;
-    explicit TranslationIndex(const QString& translationText);
+    explicit TranslationIndex(QString translationText);
     std::optional<QString> entry(const QString& numberHead) const;
 
 private:
-    QStringList m_entries;
-    QHash<QString, qsizetype> m_first; // letters-and-digits head → first entry holding it
+    struct Head {
+        qsizetype entry; // where the entry starts in the text
+        qint32 skip;     // the blanks before its head
+        qint32 size;
+    };
+    QStringView headOf(const Head& h) const { return QStringView(m_text).sliced(h.entry + h.skip, h.size); }
+    QString m_text;
+    std::vector<Head> m_heads; // by head, the first entry of each
 };
 // The translated title: between "TI：" and "AB：" of the record's entry; empty for none.
 QString TranslatedTitle(const TranslationIndex& translations, const QString& numberHead);

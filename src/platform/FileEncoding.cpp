@@ -33,14 +33,16 @@ QByteArray encodeLines(const QStringList& lines)
     return out;
 }
 
+QByteArray encodeLineUtf8(const QString& line)
+{
+    checkWholeLetters(line);
+    return line.toUtf8() + "\r\n";
+}
+
 QByteArray encodeLinesUtf8(const QStringList& lines)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    for (const auto& l : lines) {
-        checkWholeLetters(l);
-        out += l.toUtf8();
-        out += "\r\n";
-    }
+    QByteArray out(kUtf8Mark);
+    for (const auto& l : lines) out += encodeLineUtf8(l);
     return out;
 }
 

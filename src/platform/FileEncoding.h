@@ -21,5 +21,9 @@ QByteArray encodeLines(const QStringList& lines);
 // whose own declarations the mark overrules in every browser; a table that holds a letter CP932
 // lacks (shared::tableFileBytes).
 QByteArray encodeLinesUtf8(const QStringList& lines);
+// UTF-8's byte order mark, and one line of such a file with its CR LF, for a writer that hands
+// its lines on as it makes them.
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+QByteArray encodeLineUtf8(const QString& line);
 
 } // namespace tovrin::platform

@@ -97,11 +97,11 @@ PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFi
     return {DrawingSource::Server, url};
 }
 
-QString PageBaseHref(const QStringList& lines)
+QString PageBaseHref(const std::function<std::optional<QString>()>& nextLine)
 {
-    for (const QString& line : lines)
-        for (qsizetype a = shared::findStartTag(line, u"base"); a >= 0; a = shared::findStartTag(line, u"base", a + 5))
-            if (auto href = shared::tagAttribute(line, a, u"href"))
+    while (const auto line = nextLine())
+        for (qsizetype a = shared::findStartTag(*line, u"base"); a >= 0; a = shared::findStartTag(*line, u"base", a + 5))
+            if (auto href = shared::tagAttribute(*line, a, u"href"))
                 return shared::browserAddress(shared::attributeText(*href));
     return {};
 }
@@ -151,16 +151,11 @@ QString ReduceBlanks(QString text)
     return text;
 }
 
-int CountMorvelRecords(const QStringList& lines)
-{
-    int count = 0;
-    for (const QString& line : lines)
-        count += int(line.count(QStringLiteral(">全文</")));
-    return count;
-}
+namespace {
+const QString kFullTextLink = QStringLiteral(">全文</");
 
-bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
-                           const std::function<void()>& onLine)
+template <class Lines>
+bool anyDrawingNeedsServer(const Lines& lines, const MorvelScanSettings& settings, const std::function<void()>& onLine)
 {
     if (!ChosenServer(settings).trimmed().isEmpty()) return false;
     MorvelRecordScanner scanner(settings, onLine);
@@ -168,6 +163,40 @@ bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& s
     while (const auto r = scanner.next())
         if (r->Drawing == DrawingSource::NoServer) return true;
     return false;
+}
+} // namespace
+
+int CountMorvelRecords(const QStringList& lines)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        count += int(line.count(kFullTextLink));
+    return count;
+}
+
+int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine)
+{
+    platform::PageLines lines = page; // the bytes shared, read from the start
+    lines.rewind();
+    int count = 0;
+    std::optional<QString> last;
+    while ((last = lines.next())) {
+        count += int(last->count(kFullTextLink));
+        if (lastLine) *lastLine = std::move(*last);
+    }
+    return count;
+}
+
+bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
+                           const std::function<void()>& onLine)
+{
+    return anyDrawingNeedsServer(lines, settings, onLine);
+}
+
+bool AnyDrawingNeedsServer(const platform::PageLines& page, const MorvelScanSettings& settings,
+                           const std::function<void()>& onLine)
+{
+    return anyDrawingNeedsServer(page, settings, onLine);
 }
 
 QStringList SplitPageLines(const QString& text)
@@ -374,7 +403,20 @@ void MorvelRecordScanner::setLines(QStringList lines)
 {
     m_lines = std::move(lines);
     m_nextLine = 0;
-    m_settings.BaseHref = PageBaseHref(m_lines);
+    m_page.reset();
+    qsizetype at = 0;
+    m_settings.BaseHref = PageBaseHref(
+        [this, &at] { return at < m_lines.size() ? std::optional<QString>(m_lines.at(at++)) : std::nullopt; });
+}
+
+void MorvelRecordScanner::setLines(platform::PageLines page)
+{
+    m_lines.clear();
+    m_nextLine = 0;
+    m_page = std::move(page);
+    m_page->rewind();
+    m_settings.BaseHref = PageBaseHref([this] { return m_page->next(); });
+    m_page->rewind();
 }
 
 // Each search goes on from where the last one over the same pending text stopped (less a mark's
@@ -396,10 +438,8 @@ int MorvelRecordScanner::recordEnd(int start)
 bool MorvelRecordScanner::more()
 {
     if (m_atLast) return false;
-    while (!recordStart()) {
-        if (m_nextLine >= m_lines.size()) return false;
-        appendLine();
-    }
+    while (!recordStart())
+        if (!appendLine()) return false;
     return true;
 }
 
@@ -432,20 +472,21 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
             m_atLast = true;
             return std::nullopt;
         }
-        if (m_nextLine >= m_lines.size()) {
-            m_exhausted = true;
-            continue;
-        }
-        appendLine();
+        if (!appendLine()) m_exhausted = true;
     }
 }
 
-void MorvelRecordScanner::appendLine()
+bool MorvelRecordScanner::appendLine()
 {
+    std::optional<QString> line;
+    if (m_page) line = m_page->next();
+    else if (m_nextLine < m_lines.size()) line = m_lines.at(m_nextLine++);
+    if (!line) return false;
     // A line end inside a record's text stands for one blank, whatever form it had.
-    m_pending += m_lines.at(m_nextLine++);
+    m_pending += *line;
     m_pending += QLatin1Char('\n');
     if (m_onLine) m_onLine();
+    return true;
 }
 
 } // namespace tovrin::searchweb

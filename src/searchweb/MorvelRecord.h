@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PageText.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -78,8 +79,9 @@ struct PictureAddress {
 };
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
                                      const QString& baseHref = {});
-// The address of a page's first <base href>, empty without one.
-QString PageBaseHref(const QStringList& lines);
+// The address of a page's first <base href>, empty without one; `nextLine` gives the page's
+// lines one at a time (nullopt at its end).
+QString PageBaseHref(const std::function<std::optional<QString>()>& nextLine);
 // The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
 QString ChosenServer(const MorvelScanSettings& settings);
 QString ChosenServer(const shared::SharedState& state);
@@ -88,15 +90,20 @@ QString ChosenServer(const shared::SharedState& state);
 // carries the kind word of ">第…号" designations from record to record.
 MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings& settings, QString& kindWord);
 
-// Records counted as a job counts them: every ">全文</" of every line.
+// Records counted as a job counts them: every ">全文</" of every line. Of a page read once
+// (platform::PageLines), its last line too, nullopt for a page of none.
 int CountMorvelRecords(const QStringList& lines);
+int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine = nullptr);
 // Whether a record of the page names a drawing that only the server can give while no server
 // address is set (the job says so before it fetches anything). `onLine` runs after every line
 // read, as the scanner's (events are pumped there).
 bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
                            const std::function<void()>& onLine = {});
+bool AnyDrawingNeedsServer(const platform::PageLines& page, const MorvelScanSettings& settings,
+                           const std::function<void()>& onLine = {});
 
-// Lines of a saved page: a line ends at CR LF, CR or LF (pages saved on Linux end their lines with LF).
+// Lines of a saved page held as text: a line ends at CR LF, CR or LF (pages saved on Linux end
+// their lines with LF), as platform::PageLines cuts a page's bytes.
 QStringList SplitPageLines(const QString& text);
 
 // Reads a saved page line by line and yields one record at a time.
@@ -108,6 +115,9 @@ public:
                         std::function<void(int recordNo)> onRecord = {});
     // The page's lines; an unreadable page reads as an empty one.
     void setLines(QStringList lines);
+    // The lines of a page read once and kept in one block, each made as it is read: a page of
+    // many short lines costs its bytes (the jobs read their page so).
+    void setLines(platform::PageLines page);
     // The next record, or nullopt when there is none; atLast() tells when the page is done.
     std::optional<MorvelRecord> next();
     // Whether a further record begins in the page (reading on until one does or the page ends).
@@ -116,7 +126,8 @@ public:
     int recordNo() const { return m_recordNo; }
 
 private:
-    void appendLine();
+    // False at the page's end.
+    bool appendLine();
     // Where the pending text's first record starts and where that record ends (1-based, 0 for
     // none yet).
     int recordStart();
@@ -126,6 +137,7 @@ private:
     std::function<void(int)> m_onRecord;
     QStringList m_lines;
     int m_nextLine = 0;
+    std::optional<platform::PageLines> m_page; // in place of m_lines
     QString m_pending;
     int m_startSearched = 0; // the pending text up to here holds no record start (0-based)
     int m_endSearched = 0;   // nor, past the record's start, its end

@@ -112,8 +112,8 @@ WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureS
 }
 
 WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
-    : m_s(session), m_view(view),
-      m_scanner(MorvelScanSettings::from(session.state, true), [this] { m_s.io.events.pump(); },
+    : m_s(session), m_view(view), m_lineSlice(session.io.clock),
+      m_scanner(MorvelScanSettings::from(session.state, true), [this] { pumpAtLine(); },
                 [this](int recordNo) {
                     m_view.setFrameVisible(false);
                     m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
@@ -124,13 +124,19 @@ WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
 {
 }
 
+void WebFullPrintJob::pumpAtLine()
+{
+    if (m_lineSlice.due()) m_s.io.events.pump();
+}
+
 void WebFullPrintJob::run()
 {
     auto& st = m_s.state;
     auto& p = m_s.io.printer;
+    // The page is read once and kept in one block: counted, looked over and scanned line by line.
     const bool singleFile = shared::isSingleFileSaveFile(st.InputFileName);
-    const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
-    if (!text) {
+    auto page = singleFile ? std::nullopt : platform::PageLines::read(st.InputFileName);
+    if (!page) {
         m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName)
                                          : WebInputUnreadable(st.InputFileName),
                               st.ProductTitle, platform::Icon::Exclamation);
@@ -138,8 +144,7 @@ void WebFullPrintJob::run()
         endJob(false);
         return;
     }
-    const QStringList lines = SplitPageLines(*text);
-    st.ItemCount = CountMorvelRecords(lines);
+    st.ItemCount = CountMorvelRecords(*page);
     p.setFontName(kMincho);
     m_s.io.windows.hide(QStringLiteral("KEISIKI"));
     m_s.io.windows.hide(QStringLiteral("QZAB2"));
@@ -163,10 +168,10 @@ void WebFullPrintJob::run()
         if (attach) m_attach = *attach;
         st.AttachPrint = 1;
     }
-    if (AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, true), [this] { m_s.io.events.pump(); }) &&
+    if (AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, true), [this] { pumpAtLine(); }) &&
         !m_s.io.programEnd.ended())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(lines);
+    m_scanner.setLines(std::move(*page));
 
     while (true) {
         // Document start.

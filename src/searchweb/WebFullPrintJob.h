@@ -42,6 +42,9 @@ public:
     void run();
 
 private:
+    // Events run once a time slice while the page's lines are read (at every line under a clock
+    // that stands still).
+    void pumpAtLine();
     bool documentStart();
     void pageHeader();
     // Whether a first page that starts `attachOffset` mm down holds the record's head, its first
@@ -60,6 +63,7 @@ private:
 
     Session& m_s;
     WebFullJobView& m_view;
+    platform::ProgressSlice m_lineSlice;
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;

@@ -160,8 +160,9 @@ int RecordHeadLines(platform::Printer& p, const MorvelRecord& r, int titleFirstC
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
+      m_lineSlice(session.io.clock),
       m_scanner(
-          MorvelScanSettings::from(session.state, false), [this] { m_s.io.events.pump(); },
+          MorvelScanSettings::from(session.state, false), [this] { pumpAtLine(); },
           [this](int recordNo) {
               m_view.setFrameVisible(false);
               m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
@@ -192,6 +193,11 @@ bool WebPrintJob::aborted() const
     return m_s.io.programEnd.ended();
 }
 
+void WebPrintJob::pumpAtLine()
+{
+    if (m_lineSlice.due()) m_s.io.events.pump();
+}
+
 void WebPrintJob::run()
 {
     auto& st = m_s.state;
@@ -202,9 +208,10 @@ void WebPrintJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
+    // The page is read once and kept in one block: counted, looked over and scanned line by line.
     const bool singleFile = shared::isSingleFileSaveFile(st.InputFileName);
-    const auto text = singleFile ? std::nullopt : platform::readPageText(st.InputFileName);
-    if (!text) {
+    auto page = singleFile ? std::nullopt : platform::PageLines::read(st.InputFileName);
+    if (!page) {
         // Nothing is printed from a page that cannot be read, nor from a single-file save.
         m_s.io.dialogs.inform(singleFile ? shared::singleFileSaveMessage(st.InputFileName)
                                          : WebInputUnreadable(st.InputFileName),
@@ -213,9 +220,9 @@ void WebPrintJob::run()
         finish(false);
         return;
     }
-    const QStringList lines = SplitPageLines(*text);
-    st.ItemCount = CountMorvelRecords(lines);
-    if (!lines.isEmpty()) st.LineBuf = lines.last();
+    std::optional<QString> lastLine;
+    st.ItemCount = CountMorvelRecords(*page, &lastLine);
+    if (lastLine) st.LineBuf = *lastLine;
 
     m_s.io.windows.hide(QStringLiteral("KEISIKI"));
     m_s.io.windows.hide(QStringLiteral("QZAB2"));
@@ -236,10 +243,9 @@ void WebPrintJob::run()
     // The look for drawings that need a server keeps the window alive; its question comes before
     // anything is printed.
     if (!m_meaning.compact &&
-        AnyDrawingNeedsServer(lines, MorvelScanSettings::from(st, false), [this] { m_s.io.events.pump(); }) &&
-        !aborted())
+        AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, false), [this] { pumpAtLine(); }) && !aborted())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(lines);
+    m_scanner.setLines(std::move(*page));
 
     const bool compact = m_meaning.compact;
     bool newPage = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "jobrunner/JobSurfaceView.h"
 #include "jobrunner/OutputRoute.h"
+#include "platform/EventPump.h"
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/MorvelRecord.h"
 #include "shared/Session.h"
@@ -64,6 +65,9 @@ private:
     // The session's printer, or for a list code the measuring one its dropped pages go to.
     platform::Printer& printer();
     bool aborted() const;
+    // Events run once a time slice while the page's lines are read (at every line under a clock
+    // that stands still), also through a long stretch of lines.
+    void pumpAtLine();
     void pageStart();
     void pageFooter();
     void printBlock(const MorvelRecord& r);
@@ -80,6 +84,7 @@ private:
     WebJobView& m_view;
     jobrunner::OutputMeaning m_meaning; // the code's, read once
     jobrunner::ListKind m_list; // the list the code asks for beside the printed pages
+    platform::ProgressSlice m_lineSlice;
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;

@@ -73,7 +73,7 @@ QString halfWidthPages(QString t)
 } // namespace
 
 namespace {
-void appendItems(QStringList& items, const QString& line)
+void appendItems(QStringList& items, QStringView line)
 {
     qsizetype i = 0;
     const qsizetype n = line.size();
@@ -82,13 +82,13 @@ void appendItems(QStringList& items, const QString& line)
         if (i < n && line[i] == QLatin1Char('"')) {
             const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
             const qsizetype end = close < 0 ? n : close;
-            items << line.mid(i + 1, end - i - 1);
+            items << line.mid(i + 1, end - i - 1).toString();
             const qsizetype comma = close < 0 ? -1 : line.indexOf(QLatin1Char(','), close + 1);
             i = comma < 0 ? n + 1 : comma + 1;
         } else {
             const qsizetype comma = line.indexOf(QLatin1Char(','), i);
             const qsizetype end = comma < 0 ? n : comma;
-            QString item = line.mid(i, end - i);
+            QString item = line.mid(i, end - i).toString();
             while (item.endsWith(QLatin1Char(' '))) item.chop(1);
             items << item;
             i = comma < 0 ? n + 1 : comma + 1;
@@ -142,16 +142,29 @@ bool ForEachTableItem(const QString& path, const std::function<bool(const QStrin
     return true;
 }
 
+std::optional<QString> TextItems::next()
+{
+    while (m_taken >= m_items.size()) {
+        const auto line = platform::cp932::nextLine(m_text, m_pos);
+        if (!line) return std::nullopt;
+        m_items.clear();
+        m_taken = 0;
+        appendItems(m_items, *line);
+    }
+    return m_items.at(m_taken++);
+}
+
 std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf)
 {
-    const auto lines = jobrunner::ReadBijLines(documentFolder);
-    if (!lines) return std::nullopt;
+    auto text = jobrunner::ReadBijText(documentFolder);
+    if (!text) return std::nullopt;
     PageAndTitle out = carry;
-    for (const QString& item : ReadItems(*lines)) {
-        lineBuf = item;
-        if (const auto pages = jobrunner::TextBehindTag(item, jobrunner::BijTag::PageCount)) out.pageText = halfWidthPages(*pages);
-        auto title = jobrunner::TextBehindTag(item, jobrunner::BijTag::InventionTitle);
-        if (!title) title = jobrunner::TextBehindTag(item, jobrunner::BijTag::DeviceTitle);
+    TextItems items(std::move(*text));
+    while (const auto item = items.next()) {
+        lineBuf = *item;
+        if (const auto pages = jobrunner::TextBehindTag(*item, jobrunner::BijTag::PageCount)) out.pageText = halfWidthPages(*pages);
+        auto title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::InventionTitle);
+        if (!title) title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::DeviceTitle);
         if (title) out.titleText = jobrunner::StripHeadingTags(*title);
     }
     return out;
@@ -201,7 +214,10 @@ std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, co
     bool open = false;
     int headings = 0;
     if (beforeClaim && !beforeClaim()) return counts;
-    for (const QString& line : platform::cp932::splitLines(*text)) {
+    // A line at a time from the text: no text a line is kept.
+    qsizetype at = 0;
+    while (const auto next = platform::cp932::nextLine(*text, at)) {
+        const QStringView line = *next;
         if (line.isEmpty() || line.contains(kNoItems)) {
             claim.clear();
             open = false;

@@ -190,12 +190,14 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
         bool taken = false;
         if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
             continue;
-        const auto bij = jobrunner::ReadBijLines(folder);
+        auto bij = jobrunner::ReadBijText(folder);
         if (!bij) {
             count.failedFolder = folder;
             return false;
         }
-        for (const QString& item : ReadItems(*bij)) {
+        TextItems items(std::move(*bij));
+        while (const auto next = items.next()) {
+            const QString& item = *next;
             s.LineBuf = item;
             bool broken = false;
             if (const auto pub = TakePublicationLine(item, !taken, &broken)) {

@@ -6,6 +6,7 @@
 #include "browsing/PageFiles.h"
 #include "citation/CitationRun.h"
 #include "citation/FamilyRun.h"
+#include "keywords/HitPage.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
 #include "patentweb/HtmlFileJob.h"
@@ -15,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "patentweb/SavedPages.h"
+#include "searchweb/WebFullPrintJob.h"
 #include "support/AddressLimit.h"
 #include "support/LineShapes.h"
 #include "support/CitingPageBuilder.h"
@@ -54,15 +56,17 @@ QString patentWebPage(const test::TempDir& dir, Shape shape, qint64 bytes = kSha
                        page.mid(lineStart), bytes);
 }
 
-// A Patent Web printer run on the page: what it printed, its end message among them.
-QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& page)
+// A Patent Web printer run on the page: what it printed, its end message among them. With a
+// `source` folder, the translation there (JPN.txt) is merged.
+QString printPatentWeb(const patentweb::PatWebWindowSpec& spec, const QString& page, const QString& source = {})
 {
     test::TempDir dir;
     platform::SystemClock clock; // events run once a slice of time, as a user's run has them
     test::TestSession ts(&clock);
     auto& s = ts.state();
     s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+    s.SourceFolder = source.isEmpty() ? dir.mkdir(QStringLiteral("src")) : source;
+    s.TranslationFlag = source.isEmpty() ? 0 : 1;
     s.ProductTitle = QStringLiteral("Tovrin");
     s.InputFileName = page;
     ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("text:")});
@@ -103,7 +107,129 @@ QString familyRunOf(const test::TempDir& dir, const QString& name, const QString
     return out.join(u'\n').replace(folder, QStringLiteral("F"));
 }
 
+// A saved Morvel result page of two records without drawings, `shape` between its head and them.
+QString morvelPage(const test::TempDir& dir, Shape shape)
+{
+    QString records;
+    for (int n = 1; n <= 2; ++n)
+        records += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁 2クレーム<BR>株式会社試験<BR>"
+                                  "Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>【要約】試験の装置。<BR><BR>"
+                                  "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n")
+                       .arg(n);
+    return writeShaped(dir, QStringLiteral("morvel-%1.htm").arg(int(shape)), "<HTML>\r\n", shape,
+                       cp932(records + QStringLiteral("</HTML>\r\n")));
+}
+
+// The web result page printers (QzpWeb3 three blocks a page, QzpWeb1 a document a page) on the
+// page: what each printed and said.
+QString printMorvelPage(const QString& page)
+{
+    struct : searchweb::WebFullJobView {
+        void clearSurface() override {}
+        void writeLine(const QString&) override {}
+        void showProgress(const QString&) override {}
+        void setFrameVisible(bool) override {}
+    } view;
+    QStringList out;
+    for (const QString& code : {QStringLiteral("1"), QStringLiteral("41")}) {
+        test::TempDir dir;
+        platform::SystemClock clock; // events run once a slice of time, as a user's run has them
+        test::TestSession ts(&clock);
+        auto& s = ts.state();
+        s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        s.SourceFolder = dir.mkdir(QStringLiteral("src"));
+        s.ServerAddress = QStringLiteral("morvel.test");
+        s.FigureSize = QStringLiteral("1");
+        s.ProductTitle = QStringLiteral("Tovrin");
+        s.OutputModeCode = code;
+        s.InputFileName = page;
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        if (code == QLatin1String("1")) searchweb::WebPrintJob(*ts.session, view).run();
+        else searchweb::WebFullPrintJob(*ts.session, view).run();
+        if (s.ItemCount != 2) return {};
+        out << ts.printedTexts() << ts.dialogs.messages();
+    }
+    return out.join(u'\n');
+}
+
+// The keyword analysis's hit page of the documents "AA01" and "AA02" of `source`, as its window
+// writes it: the page's lines but those of the filler (empty, "x" or " " lines, a line of
+// blanks); empty when the page was not written or lacks the filler.
+QString hitPageOf(const QString& source, const QString& data)
+{
+    const keywords::HitPageRequest request{QStringLiteral("装置 (2)"), QStringLiteral("AA01,AA02,"), source,
+                                           QStringLiteral("srv.example"), false};
+    const QString path = keywords::WriteHitPage(data, request);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kShapeBytes - kMB) return {};
+    // The page's own lines are short: a line's first 4 KB are kept, none of a filler line.
+    QStringList kept;
+    QByteArray line;
+    bool filler = true;
+    const auto take = [&] {
+        if (!filler) kept << QString::fromUtf8(line);
+        line.clear();
+        filler = true;
+    };
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(kMB);
+        for (const char c : block) {
+            if (c == '\n') {
+                take();
+            } else if (c != '\r') {
+                filler = filler && (c == 'x' || c == ' ');
+                if (line.size() < 4096) line += c;
+            }
+        }
+    }
+    take();
+    return kept.join(u'\n').replace(source, QStringLiteral("source"));
+}
+
 } // namespace
+
+// A document page whose lines end at CR (a lone LF ends none in this reader) gives the hit page
+// the blanks give, written as it is made.
+TEST(PageLineShapes, KeywordHitPageWalksEachDocumentAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QByteArray head = cp932(QStringLiteral("<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A><B>装置</B>\r\n"));
+    const QByteArray tail = cp932(QStringLiteral("\r\n<NOBR>特開2001-1</NOBR><BR>光学装置\r\n"));
+    const qint64 bytes = kShapeBytes - kMB; // within the document page's bound
+    walkShapes(
+        [&](Shape s) {
+            const QString source = QStringLiteral("shape%1/batch12").arg(int(s));
+            dir.mkdir(source + QStringLiteral("/AA01"));
+            const QString page = writeShaped(dir, source + QStringLiteral("/AA01/sel.htm"), head, s, tail, bytes);
+            QFile f(page);
+            if (!f.open(QIODevice::ReadWrite)) return QString();
+            // The filler's LF as CR, in place.
+            for (qint64 at = head.size(); at < head.size() + bytes; at += kMB) {
+                f.seek(at);
+                QByteArray block = f.read(kMB);
+                block.replace('\n', '\r');
+                f.seek(at);
+                f.write(block);
+            }
+            f.close();
+            dir.write(source + QStringLiteral("/AA02/sel.htm"), head + tail);
+            dir.mkdir(source + QStringLiteral("/data"));
+            return dir.file(source);
+        },
+        [](const QString& source) { return hitPageOf(source, source + QStringLiteral("/data")); }, bytes);
+}
+
+TEST(PageLineShapes, WebResultPagePrintersReadThePageAtTheCostOfItsContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    walkShapes([&](Shape s) { return morvelPage(dir, s); },
+               [](const QString& page) {
+                   const QString printed = printMorvelPage(page);
+                   return printed.count(QStringLiteral("特開2001-000002")) == 2 ? printed : QString();
+               });
+}
 
 TEST(PageLineShapes, PatentWebPrintReadsThePageAtTheCostOfItsContent)
 {
@@ -132,6 +258,73 @@ TEST(PageLineShapes, OnePerPagePrintsTheRecordAfterManyShortLines)
     ASSERT_LT(headroom, textPerLineCost(Shape::XLines, bytes));
     ASSERT_TRUE(test::limitAddressSpace(headroom));
     EXPECT_EQ(printPatentWeb(patentweb::patWeb1Spec(), xLines), want);
+}
+
+namespace {
+
+// A folder of its own in `dir` holding JPN.txt: the translation of the record US6000001, then
+// `more` and `filler` to 16 MB (in blocks of `unit`).
+QString translationFolder(const test::TempDir& dir, const QString& name, const QString& more, const QByteArray& unit)
+{
+    const QString folder = dir.mkdir(name);
+    QFile f(dir.file(name + QStringLiteral("/JPN.txt")));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(cp932(QStringLiteral("US6000001 , - 1/ 1-\r\n:TI： 積層シート材料\r\nAB：【抄録】二層のシート。\r\nED：\r\n") + more));
+    const QByteArray block = unit.repeated(kMB / unit.size());
+    for (qint64 n = 0; n < kShapeBytes; n += block.size()) f.write(block);
+    return folder;
+}
+
+QString printTranslated(const QString& page, const QString& source)
+{
+    const QString printed = printPatentWeb(patentweb::patWeb1Spec(), page, source);
+    return printed.contains(QStringLiteral("積層シート材料")) && printed.contains(QStringLiteral("二層のシート")) ? printed
+                                                                                                             : QString();
+}
+
+QString translatedPage(const test::TempDir& dir)
+{
+    test::PatentWebPageRecord record;
+    record.clip.clear();
+    record.number = QStringLiteral("US6000001 B1");
+    return dir.write(QStringLiteral("translated.htm"), test::PatentWebPage({record}));
+}
+
+} // namespace
+
+// The translation merged into the print takes its lines one at a time: the list of a lead-in
+// ("以下を含む：") that no "。" closes, of many short lines, costs their text.
+TEST(PageLineShapes, TheTranslationsLinesCostTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString page = translatedPage(dir);
+    walkShapes(
+        [&](Shape s) {
+            return translationFolder(dir, QStringLiteral("jpn-%1").arg(int(s)), QStringLiteral("本装置は、以下を含む：\r\n"),
+                                     filler(s, 2));
+        },
+        [&](const QString& source) { return printTranslated(page, source); });
+}
+
+// Entries of a translation ("ED:" ends one) are walked where they stand in its text: 16 MB of
+// "ED:" lines, an entry each, print what as many blanks on one line print.
+TEST(PageLineShapes, TheTranslationsEntriesCostTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString page = translatedPage(dir);
+    const QString blanks = translationFolder(dir, QStringLiteral("jpn-blanks"), {}, " ");
+    const QString entries = translationFolder(dir, QStringLiteral("jpn-entries"), {}, "ED:\n");
+    const qint64 before = test::addressSpaceNow();
+    const QString want = printTranslated(page, blanks);
+    ASSERT_FALSE(want.isEmpty());
+    const qint64 peak = std::max<qint64>(0, addressSpacePeak() - before);
+    // An entry a text: 4 M entries of a list entry (24 bytes) and a block (32 bytes) each.
+    const qint64 headroom = peak + peak / 2 + 32 * kMB;
+    ASSERT_LT(headroom, kShapeBytes / 4 * (24 + 32)) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    EXPECT_EQ(printTranslated(page, entries), want);
 }
 
 TEST(PageLineShapes, ProcessedFileOfAUtf16PageCountsItsRecordsFromItsText)

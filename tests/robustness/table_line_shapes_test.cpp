@@ -13,11 +13,13 @@
 #include "jobrunner/Bibliography.h"
 #include "viewer/DocumentHeading.h"
 #include "statistics/ApplicantYearStats.h"
+#include "platform/Cp932.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "statistics/YearTable.h"
 #include "support/AddressLimit.h"
 #include "support/DocFolderBuilder.h"
+#include "support/LineShapes.h"
 #include "support/QuietCitationViews.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
@@ -29,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,31 @@ QStringList runApplicantStatistics(test::TestSession& ts)
     for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
     return lines + ts.dialogs.messages();
 }
+
+struct QuietYearView : statistics::YearAnalysisView {
+    void clearSurface() override {}
+    void print(const QString&) override {}
+};
+
+// The inventor and IPC analysis as its window runs it on the session's input (a list file, or a
+// batch's folder ending in "/"), answered with `answers`, its table named `table` in the data
+// folder: the table's text, its input and path named alike, then what the user was told; empty
+// when no table was written or a question was left over.
+QStringList runInventorAnalysis(test::TestSession& ts, const QStringList& answers, const QString& table)
+{
+    for (const QString& a : answers) ts.dialogs.queue(a);
+    QuietYearView view;
+    statistics::RunInventorIpcAnalysis(*ts.session, view);
+    const QString path = QDir(ts.state().DataFolder).filePath(table);
+    if (!ts.dialogs.unanswered.isEmpty() || !QFileInfo::exists(path)) return {};
+    QStringList lines = test::readLines(path);
+    for (QString& line : lines) line.replace(ts.state().InputFileName, QStringLiteral("input")).replace(path, table);
+    return lines + ts.dialogs.messages();
+}
+
+// The list-file mode's name table, as met, written as "n.csv".
+const QStringList kListNameAnswers{QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
+                                   QStringLiteral("text:Y"), QStringLiteral("text:n.csv"), QStringLiteral("text:Y")};
 
 struct QuietViewerDisplay : viewer::ViewerDisplay {
     void printLine(const QString&, const QString&, double) override {}
@@ -206,6 +232,13 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
         ts.state().SourceFolder = dir.mkdir(QStringLiteral("out%1").arg(i));
         ts.state().InputFileName = files[i].download;
     }
+    std::vector<std::unique_ptr<test::TestSession>> listSessions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto& ts = *listSessions.emplace_back(std::make_unique<test::TestSession>());
+        ts.state().ProgramFolder = program;
+        ts.state().DataFolder = dir.mkdir(QStringLiteral("listout%1").arg(i));
+        ts.state().InputFileName = files[i].list;
+    }
     std::vector<std::unique_ptr<test::TestSession>> familySessions;
     std::vector<citation::FamilyFields> familyFields;
     for (size_t i = 0; i < files.size(); ++i)
@@ -228,6 +261,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     // The ledger's row after the filler is read and its patent watched.
     ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
         << blanksFamily.last().toStdString();
+    // The list-file mode's name table: the inventor list's two numbers, each with its name.
+    const QStringList blanksList = runInventorAnalysis(*listSessions.back(), kListNameAnswers, QStringLiteral("n.csv"));
+    ASSERT_TRUE(blanksList.filter(QStringLiteral("架空太")).size() == 1) << blanksList.join(u'|').toStdString();
 
     for (size_t i = 0; i < files.size(); ++i) {
         const Files& f = files[i];
@@ -249,19 +285,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             // The family run on the ledger: the same reports and record as with the blanks.
             EXPECT_EQ(runFamily(*familySessions[i], familyFields[i]), blanksFamily);
         }
-        {
-            // The inventor list of the list-file mode, item by item as the analysis takes it.
-            statistics::YearTable table(std::numeric_limits<int>::max());
-            table.setThisYear(2026);
-            statistics::ListCount count;
-            QString lineBuf;
-            ASSERT_TRUE(statistics::ForEachTableItem(f.list, [&](const QString& item) {
-                statistics::TakeListNameItem(item, count, table, lineBuf);
-                return true;
-            }));
-            ASSERT_EQ(table.keyCount(), 1);
-            EXPECT_EQ(table.rows().front().count(2026), 2);
-        }
+        // The inventor list through the list-file mode of the analysis: the table the blanks gave.
+        if (i + 1 < files.size())
+            EXPECT_EQ(runInventorAnalysis(*listSessions[i], kListNameAnswers, QStringLiteral("n.csv")), blanksList);
         {
             // The keyword analysis's lists: a slot file and a saved analysis.
             const auto lists = keywords::ReadSlotFile(f.slot);
@@ -389,6 +415,130 @@ TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
         EXPECT_EQ(r.title, plain.title);
         EXPECT_EQ(r.numberLine, plain.numberLine);
         EXPECT_EQ(r.partiesLine, plain.partiesLine);
+    }
+}
+
+// A batch `name` in `dir` of one document of 12 pages, one inventor of 2026 and two claims, one
+// of them dependent: its bij ends in `bijBytes` of the shape, its claims (CLJ) hold
+// `claimsBytes` of it before the first claim. The batch folder, ending in "/".
+QString statisticsBatch(const test::TempDir& dir, const QString& name, const Shape& shape, qint64 bijBytes,
+                        qint64 claimsBytes)
+{
+    const QString batch = dir.mkdir(name);
+    const QString folder = test::DocFolderBuilder(QStringLiteral("AA26000001"))
+                               .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))
+                               .tag(QStringLiteral("全頁数"), QStringLiteral("１２"))
+                               .inventor(QStringLiteral("架空　太郎"))
+                               .title(QStringLiteral("分光器"))
+                               .writeTo(batch);
+    const QByteArray block = shape.unit.repeated((64 << 10) / shape.unit.size());
+    QFile bij(QDir(folder).filePath(QStringLiteral("bij")));
+    if (!bij.open(QIODevice::Append)) return {};
+    for (qint64 n = 0; n < bijBytes; n += block.size()) bij.write(block);
+    bij.close();
+    QFile claims(QDir(folder).filePath(QStringLiteral("CLJ")));
+    if (!claims.open(QIODevice::WriteOnly)) return {};
+    claims.write(platform::cp932::encode(QStringLiteral("【書類名】特許請求の範囲】\r\n")));
+    for (qint64 n = 0; n < claimsBytes; n += block.size()) claims.write(block);
+    claims.write(platform::cp932::encode(QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n")));
+    return batch + QLatin1Char('/');
+}
+
+// A session of its own over the batch, its program and data folder `program`.
+std::unique_ptr<test::TestSession> statisticsSession(const QString& batch, const QString& program)
+{
+    auto ts = std::make_unique<test::TestSession>();
+    auto& st = ts->state();
+    test::recordBatch(st, batch, {batch + QStringLiteral("AA26000001")});
+    st.ProgramFolder = program;
+    st.DataFolder = program;
+    st.InputFileName = batch;
+    st.ProductTitle = QStringLiteral("架空抄録");
+    st.PrintSelection = 1;
+    return ts;
+}
+
+// The claims, pages and titles statistics as its window runs them: the totals, the data file's
+// lines and what the user was told.
+QStringList claimsStatistics(test::TestSession& ts)
+{
+    struct : statistics::StatisticsView {
+        void clearSurface() override {}
+        void print(const QString&) override {}
+        void showProgress(int, int) override {}
+        void setFrameVisible(bool) override {}
+        void showEndButton() override {}
+    } view;
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:全件"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    statistics::ClaimsPagesJob job(*ts.session, view);
+    job.run();
+    const auto& t = job.totals();
+    QStringList out{QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(t.itemCount)
+                        .arg(t.pageTotal)
+                        .arg(t.titleLengthTotal)
+                        .arg(t.claimTotal)
+                        .arg(t.dependentClaimTotal)};
+    out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile)) << ts.dialogs.messages();
+    return out;
+}
+
+// The statistics over a batch whose document's bij ends in 15 MB of a shape (within its 16 MB
+// bound) and whose claims hold 3 MB of it: the claims, pages and titles job and the inventor
+// analysis of the batch give what the blanks gave.
+TEST(TableLineShapes, TheStatisticsTakeABijAndClaimsOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    std::vector<std::unique_ptr<test::TestSession>> claims, inventors;
+    for (const Shape& shape : kShapes) {
+        const QString n = QString::number(claims.size());
+        const QString batch = statisticsBatch(dir, QStringLiteral("batch") + n, shape, 15 << 20, 3 << 20);
+        ASSERT_FALSE(batch.isEmpty());
+        claims.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-c") + n)));
+        inventors.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-i") + n)));
+    }
+    const QStringList inventorAnswers{QStringLiteral("OK"),     QStringLiteral("text:1"), QStringLiteral("OK"),
+                                      QStringLiteral("text:2"), QStringLiteral("OK"),     QStringLiteral("text:1"),
+                                      QStringLiteral("text:Y"), QStringLiteral("text:a.csv"), QStringLiteral("text:Y")};
+    ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
+    // The blanks on one line (the last shape) first.
+    const QStringList blanksClaims = claimsStatistics(*claims.back());
+    ASSERT_EQ(blanksClaims.value(0), QStringLiteral("1 12 3 2 1")) << blanksClaims.join(u'|').toStdString();
+    const QStringList blanksInventors = runInventorAnalysis(*inventors.back(), inventorAnswers, QStringLiteral("a.csv"));
+    ASSERT_EQ(blanksInventors.filter(QStringLiteral("架空太郎")).size(), 1) << blanksInventors.join(u'|').toStdString();
+    for (size_t i = 0; i + 1 < claims.size(); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(claimsStatistics(*claims[i]), blanksClaims);
+        EXPECT_EQ(runInventorAnalysis(*inventors[i], inventorAnswers, QStringLiteral("a.csv")), blanksInventors);
+    }
+}
+
+// Claims (CLJ) of nearly 4 MB of a shape, under a limit set from what the blanks took: one text a
+// line (4 M lines of 24 bytes at the least) does not fit, and each shape counts the same claims.
+TEST(TableLineShapes, ClaimsOfShortLinesAreCountedAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const qint64 bytes = (4 << 20) - (64 << 10); // within the section files' bound
+    std::vector<std::unique_ptr<test::TestSession>> runs;
+    for (const Shape& shape : kShapes) {
+        const QString n = QString::number(runs.size());
+        const QString batch = statisticsBatch(dir, QStringLiteral("batch") + n, shape, 0, bytes);
+        ASSERT_FALSE(batch.isEmpty());
+        runs.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog") + n)));
+    }
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanks = claimsStatistics(*runs.back());
+    ASSERT_EQ(blanks.value(0), QStringLiteral("1 12 3 2 1")) << blanks.join(u'|').toStdString();
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, bytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i + 1 < runs.size(); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(claimsStatistics(*runs[i]), blanks);
     }
 }
 

@@ -670,7 +670,11 @@ bool QzpWebWDbun::showHitPage(const QString& text, const QString& docList, bool 
     const auto& s = session().state;
     HitPageRequest r{text, docList, s.SourceFolder, s.ServerAddress, fromMap};
     auto& events = session().io.events;
-    const QString path = WriteHitPage(s.DataFolder, r, [&events] { events.pump(); });
+    // Events run once a time slice, also through a page of many short lines.
+    platform::ProgressSlice slice(session().io.clock);
+    const QString path = WriteHitPage(s.DataFolder, r, [&events, &slice] {
+        if (slice.due()) events.pump();
+    });
     if (!self) return false;
     m_building = false;
     if (path.isEmpty() || session().io.programEnd.ended()) return false;
