@@ -119,8 +119,8 @@ template <typename Page> bool isMarked(Page& page)
 }
 
 // The joined file handed to `write` in pieces: its head, then the pages' part made safe as one
-// text, encoded a block at a time. The pages (`lists`) are let go once their texts are in the
-// pages' part, before it is made safe, so that no more than two texts of the pages are held.
+// text, encoded a block at a time. Each page (of `lists`) is let go once its text is in the
+// pages' part, so that no more than two texts of the pages are held.
 template <typename Page>
 void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QString& headerText, const JoinOptions& o,
                   int* countOut, const std::function<void(QByteArrayView)>& write)
@@ -242,10 +242,10 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         });
         if (dropped) out.truncate(blockStart);
         else out += kCrLf + kCrLf;
+        *page = Page(); // gone over for the last time
     }
     order.clear();
     lists.clear();
-    lists.shrink_to_fit();
     // The pages' titles and bodies are made safe as one text, as the browser reads them.
     const QString safe = patentweb::sanitizeHtml(out);
     out = QString();
