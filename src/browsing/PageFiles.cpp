@@ -301,18 +301,19 @@ std::optional<QByteArray> withBodyPart(const PageSource& page, qsizetype from, q
     return out;
 }
 
-const QString kCrLf = QStringLiteral("\r\n");
+// Where the lines of a text given whole are parted.
+constexpr QStringView kTextLineEnd = u"\r\n";
 
 // The line of `text` (lines joined by CR LF) that ends at `end`: where it starts.
 qsizetype pieceStartBefore(QStringView text, qsizetype end)
 {
-    const qsizetype crLf = end >= 2 ? text.lastIndexOf(kCrLf, end - 2) : -1;
+    const qsizetype crLf = end >= 2 ? text.lastIndexOf(kTextLineEnd, end - 2) : -1;
     return crLf < 0 ? 0 : crLf + 2;
 }
 // The line of `text` that starts at `at`: where it ends.
 qsizetype pieceEndAfter(QStringView text, qsizetype at)
 {
-    const qsizetype crLf = text.indexOf(kCrLf, at);
+    const qsizetype crLf = text.indexOf(kTextLineEnd, at);
     return crLf < 0 ? text.size() : crLf;
 }
 } // namespace
@@ -357,8 +358,8 @@ std::optional<QByteArray> PageBytesWith(const PageSource& page, QStringView text
         for (qsizetype at = newAt;;) {
             const qsizetype end = pieceEndAfter(text, at);
             now += text.sliced(at, end - at);
-            if (end == text.size()) now += lastLine ? page.lineEnd(*lastLine) : kCrLf;
-            else now += replaced && replaced->end > 0 ? page.lineEnd(*replaced) : kCrLf;
+            if (end == text.size()) now += lastLine ? page.lineEnd(*lastLine) : kTextLineEnd.toString();
+            else now += replaced && replaced->end > 0 ? page.lineEnd(*replaced) : kTextLineEnd.toString();
             if (end >= newEnd) break;
             at = end + 2;
             if (replaced) replaced = page.lineAt(replaced->next());

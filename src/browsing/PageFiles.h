@@ -113,6 +113,7 @@ struct LineEdit {
 // The first line `change` gives a new text for; nullopt when it gives none.
 std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change);
 
+// Whether a line of the page holds the mark's text.
 bool IsMarkedPage(const PageSource& page);
 // The first line holding "<CENTER><B>" gets the mark behind that tag; nullopt when none does.
 std::optional<LineEdit> WithUnneededMark(const PageSource& page);
@@ -123,8 +124,8 @@ std::optional<LineEdit> WithoutUnneededMark(const PageSource& page);
 // lines: the lines before and after those that differ keep their bytes, and so does every part
 // of the lines between that did not change (platform::editPageBytes): what changed is written in
 // the page's set (a letter it lacks as a character reference), each line with the line end of
-// the line it replaces (CR LF past the old ones). The lines of `text` are compared where they
-// stand in it. nullopt when the change cannot be made so: the text kept around it does not come
+// the line it replaces (CR LF past the old ones, and after an old last line that had none). The
+// lines of `text` are compared where they stand in it. nullopt when the change cannot be made so: the text kept around it does not come
 // back as its own bytes (bytes that disagree with the page's set) or the bytes would not read
 // back as `text`.
 std::optional<QByteArray> PageBytesWith(const PageSource& page, QStringView text);
