@@ -33,9 +33,11 @@ using namespace test::line_shapes;
 // Within the page browser's bound.
 constexpr qint64 kFillerBytes = kShapeBytes - kMB;
 
-// The engine behind the window is kept from loading the pages' views: what it costs is the
-// engine's, not the readers' of the page browser.
+// While one lives, the engine behind the window is kept from loading the pages' views: what it
+// costs is the engine's, not the readers' of the page browser.
 struct NoViewLoads : QWebEngineUrlRequestInterceptor {
+    NoViewLoads() { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(this); }
+    ~NoViewLoads() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
         if (info.requestUrl().isLocalFile()) info.block(true);
@@ -166,8 +168,7 @@ TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfThe
     platform::setWrittenFileCheck(nullptr);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_ARENA_MAX, 1);
-    NoViewLoads noViewLoads;
-    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&noViewLoads);
+    const NoViewLoads noViewLoads;
     // The browser's engine set up before anything is measured: the first window starts it.
     {
         test::TestSession ts;
