@@ -37,20 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (view.lines.size() != lines.size()) std::abort();
         fuzz::touch(DrawingFileName(view.number));
         if (DrawingFileName(view.number).contains(QLatin1Char('/'))) std::abort();
-        // A mark set is seen and can be taken out again.
-        if (const auto marked = WithUnneededMark(lines)) {
-            if (!IsMarkedPage(*marked) || !WithoutUnneededMark(*marked)) std::abort();
-        }
-        (void)WithoutUnneededMark(lines);
         // The mark written into the page's own bytes, in the set it declares, and taken out again.
         const PageSource source = PageSourceOf(in[i]);
-        if (const auto marked = WithUnneededMark(source.lines)) {
+        if (const auto marked = WithUnneededMark(source)) {
+            if (!marked->text.contains(kUnneededTest)) std::abort();
             if (const auto bytes = PageBytesWith(source, *marked)) {
                 const PageSource again = PageSourceOf(*bytes);
-                if (const auto unmarked = WithoutUnneededMark(again.lines))
+                if (const auto unmarked = WithoutUnneededMark(again))
                     fuzz::touch(QString::fromLatin1(PageBytesWith(again, *unmarked).value_or(QByteArray())));
             }
         }
+        (void)IsMarkedPage(source);
+        // The page's own text, as the memo editor holds it, gives back its own bytes.
+        const QString joined = source.joinedText();
+        if (!source.body().isEmpty() && PageBytesWith(source, joined) != in[i]) std::abort();
+        if (const auto memo = ExtractMemo(joined))
+            if (const auto page = PageWithMemo(joined, MemoForPage(*memo + QStringLiteral("\r\n+"))))
+                fuzz::touch(QString::fromLatin1(PageBytesWith(source, *page).value_or(QByteArray())));
         if (const auto memo = ExtractMemo(text)) {
             (void)CautionWordsIn(*memo);
             // A memo written back reads back as it was.

@@ -5,10 +5,12 @@
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
-#include "platform/FileReplace.h"
 #include "platform/PageText.h"
+#include "platform/SaveFileWriter.h"
 #include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
+
+#include <functional>
 
 namespace tovrin::browsing {
 
@@ -116,9 +118,12 @@ template <typename Page> bool isMarked(Page& page)
     return marked;
 }
 
+// The joined file handed to `write` in pieces: its head, then the pages' part made safe as one
+// text, encoded a block at a time. Each page (of `lists`) is let go once its text is in the
+// pages' part, so that no more than two texts of the pages are held.
 template <typename Page>
-QByteArray joinedBytes(std::vector<Page>& lists, const QStringList& script, const QString& headerText,
-                       const JoinOptions& o, int* countOut)
+void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QString& headerText, const JoinOptions& o,
+                  int* countOut, const std::function<void(QByteArrayView)>& write)
 {
     std::vector<Page*> order;
     for (auto& p : lists) order.push_back(&p);
@@ -139,19 +144,20 @@ QByteArray joinedBytes(std::vector<Page>& lists, const QStringList& script, cons
 
     // The header is the user's text: it is shown, never read as markup.
     const QString header = shared::escapeHtmlWithQuotes(headerText);
-    QString out;
+    QString head;
     // The policy lets the browser run the clip loader and its load handler, nothing of the pages.
     const QStringList code = patentweb::scriptTexts(script);
-    out += QStringLiteral("<HTML><HEAD>") +
-           patentweb::contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : processed::kLoadHandler) + kCrLf;
-    out += processed::MetaLine() + kCrLf;
-    out += processed::kMarker + kCrLf;
-    out += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
-    out += QStringLiteral("</HEAD>") + kCrLf;
-    out += processed::BodyLine() + kCrLf;
-    out += kCrLf;
-    for (const auto& l : script) out += l + kCrLf;
-    const qsizetype fromPages = out.size(); // what follows holds the pages' texts
+    head += QStringLiteral("<HTML><HEAD>") +
+            patentweb::contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : processed::kLoadHandler) + kCrLf;
+    head += processed::MetaLine() + kCrLf;
+    head += processed::kMarker + kCrLf;
+    head += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
+    head += QStringLiteral("</HEAD>") + kCrLf;
+    head += processed::BodyLine() + kCrLf;
+    head += kCrLf;
+    for (const auto& l : script) head += l + kCrLf;
+    // What follows holds the pages' texts.
+    QString out;
     out += QStringLiteral("　<Font Size =4>") + header + QStringLiteral("</FONT><BR>") + kCrLf;
     out += QStringLiteral("<Font Size =3>") + kNoticeLine + kCrLf;
     out += QStringLiteral("<BR>") + kCrLf;
@@ -208,9 +214,17 @@ QByteArray joinedBytes(std::vector<Page>& lists, const QStringList& script, cons
     int k = 0;
     for (Page* page : order) {
         ++k;
+        // The block goes straight into the text; a page found marked part way is cut off again.
+        const qsizetype blockStart = out.size();
+        out += processed::kRecordSeparator + kCrLf;
+        out += QStringLiteral("  <A NAME=") + kQ + tocAt(k) + kQ + QStringLiteral("></A>") + QStringLiteral("<B>") +
+               shared::numberText(k) + QStringLiteral("/") + QString::number(count) + QStringLiteral(" <FONT SIZE=4>");
+        out += processed::NavElement(k == 1 ? QString() : tocAt(k - 1), processed::kBackText);
+        out += QChar(0x3000);
+        out += processed::NavElement(k == count ? QString() : tocAt(k + 1), processed::kNextText);
+        out += QStringLiteral(" </font></B>");
         bool unneeded = false;
         bool dropped = false;
-        QString body;
         eachLine(*page, [&](const QString& raw) {
             if (raw.contains(kUnneededTest)) unneeded = true;
             if (unneeded && o.excludeUnneeded) {
@@ -220,25 +234,31 @@ QByteArray joinedBytes(std::vector<Page>& lists, const QStringList& script, cons
             }
             bool drop = false;
             const QString line = cleanLine(raw, o, st, &drop);
-            if (!drop) body += kCrLf + line;
+            if (!drop) {
+                out += kCrLf;
+                out += line;
+            }
             return true;
         });
-        if (dropped) continue;
-        out += processed::kRecordSeparator + kCrLf;
-        out += QStringLiteral("  <A NAME=") + kQ + tocAt(k) + kQ + QStringLiteral("></A>") + QStringLiteral("<B>") +
-               shared::numberText(k) + QStringLiteral("/") + QString::number(count) + QStringLiteral(" <FONT SIZE=4>");
-        out += processed::NavElement(k == 1 ? QString() : tocAt(k - 1), processed::kBackText);
-        out += QChar(0x3000);
-        out += processed::NavElement(k == count ? QString() : tocAt(k + 1), processed::kNextText);
-        out += QStringLiteral(" </font></B>") + body + kCrLf + kCrLf;
+        if (dropped) out.truncate(blockStart);
+        else out += kCrLf + kCrLf;
+        *page = Page(); // gone over for the last time
     }
+    order.clear();
+    lists.clear();
     // The pages' titles and bodies are made safe as one text, as the browser reads them.
-    const QString safe = patentweb::sanitizeHtml(out.mid(fromPages));
-    out.truncate(fromPages);
-    out += safe;
+    const QString safe = patentweb::sanitizeHtml(out);
+    out = QString();
     // Shift-JIS under the Shift_JIS declaration of its head: a letter the code page lacks goes in as
-    // a character reference.
-    return platform::encodePageText(out, platform::PageCharset::Cp932);
+    // a character reference. The pages' part a block at a time, never parting a surrogate pair.
+    write(platform::encodePageText(head, platform::PageCharset::Cp932));
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    for (qsizetype at = 0; at < safe.size();) {
+        qsizetype n = std::min(kBlock, safe.size() - at);
+        if (at + n < safe.size() && safe[at + n - 1].isHighSurrogate()) --n;
+        write(platform::encodePageText(safe.sliced(at, n), platform::PageCharset::Cp932));
+        at += n;
+    }
 }
 } // namespace
 
@@ -246,7 +266,9 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringL
                            const QString& headerText, const JoinOptions& options, int* count)
 {
     std::vector<QStringList> lists = pages;
-    return joinedBytes(lists, script, headerText, options, count);
+    QByteArray bytes;
+    joinedPieces(lists, script, headerText, options, count, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
 }
 
 JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile, const QString& programFolder,
@@ -264,8 +286,14 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
     const QString scriptPath = platform::findFileNoCase(programFolder, kScriptFile);
     if (!scriptPath.isEmpty())
         if (auto l = platform::readTextLines(scriptPath)) script = *l;
-    const QByteArray bytes = joinedBytes(lists, script, headerText, options, &result.count);
-    result.written = platform::atomicWrite(joinFile, bytes, &result.error);
+    platform::SaveFileWriter file;
+    if (!file.open(joinFile)) {
+        result.error = file.errorString();
+        return result;
+    }
+    joinedPieces(lists, script, headerText, options, &result.count, [&file](QByteArrayView piece) { file.write(piece); });
+    result.written = file.commit();
+    if (!result.written) result.error = file.errorString();
     return result;
 }
 

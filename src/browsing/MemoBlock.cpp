@@ -105,7 +105,13 @@ std::optional<QString> PageWithMemo(const QString& pageText, const QString& memo
     if (g < 0) return std::nullopt;
     const int e = pageText.indexOf(kFontEnd, g);
     if (e < 0) return pageText; // no end of the block: the page goes back as it was
-    return pageText.left(g + 1) + memoWithTags + pageText.mid(e);
+    // One text of the page's size, not a copy of each side first.
+    QString out;
+    out.reserve(g + 1 + memoWithTags.size() + pageText.size() - e);
+    out += QStringView(pageText).first(g + 1);
+    out += memoWithTags;
+    out += QStringView(pageText).sliced(e);
+    return out;
 }
 
 } // namespace tovrin::browsing

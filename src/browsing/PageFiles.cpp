@@ -1,5 +1,6 @@
 #include "browsing/PageFiles.h"
 
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
@@ -145,120 +146,240 @@ QString DefaultJoinFileName(const QString& sourceFolder)
     return name + QStringLiteral("-KET") + QStringLiteral(".htm");
 }
 
-bool IsMarkedPage(const QStringList& lines)
+PageSource::PageSource(QByteArray bytes)
+    : m_bytes(std::move(bytes)), m_mark(platform::byteOrderMarkSize(m_bytes)), m_charset(platform::pageCharset(m_bytes))
 {
-    for (const auto& l : lines)
-        if (l.contains(kUnneededTest)) return true;
-    return false;
 }
 
-std::optional<QStringList> WithUnneededMark(const QStringList& lines)
+namespace {
+bool utf16(platform::PageCharset charset)
 {
-    const QString head = QStringLiteral("<CENTER><B>");
-    QStringList out = lines;
-    for (auto& l : out) {
-        const int p = l.indexOf(head);
-        if (p < 0) continue;
-        l = l.left(p + head.size()) + kUnneededMark + l.mid(p + head.size());
-        return out;
-    }
-    return std::nullopt;
+    return charset == platform::PageCharset::Utf16Le || charset == platform::PageCharset::Utf16Be;
+}
+// Whether the code unit at `i` of the body is `c`: a byte, or in UTF-16 two.
+bool unitIs(QByteArrayView body, qsizetype i, platform::PageCharset charset, char c)
+{
+    if (!utf16(charset)) return body[i] == c;
+    const bool little = charset == platform::PageCharset::Utf16Le;
+    return body[i + (little ? 0 : 1)] == c && body[i + (little ? 1 : 0)] == 0;
+}
+} // namespace
+
+// Where the first LF at or after `from` stands in the body; -1 for none.
+qsizetype PageSource::lineFeedFrom(qsizetype from) const
+{
+    const QByteArrayView b = body();
+    if (!utf16(m_charset)) return b.indexOf('\n', from);
+    for (qsizetype i = from; i + 2 <= b.size(); i += 2)
+        if (unitIs(b, i, m_charset, '\n')) return i;
+    return -1;
 }
 
-std::optional<QStringList> WithoutUnneededMark(const QStringList& lines)
+// Where the last LF that ends before `before` stands in the body; -1 for none.
+qsizetype PageSource::lineFeedBefore(qsizetype before) const
 {
-    QStringList out = lines;
-    for (auto& l : out) {
-        const int p = l.indexOf(kUnneededMark);
-        if (p < 0) continue;
-        const int q = l.indexOf(QLatin1String("</font>"), p);
-        l = l.left(p) + l.mid(q + 7);
-        return out;
-    }
-    return std::nullopt;
+    const QByteArrayView b = body();
+    if (!utf16(m_charset)) return before > 0 ? b.lastIndexOf('\n', before - 1) : -1;
+    for (qsizetype i = (before - 2) & ~qsizetype(1); i >= 0; i -= 2)
+        if (unitIs(b, i, m_charset, '\n')) return i;
+    return -1;
 }
 
-PageSource PageSourceOf(const QByteArray& bytes)
+std::optional<PageSource::Line> PageSource::lineAt(qsizetype at) const
 {
-    PageSource page;
-    page.charset = platform::pageCharset(bytes);
-    const qsizetype mark = platform::byteOrderMarkSize(bytes);
-    page.mark = bytes.left(mark);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(mark);
-    using platform::PageCharset;
-    // A line ends at LF, its CR before it taken off the text; in UTF-16 each is a code unit of
-    // two bytes.
-    const bool utf16 = page.charset == PageCharset::Utf16Le || page.charset == PageCharset::Utf16Be;
-    const qsizetype unit = utf16 ? 2 : 1;
-    const bool little = page.charset == PageCharset::Utf16Le;
-    auto is = [&](qsizetype i, char c) {
-        if (!utf16) return body[i] == c;
-        return body[i + (little ? 0 : 1)] == c && body[i + (little ? 1 : 0)] == 0;
-    };
-    qsizetype from = 0;
-    for (qsizetype i = 0; i + unit <= body.size(); i += unit) {
-        if (!is(i, '\n')) continue;
-        const qsizetype textEnd = i >= from + unit && is(i - unit, '\r') ? i - unit : i;
-        page.raw << body.sliced(from, i + unit - from).toByteArray();
-        page.lines << platform::decodePageBytes(body.sliced(from, textEnd - from), page.charset);
-        from = i + unit;
-    }
-    if (from < body.size()) {
-        page.raw << body.sliced(from).toByteArray();
-        page.lines << platform::decodePageBytes(body.sliced(from), page.charset);
-    }
-    return page;
+    const QByteArrayView b = body();
+    if (at >= b.size()) return std::nullopt;
+    const qsizetype unit = utf16(m_charset) ? 2 : 1;
+    const qsizetype lf = lineFeedFrom(at);
+    if (lf < 0) return Line{at, b.size() - at, 0};
+    const bool cr = lf >= at + unit && unitIs(b, lf - unit, m_charset, '\r');
+    return cr ? Line{at, lf - unit - at, 2 * unit} : Line{at, lf - at, unit};
 }
+
+std::optional<PageSource::Line> PageSource::lineBefore(qsizetype end) const
+{
+    if (end <= 0) return std::nullopt;
+    const qsizetype unit = utf16(m_charset) ? 2 : 1;
+    // The line's own LF, if it has one, stands just before `end`.
+    const bool ownLf = end >= unit && end % unit == 0 && unitIs(body(), end - unit, m_charset, '\n');
+    const qsizetype previous = lineFeedBefore(ownLf ? end - unit : end);
+    return lineAt(previous < 0 ? 0 : previous + unit);
+}
+
+QString PageSource::text(const Line& line) const
+{
+    const QByteArrayView bytes = body().sliced(line.at, line.size);
+    if (m_charset == platform::PageCharset::Cp932)
+        return platform::cp932::decode(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    return platform::decodePageBytes(bytes, m_charset);
+}
+
+QString PageSource::lineEnd(const Line& line) const
+{
+    const qsizetype unit = utf16(m_charset) ? 2 : 1;
+    return line.end == 0 ? QString() : line.end == unit ? QStringLiteral("\n") : QStringLiteral("\r\n");
+}
+
+void PageSource::forEachLine(const std::function<bool(const Line&, const QString&)>& visit) const
+{
+    for (auto line = lineAt(0); line; line = lineAt(line->next()))
+        if (!visit(*line, text(*line))) return;
+}
+
+QString PageSource::joinedText() const
+{
+    QString out;
+    bool first = true;
+    forEachLine([&](const Line&, const QString& text) {
+        if (!first) out += QStringLiteral("\r\n");
+        first = false;
+        out += text;
+        return true;
+    });
+    return out;
+}
+
+std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change)
+{
+    std::optional<LineEdit> edit;
+    page.forEachLine([&](const PageSource::Line& line, const QString& text) {
+        if (auto changed = change(text)) edit = LineEdit{line, std::move(*changed)};
+        return !edit;
+    });
+    return edit;
+}
+
+bool IsMarkedPage(const PageSource& page)
+{
+    bool marked = false;
+    page.forEachLine([&marked](const PageSource::Line&, const QString& text) { return !(marked = text.contains(kUnneededTest)); });
+    return marked;
+}
+
+std::optional<LineEdit> WithUnneededMark(const PageSource& page)
+{
+    return EditFirstLine(page, [](const QString& line) -> std::optional<QString> {
+        const QString head = QStringLiteral("<CENTER><B>");
+        const int p = line.indexOf(head);
+        if (p < 0) return std::nullopt;
+        return line.left(p + head.size()) + kUnneededMark + line.mid(p + head.size());
+    });
+}
+
+std::optional<LineEdit> WithoutUnneededMark(const PageSource& page)
+{
+    return EditFirstLine(page, [](const QString& line) -> std::optional<QString> {
+        const int p = line.indexOf(kUnneededMark);
+        if (p < 0) return std::nullopt;
+        const int q = line.indexOf(QLatin1String("</font>"), p);
+        return line.left(p) + line.mid(q + 7);
+    });
+}
+
+PageSource PageSourceOf(const QByteArray& bytes) { return PageSource(bytes); }
 
 std::optional<PageSource> ReadPageSource(const QString& path)
 {
-    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::BrowserFile));
+    auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::BrowserFile));
     if (!bytes) return std::nullopt;
-    return PageSourceOf(*bytes);
+    return PageSource(std::move(*bytes));
 }
 
-std::optional<QByteArray> PageBytesWith(const PageSource& page, const QStringList& lines)
+namespace {
+// The page's bytes with those of its body from `from` to `to` changed to decode to `now`.
+std::optional<QByteArray> withBodyPart(const PageSource& page, qsizetype from, qsizetype to, const QString& now)
 {
-    const qsizetype oldCount = page.lines.size();
-    const qsizetype newCount = lines.size();
-    qsizetype head = 0;
-    while (head < oldCount && head < newCount && page.lines[head] == lines[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < oldCount - head && tail < newCount - head && page.lines[oldCount - 1 - tail] == lines[newCount - 1 - tail]) ++tail;
-    if (head == oldCount && head == newCount) return page.mark + page.raw.join();
-    auto lineEnd = [&](qsizetype i) -> QString {
-        if (i < 0 || i >= oldCount) return QStringLiteral("\r\n");
-        const QString text = platform::decodePageBytes(page.raw[i], page.charset);
-        if (text.endsWith(QStringLiteral("\r\n"))) return QStringLiteral("\r\n");
-        if (text.endsWith(QLatin1Char('\n'))) return QStringLiteral("\n");
-        return {};
-    };
-    // The lines that differ, as one piece of bytes and the text it is to decode to: each line
-    // with the line end of the line it replaces (CR LF past the old ones; the last keeps the old
-    // last line's end, none where the file ended without one).
-    QByteArray was;
-    for (qsizetype i = head; i < oldCount - tail; ++i) was += page.raw[i];
-    QString now;
-    for (qsizetype i = head; i < newCount - tail; ++i) {
-        QString end = i == newCount - 1 ? lineEnd(oldCount - 1) : lineEnd(i);
-        if (end.isEmpty() && i != newCount - 1) end = QStringLiteral("\r\n");
-        now += lines[i] + end;
-    }
-    const auto changed = platform::editPageBytes(was, page.charset, now);
+    const QByteArrayView body = page.body();
+    const auto changed = platform::editPageBytes(body.sliced(from, to - from), page.charset(), now);
     if (!changed) return std::nullopt;
-    QByteArray out = page.mark;
-    for (qsizetype i = 0; i < head; ++i) out += page.raw[i];
+    QByteArray out;
+    out.reserve(page.mark().size() + from + changed->size() + body.size() - to);
+    out += page.mark();
+    out += body.first(from);
     out += *changed;
-    for (qsizetype i = oldCount - tail; i < oldCount; ++i) out += page.raw[i];
+    out += body.sliced(to);
     return out;
+}
+
+// Where the lines of a text given whole are parted.
+constexpr QStringView kTextLineEnd = u"\r\n";
+
+// The line of `text` (lines joined by CR LF) that ends at `end`: where it starts.
+qsizetype pieceStartBefore(QStringView text, qsizetype end)
+{
+    const qsizetype crLf = end >= 2 ? text.lastIndexOf(kTextLineEnd, end - 2) : -1;
+    return crLf < 0 ? 0 : crLf + 2;
+}
+// The line of `text` that starts at `at`: where it ends.
+qsizetype pieceEndAfter(QStringView text, qsizetype at)
+{
+    const qsizetype crLf = text.indexOf(kTextLineEnd, at);
+    return crLf < 0 ? text.size() : crLf;
+}
+} // namespace
+
+std::optional<QByteArray> PageBytesWith(const PageSource& page, QStringView text)
+{
+    const qsizetype bodySize = page.body().size();
+    const qsizetype noMore = text.size() + 1; // past the text's last line
+    // The lines alike from the start: the page's up to `oldAt`, the text's up to `newAt`.
+    qsizetype oldAt = 0;
+    qsizetype newAt = 0;
+    while (newAt < noMore) {
+        const auto line = page.lineAt(oldAt);
+        if (!line) break;
+        const qsizetype end = pieceEndAfter(text, newAt);
+        if (page.text(*line) != text.sliced(newAt, end - newAt)) break;
+        // A last line without its end is kept only as the text's last: a line after it needs one.
+        if (line->end == 0 && end != text.size()) break;
+        oldAt = line->next();
+        newAt = end == text.size() ? noMore : end + 2;
+    }
+    if (oldAt == bodySize && newAt == noMore) return page.bytes();
+    // The lines alike from the end, none of them among those: the page's from `oldEnd`, the
+    // text's from past `newEnd`.
+    qsizetype oldEnd = bodySize;
+    qsizetype newEnd = text.size();
+    while (oldEnd > oldAt && newAt < noMore && newEnd >= 0) {
+        const qsizetype start = pieceStartBefore(text, newEnd);
+        if (start < newAt) break;
+        const auto line = page.lineBefore(oldEnd);
+        if (page.text(*line) != text.sliced(start, newEnd - start)) break;
+        oldEnd = line->at;
+        newEnd = start - 2;
+    }
+    // The text's lines between, each with the line end of the page's line it replaces (CR LF
+    // past the old ones); the text's last line keeps the end of the page's last line, none where
+    // the file ended without one.
+    const auto lastLine = page.lineBefore(bodySize);
+    QString now;
+    auto replaced = page.lineAt(oldAt);
+    if (newAt < noMore && newEnd >= newAt) {
+        for (qsizetype at = newAt;;) {
+            const qsizetype end = pieceEndAfter(text, at);
+            now += text.sliced(at, end - at);
+            if (end == text.size()) now += lastLine ? page.lineEnd(*lastLine) : kTextLineEnd.toString();
+            else now += replaced && replaced->end > 0 ? page.lineEnd(*replaced) : kTextLineEnd.toString();
+            if (end >= newEnd) break;
+            at = end + 2;
+            if (replaced) replaced = page.lineAt(replaced->next());
+        }
+    }
+    return withBodyPart(page, oldAt, oldEnd, now);
+}
+
+std::optional<QByteArray> PageBytesWith(const PageSource& page, const LineEdit& edit)
+{
+    if (page.text(edit.line) == edit.text) return page.bytes();
+    return withBodyPart(page, edit.line.at, edit.line.next(), edit.text + page.lineEnd(edit.line));
 }
 
 QString NotRewrittenReason(const PageSource& page)
 {
-    return kNotInItsSet.arg(QString::fromLatin1(platform::pageCharsetName(page.charset)));
+    return kNotInItsSet.arg(QString::fromLatin1(platform::pageCharsetName(page.charset())));
 }
 
-RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
+RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<LineEdit>(const PageSource&)>& change,
                           QString* error)
 {
     const auto page = ReadPageSource(pagePath);
@@ -266,7 +387,7 @@ RewriteStatus RewritePage(const QString& pagePath, const std::function<std::opti
         if (error) *error = QStringLiteral("cannot read ") + pagePath;
         return RewriteStatus::Failed;
     }
-    const auto changed = change(page->lines);
+    const auto changed = change(*page);
     if (!changed) return RewriteStatus::Unchanged;
     const auto bytes = PageBytesWith(*page, *changed);
     if (!bytes) {

@@ -62,29 +62,75 @@ QString PositionText(int position, int count);
 // Default path of the joined file for a folder of individual files.
 QString DefaultJoinFileName(const QString& sourceFolder);
 
-bool IsMarkedPage(const QStringList& lines);
-// The first line holding "<CENTER><B>" gets the mark behind that tag; nullopt when none does.
-std::optional<QStringList> WithUnneededMark(const QStringList& lines);
-// The first mark of the page is taken out; nullopt when there is none.
-std::optional<QStringList> WithoutUnneededMark(const QStringList& lines);
-
 // A page as read from its file, in the set it declares, so that it can be written back in it.
-struct PageSource {
-    QByteArray mark;              // its byte order mark, if any
-    platform::PageCharset charset = platform::PageCharset::Cp932;
-    QList<QByteArray> raw;        // each line's bytes with its line end
-    QStringList lines;            // each line decoded, without its line end
+// Its bytes are held in one block; its lines (each ending at LF, a CR before the LF not part of
+// its text; in UTF-16 at the LF code unit) are found and decoded one at a time as they are
+// walked, forward or back, so that a page of many short lines costs its bytes.
+class PageSource {
+public:
+    // A line where its bytes stand in the body (the bytes after the byte order mark).
+    struct Line {
+        qsizetype at = 0;   // its first byte
+        qsizetype size = 0; // its text's bytes
+        qsizetype end = 0;  // its line end's bytes: none (the last line only), LF or CR LF
+        qsizetype next() const { return at + size + end; }
+    };
+
+    PageSource() = default;
+    explicit PageSource(QByteArray bytes);
+    platform::PageCharset charset() const { return m_charset; }
+    const QByteArray& bytes() const { return m_bytes; }
+    QByteArrayView mark() const { return QByteArrayView(m_bytes).first(m_mark); }
+    QByteArrayView body() const { return QByteArrayView(m_bytes).sliced(m_mark); }
+    // The line that starts at `at` of the body; nullopt at its end.
+    std::optional<Line> lineAt(qsizetype at) const;
+    // The line whose bytes, with its line end, end at `end` of the body; nullopt at its start.
+    std::optional<Line> lineBefore(qsizetype end) const;
+    QString text(const Line& line) const;
+    // Its line end as text: "", "\n" or "\r\n".
+    QString lineEnd(const Line& line) const;
+    // Each line's text in order until `visit` returns false.
+    void forEachLine(const std::function<bool(const Line&, const QString&)>& visit) const;
+    // The lines joined by CR LF: the page as the memo editor holds it.
+    QString joinedText() const;
+
+private:
+    qsizetype lineFeedFrom(qsizetype from) const;
+    qsizetype lineFeedBefore(qsizetype before) const;
+
+    QByteArray m_bytes;
+    qsizetype m_mark = 0; // its byte order mark's bytes, if any
+    platform::PageCharset m_charset = platform::PageCharset::Cp932;
 };
 std::optional<PageSource> ReadPageSource(const QString& path);
 PageSource PageSourceOf(const QByteArray& bytes);
-// The page's bytes with `lines` in place of its lines: the lines before and after those that
-// differ keep their bytes, and so does every part of the lines between that did not change
-// (platform::editPageBytes): what changed is written in the page's set (a letter it lacks as a
-// character reference), each line with the line end of the line it replaces (CR LF past the old
-// ones). nullopt when the change cannot be made so: the text kept around it does not come back
-// as its own bytes (bytes that disagree with the page's set) or the bytes would not read back
-// as `lines`.
-std::optional<QByteArray> PageBytesWith(const PageSource& page, const QStringList& lines);
+
+// One line of a page given a new text.
+struct LineEdit {
+    PageSource::Line line;
+    QString text;
+};
+// The first line `change` gives a new text for; nullopt when it gives none.
+std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change);
+
+// Whether a line of the page holds the mark's text.
+bool IsMarkedPage(const PageSource& page);
+// The first line holding "<CENTER><B>" gets the mark behind that tag; nullopt when none does.
+std::optional<LineEdit> WithUnneededMark(const PageSource& page);
+// The first mark of the page is taken out; nullopt when there is none.
+std::optional<LineEdit> WithoutUnneededMark(const PageSource& page);
+
+// The page's bytes with `text` (lines joined by CR LF, as joinedText gives them) in place of its
+// lines: the lines before and after those that differ keep their bytes, and so does every part
+// of the lines between that did not change (platform::editPageBytes): what changed is written in
+// the page's set (a letter it lacks as a character reference), each line with the line end of
+// the line it replaces (CR LF past the old ones, and after an old last line that had none). The
+// lines of `text` are compared where they stand in it. nullopt when the change cannot be made so: the text kept around it does not come
+// back as its own bytes (bytes that disagree with the page's set) or the bytes would not read
+// back as `text`.
+std::optional<QByteArray> PageBytesWith(const PageSource& page, QStringView text);
+// The same for one line given a new text, which keeps its line end.
+std::optional<QByteArray> PageBytesWith(const PageSource& page, const LineEdit& edit);
 // Why a page is not rewritten when PageBytesWith gives nothing, naming its set.
 inline const QString kNotInItsSet =
     QStringLiteral("このページは宣言された文字コード（%1）で読めない文字を含むため、書き換えませんでした。");
@@ -95,7 +141,7 @@ enum class RewriteStatus { Changed, Unchanged, NotInItsSet, Failed };
 // atomically, so a failure leaves it as it was, and a page the change leaves alone is not written.
 // NotInItsSet: the change cannot be written without changing bytes it does not concern (the
 // page is left as it was; `error` says why, for the user).
-RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<QStringList>(const QStringList&)>& change,
+RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<LineEdit>(const PageSource&)>& change,
                           QString* error = nullptr);
 
 } // namespace tovrin::browsing

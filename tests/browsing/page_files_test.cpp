@@ -108,19 +108,96 @@ TEST(PageView, CounterAndJoinedFileName)
     EXPECT_EQ(DefaultJoinFileName(QStringLiteral("/d/plain")), QStringLiteral("/d/plain-KET.htm"));
 }
 
+namespace {
+QByteArray crLfPage(const QStringList& lines) { return platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
+std::optional<QByteArray> edited(const QByteArray& bytes, const std::function<std::optional<LineEdit>(const PageSource&)>& change)
+{
+    const PageSource source(bytes);
+    const auto edit = change(source);
+    return edit ? PageBytesWith(source, *edit) : std::nullopt;
+}
+} // namespace
+
 TEST(UnneededMark, SetTwiceRemoveOnceAndUnchangedPages)
 {
-    const QStringList p = page(QStringLiteral("US1000001B1"), QStringLiteral("Widget"));
-    const auto once = WithUnneededMark(p);
+    const QByteArray p = crLfPage(page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
+    const auto once = edited(p, WithUnneededMark);
     ASSERT_TRUE(once);
-    EXPECT_EQ((*once)[4], QStringLiteral("<CENTER><B>") + kUnneededMark + QStringLiteral("US1000001B1</B></CENTER>"));
-    const auto twice = WithUnneededMark(*once);
-    const auto removed = WithoutUnneededMark(*twice);
+    EXPECT_EQ(*once, crLfPage(page(QStringLiteral("US1000001B1"), QStringLiteral("Widget"), true)));
+    const auto twice = edited(*once, WithUnneededMark);
+    ASSERT_TRUE(twice);
+    const auto removed = edited(*twice, WithoutUnneededMark);
     ASSERT_TRUE(removed);
     EXPECT_EQ(*removed, *once);
-    EXPECT_TRUE(IsMarkedPage(*removed));
-    EXPECT_FALSE(WithoutUnneededMark(p));
-    EXPECT_FALSE(WithUnneededMark({QStringLiteral("no heading")}));
+    EXPECT_TRUE(IsMarkedPage(PageSource(*removed)));
+    EXPECT_FALSE(IsMarkedPage(PageSource(p)));
+    EXPECT_FALSE(edited(p, WithoutUnneededMark));
+    EXPECT_FALSE(edited("no heading\r\n", WithUnneededMark));
+}
+
+// A page's lines end at LF (a CR before it is no part of the text), in UTF-16 at its code unit,
+// walked forward and back alike; the text kept for the editor is the lines joined by CR LF.
+TEST(PageSourceLines, EndAtLineFeedsBothWays)
+{
+    const auto utf16 = [](const QString& text) {
+        return QByteArray("\xFF\xFE") + platform::encodePageText(text, platform::PageCharset::Utf16Le);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+        QStringList ends;
+    } cases[] = {
+        {"mixed ends", "a\r\nb\n\r\nc\rd", {"a", "b", "", "c\rd"}, {"\r\n", "\n", "\r\n", ""}},
+        {"a last line end", "a\n\n", {"a", ""}, {"\n", "\n"}},
+        {"line ends only", "\n\n\n", {"", "", ""}, {"\n", "\n", "\n"}},
+        {"a lone CR before CR LF", "x\r\r\ny", {"x\r", "y"}, {"\r\n", ""}},
+        {"UTF-16", utf16(QStringLiteral("特\r\n\u0A0D\n")), {"特", "\u0A0D"}, {"\r\n", "\n"}},
+        {"empty", "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageSource source(c.bytes);
+        QStringList forward, ends;
+        source.forEachLine([&](const PageSource::Line& line, const QString& text) {
+            forward << text;
+            ends << source.lineEnd(line);
+            return true;
+        });
+        EXPECT_EQ(forward, c.lines);
+        EXPECT_EQ(ends, c.ends);
+        QStringList backward;
+        for (auto line = source.lineBefore(source.body().size()); line; line = source.lineBefore(line->at))
+            backward.prepend(source.text(*line));
+        EXPECT_EQ(backward, c.lines);
+        EXPECT_EQ(source.joinedText(), c.lines.join(QStringLiteral("\r\n")));
+        // The page's own text gives back its own bytes.
+        if (!c.lines.isEmpty()) EXPECT_EQ(PageBytesWith(source, source.joinedText()), c.bytes);
+    }
+}
+
+// Lines taken out, put in or changed keep the bytes around them; each new line takes the end of
+// the line it replaces, CR LF past the old ones, and the last keeps the page's last end.
+TEST(PageSourceLines, ChangedLinesTakeTheEndsOfThoseTheyReplace)
+{
+    const struct {
+        QByteArray before;
+        QString text;
+        QByteArray after;
+    } cases[] = {
+        {"a\nb\r\nc\n", QStringLiteral("a\r\nB\r\nc"), "a\nB\r\nc\n"},
+        {"a\nb\nc", QStringLiteral("a\r\nc"), "a\nc"},
+        {"a\nb\nc", QStringLiteral("a\r\nb\r\nx\r\ny\r\nc"), "a\nb\nx\r\ny\r\nc"},
+        {"a\nb\n", QStringLiteral("a\r\nb\r\nz"), "a\nb\nz\n"},
+        {"a\nb", QStringLiteral("a\r\nb\r\nz"), "a\nb\r\nz"}, // not "a\nbz"
+        {"a\nb", QStringLiteral("a\r\nb\r\nb"), "a\nb\r\nb"},
+        {"s\ns\ns\n", QStringLiteral("s\r\ns"), "s\ns\n"},
+        {"", QStringLiteral("new"), "new\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + " -> " + c.text.toStdString());
+        EXPECT_EQ(PageBytesWith(PageSource(c.before), c.text), c.after);
+    }
 }
 
 TEST(UnneededMark, RewriteReplacesThePageAndLeavesNothingElse)
@@ -128,9 +205,9 @@ TEST(UnneededMark, RewriteReplacesThePageAndLeavesNothingElse)
     test::TempDir dir;
     const QString path = dir.writeLines(QStringLiteral("US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
     EXPECT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
-    EXPECT_TRUE(IsMarkedPage(test::readLines(path)));
+    EXPECT_TRUE(IsMarkedPage(*ReadPageSource(path)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("US1000001B1.htm")});
-    EXPECT_EQ(RewritePage(path, [](const QStringList&) { return std::optional<QStringList>(); }), RewriteStatus::Unchanged);
+    EXPECT_EQ(RewritePage(path, [](const PageSource&) { return std::optional<LineEdit>(); }), RewriteStatus::Unchanged);
     EXPECT_EQ(RewritePage(dir.file(QStringLiteral("missing.htm")), WithUnneededMark), RewriteStatus::Failed);
 }
 
@@ -195,8 +272,8 @@ TEST(UnneededMark, APageKeepsItsSetAndItsBytes)
         EXPECT_TRUE(marked.contains(c.kept)) << marked.toStdString();
         const auto source = ReadPageSource(path);
         ASSERT_TRUE(source);
-        EXPECT_TRUE(IsMarkedPage(source->lines));
-        const QByteArray markBytes = platform::encodePageText(kUnneededMark, source->charset);
+        EXPECT_TRUE(IsMarkedPage(*source));
+        const QByteArray markBytes = platform::encodePageText(kUnneededMark, source->charset());
         QByteArray without = test::readAll(path);
         without.remove(without.indexOf(markBytes), markBytes.size());
         EXPECT_EQ(without, c.bytes);
@@ -213,9 +290,11 @@ TEST(UnneededMark, AChangeThatWouldRewriteForeignBytesLeavesThePage)
     const QByteArray before = disagreeingPage();
     const QString path = dir.write(QStringLiteral("US1000009B1.htm"), before);
     QString why;
-    const auto status = RewritePage(path, [](QStringList lines) -> std::optional<QStringList> {
-        lines[4].replace(QStringLiteral("US1000009B1"), QStringLiteral("US1000009B2"));
-        return lines;
+    const auto status = RewritePage(path, [](const PageSource& page) {
+        return EditFirstLine(page, [](QString line) -> std::optional<QString> {
+            if (!line.startsWith(QStringLiteral("<CENTER><B>"))) return std::nullopt;
+            return line.replace(QStringLiteral("US1000009B1"), QStringLiteral("US1000009B2"));
+        });
     }, &why);
     EXPECT_EQ(status, RewriteStatus::NotInItsSet);
     EXPECT_EQ(why, QStringLiteral("このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。"));
@@ -227,10 +306,10 @@ TEST(Memo, APageInUtf8KeepsItsSet)
 {
     const QByteArray before = pageIn("UTF-8");
     const PageSource src = PageSourceOf(before);
-    const QString text = src.lines.join(QStringLiteral("\r\n"));
+    const QString text = src.joinedText();
     const auto withMemo = PageWithMemo(text, MemoForPage(QStringLiteral("【メモ】 Jørgen\r\n要確認")));
     ASSERT_TRUE(withMemo);
-    const auto written = PageBytesWith(src, withMemo->split(QStringLiteral("\r\n")));
+    const auto written = PageBytesWith(src, *withMemo);
     ASSERT_TRUE(written);
     const QByteArray after = *written;
     const QString read = platform::decodePage(after);
@@ -241,13 +320,13 @@ TEST(Memo, APageInUtf8KeepsItsSet)
     const qsizetype memoAt = before.indexOf("<!■メモ>");
     EXPECT_EQ(after.left(memoAt), before.left(memoAt));
     EXPECT_TRUE(after.endsWith(before.mid(before.indexOf("<B>Abstract:</B>"))));
-    EXPECT_EQ(PageBytesWith(src, src.lines), before);
+    EXPECT_EQ(PageBytesWith(src, text), before);
     // The memo of an ISO-2022-JP page: the lines after it read as written.
     const QByteArray iso = pageIn("ISO-2022-JP", QStringLiteral("古い"));
     const PageSource isoSource = PageSourceOf(iso);
-    const auto isoMemo = PageWithMemo(isoSource.lines.join(QStringLiteral("\r\n")), MemoForPage(QStringLiteral("【メモ】 新しい€")));
+    const auto isoMemo = PageWithMemo(isoSource.joinedText(), MemoForPage(QStringLiteral("【メモ】 新しい€")));
     ASSERT_TRUE(isoMemo);
-    const auto isoAfter = PageBytesWith(isoSource, isoMemo->split(QStringLiteral("\r\n")));
+    const auto isoAfter = PageBytesWith(isoSource, *isoMemo);
     ASSERT_TRUE(isoAfter);
     const QString isoRead = platform::decodePage(*isoAfter);
     EXPECT_EQ(ExtractMemo(isoRead), QStringLiteral("【メモ】 新しい€"));
@@ -358,6 +437,103 @@ TEST(Join, OnePageAndWrittenFile)
         JoinedFileBytes({page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
     EXPECT_TRUE(marked.contains(QStringLiteral("<TITLE>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</TITLE>")));
     EXPECT_TRUE(marked.contains(QStringLiteral("<Font Size =4>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</FONT>")));
+}
+
+namespace {
+// Three pages of a folder (one in UTF-8 with LF ends and a memo, one marked, one with a handler
+// and a letter the code page lacks) and the clip loader, joined with `o`: the file's text.
+QByteArray joinedFolder(const JoinOptions& o)
+{
+    test::TempDir dir;
+    QStringList third = page(QStringLiteral("US1000003B1"), QStringLiteral("Third <b onclick=x>widget</b>"));
+    third.insert(7, QStringLiteral("<script type=x>"));
+    third.insert(8, QStringLiteral("gone</script>kept"));
+    const std::vector<QString> pages{
+        dir.write(QStringLiteral("k-KOB/US1000009B1.htm"), pageIn("UTF-8", QStringLiteral("要確認"))),
+        dir.writeLines(QStringLiteral("k-KOB/US1000002B1.htm"), page(QStringLiteral("US1000002B1"), QStringLiteral("Second"), true)),
+        dir.writeLines(QStringLiteral("k-KOB/US1000003B1.htm"), third)};
+    dir.writeLines(QStringLiteral("prog/qzsjava.htm"), {QStringLiteral("<script>function runGetClips(){}</script>")});
+    const QString out = dir.file(QStringLiteral("k-KET.htm"));
+    if (!JoinPages(pages, out, dir.file(QStringLiteral("prog")), QStringLiteral("Survey & co"), o).written) return {};
+    return test::readAll(out);
+}
+} // namespace
+
+// The joined file, byte for byte: the marked page left out after its lines were read, the memo
+// kept, the handler and the script of a page taken out, a letter Shift-JIS lacks as its reference.
+TEST(Join, TheWrittenFileByteForByte)
+{
+    const char16_t* lines[] = {
+        u"<HTML><HEAD><META http-equiv=\"Content-Security-Policy\" content=\"script-src 'sha256-Ufy/BOLOIxCjv+yz7SHaZLwTdIxHzRVcDX7tEHiwlHM=' 'unsafe-hashes' 'sha256-eznr2i0tS4r/eJ2r+j6peS8aNVzcvQBm7G7hRTqBaMQ='; object-src 'none'; base-uri 'none'; form-action 'none'\">",
+        u"<META http-equiv=\"Content-Type\" content=\"text/html\" charset=\"Shift_JIS\">",
+        u"<!Tovrin>",
+        u"<TITLE>Survey &amp; co</TITLE>",
+        u"</HEAD>",
+        u"<BODY BGCOLOR=\"#FFFFFFFF\" onLoad=\"runGetClips()\">",
+        u"",
+        u"<script>function runGetClips(){}</script>",
+        u"　<Font Size =4>Survey &amp; co</FONT><BR>",
+        u"<Font Size =3><font size=2>Patent Web / MicroPatent</font><BR>",
+        u"<BR>",
+        u"　　　 2 patents selected <BR>",
+        u"<BR>",
+        u"<font size =4>Table of Contents<BR></font>",
+        u"<BR>",
+        u"",
+        u" 1. <A HREF=\"#US1000003B1\">US1000003B1</A><br>",
+        u"　　　Third <b>widget</b><BR>",
+        u" 2. <A HREF=\"#US1000009B1\">US1000009B1</A><br>",
+        u"　　　S&#248;ren's widget<BR>",
+        u"<BR>",
+        u"",
+        u"<HR>",
+        u"  <A NAME=\"US1000003B1\"></A><B> 1/2 <FONT SIZE=4>[Back]　<A HREF=\"#US1000009B1\">[Next]</A> </font></B>",
+        u"<HTML><!個別ファイル，Tovrin，Patent Web>",
+        u"<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
+        u"<TITLE>US1000003B1</TITLE>",
+        u"<!TITL><CENTER>Third <b>widget</b><!/TITL>",
+        u"<CENTER><B>US1000003B1</B></CENTER>",
+        u"<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>",
+        u"<B>Abstract:</B> A fictional widget.",
+        u"",
+        u"kept",
+        u"<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_CUS1000003B1\">",
+        u"",
+        u"",
+        u"<HR>",
+        u"  <A NAME=\"US1000009B1\"></A><B> 2/2 <FONT SIZE=4><A HREF=\"#US1000003B1\">[Back]</A>　[Next] </font></B>",
+        u"<HTML><!個別ファイル，Tovrin，Patent Web>",
+        u"<meta>",
+        u"<TITLE>US1000009B1</TITLE>",
+        u"<!TITL><CENTER>S&#248;ren's widget<!/TITL>",
+        u"<CENTER><B>US1000009B1</B></CENTER>",
+        u"<!■メモ><font color=#dd0099>【メモ】 要確認</font><!■><br>",
+        u"<B>Abstract:</B> A fictional widget.",
+        u"<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_CUS1000009B1\">",
+        u"",
+        u"",
+        u"",
+    };
+    QStringList expected;
+    for (const char16_t* l : lines) expected << QString::fromUtf16(l);
+    const QByteArray bytes = joinedFolder(JoinOptions{});
+    EXPECT_EQ(platform::cp932::decode(bytes), expected.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(bytes, platform::cp932::encode(expected.join(QStringLiteral("\r\n"))));
+}
+
+// The pages' part is encoded a block at a time: a letter beyond the code page whose two code
+// units stand either side of a block's end is still one reference.
+TEST(Join, ALetterAcrossABlockEndIsOneReference)
+{
+    const QString laugh = QString::fromUcs4(U"\U0001F600");
+    for (int shift = 0; shift < 2; ++shift) {
+        SCOPED_TRACE(shift);
+        QStringList p = page(QStringLiteral("US1000001B1"), QStringLiteral("w"));
+        p.insert(6, QString(1000 * 1000 + shift, QLatin1Char('a')) + laugh.repeated(40000));
+        const QString text = joined({p}, JoinOptions{});
+        EXPECT_EQ(text.count(QStringLiteral("&#128512;")), 40000);
+        EXPECT_FALSE(text.contains(QStringLiteral("&#55357;")));
+    }
 }
 
 // The joined file is a processed Patent Web file: its reader finds every page as a record.

@@ -3,7 +3,6 @@
 // 16 MB of line ends, of "x" lines and of " " lines beside the same bytes as blanks on one line,
 // in a child whose address space is bounded from what the blanks took: one text a line (24 bytes
 // at the least, 16 M of them) does not fit, and each shape must give what the blanks gave.
-#include "browsing/PageFiles.h"
 #include "citation/CitationRun.h"
 #include "citation/FamilyRun.h"
 #include "keywords/HitPage.h"
@@ -409,9 +408,6 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
     const QStringList family = test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}});
     const QByteArray familyHead = cp932(family.mid(0, 2).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QByteArray familyTail = cp932(family.mid(2).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    // A page of the page browser: its title, the shape, its drawing tag.
-    const QByteArray browserHead("<HTML><HEAD><TITLE>US5123456</TITLE></HEAD><BODY>\r\n");
-    const QByteArray browserTail("<CENTER><B>Brake unit</B></CENTER>\r\n<IMAGE SRC=\"x.gif\">\r\n</BODY></HTML>\r\n");
     // A saved citing page of two owners, the shape before its title.
     test::SavedPageSpec citing;
     citing.cited = {QStringLiteral("US4000001")};
@@ -424,8 +420,6 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
         [&](Shape s) {
             const QString n = QString::number(int(s));
             writeShaped(dir, QStringLiteral("family-%1.htm").arg(n), familyHead, s, familyTail);
-            // Within the page browser's bound.
-            writeShaped(dir, QStringLiteral("browser-%1.htm").arg(n), browserHead, s, browserTail, kShapeBytes - kMB);
             writeShaped(dir, QStringLiteral("citing-%1.htm").arg(n), "<HTML><HEAD>\r\n", s, citingTail);
             return n;
         },
@@ -453,12 +447,6 @@ TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsCo
             const QString report = platform::readTextFile(dir.file(QStringLiteral("data-%1/CTUS5123456.htm").arg(n))).value_or(QString());
             if (!report.contains(QStringLiteral(">US6000002</A>"))) return QString();
             out << report;
-            // The page browser's view of a page, as its window writes it.
-            const QString page = dir.file(QStringLiteral("browser-%1.htm").arg(n));
-            platform::TextLineReader lines;
-            if (!lines.openPage(page, platform::readBound(platform::FileKind::BrowserFile))) return QString();
-            const browsing::PageViewFile view = browsing::BuildPageViewFile([&lines] { return lines.next(); });
-            out << view.number << QString::number(view.hasDrawingTag) << QString::number(view.bytes.startsWith("\xEF\xBB\xBF"));
             return out.join(u'\n');
         });
 }

@@ -237,8 +237,8 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         writeList(session, QStringLiteral("5"), i);
     } else if (mode == QLatin1String("pagemark")) {
         // Marked and unmarked in turn, from whichever state a killed run left.
-        browsing::RewritePage(target + QStringLiteral("/p.htm"), [](const QStringList& lines) {
-            return browsing::IsMarkedPage(lines) ? browsing::WithoutUnneededMark(lines) : browsing::WithUnneededMark(lines);
+        browsing::RewritePage(target + QStringLiteral("/p.htm"), [](const browsing::PageSource& page) {
+            return browsing::IsMarkedPage(page) ? browsing::WithoutUnneededMark(page) : browsing::WithUnneededMark(page);
         });
     } else if (mode == QLatin1String("memo")) {
         const QString page = platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));

@@ -515,7 +515,7 @@ void HTMLBrws::trash()
     const QString page = currentPagePath();
     // The page is read in the set it declares, as the mark was set in it.
     const auto source = page.isEmpty() ? std::nullopt : ReadPageSource(page);
-    if (!source || !IsMarkedPage(source->lines)) {
+    if (!source || !IsMarkedPage(*source)) {
         dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();
         return;

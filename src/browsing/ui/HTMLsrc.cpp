@@ -81,7 +81,7 @@ void HTMLsrc::load()
     s.LineBuf.clear();
     m_page.reset();
     if (s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size()))
-        if ((m_page = ReadPageSource(s.InputFiles[size_t(s.CurItemIndex)]))) s.LineBuf = m_page->lines.join(QStringLiteral("\r\n"));
+        if ((m_page = ReadPageSource(s.InputFiles[size_t(s.CurItemIndex)]))) s.LineBuf = m_page->joinedText();
     m_pageText = s.LineBuf;
     session().io.events.pump();
 
@@ -114,8 +114,9 @@ bool HTMLsrc::saveMemo()
     QString error;
     // The page is written back in the set it was read in; the lines the memo leaves alone keep
     // their bytes.
-    const PageSource source = m_page ? *m_page : PageSource{};
-    const auto bytes = PageBytesWith(source, s.LineBuf.split(QStringLiteral("\r\n")));
+    static const PageSource none;
+    const PageSource& source = m_page ? *m_page : none;
+    auto bytes = PageBytesWith(source, s.LineBuf);
     if (!bytes) {
         // The memo cannot go in without changing bytes of the page it does not concern: the
         // page stays as it was, the user is told which and why, and the editor keeps the memo
@@ -132,6 +133,10 @@ bool HTMLsrc::saveMemo()
             return false;
         }
     }
+    // The page as it was is done with: the view is made from the file.
+    bytes.reset();
+    m_page.reset();
+    m_pageText.clear();
     HTMLBrws* b = browser();
     if (b) b->setEnabled(true);
     storePlacement();

@@ -168,7 +168,7 @@ TEST_F(BrowserFixture, MarkDiscardJoinAndClose)
     b->buttonClick(QStringLiteral("Next"));
     b->buttonClick(QStringLiteral("Next")); // position 2: the second entry of the list
     b->buttonClick(QStringLiteral("Fuyo"));
-    EXPECT_TRUE(IsMarkedPage(test::readLines(pages[1])));
+    EXPECT_TRUE(IsMarkedPage(PageSource(test::readAll(pages[1]))));
     EXPECT_EQ(counter(b), QStringLiteral(" 2/ 3"));
     ts.dialogs.queue(QStringLiteral("Cancel"));
     b->buttonClick(QStringLiteral("Trash"));
