@@ -401,7 +401,7 @@ TEST(PageLineShapes, ClaimsDownloadAndTranslationHandOffReadThePageAtTheCostOfIt
         });
 }
 
-TEST(PageLineShapes, FamilyCitationAndBrowsingReadersReadThePageAtTheCostOfItsContent)
+TEST(PageLineShapes, FamilyAndCitationReadersReadThePageAtTheCostOfItsContent)
 {
     if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
     test::TempDir dir;
