@@ -125,9 +125,9 @@ std::optional<LineEdit> WithoutUnneededMark(const PageSource& page);
 // of the lines between that did not change (platform::editPageBytes): what changed is written in
 // the page's set (a letter it lacks as a character reference), each line with the line end of
 // the line it replaces (CR LF past the old ones, and after an old last line that had none). The
-// lines of `text` are compared where they stand in it. nullopt when the change cannot be made so: the text kept around it does not come
-// back as its own bytes (bytes that disagree with the page's set) or the bytes would not read
-// back as `text`.
+// lines of `text` are compared where they stand in it. nullopt when the change cannot be made
+// so: the text kept around it does not come back as its own bytes (bytes that disagree with the
+// page's set) or the bytes would not read back as `text`.
 std::optional<QByteArray> PageBytesWith(const PageSource& page, QStringView text);
 // The same for one line given a new text, which keeps its line end.
 std::optional<QByteArray> PageBytesWith(const PageSource& page, const LineEdit& edit);
