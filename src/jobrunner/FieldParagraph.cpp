@@ -15,12 +15,18 @@ QStringView trimmedBlanks(QStringView s)
 }
 
 // The text without its hit marks "<H0>" and "</H0>", trimmed of blanks.
-QString bare(const QString& line)
+QString bare(QStringView line)
 {
-    QString t = line;
+    QString t = line.toString();
     t.remove(QStringLiteral("<H0>"));
     t.remove(QStringLiteral("</H0>"));
     return trimmedBlanks(t).toString();
+}
+
+// Whether anything but blanks and hit marks stands in the line; a line without a mark is not copied.
+bool hasText(QStringView line)
+{
+    return line.contains(u'<') ? !bare(line).isEmpty() : !trimmedBlanks(line).isEmpty();
 }
 
 // The length of the paragraph number "【０…】" (full-width digits from ０) that opens the text, 0
@@ -35,47 +41,77 @@ qsizetype paragraphNumberLength(QStringView t)
 
 // A heading with nothing behind it ("【課題を解決するための手段】"): its text stands in the next
 // paragraph. A paragraph number is no heading.
-bool isBareHeading(const QString& line)
+bool isBareHeading(QStringView line)
 {
     const QString t = bare(line);
     return t.startsWith(QChar(u'【')) && t.endsWith(QChar(u'】')) && t.indexOf(QChar(u'】')) == t.size() - 1 &&
            paragraphNumberLength(t) == 0;
 }
 
-bool isBareFieldHeading(const QString& line) { return isBareHeading(line) && bare(line).endsWith(QStringLiteral("分野】")); }
+bool isBareFieldHeading(QStringView line) { return isBareHeading(line) && bare(line).endsWith(QStringLiteral("分野】")); }
 
-qsizetype nextNonEmpty(const QStringList& lines, qsizetype from)
+// The position of the first line at or after `from` with text; the end's when there is none.
+qsizetype nextNonEmpty(DocumentLines lines, qsizetype from)
 {
-    while (from < lines.size() && bare(lines[from]).isEmpty()) ++from;
-    return from;
+    for (qsizetype at = from, pos = from;; at = pos) {
+        const auto line = lines.next(pos);
+        if (!line || hasText(*line)) return at;
+    }
 }
 
 // A line the field readers take as a paragraph of its own: "【０" within its first four characters.
-bool opensParagraph(const QString& line) { return bare(line).left(4).contains(QStringLiteral("【０")); }
+bool opensParagraph(QStringView line) { return bare(line).left(4).contains(QStringLiteral("【０")); }
 
 // A line of text that belongs to the heading before it: not another tag, not a paragraph, not the
 // notice of a document without the item.
-bool isParagraphText(const QString& line)
+bool isParagraphText(QStringView line)
 {
     const QString t = bare(line);
     return !t.isEmpty() && !t.startsWith(QChar(u'【')) && !opensParagraph(line) &&
            !t.contains(QStringView(kNoSectionNotice));
 }
 
+// A field file read as a heading alone with its paragraph joined to it: where the heading stands,
+// the joined line and the position behind the paragraph. AsIs: the file is not of that form.
+struct JoinedField {
+    enum { AsIs, Joined, NoText } how = AsIs;
+    qsizetype heading = 0, next = 0;
+    QString line;
+};
+
+JoinedField joinField(DocumentLines lines)
+{
+    JoinedField j;
+    j.heading = nextNonEmpty(lines, 0);
+    const auto heading = lines.at(j.heading);
+    if (!heading || !isBareFieldHeading(*heading)) return j;
+    const auto text = ParagraphUnderHeading(lines, j.heading, &j.next);
+    if (!text) {
+        j.how = JoinedField::NoText;
+        return j;
+    }
+    j.how = JoinedField::Joined;
+    j.line = trimmedBlanks(*heading).toString() + *text;
+    return j;
+}
+
 } // namespace
 
-std::optional<QString> ParagraphUnderHeading(const QStringList& lines, qsizetype heading, qsizetype* next)
+std::optional<QString> ParagraphUnderHeading(DocumentLines lines, qsizetype heading, qsizetype* next)
 {
-    const qsizetype number = nextNonEmpty(lines, heading + 1);
-    if (number >= lines.size()) return std::nullopt;
-    const QStringView numberLine = trimmedBlanks(lines[number]);
+    qsizetype number = heading;
+    if (!lines.next(number)) return std::nullopt;
+    number = nextNonEmpty(lines, number);
+    qsizetype after = number;
+    const auto line = lines.next(after);
+    if (!line) return std::nullopt;
+    const QStringView numberLine = trimmedBlanks(*line);
     const qsizetype n = paragraphNumberLength(numberLine);
 
     QString text;
-    qsizetype after = number + 1;
     if (n == 0) {
         // A paragraph without a number: its first line is the text.
-        if (!isParagraphText(lines[number])) return std::nullopt;
+        if (!isParagraphText(*line)) return std::nullopt;
         text = numberLine.toString();
     } else {
         text = trimmedBlanks(numberLine.mid(n)).toString();
@@ -83,32 +119,46 @@ std::optional<QString> ParagraphUnderHeading(const QStringList& lines, qsizetype
     if (bare(text).isEmpty()) {
         // The number alone on its line: the text is the next line, unless it is another number,
         // another heading or the notice.
-        const qsizetype t = nextNonEmpty(lines, after);
-        if (t >= lines.size() || !isParagraphText(lines[t])) return std::nullopt;
-        text = trimmedBlanks(lines[t]).toString();
-        after = t + 1;
+        after = nextNonEmpty(lines, after);
+        const auto textLine = lines.next(after);
+        if (!textLine || !isParagraphText(*textLine)) return std::nullopt;
+        text = trimmedBlanks(*textLine).toString();
     }
     if (next) *next = after;
     return text;
 }
 
-bool HeadingWithoutText(const QStringList& lines)
+bool HeadingWithoutText(DocumentLines lines)
 {
     const qsizetype heading = nextNonEmpty(lines, 0);
-    return heading < lines.size() && isBareHeading(lines[heading]) && !ParagraphUnderHeading(lines, heading);
+    const auto line = lines.at(heading);
+    return line && isBareHeading(*line) && !ParagraphUnderHeading(lines, heading);
 }
 
 QStringList FieldWithParagraphJoined(const QStringList& lines)
 {
-    const qsizetype heading = nextNonEmpty(lines, 0);
-    if (heading >= lines.size() || !isBareFieldHeading(lines[heading])) return lines;
-    qsizetype next = 0;
-    const auto text = ParagraphUnderHeading(lines, heading, &next);
-    if (!text) return {};
-    QStringList out = lines.mid(0, heading);
-    out << trimmedBlanks(lines[heading]).toString() + *text;
-    out << lines.mid(next);
+    const JoinedField j = joinField(lines);
+    if (j.how == JoinedField::AsIs) return lines;
+    if (j.how == JoinedField::NoText) return {};
+    QStringList out = lines.mid(0, j.heading);
+    out << j.line;
+    out << lines.mid(j.next);
     return out;
+}
+
+void ForEachFieldLine(DocumentLines lines, const std::function<bool(QStringView)>& line)
+{
+    const JoinedField j = joinField(lines);
+    if (j.how == JoinedField::NoText) return;
+    qsizetype pos = 0;
+    if (j.how == JoinedField::Joined) {
+        while (pos < j.heading)
+            if (!line(*lines.next(pos))) return;
+        if (!line(j.line)) return;
+        pos = j.next;
+    }
+    while (const auto l = lines.next(pos))
+        if (!line(*l)) return;
 }
 
 } // namespace tovrin::jobrunner

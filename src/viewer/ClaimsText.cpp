@@ -66,13 +66,14 @@ void claimNumberAtStart(QString& line, bool previousClosed)
 
 } // namespace
 
-QString composeClaims(const QStringList& cljLines, const QString& bullet)
+QString composeClaims(jobrunner::DocumentLines cljLines, const QString& bullet)
 {
     QString text;
     bool previousClosed = true;
     bool previousFullStop = true;
-    for (QString line : cljLines) {
-        if (line.isEmpty() || line.contains(kNoItems) || line.contains(QStringLiteral("請求の範囲】"))) continue;
+    for (qsizetype pos = 0; const auto fileLine = cljLines.next(pos);) {
+        if (fileLine->isEmpty() || fileLine->contains(kNoItems) || fileLine->contains(QStringLiteral("請求の範囲】"))) continue;
+        QString line = fileLine->toString();
         bracketedNumber(line);
 
         bool firstClaim = false;
@@ -119,9 +120,9 @@ QString readClaims(const QString& folder, const QString& bullet)
 {
     const QString path = platform::findFileNoCase(folder, QStringLiteral("CLJ"));
     if (path.isEmpty()) return {};
-    const auto lines = jobrunner::ReadDocumentLines(path);
-    if (!lines) return {};
-    return composeClaims(*lines, bullet) + kCrLf;
+    const auto text = jobrunner::ReadDocumentText(path);
+    if (!text) return {};
+    return composeClaims(jobrunner::DocumentLines::ofText(*text), bullet) + kCrLf;
 }
 
 } // namespace tovrin::viewer

@@ -12,7 +12,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoItem = QStringLiteral("この文書に指定された項目はありません");
 
-void removeFirst(QString& s, const QString& what)
+void removeFirst(QString& s, QStringView what)
 {
     const qsizetype at = s.indexOf(what);
     if (at >= 0) s.remove(at, what.size());
@@ -33,7 +33,7 @@ void collapseSpaces(QString& s)
 qsizetype afterFirstOf(const QString& line, std::initializer_list<const char16_t*> markers)
 {
     for (const auto* m : markers) {
-        const QString marker = QString::fromUtf16(m);
+        const QStringView marker(m);
         const qsizetype at = line.indexOf(marker);
         if (at >= 0) return at + marker.size();
     }
@@ -51,11 +51,12 @@ QString cutAfterSeventhStop(const QString& line)
 }
 
 // The field file into the field text; sets fieldSeen.
-QString readField(const QStringList& lines, const FieldTextOptions& o, bool* fieldSeen)
+QString readField(jobrunner::DocumentLines lines, const FieldTextOptions& o, bool* fieldSeen)
 {
     QString text;
-    for (QString line : lines) {
-        if (line.isEmpty() || line.contains(kNoItem)) continue;
+    jobrunner::ForEachFieldLine(lines, [&](QStringView fileLine) {
+        if (fileLine.isEmpty() || fileLine.contains(kNoItem)) return true;
+        QString line = fileLine.toString();
         removeFirst(line, QStringLiteral("（修正有）"));
         *fieldSeen = true;
         const qsizetype after = afterFirstOf(line, {u"分野】", u"分野）", u"分野〕"});
@@ -74,11 +75,12 @@ QString readField(const QStringList& lines, const FieldTextOptions& o, bool* fie
             at = line.indexOf(QChar(u'。'));
             if (at >= 0) {
                 text += line.left(at + 1);
-                break;
+                return false;
             }
         }
         text += line;
-    }
+        return true;
+    });
     if (text.size() >= 150) {
         qsizetype at = text.size();
         int found = 0;
@@ -91,7 +93,7 @@ QString readField(const QStringList& lines, const FieldTextOptions& o, bool* fie
             QString rest = text.mid(at + 1);
             for (const auto* lead : {u"及び、", u"及び", u"および、", u"および", u"この", u"その", u"前記", u"特に、", u"特に",
                                      u"且つ、", u"且つ", u"かつ"}) {
-                const QString l = QString::fromUtf16(lead);
+                const QStringView l(lead);
                 if (rest.startsWith(l)) rest.remove(0, l.size());
             }
             text = o.bullet + QStringLiteral("【分野】") + rest;
@@ -100,10 +102,11 @@ QString readField(const QStringList& lines, const FieldTextOptions& o, bool* fie
     return text + kCrLf;
 }
 
-QString readAbstract(const QStringList& lines, const FieldTextOptions& o)
+QString readAbstract(jobrunner::DocumentLines lines, const FieldTextOptions& o)
 {
     QString text;
-    for (QString line : lines) {
+    for (qsizetype pos = 0; const auto fileLine = lines.next(pos);) {
+        QString line = fileLine->toString();
         const qsizetype tag = line.indexOf(QStringLiteral("【要約】"));
         if (tag >= 0) line = o.bullet + line.mid(tag);
         const qsizetype para = line.indexOf(QStringLiteral("【０"));
@@ -113,7 +116,7 @@ QString readAbstract(const QStringList& lines, const FieldTextOptions& o)
         if (line.contains(QStringLiteral("【構成】"))) line = kCrLf + line;
         if (line.isEmpty()) continue;
         for (const auto* lead : {u"本発明は、", u"本発明は", u"本発明の目的は、", u"本願発明の目的は、"})
-            removeFirst(line, QString::fromUtf16(lead));
+            removeFirst(line, QStringView(lead));
         collapseSpaces(line);
         text += line;
     }
@@ -146,7 +149,7 @@ Heading matchHeading(const QString& line, bool fieldSeen)
         qsizetype a = -1;
         bool any = false;
         for (const auto* m : {u"課題】", u"課題）", u"課題〕"}) {
-            const qsizetype at = line.indexOf(QString::fromUtf16(m));
+            const qsizetype at = line.indexOf(QStringView(m));
             any = any || at >= 0;
             if (at >= 0 && at < 20) {
                 a = at + 3;
@@ -175,7 +178,7 @@ Heading matchHeading(const QString& line, bool fieldSeen)
     return {};
 }
 
-QString readDescriptionSections(const QStringList& lines, const FieldTextOptions& o, bool* fieldSeen)
+QString readDescriptionSections(jobrunner::DocumentLines lines, const FieldTextOptions& o, bool* fieldSeen)
 {
     QString text;
     bool continuation = false;
@@ -184,8 +187,8 @@ QString readDescriptionSections(const QStringList& lines, const FieldTextOptions
         text += line;
         if (!continuation) text += kCrLf;
     };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
+    for (qsizetype pos = 0, at = 0; const auto fileLine = lines.next(pos); at = pos) {
+        QString line = fileLine->toString();
         if (continuation) {
             const qsizetype close = line.indexOf(QChar(u'】'));
             if (close >= 0 && close < 8) line = line.mid(close + 1);
@@ -201,12 +204,10 @@ QString readDescriptionSections(const QStringList& lines, const FieldTextOptions
         if (sectionText.trimmed().isEmpty()) {
             // A heading alone on its line (today's form, however long the heading): its text is
             // the paragraph below, numbered or not; with none it has no text and is left out.
-            qsizetype next = 0;
-            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, i, &next);
+            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, at, &pos);
             if (!paragraph) continue;
             if (field) *fieldSeen = true;
             append(o.bullet + h.label + *paragraph);
-            i = next - 1;
             continue;
         }
         QString rewritten = o.bullet + h.label + line.mid(h.start);
@@ -228,12 +229,13 @@ const char16_t* const kMeansPhrases[] = {
     u"構成によれば、", u"検討した結果、", u"検討を行った結果、", u"検討をおこなった結果、"};
 
 // The means text; nullopt when the file says it has no content (only a line break then).
-std::optional<QString> readMeans(const QStringList& lines, const FieldTextOptions& o)
+std::optional<QString> readMeans(jobrunner::DocumentLines lines, const FieldTextOptions& o)
 {
     QString means;
     if (jobrunner::HeadingWithoutText(lines)) return means; // a heading alone with no paragraph
     bool headingMark = false;
-    for (QString line : lines) {
+    for (qsizetype pos = 0; const auto fileLine = lines.next(pos);) {
+        QString line = fileLine->toString();
         const bool emptyInFile = line.isEmpty();
         const qsizetype para = line.indexOf(QStringLiteral("【０"));
         if (para >= 0 && para < 9) line = line.mid(6);
@@ -247,7 +249,7 @@ std::optional<QString> readMeans(const QStringList& lines, const FieldTextOption
             continue;
         bool phraseFound = false;
         for (const auto* p : kMeansPhrases) {
-            const QString phrase = QString::fromUtf16(p);
+            const QStringView phrase(p);
             const qsizetype at = line.indexOf(phrase);
             if (at < 0) continue;
             phraseFound = true;
@@ -262,7 +264,7 @@ std::optional<QString> readMeans(const QStringList& lines, const FieldTextOption
         }
         bool replaced = false;
         for (const auto* ending : {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"}) {
-            const QString e = QString::fromUtf16(ending);
+            const QStringView e(ending);
             const qsizetype at = line.indexOf(e);
             if (at >= 0 && !replaced) {
                 line.replace(at, e.size(), QStringLiteral("。"));
@@ -296,43 +298,49 @@ QString composeFieldText(const SectionFiles& f, const FieldTextOptions& o)
 {
     QString text;
     bool fieldSeen = false;
-    if (f.field) text += readField(jobrunner::FieldWithParagraphJoined(*f.field), o, &fieldSeen);
+    if (f.field) text += readField(f.field->lines(), o, &fieldSeen);
     qsizetype abstractLength = 0;
     if (o.abstractOption == 2) {
-        if (f.description) text += readDescriptionSections(*f.description, o, &fieldSeen);
+        if (f.description) text += readDescriptionSections(f.description->lines(), o, &fieldSeen);
     } else if (o.viewSub != 1) {
-        if (f.abstract) text += readAbstract(*f.abstract, o);
+        if (f.abstract) text += readAbstract(f.abstract->lines(), o);
         abstractLength = text.size();
     }
     const bool skipMeans = o.viewSub == 1 || (o.abstractOption == 1 && abstractLength > 240);
     if (!skipMeans && f.means) {
-        const auto means = readMeans(*f.means, o);
+        const auto means = readMeans(f.means->lines(), o);
         text += (means ? *means : QString()) + kCrLf;
     }
     return text;
 }
 
-QString composeDescriptionListing(const std::optional<QStringList>& description, const QString& bullet)
+QString composeDescriptionListing(const std::optional<SectionText>& description, const QString& bullet)
 {
-    if (!description || description->isEmpty()) return {};
+    if (!description) return {};
+    const jobrunner::DocumentLines lines = description->lines();
+    qsizetype pos = 0;
+    const auto first = lines.next(pos);
+    if (!first) return {};
     // A heading or paragraph number alone on its line (today's form) has its text on the lines
     // below, which continue its listed line; in the older form a line without a tag ends the
     // listing, and so does an empty line in either form.
-    auto tagsAlone = [](const QString& line) {
-        const QString t = line.trimmed();
+    auto tagsAlone = [](QStringView line) {
+        const QStringView t = line.trimmed();
         return t.startsWith(QChar(u'【')) && t.endsWith(QChar(u'】'));
     };
-    QString text = kCrLf + bullet + description->first();
-    bool underTag = tagsAlone(description->first());
-    for (qsizetype i = 1; i < description->size(); ++i) {
-        const QString& line = description->at(i);
+    QString text = kCrLf + bullet + first->toString();
+    bool underTag = tagsAlone(*first);
+    while (const auto next = lines.next(pos)) {
+        const QStringView line = *next;
         const qsizetype tag = line.indexOf(QChar(u'【'));
         if (tag < 0 && (!underTag || line.trimmed().isEmpty())) return text; // the listing ends here
         if (tag < 0) {
             text += line;
             continue;
         }
-        text += line.left(tag) + kCrLf + line.mid(tag);
+        text += line.left(tag);
+        text += kCrLf;
+        text += line.mid(tag);
         underTag = tagsAlone(line.mid(tag));
     }
     return text + kCrLf;
@@ -340,10 +348,12 @@ QString composeDescriptionListing(const std::optional<QStringList>& description,
 
 SectionFiles readSectionFiles(const QString& folder)
 {
-    auto read = [&](const char* name) -> std::optional<QStringList> {
+    auto read = [&](const char* name) -> std::optional<SectionText> {
         const QString path = platform::findFileNoCase(folder, QString::fromLatin1(name));
         if (path.isEmpty()) return std::nullopt;
-        return jobrunner::ReadDocumentLines(path);
+        auto text = jobrunner::ReadDocumentText(path);
+        if (!text) return std::nullopt;
+        return SectionText(std::move(*text));
     };
     return {read("field"), read("abj"), read("dej"), read("means")};
 }

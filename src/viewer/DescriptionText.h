@@ -1,4 +1,6 @@
 #pragma once
+#include "jobrunner/DocumentLines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,25 @@ struct FieldTextOptions {
     QString bullet = QStringLiteral("●");
 };
 
-// The lines of a document's "field", "abj", "dej" and "means" files; nullopt for a missing file.
+// A section file as one decoded text, its lines walked in place; or given as a list of lines.
+class SectionText {
+public:
+    SectionText(QString text) : m_text(std::move(text)) {}
+    SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
+    jobrunner::DocumentLines lines() const
+    {
+        return m_isList ? jobrunner::DocumentLines(m_list) : jobrunner::DocumentLines::ofText(m_text);
+    }
+
+private:
+    QString m_text;
+    QStringList m_list;
+    bool m_isList = false;
+};
+
+// A document's "field", "abj", "dej" and "means" files; nullopt for a missing file.
 struct SectionFiles {
-    std::optional<QStringList> field, abstract, description, means;
+    std::optional<SectionText> field, abstract, description, means;
 };
 
 // The field text shown and printed with the claims: the field, then the abstract or the
@@ -24,7 +42,7 @@ struct SectionFiles {
 QString composeFieldText(const SectionFiles& files, const FieldTextOptions& options);
 
 // The whole description file, one tagged paragraph a line.
-QString composeDescriptionListing(const std::optional<QStringList>& description, const QString& bullet);
+QString composeDescriptionListing(const std::optional<SectionText>& description, const QString& bullet);
 
 // Reads the four files of a document folder.
 SectionFiles readSectionFiles(const QString& folder);

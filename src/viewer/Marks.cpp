@@ -2,6 +2,7 @@
 #include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/JobRoutines.h"
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Trash.h"
@@ -55,10 +56,12 @@ bool trashDocumentFolder(const QString& folder, const QString& batch)
 
 std::optional<QString> firstItem(const QString& path)
 {
-    const auto lines = jobrunner::ReadDocumentLines(path);
-    if (!lines) return std::nullopt;
-    if (lines->isEmpty()) return QString();
-    const QString line = lines->first().trimmed();
+    const auto text = jobrunner::ReadDocumentText(path);
+    if (!text) return std::nullopt;
+    qsizetype pos = 0;
+    const auto first = platform::cp932::nextLine(*text, pos);
+    if (!first) return QString();
+    const QString line = first->trimmed().toString();
     if (line.startsWith(QLatin1Char('"'))) {
         const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
         return close < 0 ? line.mid(1) : line.mid(1, close - 1);

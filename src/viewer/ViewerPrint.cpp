@@ -119,11 +119,12 @@ QString printedNumberRow(int serial, const QString& numberLine)
     return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + platform::leftLetters(numberLine, 50);
 }
 
-QStringList structDrawingNames(const QStringList& lines)
+QStringList structDrawingNames(jobrunner::DocumentLines lines)
 {
     QStringList names;
     bool inSection = false;
-    for (const QString& line : lines) {
+    for (qsizetype pos = 0; const auto next = lines.next(pos);) {
+        const QStringView line = *next;
         if (line.contains(QStringLiteral("subdocument DRJ"))) {
             inSection = true;
             continue;
@@ -131,7 +132,7 @@ QStringList structDrawingNames(const QStringList& lines)
         if (line.contains(QStringLiteral("subdocument ETC"))) inSection = false;
         if (!inSection) continue;
         if (line.contains(QStringLiteral("fig ")) || line.contains(QStringLiteral("EMI "))) {
-            if (names.size() < 5000) names << line.mid(4);
+            if (names.size() < 5000) names << line.mid(4).toString();
         }
     }
     return names;
@@ -564,8 +565,8 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
     m_st.drawingNames.clear();
     if (s.UseStructFile != 0 && d.drawings.count != 1) {
         const QString path = platform::findFileNoCase(d.folder, QStringLiteral("Struct"));
-        const auto lines = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
-        if (lines) m_st.drawingNames = structDrawingNames(*lines);
+        const auto text = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentText(path);
+        if (text) m_st.drawingNames = structDrawingNames(jobrunner::DocumentLines::ofText(*text));
         // Without a drawing list (no structure file in the batch, or one without a drawings
         // section) the document's drawings are printed in their numbered order.
         if (m_st.drawingNames.isEmpty()) m_st.drawingNames = numberedDrawingNames(d.drawings);

@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/DocumentLines.h"
 #include "shared/Session.h"
 #include "viewer/DocumentHeading.h"
 #include "viewer/ViewerDrawing.h"
@@ -26,7 +27,11 @@ QString printedNumberRow(int serial, const QString& numberLine);
 
 // The drawing names of a structure file's drawings section ("subdocument DRJ" to
 // "subdocument ETC"; lines with "fig " or "EMI "), at most 5000.
-QStringList structDrawingNames(const QStringList& structLines);
+QStringList structDrawingNames(jobrunner::DocumentLines structLines);
+inline QStringList structDrawingNames(const QStringList& structLines)
+{
+    return structDrawingNames(jobrunner::DocumentLines(structLines));
+}
 // The names of a document's drawing files in their order ("0002", "0003"…), as a structure file
 // would give them.
 QStringList numberedDrawingNames(const DrawingFiles& drawings);

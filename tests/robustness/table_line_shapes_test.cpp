@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -127,15 +128,20 @@ struct QuietViewerDisplay : viewer::ViewerDisplay {
     void unloadWindow() override {}
 };
 
-// The viewer on a batch of one document, in `session`'s program folder, started.
+// The viewer on a batch `batch` of one document, in `session`'s program folder, started: it
+// reads the document, its folder given to `addFiles` first.
 std::unique_ptr<viewer::ViewerLoop> startViewer(test::TestSession& ts, const test::TempDir& dir,
-                                                viewer::ViewerDisplay& display)
+                                                viewer::ViewerDisplay& display,
+                                                const QString& batch = QStringLiteral("batch"),
+                                                const std::function<bool(const QString&)>& addFiles = {})
 {
     test::DocFolderBuilder doc(QStringLiteral("AA98000001"));
     doc.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－００１")).title(QStringLiteral("架空装置"));
-    const QString root = dir.mkdir(QStringLiteral("batch"));
+    const QString root = dir.mkdir(batch);
     auto& s = ts.state();
-    test::recordBatch(s, root, test::writeBatch(root, {doc}));
+    const auto folders = test::writeBatch(root, {doc});
+    if (addFiles && !addFiles(folders.front())) return nullptr;
+    test::recordBatch(s, root, folders);
     s.ProductTitle = QStringLiteral("架空抄録");
     s.DefaultProductTitle = s.ProductTitle;
     s.OutputOrder = 1;
@@ -539,6 +545,120 @@ TEST(TableLineShapes, ClaimsOfShortLinesAreCountedAtTheCostOfTheirText)
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
         SCOPED_TRACE(kShapes[i].name);
         EXPECT_EQ(claimsStatistics(*runs[i]), blanks);
+    }
+}
+
+// A document file `name` of `folder` in CP932 with CR LF: the `head` lines, `bytes` of the shape
+// (ended as a line), the `tail` lines.
+bool writeSectionFile(const QString& folder, const char* name, const QStringList& head, const Shape& shape,
+                      qint64 bytes, const QStringList& tail)
+{
+    QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const auto lines = [](const QStringList& ls) {
+        QString text;
+        for (const QString& l : ls) text += l + QStringLiteral("\r\n");
+        return platform::cp932::encode(text);
+    };
+    f.write(lines(head));
+    const QByteArray block = shape.unit.repeated((64 << 10) / shape.unit.size());
+    for (qint64 n = 0; n < bytes; n += block.size()) f.write(block);
+    if (!shape.unit.endsWith('\n')) f.write("\r\n");
+    f.write(lines(tail));
+    return f.error() == QFileDevice::NoError;
+}
+
+// What the viewer made of the document: the claims, the field text, the description listing.
+struct ViewerTexts {
+    QString claims, field, listing;
+};
+
+// A document whose claims, field, abstract, description and means each hold nearly their files'
+// bound of a shape (15 MB in the description) between their lines, opened in the viewer with the
+// description's sections: each shape costs what the blanks cost, under a limit set from them that
+// one text a line (24 bytes each at the least, 13 M lines and more) does not fit, and each view
+// text is the blanks' with the shape's filler in its place.
+TEST(TableLineShapes, TheViewerReadsSectionFilesOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const qint64 sectionBytes = (4 << 20) - (64 << 10); // within the section files' bound
+    const qint64 descriptionBytes = qint64(15) << 20;
+    const auto addFiles = [&](const Shape& shape) {
+        return [&, &shape = shape](const QString& folder) {
+            return writeSectionFile(folder, "CLJ", {QStringLiteral("【特許請求の範囲】")}, shape, sectionBytes,
+                                    {QStringLiteral("【請求項１】分光器。"), QStringLiteral("【請求項２】請求項１に記載の分光器。")})
+                   && writeSectionFile(folder, "field",
+                                       {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。")},
+                                       shape, sectionBytes, {QStringLiteral("架空の説明。")})
+                   && writeSectionFile(folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。")},
+                                       shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")})
+                   && writeSectionFile(folder, "dej",
+                                       {QStringLiteral("【発明の詳細な説明】"), QStringLiteral("【技術分野】"),
+                                        QStringLiteral("【０００１】"), QStringLiteral("本発明は分光器に関する。"),
+                                        QStringLiteral("【背景技術】"), QStringLiteral("【０００２】"),
+                                        QStringLiteral("従来の分光器がある。"), QStringLiteral("【発明の効果】")},
+                                       shape, descriptionBytes, {QStringLiteral("【０００３】"), QStringLiteral("小さくなる。")})
+                   && writeSectionFile(folder, "means",
+                                       {QStringLiteral("【課題を解決するための手段】"),
+                                        QStringLiteral("【０００５】本発明によれば、格子を用いる。")},
+                                       shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")});
+        };
+    };
+    std::vector<std::unique_ptr<test::TestSession>> sessions;
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+        auto& ts = *sessions.emplace_back(std::make_unique<test::TestSession>());
+        ts.state().ProgramFolder = dir.mkdir(QStringLiteral("prog%1").arg(i));
+    }
+    QuietViewerDisplay display;
+    // The viewer on the shape's document: what it read for the window.
+    const auto view = [&](size_t i) {
+        auto& ts = *sessions[i];
+        ts.state().AbstractOption = 2;
+        const auto loop = startViewer(ts, dir, display, QStringLiteral("batch%1").arg(i), addFiles(kShapes[i]));
+        if (!loop) return ViewerTexts{};
+        const auto& texts = loop->documentRead().viewTexts;
+        return ViewerTexts{texts[1], texts[2], texts[3]};
+    };
+    // The blanks on one line (the last shape) first.
+    const qint64 before = test::addressSpaceNow();
+    const ViewerTexts blanks = view(std::size(kShapes) - 1);
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    // The blanks' texts: the filler is a line of its own in each, and ends the description's listing.
+    const QString claims = QStringLiteral("●【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n");
+    ASSERT_EQ(blanks.claims, claims);
+    const QString fieldHead = QStringLiteral("●【分野】分光器。");
+    const QString fieldTail = QStringLiteral("架空の説明。\r\n●【従来技術】従来の分光器がある。\r\n●【効果】");
+    const QString meansHead = QStringLiteral("●【手段】格子を用いる。");
+    // The means is cut at 400 letters, the "。" of its last line lying beyond the 200th.
+    const auto meansOf = [&](QChar filler) { return meansHead + QString(400 - meansHead.size(), filler) + QStringLiteral("+\r\n"); };
+    ASSERT_EQ(blanks.field, fieldHead + QStringLiteral(" ") + fieldTail + QStringLiteral("小さくなる。\r\n") + meansOf(u' '));
+    const QString listing = QStringLiteral("\r\n●【発明の詳細な説明】\r\n【技術分野】\r\n【０００１】本発明は分光器に関する。\r\n"
+                                           "【背景技術】\r\n【０００２】従来の分光器がある。\r\n【発明の効果】");
+    ASSERT_EQ(blanks.listing, listing);
+
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, (3 * sectionBytes + descriptionBytes) / 2 * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i + 1 < std::size(kShapes); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        const bool xLines = kShapes[i].unit == "x\n", lineEnds = kShapes[i].unit == "\n";
+        const ViewerTexts got = view(i);
+        // "x" lines are text wherever a reader takes a line: claims before the first claim, the
+        // field's, the means' and the listing's lines (which then goes on to the paragraph after
+        // them), the first of them the paragraph under "【発明の効果】"; " " lines add a blank each
+        // to the field and the means; the line ends end the means.
+        const qsizetype lines = sectionBytes / 2;
+        EXPECT_TRUE(got.claims == (xLines ? QString(lines, u'x') + claims : claims)) << got.claims.right(200).toStdString();
+        const QString fieldFiller = xLines ? QString(lines, u'x') : lineEnds ? QString() : QString(lines, u' ');
+        const QString means = lineEnds ? meansHead + QStringLiteral("\r\n") : meansOf(xLines ? u'x' : u' ');
+        EXPECT_TRUE(got.field == fieldHead + fieldFiller + fieldTail + (xLines ? QStringLiteral("x") : QStringLiteral("小さくなる。"))
+                                     + QStringLiteral("\r\n") + means)
+            << got.field.left(200).toStdString() << " … " << got.field.right(600).toStdString();
+        EXPECT_TRUE(got.listing == (xLines ? listing + QString(descriptionBytes / 2, u'x')
+                                                 + QStringLiteral("\r\n【０００３】小さくなる。\r\n")
+                                           : listing))
+            << got.listing.left(300).toStdString();
     }
 }
 
