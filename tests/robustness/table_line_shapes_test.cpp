@@ -11,6 +11,7 @@
 #include "jobrunner/SortPass.h"
 #include "jobrunner/outputs_support.h"
 #include "batchprint/PrinterBibliography.h"
+#include "batchprint/BatchFixture.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/DocumentHeading.h"
 #include "statistics/ApplicantYearStats.h"
@@ -731,6 +732,51 @@ TEST(TableLineShapes, PrintedAbstractsReadSectionFilesOfShortLinesAtTheCostOfThe
         }
         const QStringList got = print(i);
         EXPECT_EQ(got, want) << got.join(u'|').toStdString();
+    }
+}
+
+// The batch print's block of three a page on a document whose field, abstract and means each hold
+// nearly their files' bound of a shape behind the text that ends them (a paragraph number, an
+// empty line, 600 letters of means): each shape prints the blanks' page at the cost of its bytes.
+TEST(TableLineShapes, BatchBlocksReadSectionFilesOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    const qint64 sectionBytes = (4 << 20) - (64 << 10); // within the section files' bound
+    const QString longMeans = QStringLiteral("【０００５】") + QStringLiteral("格子").repeated(310);
+    std::vector<std::unique_ptr<test::BatchFixture>> batches;
+    for (const Shape& shape : kShapes) {
+        auto& f = *batches.emplace_back(std::make_unique<test::BatchFixture>());
+        f.batch({test::plainDoc(QStringLiteral("AA98000001"))});
+        const QString folder = f.folders.at(0);
+        ASSERT_TRUE(writeSectionFile(folder, "field",
+                                     {QStringLiteral("【技術分野】本発明は、分光器に関する。"), QStringLiteral("【０００２】")}, shape,
+                                     sectionBytes, {QStringLiteral("架空の説明。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。"), QString()},
+                                     shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "means", {QStringLiteral("【課題を解決するための手段】"), longMeans}, shape,
+                                     sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
+    }
+    const auto print = [&](size_t i) {
+        batches[i]->run(batchprint::Layout::Three);
+        QStringList out;
+        for (const auto& o : batches[i]->texts()) out << QStringLiteral("%1,%2:").arg(o.x).arg(o.y) + o.text;
+        return out;
+    };
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanks = print(std::size(kShapes) - 1);
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    const QString all = blanks.join(u'|');
+    ASSERT_TRUE(all.contains(QStringLiteral("●【分野】分光器。"))) << all.toStdString();
+    ASSERT_TRUE(all.contains(QStringLiteral("【課題】分光器を小さくする。"))) << all.toStdString();
+    ASSERT_TRUE(all.contains(QStringLiteral("格子格子"))) << all.toStdString();
+    for (const char* unread : {"架空の説明", "解決手段", "回折格子である"}) ASSERT_FALSE(all.contains(QString::fromUtf8(unread)));
+
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, sectionBytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i + 1 < std::size(kShapes); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(print(i), blanks);
     }
 }
 
