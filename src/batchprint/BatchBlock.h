@@ -1,5 +1,6 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
+#include "jobrunner/DocumentLines.h"
 #include "jobrunner/PaperWidth.h"
 #include "shared/Session.h"
 
@@ -183,7 +184,9 @@ private:
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);
     QString bulletsOfAbstract(QString text) const;
 
-    QStringList sectionLines(const QString& fileName) const;
+    // The document's section file `fileName` (matched without regard to case); nullopt when it is
+    // missing or cannot be read.
+    std::optional<jobrunner::SectionText> sectionFile(const QString& fileName) const;
     QString bullet() const;
     QString strip(const QString& t) const;
 

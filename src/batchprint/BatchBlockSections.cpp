@@ -115,11 +115,12 @@ std::optional<QString> ShortenSentence(const QString& piece)
     return std::nullopt;
 }
 
-QStringList BatchBlock::sectionLines(const QString& fileName) const
+std::optional<jobrunner::SectionText> BatchBlock::sectionFile(const QString& fileName) const
 {
     const QString path = platform::findFileNoCase(m_folder, fileName);
-    if (path.isEmpty()) return {};
-    return jobrunner::ReadDocumentLines(path).value_or(QStringList());
+    auto text = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentText(path);
+    if (!text) return std::nullopt;
+    return jobrunner::SectionText(std::move(*text));
 }
 
 void BatchBlock::setStyle(bool keyword)
@@ -348,11 +349,12 @@ BatchBlock::Stop BatchBlock::claims()
     const bool digest = m_layout == Layout::Three && scope == 3;
     const bool full = m_layout != Layout::Six && scope == 1;
     const QString note = m_layout == Layout::Six ? QStringLiteral(" (従属ｸﾚｰﾑ省略)") : QStringLiteral(" (従属クレームのため省略)");
-    const QStringList lines = sectionLines(QStringLiteral("CLJ"));
+    const jobrunner::SectionText section = sectionFile(QStringLiteral("CLJ")).value_or(QString());
+    const jobrunner::DocumentLines lines = section.lines();
     Stop stop = Stop::None;
     bool skip = false;
     QString held;
-    int next = 0;
+    qsizetype next = 0;
 
     // Turns a gathered claim into its printed form; sets the skip flag after a dependent claim.
     auto process = [&](const QString& gathered) -> bool {
@@ -403,7 +405,7 @@ BatchBlock::Stop BatchBlock::claims()
     };
 
     for (;;) {
-        if (held.isEmpty() && next >= lines.size()) break;
+        if (held.isEmpty() && !lines.at(next)) break;
         QString gathered;
         bool go = true;
         for (;;) {
@@ -411,8 +413,8 @@ BatchBlock::Stop BatchBlock::claims()
             if (!held.isEmpty()) {
                 line = held;
                 held.clear();
-            } else if (next < lines.size()) {
-                line = lines[next++];
+            } else if (const auto fileLine = lines.next(next)) {
+                line = fileLine->toString();
             } else {
                 // A last claim without "。" is printed all the same.
                 if (!gathered.isEmpty()) process(gathered);
@@ -456,20 +458,19 @@ BatchBlock::Stop BatchBlock::claims()
 BatchBlock::Stop BatchBlock::field()
 {
     if (m_layout == Layout::Three) m_fieldDone = true;
-    const QStringList lines = jobrunner::FieldWithParagraphJoined(sectionLines(QStringLiteral("field")));
+    const jobrunner::SectionText section = sectionFile(QStringLiteral("field")).value_or(QString());
     int count = 0;
     bool printedAny = false;
-    for (QString line : lines) {
-        if (line.isEmpty() || line.contains(kNotice)) {
-            if (m_layout == Layout::Six) return Stop::None;
-            continue;
-        }
+    Stop stop = Stop::None;
+    jobrunner::ForEachFieldLine(section.lines(), [&](QStringView fileLine) {
+        QString line = fileLine.toString();
+        if (line.isEmpty() || line.contains(kNotice)) return m_layout != Layout::Six;
         if (const int p = pos(line, QStringLiteral("分野】")); p > 0) {
             line = kFieldLabel + line.mid(p + 2);
             if (m_layout == Layout::Two) line = bullet() + line;
         }
         if (const int c = pos(line, QStringLiteral("【"), 7); c > 0) line = line.left(c - 1);
-        if (m_layout != Layout::Six && paragraphNumberAt(line, 4)) return Stop::None;
+        if (m_layout != Layout::Six && paragraphNumberAt(line, 4)) return false;
         line = strip(line);
 
         if (m_layout == Layout::Three) {
@@ -485,11 +486,12 @@ BatchBlock::Stop BatchBlock::field()
                     --m_line;
                     m_p.moveTo(m_g.plusX, lineY(m_line));
                     m_p.print(QStringLiteral("+"));
-                    return Stop::Limit;
+                    stop = Stop::Limit;
+                    return false;
                 }
                 if (count >= 6) {
                     --m_line;
-                    return Stop::None;
+                    return false;
                 }
                 m_p.moveTo(m_g.left, lineY(m_line));
                 const auto fit = FitLineWidth(text, lineWidth());
@@ -497,7 +499,7 @@ BatchBlock::Stop BatchBlock::field()
                 m_p.print(!text.isEmpty() && count == 5 ? fit.line + QLatin1Char('+') : fit.line);
             } while (!text.isEmpty());
         } else if (m_layout == Layout::Two) {
-            if (!printTwo(line, TwoKind::Field, &count)) return Stop::None;
+            if (!printTwo(line, TwoKind::Field, &count)) return false;
         } else {
             for (const char16_t* lead : {u"発明は、", u"発明は", u"の分野は、", u"の分野は"}) {
                 const QString phrase = QString::fromUtf16(lead);
@@ -510,7 +512,7 @@ BatchBlock::Stop BatchBlock::field()
                 if (line.contains(QString::fromUtf16(bracket))) line.clear();
             line = cutBefore(line, QStringLiteral("に関する"), QStringLiteral("。"));
             line = cutBefore(line, QStringLiteral("である。"), QStringLiteral("。"));
-            if (line.isEmpty()) continue;
+            if (line.isEmpty()) return true;
             if (!printedAny && !line.left(3).contains(QStringLiteral("分野"))) line = kFieldLabel + line;
             QString text = line;
             do {
@@ -520,38 +522,45 @@ BatchBlock::Stop BatchBlock::field()
                     --m_line;
                     m_p.moveTo(m_left + m_g.plusOffsetText, lineY(m_line));
                     m_p.print(QStringLiteral("+"));
-                    return Stop::None;
+                    return false;
                 }
-                if (m_line > m_g.textLines) return Stop::None;
+                if (m_line > m_g.textLines) return false;
                 m_p.moveTo(m_left, lineY(m_line));
                 const auto fit = FitLineWidth(text, m_g.lineWidth);
                 text = fit.rest;
                 m_p.print(!text.isEmpty() && m_line == m_g.textLines ? fit.line + QLatin1Char('+') : fit.line);
                 printedAny = true;
-                if (fit.line.contains(QStringLiteral("。"))) return Stop::None;
+                if (fit.line.contains(QStringLiteral("。"))) return false;
             } while (!text.isEmpty());
         }
-    }
-    return Stop::None;
+        return true;
+    });
+    return stop;
 }
 
 BatchBlock::Stop BatchBlock::descriptionField()
 {
-    const QStringList lines = sectionLines(QStringLiteral("Dej"));
+    const jobrunner::SectionText section = sectionFile(QStringLiteral("Dej")).value_or(QString());
+    const jobrunner::DocumentLines lines = section.lines();
     const QStringList marks{QStringLiteral("分野】"), QStringLiteral("に関する"), QStringLiteral("しようとするもの"),
                             QStringLiteral("本発明は")};
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
-        return std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return l.contains(m); });
-    });
-    if (found == lines.end()) return Stop::None;
-    const QString line = *found;
+    // The first line that holds a mark, and where it starts.
+    qsizetype foundAt = 0;
+    std::optional<QStringView> found;
+    for (qsizetype next = 0;;) {
+        foundAt = next;
+        found = lines.next(next);
+        if (!found || std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return found->contains(m); })) break;
+    }
+    if (!found) return Stop::None;
+    const QString line = found->toString();
     QString text;
     if (const int p = pos(line, QStringLiteral("分野】")); p > 0) {
         QString rest = line.mid(p + 2);
         if (strip(rest).trimmed().isEmpty()) {
             // The heading alone on its line: the field is the paragraph below; with none there is
             // no field to print.
-            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, found - lines.begin());
+            const auto paragraph = jobrunner::ParagraphUnderHeading(lines, foundAt);
             if (!paragraph) return Stop::None;
             rest = *paragraph;
         }
@@ -617,9 +626,11 @@ QString BatchBlock::bulletsOfAbstract(QString text) const
 BatchBlock::Stop BatchBlock::abstract()
 {
     if (m_layout == Layout::Three) m_abstractStarted = true;
-    const QStringList lines = sectionLines(QStringLiteral("abj"));
+    const jobrunner::SectionText section = sectionFile(QStringLiteral("abj")).value_or(QString());
+    const jobrunner::DocumentLines lines = section.lines();
     bool labelDue = false;
-    for (QString line : lines) {
+    for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
+        QString line = fileLine->toString();
         if (line.isEmpty()) {
             if (m_layout == Layout::Two) continue;
             return Stop::None;
@@ -671,10 +682,10 @@ BatchBlock::Stop BatchBlock::abstract()
 
 BatchBlock::Stop BatchBlock::means()
 {
-    const QString path = platform::findFileNoCase(m_folder, QStringLiteral("means"));
-    const auto file = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
+    const auto file = sectionFile(QStringLiteral("means"));
     if (!file) return Stop::None;
-    if (jobrunner::HeadingWithoutText(*file)) { // a heading alone with no paragraph: no means
+    const jobrunner::DocumentLines lines = file->lines();
+    if (jobrunner::HeadingWithoutText(lines)) { // a heading alone with no paragraph: no means
         if (m_layout != Layout::Two) normalFace();
         return Stop::None;
     }
@@ -685,7 +696,8 @@ BatchBlock::Stop BatchBlock::means()
             u"上記課題を解決するための手段として", u"上記課題を解決するために、", u"上記課題を解決するために",
             u"上記課題を解決するため、", u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、",
             u"本発明の", u"発明にあっては、", u"発明にあっては"};
-        for (QString line : *file) {
+        for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
+            QString line = fileLine->toString();
             if (cutMeansHeading(line)) m_meansHeadingDue = true;
             if (line.contains(QStringLiteral("以下の手段"))) continue;
             for (const char16_t* lead : leads) {
@@ -716,7 +728,8 @@ BatchBlock::Stop BatchBlock::means()
         u"解決するための手段として、", u"解決するための手段として", u"解決するために、", u"解決するために",
         u"解決するため、", u"解決するため", u"解決は、", u"好ましくは、", u"好ましくは"};
     QString text;
-    for (QString line : *file) {
+    for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
+        QString line = fileLine->toString();
         if (cutMeansHeading(line)) m_meansHeadingDue = true;
         if (!line.contains(QStringLiteral("以下の手段")) && !line.contains(QStringLiteral("以下の構成"))) {
             for (const char16_t* lead : firstList) line = afterFirst(line, QString::fromUtf16(lead));
@@ -761,15 +774,16 @@ BatchBlock::Stop BatchBlock::means()
 
 BatchBlock::Stop BatchBlock::kwic()
 {
-    const QString path = platform::findFileNoCase(m_folder, QStringLiteral("Dej"));
-    const auto file = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentLines(path);
+    const auto file = sectionFile(QStringLiteral("Dej"));
     if (!file) return Stop::None;
+    const jobrunner::DocumentLines lines = file->lines();
     const qsizetype w = std::max(0, m_s.state.KwicWidth);
     const qsizetype budget = kwicBudget();
     PieceRules rules;
     rules.limit = m_g.textLines;
     rules.plusX = m_g.plusX;
-    for (const QString& line : *file) {
+    for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
+        const QString line = fileLine->toString();
         const auto close = line.indexOf(QStringLiteral("】"));
         QString head = close >= 0 ? line.left(close + 1) : QString();
         const qsizetype textStart = close >= 0 ? close + 1 : 0;

@@ -109,13 +109,6 @@ std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* 
     return platform::cp932::decode(*bytes);
 }
 
-std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refusal* refused)
-{
-    const auto text = ReadDocumentText(path, refused);
-    if (!text) return std::nullopt;
-    return platform::cp932::splitLines(*text);
-}
-
 std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name, platform::Refusal* refused)
 {
     platform::Refusal exact;

@@ -44,7 +44,6 @@ QByteArray DocumentTextBytes(QByteArray bytes);
 // (lines end at CR LF, LF or CR). nullopt when it is missing or not read (said in `refused`).
 std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused = nullptr);
 std::optional<QString> ReadDocumentText(const QString& path, platform::Refusal* refused = nullptr);
-std::optional<QStringList> ReadDocumentLines(const QString& path, platform::Refusal* refused = nullptr);
 // The file named `name` in `folder`: the exact spelling first, else matched without regard to case.
 std::optional<QString> ReadDocumentTextNoCase(const QString& folder, const QString& name,
                                               platform::Refusal* refused = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Cp932.h"
 
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 
@@ -37,6 +38,19 @@ private:
     DocumentLines() = default;
     const QStringList* m_list = nullptr;
     QStringView m_text;
+};
+
+// A section file as one decoded text, its lines walked in place; or given as a list of lines.
+class SectionText {
+public:
+    SectionText(QString text) : m_text(std::move(text)) {}
+    SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
+    DocumentLines lines() const { return m_isList ? DocumentLines(m_list) : DocumentLines::ofText(m_text); }
+
+private:
+    QString m_text;
+    QStringList m_list;
+    bool m_isList = false;
 };
 
 } // namespace tovrin::jobrunner

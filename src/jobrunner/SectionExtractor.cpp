@@ -127,12 +127,25 @@ private:
         return std::move(m_result);
     }
 
-    std::optional<QStringList> open(SectionFile f)
+    // The section with its heading tags taken out of each line; a file without them is walked as
+    // it came, one with them is rebuilt once, a line end behind each line so that it cuts the same.
+    std::optional<SectionText> open(SectionFile f)
     {
-        auto lines = m_load ? m_load(f) : std::nullopt;
-        if (lines)
-            for (auto& l : *lines) l = stripHeadingTags(l);
-        return lines;
+        auto section = m_load ? m_load(f) : std::nullopt;
+        if (!section) return section;
+        const DocumentLines lines = section->lines();
+        auto tagged = [](QStringView l) { return l.contains(u"<H0>") || l.contains(u"</H0>"); };
+        qsizetype pos = 0;
+        while (const auto l = lines.next(pos))
+            if (tagged(*l)) {
+                QString text;
+                for (pos = 0; const auto each = lines.next(pos);) {
+                    text += stripHeadingTags(each->toString());
+                    text += QLatin1Char('\n');
+                }
+                return SectionText(std::move(text));
+            }
+        return section;
     }
 
     void put(SectionOutput::Kind kind, const QString& text, int line = 0, int column = 0)
@@ -174,11 +187,12 @@ private:
 
     void claims()
     {
-        const auto lines = open(SectionFile::Claims);
-        if (!lines) return;
-        for (const QString& line : *lines) {
-            if (line.isEmpty() || line.contains(V(kNoSectionNotice)) || line.contains(V(u"請求の範囲】"))) continue;
-            QString rest = line;
+        const auto section = open(SectionFile::Claims);
+        if (!section) return;
+        const DocumentLines lines = section->lines();
+        for (qsizetype pos = 0; const auto line = lines.next(pos);) {
+            if (line->isEmpty() || line->contains(V(kNoSectionNotice)) || line->contains(V(u"請求の範囲】"))) continue;
+            QString rest = line->toString();
             while (!rest.isEmpty()) {
                 if (!advanceRoom()) return;
                 QString piece = platform::takeLetters(rest, kRoomWidth);
@@ -191,93 +205,96 @@ private:
     // True when the document's sections end with the field.
     bool field()
     {
-        const auto lines = open(SectionFile::Field);
-        bool sectionsEnd = false;
-        if (lines) sectionsEnd = fieldLines(FieldWithParagraphJoined(*lines));
+        if (const auto section = open(SectionFile::Field)) fieldLines(section->lines());
         m_sentenceState = 0;
         if (m_family == Family::List78 && m_sentenceFound == 10) {
             m_sentenceFound = 0;
             return true;
         }
-        return sectionsEnd;
+        return false;
     }
 
-    bool fieldLines(const QStringList& lines)
+    // The field's lines, its heading joined to the paragraph under it, until one ends the field.
+    void fieldLines(DocumentLines lines)
     {
         int lineNo = 0;
         int written = 0;
-        for (QString line : lines) {
-            ++lineNo;
-            if (line.isEmpty()) continue;
-            if (line.contains(V(kNoSectionNotice))) return false;
-            const qsizetype fieldTag = line.indexOf(V(u"分野】"));
-            if (fieldTag >= 0) line = m_in.bulletGlyph + S(u"【分野】") + line.mid(fieldTag + 3);
-            const qsizetype bracket = line.indexOf(V(u"【"), 6);
-            if (bracket >= 0) line = line.left(bracket);
-            if (paragraphMarkWithin(line, 4)) return false;
-            const QString fieldLine = stripHeadingTags(line);
+        ForEachFieldLine(lines, [&](QStringView fileLine) { return onFieldLine(fileLine, ++lineNo, written); });
+    }
 
-            switch (m_family) {
-            case Family::Print3: {
-                QString rest = fieldLine;
-                do {
-                    if (!advanceRoom()) return false;
-                    QString piece = platform::takeLetters(rest, kRoomWidth);
-                    if (onLastRoomLine()) piece += QLatin1Char('+');
-                    roomPiece(piece);
-                } while (!rest.isEmpty());
-                break;
-            }
-            case Family::List56:
-                write(fieldLine);
-                if (++written == 2) return false;
-                break;
-            case Family::List78: {
-                QString sentence = dropThrough(fieldLine, V(u"】"));
-                sentence = cutLeadIn(sentence, {u"発明は，", u"発明は、", u"発明は", u"分野は、", u"分野は", u"において、",
-                                                u"関するものであり、"});
-                sentence = cutEnding(sentence, {u"に関する。", u"に関するものである。", u"に係るものである。"});
-                if (sentence.size() > kShortSentence) m_sentenceFound = 10;
-                else if (lineNo == 1) continue;
-                if (m_table) {
-                    const bool period = sentence.contains(V(u"。"));
-                    m_result.summaryText += cutBehindPeriod(sentence);
-                    if (period) return false;
-                    break;
-                }
-                QString text;
-                if (m_sentenceState == 0) {
-                    text = titled(sentence);
-                    const qsizetype semi = text.indexOf(V(u"；"));
-                    const qsizetype period = text.indexOf(V(u"。"), semi + 1);
-                    m_sentenceState = period >= 0 ? int(period) + 1 : 0;
-                } else {
-                    text = listText(sentence);
-                    const qsizetype period = text.indexOf(V(u"。"));
-                    m_sentenceState = period >= 0 ? int(period) + 1 : 0;
-                }
-                write(text);
-                if (m_sentenceState <= 0) {
-                    m_sentenceState = -1;
-                } else {
-                    if (m_html) write(QStringLiteral("<BR>"));
-                    return false;
-                }
-                break;
-            }
-            case Family::Print6:
-                break;
-            }
+    // False when the line ends the field.
+    bool onFieldLine(QStringView fileLine, int lineNo, int& written)
+    {
+        if (fileLine.isEmpty()) return true;
+        if (fileLine.contains(V(kNoSectionNotice))) return false;
+        QString line = fileLine.toString();
+        const qsizetype fieldTag = line.indexOf(V(u"分野】"));
+        if (fieldTag >= 0) line = m_in.bulletGlyph + S(u"【分野】") + line.mid(fieldTag + 3);
+        const qsizetype bracket = line.indexOf(V(u"【"), 6);
+        if (bracket >= 0) line = line.left(bracket);
+        if (paragraphMarkWithin(line, 4)) return false;
+        const QString fieldLine = stripHeadingTags(line);
+
+        switch (m_family) {
+        case Family::Print3: {
+            QString rest = fieldLine;
+            do {
+                if (!advanceRoom()) return false;
+                QString piece = platform::takeLetters(rest, kRoomWidth);
+                if (onLastRoomLine()) piece += QLatin1Char('+');
+                roomPiece(piece);
+            } while (!rest.isEmpty());
+            break;
         }
-        return false;
+        case Family::List56:
+            write(fieldLine);
+            if (++written == 2) return false;
+            break;
+        case Family::List78: {
+            QString sentence = dropThrough(fieldLine, V(u"】"));
+            sentence = cutLeadIn(sentence, {u"発明は，", u"発明は、", u"発明は", u"分野は、", u"分野は", u"において、",
+                                            u"関するものであり、"});
+            sentence = cutEnding(sentence, {u"に関する。", u"に関するものである。", u"に係るものである。"});
+            if (sentence.size() > kShortSentence) m_sentenceFound = 10;
+            else if (lineNo == 1) return true;
+            if (m_table) {
+                const bool period = sentence.contains(V(u"。"));
+                m_result.summaryText += cutBehindPeriod(sentence);
+                if (period) return false;
+                break;
+            }
+            QString text;
+            if (m_sentenceState == 0) {
+                text = titled(sentence);
+                const qsizetype semi = text.indexOf(V(u"；"));
+                const qsizetype period = text.indexOf(V(u"。"), semi + 1);
+                m_sentenceState = period >= 0 ? int(period) + 1 : 0;
+            } else {
+                text = listText(sentence);
+                const qsizetype period = text.indexOf(V(u"。"));
+                m_sentenceState = period >= 0 ? int(period) + 1 : 0;
+            }
+            write(text);
+            if (m_sentenceState <= 0) {
+                m_sentenceState = -1;
+            } else {
+                if (m_html) write(QStringLiteral("<BR>"));
+                return false;
+            }
+            break;
+        }
+        case Family::Print6:
+            break;
+        }
+        return true;
     }
 
     // True when the document's sections end with the abstract.
     bool abstract()
     {
-        const auto lines = open(SectionFile::Abstract);
+        const auto section = open(SectionFile::Abstract);
         bool sectionsEnd = false;
-        if (lines) sectionsEnd = abstractLines(*lines);
+        if (section) sectionsEnd = abstractLines(section->lines());
         m_sentenceState = 0;
         if (m_family == Family::List78 && m_sentenceFound == 10) {
             m_sentenceFound = 0;
@@ -287,10 +304,11 @@ private:
         return sectionsEnd;
     }
 
-    bool abstractLines(const QStringList& lines)
+    bool abstractLines(DocumentLines lines)
     {
-        for (QString line : lines) {
-            if (line.contains(V(kNoSectionNotice))) return false;
+        for (qsizetype pos = 0; const auto fileLine = lines.next(pos);) {
+            if (fileLine->contains(V(kNoSectionNotice))) return false;
+            QString line = fileLine->toString();
             // The heading goes; a line it leaves empty is passed over, text behind it is read
             // ("【要約】【課題】…" as "【要約】" above "【課題】…").
             if (const qsizetype tag = line.indexOf(V(u"【要約】")); tag >= 0) {
@@ -353,9 +371,9 @@ private:
         // The means takes the room line of the abstract's closing empty line; a line that holds
         // text is never printed over.
         if (m_family == Family::Print3 && m_result.roomLine > 0 && m_lastPieceEmpty) --m_result.roomLine;
-        const auto lines = open(SectionFile::Means);
+        const auto section = open(SectionFile::Means);
         // A heading alone with no paragraph under it has no means.
-        if (lines && !HeadingWithoutText(*lines) && meansLines(*lines)) return; // a short list sentence ends the sections here
+        if (section && !HeadingWithoutText(section->lines()) && meansLines(section->lines())) return; // a short list sentence ends the sections here
         if (m_family == Family::List78) {
             if (m_sentenceFound == 10) {
                 m_sentenceFound = 0;
@@ -370,10 +388,11 @@ private:
     }
 
     // True when a short list sentence ends the document's sections.
-    bool meansLines(const QStringList& lines)
+    bool meansLines(DocumentLines lines)
     {
         bool headingNoted = false;
-        for (QString line : lines) {
+        for (qsizetype pos = 0; const auto fileLine = lines.next(pos);) {
+            QString line = fileLine->toString();
             if (paragraphMarkWithin(line, 9)) line = line.mid(6);
             const qsizetype heading = line.indexOf(V(u"手段】"));
             if (heading >= 0) {
@@ -471,14 +490,14 @@ QString sectionFileName(SectionFile file)
 
 SectionLoader folderSectionLoader(const QString& folder, QStringList* unread)
 {
-    return [folder, unread](SectionFile f) -> std::optional<QStringList> {
+    return [folder, unread](SectionFile f) -> std::optional<SectionText> {
         platform::Refusal refused;
         auto text = ReadDocumentTextNoCase(folder, sectionFileName(f), &refused);
         if (unread && refused.why != platform::ReadRefusal::None && !unread->contains(UnreadFileEntry(refused.path, false))
             && !unread->contains(UnreadFileEntry(refused.path, true)))
             *unread << UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);
         if (!text) return std::nullopt;
-        return platform::cp932::splitLines(*text);
+        return SectionText(std::move(*text));
     };
 }
 

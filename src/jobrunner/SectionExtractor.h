@@ -1,4 +1,5 @@
 #pragma once
+#include "jobrunner/DocumentLines.h"
 #include "jobrunner/OutputRoute.h"
 
 #include <QString>
@@ -16,8 +17,9 @@ enum class SectionFile { Claims, Field, Abstract, Means };
 // The file name of a section in the document folder ("CLJ", "field", "abj", "means").
 QString sectionFileName(SectionFile file);
 
-// Lines of one section file; nullopt when the file is missing or cannot be read.
-using SectionLoader = std::function<std::optional<QStringList>(SectionFile)>;
+// One section file, its decoded text or a list of lines; nullopt when the file is missing or
+// cannot be read.
+using SectionLoader = std::function<std::optional<SectionText>(SectionFile)>;
 
 // A loader over a document folder (file names matched without regard to case, CP932 text); a
 // section file there but passed over (no regular file, too large) is added to `unread` once.

@@ -1,5 +1,6 @@
 #include "jobrunner/UsBibliography.h"
 #include "jobrunner/DocumentFiles.h"
+#include "jobrunner/DocumentLines.h"
 
 #include "platform/FileRead.h"
 
@@ -58,7 +59,9 @@ QString stripHeadingMarks(QString text)
     return out;
 }
 
-UsRecord parseUsBibliography(const QStringList& lines, QString* lastLine)
+namespace {
+
+UsRecord parseUsLines(DocumentLines lines, QString* lastLine)
 {
     UsRecord r;
     struct Block {
@@ -69,8 +72,8 @@ UsRecord parseUsBibliography(const QStringList& lines, QString* lastLine)
         ipcClass{&kIpcClassTag};
     Block* blocks[] = {&title, &inventor, &assignee, &usClass, &ipcClass};
     QString line;
-    for (const QString& raw : lines) {
-        line = stripHeadingMarks(raw);
+    for (qsizetype pos = 0; const auto raw = lines.next(pos);) {
+        line = stripHeadingMarks(raw->toString());
         const QString value = line.mid(kValueColumn);
 
         const std::pair<const QString*, QString*> singles[] = {
@@ -108,22 +111,32 @@ UsRecord parseUsBibliography(const QStringList& lines, QString* lastLine)
     return r;
 }
 
+} // namespace
+
+UsRecord parseUsBibliography(const QStringList& lines, QString* lastLine)
+{
+    return parseUsLines(DocumentLines(lines), lastLine);
+}
+
 std::optional<UsRecord> readUsBibliography(const QString& folder, QString* lastLine)
 {
     const QString path = platform::findFileNoCase(folder, kUsBibFile);
     if (path.isEmpty()) return std::nullopt;
-    const auto lines = ReadDocumentLines(path);
-    if (!lines) return std::nullopt;
-    return parseUsBibliography(*lines, lastLine);
+    const auto text = ReadDocumentText(path);
+    if (!text) return std::nullopt;
+    return parseUsLines(DocumentLines::ofText(*text), lastLine);
 }
 
 std::optional<QString> readUsJoinedText(const QString& folder, const QString& fileName)
 {
     const QString path = platform::findFileNoCase(folder, fileName);
     if (path.isEmpty()) return std::nullopt;
-    const auto lines = ReadDocumentLines(path);
-    if (!lines) return std::nullopt;
-    return lines->join(QString()) + QLatin1Char(' ');
+    const auto text = ReadDocumentText(path);
+    if (!text) return std::nullopt;
+    QString joined;
+    const DocumentLines lines = DocumentLines::ofText(*text);
+    for (qsizetype pos = 0; const auto line = lines.next(pos);) joined += *line;
+    return joined + QLatin1Char(' ');
 }
 
 } // namespace tovrin::jobrunner

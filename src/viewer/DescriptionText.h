@@ -16,21 +16,7 @@ struct FieldTextOptions {
     QString bullet = QStringLiteral("●");
 };
 
-// A section file as one decoded text, its lines walked in place; or given as a list of lines.
-class SectionText {
-public:
-    SectionText(QString text) : m_text(std::move(text)) {}
-    SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
-    jobrunner::DocumentLines lines() const
-    {
-        return m_isList ? jobrunner::DocumentLines(m_list) : jobrunner::DocumentLines::ofText(m_text);
-    }
-
-private:
-    QString m_text;
-    QStringList m_list;
-    bool m_isList = false;
-};
+using jobrunner::SectionText;
 
 // A document's "field", "abj", "dej" and "means" files; nullopt for a missing file.
 struct SectionFiles {

@@ -52,8 +52,7 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write(QStringLiteral("AA00000001/abj"), text + c.tail);
-        EXPECT_EQ(jobrunner::ReadDocumentLines(folder + QStringLiteral("/abj")),
-                  (QStringList{QStringLiteral("【要約】架空"), QStringLiteral("二")}));
+        EXPECT_EQ(jobrunner::ReadDocumentText(folder + QStringLiteral("/abj")), QStringLiteral("【要約】架空\r\n二\r\n"));
         EXPECT_EQ(jobrunner::ReadDocumentTextNoCase(folder, QStringLiteral("ABJ")),
                   QStringLiteral("【要約】架空\r\n二\r\n"));
         dir.write(QStringLiteral("AA00000001/check.txt"), QByteArray("1") + c.tail);

@@ -9,7 +9,9 @@
 #include "platform/FileRead.h"
 #include "shared/Attachment.h"
 #include "jobrunner/SortPass.h"
+#include "jobrunner/outputs_support.h"
 #include "batchprint/PrinterBibliography.h"
+#include "batchprint/BatchFixture.h"
 #include "jobrunner/Bibliography.h"
 #include "viewer/DocumentHeading.h"
 #include "statistics/ApplicantYearStats.h"
@@ -659,6 +661,122 @@ TEST(TableLineShapes, TheViewerReadsSectionFilesOfShortLinesAtTheCostOfTheirText
                                                  + QStringLiteral("\r\n【０００３】小さくなる。\r\n")
                                            : listing))
             << got.listing.left(300).toStdString();
+    }
+}
+
+// The texts the job printed, in order.
+QStringList printedTexts(const test::TestSession& ts)
+{
+    QStringList texts;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Text) texts << op.text;
+    return texts;
+}
+
+// The printed abstracts of one published document whose field and means each hold nearly their
+// files' bound of a shape: the field's after the paragraph that ends it, the means' between its
+// first and second paragraph. Each shape costs what the blanks cost, under a limit set from them
+// that one text a line does not fit, and prints the blanks' pages with its filler in their place.
+TEST(TableLineShapes, PrintedAbstractsReadSectionFilesOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    const qint64 sectionBytes = (4 << 20) - (64 << 10); // within the section files' bound
+    std::vector<std::unique_ptr<test::outputs::Job>> jobs;
+    for (const Shape& shape : kShapes) {
+        auto& job = *jobs.emplace_back(std::make_unique<test::outputs::Job>());
+        job.add({test::DocFolderBuilder(QStringLiteral("AA98000001"))
+                     .tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－０００００１"))
+                     .title(QStringLiteral("分光器"))
+                     .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。")})});
+        const QString folder = job.folders.at(0);
+        ASSERT_TRUE(writeSectionFile(folder, "field",
+                                     {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。"),
+                                      QStringLiteral("【０００２】")},
+                                     shape, sectionBytes, {QStringLiteral("架空の説明。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "means",
+                                     {QStringLiteral("【課題を解決するための手段】"), QStringLiteral("【０００５】格子を用いる。")},
+                                     shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
+    }
+    const auto print = [&](size_t i) {
+        EXPECT_TRUE(jobs[i]->run(QStringLiteral("1"))) << jobs[i]->error.toStdString();
+        return printedTexts(jobs[i]->ts);
+    };
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanks = print(std::size(kShapes) - 1);
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    // The blanks fill the room below the means' first paragraph, the last piece cut.
+    const qsizetype means = blanks.indexOf(QStringLiteral("●【手段】格子を用いる。"));
+    ASSERT_GE(means, 0) << blanks.join(u'|').toStdString();
+    ASSERT_TRUE(blanks.contains(QStringLiteral("●【分野】本発明は、分光器に関する。"))) << blanks.join(u'|').toStdString();
+    ASSERT_FALSE(blanks.join(u'|').contains(QStringLiteral("架空の説明")));
+    qsizetype filled = means + 1;
+    while (filled < blanks.size() && !blanks[filled].isEmpty() && blanks[filled].trimmed().isEmpty()) ++filled;
+    ASSERT_GT(filled - means, 20) << blanks.join(u'|').toStdString();
+    ASSERT_EQ(blanks.value(filled), QStringLiteral("+"));
+
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    // One text a line: 24 bytes each in the list at the least, of 4 M line ends or of 2 M lines
+    // of a letter, each with its own letters too.
+    ASSERT_LT(headroom, sectionBytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i + 1 < std::size(kShapes); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        // Every "x" or " " line takes a room line of the blanks; the line ends are passed over and
+        // the means' second paragraph follows its first.
+        QStringList want = blanks;
+        if (kShapes[i].unit == "\n") {
+            want.erase(want.begin() + means + 1, want.begin() + filled + 1);
+            want.insert(means + 1, QStringLiteral("格子は回折格子である。"));
+        } else {
+            for (qsizetype n = means + 1; n < filled; ++n) want[n] = QString::fromLatin1(kShapes[i].unit.left(1));
+        }
+        const QStringList got = print(i);
+        EXPECT_EQ(got, want) << got.join(u'|').toStdString();
+    }
+}
+
+// The batch print's block of three a page on a document whose field, abstract and means each hold
+// nearly their files' bound of a shape behind the text that ends them (a paragraph number, an
+// empty line, 600 letters of means): each shape prints the blanks' page at the cost of its bytes.
+TEST(TableLineShapes, BatchBlocksReadSectionFilesOfShortLinesAtTheCostOfTheirText)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    const qint64 sectionBytes = (4 << 20) - (64 << 10); // within the section files' bound
+    const QString longMeans = QStringLiteral("【０００５】") + QStringLiteral("格子").repeated(310);
+    std::vector<std::unique_ptr<test::BatchFixture>> batches;
+    for (const Shape& shape : kShapes) {
+        auto& f = *batches.emplace_back(std::make_unique<test::BatchFixture>());
+        f.batch({test::plainDoc(QStringLiteral("AA98000001"))});
+        const QString folder = f.folders.at(0);
+        ASSERT_TRUE(writeSectionFile(folder, "field",
+                                     {QStringLiteral("【技術分野】本発明は、分光器に関する。"), QStringLiteral("【０００２】")}, shape,
+                                     sectionBytes, {QStringLiteral("架空の説明。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。"), QString()},
+                                     shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "means", {QStringLiteral("【課題を解決するための手段】"), longMeans}, shape,
+                                     sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
+    }
+    const auto print = [&](size_t i) {
+        batches[i]->run(batchprint::Layout::Three);
+        QStringList out;
+        for (const auto& o : batches[i]->texts()) out << QStringLiteral("%1,%2:").arg(o.x).arg(o.y) + o.text;
+        return out;
+    };
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanks = print(std::size(kShapes) - 1);
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    const QString all = blanks.join(u'|');
+    ASSERT_TRUE(all.contains(QStringLiteral("●【分野】分光器。"))) << all.toStdString();
+    ASSERT_TRUE(all.contains(QStringLiteral("【課題】分光器を小さくする。"))) << all.toStdString();
+    ASSERT_TRUE(all.contains(QStringLiteral("格子格子"))) << all.toStdString();
+    for (const char* unread : {"架空の説明", "解決手段", "回折格子である"}) ASSERT_FALSE(all.contains(QString::fromUtf8(unread)));
+
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, sectionBytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    for (size_t i = 0; i + 1 < std::size(kShapes); ++i) {
+        SCOPED_TRACE(kShapes[i].name);
+        EXPECT_EQ(print(i), blanks);
     }
 }
 
