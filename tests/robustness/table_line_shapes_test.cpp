@@ -23,6 +23,7 @@
 #include "support/DocFolderBuilder.h"
 #include "support/LineShapes.h"
 #include "support/QuietCitationViews.h"
+#include "support/QuietViewerDisplay.h"
 #include "support/FamilyReportPage.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -117,18 +118,7 @@ QStringList runInventorAnalysis(test::TestSession& ts, const QStringList& answer
 const QStringList kListNameAnswers{QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
                                    QStringLiteral("text:Y"), QStringLiteral("text:n.csv"), QStringLiteral("text:Y")};
 
-struct QuietViewerDisplay : viewer::ViewerDisplay {
-    void printLine(const QString&, const QString&, double) override {}
-    void clearPrinted() override {}
-    void setCaption(const QString&) override {}
-    void setFormatText(const QString&) override {}
-    void selectViewOption(int) override {}
-    double innerWidthMm() const override { return 280; }
-    void showDocument(const viewer::ViewerDocument&, const QString&) override {}
-    void showMarks(bool, viewer::BookmarkState) override {}
-    void beep() override {}
-    void unloadWindow() override {}
-};
+using test::QuietViewerDisplay;
 
 // The viewer on a batch `batch` of one document, in `session`'s program folder, started: it
 // reads the document, its folder given to `addFiles` first.

@@ -7,6 +7,7 @@
 #include "jobrunner/SortPass.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "support/DocFolderBuilder.h"
+#include "support/QuietViewerDisplay.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "support/Text.h"
@@ -88,22 +89,6 @@ DocFolderBuilder documentIn(Form f, const QString& name = QStringLiteral("202600
 
 // --- The roads: what each shows or prints of one document, as one text. ---
 
-// The viewer's window on the document, and its print of it.
-class SilentDisplay : public viewer::ViewerDisplay {
-public:
-    void printLine(const QString&, const QString&, double) override {}
-    void clearPrinted() override {}
-    void setCaption(const QString&) override {}
-    void setFormatText(const QString&) override {}
-    void selectViewOption(int) override {}
-    double innerWidthMm() const override { return 280; }
-    void showDocument(const viewer::ViewerDocument&, const QString& text) override { shown = text; }
-    void showMarks(bool, viewer::BookmarkState) override {}
-    void beep() override {}
-    void unloadWindow() override {}
-    QString shown;
-};
-
 QString printedText(const std::vector<platform::PrintOp>& ops)
 {
     QString out;
@@ -112,6 +97,7 @@ QString printedText(const std::vector<platform::PrintOp>& ops)
     return out;
 }
 
+// The viewer's window on the document, and its print of it.
 QString viewerRoad(Form f, int abstractOption, bool print)
 {
     test::TempDir batch, program;
@@ -134,7 +120,7 @@ QString viewerRoad(Form f, int abstractOption, bool print)
     st.BulletGlyph = s(u"●");
     st.AbstractOption = abstractOption;
     if (!jobrunner::RunSortPass(*ts.session).written) return QStringLiteral("(no sort file)");
-    SilentDisplay display;
+    test::QuietViewerDisplay display;
     viewer::ViewerLoop loop(*ts.session, display);
     loop.start();
     loop.post(viewer::CmdNext);
