@@ -33,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 2; ++i) {
         const QString text = platform::cp932::decode(in[i]);
         const QStringList lines = platform::cp932::splitLines(text);
-        const PageView view = BuildPageView(lines);
-        if (view.lines.size() != lines.size()) std::abort();
+        qsizetype at = 0;
+        const PageViewFile view = BuildPageViewFile([&]() -> std::optional<QString> {
+            if (at < lines.size()) return lines[at++];
+            return std::nullopt;
+        });
+        if (view.bytes.isEmpty() != lines.isEmpty()) std::abort();
         fuzz::touch(DrawingFileName(view.number));
         if (DrawingFileName(view.number).contains(QLatin1Char('/'))) std::abort();
         // The mark written into the page's own bytes, in the set it declares, and taken out again.

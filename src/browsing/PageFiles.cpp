@@ -86,29 +86,14 @@ QByteArray labelledUtf8(QByteArray bytes)
 }
 } // namespace
 
-PageView BuildPageView(const QStringList& pageLines)
-{
-    PageView view;
-    for (const QString& line : pageLines) view.lines << viewLine(line, view.number, view.hasDrawingTag);
-    return view;
-}
-
-QByteArray ViewBytes(const QStringList& lines)
-{
-    if (lines.isEmpty()) return {};
-    // The page's own declaration would name the set it was read in: the view says UTF-8.
-    return labelledUtf8(platform::encodeLinesUtf8(lines));
-}
-
 PageViewFile BuildPageViewFile(const std::function<std::optional<QString>()>& next)
 {
     PageViewFile view;
-    QByteArray bytes("\xEF\xBB\xBF");
+    QByteArray bytes(platform::kUtf8Mark);
     bool any = false;
     while (const auto line = next()) {
         any = true;
-        bytes += viewLine(*line, view.number, view.hasDrawingTag).toUtf8();
-        bytes += "\r\n";
+        bytes += platform::encodeLineUtf8(viewLine(*line, view.number, view.hasDrawingTag));
     }
     if (any) view.bytes = labelledUtf8(std::move(bytes));
     return view;

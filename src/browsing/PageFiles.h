@@ -33,18 +33,10 @@ QString DrawingFileName(const QString& number);
 QString DrawingPath(const QString& sourceFolder, const QString& number);
 QString ViewPath(const QString& sourceFolder);
 
-// The view of a page: its lines with each line's first drawing tag pointing at the local drawing.
-struct PageView {
-    QStringList lines;
-    QString number;          // from the title line
-    bool hasDrawingTag = false;
-};
-PageView BuildPageView(const QStringList& pageLines);
-// The view's file: its lines in UTF-8 with its byte order mark, so every letter of a page of any
-// set reads back; each character-set label of its head says UTF-8 as well.
-QByteArray ViewBytes(const QStringList& lines);
-// The view's file made from a page's lines handed one at a time (nullopt at the end): the bytes
-// ViewBytes gives of BuildPageView's lines, without a text held a line.
+// The view of a page made from its lines handed one at a time (nullopt at the end): each line's
+// first drawing tag pointing at the local drawing, the number from the title line. Its file: the
+// lines in UTF-8 with its byte order mark, so every letter of a page of any set reads back; each
+// character-set label of its head says UTF-8 as well. Empty for a page of no line.
 struct PageViewFile {
     QByteArray bytes;
     QString number;

@@ -66,23 +66,37 @@ TEST(PageNumber, CutsAtFirstLetterFromTheSixthCharacter)
     }
 }
 
+namespace {
+// The view of the lines given, as the browser writes it.
+PageViewFile viewOf(const QStringList& lines)
+{
+    qsizetype at = 0;
+    return BuildPageViewFile([&]() -> std::optional<QString> {
+        if (at < lines.size()) return lines[at++];
+        return std::nullopt;
+    });
+}
+} // namespace
+
 TEST(PageView, ReplacesTheFirstDrawingTagOfEachLine)
 {
     const QStringList lines = {QStringLiteral("<TITLE>US1234567B1</TITLE>"),
                                QStringLiteral("a<IMAGE src=\"x\">b<IMAGE src=\"y\">c"), QStringLiteral("<IMAGE z>")};
-    const PageView v = BuildPageView(lines);
+    const PageViewFile v = viewOf(lines);
     EXPECT_EQ(v.number, QStringLiteral("US1234567"));
     EXPECT_TRUE(v.hasDrawingTag);
-    EXPECT_EQ(v.lines[1], QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
-    EXPECT_EQ(v.lines[2], QStringLiteral("<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">"));
-    EXPECT_FALSE(BuildPageView({QStringLiteral("<IMAGE no end")}).hasDrawingTag);
+    const QStringList viewLines = platform::decodePage(v.bytes).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(viewLines.size(), 4); // and the empty text after the last line end
+    EXPECT_EQ(viewLines[1], QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
+    EXPECT_EQ(viewLines[2], QStringLiteral("<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">"));
+    EXPECT_FALSE(viewOf({QStringLiteral("<IMAGE no end")}).hasDrawingTag);
     // The view of a page of any set is UTF-8 and says so, over the page's own declaration.
-    const QByteArray viewBytes = ViewBytes({QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"),
-                                            QStringLiteral("<TITLE>Søren 特許</TITLE>")});
+    const QByteArray viewBytes = viewOf({QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"),
+                                         QStringLiteral("<TITLE>Søren 特許</TITLE>")}).bytes;
     EXPECT_EQ(platform::declaredPageCharset(viewBytes), platform::PageCharset::Utf8);
     EXPECT_TRUE(viewBytes.contains("charset=UTF-8\">"));
     EXPECT_TRUE(platform::decodePage(viewBytes).contains(QStringLiteral("Søren 特許")));
-    EXPECT_TRUE(ViewBytes({}).isEmpty());
+    EXPECT_TRUE(viewOf({}).bytes.isEmpty());
     // A number with a slash still names a file inside the drawing folder.
     EXPECT_EQ(DrawingFileName(QStringLiteral("JP2001/12")), QStringLiteral("JP2001_12.png"));
 }
