@@ -117,9 +117,14 @@ void BM_RecordsWithoutSeparators(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+QByteArray morvelPageBytes(qint64 lines)
+{
+    return platform::cp932::encode(oneLongMorvelRecord(lines).join(QStringLiteral("\r\n")));
+}
+
 void BM_ReadMorvelPage(benchmark::State& state)
 {
-    const QByteArray bytes = platform::cp932::encode(oneLongMorvelRecord(state.range(0)).join(QStringLiteral("\r\n")));
+    const QByteArray bytes = morvelPageBytes(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
@@ -127,11 +132,11 @@ void BM_ReadMorvelPage(benchmark::State& state)
 
 void BM_MorvelRecordCut(benchmark::State& state)
 {
-    const QStringList lines = oneLongMorvelRecord(state.range(0));
+    const platform::PageLines page(morvelPageBytes(state.range(0)));
     const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
     for (auto _ : state) {
         searchweb::MorvelRecordScanner scanner(settings);
-        scanner.setLines(lines);
+        scanner.setLines(page);
         int records = 0;
         while (scanner.next())
             ++records;
@@ -142,10 +147,10 @@ void BM_MorvelRecordCut(benchmark::State& state)
 
 void BM_DrawingPreScan(benchmark::State& state)
 {
-    const QStringList lines = oneLongMorvelRecord(state.range(0));
+    const platform::PageLines page(morvelPageBytes(state.range(0)));
     const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(lines, settings, [] {}));
+        benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(page, settings, [] {}));
     state.SetComplexityN(state.range(0));
 }
 

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.SourceFolder = fuzz::scratch();
     settings.PageFile = fuzz::scratch() + QStringLiteral("/page.htm");
     settings.fullPrinter = opt & 4;
-    const QStringList lines = SplitPageLines(platform::cp932::decode(in[0]));
-    (void)CountMorvelRecords(lines);
+    const platform::PageLines resultPage(in[0]);
+    (void)CountMorvelRecords(resultPage);
     MorvelRecordScanner scanner(settings);
-    scanner.setLines(lines);
+    scanner.setLines(resultPage);
     // Records end at "<HR>" (several may share a line): no more come out than the page has ends.
     const qsizetype pageChars = in[0].size();
     qsizetype records = 0;

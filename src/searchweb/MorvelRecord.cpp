@@ -153,26 +153,7 @@ QString ReduceBlanks(QString text)
 
 namespace {
 const QString kFullTextLink = QStringLiteral(">全文</");
-
-template <class Lines>
-bool anyDrawingNeedsServer(const Lines& lines, const MorvelScanSettings& settings, const std::function<void()>& onLine)
-{
-    if (!ChosenServer(settings).trimmed().isEmpty()) return false;
-    MorvelRecordScanner scanner(settings, onLine);
-    scanner.setLines(lines);
-    while (const auto r = scanner.next())
-        if (r->Drawing == DrawingSource::NoServer) return true;
-    return false;
-}
 } // namespace
-
-int CountMorvelRecords(const QStringList& lines)
-{
-    int count = 0;
-    for (const QString& line : lines)
-        count += int(line.count(kFullTextLink));
-    return count;
-}
 
 int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine)
 {
@@ -187,34 +168,15 @@ int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* 
     return count;
 }
 
-bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
-                           const std::function<void()>& onLine)
-{
-    return anyDrawingNeedsServer(lines, settings, onLine);
-}
-
 bool AnyDrawingNeedsServer(const platform::PageLines& page, const MorvelScanSettings& settings,
                            const std::function<void()>& onLine)
 {
-    return anyDrawingNeedsServer(page, settings, onLine);
-}
-
-QStringList SplitPageLines(const QString& text)
-{
-    QStringList lines;
-    QString current;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty()) lines << current;
-    return lines;
+    if (!ChosenServer(settings).trimmed().isEmpty()) return false;
+    MorvelRecordScanner scanner(settings, onLine);
+    scanner.setLines(page);
+    while (const auto r = scanner.next())
+        if (r->Drawing == DrawingSource::NoServer) return true;
+    return false;
 }
 
 MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings& st, QString& kindWord)
@@ -399,24 +361,12 @@ MorvelRecordScanner::MorvelRecordScanner(MorvelScanSettings settings, std::funct
 {
 }
 
-void MorvelRecordScanner::setLines(QStringList lines)
-{
-    m_lines = std::move(lines);
-    m_nextLine = 0;
-    m_page.reset();
-    qsizetype at = 0;
-    m_settings.BaseHref = PageBaseHref(
-        [this, &at] { return at < m_lines.size() ? std::optional<QString>(m_lines.at(at++)) : std::nullopt; });
-}
-
 void MorvelRecordScanner::setLines(platform::PageLines page)
 {
-    m_lines.clear();
-    m_nextLine = 0;
     m_page = std::move(page);
-    m_page->rewind();
-    m_settings.BaseHref = PageBaseHref([this] { return m_page->next(); });
-    m_page->rewind();
+    m_page.rewind();
+    m_settings.BaseHref = PageBaseHref([this] { return m_page.next(); });
+    m_page.rewind();
 }
 
 // Each search goes on from where the last one over the same pending text stopped (less a mark's
@@ -478,9 +428,7 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
 
 bool MorvelRecordScanner::appendLine()
 {
-    std::optional<QString> line;
-    if (m_page) line = m_page->next();
-    else if (m_nextLine < m_lines.size()) line = m_lines.at(m_nextLine++);
+    const auto line = m_page.next();
     if (!line) return false;
     // A line end inside a record's text stands for one blank, whatever form it had.
     m_pending += *line;

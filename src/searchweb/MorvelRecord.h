@@ -92,19 +92,12 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
 
 // Records counted as a job counts them: every ">全文</" of every line. Of a page read once
 // (platform::PageLines), its last line too, nullopt for a page of none.
-int CountMorvelRecords(const QStringList& lines);
 int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine = nullptr);
 // Whether a record of the page names a drawing that only the server can give while no server
 // address is set (the job says so before it fetches anything). `onLine` runs after every line
 // read, as the scanner's (events are pumped there).
-bool AnyDrawingNeedsServer(const QStringList& lines, const MorvelScanSettings& settings,
-                           const std::function<void()>& onLine = {});
 bool AnyDrawingNeedsServer(const platform::PageLines& page, const MorvelScanSettings& settings,
                            const std::function<void()>& onLine = {});
-
-// Lines of a saved page held as text: a line ends at CR LF, CR or LF (pages saved on Linux end
-// their lines with LF), as platform::PageLines cuts a page's bytes.
-QStringList SplitPageLines(const QString& text);
 
 // Reads a saved page line by line and yields one record at a time.
 class MorvelRecordScanner {
@@ -113,10 +106,8 @@ public:
     // is cut (the progress line).
     MorvelRecordScanner(MorvelScanSettings settings, std::function<void()> onLine = {},
                         std::function<void(int recordNo)> onRecord = {});
-    // The page's lines; an unreadable page reads as an empty one.
-    void setLines(QStringList lines);
-    // The lines of a page read once and kept in one block, each made as it is read: a page of
-    // many short lines costs its bytes (the jobs read their page so).
+    // The lines of a page read once and kept in one block, each made as it is read, so that a
+    // page of many short lines costs its bytes; a line ends at CR LF, CR or LF.
     void setLines(platform::PageLines page);
     // The next record, or nullopt when there is none; atLast() tells when the page is done.
     std::optional<MorvelRecord> next();
@@ -135,9 +126,7 @@ private:
     MorvelScanSettings m_settings;
     std::function<void()> m_onLine;
     std::function<void(int)> m_onRecord;
-    QStringList m_lines;
-    int m_nextLine = 0;
-    std::optional<platform::PageLines> m_page; // in place of m_lines
+    platform::PageLines m_page;
     QString m_pending;
     int m_startSearched = 0; // the pending text up to here holds no record start (0-based)
     int m_endSearched = 0;   // nor, past the record's start, its end

@@ -36,6 +36,12 @@ MorvelScanSettings settings(const QString& figureSize = QStringLiteral("2"), int
     return s;
 }
 
+// A saved page of this text, as the jobs read it: UTF-8 under its byte order mark.
+tovrin::platform::PageLines pageOf(const QString& text)
+{
+    return tovrin::platform::PageLines(QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+}
+
 } // namespace
 
 TEST(MorvelRecord, FieldsOfOneRecord)
@@ -101,7 +107,7 @@ TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
 
     // The scanner cuts lower-case records apart, and tells whether one more begins.
     MorvelRecordScanner scanner(settings());
-    scanner.setLines({lower + lower, QStringLiteral("<p>end</p>")});
+    scanner.setLines(pageOf(lower + lower + QStringLiteral("\n<p>end</p>")));
     EXPECT_TRUE(scanner.next().has_value());
     EXPECT_TRUE(scanner.more());
     EXPECT_TRUE(scanner.next().has_value());
@@ -267,7 +273,7 @@ TEST(MorvelRecord, LineEndsInsideARecordAreBlanks)
         text.replace(QStringLiteral("ＩＰＣ  Ｇ０６Ｆ"), QString(third).replace(QStringLiteral("@"), lineEnd));
         text.replace(QStringLiteral("<BR><B>"), QStringLiteral("<BR>") + lineEnd + QStringLiteral("<B>"));
         MorvelRecordScanner scanner(settings());
-        scanner.setLines(SplitPageLines(text));
+        scanner.setLines(pageOf(text));
         const auto r = scanner.next();
         ASSERT_TRUE(r.has_value());
         EXPECT_EQ(r->ThirdLine, QStringLiteral("ＦＩ Ｆ１６Ｃ ３３／１０"));
@@ -316,12 +322,11 @@ TEST(MorvelRecord, ScannerCutsRecordsAcrossLines)
     // Two records on one line, then one spread over lines with lone line feeds.
     const QString text = QStringLiteral("<HTML>\r\n") + a + b + QStringLiteral("\r\n") + c.left(10) + QStringLiteral("\n")
                          + QStringLiteral("\r\n") + c.mid(10);
-    const QStringList lines = SplitPageLines(text);
-    EXPECT_EQ(CountMorvelRecords(lines), 3);
+    EXPECT_EQ(CountMorvelRecords(pageOf(text)), 3);
     int reads = 0;
     std::vector<int> progress;
     MorvelRecordScanner scanner(settings(), [&] { ++reads; }, [&](int n) { progress.push_back(n); });
-    scanner.setLines(lines);
+    scanner.setLines(pageOf(text));
     QStringList numbers;
     while (auto r = scanner.next()) {
         numbers << r->NumberText;
@@ -330,11 +335,14 @@ TEST(MorvelRecord, ScannerCutsRecordsAcrossLines)
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("特開2001-1"), QStringLiteral("特開2001-2"), QStringLiteral("特開2001-3")}));
     EXPECT_TRUE(scanner.atLast());
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(reads, int(lines.size()));
+    int lineCount = 0;
+    for (auto page = pageOf(text); page.next();) ++lineCount;
+    EXPECT_EQ(lineCount, 5); // the empty line between the LF and the CR LF among them
+    EXPECT_EQ(reads, lineCount);
     EXPECT_FALSE(scanner.next().has_value());
 
     MorvelRecordScanner empty(settings());
-    empty.setLines({QStringLiteral("<HTML>no records</HTML>")});
+    empty.setLines(pageOf(QStringLiteral("<HTML>no records</HTML>")));
     EXPECT_FALSE(empty.next().has_value());
     EXPECT_TRUE(empty.atLast());
 }
