@@ -91,7 +91,7 @@ protected:
         s.SortMode = 1;
         s.OutputModeCode = QString::number(format);
         s.ClaimScope = 1;
-        s.InitialViewClaims = 2; // claims first
+        s.InitialViewClaims = initialViewClaims; // 2: claims first
         s.PrintSelection = 1;
         s.FigureLimit = 99;
         s.PageLimitMode = QStringLiteral("2");
@@ -142,6 +142,7 @@ protected:
     test::TestSession ts;
     test::TempDir batch, program;
     QString batchRoot; // the batch folder; empty: batch itself
+    int initialViewClaims = 2;
     PrintDisplay display;
     std::vector<QString> folders;
     std::unique_ptr<ViewerLoop> loop;
@@ -801,9 +802,10 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
     s.FigureLimit = 99;
     ts.dialogs.queue(QStringLiteral("text:2"));
     loop->post(CmdPrint);
+    // Its text ends in the left column: the front drawing stands in the right one, then the two.
     int count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 3);
     // Without "/" no figure note.
     EXPECT_FALSE(findStart(QStringLiteral("　　注．")));
 
@@ -871,10 +873,19 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     QList<PrintOp> pictures;
     for (const auto& op : ts.printer.ops())
         if (op.kind == PrintOp::Kind::Picture) pictures << op;
-    ASSERT_EQ(pictures.size(), 3);
+    // The front drawing in the right column the short text left empty, then the three, none over
+    // another.
+    ASSERT_EQ(pictures.size(), 4);
+    EXPECT_DOUBLE_EQ(pictures[0].x, 110);
+    EXPECT_DOUBLE_EQ(pictures[0].y, 24);
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_NEAR(pictures[n].x2 / pictures[n].y2, double(drawings[n].w) / drawings[n].h, 0.02);
+        EXPECT_NEAR(pictures[n + 1].x2 / pictures[n + 1].y2, double(drawings[n].w) / drawings[n].h, 0.02);
+        for (int m = 0; m <= n; ++m)
+            if (pictures[m].page == pictures[n + 1].page)
+                EXPECT_FALSE(QRectF(pictures[m].x, pictures[m].y, pictures[m].x2, pictures[m].y2)
+                                 .intersects(QRectF(pictures[n + 1].x, pictures[n + 1].y, pictures[n + 1].x2, pictures[n + 1].y2)))
+                    << m;
     }
 
     // The limit holds as with a structure file.
@@ -884,7 +895,7 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     loop->post(CmdPrint);
     int count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1 + 2);
 
     // A structure file without a drawings section lists nothing: the numbered drawings stand in.
     ts.printer.clearOps();
@@ -893,7 +904,7 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     loop->post(CmdPrint);
     count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1 + 2);
 }
 
 TEST_F(PrintTest, TwoSidedPagesAndLargeType)
@@ -1120,3 +1131,64 @@ TEST_F(PrintTest, CoverSheetUnderAnAttachmentNearTheFoot)
     ASSERT_TRUE(findStart(QStringLiteral("番号順")));
     EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
 }
+
+// Documents whose first section ends on each line around the right column's foot, claims or
+// field text first, one page ("41") and all claims ("42", without "Z"): every body line stands in
+// one of the two columns, the second section's first line is printed, and "+" ends the last line
+// exactly where text of the document is left unprinted.
+class ColumnFootTest : public PrintTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
+{
+    const auto [format, claimsFirst] = GetParam();
+    initialViewClaims = claimsFirst ? 2 : 1;
+    const QString unit = QStringLiteral("架空の基板と部品");
+    constexpr int kDocs = 70;
+    // The first section: from about ten lines under two full columns to ten over, in steps under
+    // half a line; it ends with "〆". The second one starts with "◆" and ends with "◇".
+    const auto firstSection = [&](int i) { return unit.repeated(300 + 2 * i) + QStringLiteral("〆"); };
+    const QString second = QStringLiteral("◆架空の分野の説明。◇");
+    start(kDocs, format, [&](int i, DocFolderBuilder& d) {
+        const QString first = firstSection(i);
+        d.claims({QStringLiteral("【請求項１】"), claimsFirst ? first : second});
+        d.field({QStringLiteral("【産業上の利用分野】"), claimsFirst ? second : first});
+    });
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+    loop->post(CmdPrint);
+
+    std::vector<std::vector<const PrintOp*>> docs(1);
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == PrintOp::Kind::End) docs.emplace_back();
+        else if (op.kind == PrintOp::Kind::Text && op.font.size == 9.3 && !op.font.bold) docs.back().push_back(&op);
+    }
+    docs.pop_back();
+    ASSERT_EQ(int(docs.size()), kDocs);
+    int endsAtTheFoot = 0;
+    for (int i = 0; i < kDocs; ++i) {
+        SCOPED_TRACE(i + 1);
+        QString printed;
+        for (const PrintOp* op : docs[size_t(i)]) {
+            EXPECT_TRUE(op->x == 21 || op->x == 109) << op->x << " " << op->text.toStdString();
+            printed += op->text.endsWith(QLatin1Char('+')) ? op->text.chopped(1) : op->text;
+            if (op->text.contains(QStringLiteral("〆")) && op->x == 109 && op->y >= 274) ++endsAtTheFoot;
+        }
+        ASSERT_FALSE(docs[size_t(i)].empty());
+        const QString whole = (claimsFirst ? QStringLiteral("●【請求項１】") : QStringLiteral("●【分野】")) +
+                              firstSection(i + 1) + (claimsFirst ? QStringLiteral("●【分野】") : QStringLiteral("●【請求項１】")) +
+                              second;
+        // "41" prints what its page holds; "42" every line, the second section's first included.
+        const bool complete = printed.startsWith(whole);
+        if (format == 42) EXPECT_TRUE(complete) << printed.toStdString();
+        if (format == 42) EXPECT_TRUE(printed.contains(QStringLiteral("◆"))) << "the second section's first line";
+        int pluses = 0;
+        for (const PrintOp* op : docs[size_t(i)]) pluses += op->text.endsWith(QLatin1Char('+'));
+        EXPECT_EQ(pluses, complete ? 0 : 1);
+        if (!complete) EXPECT_TRUE(docs[size_t(i)].back()->text.endsWith(QLatin1Char('+')));
+    }
+    // The sweep met the case: a first section ending on the right column's last line.
+    EXPECT_GE(endsAtTheFoot, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormatsAndOrders, ColumnFootTest,
+                         ::testing::Combine(::testing::Values(41, 42), ::testing::Bool()));
