@@ -1,5 +1,6 @@
 #include "jobrunner/SortPass.h"
 #include "support/DocFolderBuilder.h"
+#include "support/OutputRules.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -1192,3 +1193,78 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
 
 INSTANTIATE_TEST_SUITE_P(BothFormatsAndOrders, ColumnFootTest,
                          ::testing::Combine(::testing::Values(41, 42), ::testing::Bool()));
+
+// "別紙添付ﾌﾟﾘﾝﾄ" under notes from one line to the foot, in normal and in large type: the texts of
+// the cover sheet (the note, the counter, the number line, the parties, the class line and the
+// title) never meet one another, and all of them stand on the paper.
+TEST_F(PrintTest, CoverSheetTextsNeverMeetInEitherTypeSize)
+{
+    start(1);
+    loop->post(CmdNext);
+    auto& pr = ts.printer;
+    for (const int fontMode : {1, 2}) {
+        ts.state().PrintFontMode = fontMode;
+        for (int lines = 1; lines <= 70; ++lines) {
+            SCOPED_TRACE(testing::Message() << "type " << fontMode << ", " << lines << " lines");
+            QStringList note;
+            for (int i = 1; i <= lines; ++i) note << QStringLiteral("回覧%1").arg(i);
+            program.writeLines(QStringLiteral("cover.txt"), note);
+            pr.clearOps();
+            ts.dialogs.queue({QStringLiteral("text:cover.txt"), QStringLiteral("text:1")});
+            loop->post(CmdAttachSheet);
+            const PrintOp* header = findStart(QStringLiteral("番号順"));
+            const PrintOp* title = find(QStringLiteral("架空装置1"));
+            ASSERT_TRUE(header && title);
+            ASSERT_LT(title->page, header->page);
+            std::vector<const PrintOp*> texts;
+            for (const auto& op : pr.ops())
+                if (op.kind == PrintOp::Kind::Text && op.page < header->page && !op.text.trimmed().isEmpty()) texts.push_back(&op);
+            const auto ink = [](const PrintOp* op) { return test::rules::inkBox({op->text, op->x, op->y, op->page, op->font}); };
+            for (size_t a = 0; a < texts.size(); ++a) {
+                EXPECT_LE(ink(texts[a]).bottom(), pr.pageHeight()) << texts[a]->text.toStdString();
+                for (size_t b = 0; b < a; ++b)
+                    if (texts[a]->page == texts[b]->page)
+                        EXPECT_FALSE(ink(texts[a]).adjusted(0.05, 0.05, -0.05, -0.05).intersects(ink(texts[b])))
+                            << texts[a]->text.toStdString() << " meets " << texts[b]->text.toStdString();
+            }
+        }
+    }
+}
+
+// "ALL" in "42" without "/Z" on one-drawing documents whose text ends in the left column, one of
+// them under an attachment that moves it to a sheet of its own: the front drawing is printed at
+// its place in the empty right column, once.
+TEST_F(PrintTest, PendingFrontDrawingIsPrintedWhenTheTextEndsInTheLeftColumn)
+{
+    start(2, 42, [](int, DocFolderBuilder& d) { d.drawing(drawing200x150()); });
+    QStringList attachment;
+    for (int i = 1; i <= 60; ++i) attachment << QStringLiteral("回覧%1").arg(i); // 240 mm
+    program.writeLines(QStringLiteral("att.txt"), attachment);
+    loop->post(CmdNext);
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached);
+        ts.printer.clearOps();
+        if (attached) {
+            ts.dialogs.queue({QStringLiteral("text:att.txt"), QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+            loop->post(CmdAttachPrint);
+        } else {
+            ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+            loop->post(CmdPrint);
+        }
+        QList<PrintOp> pictures;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Picture) pictures << op;
+        ASSERT_EQ(pictures.size(), 2); // one a document
+        for (const auto& p : pictures) {
+            EXPECT_DOUBLE_EQ(p.x, 110);
+            EXPECT_NEAR(p.x2, 77.48, 0.02);
+        }
+        if (attached) {
+            // Under the header of the document's own sheet, after the attachment's.
+            const PrintOp* header = findStart(QStringLiteral("番号順"));
+            ASSERT_TRUE(header);
+            EXPECT_EQ(pictures[0].page, header->page);
+            EXPECT_GT(header->page, find(QStringLiteral("回覧60"))->page);
+        }
+    }
+}
