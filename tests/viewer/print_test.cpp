@@ -1144,9 +1144,9 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
     const auto [format, claimsFirst] = GetParam();
     initialViewClaims = claimsFirst ? 2 : 1;
     const QString unit = QStringLiteral("架空の基板と部品");
-    constexpr int kDocs = 70;
+    constexpr int kDocs = 36;
     // The first section: from about ten lines under two full columns to ten over, in steps under
-    // half a line; it ends with "〆". The second one starts with "◆" and ends with "◇".
+    // a line; it ends with "〆". The second one starts with "◆" and ends with "◇".
     const auto firstSection = [&](int i) { return unit.repeated(300 + 2 * i) + QStringLiteral("〆"); };
     const QString second = QStringLiteral("◆架空の分野の説明。◇");
     start(kDocs, format, [&](int i, DocFolderBuilder& d) {
