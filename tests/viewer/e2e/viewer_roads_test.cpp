@@ -44,30 +44,6 @@ std::vector<QList<QJsonObject>> textsByJob(const tovrin::test::FrontDoorRun& run
     return jobs;
 }
 
-// Two texts of one sheet whose ink meets, named; the printed text off the paper the output rules fail.
-QStringList overlaps(const QList<QJsonObject>& texts)
-{
-    using tovrin::test::rules::inkBox;
-    const auto ink = [](const QJsonObject& o) {
-        return inkBox({o.value(QStringLiteral("text")).toString(), o.value(QStringLiteral("x")).toDouble(),
-                       o.value(QStringLiteral("y")).toDouble(), o.value(QStringLiteral("page")).toInt(),
-                       {o.value(QStringLiteral("font")).toString(), o.value(QStringLiteral("size")).toDouble(),
-                        o.value(QStringLiteral("bold")).toBool()}});
-    };
-    QStringList faults;
-    for (qsizetype a = 0; a < texts.size(); ++a) {
-        const QRectF inkA = ink(texts[a]).adjusted(0.05, 0.05, -0.05, -0.05);
-        if (inkA.isEmpty()) continue;
-        for (qsizetype b = 0; b < a; ++b) {
-            if (texts[a].value(QStringLiteral("page")) != texts[b].value(QStringLiteral("page"))) continue;
-            if (inkA.intersects(ink(texts[b])))
-                faults << texts[a].value(QStringLiteral("text")).toString() + QStringLiteral(" meets ") +
-                              texts[b].value(QStringLiteral("text")).toString();
-        }
-    }
-    return faults;
-}
-
 // A document of the sweeps, numbered `n`.
 tovrin::test::DocFolderBuilder sweepDocument(int n, const QString& claims, const QString& field)
 {
@@ -217,7 +193,7 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
                     EXPECT_TRUE(complete);
                 }
                 EXPECT_EQ(pluses, complete ? 0 : 1);
-                const QStringList met = overlaps(jobs[size_t(i)]);
+                const QStringList met = tovrin::test::rules::textsThatMeet(jobs[size_t(i)]);
                 EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
             }
         }
@@ -267,7 +243,7 @@ TEST(ViewerRoads, CoverSheetUnderNotesOfEveryLength)
             named = named || op.value(QStringLiteral("text")).toString() == QStringLiteral("架空装置1");
         }
         EXPECT_TRUE(named);
-        const QStringList met = overlaps(cover);
+        const QStringList met = tovrin::test::rules::textsThatMeet(cover);
         EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
     }
 }
