@@ -387,14 +387,24 @@ TEST_F(PrintTest, AllClaimsContinuePagesWithZAndStopAtThePageLimit)
     EXPECT_TRUE(find(QStringLiteral("  - 1 -    ")));
     EXPECT_EQ(jobs(), 1);
 
-    // At most two pages with the page limit.
+    // At most two pages with the page limit: the claims it leaves unprinted are marked "+" at the
+    // foot of the second one.
     ts.printer.clearOps();
     ts.state().PageLimitMode = QStringLiteral("1");
     ts.dialogs.queue(QStringLiteral("text:1/Z"));
     loop->post(CmdPrint);
     int pages = 0;
-    for (const auto& op : ts.printer.ops()) pages = qMax(pages, op.page);
+    const PrintOp* lastLine = nullptr;
+    for (const auto& op : ts.printer.ops()) {
+        pages = qMax(pages, op.page);
+        if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品"))) lastLine = &op;
+    }
     EXPECT_EQ(pages, 2);
+    ASSERT_TRUE(lastLine);
+    EXPECT_TRUE(lastLine->text.endsWith(QLatin1Char('+'))) << lastLine->text.toStdString();
+    EXPECT_EQ(lastLine->page, 2);
+    EXPECT_DOUBLE_EQ(lastLine->x, 21 + 88);
+    EXPECT_LT(lastLine->y, 274 + 4.8);
 }
 
 TEST_F(PrintTest, StopEndsTheRunAfterTheDocumentBeingPrinted)
