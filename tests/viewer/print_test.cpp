@@ -1143,7 +1143,7 @@ TEST_F(PrintTest, CoverSheetUnderAnAttachmentNearTheFoot)
     EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
 }
 
-// Documents whose first section ends on each line around the right column's foot, claims or
+// Documents whose first section ends on each line around either column's foot, claims or
 // field text first, one page ("41") and all claims ("42", without "Z"): every body line stands in
 // one of the two columns, the second section's first line is printed, and "+" ends the last line
 // exactly where text of the document is left unprinted.
@@ -1154,10 +1154,13 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
     const auto [format, claimsFirst] = GetParam();
     initialViewClaims = claimsFirst ? 2 : 1;
     const QString unit = QStringLiteral("架空の基板と部品");
-    constexpr int kDocs = 36;
-    // The first section: from about ten lines under two full columns to ten over, in steps under
-    // a line; it ends with "〆". The second one starts with "◆" and ends with "◇".
-    const auto firstSection = [&](int i) { return unit.repeated(300 + 2 * i) + QStringLiteral("〆"); };
+    constexpr int kDocs = 72;
+    // The first section: from about ten lines under the left column's foot to ten over, then
+    // likewise around the right column's, in steps under a line; it ends with "〆". The second one
+    // starts with "◆" and ends with "◇".
+    const auto firstSection = [&](int i) {
+        return unit.repeated(i <= kDocs / 2 ? 125 + 2 * i : 300 + 2 * (i - kDocs / 2)) + QStringLiteral("〆");
+    };
     const QString second = QStringLiteral("◆架空の分野の説明。◇");
     start(kDocs, format, [&](int i, DocFolderBuilder& d) {
         const QString first = firstSection(i);
@@ -1175,14 +1178,14 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
     }
     docs.pop_back();
     ASSERT_EQ(int(docs.size()), kDocs);
-    int endsAtTheFoot = 0;
+    int endsAtTheFoot = 0, endsAtTheLeftFoot = 0;
     for (int i = 0; i < kDocs; ++i) {
         SCOPED_TRACE(i + 1);
         QString printed;
         for (const PrintOp* op : docs[size_t(i)]) {
             EXPECT_TRUE(op->x == 21 || op->x == 109) << op->x << " " << op->text.toStdString();
             printed += op->text.endsWith(QLatin1Char('+')) ? op->text.chopped(1) : op->text;
-            if (op->text.contains(QStringLiteral("〆")) && op->x == 109 && op->y >= 274) ++endsAtTheFoot;
+            if (op->text.contains(QStringLiteral("〆")) && op->y >= 274) ++(op->x == 109 ? endsAtTheFoot : endsAtTheLeftFoot);
         }
         ASSERT_FALSE(docs[size_t(i)].empty());
         const QString whole = (claimsFirst ? QStringLiteral("●【請求項１】") : QStringLiteral("●【分野】")) +
@@ -1197,8 +1200,9 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
         EXPECT_EQ(pluses, complete ? 0 : 1);
         if (!complete) EXPECT_TRUE(docs[size_t(i)].back()->text.endsWith(QLatin1Char('+')));
     }
-    // The sweep met the case: a first section ending on the right column's last line.
+    // The sweep met the cases: a first section ending on either column's last line.
     EXPECT_GE(endsAtTheFoot, 1);
+    EXPECT_GE(endsAtTheLeftFoot, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormatsAndOrders, ColumnFootTest,

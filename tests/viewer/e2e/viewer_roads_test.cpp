@@ -150,19 +150,22 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
 }
 
 // The viewer's longest texts: documents whose first section ends on each line from about ten
-// above to ten below the right column's foot, claims or field text first, printed with "ALL" in
+// above to ten below either column's foot, claims or field text first, printed with "ALL" in
 // "41" and "42". No text leaves the paper (the output rules), no two texts of a sheet meet, the
 // second section's first line is on a sheet ("42"), and what "41" leaves unprinted is marked "+".
 TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
 {
     const QString unit = QStringLiteral("架空の基板と部品");
     const QString second = QStringLiteral("◆架空の分野の説明。◇");
-    constexpr int kDocs = 36;
+    // The first section's length: about ten lines either side of the left column's foot, then of
+    // the right column's, in steps under a line.
+    constexpr int kDocs = 48;
+    const auto units = [](int i) { return i <= kDocs / 2 ? 125 + 3 * i : 300 + 3 * (i - kDocs / 2); };
     for (const char* order : {"Option13", "Option12"}) { // claims first, field first
         const bool claimsFirst = QLatin1String(order) == QLatin1String("Option13");
         FormBatch b;
         for (int i = 1; i <= kDocs; ++i) {
-            const QString first = unit.repeated(300 + 2 * i) + QStringLiteral("〆");
+            const QString first = unit.repeated(units(i)) + QStringLiteral("〆");
             b.docs.push_back(sweepDocument(i, claimsFirst ? first : second, claimsFirst ? second : first));
         }
         for (const char* format : {"Option3", "Option4"}) {
