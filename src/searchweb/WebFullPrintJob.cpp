@@ -317,8 +317,7 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
             bool last = false;
             // The record's text is cut at the second column's 40th line to leave its drawing room;
             // on the one page of "41" also where the text runs on in sections of one line.
-            const bool more = !section.isEmpty() ||
-                              (!allClaims && !(text.isEmpty() || text == QLatin1String(" ")));
+            const bool more = !section.isEmpty() || (!allClaims && !(text.isEmpty() || text == QLatin1String(" ")));
             if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && more) {
                 line += QLatin1Char('+');
                 m_textCut = 1;
