@@ -298,6 +298,7 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
     const double ao = m_s.state.AttachOffset;
     p.setFont({kMincho, 10});
     QString text = PrepareAbstractText(r.AbstractText, m_s.state.ClaimScope != 1);
+    const bool allClaims = jobrunner::OutputMeaningOf(m_s.state).allClaims;
     while (true) {
         int cut = instr(text, QStringLiteral("【"), 10);
         while (cut && beginsDependentMark(text, cut)) cut = instr(text, QStringLiteral("【"), cut + 1);
@@ -314,7 +315,10 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
             const double y = ao + 5 + 4.5 * m_blockLine;
             m_nextLineTop = y + 4.5;
             bool last = false;
-            if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && !section.isEmpty()) {
+            // The record's text is cut at the second column's 40th line to leave its drawing room;
+            // on the one page of "41" also where the text runs on in sections of one line.
+            const bool more = !section.isEmpty() || (!allClaims && !(text.isEmpty() || text == QLatin1String(" ")));
+            if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && more) {
                 line += QLatin1Char('+');
                 m_textCut = 1;
                 last = true;
@@ -437,7 +441,8 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
             m_y += m_gridRowHeight + 5;
             m_gridRowHeight = 0;
         }
-        if (m_y > 220) {
+        // The page's own drawing is the record's only one: no sheet is carried for it.
+        if (m_y > 220 && !fromPage) {
             m_drawingsCarried = true;
             ++m_drawingNo;
             return true;

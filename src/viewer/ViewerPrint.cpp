@@ -297,10 +297,11 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
     pr.setFontName(kMincho);
     const double numberBelow =
         double(jobrunner::wrappedLines(pr, 22 + wordWidth, QStringLiteral(" ") + rest, 22).size() - 1) * pr.textHeight();
-    const auto lowest = [&](double lines) {
-        return std::max(4 * lines + 20, largeType() ? 4.5 * lines + 9 : 0.0) + numberBelow + kCoverLine;
-    };
-    if (l > 0 && lowest(l) > kTextFoot) {
+    // The number line, then the parties, class line and title a line apart under it (4 mm; 4.5 mm
+    // in large type, whose number line starts lower).
+    const double step = largeType() ? 4.5 : kCoverLine;
+    const auto numberTop = [&](double lines) { return largeType() ? 4.5 * lines + 9 : 4 * lines + 8; };
+    if (l > 0 && numberTop(l) + numberBelow + 4 * step > kTextFoot) {
         pr.newPage();
         l = 0;
     }
@@ -308,7 +309,7 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
     pr.moveTo(22, 4 * l + 4);
     pr.print(counter);
     pr.setFontSize(largeType() ? 10 : 9);
-    const double numberY = largeType() ? 4.5 * l + 9 : 4 * l + 8;
+    const double numberY = numberTop(l);
     pr.moveTo(22, numberY);
     pr.setFontName(kGothic);
     pr.printInline(word);
@@ -316,18 +317,18 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
     // The number line keeps every item on the paper; the lines under it move down.
     const double below =
         jobrunner::printWrapped(pr, pr.currentX(), numberY, QStringLiteral(" ") + rest, 22, pr.textHeight()).below();
-    l += below / 4;
+    const double partiesY = numberY + below + step;
 
     const QString& parties = d.heading.PartiesLine;
     const qsizetype gap = parties.indexOf(QStringLiteral("　　"));
-    pr.moveTo(22, 4 * l + 12);
+    pr.moveTo(22, partiesY);
     pr.setFontName(kGothic);
     pr.printInline(gap < 0 ? QString() : parties.left(gap));
     pr.setFontName(kMincho);
     pr.print(gap < 0 ? parties : parties.mid(gap));
-    pr.moveTo(22, 4 * l + 16);
+    pr.moveTo(22, partiesY + step);
     pr.print(d.heading.ClassLine);
-    pr.moveTo(22, 4 * l + 20);
+    pr.moveTo(22, partiesY + 2 * step);
     pr.setFontName(kGothic);
     pr.print(d.heading.TitleLine);
     pr.setFontName(kMincho);
@@ -471,17 +472,46 @@ void DocumentPrinter::wrapLine()
     rest.remove(0, taken);
 }
 
-void DocumentPrinter::startSecondSection(const ViewerDocument& d)
+QString DocumentPrinter::secondSectionText(const ViewerDocument& d) const
 {
     auto& s = m_session.state;
-    m_st.secondSection = true;
-    m_st.firstSectionText = false;
-    m_st.resumeFirstSection = false;
     const int second = s.ViewMode == 1 ? 2 : 1;
     QString text = d.viewTexts[size_t(second)];
     if (second == 1 && s.ClaimScope != 1) text = condenseClaims(text);
     if (allClaims() && s.PageLimitMode == QLatin1String("2")) text += kCrLf + d.viewTexts[3];
-    m_st.remaining = text;
+    return text;
+}
+
+void DocumentPrinter::startSecondSection(const ViewerDocument& d)
+{
+    m_st.secondSection = true;
+    m_st.firstSectionText = false;
+    m_st.resumeFirstSection = false;
+    m_st.remaining = secondSectionText(d);
+}
+
+bool DocumentPrinter::textRemains(const ViewerDocument& d) const
+{
+    const auto printable = [](const QString& t) {
+        return std::any_of(t.cbegin(), t.cend(), [](QChar c) {
+            return c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char(' ') && c != QChar(0x3000);
+        });
+    };
+    return printable(m_st.remaining) || (m_st.firstSectionText && printable(secondSectionText(d)));
+}
+
+bool DocumentPrinter::lastPageOfDocument() const
+{
+    return allClaims() && m_session.state.PageLimitMode == QLatin1String("1") && m_st.pageIndex >= 1;
+}
+
+void DocumentPrinter::paintPendingFront()
+{
+    if (!m_st.pendingFront) return;
+    const QRectF f = *m_st.pendingFront;
+    m_session.io.printer.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
+    m_st.pageDrawings.push_back(f);
+    m_st.pendingFront.reset();
 }
 
 bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
@@ -508,12 +538,7 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
         if (y >= kTextFoot) {
             if (m_st.column == 0) {
                 if (!m_st.secondSection || m_st.firstSectionText || !m_st.remaining.isEmpty()) m_st.column = 1;
-                if (allClaims() && m_st.pendingFront) {
-                    const QRectF f = *m_st.pendingFront;
-                    pr.picture(m_st.pendingPicture, f.x(), f.y(), f.width(), f.height());
-                    m_st.pageDrawings.push_back(f);
-                    m_st.pendingFront.reset();
-                }
+                if (allClaims()) paintPendingFront();
                 m_st.headingGap = 2;
                 if (zOption) {
                     m_st.lineNo = 0;
@@ -528,29 +553,46 @@ bool DocumentPrinter::printBody(const ViewerDocument& d, bool resume)
                     else if (!d.drawings.noDrawing) m_st.lineNo = m_st.frontHeight / kLinePitch + 1;
                     else m_st.lineNo = 0;
                 }
-            } else if (zOption) {
-                // The line opens the next page.
+            } else if (zOption && !lastPageOfDocument()) {
+                // The line opens the next page; a blank line with nothing after it opens none.
+                if (!textRemains(d) && line.trimmed().isEmpty()) {
+                    m_st.lineBuffer.clear();
+                    return finishText();
+                }
                 if (!m_st.secondSection) m_st.resumeFirstSection = true;
                 return false;
             } else {
+                // The right column's last line: the text goes on at the next page, or stops here
+                // marked "+" where a page neither follows nor holds the rest of the document.
                 m_st.column = 2;
-                if (!allClaims()) line += QLatin1Char('+');
+                if ((!allClaims() || lastPageOfDocument()) && textRemains(d)) line += QLatin1Char('+');
             }
         }
         pr.moveTo(x, y);
         pr.print(line);
         m_st.lineBuffer.clear();
-        if (!m_st.remaining.isEmpty()) {
-            if (m_st.column == 2) return false;
-            continue;
+        if (m_st.column == 2) {
+            // Nothing begins past the right column: the second section starts on the next page.
+            if (!textRemains(d)) return finishText();
+            if (m_st.remaining.isEmpty() && m_st.firstSectionText) startSecondSection(d);
+            return false;
         }
+        if (!m_st.remaining.isEmpty()) continue;
         // The second section follows the first, also when the first ran onto a further page.
         if (m_st.firstSectionText) {
             startSecondSection(d);
             continue;
         }
-        return true;
+        return finishText();
     }
+}
+
+bool DocumentPrinter::finishText()
+{
+    // A front drawing still pending when the text ends in the left column stands in the empty
+    // right column, before any drawing page.
+    if (allClaims()) paintPendingFront();
+    return true;
 }
 
 void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
@@ -692,7 +734,12 @@ DocumentPrinter::Placed DocumentPrinter::placeDrawing(const ViewerDocument& d)
         const double topLimit = m_st.pageIndex > 0 ? s.AttachOffset : s.AttachOffset + 20;
         const bool taken = (x > m_st.xLimit && y > m_st.textBottom) || (x > m_st.xLimit && m_st.column == 0 && y > topLimit)
                            || (y > m_st.textBottom && m_st.column == 0);
-        if (!taken) continue;
+        // Never over a drawing of the page: the front drawing stands in an empty right column
+        // when the text ended in the left one.
+        const QRectF box(x, y, w, h);
+        if (!taken || std::any_of(m_st.pageDrawings.cbegin(), m_st.pageDrawings.cend(),
+                                  [&](const QRectF& r) { return r.intersects(box); }))
+            continue;
 
         // Paint.
         m_st.prevDrawX = m_st.drawX;

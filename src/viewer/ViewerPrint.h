@@ -131,7 +131,14 @@ private:
     void bibliographicBlock(const ViewerDocument& d);
     // Prints text until the page ends; true when the document is finished on this page.
     bool printBody(const ViewerDocument& d, bool resume);
+    QString secondSectionText(const ViewerDocument& d) const;
     void startSecondSection(const ViewerDocument& d);
+    // Whether printable text of the document is left after the line in work.
+    bool textRemains(const ViewerDocument& d) const;
+    // The page the page limit ends the document with.
+    bool lastPageOfDocument() const;
+    void paintPendingFront();
+    bool finishText(); // the text is done on this page
     void wrapLine();
     void endOfDrawings(const ViewerDocument& d);
     void beginDrawingPages(const ViewerDocument& d);

@@ -279,6 +279,31 @@ QRectF inkBox(const PrintedText& p)
                   pxToMm(ink.height()));
 }
 
+QStringList textsThatMeet(const QList<QJsonObject>& texts)
+{
+    const auto ink = [](const QJsonObject& o) {
+        return inkBox({o.value(QStringLiteral("text")).toString(), o.value(QStringLiteral("x")).toDouble(),
+                       o.value(QStringLiteral("y")).toDouble(), o.value(QStringLiteral("page")).toInt(),
+                       {o.value(QStringLiteral("font")).toString(), o.value(QStringLiteral("size")).toDouble(),
+                        o.value(QStringLiteral("bold")).toBool()}});
+    };
+    std::vector<QRectF> inks;
+    for (const QJsonObject& o : texts) inks.push_back(ink(o));
+    QStringList faults;
+    for (size_t a = 0; a < inks.size(); ++a) {
+        const QRectF inner = inks[a].adjusted(kEdgeMm, kEdgeMm, -kEdgeMm, -kEdgeMm);
+        if (inner.isEmpty()) continue;
+        for (size_t b = 0; b < a; ++b) {
+            const QJsonObject &ta = texts[qsizetype(a)], &tb = texts[qsizetype(b)];
+            if (ta.value(QStringLiteral("page")) == tb.value(QStringLiteral("page")) && inner.intersects(inks[b]))
+                faults << quoted(ta.value(QStringLiteral("text")).toString()) + QStringLiteral(" meets ") +
+                              quoted(tb.value(QStringLiteral("text")).toString()) + QStringLiteral(" on page ") +
+                              QString::number(ta.value(QStringLiteral("page")).toInt());
+        }
+    }
+    return faults;
+}
+
 const std::vector<AllowedOverlap>& allowedOverlaps()
 {
     // Three a page: the registered mark stands one letter a line at x 194 in the right margin,

@@ -12,6 +12,8 @@
 #include "platform/Printer.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,10 @@ QString printedFault(const PrintedText& printed, double width, double height);
 // The box the glyphs of a printed text take on the page (their ink in its font, not the line's
 // height), in mm; empty for a text of blanks.
 QRectF inkBox(const PrintedText& printed);
+
+// Two texts of one page whose ink meets (beyond a rounding's room), each pair named with its
+// page; the texts are a print log's "text" operations.
+QStringList textsThatMeet(const QList<QJsonObject>& texts);
 
 // A text the layouts print on purpose where a picture may stand, and why.
 struct AllowedOverlap {

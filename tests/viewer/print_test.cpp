@@ -1,5 +1,6 @@
 #include "jobrunner/SortPass.h"
 #include "support/DocFolderBuilder.h"
+#include "support/OutputRules.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -91,7 +92,7 @@ protected:
         s.SortMode = 1;
         s.OutputModeCode = QString::number(format);
         s.ClaimScope = 1;
-        s.InitialViewClaims = 2; // claims first
+        s.InitialViewClaims = initialViewClaims; // 2: claims first
         s.PrintSelection = 1;
         s.FigureLimit = 99;
         s.PageLimitMode = QStringLiteral("2");
@@ -142,6 +143,7 @@ protected:
     test::TestSession ts;
     test::TempDir batch, program;
     QString batchRoot; // the batch folder; empty: batch itself
+    int initialViewClaims = 2;
     PrintDisplay display;
     std::vector<QString> folders;
     std::unique_ptr<ViewerLoop> loop;
@@ -385,14 +387,24 @@ TEST_F(PrintTest, AllClaimsContinuePagesWithZAndStopAtThePageLimit)
     EXPECT_TRUE(find(QStringLiteral("  - 1 -    ")));
     EXPECT_EQ(jobs(), 1);
 
-    // At most two pages with the page limit.
+    // At most two pages with the page limit: the claims it leaves unprinted are marked "+" at the
+    // foot of the second one.
     ts.printer.clearOps();
     ts.state().PageLimitMode = QStringLiteral("1");
     ts.dialogs.queue(QStringLiteral("text:1/Z"));
     loop->post(CmdPrint);
     int pages = 0;
-    for (const auto& op : ts.printer.ops()) pages = qMax(pages, op.page);
+    const PrintOp* lastLine = nullptr;
+    for (const auto& op : ts.printer.ops()) {
+        pages = qMax(pages, op.page);
+        if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品"))) lastLine = &op;
+    }
     EXPECT_EQ(pages, 2);
+    ASSERT_TRUE(lastLine);
+    EXPECT_TRUE(lastLine->text.endsWith(QLatin1Char('+'))) << lastLine->text.toStdString();
+    EXPECT_EQ(lastLine->page, 2);
+    EXPECT_DOUBLE_EQ(lastLine->x, 21 + 88);
+    EXPECT_LT(lastLine->y, 274 + 4.8);
 }
 
 TEST_F(PrintTest, StopEndsTheRunAfterTheDocumentBeingPrinted)
@@ -801,9 +813,10 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
     s.FigureLimit = 99;
     ts.dialogs.queue(QStringLiteral("text:2"));
     loop->post(CmdPrint);
+    // Its text ends in the left column: the front drawing stands in the right one, then the two.
     int count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 3);
     // Without "/" no figure note.
     EXPECT_FALSE(findStart(QStringLiteral("　　注．")));
 
@@ -871,10 +884,19 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     QList<PrintOp> pictures;
     for (const auto& op : ts.printer.ops())
         if (op.kind == PrintOp::Kind::Picture) pictures << op;
-    ASSERT_EQ(pictures.size(), 3);
+    // The front drawing in the right column the short text left empty, then the three, none over
+    // another.
+    ASSERT_EQ(pictures.size(), 4);
+    EXPECT_DOUBLE_EQ(pictures[0].x, 110);
+    EXPECT_DOUBLE_EQ(pictures[0].y, 24);
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_NEAR(pictures[n].x2 / pictures[n].y2, double(drawings[n].w) / drawings[n].h, 0.02);
+        EXPECT_NEAR(pictures[n + 1].x2 / pictures[n + 1].y2, double(drawings[n].w) / drawings[n].h, 0.02);
+        for (int m = 0; m <= n; ++m)
+            if (pictures[m].page == pictures[n + 1].page)
+                EXPECT_FALSE(QRectF(pictures[m].x, pictures[m].y, pictures[m].x2, pictures[m].y2)
+                                 .intersects(QRectF(pictures[n + 1].x, pictures[n + 1].y, pictures[n + 1].x2, pictures[n + 1].y2)))
+                    << m;
     }
 
     // The limit holds as with a structure file.
@@ -884,7 +906,7 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     loop->post(CmdPrint);
     int count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1 + 2);
 
     // A structure file without a drawings section lists nothing: the numbered drawings stand in.
     ts.printer.clearOps();
@@ -893,7 +915,7 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     loop->post(CmdPrint);
     count = 0;
     for (const auto& op : ts.printer.ops()) count += op.kind == PrintOp::Kind::Picture;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1 + 2);
 }
 
 TEST_F(PrintTest, TwoSidedPagesAndLargeType)
@@ -1119,4 +1141,144 @@ TEST_F(PrintTest, CoverSheetUnderAnAttachmentNearTheFoot)
     EXPECT_DOUBLE_EQ(title->y, 20);
     ASSERT_TRUE(findStart(QStringLiteral("番号順")));
     EXPECT_EQ(findStart(QStringLiteral("番号順"))->page, 3);
+}
+
+// Documents whose first section ends on each line around either column's foot, claims or
+// field text first, one page ("41") and all claims ("42", without "Z"): every body line stands in
+// one of the two columns, the second section's first line is printed, and "+" ends the last line
+// exactly where text of the document is left unprinted.
+class ColumnFootTest : public PrintTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
+{
+    const auto [format, claimsFirst] = GetParam();
+    initialViewClaims = claimsFirst ? 2 : 1;
+    const QString unit = QStringLiteral("架空の基板と部品");
+    constexpr int kDocs = 72;
+    // The first section: from about ten lines under the left column's foot to ten over, then
+    // likewise around the right column's, in steps under a line; it ends with "〆". The second one
+    // starts with "◆" and ends with "◇".
+    const auto firstSection = [&](int i) {
+        return unit.repeated(i <= kDocs / 2 ? 125 + 2 * i : 300 + 2 * (i - kDocs / 2)) + QStringLiteral("〆");
+    };
+    const QString second = QStringLiteral("◆架空の分野の説明。◇");
+    start(kDocs, format, [&](int i, DocFolderBuilder& d) {
+        const QString first = firstSection(i);
+        d.claims({QStringLiteral("【請求項１】"), claimsFirst ? first : second});
+        d.field({QStringLiteral("【産業上の利用分野】"), claimsFirst ? second : first});
+    });
+    loop->post(CmdNext);
+    ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+    loop->post(CmdPrint);
+
+    std::vector<std::vector<const PrintOp*>> docs(1);
+    for (const auto& op : ts.printer.ops()) {
+        if (op.kind == PrintOp::Kind::End) docs.emplace_back();
+        else if (op.kind == PrintOp::Kind::Text && op.font.size == 9.3 && !op.font.bold) docs.back().push_back(&op);
+    }
+    docs.pop_back();
+    ASSERT_EQ(int(docs.size()), kDocs);
+    int endsAtTheFoot = 0, endsAtTheLeftFoot = 0;
+    for (int i = 0; i < kDocs; ++i) {
+        SCOPED_TRACE(i + 1);
+        QString printed;
+        for (const PrintOp* op : docs[size_t(i)]) {
+            EXPECT_TRUE(op->x == 21 || op->x == 109) << op->x << " " << op->text.toStdString();
+            printed += op->text.endsWith(QLatin1Char('+')) ? op->text.chopped(1) : op->text;
+            if (op->text.contains(QStringLiteral("〆")) && op->y >= 274) ++(op->x == 109 ? endsAtTheFoot : endsAtTheLeftFoot);
+        }
+        ASSERT_FALSE(docs[size_t(i)].empty());
+        const QString whole = (claimsFirst ? QStringLiteral("●【請求項１】") : QStringLiteral("●【分野】")) +
+                              firstSection(i + 1) + (claimsFirst ? QStringLiteral("●【分野】") : QStringLiteral("●【請求項１】")) +
+                              second;
+        // "41" prints what its page holds; "42" every line, the second section's first included.
+        const bool complete = printed.startsWith(whole);
+        if (format == 42) EXPECT_TRUE(complete) << printed.toStdString();
+        if (format == 42) EXPECT_TRUE(printed.contains(QStringLiteral("◆"))) << "the second section's first line";
+        int pluses = 0;
+        for (const PrintOp* op : docs[size_t(i)]) pluses += op->text.endsWith(QLatin1Char('+'));
+        EXPECT_EQ(pluses, complete ? 0 : 1);
+        if (!complete) EXPECT_TRUE(docs[size_t(i)].back()->text.endsWith(QLatin1Char('+')));
+    }
+    // The sweep met the cases: a first section ending on either column's last line.
+    EXPECT_GE(endsAtTheFoot, 1);
+    EXPECT_GE(endsAtTheLeftFoot, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormatsAndOrders, ColumnFootTest,
+                         ::testing::Combine(::testing::Values(41, 42), ::testing::Bool()));
+
+// "別紙添付ﾌﾟﾘﾝﾄ" under notes from one line to the foot, in normal and in large type: the texts of
+// the cover sheet (the note, the counter, the number line, the parties, the class line and the
+// title) never meet one another, and all of them stand on the paper.
+TEST_F(PrintTest, CoverSheetTextsNeverMeetInEitherTypeSize)
+{
+    start(1);
+    loop->post(CmdNext);
+    auto& pr = ts.printer;
+    for (const int fontMode : {1, 2}) {
+        ts.state().PrintFontMode = fontMode;
+        for (int lines = 1; lines <= 70; ++lines) {
+            SCOPED_TRACE(testing::Message() << "type " << fontMode << ", " << lines << " lines");
+            QStringList note;
+            for (int i = 1; i <= lines; ++i) note << QStringLiteral("回覧%1").arg(i);
+            program.writeLines(QStringLiteral("cover.txt"), note);
+            pr.clearOps();
+            ts.dialogs.queue({QStringLiteral("text:cover.txt"), QStringLiteral("text:1")});
+            loop->post(CmdAttachSheet);
+            const PrintOp* header = findStart(QStringLiteral("番号順"));
+            const PrintOp* title = find(QStringLiteral("架空装置1"));
+            ASSERT_TRUE(header && title);
+            ASSERT_LT(title->page, header->page);
+            std::vector<const PrintOp*> texts;
+            for (const auto& op : pr.ops())
+                if (op.kind == PrintOp::Kind::Text && op.page < header->page && !op.text.trimmed().isEmpty()) texts.push_back(&op);
+            const auto ink = [](const PrintOp* op) { return test::rules::inkBox({op->text, op->x, op->y, op->page, op->font}); };
+            for (size_t a = 0; a < texts.size(); ++a) {
+                EXPECT_LE(ink(texts[a]).bottom(), pr.pageHeight()) << texts[a]->text.toStdString();
+                for (size_t b = 0; b < a; ++b)
+                    if (texts[a]->page == texts[b]->page)
+                        EXPECT_FALSE(ink(texts[a]).adjusted(0.05, 0.05, -0.05, -0.05).intersects(ink(texts[b])))
+                            << texts[a]->text.toStdString() << " meets " << texts[b]->text.toStdString();
+            }
+        }
+    }
+}
+
+// "ALL" in "42" without "/Z" on one-drawing documents whose text ends in the left column, one of
+// them under an attachment that moves it to a sheet of its own: the front drawing is printed at
+// its place in the empty right column, once.
+TEST_F(PrintTest, PendingFrontDrawingIsPrintedWhenTheTextEndsInTheLeftColumn)
+{
+    start(2, 42, [](int, DocFolderBuilder& d) { d.drawing(drawing200x150()); });
+    QStringList attachment;
+    for (int i = 1; i <= 60; ++i) attachment << QStringLiteral("回覧%1").arg(i); // 240 mm
+    program.writeLines(QStringLiteral("att.txt"), attachment);
+    loop->post(CmdNext);
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached);
+        ts.printer.clearOps();
+        if (attached) {
+            ts.dialogs.queue({QStringLiteral("text:att.txt"), QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+            loop->post(CmdAttachPrint);
+        } else {
+            ts.dialogs.queue({QStringLiteral("text:ALL"), QStringLiteral("text:Y")});
+            loop->post(CmdPrint);
+        }
+        QList<PrintOp> pictures;
+        for (const auto& op : ts.printer.ops())
+            if (op.kind == PrintOp::Kind::Picture) pictures << op;
+        ASSERT_EQ(pictures.size(), 2); // one a document
+        for (const auto& p : pictures) {
+            EXPECT_DOUBLE_EQ(p.x, 110);
+            EXPECT_NEAR(p.x2, 77.48, 0.02);
+        }
+        if (attached) {
+            // Under the header of the document's own sheet, after the attachment's.
+            const PrintOp* header = findStart(QStringLiteral("番号順"));
+            ASSERT_TRUE(header);
+            EXPECT_EQ(pictures[0].page, header->page);
+            EXPECT_GT(header->page, find(QStringLiteral("回覧60"))->page);
+        }
+    }
 }

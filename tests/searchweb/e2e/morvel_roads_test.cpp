@@ -210,3 +210,66 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
         EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
     }
 }
+
+// The full printer's longest texts: records of one-line claims whose text ends on each line from
+// about ten above to ten below the second column's foot, under "41" and "42". Every text line
+// stands in one of the two columns above the foot, no two texts of a sheet meet, and "+" ends the
+// last line exactly where claims of the record are left unprinted.
+TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
+{
+    constexpr int kFirst = 98, kLast = 124; // claims of the shortest and the longest record
+    QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY>");
+    for (int n = kFirst; n <= kLast; ++n) {
+        QString text;
+        for (int i = 1; i <= n; ++i) text += QStringLiteral("【請求項%1】架空の装置。").arg(i);
+        page += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>")
+                    .arg(n, 6, 10, QLatin1Char('0')) +
+                text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR>\r\n");
+    }
+    page += QStringLiteral("</BODY></HTML>\r\n");
+    for (const char* option : {"Option3", "Option4"}) {
+        SCOPED_TRACE(option);
+        test::TempDir dir;
+        dir.write(QStringLiteral("data/foot.htm"), platform::cp932::encode(page));
+        QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("foot.htm"));
+        script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(option) << QStringLiteral("answer text:Y")
+               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("foot"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
+        std::vector<QList<QJsonObject>> records(1);
+        for (const auto& op : run.printOps) {
+            const QString kind = op.value(QStringLiteral("op")).toString();
+            if (kind == QLatin1String("end")) records.emplace_back();
+            else if (kind == QLatin1String("text")) records.back() << op;
+        }
+        if (records.back().isEmpty()) records.pop_back();
+        ASSERT_EQ(int(records.size()), kLast - kFirst + 1);
+        int cut = 0;
+        for (int n = kFirst; n <= kLast; ++n) {
+            SCOPED_TRACE(n);
+            const auto& texts = records[size_t(n - kFirst)];
+            QString body, last;
+            int pluses = 0;
+            for (const auto& op : texts) {
+                const QString t = op.value(QStringLiteral("text")).toString();
+                const double x = op.value(QStringLiteral("x")).toDouble();
+                if (op.value(QStringLiteral("size")).toDouble() != 10 || (x != 17 && x != 107) || !t.contains(QStringLiteral("【請求項")))
+                    continue;
+                EXPECT_LE(op.value(QStringLiteral("y")).toDouble(), 275) << t.toStdString();
+                pluses += t.endsWith(QLatin1Char('+'));
+                body += t;
+                last = t;
+            }
+            const bool complete = body.contains(QStringLiteral("【請求項%1】架空の装置。").arg(n));
+            cut += !complete;
+            EXPECT_EQ(pluses, complete ? 0 : 1);
+            if (!complete) EXPECT_TRUE(last.endsWith(QLatin1Char('+'))) << last.toStdString();
+            const QStringList met = test::rules::textsThatMeet(texts);
+            EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
+        }
+        // The sweep passed the foot: the shortest records fit, the longest are cut.
+        EXPECT_GT(cut, 0);
+        EXPECT_LT(cut, kLast - kFirst + 1);
+    }
+}

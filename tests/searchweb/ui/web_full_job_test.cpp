@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -442,4 +444,52 @@ TEST(QzpWeb1, AttachmentNearlyASheetPushesTheRecordOn)
             EXPECT_DOUBLE_EQ(counter->y, 6);
         }
     }
+}
+
+// "42" on records that fill the second column with the page's own drawing beside the page (no
+// server address): the drawing is printed and no sheet holds the header and the footer alone.
+// "41" on a record of many one-line claims with a drawing: the text is cut with "+" at the second
+// column's 40th line and the drawing printed below it.
+TEST(QzpWeb1, EveryRecordsDrawingOnASheetThatHoldsIt)
+{
+    for (const int length : {3000, 3600, 4200, 5000}) {
+        SCOPED_TRACE(length);
+        QString page = record(QStringLiteral("特開2001-000001"), {}, longRecordText(length));
+        page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
+        FullJob job(QStringLiteral("42"), page);
+        auto& ts = job.ts;
+        ts.state().ServerAddress.clear();
+        job.dir.write(QStringLiteral("src/page_files/KeyImg.gif"), WhitePicture(400, 600));
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+        EXPECT_TRUE(ts.programEnd.ended());
+        std::map<int, int> headers, held; // by page: headers; pictures and text lines
+        int pictures = 0;
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web"))) ++headers[op.page];
+            if (op.kind == platform::PrintOp::Kind::Picture) ++pictures;
+            if (op.kind == platform::PrintOp::Kind::Picture ||
+                (op.kind == platform::PrintOp::Kind::Text && op.font.size == 10 && (op.x == 17 || op.x == 107)))
+                ++held[op.page];
+        }
+        EXPECT_EQ(pictures, 1);
+        for (const auto& [page, n] : headers) EXPECT_GT(held[page], 0) << "page " << page << " holds its header alone";
+    }
+
+    QString claims;
+    for (int i = 1; i <= 150; ++i) claims += QStringLiteral("【請求項%1】架空の装置。").arg(i);
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"), claims));
+    runUnderAttachment(job, 0);
+    const auto lines = bodyLines(job.ts.printer);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().text.endsWith(QLatin1Char('+'))) << lines.last().text.toStdString();
+    EXPECT_EQ(lines.last().x, 107);
+    int pictures = 0;
+    for (const auto& op : job.ts.printer.ops()) {
+        if (op.kind != platform::PrintOp::Kind::Picture) continue;
+        ++pictures;
+        EXPECT_GT(op.y, lines.last().y);
+        EXPECT_LT(op.y + op.y2, 281);
+    }
+    EXPECT_EQ(pictures, 1);
 }

@@ -1,6 +1,7 @@
 // The abstract viewer on every form of a batch, from the start window: its screen shows and its
 // print prints every document of the batch with its sections (support/RoadChecks.h).
 #include "support/BatchRoads.h"
+#include "support/OutputRules.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 
@@ -28,6 +29,35 @@ QStringList viewerSteps(const FormBatch& b, int order, const QString& print)
           << QStringLiteral("click QZAB24.Command3") << QStringLiteral("answer Yes") << QStringLiteral("answer No")
           << QStringLiteral("click QZAB24.Command4");
     return steps;
+}
+
+// The printed texts of a run, one list a print job (a document, with its cover sheet).
+std::vector<QList<QJsonObject>> textsByJob(const tovrin::test::FrontDoorRun& run)
+{
+    std::vector<QList<QJsonObject>> jobs(1);
+    for (const auto& op : run.printOps) {
+        const QString kind = op.value(QStringLiteral("op")).toString();
+        if (kind == QLatin1String("end")) jobs.emplace_back();
+        else if (kind == QLatin1String("text")) jobs.back() << op;
+    }
+    if (jobs.back().isEmpty()) jobs.pop_back();
+    return jobs;
+}
+
+// A document of the sweeps, numbered `n`.
+tovrin::test::DocFolderBuilder sweepDocument(int n, const QString& claims, const QString& field)
+{
+    const QString serial = QString::number(60000 + n).rightJustified(6, QLatin1Char('0'));
+    QString number = QStringLiteral("2026－") + serial;
+    for (auto& c : number)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) c = QChar(c.unicode() - u'0' + 0xFF10);
+    tovrin::test::DocFolderBuilder d(QStringLiteral("2026") + serial);
+    d.tag(QStringLiteral("公開番号"), QStringLiteral("特開") + number)
+        .tag(QStringLiteral("公開日"), QStringLiteral("令和８年３月５日(2026.3.5)"))
+        .title(QStringLiteral("架空装置%1").arg(n))
+        .claims({QStringLiteral("【請求項１】"), claims})
+        .field({QStringLiteral("【産業上の利用分野】"), field});
+    return d;
 }
 
 } // namespace
@@ -116,5 +146,107 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
             for (int i = 0; i < 250; ++i)
                 EXPECT_TRUE(claimsText.contains(QStringLiteral("架空の部品%1を備えた装置であって，").arg(i))) << i;
         }
+    }
+}
+
+// The viewer's longest texts: documents whose first section ends on each line from about ten
+// above to ten below either column's foot, claims or field text first, printed with "ALL" in
+// "41" and "42". No text leaves the paper (the output rules), no two texts of a sheet meet, the
+// second section's first line is on a sheet ("42"), and what "41" leaves unprinted is marked "+".
+TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
+{
+    const QString unit = QStringLiteral("架空の基板と部品");
+    const QString second = QStringLiteral("◆架空の分野の説明。◇");
+    // The first section's length: about ten lines either side of the left column's foot, then of
+    // the right column's, in steps under a line.
+    constexpr int kDocs = 48;
+    const auto units = [](int i) { return i <= kDocs / 2 ? 125 + 3 * i : 300 + 3 * (i - kDocs / 2); };
+    for (const char* order : {"Option13", "Option12"}) { // claims first, field first
+        const bool claimsFirst = QLatin1String(order) == QLatin1String("Option13");
+        FormBatch b;
+        for (int i = 1; i <= kDocs; ++i) {
+            const QString first = unit.repeated(units(i)) + QStringLiteral("〆");
+            b.docs.push_back(sweepDocument(i, claimsFirst ? first : second, claimsFirst ? second : first));
+        }
+        for (const char* format : {"Option3", "Option4"}) {
+            SCOPED_TRACE(testing::Message() << order << " " << format);
+            BatchRoad road{"the viewer's column foot", {QString::fromLatin1(format), QString::fromLatin1(order)}, {}};
+            road.countQuestion = false;
+            road.steps = {QStringLiteral("answer text:ALL"),       QStringLiteral("answer text:Y"),
+                          QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"),
+                          QStringLiteral("answer No"),             QStringLiteral("click QZAB24.Command4")};
+            tovrin::test::TempDir dir;
+            const auto run = runBatchRoad(road, b, dir);
+            ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+            const auto jobs = textsByJob(run);
+            ASSERT_EQ(int(jobs.size()), kDocs);
+            for (int i = 0; i < kDocs; ++i) {
+                SCOPED_TRACE(i + 1);
+                QString body;
+                int pluses = 0;
+                for (const auto& op : jobs[size_t(i)]) {
+                    const QString t = op.value(QStringLiteral("text")).toString();
+                    if (op.value(QStringLiteral("size")).toDouble() != 9.3 || op.value(QStringLiteral("bold")).toBool()) continue;
+                    pluses += t.endsWith(QLatin1Char('+'));
+                    body += t.endsWith(QLatin1Char('+')) ? t.chopped(1) : t;
+                }
+                const bool complete = body.contains(QStringLiteral("〆")) && body.contains(QStringLiteral("◇"));
+                if (QLatin1String(format) == QLatin1String("Option4")) {
+                    EXPECT_TRUE(body.contains(QStringLiteral("◆"))) << "the second section's first line";
+                    EXPECT_TRUE(complete);
+                }
+                EXPECT_EQ(pluses, complete ? 0 : 1);
+                const QStringList met = tovrin::test::rules::textsThatMeet(jobs[size_t(i)]);
+                EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    }
+}
+
+// "別紙添付ﾌﾟﾘﾝﾄ" under notes of every length from none to the foot, in normal type and then after
+// "大字ﾌﾟﾘﾝﾄ" in large type: the document is named on the paper, its texts clear of one another and
+// of the note.
+TEST(ViewerRoads, CoverSheetUnderNotesOfEveryLength)
+{
+    FormBatch b;
+    b.docs.push_back(sweepDocument(1, QStringLiteral("架空の装置。"), QStringLiteral("架空の分野。")));
+    tovrin::test::TempDir dir;
+    constexpr int kLongest = 68; // 272 mm of note
+    QStringList steps;
+    const auto coverSheets = [&] {
+        for (int lines = 0; lines <= kLongest; ++lines)
+            steps << QStringLiteral("answer text:note%1.txt").arg(lines) << QStringLiteral("answer text:1")
+                  << QStringLiteral("click QZAB24.Command17");
+    };
+    coverSheets();
+    steps << QStringLiteral("answer text:1") << QStringLiteral("click QZAB24.Command21"); // large type from here on
+    coverSheets();
+    steps << QStringLiteral("answer Yes") << QStringLiteral("answer No") << QStringLiteral("click QZAB24.Command4");
+    for (int lines = 0; lines <= kLongest; ++lines) {
+        QStringList note;
+        for (int i = 1; i <= lines; ++i) note << QStringLiteral("回覧%1：開発部").arg(i);
+        dir.writeLines(QStringLiteral("prog/note%1.txt").arg(lines), note);
+    }
+    BatchRoad road{"the viewer's cover sheet", {QStringLiteral("Option3")}, {}};
+    road.countQuestion = false;
+    road.steps = steps;
+    const auto run = runBatchRoad(road, b, dir);
+    ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+    const auto jobs = textsByJob(run);
+    ASSERT_EQ(int(jobs.size()), 2 * (kLongest + 1) + 1);
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        SCOPED_TRACE(j);
+        if (j == size_t(kLongest + 1)) continue; // the large-type print without a note
+        // The cover sheet: every text before the document's own header.
+        QList<QJsonObject> cover;
+        bool named = false;
+        for (const auto& op : jobs[j]) {
+            if (op.value(QStringLiteral("text")).toString().contains(QStringLiteral(" for Morvel"))) break;
+            cover << op;
+            named = named || op.value(QStringLiteral("text")).toString() == QStringLiteral("架空装置1");
+        }
+        EXPECT_TRUE(named);
+        const QStringList met = tovrin::test::rules::textsThatMeet(cover);
+        EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
     }
 }
