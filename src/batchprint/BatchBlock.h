@@ -182,6 +182,7 @@ private:
     // Two-a-page column printing, shared by the field, abstract and means.
     enum class TwoKind { Field, Abstract, Means };
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);
+    void markRightColumnFull();
     QString bulletsOfAbstract(QString text) const;
 
     // The document's section file `fileName` (matched without regard to case); nullopt when it is
@@ -204,6 +205,7 @@ private:
     int m_line = 0;
     int m_taken = 0;  // text lines the number line's further lines took from the top of the room
     int m_column = 0; // two a page: 0 left column, 1 right column
+    bool m_rightFull = false; // two a page: the right column's last line taken, text left marked "+"
     bool m_fieldDone = false;
     bool m_fieldRun = false;
     bool m_abstractStarted = false;

@@ -297,6 +297,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         return true;
     }
     if (m_layout == Layout::Two) {
+        if (m_rightFull) return false;
         do {
             if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
             ++m_line;
@@ -305,8 +306,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
                 m_line = 1 + m_taken;
             }
             if (m_column == 1 && m_line > m_g.rightLines) {
-                m_p.moveTo(m_g.plusX, lineY(m_line - 1));
-                m_p.print(QStringLiteral("+"));
+                markRightColumnFull();
                 return false;
             }
             m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
@@ -314,6 +314,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
             text = fit.rest;
             if (m_column == 1 && m_line == m_g.rightLines && !text.isEmpty()) {
                 m_p.print(fit.line + QLatin1Char('+'));
+                m_rightFull = true;
                 return false;
             }
             m_p.print(fit.line);
@@ -590,6 +591,7 @@ BatchBlock::Stop BatchBlock::descriptionField()
 
 bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
 {
+    if (m_rightFull) return false;
     bool first = true;
     do {
         if (kind == TwoKind::Abstract && !first) text = bulletsOfAbstract(text);
@@ -600,18 +602,32 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
             m_column = 1;
             m_line = 1 + m_taken;
         }
-        if (m_column == 1 && m_line > m_g.rightLines) return false;
+        if (m_column == 1 && m_line > m_g.rightLines) {
+            markRightColumnFull();
+            return false;
+        }
         m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
         const auto fit = FitLineWidth(text, m_g.lineWidth);
         text = fit.rest;
-        const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || (m_column == 1 && m_line >= m_g.rightLines);
+        const bool columnFull = m_column == 1 && m_line >= m_g.rightLines;
+        const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || columnFull;
         if (!text.isEmpty() && full) {
             m_p.print(fit.line + QLatin1Char('+'));
+            if (columnFull) m_rightFull = true;
             return false;
         }
         m_p.print(fit.line);
     } while (!text.isEmpty());
     return true;
+}
+
+// Text left over once the right column's last line is taken: "+" beside that line, once.
+void BatchBlock::markRightColumnFull()
+{
+    if (m_rightFull) return;
+    m_p.moveTo(m_g.plusX, lineY(m_g.rightLines));
+    m_p.print(QStringLiteral("+"));
+    m_rightFull = true;
 }
 
 QString BatchBlock::bulletsOfAbstract(QString text) const

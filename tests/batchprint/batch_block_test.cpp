@@ -711,6 +711,38 @@ TEST(BatchSections, TwoAPageClaimsRunIntoTheRightColumn)
     }
 }
 
+// Claims that end on the right column's last line: a section with text after them is marked "+"
+// beside that line (once), not dropped unmarked; with nothing after them no "+" is printed.
+TEST(BatchSections, TwoAPageTextAfterAFullRightColumnIsMarked)
+{
+    for (const bool abstractFollows : {true, false}) {
+        SCOPED_TRACE(abstractFollows);
+        BatchFixture f;
+        f.setCode(QStringLiteral("21"));
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        auto doc = plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
+                       .claims({QStringLiteral("【請求項１】") + QString(1084, QChar(u'請')) + QStringLiteral("。")});
+        if (abstractFollows)
+            doc.abstract({QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。"), QStringLiteral("【構成】構成文。")});
+        f.batch({doc});
+        f.run(Layout::Two);
+        const auto last = f.texts(QString(25, QChar(u'請')) + QStringLiteral("。"));
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_DOUBLE_EQ(last[0].y, 15 + 4 * 13);
+        const auto plus = f.texts(QStringLiteral("+"));
+        if (abstractFollows) {
+            ASSERT_EQ(plus.size(), 1u);
+            EXPECT_DOUBLE_EQ(plus[0].x, 194);
+            EXPECT_DOUBLE_EQ(plus[0].y, 15 + 4 * 13);
+        } else {
+            EXPECT_TRUE(plus.empty());
+        }
+        EXPECT_FALSE(printed(f, QStringLiteral("目的文")));
+        EXPECT_FALSE(printed(f, QStringLiteral("構成文")));
+    }
+}
+
 // ---- Geometry --------------------------------------------------------------------------------------
 
 // Where each layout puts its blocks and their text lines, and the running number of each block as
