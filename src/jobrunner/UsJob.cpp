@@ -511,6 +511,12 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
         }
     }
 
+    // The printed form's claims, read first so that an abstract that fills the band marks them cut.
+    std::optional<QString> claimsText;
+    if (form && !band.ended)
+        if (const auto joined = readUsJoinedText(folder, kUsClaimsFile)) claimsText = usClaimsText(*joined);
+    const bool claimsFollow = claimsText && !claimsText->trimmed().isEmpty();
+
     // 5. Abstract.
     bool abstractWritten = false;
     if (!band.ended && !compactFull) {
@@ -529,15 +535,14 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
             } else if (compact) {
                 printCompact(usCompactPieces(*abstract, m_lineOnPage, room(), width));
             } else {
-                printLines(wrapUsJustified(*abstract, band, false, width));
+                printLines(wrapUsJustified(*abstract, band, false, width, claimsFollow));
             }
         }
     }
 
     // 6. Claims (printed form).
     if (form && !band.ended) {
-        if (const auto joined = readUsJoinedText(folder, kUsClaimsFile); joined && band.nextLine())
-            printLines(wrapUsJustified(usClaimsText(*joined), band, true, width));
+        if (claimsText && band.nextLine()) printLines(wrapUsJustified(*claimsText, band, true, width));
     }
 
     // 7. Front drawing (Word).

@@ -140,7 +140,8 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
     return out;
 }
 
-std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claims, const UsWidthFn& width)
+std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claims, const UsWidthFn& width,
+                                          bool textFollows)
 {
     std::vector<UsPlacedLine> out;
     while (!isDone(text)) {
@@ -195,7 +196,11 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
                             widen(line, QStringLiteral("  "), 1, 0, 3, limit, width);
             if (go) widen(line, QStringLiteral("   "), 1, 0, 4, limit, width);
         }
-        if (!isDone(text) && band.k == band.lines && band.c == 1) line += QStringLiteral(" +");
+        // " +" where the band stops the entry's text: on its last line, or on the text's last line
+        // when what follows would start past the band (after the line between them).
+        const bool bandEnd = band.c == 1 && band.k == band.lines;
+        const bool nextCut = textFollows && isDone(text) && band.c == 1 && band.k >= band.lines - 1;
+        if ((!isDone(text) && bandEnd) || nextCut) line += QStringLiteral(" +");
         out.push_back({kAbstractLeft + kColumnStep * band.c, band.top + band.shift + 17.0 + kLineStep * band.k, line});
     }
     return out;

@@ -37,8 +37,10 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
 
 // Abstract or claims text in justified lines of 80 mm, column by column. Claims allow a word
 // ending in punctuation to reach 81.5 mm. Long words are hyphenated; the last line of a full
-// band ends with " +".
-std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claims, const UsWidthFn& width);
+// band ends with " +"; with `textFollows` (the claims after the abstract), so does a last line
+// that leaves the band no room for them.
+std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claims, const UsWidthFn& width,
+                                          bool textFollows = false);
 
 // A text of the compact list on the page lines after `lineOnPage`, which advances: pieces of at
 // most `maxChars` characters (0: no limit) that each fit `room` mm, the printable width right of

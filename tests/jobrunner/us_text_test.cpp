@@ -5,6 +5,7 @@
 #include "support/UsDocFolder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace tovrin::jobrunner;
 
@@ -220,6 +221,30 @@ TEST(UsTextLayout, FullBandEndsWithPlusAndStops)
     EXPECT_DOUBLE_EQ(lines[18].x, 107.0); // second column
     EXPECT_DOUBLE_EQ(lines[18].y, 17.0 + 3.9);
     EXPECT_FALSE(band.nextLine());
+}
+
+// An abstract whose last line leaves no room for the claims after it (the band's last line, or
+// the one before, the claims' blank line taking the last) ends with " +"; elsewhere, or with
+// nothing after it, it does not.
+TEST(UsTextLayout, AbstractThatLeavesNoRoomForTheClaimsEndsWithPlus)
+{
+    std::map<size_t, int> wordsFor; // lines the abstract takes -> most words that take them
+    for (int n = 1; n <= 16 * 40; ++n) {
+        UsBand band;
+        const size_t lines = wrapUsJustified(S("word ").repeated(n), band, false, charWidth).size();
+        if (!band.ended) wordsFor[lines] = n; // the whole text in the band
+    }
+    for (const size_t lines : {34u, 35u, 36u}) {
+        ASSERT_TRUE(wordsFor.count(lines));
+        for (const bool follows : {false, true}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, claims after: " << follows);
+            UsBand band;
+            const auto out = wrapUsJustified(S("word ").repeated(wordsFor[lines]), band, false, charWidth, follows);
+            ASSERT_EQ(out.size(), lines);
+            EXPECT_EQ(out.back().text.endsWith(S(" +")), follows && lines >= 35);
+            EXPECT_FALSE(out[lines - 2].text.endsWith(S(" +")));
+        }
+    }
 }
 
 // A word no line holds (a chemical name) is broken within its column: after its last "-" that
