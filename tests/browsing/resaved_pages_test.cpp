@@ -1,6 +1,7 @@
 // An individual file written back by a browser keeps every choice the user made on it: every
 // reader of the program's own marks finds the mark, the memo, the titles and the drawing tag in
 // each form a browser writes them, and "不要", "不要回復" and a memo save change only the span found.
+#include "browsing/ClipService.h"
 #include "browsing/JoinPages.h"
 #include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
@@ -8,7 +9,9 @@
 #include "patentweb/IndividualFiles.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
+#include "platform/Http.h"
 #include "shared/ProgramMarks.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -159,6 +162,12 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
 {
     const QByteArray program = fixture("program.htm");
     ASSERT_FALSE(program.isEmpty());
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply png;
+    png.body = QByteArray("\x89PNG\r\n\x1a\n", 8) + "clip";
+    server.on("/cgi-bin/getclip", png);
+    platform::QtHttp http;
+    http.hostMap().insert(QStringLiteral("pw.test"), server.hostPort());
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
         const QByteArray bytes = form.saved ? fixture(form.saved) : platform::cp932::encode(form.rewrite(platform::cp932::decode(program)));
@@ -204,6 +213,15 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         EXPECT_TRUE(view.hasDrawingTag);
         EXPECT_TRUE(view.bytes.contains("src=\"US5001001.png\""));
         EXPECT_TRUE(FirstView(text, QStringLiteral("T1")).contains(QStringLiteral("?ticket=T1&"))) << FirstView(text, QStringLiteral("T1")).toStdString();
+
+        // "全図読込": the drawing of the page's number is fetched.
+        test::TempDir dir;
+        const QString path = dir.write(QStringLiteral("US5001001A.htm"), bytes);
+        server.requests.clear();
+        const BulkResult fetched = FetchAllDrawings(http, QStringLiteral("pw.test"), QString(), dir.path(), {path}, nullptr, [] { return false; });
+        EXPECT_EQ(fetched.written, 1);
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(server.requests.first().path, QByteArray("/cgi-bin/getclip?ticket=&patent=US5001001"));
 
         // The join: the marked page left out with "除く"; with "含める" its title, display title and
         // clip, and its memo only with "付ける".
