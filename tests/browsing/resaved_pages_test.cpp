@@ -120,6 +120,10 @@ QString commentForm(const QString& text)
 QString allAtOnce(const QString& text) { return commentForm(escapedAmpersands(quotedValues(lowerCaseTags(text)))); }
 QString asWritten(const QString& text) { return text; }
 
+// program.htm is an individual file as the split and the page browser write it (a "不要" mark, a
+// memo of two lines); chromium.htm is the same page written back by Chromium (`chromium
+// --headless --dump-dom`), in Shift-JIS as its complete save writes it, under the line that save
+// puts first.
 struct Form {
     const char* name;
     QString (*rewrite)(const QString&); // of the page and of each mark
