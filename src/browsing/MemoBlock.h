@@ -33,6 +33,6 @@ enum class MemoBlockState { Missing, Damaged, Whole };
 MemoBlockState MemoBlockOf(const QString& pageText);
 // Names a memo block that cannot be read whole.
 inline const QString kDamagedMemoBlock =
-    QStringLiteral("このページのメモ欄は終わり（</font><!■>）が欠けているため、メモを書き込めません。ページは変更していません。");
+    QStringLiteral("このページのメモ欄は終わりの印（</font> または <!■>）が欠けているため、メモを書き込めません。ページは変更していません。");
 
 } // namespace tovrin::browsing

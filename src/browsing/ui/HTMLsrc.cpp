@@ -108,15 +108,15 @@ bool HTMLsrc::saveMemo()
             return false;
     const bool onPage = s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size());
     const QString path = onPage ? s.InputFiles[size_t(s.CurItemIndex)] : QString();
-    const auto page = PageWithMemo(m_pageText, MemoForPage(m_memoText));
-    if (!page) {
-        // A block without its end cannot take the memo: said, the page left as it is, the typed
-        // memo kept in the box.
-        if (MemoBlockOf(m_pageText) == MemoBlockState::Damaged)
-            io.dialogs.message({kDamagedMemoBlock + QStringLiteral("\r\n") + path, s.ProductTitle, platform::Buttons::Ok,
-                                platform::Icon::Exclamation, 1});
+    // A block without one of its ends cannot be read whole: said, the page left as it is, the
+    // typed memo kept in the box.
+    if (MemoBlockOf(m_pageText) == MemoBlockState::Damaged) {
+        io.dialogs.message({kDamagedMemoBlock + QStringLiteral("\r\n") + path, s.ProductTitle, platform::Buttons::Ok,
+                            platform::Icon::Exclamation, 1});
         return false;
     }
+    const auto page = PageWithMemo(m_pageText, MemoForPage(m_memoText));
+    if (!page) return false;
     s.LineBuf = *page;
     if (!onPage) return false;
     QString error;

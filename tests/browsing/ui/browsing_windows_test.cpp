@@ -296,6 +296,24 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
     EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 一行目\n二行目"));
     EXPECT_FALSE(b->isEnabled());
+
+    // A block that kept its "</font>" but lost its end "<!■>" is named as well.
+    lines[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 古い</font><br>");
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
+    const QByteArray noEnd = test::readAll(pages[2]);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    ts.windows.unload(QStringLiteral("HTMLsrc"));
+    ts.state().MemoWindowOpen = 0;
+    b->setEnabled(true);
+    b->buttonClick(QStringLiteral("Source"));
+    memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("【メモ】 古い"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    EXPECT_EQ(ts.dialogs.messages().last(), kDamagedMemoBlock + QStringLiteral("\r\n") + pages[2]);
+    EXPECT_EQ(test::readAll(pages[2]), noEnd);
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 
