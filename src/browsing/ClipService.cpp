@@ -92,7 +92,8 @@ BulkResult FetchAllDrawings(platform::Http& http, const QString& host, const QSt
             [&](const QString& line) {
                 // The title and the drawing tag also as a browser writes them back.
                 bool titled = false;
-                const QString title = shared::textBetweenMarks(line, shared::kPageTitleOpen, shared::kPageTitleClose, &titled);
+                const QString title =
+                    shared::textBetweenMarks(line, shared::kPageTitleOpen, shared::kPageTitleClose, &titled);
                 if (titled) number = PageNumberFromTitle(title);
                 const shared::MarkSpan i = shared::findProgramMark(line, shared::kImageTag);
                 if (!i || line.indexOf(QLatin1Char('>'), i.at) < 0) return true;

@@ -7,8 +7,8 @@
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "platform/SaveFileWriter.h"
-#include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
+#include "shared/NumberText.h"
 #include "shared/ProgramMarks.h"
 
 #include <functional>
@@ -195,7 +195,8 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
                 const QString d = between(line, processed::kTitleOpen, processed::kTitleClose, &found);
                 if (found) {
                     display = d;
-                    if (const MarkSpan c = findProgramMark(display, QStringLiteral("<CENTER>"))) display = display.mid(c.end());
+                    if (const MarkSpan c = findProgramMark(display, QStringLiteral("<CENTER>")))
+                        display = display.mid(c.end());
                 }
                 return false;
             }
@@ -307,7 +308,8 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
     // as it cannot be told: each is named and nothing is written.
     for (size_t i = 0; i < lists.size(); ++i) {
         const DamagedMark damage = damagedMarkOf(lists[i]);
-        if (damage != DamagedMark::None) result.damagedPages << DamagedMarkText(damage) + QStringLiteral("：") + readPages[i];
+        if (damage != DamagedMark::None)
+            result.damagedPages << DamagedMarkText(damage) + QStringLiteral("：") + readPages[i];
     }
     if (!result.damagedPages.isEmpty()) return result;
     QStringList script;

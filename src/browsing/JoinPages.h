@@ -16,7 +16,8 @@ struct JoinResult {
     bool written = false;
     int count = 0;            // pages joined
     QStringList skippedPages; // pages that could not be read
-    QStringList damagedPages; // pages whose "不要" mark or memo block cannot be read whole, each with why: nothing written
+    // Pages whose "不要" mark or memo block cannot be read whole, each with why: nothing written.
+    QStringList damagedPages;
     QString error;
 };
 

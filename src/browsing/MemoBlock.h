@@ -32,7 +32,7 @@ std::optional<QString> PageWithMemo(const QString& pageText, const QString& memo
 enum class MemoBlockState { Missing, Damaged, Whole };
 MemoBlockState MemoBlockOf(const QString& pageText);
 // Names a memo block that cannot be read whole.
-inline const QString kDamagedMemoBlock =
-    QStringLiteral("このページのメモ欄は終わりの印（</font> または <!■>）が欠けているため、メモを書き込めません。ページは変更していません。");
+inline const QString kDamagedMemoBlock = QStringLiteral(
+    "このページのメモ欄は終わりの印（</font> または <!■>）が欠けているため、メモを書き込めません。ページは変更していません。");
 
 } // namespace tovrin::browsing

@@ -265,7 +265,8 @@ void MarkCheck::line(QStringView text)
 {
     // A "不要" mark: each of its ends stands in a whole one.
     for (const QString* end : {&shared::kUnneededOpen, &shared::kUnneededWord}) {
-        for (MarkSpan e = findProgramMark(text, *end); e && m_damage == DamagedMark::None; e = findProgramMark(text, *end, e.end())) {
+        for (MarkSpan e = findProgramMark(text, *end); e && m_damage == DamagedMark::None;
+             e = findProgramMark(text, *end, e.end())) {
             // The whole mark holds this end: it starts at it or three letters ("<B>") before.
             const MarkSpan whole = findProgramMark(text, kUnneededTest, std::max<qsizetype>(0, e.at - 3));
             if (!whole || whole.at > e.at || whole.end() < e.end()) m_damage = DamagedMark::Unneeded;
@@ -298,7 +299,10 @@ void MarkCheck::line(QStringView text)
     }
 }
 
-DamagedMark MarkCheck::result() const { return m_inMemo && m_damage == DamagedMark::None ? DamagedMark::Memo : m_damage; }
+DamagedMark MarkCheck::result() const
+{
+    return m_inMemo && m_damage == DamagedMark::None ? DamagedMark::Memo : m_damage;
+}
 
 DamagedMark DamagedMarkOf(const PageSource& page)
 {
@@ -312,7 +316,9 @@ DamagedMark DamagedMarkOf(const PageSource& page)
 
 QString DamagedMarkText(DamagedMark damage)
 {
-    return damage == DamagedMark::Unneeded ? kDamagedUnneededMark : damage == DamagedMark::Memo ? kDamagedMemo : QString();
+    return damage == DamagedMark::Unneeded ? kDamagedUnneededMark
+           : damage == DamagedMark::Memo   ? kDamagedMemo
+                                           : QString();
 }
 
 PageSource PageSourceOf(const QByteArray& bytes) { return PageSource(bytes); }

@@ -132,8 +132,8 @@ private:
 DamagedMark DamagedMarkOf(const PageSource& page);
 inline const QString kDamagedUnneededMark =
     QStringLiteral("このページの「不要」マークは一部が欠けていて読み取れません。ページを確認してください。");
-inline const QString kDamagedMemo =
-    QStringLiteral("このページのメモ欄は一部（</font> または <!■>）が欠けていて読み取れません。ページを確認してください。");
+inline const QString kDamagedMemo = QStringLiteral(
+    "このページのメモ欄は一部（</font> または <!■>）が欠けていて読み取れません。ページを確認してください。");
 QString DamagedMarkText(DamagedMark damage);
 
 // The page's bytes with `text` (lines joined by CR LF, as joinedText gives them) in place of its

@@ -193,7 +193,8 @@ Record ParseRecord(QString text)
         if (r.unneeded) {
             // The number follows the last mark and its "</font>".
             MarkSpan last;
-            for (MarkSpan w = findProgramMark(text, shared::kUnneededWord); w; w = findProgramMark(text, shared::kUnneededWord, w.end()))
+            for (MarkSpan w = findProgramMark(text, shared::kUnneededWord); w;
+                 w = findProgramMark(text, shared::kUnneededWord, w.end()))
                 last = w;
             from = last.end();
             const MarkSpan f = findProgramMark(text, kFontEnd, from);

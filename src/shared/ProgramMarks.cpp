@@ -4,9 +4,18 @@ namespace tovrin::shared {
 
 namespace {
 
-QChar lowerAscii(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c; }
-bool sameLetter(QChar a, QChar b) { return a == b || lowerAscii(a) == lowerAscii(b); }
-bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+QChar lowerAscii(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+}
+bool sameLetter(QChar a, QChar b)
+{
+    return a == b || lowerAscii(a) == lowerAscii(b);
+}
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
 bool startsNoCase(QStringView text, qsizetype at, QStringView start)
 {
     return text.size() - at >= start.size() && text.mid(at, start.size()).compare(start, Qt::CaseInsensitive) == 0;
@@ -47,7 +56,8 @@ qsizetype matchAt(QStringView text, qsizetype at, QStringView mark)
                 continue;
             }
             // The parser reads an "<image" tag as "<img", and a browser writes it so.
-            if (startsNoCase(mark, i + 1, u"IMAGE") && startsNoCase(text, j + 1, u"img") && !startsNoCase(text, j + 1, u"image")) {
+            if (startsNoCase(mark, i + 1, u"IMAGE") && startsNoCase(text, j + 1, u"img") &&
+                !startsNoCase(text, j + 1, u"image")) {
                 i += 6;
                 j += 4;
                 inTag = true;
@@ -76,7 +86,8 @@ qsizetype matchAt(QStringView text, qsizetype at, QStringView mark)
         ++i;
         ++j;
         // A value the mark writes bare may stand in quotes.
-        if (inTag && c == QLatin1Char('=') && i < m && !isQuote(mark[i]) && j < n && isQuote(text[j])) quote = text[j++];
+        if (inTag && c == QLatin1Char('=') && i < m && !isQuote(mark[i]) && j < n && isQuote(text[j]))
+            quote = text[j++];
     }
     return j;
 }

@@ -99,7 +99,8 @@ QString quotedValues(const QString& text)
                 continue;
             }
             qsizetype e = i + 1;
-            while (e < tag.size() && tag[e] != QLatin1Char(' ') && tag[e] != QLatin1Char('>')) ++e;
+            while (e < tag.size() && tag[e] != QLatin1Char(' ') && tag[e] != QLatin1Char('>'))
+                ++e;
             out += QLatin1Char('"') + tag.mid(i + 1, e - i - 1) + QLatin1Char('"');
             i = e - 1;
         }
@@ -108,7 +109,8 @@ QString quotedValues(const QString& text)
 }
 QString escapedAmpersands(const QString& text)
 {
-    return eachTag(text, [](QString tag) { return tag.replace(QStringLiteral("&patent="), QStringLiteral("&amp;patent=")); });
+    return eachTag(text,
+                   [](QString tag) { return tag.replace(QStringLiteral("&patent="), QStringLiteral("&amp;patent=")); });
 }
 QString commentForm(const QString& text)
 {
@@ -117,8 +119,14 @@ QString commentForm(const QString& text)
         return QStringLiteral("<!--") + tag.mid(2, tag.size() - 3) + QStringLiteral("-->");
     });
 }
-QString allAtOnce(const QString& text) { return commentForm(escapedAmpersands(quotedValues(lowerCaseTags(text)))); }
-QString asWritten(const QString& text) { return text; }
+QString allAtOnce(const QString& text)
+{
+    return commentForm(escapedAmpersands(quotedValues(lowerCaseTags(text))));
+}
+QString asWritten(const QString& text)
+{
+    return text;
+}
 
 // program.htm is an individual file as the split and the page browser write it (a "不要" mark, a
 // memo of two lines); chromium.htm is the same page written back by Chromium (`chromium
@@ -127,7 +135,7 @@ QString asWritten(const QString& text) { return text; }
 struct Form {
     const char* name;
     QString (*rewrite)(const QString&); // of the page and of each mark
-    const char* saved = nullptr;         // a page a browser really wrote, in place of the rewrite of the page
+    const char* saved = nullptr;        // a page a browser really wrote, in place of the rewrite of the page
 };
 const Form kForms[] = {
     {"as the program writes it", asWritten},
@@ -174,7 +182,8 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
     http.hostMap().insert(QStringLiteral("pw.test"), server.hostPort());
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
-        const QByteArray bytes = form.saved ? fixture(form.saved) : platform::cp932::encode(form.rewrite(platform::cp932::decode(program)));
+        const QByteArray bytes =
+            form.saved ? fixture(form.saved) : platform::cp932::encode(form.rewrite(platform::cp932::decode(program)));
         ASSERT_FALSE(bytes.isEmpty());
         const auto enc = [&](const QString& text) { return platform::cp932::encode(form.rewrite(text)); };
         const bool lf = !bytes.contains("\r\n");
@@ -196,7 +205,8 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         const auto marked = WithUnneededMark(plain);
         ASSERT_TRUE(marked);
         const QByteArray heading = enc(QStringLiteral("<CENTER><B>"));
-        EXPECT_EQ(PageBytesWith(plain, *marked), replaced(*unmarkedBytes, heading, heading + platform::cp932::encode(kUnneededMark)));
+        EXPECT_EQ(PageBytesWith(plain, *marked),
+                  replaced(*unmarkedBytes, heading, heading + platform::cp932::encode(kUnneededMark)));
 
         // The memo editor: the memo read, and a save that changes only the memo's text.
         EXPECT_EQ(ExtractMemo(text), QStringLiteral("【メモ】 見る\r\n二行目 & x"));
@@ -205,8 +215,8 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         ASSERT_TRUE(withMemo);
         QString memoBytes = kMemoAsWritten;
         if (lf) memoBytes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        EXPECT_EQ(PageBytesWith(page, *withMemo),
-                  replaced(bytes, platform::cp932::encode(memoBytes), platform::cp932::encode(QStringLiteral("【メモ】 新しい"))));
+        EXPECT_EQ(PageBytesWith(page, *withMemo), replaced(bytes, platform::cp932::encode(memoBytes),
+                                                           platform::cp932::encode(QStringLiteral("【メモ】 新しい"))));
 
         // The view and the first view: the number from the title, the drawing tag, the ticket.
         qsizetype at = 0;
@@ -216,13 +226,15 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         EXPECT_EQ(view.number, QStringLiteral("US5001001"));
         EXPECT_TRUE(view.hasDrawingTag);
         EXPECT_TRUE(view.bytes.contains("src=\"US5001001.png\""));
-        EXPECT_TRUE(FirstView(text, QStringLiteral("T1")).contains(QStringLiteral("?ticket=T1&"))) << FirstView(text, QStringLiteral("T1")).toStdString();
+        EXPECT_TRUE(FirstView(text, QStringLiteral("T1")).contains(QStringLiteral("?ticket=T1&")))
+            << FirstView(text, QStringLiteral("T1")).toStdString();
 
         // "全図読込": the drawing of the page's number is fetched.
         test::TempDir dir;
         const QString path = dir.write(QStringLiteral("US5001001A.htm"), bytes);
         server.requests.clear();
-        const BulkResult fetched = FetchAllDrawings(http, QStringLiteral("pw.test"), QString(), dir.path(), {path}, nullptr, [] { return false; });
+        const BulkResult fetched = FetchAllDrawings(http, QStringLiteral("pw.test"), QString(), dir.path(), {path},
+                                                    nullptr, [] { return false; });
         EXPECT_EQ(fetched.written, 1);
         ASSERT_EQ(server.requests.size(), 1);
         EXPECT_EQ(server.requests.first().path, QByteArray("/cgi-bin/getclip?ticket=&patent=US5001001"));
@@ -230,16 +242,20 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         // The join: the marked page left out with "除く"; with "含める" its title, display title and
         // clip, and its memo only with "付ける".
         int count = -1;
-        const QString excluded = platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {true, false, true}, &count));
+        const QString excluded =
+            platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {true, false, true}, &count));
         EXPECT_EQ(count, 0);
         EXPECT_FALSE(excluded.contains(QStringLiteral("US5001001")));
-        const QString included = platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {false, false, true}, &count));
+        const QString included =
+            platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {false, false, true}, &count));
         EXPECT_EQ(count, 1);
-        EXPECT_TRUE(included.contains(QStringLiteral(" 1. <A HREF=\"#US5001001A\">US5001001A</A><br>\r\n　　　歯車箱<BR>")));
+        EXPECT_TRUE(
+            included.contains(QStringLiteral(" 1. <A HREF=\"#US5001001A\">US5001001A</A><br>\r\n　　　歯車箱<BR>")));
         EXPECT_TRUE(included.contains(QStringLiteral("NAME=\"GETCLIP_US5001001A\"")));
         EXPECT_FALSE(included.contains(QStringLiteral("見る")));
         EXPECT_FALSE(included.contains(QStringLiteral("■メモ")));
-        const QString kept = platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {false, true, true}));
+        const QString kept =
+            platform::cp932::decode(JoinedFileBytes({lines}, {}, QStringLiteral("H"), {false, true, true}));
         EXPECT_TRUE(kept.contains(QStringLiteral("見る")));
 
         // The processed file's record, the individual-file step and the start window.
@@ -249,9 +265,11 @@ TEST(ResavedPages, EveryReaderFindsTheProgramsMarksInEveryFormABrowserWrites)
         EXPECT_EQ(record.title, QStringLiteral("Gear box"));
         EXPECT_TRUE(record.hasMemoBlock);
         EXPECT_TRUE(record.memo.startsWith(QStringLiteral("見る<br>"))) << record.memo.toStdString();
-        const QString individual = patentweb::IndividualFileText(text, QStringLiteral("US5001001A"), QStringLiteral("pw.example"));
+        const QString individual =
+            patentweb::IndividualFileText(text, QStringLiteral("US5001001A"), QStringLiteral("pw.example"));
         int memoBlocks = 0;
-        for (auto m = shared::findProgramMark(individual, shared::kMemoStart); m; m = shared::findProgramMark(individual, shared::kMemoStart, m.end()))
+        for (auto m = shared::findProgramMark(individual, shared::kMemoStart); m;
+             m = shared::findProgramMark(individual, shared::kMemoStart, m.end()))
             ++memoBlocks;
         EXPECT_EQ(memoBlocks, 1);
         EXPECT_TRUE(intake::hasIndividualFileMarker(lines));
@@ -266,9 +284,11 @@ TEST(ResavedPages, AMarkOrMemoBlockWithAnEndMissingIsTold)
         const char16_t* page;
         DamagedMark damage;
     } cases[] = {
-        {u"<CENTER><B><font color=#ff0000 size=4><B>■不要■</B></font>US1</B>\r\n<!■メモ><font color=#dd0099>【メモ】 a<br>\r\nb</font><!■><br>",
+        {u"<CENTER><B><font color=#ff0000 size=4><B>■不要■</B></font>US1</B>\r\n<!■メモ><font color=#dd0099>【メモ】 "
+         u"a<br>\r\nb</font><!■><br>",
          DamagedMark::None},
-        {u"<center><b><font color=\"#ff0000\" size=\"4\"><b>■不要■</b></font>US1</b>\r\n<!--■メモ--><font color=\"#dd0099\">【メモ】 a</font><!--■--><br>",
+        {u"<center><b><font color=\"#ff0000\" size=\"4\"><b>■不要■</b></font>US1</b>\r\n<!--■メモ--><font "
+         u"color=\"#dd0099\">【メモ】 a</font><!--■--><br>",
          DamagedMark::None},
         {u"<B>■不要■</B><B>■不要■</B>US1", DamagedMark::None},
         {u"<CENTER><B><font color=#ff0000 size=4><B>■不要■</font>US1</B>", DamagedMark::Unneeded},
@@ -294,8 +314,9 @@ TEST(ResavedPages, TheJoinNamesADamagedPageAndWritesNothing)
     cut.remove(QStringLiteral("</font><!--■-->"));
     dir.write(QStringLiteral("p-KOB/US5001002A.htm"), platform::cp932::encode(cut));
     const QString joined = dir.file(QStringLiteral("p-KET.htm"));
-    const JoinResult r = JoinPages({dir.file(QStringLiteral("p-KOB/US5001001A.htm")), dir.file(QStringLiteral("p-KOB/US5001002A.htm"))},
-                                   joined, dir.path(), QStringLiteral("H"), {true, false, true});
+    const JoinResult r =
+        JoinPages({dir.file(QStringLiteral("p-KOB/US5001001A.htm")), dir.file(QStringLiteral("p-KOB/US5001002A.htm"))},
+                  joined, dir.path(), QStringLiteral("H"), {true, false, true});
     EXPECT_FALSE(r.written);
     ASSERT_EQ(r.damagedPages.size(), 1);
     EXPECT_TRUE(r.damagedPages[0].startsWith(kDamagedMemo));

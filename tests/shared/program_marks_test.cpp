@@ -19,8 +19,10 @@ TEST(ProgramMarks, FoundInEveryFormABrowserWritesAndNowhereElse)
          u"<font color=\"#ff0000\" size='4'><b>■不要■</b></font>"},
         // A quote opened must be closed by its own kind.
         {u"<font color=\"#ff0000' size=4><B>■不要■</B></font>", kUnneededMark, nullptr},
-        {u"<font color=#ff0000 size=4><B>■不要■</B></font>", kUnneededMark, u"<font color=#ff0000 size=4><B>■不要■</B></font>"},
-        {u"<!--■メモ--><font color=\"#dd0099\">【メモ】 x", kMemoOpen, u"<!--■メモ--><font color=\"#dd0099\">【メモ】 "},
+        {u"<font color=#ff0000 size=4><B>■不要■</B></font>", kUnneededMark,
+         u"<font color=#ff0000 size=4><B>■不要■</B></font>"},
+        {u"<!--■メモ--><font color=\"#dd0099\">【メモ】 x", kMemoOpen,
+         u"<!--■メモ--><font color=\"#dd0099\">【メモ】 "},
         {u"</font><!--■--><br>", kMemoEnd, u"<!--■-->"},
         {u"<!■>", kMemoEnd, u"<!■>"},
         // A comment's end is its own: "<!--■>" is no end mark.

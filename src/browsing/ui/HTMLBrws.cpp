@@ -56,7 +56,8 @@ QString damagedPagesText(const QStringList& pages)
 {
     constexpr int kNamed = 20;
     QString text = pages.mid(0, kNamed).join(QStringLiteral("\r\n"));
-    if (pages.size() > kNamed) text += QStringLiteral("\r\n") + QStringLiteral("ほか%1ページ").arg(pages.size() - kNamed);
+    if (pages.size() > kNamed)
+        text += QStringLiteral("\r\n") + QStringLiteral("ほか%1ページ").arg(pages.size() - kNamed);
     return text;
 }
 const QString kPageNotWritten = QStringLiteral("ページを書き換えられませんでした。");
@@ -502,7 +503,8 @@ void HTMLBrws::joinClicked()
     if (!result.damagedPages.isEmpty())
         session().io.dialogs.inform(kJoinDamaged + QStringLiteral("\r\n") + damagedPagesText(result.damagedPages),
                                     s.ProductTitle, platform::Icon::Exclamation);
-    else if (result.written) session().io.dialogs.inform(kJoinDone, s.ProductTitle);
+    else if (result.written)
+        session().io.dialogs.inform(kJoinDone, s.ProductTitle);
     else session().io.dialogs.inform(kJoinFailed + QStringLiteral("\r\n") + s.JoinFileName, s.ProductTitle);
 }
 
@@ -539,7 +541,8 @@ void HTMLBrws::trash()
         // A mark with an end missing is named rather than taken for no mark.
         const DamagedMark damage = source ? DamagedMarkOf(*source) : DamagedMark::None;
         if (damage != DamagedMark::None)
-            dialogs.inform(DamagedMarkText(damage) + QStringLiteral("\r\n") + page, s.ProductTitle, platform::Icon::Exclamation);
+            dialogs.inform(DamagedMarkText(damage) + QStringLiteral("\r\n") + page, s.ProductTitle,
+                           platform::Icon::Exclamation);
         else
             dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();

@@ -106,7 +106,8 @@ bool HTMLsrc::saveMemo()
         if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
             platform::Answer::Ok)
             return false;
-    const bool onPage = s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size());
+    const bool onPage =
+        s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size());
     const QString path = onPage ? s.InputFiles[size_t(s.CurItemIndex)] : QString();
     // A block without one of its ends cannot be read whole: said, the page left as it is, the
     // typed memo kept in the box.

@@ -23,11 +23,13 @@ QString individualPage(const QString& number, const QString& display, bool marke
         QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
         QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
         QStringLiteral("<BODY><center></center>"),
-        QStringLiteral("<CENTER><B>") + (marked ? shared::kUnneededMark : QString()) + number + QStringLiteral("</B> <B>Gear box</B></CENTER>"),
+        QStringLiteral("<CENTER><B>") + (marked ? shared::kUnneededMark : QString()) + number +
+            QStringLiteral("</B> <B>Gear box</B></CENTER>"),
         QStringLiteral("<!TITL><CENTER>") + display + QStringLiteral("<!/TITL>"),
         shared::kMemoOpen + memo + shared::kMemoClose,
         QStringLiteral("<B>Abstract:</B> A fictional gear box."),
-        QStringLiteral("<IMAGE width=300 Align=\"left\" src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&patent=") +
+        QStringLiteral(
+            "<IMAGE width=300 Align=\"left\" src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&patent=") +
             number + QStringLiteral("\">"),
         QStringLiteral("</BODY></HTML>")};
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -53,17 +55,21 @@ TEST(ResavedPagesDrive, TheJoinLeavesOutTheMarkAndTheMemoOfPagesABrowserSavedAga
     // Each page as Chromium writes it back, in the page's own set, as its complete save does.
     for (const auto& p : pages) {
         const QString name = QString::fromLatin1(p.number) + QStringLiteral(".htm");
-        const QString program = dir.write(QStringLiteral("program/") + name,
-                                          platform::cp932::encode(individualPage(QString::fromLatin1(p.number), QString::fromUtf8(p.display),
-                                                                                 p.marked, QString::fromUtf8(p.memo))));
+        const QString program = dir.write(
+            QStringLiteral("program/") + name,
+            platform::cp932::encode(individualPage(QString::fromLatin1(p.number), QString::fromUtf8(p.display),
+                                                   p.marked, QString::fromUtf8(p.memo))));
         const QByteArray dom = test::chromiumDom(program);
         ASSERT_TRUE(dom.contains("<!--個別ファイル，")) << dom.toStdString();
         dir.write(QStringLiteral("data/pages-KOB/") + name, platform::cp932::encode(QString::fromUtf8(dom)));
     }
     QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort()};
     script << test::startWindow(dir, dir.file(QStringLiteral("data/pages-KOB")))
-           << QStringList{QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Command1"),
-                          QStringLiteral("click HTMLBrws.Bind"), QStringLiteral("set HTMLBrws.Option4 1"), QStringLiteral("answer OK"),
+           << QStringList{QStringLiteral("click KEISIKI.Option5"),
+                          QStringLiteral("click KEISIKI.Command1"),
+                          QStringLiteral("click HTMLBrws.Bind"),
+                          QStringLiteral("set HTMLBrws.Option4 1"),
+                          QStringLiteral("answer OK"),
                           QStringLiteral("click HTMLBrws.Command3")};
     const auto r = test::runFrontDoor(script, dir.path(), QStringLiteral("resaved"));
     ASSERT_TRUE(r.ok) << r.error.toStdString() << "\n" << r.prompts.join(QLatin1Char('\n')).toStdString();
@@ -77,7 +83,8 @@ TEST(ResavedPagesDrive, TheJoinLeavesOutTheMarkAndTheMemoOfPagesABrowserSavedAga
     EXPECT_TRUE(joined.contains(QStringLiteral(" 3 patents selected")));
     // Newest first: the last page of the list first; every other page listed and numbered.
     EXPECT_TRUE(joined.contains(QStringLiteral(" 1. <A HREF=\"#US5000004A\">US5000004A</A><br>\r\n　　　変速機<BR>")));
-    EXPECT_TRUE(joined.contains(QStringLiteral(" 2. <A HREF=\"#US5000003A\">US5000003A</A><br>\r\n　　　潤滑装置<BR>")));
+    EXPECT_TRUE(
+        joined.contains(QStringLiteral(" 2. <A HREF=\"#US5000003A\">US5000003A</A><br>\r\n　　　潤滑装置<BR>")));
     EXPECT_TRUE(joined.contains(QStringLiteral(" 3. <A HREF=\"#US5000001A\">US5000001A</A><br>\r\n　　　歯車箱<BR>")));
     for (const char* block : {"<B> 1/3 <FONT SIZE=4>", "<B> 2/3 <FONT SIZE=4>", "<B> 3/3 <FONT SIZE=4>"})
         EXPECT_TRUE(joined.contains(QString::fromUtf8(block))) << block;

@@ -1,9 +1,9 @@
-#include "browsing/PageFiles.h"
-#include "browsing/ui/HTMLBrws.h"
 #include "browsing/MemoBlock.h"
+#include "browsing/PageFiles.h"
+#include "browsing/ui/Gainen.h"
+#include "browsing/ui/HTMLBrws.h"
 #include "browsing/ui/HTMLsrc.h"
 #include "browsing/ui/HyprLink.h"
-#include "browsing/ui/Gainen.h"
 #include "browsing/ui/Register.h"
 #include "browsing/ui/SinsaKeika.h"
 #include "platform/Cp932.h"
@@ -11,8 +11,8 @@
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
 #include "support/TempDir.h"
-#include "support/WaitUntil.h"
 #include "support/TestSession.h"
+#include "support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -299,7 +299,8 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
 
     // A block that kept its "</font>" but lost its end "<!■>" is named as well.
     lines[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 古い</font><br>");
-    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"),
+              platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
     const QByteArray noEnd = test::readAll(pages[2]);
     ts.dialogs.queue(QStringLiteral("OK"));
     EXPECT_FALSE(memo->saveMemo());
@@ -309,7 +310,8 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
     b->buttonClick(QStringLiteral("Source"));
     memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("【メモ】 古い"));
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
+              QStringLiteral("【メモ】 古い"));
     ts.dialogs.queue(QStringLiteral("OK"));
     EXPECT_FALSE(memo->saveMemo());
     EXPECT_EQ(ts.dialogs.messages().last(), kDamagedMemoBlock + QStringLiteral("\r\n") + pages[2]);
@@ -321,21 +323,23 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
 // changing only the span they find; a "不要" mark cut short is named by "不要回復" and "廃棄".
 TEST_F(BrowserFixture, TheKeysOnAPageABrowserWroteBack)
 {
-    const QString browserPage = QStringLiteral(
-        "<html><!--個別ファイル，Tovrin，Patent Web--><head><title>US1000003B1</title>\n"
-        "</head><body><!--TITL-->Fictional gadget<!--/TITL-->\n"
-        "<center><b>US1000003B1</b></center>\n"
-        "<!--■メモ--><font color=\"#dd0099\">【メモ】 </font><!--■--><br>\n"
-        "<b>Abstract:</b> A fictional gadget.\n"
-        "<img width=\"200\" align=\"left\" src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=C1\">\n"
-        "</body></html>\n");
+    const QString browserPage =
+        QStringLiteral("<html><!--個別ファイル，Tovrin，Patent Web--><head><title>US1000003B1</title>\n"
+                       "</head><body><!--TITL-->Fictional gadget<!--/TITL-->\n"
+                       "<center><b>US1000003B1</b></center>\n"
+                       "<!--■メモ--><font color=\"#dd0099\">【メモ】 </font><!--■--><br>\n"
+                       "<b>Abstract:</b> A fictional gadget.\n"
+                       "<img width=\"200\" align=\"left\" "
+                       "src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=C1\">\n"
+                       "</body></html>\n");
     const QByteArray before = platform::cp932::encode(browserPage);
     dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), before);
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
     b->buttonClick(QStringLiteral("Fuyo"));
     const QByteArray marked = test::readAll(pages[2]);
-    EXPECT_EQ(marked, QByteArray(before).replace("<center><b>", "<center><b>" + platform::cp932::encode(kUnneededMark)));
+    EXPECT_EQ(marked,
+              QByteArray(before).replace("<center><b>", "<center><b>" + platform::cp932::encode(kUnneededMark)));
     b->buttonClick(QStringLiteral("Kaifuku"));
     EXPECT_EQ(test::readAll(pages[2]), before);
 
@@ -345,8 +349,9 @@ TEST_F(BrowserFixture, TheKeysOnAPageABrowserWroteBack)
     ASSERT_TRUE(ts.windows.isVisible(QStringLiteral("HTMLsrc")));
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 要確認"));
     EXPECT_TRUE(memo->saveMemo());
-    EXPECT_EQ(test::readAll(pages[2]), QByteArray(before).replace(platform::cp932::encode(QStringLiteral("【メモ】 ")),
-                                                                    platform::cp932::encode(QStringLiteral("【メモ】 要確認"))));
+    EXPECT_EQ(test::readAll(pages[2]),
+              QByteArray(before).replace(platform::cp932::encode(QStringLiteral("【メモ】 ")),
+                                         platform::cp932::encode(QStringLiteral("【メモ】 要確認"))));
 
     // The mark's "<b>" lost: named, the page kept.
     const QByteArray cut = QByteArray(marked).replace("<B>", "");
