@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzz::touch(QString::fromLatin1(PageBytesWith(source, *page).value_or(QByteArray())));
         if (const auto memo = ExtractMemo(text)) {
             (void)CautionWordsIn(*memo);
-            // A memo written back reads back as it was.
+            // A memo goes back into every block but one without its end, which is told as damaged.
             const auto page = PageWithMemo(text, MemoForPage(*memo));
-            if (!page) std::abort();
-            fuzz::touch(*page);
+            if (!page && MemoBlockOf(text) != MemoBlockState::Damaged) std::abort();
+            if (page) fuzz::touch(*page);
         }
     }
     JoinOptions join;

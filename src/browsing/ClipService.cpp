@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
+#include "shared/ProgramMarks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,13 +90,13 @@ BulkResult FetchAllDrawings(platform::Http& http, const QString& host, const QSt
         platform::forEachPageLine(
             pages[size_t(count - position)],
             [&](const QString& line) {
-                const int t = line.indexOf(QLatin1String("<TITLE>"));
-                if (t >= 0) {
-                    const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
-                    if (te >= 0) number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
-                }
-                const int i = line.indexOf(QLatin1String("<IMAGE"));
-                if (i < 0 || line.indexOf(QLatin1Char('>'), i) < 0) return true;
+                // The title and the drawing tag also as a browser writes them back.
+                bool titled = false;
+                const QString title =
+                    shared::textBetweenMarks(line, shared::kPageTitleOpen, shared::kPageTitleClose, &titled);
+                if (titled) number = PageNumberFromTitle(title);
+                const shared::MarkSpan i = shared::findProgramMark(line, shared::kImageTag);
+                if (!i || line.indexOf(QLatin1Char('>'), i.at) < 0) return true;
                 if (!QFile::exists(DrawingPath(sourceFolder, number))) {
                     ++result.requested;
                     if (FetchPageDrawing(http, host, ticket, sourceFolder, number)) ++result.written;

@@ -7,8 +7,9 @@
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "platform/SaveFileWriter.h"
-#include "shared/NumberText.h"
 #include "shared/HtmlEscape.h"
+#include "shared/NumberText.h"
+#include "shared/ProgramMarks.h"
 
 #include <functional>
 
@@ -23,15 +24,15 @@ const QString& kScriptFile = processed::kScriptPage;
 // The notice line by which the options window knows Patent Web output.
 const QString kNoticeLine = QStringLiteral("<font size=2>Patent Web / MicroPatent</font><BR>");
 
+using shared::findProgramMark;
+using shared::hasProgramMark;
+using shared::MarkSpan;
+
+// The page's marks and heads are found as the program writes them and as a browser writes them
+// back (shared/ProgramMarks.h).
 QString between(const QString& line, const QString& open, const QString& close, bool* found)
 {
-    *found = false;
-    const int a = line.indexOf(open);
-    if (a < 0) return {};
-    const int b = line.indexOf(close, a + open.size());
-    if (b < 0) return {};
-    *found = true;
-    return line.mid(a + open.size(), b - a - open.size());
+    return shared::textBetweenMarks(line, open, close, found);
 }
 
 // The page body lines of one page as the join keeps them; the script and memo states run over
@@ -62,31 +63,30 @@ QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
         line = line.mid(i + 9);
     }
 
-    if ((i = line.indexOf(QLatin1String("<IMAGE "))) >= 0) {
-        const int p = line.indexOf(QLatin1String("&patent="), i);
-        if (p >= 0)
-            line = line.left(i) + QStringLiteral("<IMAGE widh=") + kQ + QStringLiteral("500") + kQ +
+    if (const MarkSpan image = findProgramMark(line, shared::kImageTag)) {
+        if (const MarkSpan p = findProgramMark(line, shared::kPatentParameter, image.end()))
+            line = line.left(image.at) + QStringLiteral("<IMAGE widh=") + kQ + QStringLiteral("500") + kQ +
                    QStringLiteral(" Align = ") + kQ + QStringLiteral("left") + kQ + QStringLiteral(" NAME=") + kQ +
-                   QStringLiteral("GETCLIP_") + line.mid(p + 8);
+                   QStringLiteral("GETCLIP_") + line.mid(p.end());
     }
 
     if (!o.keepMemos) {
         const QString& start = processed::kMemoStart;
         const QString& end = processed::kMemoEnd;
-        int ms = -1;
-        int me = -1;
+        MarkSpan ms;
+        MarkSpan me;
         if (!st.inMemo) {
-            ms = line.indexOf(start);
-            if (ms >= 0) me = line.indexOf(end, ms + 3);
+            ms = findProgramMark(line, start);
+            if (ms) me = findProgramMark(line, end, ms.end());
         } else {
-            me = line.indexOf(end);
+            me = findProgramMark(line, end);
         }
-        if (st.inMemo || ms >= 0) {
-            if (me >= 0) {
-                line = (ms >= 0 ? line.left(ms) : QString()) + line.mid(me + end.size());
+        if (st.inMemo || ms) {
+            if (me) {
+                line = (ms ? line.left(ms.at) : QString()) + line.mid(me.end());
                 st.inMemo = false;
-            } else if (ms >= 0) {
-                line = line.left(ms);
+            } else if (ms) {
+                line = line.left(ms.at);
                 st.inMemo = true;
             } else {
                 *drop = true;
@@ -114,7 +114,7 @@ template <typename F> void eachLine(platform::PageLines& page, F f)
 template <typename Page> bool isMarked(Page& page)
 {
     bool marked = false;
-    eachLine(page, [&marked](const QString& line) { return !(marked = line.contains(kUnneededTest)); });
+    eachLine(page, [&marked](const QString& line) { return !(marked = hasProgramMark(line, kUnneededTest)); });
     return marked;
 }
 
@@ -134,8 +134,8 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         count = 0;
         for (auto& page : lists)
             eachLine(page, [&count](const QString& line) {
-                if (line.contains(QLatin1String("<TITLE>"))) ++count;
-                if (!line.contains(kUnneededTest)) return true;
+                if (hasProgramMark(line, shared::kPageTitleOpen)) ++count;
+                if (!hasProgramMark(line, kUnneededTest)) return true;
                 --count;
                 return false;
             });
@@ -179,24 +179,24 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         bool dropped = false;
         eachLine(*page, [&](const QString& line) {
             bool found = false;
-            const QString t = between(line, QStringLiteral("<TITLE>"), QStringLiteral("</TITLE>"), &found);
+            const QString t = between(line, shared::kPageTitleOpen, shared::kPageTitleClose, &found);
             if (found) {
                 title = t;
                 ++entry;
                 while (toc.size() <= entry) toc << QString();
                 toc[entry] = title;
             }
-            if (o.excludeUnneeded && line.contains(kUnneededTest)) {
+            if (o.excludeUnneeded && hasProgramMark(line, kUnneededTest)) {
                 --entry;
                 dropped = true;
                 return false;
             }
-            if (line.contains(QLatin1String("<!TITL>"))) {
-                const QString d = between(line, QStringLiteral("<!TITL>"), QStringLiteral("<!/TITL>"), &found);
+            if (hasProgramMark(line, processed::kTitleOpen)) {
+                const QString d = between(line, processed::kTitleOpen, processed::kTitleClose, &found);
                 if (found) {
                     display = d;
-                    const int c = display.indexOf(QLatin1String("<CENTER>"));
-                    if (c >= 0) display = display.mid(c + 8);
+                    if (const MarkSpan c = findProgramMark(display, QStringLiteral("<CENTER>")))
+                        display = display.mid(c.end());
                 }
                 return false;
             }
@@ -226,7 +226,7 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         bool unneeded = false;
         bool dropped = false;
         eachLine(*page, [&](const QString& raw) {
-            if (raw.contains(kUnneededTest)) unneeded = true;
+            if (hasProgramMark(raw, kUnneededTest)) unneeded = true;
             if (unneeded && o.excludeUnneeded) {
                 --k;
                 dropped = true;
@@ -262,6 +262,23 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
 }
 } // namespace
 
+namespace {
+// A damaged mark of an individual file (one that carries the marker within its first ten lines).
+DamagedMark damagedMarkOf(platform::PageLines& page)
+{
+    int n = 0;
+    bool individual = false;
+    MarkCheck check;
+    eachLine(page, [&](const QString& line) {
+        if (++n <= 10 && hasProgramMark(line, shared::kIndividualFileMarker)) individual = true;
+        check.line(line);
+        return true;
+    });
+    page.rewind();
+    return individual ? check.result() : DamagedMark::None;
+}
+} // namespace
+
 QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script,
                            const QString& headerText, const JoinOptions& options, int* count)
 {
@@ -277,11 +294,24 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
     JoinResult result;
     // Each page in the set it declares, read once into one block and gone over line by line.
     std::vector<platform::PageLines> lists;
+    QStringList readPages;
     for (const auto& p : pages) {
         auto lines = platform::PageLines::read(p, platform::readBound(platform::FileKind::BrowserFile));
-        if (lines) lists.push_back(std::move(*lines));
-        else result.skippedPages << p;
+        if (lines) {
+            lists.push_back(std::move(*lines));
+            readPages << p;
+        } else {
+            result.skippedPages << p;
+        }
     }
+    // An individual file whose "不要" mark or memo block cannot be read whole would be joined
+    // as it cannot be told: each is named and nothing is written.
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const DamagedMark damage = damagedMarkOf(lists[i]);
+        if (damage != DamagedMark::None)
+            result.damagedPages << DamagedMarkText(damage) + QStringLiteral("：") + readPages[i];
+    }
+    if (!result.damagedPages.isEmpty()) return result;
     QStringList script;
     const QString scriptPath = platform::findFileNoCase(programFolder, kScriptFile);
     if (!scriptPath.isEmpty())

@@ -16,6 +16,8 @@ struct JoinResult {
     bool written = false;
     int count = 0;            // pages joined
     QStringList skippedPages; // pages that could not be read
+    // Pages whose "不要" mark or memo block cannot be read whole, each with why: nothing written.
+    QStringList damagedPages;
     QString error;
 };
 
@@ -26,6 +28,8 @@ QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringL
                            const QString& headerText, const JoinOptions& options, int* count = nullptr);
 
 // Reads the pages and "qzsjava.htm" in the program folder and writes the joined file atomically.
+// An individual file whose "不要" mark or memo block cannot be read whole stops the join before
+// it writes (`damagedPages`).
 JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile, const QString& programFolder,
                      const QString& headerText, const JoinOptions& options);
 

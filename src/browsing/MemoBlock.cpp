@@ -1,14 +1,31 @@
 #include "browsing/MemoBlock.h"
 
 #include "shared/HtmlEscape.h"
+#include "shared/ProgramMarks.h"
 
 #include <QRegularExpression>
 
 namespace tovrin::browsing {
 
 namespace {
-const QString kMemoStart = QStringLiteral("<!■メモ>");
-const QString kFontEnd = QStringLiteral("</font>");
+using shared::findProgramMark;
+using shared::MarkSpan;
+
+// The memo's own text in a page: from past the block's font tag to its "</font>" (-1 when the
+// block has no end), each found as the program writes it or as a browser writes it back.
+struct MemoText {
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+std::optional<MemoText> memoTextIn(QStringView page)
+{
+    const MarkSpan m = findProgramMark(page, shared::kMemoStart);
+    if (!m) return std::nullopt;
+    const qsizetype g = page.indexOf(QLatin1Char('>'), m.end());
+    if (g < 0) return std::nullopt;
+    const MarkSpan e = findProgramMark(page, shared::kMemoTextEnd, g + 1);
+    return MemoText{g + 1, e ? e.at : -1};
+}
 // Character references back to the characters they stand for; anything else stays as written
 // (memos saved before they were escaped hold their text as it was typed).
 QString unescapeMemo(const QString& memo)
@@ -58,12 +75,9 @@ QString CautionQuestion(const QString& word)
 
 std::optional<QString> ExtractMemo(const QString& pageText)
 {
-    const int m = pageText.indexOf(kMemoStart);
-    if (m < 0) return std::nullopt;
-    const int s = pageText.indexOf(QLatin1Char('>'), m + 9);
-    if (s < 0) return std::nullopt;
-    const int e = pageText.indexOf(kFontEnd, s);
-    QString memo = e >= 0 ? pageText.mid(s + 1, e - s - 1) : QString();
+    const auto block = memoTextIn(pageText);
+    if (!block) return std::nullopt;
+    QString memo = block->end >= 0 ? pageText.mid(block->start, block->end - block->start) : QString();
     int from = 0;
     for (;;) {
         const int b = memo.indexOf(QLatin1String("<br>"), from);
@@ -99,19 +113,24 @@ QString MemoForPage(const QString& memo) { return MemoWithBreakTags(shared::esca
 
 std::optional<QString> PageWithMemo(const QString& pageText, const QString& memoWithTags)
 {
-    const int m = pageText.indexOf(kMemoStart);
-    if (m < 0) return std::nullopt;
-    const int g = pageText.indexOf(QLatin1Char('>'), m + 8);
-    if (g < 0) return std::nullopt;
-    const int e = pageText.indexOf(kFontEnd, g);
-    if (e < 0) return pageText; // no end of the block: the page goes back as it was
+    const auto block = memoTextIn(pageText);
+    // Without the block's end the memo has no place: nothing is written (MemoBlockOf says why).
+    if (!block || block->end < 0) return std::nullopt;
     // One text of the page's size, not a copy of each side first.
     QString out;
-    out.reserve(g + 1 + memoWithTags.size() + pageText.size() - e);
-    out += QStringView(pageText).first(g + 1);
+    out.reserve(block->start + memoWithTags.size() + pageText.size() - block->end);
+    out += QStringView(pageText).first(block->start);
     out += memoWithTags;
-    out += QStringView(pageText).sliced(e);
+    out += QStringView(pageText).sliced(block->end);
     return out;
+}
+
+MemoBlockState MemoBlockOf(const QString& pageText)
+{
+    const auto block = memoTextIn(pageText);
+    if (!block) return MemoBlockState::Missing;
+    if (block->end < 0 || !findProgramMark(pageText, shared::kMemoEnd, block->end)) return MemoBlockState::Damaged;
+    return MemoBlockState::Whole;
 }
 
 } // namespace tovrin::browsing

@@ -23,7 +23,16 @@ QString MemoWithBreakTags(const QString& memo);
 // (platform::encodePageText; in a Shift-JIS page cp932::withCharacterReferences, with the JIS
 // forms such as "〜" as their Windows twins).
 QString MemoForPage(const QString& memo);
-// The page text with the memo put into its memo block; nullopt when the block is not there.
+// The page text with the memo put into its memo block; nullopt when the block is not there or
+// has no "</font>" to end the memo. The block is found as the program writes it and as a
+// browser writes it back (shared/ProgramMarks.h); only the memo's text changes.
 std::optional<QString> PageWithMemo(const QString& pageText, const QString& memoWithTags);
+
+// Whether a page has a memo block and whether it can be read whole (its "</font>" and "<!■>").
+enum class MemoBlockState { Missing, Damaged, Whole };
+MemoBlockState MemoBlockOf(const QString& pageText);
+// Names a memo block that cannot be read whole.
+inline const QString kDamagedMemoBlock = QStringLiteral(
+    "このページのメモ欄は終わりの印（</font> または <!■>）が欠けているため、メモを書き込めません。ページは変更していません。");
 
 } // namespace tovrin::browsing

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "shared/NumberText.h"
+#include "shared/ProgramMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 namespace tovrin::browsing {
 
 using platform::joinPath;
+using shared::findProgramMark;
+using shared::MarkSpan;
 
 std::vector<QString> MakePageList(const std::vector<QString>& inputFiles, int fileCount)
 {
@@ -57,19 +60,17 @@ namespace {
 QString viewLine(QString line, QString& number, bool& hasDrawingTag)
 {
     const QString q = QStringLiteral("\"");
-    const int t = line.indexOf(QLatin1String("<TITLE>"));
-    if (t >= 0) {
-        const int te = line.indexOf(QLatin1String("</TITLE>"), t + 7);
-        if (te >= 0) number = PageNumberFromTitle(line.mid(t + 7, te - t - 7));
-    }
-    const int i = line.indexOf(QLatin1String("<IMAGE"));
-    if (i >= 0) {
-        const int gt = line.indexOf(QLatin1Char('>'), i);
+    bool titled = false;
+    const QString title = shared::textBetweenMarks(line, shared::kPageTitleOpen, shared::kPageTitleClose, &titled);
+    if (titled) number = PageNumberFromTitle(title);
+    const MarkSpan i = findProgramMark(line, shared::kImageTag);
+    if (i) {
+        const int gt = line.indexOf(QLatin1Char('>'), i.at);
         if (gt >= 0) {
             const QString tag = QStringLiteral("<IMAGE WIDTH=") + q + QStringLiteral("50%") + q +
                                 QStringLiteral(" Align=") + q + QStringLiteral("left") + q + QStringLiteral(" src=") + q +
                                 DrawingFileName(number) + q + QStringLiteral(">");
-            line = line.left(i) + tag + line.mid(gt + 1);
+            line = line.left(i.at) + tag + line.mid(gt + 1);
             hasDrawingTag = true;
         }
     }
@@ -101,16 +102,15 @@ PageViewFile BuildPageViewFile(const std::function<std::optional<QString>()>& ne
 
 QString FirstView(const QString& lineBuf, const QString& ticket)
 {
-    const QString key = QStringLiteral("?ticket=");
-    const int t = lineBuf.indexOf(key);
-    if (t < 0) return QStringLiteral("\r\n") + kGuideText;
-    const int amp = lineBuf.indexOf(QLatin1Char('&'), t + key.size());
+    const MarkSpan t = findProgramMark(lineBuf, shared::kTicketParameter);
+    if (!t) return QStringLiteral("\r\n") + kGuideText;
+    const int amp = lineBuf.indexOf(QLatin1Char('&'), t.end());
     if (amp < 0) return lineBuf;
-    QString text = lineBuf.left(t + key.size()) + QString::fromLatin1(QUrl::toPercentEncoding(ticket)) + lineBuf.mid(amp);
-    if (!text.contains(QLatin1String(" width=")) && !text.contains(QLatin1String(" WIDTH="))) {
-        const int p = text.indexOf(QLatin1String("<IMAGE"));
-        if (p >= 0 && p + 6 < text.size())
-            text = text.left(p + 7) + QStringLiteral("WIDTH=\"500\"") + text.mid(p + 6);
+    QString text = lineBuf.left(t.end()) + QString::fromLatin1(QUrl::toPercentEncoding(ticket)) + lineBuf.mid(amp);
+    if (!text.contains(QLatin1String(" width="), Qt::CaseInsensitive)) {
+        const MarkSpan p = findProgramMark(text, shared::kImageTag);
+        if (p && p.end() < text.size())
+            text = text.left(p.end() + 1) + QStringLiteral("WIDTH=\"500\"") + text.mid(p.end());
     }
     return text;
 }
@@ -237,28 +237,88 @@ std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::functio
 bool IsMarkedPage(const PageSource& page)
 {
     bool marked = false;
-    page.forEachLine([&marked](const PageSource::Line&, const QString& text) { return !(marked = text.contains(kUnneededTest)); });
+    page.forEachLine([&marked](const PageSource::Line&, const QString& text) {
+        return !(marked = shared::hasProgramMark(text, kUnneededTest));
+    });
     return marked;
 }
 
 std::optional<LineEdit> WithUnneededMark(const PageSource& page)
 {
     return EditFirstLine(page, [](const QString& line) -> std::optional<QString> {
-        const QString head = QStringLiteral("<CENTER><B>");
-        const int p = line.indexOf(head);
-        if (p < 0) return std::nullopt;
-        return line.left(p + head.size()) + kUnneededMark + line.mid(p + head.size());
+        const MarkSpan head = findProgramMark(line, shared::kNumberHeading);
+        if (!head) return std::nullopt;
+        return line.left(head.end()) + kUnneededMark + line.mid(head.end());
     });
 }
 
 std::optional<LineEdit> WithoutUnneededMark(const PageSource& page)
 {
     return EditFirstLine(page, [](const QString& line) -> std::optional<QString> {
-        const int p = line.indexOf(kUnneededMark);
-        if (p < 0) return std::nullopt;
-        const int q = line.indexOf(QLatin1String("</font>"), p);
-        return line.left(p) + line.mid(q + 7);
+        const MarkSpan mark = findProgramMark(line, kUnneededMark);
+        if (!mark) return std::nullopt;
+        return line.left(mark.at) + line.mid(mark.end());
     });
+}
+
+void MarkCheck::line(QStringView text)
+{
+    // A "不要" mark: each of its ends stands in a whole one.
+    for (const QString* end : {&shared::kUnneededOpen, &shared::kUnneededWord}) {
+        for (MarkSpan e = findProgramMark(text, *end); e && m_damage == DamagedMark::None;
+             e = findProgramMark(text, *end, e.end())) {
+            // The whole mark holds this end: it starts at it or three letters ("<B>") before.
+            const MarkSpan whole = findProgramMark(text, kUnneededTest, std::max<qsizetype>(0, e.at - 3));
+            if (!whole || whole.at > e.at || whole.end() < e.end()) m_damage = DamagedMark::Unneeded;
+        }
+    }
+    // A memo block: its start, the "</font>" that ends the memo, then its end, over any lines.
+    qsizetype at = 0;
+    while (m_damage == DamagedMark::None) {
+        if (!m_inMemo) {
+            const MarkSpan start = findProgramMark(text, shared::kMemoStart, at);
+            if (!start) return;
+            m_inMemo = true;
+            m_memoClosed = false;
+            at = start.end();
+        }
+        const MarkSpan end = findProgramMark(text, shared::kMemoEnd, at);
+        if (!m_memoClosed) {
+            const MarkSpan close = findProgramMark(text, shared::kMemoTextEnd, at);
+            if (close && (!end || close.at < end.at)) {
+                m_memoClosed = true;
+                at = close.end();
+                continue;
+            }
+            if (end) m_damage = DamagedMark::Memo; // the block ends before its memo does
+            return;
+        }
+        if (!end) return;
+        m_inMemo = false;
+        at = end.end();
+    }
+}
+
+DamagedMark MarkCheck::result() const
+{
+    return m_inMemo && m_damage == DamagedMark::None ? DamagedMark::Memo : m_damage;
+}
+
+DamagedMark DamagedMarkOf(const PageSource& page)
+{
+    MarkCheck check;
+    page.forEachLine([&check](const PageSource::Line&, const QString& text) {
+        check.line(text);
+        return true;
+    });
+    return check.result();
+}
+
+QString DamagedMarkText(DamagedMark damage)
+{
+    return damage == DamagedMark::Unneeded ? kDamagedUnneededMark
+           : damage == DamagedMark::Memo   ? kDamagedMemo
+                                           : QString();
 }
 
 PageSource PageSourceOf(const QByteArray& bytes) { return PageSource(bytes); }

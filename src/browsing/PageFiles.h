@@ -105,12 +105,36 @@ struct LineEdit {
 // The first line `change` gives a new text for; nullopt when it gives none.
 std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change);
 
+// The marks are found as the program writes them and as a browser writes them back
+// (shared/ProgramMarks.h); only the bytes of the span found change, a new mark goes in in the
+// program's form.
 // Whether a line of the page holds the mark's text.
 bool IsMarkedPage(const PageSource& page);
 // The first line holding "<CENTER><B>" gets the mark behind that tag; nullopt when none does.
 std::optional<LineEdit> WithUnneededMark(const PageSource& page);
 // The first mark of the page is taken out; nullopt when there is none.
 std::optional<LineEdit> WithoutUnneededMark(const PageSource& page);
+
+// A mark of the page that cannot be read whole: a "不要" mark with one end missing, a memo
+// block without the "</font>" of its memo or without its end "<!■>".
+enum class DamagedMark { None, Unneeded, Memo };
+// Follows a page's lines one at a time (a memo block may span lines).
+class MarkCheck {
+public:
+    void line(QStringView text);
+    DamagedMark result() const;
+
+private:
+    DamagedMark m_damage = DamagedMark::None;
+    bool m_inMemo = false;
+    bool m_memoClosed = false;
+};
+DamagedMark DamagedMarkOf(const PageSource& page);
+inline const QString kDamagedUnneededMark =
+    QStringLiteral("このページの「不要」マークは一部が欠けていて読み取れません。ページを確認してください。");
+inline const QString kDamagedMemo = QStringLiteral(
+    "このページのメモ欄は一部（</font> または <!■>）が欠けていて読み取れません。ページを確認してください。");
+QString DamagedMarkText(DamagedMark damage);
 
 // The page's bytes with `text` (lines joined by CR LF, as joinedText gives them) in place of its
 // lines: the lines before and after those that differ keep their bytes, and so does every part

@@ -92,9 +92,10 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     if (const qsizetype p = r.indexOf(QStringLiteral("<P>")); p >= 0) r.replace(p, 3, QStringLiteral("</FONT>") + kCrLf);
     if (const qsizetype c = r.indexOf(QStringLiteral("<CENTER>")); c >= 0)
         r = QStringLiteral("<center>") + r.left(c) + QStringLiteral("</center>") + r.mid(c);
-    if (!r.contains(processed::kMemoStart)) {
-        if (const qsizetype a = r.indexOf(QStringLiteral("<B>Abstract:")); a >= 0)
-            r.insert(a, kCrLf + processed::kMemoOpen + processed::kMemoClose + kCrLf);
+    // A record that holds a memo block, also as a browser wrote it back, gets no second one.
+    if (!shared::hasProgramMark(r, processed::kMemoStart)) {
+        if (const auto a = shared::findProgramMark(r, QStringLiteral("<B>Abstract:")))
+            r.insert(a.at, kCrLf + processed::kMemoOpen + processed::kMemoClose + kCrLf);
     }
 
     QString d = kIndividualFileMarker + kCrLf;

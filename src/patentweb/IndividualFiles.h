@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/ProgramMarks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -20,7 +22,9 @@ namespace tovrin::patentweb {
 // The split of a processed Patent Web file into individual files: one HTML page per patent,
 // named after its number, in a folder that the page browser pages through.
 
-inline const QString kIndividualFileMarker = QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>");
+// The first line of an individual file: the marker the start window looks for, in its tag.
+inline const QString kIndividualFileMarker =
+    QStringLiteral("<HTML>") + shared::kIndividualFileMarker + QStringLiteral("Tovrin，Patent Web>");
 inline const QString kKobFolderTitle = QStringLiteral("切離した個別ファイルを入れるフォルダの指定");
 inline const QString kKobFolderPrompt = QStringLiteral(
     "フォルダ名を入力してください。\n\n注１．同一フォルダ内の同じ特許は上書きされます。\n注２．フォルダ名の最後に -KOB を付けてください。\n注３．フォルダ名に漢字やカナを使わないでください。");

@@ -15,9 +15,24 @@ namespace tovrin::patentweb::processed {
 namespace {
 const QString kQ = QStringLiteral("\"");
 const QString kBoldEnd = QStringLiteral("</B>");
-const QString kUnneededWord = QStringLiteral("■不要■</B>");
-const QString kMemoColour = QStringLiteral("=#dd0099>");
+// The memo block's font tag, which its text follows.
+const QString kMemoFont = QStringLiteral("<font color=#dd0099>");
 const QString kMemoWord = QStringLiteral("【メモ】 ");
+const QString kFontEnd = QStringLiteral("</FONT>");
+
+using shared::findProgramMark;
+using shared::MarkSpan;
+
+// The text from `from` to the next `close` (in any of its forms); empty when either is missing.
+QString cutBeforeMark(const QString& text, qsizetype from, const QString& close, qsizetype* end = nullptr)
+{
+    if (end) *end = -1;
+    if (from < 0 || from > text.size()) return {};
+    const MarkSpan e = findProgramMark(text, close, from);
+    if (!e) return {};
+    if (end) *end = e.at;
+    return text.mid(from, e.at - from);
+}
 
 // The text between `from` and the next `close`; empty when either is missing.
 QString cutBetween(const QString& text, qsizetype from, const QString& close, qsizetype* end = nullptr)
@@ -168,42 +183,53 @@ QString NormaliseRecordText(QString text)
 
 Record ParseRecord(QString text)
 {
+    // The marks are found as the program writes them and as a browser writes them back.
     Record r;
-    r.unneeded = text.contains(kUnneededTest);
+    r.unneeded = bool(findProgramMark(text, kUnneededTest));
     qsizetype numberEnd = -1;
-    const qsizetype h = text.indexOf(kNumberHeading);
-    if (h >= 0) {
-        qsizetype from = h + kNumberHeading.size();
-        if (r.unneeded) from = text.lastIndexOf(kUnneededWord) + 15;
-        r.numberText = cutBetween(text, from, kBoldEnd, &numberEnd);
+    const MarkSpan h = findProgramMark(text, kNumberHeading);
+    if (h) {
+        qsizetype from = h.end();
+        if (r.unneeded) {
+            // The number follows the last mark and its "</font>".
+            MarkSpan last;
+            for (MarkSpan w = findProgramMark(text, shared::kUnneededWord); w;
+                 w = findProgramMark(text, shared::kUnneededWord, w.end()))
+                last = w;
+            from = last.end();
+            const MarkSpan f = findProgramMark(text, kFontEnd, from);
+            if (f && f.at == from) from = f.end();
+        }
+        r.numberText = cutBeforeMark(text, from, kBoldEnd, &numberEnd);
     }
     r.number = QString(r.numberText).remove(QLatin1Char(' '));
     const qsizetype blank = r.numberText.indexOf(QLatin1Char(' '));
     r.shortNumber = blank >= 0 ? r.numberText.left(blank) : r.numberText;
     if (numberEnd >= 0) {
-        const qsizetype b = text.indexOf(QStringLiteral("<B>"), numberEnd);
-        if (b >= 0) {
-            r.title = WithoutLeadingBlanks(cutBetween(text, b + 3, kBoldEnd, &r.titleEnd));
-            if (r.titleEnd >= 0) r.titleStart = b;
+        const MarkSpan b = findProgramMark(text, QStringLiteral("<B>"), numberEnd);
+        if (b) {
+            r.title = WithoutLeadingBlanks(cutBeforeMark(text, b.end(), kBoldEnd, &r.titleEnd));
+            if (r.titleEnd >= 0) r.titleStart = b.at;
         }
     }
-    const qsizetype g = text.indexOf(kClipPrefix);
-    if (g >= 0) r.clipId = cutBetween(text, g + kClipPrefix.size(), kQ);
-    const qsizetype f = text.indexOf(QStringLiteral("<FONT COLOR="));
-    if (f >= 0) {
-        const qsizetype e = text.indexOf(QStringLiteral("</FONT>"), f);
-        if (e >= f + 22) r.translatedTitle = text.mid(f + 22, e - f - 22);
+    const MarkSpan g = findProgramMark(text, kClipPrefix);
+    if (g) r.clipId = cutBetween(text, g.end(), kQ);
+    const MarkSpan f = findProgramMark(text, kTranslationColour);
+    if (f) {
+        const MarkSpan e = findProgramMark(text, kFontEnd, f.end());
+        if (e) r.translatedTitle = text.mid(f.end(), e.at - f.end());
     }
-    const qsizetype m = text.indexOf(kMemoStart);
-    if (m >= 0) {
+    const MarkSpan m = findProgramMark(text, kMemoStart);
+    if (m) {
         r.hasMemoBlock = true;
-        const qsizetype blockEnd = text.indexOf(kMemoEnd, m);
-        qsizetype c = text.indexOf(kMemoColour, m);
-        if (c >= 0 && (blockEnd < 0 || c < blockEnd)) {
-            c += kMemoColour.size();
+        const MarkSpan blockEnd = findProgramMark(text, kMemoEnd, m.end());
+        MarkSpan font = findProgramMark(text, kMemoFont, m.end());
+        if (font && (!blockEnd || font.at < blockEnd.at)) {
+            qsizetype c = font.end();
             if (QStringView(text).mid(c).startsWith(kMemoWord)) c += kMemoWord.size();
-            qsizetype e = text.indexOf(QStringLiteral("</font>"), c);
-            if (e < 0 || (blockEnd >= 0 && e > blockEnd)) e = blockEnd;
+            const MarkSpan close = findProgramMark(text, shared::kMemoTextEnd, c);
+            qsizetype e = close ? close.at : -1;
+            if (e < 0 || (blockEnd && e > blockEnd.at)) e = blockEnd.at;
             if (e >= c) r.memo = text.mid(c, e - c);
         }
     }
@@ -314,18 +340,18 @@ ProcessedTranslation TakeProcessedTranslation(const QString& r)
     const qsizetype b = r.indexOf(QStringLiteral("【抄録】"));
     if (b < 0) return out;
     const qsizetype start = f >= 0 && f < b ? f : b;
-    qsizetype end = r.indexOf(kMemoEnd, start);
-    if (end < 0) end = r.indexOf(QStringLiteral("</FONT>"), start);
-    if (end < 0) end = r.indexOf(QStringLiteral("<B>Abstract:"), start);
-    if (end < 0) return out;
-    QString text = r.mid(start, end - start);
-    const qsizetype br = text.indexOf(QStringLiteral("<BR>"));
-    if (br >= 0) {
-        text.replace(br, 4, QStringLiteral("\r\n"));
-        const qsizetype c = text.indexOf(kMemoColour);
-        if (c >= 0) out.memo = text.mid(c + kMemoColour.size());
-        const qsizetype m = text.indexOf(kMemoStart);
-        if (m >= 0) text.truncate(m);
+    MarkSpan end = findProgramMark(r, kMemoEnd, start);
+    if (!end) end = findProgramMark(r, kFontEnd, start);
+    if (!end) end = findProgramMark(r, QStringLiteral("<B>Abstract:"), start);
+    if (!end) return out;
+    QString text = r.mid(start, end.at - start);
+    const MarkSpan br = findProgramMark(text, QStringLiteral("<BR>"));
+    if (br) {
+        text.replace(br.at, br.size, QStringLiteral("\r\n"));
+        const MarkSpan c = findProgramMark(text, kMemoFont);
+        if (c) out.memo = text.mid(c.end());
+        const MarkSpan m = findProgramMark(text, kMemoStart);
+        if (m) text.truncate(m.at);
     }
     out.text = RepairFieldPhrases(RemoveTags(std::move(text)), PhraseTable::Printers);
     return out;

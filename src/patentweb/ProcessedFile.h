@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/SaveFileWriter.h"
+#include "shared/ProgramMarks.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,18 +21,18 @@ inline const QString kBackText = QStringLiteral("[Back]");
 inline const QString kClosingStart = QStringLiteral("--- End of data arranged by ");
 inline const QString kLastLine = QStringLiteral("<BR></BODY></HTML>");
 inline const QString kClipPrefix = QStringLiteral("GETCLIP_");
-inline const QString kTitleOpen = QStringLiteral("<!TITL>");
-inline const QString kTitleClose = QStringLiteral("<!/TITL>");
+using shared::kTitleClose;
+using shared::kTitleOpen;
 // Closes whatever the record before left open; starts every record line of the file.
 inline const QString kRecordFrameStart = QStringLiteral("</B></B></I></I></FONT><FONT SIZE=3></CENTER>");
-// The page browser's marks carried by joined files.
-inline const QString kUnneededMark = QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>");
-inline const QString kUnneededTest = QStringLiteral("<B>■不要■</B>");
-inline const QString kMemoStart = QStringLiteral("<!■メモ>");
-inline const QString kMemoEnd = QStringLiteral("<!■>");
-inline const QString kMemoOpen = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ");
-inline const QString kMemoClose = QStringLiteral("</font><!■><br>");
-inline const QString kNumberHeading = QStringLiteral("<CENTER><B>");
+// The page browser's marks carried by joined files (shared/ProgramMarks.h, with their finder).
+using shared::kMemoClose;
+using shared::kMemoEnd;
+using shared::kMemoOpen;
+using shared::kMemoStart;
+using shared::kNumberHeading;
+using shared::kUnneededMark;
+using shared::kUnneededTest;
 inline const QString kTranslationColour = QStringLiteral("<FONT COLOR=\"#800000\">");
 inline const QString kScriptPage = QStringLiteral("qzsjava.htm");
 // The body's load handler, which calls the script page's clip loader.

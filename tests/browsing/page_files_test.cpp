@@ -597,8 +597,12 @@ TEST(Memo, ExtractEditAndPutBack)
     EXPECT_EQ(MemoWithBreakTags(QStringLiteral("ab\r\ncd\r\nef")), QStringLiteral("ab\r\ncd<br>\r\nef"));
     EXPECT_FALSE(ExtractMemo(QStringLiteral("<B>Abstract:</B>")));
     EXPECT_FALSE(PageWithMemo(QStringLiteral("none"), QStringLiteral("x")));
-    EXPECT_EQ(PageWithMemo(QStringLiteral("<!■メモ><font color=#dd0099>open"), QStringLiteral("x")),
-              QStringLiteral("<!■メモ><font color=#dd0099>open"));
+    // A block without its end takes no memo and is told apart from a page without one.
+    EXPECT_FALSE(PageWithMemo(QStringLiteral("<!■メモ><font color=#dd0099>open"), QStringLiteral("x")));
+    EXPECT_EQ(MemoBlockOf(QStringLiteral("<!■メモ><font color=#dd0099>open")), MemoBlockState::Damaged);
+    EXPECT_EQ(MemoBlockOf(QStringLiteral("<!■メモ><font color=#dd0099>open</font> no end")), MemoBlockState::Damaged);
+    EXPECT_EQ(MemoBlockOf(QStringLiteral("none")), MemoBlockState::Missing);
+    EXPECT_EQ(MemoBlockOf(empty), MemoBlockState::Whole);
 }
 
 // What the user types comes back as typed: markup is escaped and line breaks get their tags; a

@@ -50,6 +50,16 @@ const QString kBulkDone = QStringLiteral("図データの取り込み終了");
 const QString kBulkProgress = QStringLiteral("件目の図データ読込み中");
 const QString kJoinDone = QStringLiteral("ファイルの結合を完了しました。");
 const QString kJoinFailed = QStringLiteral("結合ファイルを書き込めませんでした。");
+const QString kJoinDamaged = QStringLiteral("次のページの印が一部欠けていて読み取れないため、結合しませんでした。");
+// The first twenty pages named, the rest counted.
+QString damagedPagesText(const QStringList& pages)
+{
+    constexpr int kNamed = 20;
+    QString text = pages.mid(0, kNamed).join(QStringLiteral("\r\n"));
+    if (pages.size() > kNamed)
+        text += QStringLiteral("\r\n") + QStringLiteral("ほか%1ページ").arg(pages.size() - kNamed);
+    return text;
+}
 const QString kPageNotWritten = QStringLiteral("ページを書き換えられませんでした。");
 const QString kPageNotDeleted = QStringLiteral("ファイルを削除できませんでした。");
 const QString kNoMemoBlock = QStringLiteral("このページにはメモ欄がありません。");
@@ -490,7 +500,11 @@ void HTMLBrws::joinClicked()
     const auto result = s.JoinFileName.trimmed().isEmpty()
                             ? JoinResult{}
                             : JoinPages(pageList(), s.JoinFileName, s.ProgramFolder, s.HeaderText, o);
-    if (result.written) session().io.dialogs.inform(kJoinDone, s.ProductTitle);
+    if (!result.damagedPages.isEmpty())
+        session().io.dialogs.inform(kJoinDamaged + QStringLiteral("\r\n") + damagedPagesText(result.damagedPages),
+                                    s.ProductTitle, platform::Icon::Exclamation);
+    else if (result.written)
+        session().io.dialogs.inform(kJoinDone, s.ProductTitle);
     else session().io.dialogs.inform(kJoinFailed + QStringLiteral("\r\n") + s.JoinFileName, s.ProductTitle);
 }
 
@@ -504,6 +518,14 @@ void HTMLBrws::setMark(bool on)
                                : RewritePage(page, WithoutUnneededMark, &error);
         if (status == RewriteStatus::Failed) session().io.dialogs.inform(kPageNotWritten + QStringLiteral("\r\n") + page, s.ProductTitle);
         if (status == RewriteStatus::NotInItsSet) session().io.dialogs.inform(error + QStringLiteral("\r\n") + page, s.ProductTitle);
+        // No whole mark to take off: a mark with an end missing is named, never passed in silence.
+        if (!on && status == RewriteStatus::Unchanged)
+            if (const auto source = ReadPageSource(page)) {
+                const DamagedMark damage = IsMarkedPage(*source) ? DamagedMark::Unneeded : DamagedMarkOf(*source);
+                if (damage != DamagedMark::None)
+                    session().io.dialogs.inform(DamagedMarkText(damage) + QStringLiteral("\r\n") + page, s.ProductTitle,
+                                                platform::Icon::Exclamation);
+            }
     }
     showCurrentPage();
 }
@@ -516,7 +538,13 @@ void HTMLBrws::trash()
     // The page is read in the set it declares, as the mark was set in it.
     const auto source = page.isEmpty() ? std::nullopt : ReadPageSource(page);
     if (!source || !IsMarkedPage(*source)) {
-        dialogs.inform(kNotUnneeded, s.ProductTitle);
+        // A mark with an end missing is named rather than taken for no mark.
+        const DamagedMark damage = source ? DamagedMarkOf(*source) : DamagedMark::None;
+        if (damage != DamagedMark::None)
+            dialogs.inform(DamagedMarkText(damage) + QStringLiteral("\r\n") + page, s.ProductTitle,
+                           platform::Icon::Exclamation);
+        else
+            dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();
         return;
     }

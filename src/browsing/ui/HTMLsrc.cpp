@@ -106,11 +106,20 @@ bool HTMLsrc::saveMemo()
         if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
             platform::Answer::Ok)
             return false;
+    const bool onPage =
+        s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size());
+    const QString path = onPage ? s.InputFiles[size_t(s.CurItemIndex)] : QString();
+    // A block without one of its ends cannot be read whole: said, the page left as it is, the
+    // typed memo kept in the box.
+    if (MemoBlockOf(m_pageText) == MemoBlockState::Damaged) {
+        io.dialogs.message({kDamagedMemoBlock + QStringLiteral("\r\n") + path, s.ProductTitle, platform::Buttons::Ok,
+                            platform::Icon::Exclamation, 1});
+        return false;
+    }
     const auto page = PageWithMemo(m_pageText, MemoForPage(m_memoText));
     if (!page) return false;
     s.LineBuf = *page;
-    if (s.CurItemIndex < 0 || s.CurItemIndex >= s.FileCount) return false;
-    const QString path = s.InputFiles[size_t(s.CurItemIndex)];
+    if (!onPage) return false;
     QString error;
     // The page is written back in the set it was read in; the lines the memo leaves alone keep
     // their bytes.

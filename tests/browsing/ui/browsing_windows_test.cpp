@@ -1,8 +1,9 @@
+#include "browsing/MemoBlock.h"
 #include "browsing/PageFiles.h"
+#include "browsing/ui/Gainen.h"
 #include "browsing/ui/HTMLBrws.h"
 #include "browsing/ui/HTMLsrc.h"
 #include "browsing/ui/HyprLink.h"
-#include "browsing/ui/Gainen.h"
 #include "browsing/ui/Register.h"
 #include "browsing/ui/SinsaKeika.h"
 #include "platform/Cp932.h"
@@ -10,8 +11,8 @@
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
 #include "support/TempDir.h"
-#include "support/WaitUntil.h"
 #include "support/TestSession.h"
+#include "support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -270,6 +271,99 @@ TEST_F(BrowserFixture, AMemoBesideForeignBytesLeavesThePage)
     EXPECT_EQ(test::readAll(pages[2]), before);
     EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
     EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("【メモ】 新しいメモ"));
+}
+
+// A memo block that has lost its "</font>" (edited by hand) cannot take the memo: the save says
+// so, the page keeps every byte, and the editor stays open with what was typed.
+TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
+{
+    QStringList lines = page(QStringLiteral("US1000003B1"));
+    lines[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 古い<!■><br>");
+    const QByteArray before = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), platform::cp932::encode(QString::fromUtf8(before)));
+    const QByteArray bytes = test::readAll(pages[2]);
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    box->setPlainText(QStringLiteral("【メモ】 一行目\n二行目"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    EXPECT_EQ(ts.dialogs.messages().last(), kDamagedMemoBlock + QStringLiteral("\r\n") + pages[2]);
+    EXPECT_EQ(test::readAll(pages[2]), bytes);
+    EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 一行目\n二行目"));
+    EXPECT_FALSE(b->isEnabled());
+
+    // A block that kept its "</font>" but lost its end "<!■>" is named as well.
+    lines[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 古い</font><br>");
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"),
+              platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
+    const QByteArray noEnd = test::readAll(pages[2]);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    ts.windows.unload(QStringLiteral("HTMLsrc"));
+    ts.state().MemoWindowOpen = 0;
+    b->setEnabled(true);
+    b->buttonClick(QStringLiteral("Source"));
+    memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
+              QStringLiteral("【メモ】 古い"));
+    ts.dialogs.queue(QStringLiteral("OK"));
+    EXPECT_FALSE(memo->saveMemo());
+    EXPECT_EQ(ts.dialogs.messages().last(), kDamagedMemoBlock + QStringLiteral("\r\n") + pages[2]);
+    EXPECT_EQ(test::readAll(pages[2]), noEnd);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+}
+
+// A page a browser wrote back: "不要", "不要回復", "メモ" and "廃棄" work on it as on the program's own,
+// changing only the span they find; a "不要" mark cut short is named by "不要回復" and "廃棄".
+TEST_F(BrowserFixture, TheKeysOnAPageABrowserWroteBack)
+{
+    const QString browserPage =
+        QStringLiteral("<html><!--個別ファイル，Tovrin，Patent Web--><head><title>US1000003B1</title>\n"
+                       "</head><body><!--TITL-->Fictional gadget<!--/TITL-->\n"
+                       "<center><b>US1000003B1</b></center>\n"
+                       "<!--■メモ--><font color=\"#dd0099\">【メモ】 </font><!--■--><br>\n"
+                       "<b>Abstract:</b> A fictional gadget.\n"
+                       "<img width=\"200\" align=\"left\" "
+                       "src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&amp;patent=C1\">\n"
+                       "</body></html>\n");
+    const QByteArray before = platform::cp932::encode(browserPage);
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), before);
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    b->buttonClick(QStringLiteral("Fuyo"));
+    const QByteArray marked = test::readAll(pages[2]);
+    EXPECT_EQ(marked,
+              QByteArray(before).replace("<center><b>", "<center><b>" + platform::cp932::encode(kUnneededMark)));
+    b->buttonClick(QStringLiteral("Kaifuku"));
+    EXPECT_EQ(test::readAll(pages[2]), before);
+
+    b->buttonClick(QStringLiteral("Source"));
+    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    ASSERT_TRUE(memo);
+    ASSERT_TRUE(ts.windows.isVisible(QStringLiteral("HTMLsrc")));
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 要確認"));
+    EXPECT_TRUE(memo->saveMemo());
+    EXPECT_EQ(test::readAll(pages[2]),
+              QByteArray(before).replace(platform::cp932::encode(QStringLiteral("【メモ】 ")),
+                                         platform::cp932::encode(QStringLiteral("【メモ】 要確認"))));
+
+    // The mark's "<b>" lost: named, the page kept.
+    const QByteArray cut = QByteArray(marked).replace("<B>", "");
+    dir.write(QStringLiteral("survey-KOB/US1000003B1.htm"), cut);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("Kaifuku"));
+    EXPECT_EQ(ts.dialogs.messages().last(), kDamagedUnneededMark + QStringLiteral("\r\n") + pages[2]);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("Trash"));
+    EXPECT_EQ(ts.dialogs.messages().last(), kDamagedUnneededMark + QStringLiteral("\r\n") + pages[2]);
+    EXPECT_EQ(test::readAll(pages[2]), cut);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 
 // One Enter does one thing: in the address box it opens the address (the join frame's "実行" is
