@@ -216,9 +216,9 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
 namespace {
 constexpr qsizetype kLongestHeading = 64;
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
 
-bool onlyBlanks(QStringView line) { return std::all_of(line.begin(), line.end(), isBlank); }
+bool onlyLineBlanks(QStringView line) { return std::all_of(line.begin(), line.end(), isLineBlank); }
 
 // A claim text that holds only its heading ("【請求項１】"), heading tags and blanks aside.
 bool onlyClaimHeading(const QString& claim)
@@ -226,8 +226,8 @@ bool onlyClaimHeading(const QString& claim)
     const QString t = jobrunner::StripHeadingTags(claim);
     qsizetype from = 0;
     qsizetype to = t.size();
-    while (from < to && isBlank(t[from])) ++from;
-    while (to > from && isBlank(t[to - 1])) --to;
+    while (from < to && isLineBlank(t[from])) ++from;
+    while (to > from && isLineBlank(t[to - 1])) --to;
     const QStringView v = QStringView(t).sliced(from, to - from);
     return v.startsWith(u"【請求") && v.indexOf(u'】') == v.size() - 1;
 }
@@ -249,7 +249,7 @@ std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, co
     std::optional<QStringView> next = platform::cp932::nextLine(*text, at);
     while (next) {
         const std::optional<QStringView> after = platform::cp932::nextLine(*text, at);
-        const QStringView line = !after && onlyBlanks(*next) ? QStringView() : *next;
+        const QStringView line = !after && onlyLineBlanks(*next) ? QStringView() : *next;
         next = after;
         // A heading alone stands over an empty line (a heading is short: a long text is never one).
         if (line.isEmpty() && claim.size() <= kLongestHeading && onlyClaimHeading(claim)) continue;
