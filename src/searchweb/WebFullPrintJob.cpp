@@ -112,7 +112,7 @@ WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureS
 }
 
 WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
-    : m_s(session), m_view(view), m_lineSlice(session.io.clock),
+    : m_s(session), m_view(view), m_lineSlice(session.io.clock, platform::ProgressSlice::Pace::Lines),
       m_scanner(MorvelScanSettings::from(session.state, true), [this] { pumpAtLine(); },
                 [this](int recordNo) {
                     m_view.setFrameVisible(false);

@@ -160,7 +160,7 @@ int RecordHeadLines(platform::Printer& p, const MorvelRecord& r, int titleFirstC
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
-      m_lineSlice(session.io.clock),
+      m_lineSlice(session.io.clock, platform::ProgressSlice::Pace::Lines),
       m_scanner(
           MorvelScanSettings::from(session.state, false), [this] { pumpAtLine(); },
           [this](int recordNo) {
