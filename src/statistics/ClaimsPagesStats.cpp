@@ -347,7 +347,7 @@ void ClaimsPagesJob::run()
     // Progress and events once a time slice: repainting and running events before every
     // document and claim took most of a run's time.
     auto pump = [this] {
-        if (m_view.progressDue()) m_session.io.events.pump();
+        if (m_view.claimPumpDue()) m_session.io.events.pump();
         return !ended();
     };
     // The marks are read once, before the loop, when the selection asks for them.

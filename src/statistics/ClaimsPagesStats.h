@@ -101,8 +101,10 @@ public:
     virtual void showEndButton() = 0;
     virtual void beep() {}
     // Whether the progress is to be shown and events run now (the run asks before each
-    // document and each claim text); the window answers once a time slice.
+    // document); the window answers once a time slice.
     virtual bool progressDue() { return true; }
+    // Whether events run now within a document, before a claim text (a slice of lines).
+    virtual bool claimPumpDue() { return progressDue(); }
 };
 
 // The whole run of the claims, pages and title statistics; every path ends the program.

@@ -280,3 +280,26 @@ TEST_F(QZTOKEI2Test, LongCommentAndFileNameAreCutInsideThePaper)
     // The data file keeps the rows whole.
     EXPECT_EQ(test::readLines(program.file(fileName)).value(2), QStringLiteral("条件など　") + comment);
 }
+
+// A claims file of many one-line claims (documents 1 and 3 counted) under the still clock: events
+// run at each document's progress and once every so many claims, not before every claim (a count,
+// not a time).
+TEST_F(QZTOKEI2Test, ManyClaimsCostPumpsByTheStretchNotByTheClaim)
+{
+    constexpr int kClaims = 20000;
+    QStringList claims{QStringLiteral("【書類名】特許請求の範囲】")};
+    for (int n = 1; n <= kClaims; ++n)
+        claims << QStringLiteral("【請求項%1】装置。").arg(n);
+    batch.write(QStringLiteral("AA98000001/CLJ"), platform::encodeLines(claims));
+    int pumps = 0;
+    ts.events.onPump = [&pumps] { ++pumps; };
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    QZTOKEI2* w = run();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ts.dialogs.transcript.back().text, statistics::kClosingEnd);
+    ASSERT_EQ(w->surfaceLines().size(), 9);
+    EXPECT_TRUE(w->surfaceLines()[7].contains(QString::number(kClaims + 2))) << w->surfaceLines()[7].toStdString();
+    EXPECT_GE(pumps, 3);
+    EXPECT_LE(pumps, 3 * 2 + kClaims / platform::ProgressSlice::kLinesPerPump + 10);
+}
