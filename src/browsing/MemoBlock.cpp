@@ -1,5 +1,6 @@
 #include "browsing/MemoBlock.h"
 
+#include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
 
 #include <QRegularExpression>
@@ -64,13 +65,8 @@ std::optional<QString> ExtractMemo(const QString& pageText)
     if (s < 0) return std::nullopt;
     const int e = pageText.indexOf(kFontEnd, s);
     QString memo = e >= 0 ? pageText.mid(s + 1, e - s - 1) : QString();
-    int from = 0;
-    for (;;) {
-        const int b = memo.indexOf(QLatin1String("<br>"), from);
-        if (b < 0) break;
-        memo.remove(b, 4);
-        from = b + 1;
-    }
+    // The editor's "<br>" before each line break, in one pass.
+    platform::removeMarks(memo, {u"<br>"});
     return unescapeMemo(memo);
 }
 

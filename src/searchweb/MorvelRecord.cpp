@@ -1,6 +1,7 @@
 #include "searchweb/MorvelRecord.h"
 
 #include "jobrunner/Bibliography.h"
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
@@ -97,9 +98,10 @@ PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFi
     return {DrawingSource::Server, url};
 }
 
-QString PageBaseHref(const std::function<std::optional<QString>()>& nextLine)
+QString PageBaseHref(QStringView text)
 {
-    while (const auto line = nextLine())
+    qsizetype pos = 0;
+    while (const auto line = platform::cp932::nextLine(text, pos))
         for (qsizetype a = shared::findStartTag(*line, u"base"); a >= 0; a = shared::findStartTag(*line, u"base", a + 5))
             if (auto href = shared::tagAttribute(*line, a, u"href"))
                 return shared::browserAddress(shared::attributeText(*href));
@@ -130,17 +132,23 @@ MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool f
 
 QString StripTags(const QString& input)
 {
-    QString text = input;
-    while (true) {
-        const int a = instr(text, QStringLiteral("<"));
-        const int b = instr(text, QStringLiteral(">"));
-        if (a >= 1 && b == 0) return text;
-        if (b >= 1 && b < a)
-            text = mid(text, b + 1);
-        else if (a >= 1 && b > a)
-            text = left(text, a - 1) + mid(text, b + 1);
-        else
-            return text;
+    // In one pass, what removing the first tag until none is left gives: a ">" before the first
+    // "<" drops everything up to it, what was kept too; a "<" without a ">" after it ends the
+    // removal, as does a text without "<".
+    QString kept;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype a = input.indexOf(QLatin1Char('<'), i);
+        const qsizetype b = input.indexOf(QLatin1Char('>'), i);
+        if (a >= 0 && b >= 0 && b < a) {
+            kept.clear();
+        } else if (a >= 0 && b > a) {
+            kept += QStringView(input).sliced(i, a - i);
+        } else {
+            kept += QStringView(input).sliced(i);
+            return kept;
+        }
+        i = b + 1;
     }
 }
 
@@ -157,14 +165,13 @@ const QString kFullTextLink = QStringLiteral(">全文</");
 
 int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine)
 {
-    platform::PageLines lines = page; // the bytes shared, read from the start
-    lines.rewind();
+    const QString text = page.text();
+    qsizetype pos = 0;
     int count = 0;
-    std::optional<QString> last;
-    while ((last = lines.next())) {
-        count += int(last->count(kFullTextLink));
-        if (lastLine) *lastLine = std::move(*last);
-    }
+    std::optional<QStringView> last;
+    for (std::optional<QStringView> line; (line = platform::cp932::nextLine(text, pos)); last = line)
+        count += int(line->count(kFullTextLink));
+    if (lastLine && last) *lastLine = last->toString();
     return count;
 }
 
@@ -361,12 +368,11 @@ MorvelRecordScanner::MorvelRecordScanner(MorvelScanSettings settings, std::funct
 {
 }
 
-void MorvelRecordScanner::setLines(platform::PageLines page)
+void MorvelRecordScanner::setLines(const platform::PageLines& page)
 {
-    m_page = std::move(page);
-    m_page.rewind();
-    m_settings.BaseHref = PageBaseHref([this] { return m_page.next(); });
-    m_page.rewind();
+    m_text = page.text();
+    m_pos = 0;
+    m_settings.BaseHref = PageBaseHref(m_text);
 }
 
 // Each search goes on from where the last one over the same pending text stopped (less a mark's
@@ -428,7 +434,7 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
 
 bool MorvelRecordScanner::appendLine()
 {
-    const auto line = m_page.next();
+    const auto line = platform::cp932::nextLine(m_text, m_pos);
     if (!line) return false;
     // A line end inside a record's text stands for one blank, whatever form it had.
     m_pending += *line;
