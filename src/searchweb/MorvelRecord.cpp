@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <array>
+
 namespace tovrin::searchweb {
 
 using shared::instr;
@@ -236,21 +238,37 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         }
     }
 
-    // Kind designation, from the tenth character.
+    // Kind designation, from the tenth character. Every mark holds ">" and the letter after it:
+    // where each such pair first stands from there is found in one pass, and a mark is looked
+    // for from that place, not at all when its pair never stands, which finds what a search of
+    // the whole record finds.
+    static const QString pairLetters = QStringLiteral("特実再登第Ww");
+    std::array<int, 8> firstPair{}; // 1-based, 0 for none, by the letter's place in pairLetters
+    for (qsizetype i = 9; i + 1 < rec.size(); ++i) {
+        if (rec[i] != QLatin1Char('>')) continue;
+        const qsizetype letter = pairLetters.indexOf(rec[i + 1]);
+        if (letter >= 0 && !firstPair[size_t(letter)]) firstPair[size_t(letter)] = int(i) + 1;
+    }
+    const auto pairAt = [&](QChar letter) { return firstPair[size_t(pairLetters.indexOf(letter))]; };
+    const auto findMark = [&](const QString& m) {
+        const int from = pairAt(m[1]);
+        return from ? instr(rec, m, from) : 0;
+    };
     int k = 0;
     const QString plain[] = {QStringLiteral(">特開"),     QStringLiteral(">実開"), QStringLiteral(">特許"),
                              QStringLiteral(">実用新案"), QStringLiteral(">特表"), QStringLiteral(">再特表"),
                              QStringLiteral(">実表")};
     for (const auto& m : plain)
-        if (!k) k = instr(rec, m, 10);
-    if (!k && (k = instrTag(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
-    if (!k && (k = instr(rec, QStringLiteral("all\">WO"), 10))) k += 4;
+        if (!k) k = findMark(m);
+    const bool wo = pairAt(QLatin1Char('W')) || pairAt(QLatin1Char('w'));
+    if (!k && wo && (k = instrTag(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
+    if (!k && pairAt(QLatin1Char('W')) && (k = instr(rec, QStringLiteral("all\">WO"), 10))) k += 4;
     const QString later[] = {QStringLiteral(">再実表"), QStringLiteral(">登録実用新案"), QStringLiteral(">特公"),
                              QStringLiteral(">実公")};
     for (const auto& m : later)
-        if (!k) k = instr(rec, m, 10);
+        if (!k) k = findMark(m);
     if (!k) {
-        const int w = instr(rec, QStringLiteral(">第"), 10);
+        const int w = findMark(QStringLiteral(">第"));
         const int h = w ? instr(rec, QStringLiteral("号"), w) : 0;
         if (w && h && h - w <= 15) {
             if (rec.contains(QStringLiteral("特許")))
