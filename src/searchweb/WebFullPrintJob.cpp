@@ -171,7 +171,8 @@ void WebFullPrintJob::run()
     if (AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, true), [this] { pumpAtLine(); }) &&
         !m_s.io.programEnd.ended())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(std::move(*page));
+    m_scanner.setLines(*page);
+    page.reset(); // the scanner holds the page's text
 
     while (true) {
         // Document start.

@@ -245,7 +245,8 @@ void WebPrintJob::run()
     if (!m_meaning.compact &&
         AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, false), [this] { pumpAtLine(); }) && !aborted())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(std::move(*page));
+    m_scanner.setLines(*page);
+    page.reset(); // the scanner holds the page's text
 
     const bool compact = m_meaning.compact;
     bool newPage = true;
