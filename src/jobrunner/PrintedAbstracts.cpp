@@ -54,10 +54,7 @@ QString ApplicantLineText(const BibliographicRecord& r)
 
 QString IpcLineText(const BibliographicRecord& r)
 {
-    const QString head = platform::leftLetters(r.IpcText, kIpcWidth);
-    if (head.size() == r.IpcText.size()) return r.IpcText;
-    const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
-    return (blank >= 0 ? head.left(blank + 1) : QString()) + QLatin1Char('+');
+    return platform::cutAtLastBlank(r.IpcText, kIpcWidth, platform::NoBlank::MarkAlone);
 }
 
 QString TitleText(const BibliographicRecord& r)

@@ -61,6 +61,15 @@ QString cutWithMark(const QString& text, qsizetype n, QChar mark)
     return units < text.size() ? text.left(units) + mark : text;
 }
 
+QString cutAtLastBlank(const QString& text, qsizetype n, NoBlank noBlank)
+{
+    const qsizetype units = unitsOfLetters(text, n);
+    if (units >= text.size()) return text;
+    const qsizetype blank = QStringView(text).left(units).lastIndexOf(QLatin1Char(' '));
+    const qsizetype kept = blank >= 0 ? blank + 1 : noBlank == NoBlank::KeepLetters ? units : 0;
+    return text.left(kept) + QLatin1Char('+');
+}
+
 QString takeLetters(QString& text, qsizetype n)
 {
     const qsizetype units = unitsOfLetters(text, n);

@@ -24,6 +24,12 @@ QString midLetters(const QString& text, qsizetype from, qsizetype n = -1);
 QString padLetters(const QString& text, qsizetype n, QChar fill);
 // The text cut after `n` letters with `mark` behind it when it has more, else the text.
 QString cutWithMark(const QString& text, qsizetype n, QChar mark = QLatin1Char('+'));
+// What a cut at the last blank gives when the letters kept hold no blank: the mark alone, or the
+// letters kept with the mark behind them.
+enum class NoBlank { MarkAlone, KeepLetters };
+// The text cut after `n` letters and back to the last " " among them (kept), with "+" behind it,
+// when it has more; else the text. Lists of entries (the classification line) cut between two.
+QString cutAtLastBlank(const QString& text, qsizetype n, NoBlank noBlank);
 // The first `n` letters, taken off the front of `text`: a wrap by count, a line at a time.
 QString takeLetters(QString& text, qsizetype n);
 // The text in pieces of `n` letters (the last may be shorter); none for an empty text.
