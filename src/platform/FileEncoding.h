@@ -6,11 +6,6 @@
 
 namespace tovrin::platform {
 
-// Tests only: told of every text a writer encoded into CP932 while it held a letter the code
-// page lacks, which the file then holds as "?" (from the encoding thread); the program never sets
-// one.
-using LostLetterCheck = void (*)(const QString& text);
-void setLostLetterCheck(LostLetterCheck check);
 // The CP932 bytes of a text a writer puts into a file. The writer has given every letter CP932
 // lacks the form its file's kind takes (a character reference, UTF-8, a refusal); one left is
 // written "?" and told to the check.

@@ -1,7 +1,7 @@
 #include "platform/Letters.h"
+#include "platform/TestSeam.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tovrin::platform {
 
@@ -12,7 +12,6 @@ bool pairAt(QStringView text, qsizetype i)
     return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
 }
 
-std::atomic<LoneSurrogateCheck> g_loneCheck{nullptr};
 
 } // namespace
 
@@ -100,11 +99,9 @@ bool holdsLoneSurrogate(QStringView text)
     return false;
 }
 
-void setLoneSurrogateCheck(LoneSurrogateCheck check) { g_loneCheck = check; }
-
 void checkWholeLetters(const QString& text)
 {
-    if (const LoneSurrogateCheck check = g_loneCheck; check && holdsLoneSurrogate(text)) check(text);
+    if (const auto check = testSeam().loneSurrogate; check && holdsLoneSurrogate(text)) check(text);
 }
 
 } // namespace tovrin::platform

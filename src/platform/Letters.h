@@ -38,11 +38,7 @@ QStringList letterPieces(const QString& text, qsizetype n);
 // Whether the text holds a surrogate without its other half: a letter cut in two.
 bool holdsLoneSurrogate(QStringView text);
 
-// Tests only: told of every text a writer puts into a file that holds a lone surrogate (which
-// the file would hold as "?" or a reference to no letter); the program never sets one.
-using LoneSurrogateCheck = void (*)(const QString& text);
-void setLoneSurrogateCheck(LoneSurrogateCheck check);
-// The writers' call: tells the check of `text` when it holds a lone surrogate.
+// The writers' call: tells the tests' check (TestSeam) of `text` when it holds a lone surrogate.
 void checkWholeLetters(const QString& text);
 
 } // namespace tovrin::platform
