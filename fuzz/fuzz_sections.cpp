@@ -1,4 +1,5 @@
 #include "FuzzCommon.h"
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/SectionExtractor.h"
 #include "platform/Cp932.h"
 #include "shared/HtmlEscape.h"

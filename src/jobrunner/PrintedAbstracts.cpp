@@ -1,4 +1,5 @@
 #include "jobrunner/PrintedAbstracts.h"
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 

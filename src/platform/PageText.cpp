@@ -1,6 +1,7 @@
 #include "platform/PageText.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/Letters.h"
 #include "platform/RawText.h"
@@ -247,7 +248,7 @@ std::optional<PageCharset> firstKnown(QByteArrayView page, const PageHead& head)
 // The set a byte order mark names, with the mark's size.
 std::optional<std::pair<PageCharset, qsizetype>> markedCharset(QByteArrayView head)
 {
-    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF"))) return std::pair{PageCharset::Utf8, qsizetype(3)};
+    if (head.startsWith(QByteArrayView(kUtf8Mark))) return std::pair{PageCharset::Utf8, qsizetype(3)};
     if (head.startsWith(QByteArrayView("\xFF\xFE"))) return std::pair{PageCharset::Utf16Le, qsizetype(2)};
     if (head.startsWith(QByteArrayView("\xFE\xFF"))) return std::pair{PageCharset::Utf16Be, qsizetype(2)};
     return std::nullopt;
@@ -912,16 +913,6 @@ std::optional<QString> PageLines::next()
     if (i < n && data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
     m_pos = i + 1;
     return m_charset == PageCharset::Cp932 ? cp932::decode(line) : decodePageBytes(line, m_charset);
-}
-
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,
-                     Refusal* refused)
-{
-    TextLineReader reader;
-    if (!reader.openPage(path, bound, refused)) return false;
-    while (const auto l = reader.next())
-        if (!line(*l)) return true;
-    return !reader.failed();
 }
 
 } // namespace tovrin::platform

@@ -196,9 +196,4 @@ private:
     qsizetype m_start = 0; // past the byte order mark
     qsizetype m_pos = 0;
 };
-// The same lines handed one by one to `line`, read in blocks; stops when `line` returns false.
-// False when the file cannot be read.
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line,
-                     qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
-
 } // namespace tovrin::platform

@@ -1,6 +1,7 @@
 #include "shared/Attachment.h"
 
 #include "platform/FileRead.h"
+#include "platform/TextLineReader.h"
 
 namespace tovrin::shared {
 

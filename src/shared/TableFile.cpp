@@ -1,5 +1,6 @@
 #include "shared/TableFile.h"
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 
@@ -26,7 +27,7 @@ QByteArray tableFileBytes(const QStringList& lines)
 QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines)
 {
     using platform::TableSet;
-    static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    static const QByteArray mark(platform::kUtf8Mark);
     const TableSet set = platform::tableSetOf(old);
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         const auto encoding = set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;

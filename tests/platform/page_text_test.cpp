@@ -1,6 +1,7 @@
 #include "support/LineSources.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
+#include "platform/TextLineReader.h"
 #include "support/TempDir.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "statistics/ClaimsPagesStats.h"
+#include "statistics/TextItems.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
