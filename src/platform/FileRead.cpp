@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FileEncoding.h"
+#include "Utf8Check.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,15 @@ int openWithin(const QString& path, qint64 bound, qint64* size, ReadRefusal* why
     return fd;
 }
 } // namespace
+
+bool openFileWithin(QFile& file, qint64 bound, ReadRefusal* why)
+{
+    const int fd = openWithin(file.fileName(), bound, nullptr, why);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
 
 ReadRefusal readRefusal(const QString& path, qint64 bound)
 {

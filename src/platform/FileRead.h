@@ -71,6 +71,10 @@ QString pathReadBack(const QString& path);
 // Joins a folder and a name with one "/".
 QString joinPath(const QString& folder, const QString& name);
 
+// Opens `file` (its name set) for reading when it is a regular file within `bound`, from the
+// descriptor that was checked; else false and, when the file is refused by its kind or size, why.
+bool openFileWithin(QFile& file, qint64 bound, ReadRefusal* why);
+
 ReadRefusal readRefusal(const QString& path, qint64 bound);
 // The entries of `folder` a reader would not take, each with why, in byte order of their names:
 // `bound` gives the bound of a name, 0 for a name not looked at (sub-folders are passed over).

@@ -25,10 +25,7 @@ bool TextLineReader::open(const QString& path, qint64 bound, Refusal* refused)
     m_left = m_bound = bound;
     if (path.startsWith(QLatin1Char(':'))) return m_file->open(QIODevice::ReadOnly);
     ReadRefusal why = ReadRefusal::None;
-    if (const int fd = openWithin(path, bound, nullptr, &why); fd >= 0) {
-        if (m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
-        ::close(fd);
-    }
+    if (openFileWithin(*m_file, bound, &why)) return true;
     if (refused && why != ReadRefusal::None) *refused = {path, why};
     m_file.reset();
     return false;
