@@ -48,8 +48,8 @@ private:
 // Its lines are walked only while it lives: lines() of a temporary does not compile.
 class SectionText {
 public:
-    explicit SectionText(QString text) : m_text(std::move(text)) {}
-    explicit SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
+    SectionText(QString text) : m_text(std::move(text)) {}
+    SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
     DocumentLines lines() const& { return m_isList ? DocumentLines(m_list) : DocumentLines::ofText(m_text); }
     DocumentLines lines() const&& = delete;
 

@@ -233,7 +233,7 @@ TEST(BibReader, ParserTagsAreTheTable)
         EXPECT_EQ(record.Applicants, s(u"丙工業"));
         EXPECT_EQ(record.UtilityModelRight, holder == BijTag::UtilityModelHolder);
         // An address closes the block before its name.
-        EXPECT_TRUE(ParseBibliography({bijTagText(holder).toString(), bijTagText(BijTag::Address) + s(u"又は居所】架空県"),
+        EXPECT_TRUE(ParseBibliography({bijTagText(holder).toString(), bijTagText(BijTag::Address).toString() + s(u"又は居所】架空県"),
                                        s(u"【氏名又は") + name + s(u"丙工業")})
                         .Applicants.isEmpty());
     }
