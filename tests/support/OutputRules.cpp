@@ -6,6 +6,7 @@
 #include "platform/Letters.h"
 #include "platform/PageText.h"
 #include "platform/TestSeam.h"
+#include "platform/Utf8Check.h"
 #include "shared/DownloadFolder.h"
 
 #include <QFile>
