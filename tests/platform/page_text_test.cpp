@@ -2,6 +2,7 @@
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
 #include "platform/TextLineReader.h"
+#include "platform/Utf8Check.h"
 #include "support/TempDir.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
+#include "platform/Utf8Check.h"
 #include "support/TempDir.h"
 #include "support/Text.h"
 
