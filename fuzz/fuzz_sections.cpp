@@ -15,7 +15,6 @@ namespace {
 const char* const kCodes[] = {"1", "31", "3", "5", "6", "7", "8"};
 const SectionFile kFiles[] = {SectionFile::Claims, SectionFile::Field, SectionFile::Abstract, SectionFile::Means};
 constexpr int kRoomLines = 21;
-constexpr int kCompactLastLine = 69;
 } // namespace
 
 // The section files of a document folder from outside (claims, field, abstract, means, in that
