@@ -12,6 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
 
 #include <QDir>
 #include <QFile>
