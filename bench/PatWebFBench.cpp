@@ -25,6 +25,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Clock.h"
+#include "platform/TextLineReader.h"
 #include "support/TestSession.h"
 #include "BenchProcess.h"
 

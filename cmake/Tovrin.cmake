@@ -6,6 +6,14 @@ function(tovrin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# A precompiled header that stops matching its users' flags would be passed over without a word
+# and every file would parse its headers again: the build fails instead.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-Werror=invalid-pch TOVRIN_HAS_INVALID_PCH_ERROR)
+if(TOVRIN_HAS_INVALID_PCH_ERROR)
+  add_compile_options(-Werror=invalid-pch)
+endif()
+
 # Most of a source file's compile time is Qt's and the standard library's headers: the subsystem
 # libraries build those their files use most once, as one precompiled header for the cores and one
 # for the window libraries (tovrin_pch_core, tovrin_pch_ui, made with the flags and definitions
@@ -48,9 +56,6 @@ function(tovrin_subsystem name)
   endif()
 endfunction()
 
-# tovrin_add_test(<name> LABEL <core|gui|e2e> SOURCES <sources…> LIBS <libs…> [TIMEOUT <s>])
-# One test executable with the shared test main on the offscreen platform: core tests get the
-# main without Widgets (tovrin_test_main_core), window and end-to-end tests the one with them.
 set(TOVRIN_TEST_UNITY_BATCH 8 CACHE STRING "test files compiled together (0: all of an executable's)")
 # The test executables of a kind share one precompiled header (GoogleTest, and the Qt and standard
 # headers most test files use), made once by tovrin_test_pch_<core|ui> with the tests' own flags.
@@ -58,6 +63,10 @@ option(TOVRIN_TEST_PCH "Test executables share a precompiled header" ON)
 set(TOVRIN_PCH_TEST <gtest/gtest.h> ${TOVRIN_PCH_CORE} <QBuffer> <QCoreApplication> <QElapsedTimer> <QJsonDocument>
   <QProcess> <QRegularExpression> <QTemporaryDir> <QTimer> <map>)
 
+# Test code is compiled for speed of building: it is mostly assertion macros, and most of a test
+# file's compile time is Qt's and GoogleTest's headers and their templates (-O0, no debug
+# information). GCC takes a fixture in an anonymous namespace for one declared in a header; that
+# warning is moot in a unity batch.
 function(tovrin_test_flags target)
   target_compile_options(${target} PRIVATE -O0 -g0 -Wno-subobject-linkage)
   target_compile_definitions(${target} PRIVATE TOVRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
@@ -83,6 +92,9 @@ function(tovrin_test_pch kind main)
   endif()
 endfunction()
 
+# tovrin_add_test(<name> LABEL <core|gui|e2e> SOURCES <sources…> LIBS <libs…> [TIMEOUT <s>])
+# One test executable with the shared test main on the offscreen platform: core tests get the
+# main without Widgets (tovrin_test_main_core), window and end-to-end tests the one with them.
 function(tovrin_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -92,13 +104,10 @@ function(tovrin_add_test name)
     set(main tovrin_test_main_ui)
   endif()
   target_link_libraries(${name} PRIVATE ${main} ${A_LIBS} GTest::gtest GTest::gmock)
-  # Test code is compiled for speed of building: it is mostly assertion macros, and most of a
-  # test file's compile time is Qt's and GoogleTest's headers and their templates, so the files
-  # of an executable are compiled together in batches (unity build). Helpers of a test file's
-  # anonymous namespace therefore need names of their own within its executable. GCC takes a
-  # fixture in an anonymous namespace for one declared in a header; that warning is moot here.
   tovrin_test_flags(${name})
-  # Test files declare no Qt objects (those of tests/support are built there): no moc step.
+  # The files of an executable are compiled together in batches (unity build): helpers of a test
+  # file's anonymous namespace need names of their own within its executable. Test files declare
+  # no Qt objects (those of tests/support are built there): no moc step.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_TEST_UNITY_BATCH}
     AUTOMOC OFF)
   if(TOVRIN_TEST_PCH)

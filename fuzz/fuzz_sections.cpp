@@ -1,4 +1,5 @@
 #include "FuzzCommon.h"
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/SectionExtractor.h"
 #include "platform/Cp932.h"
 #include "shared/HtmlEscape.h"
@@ -14,7 +15,6 @@ namespace {
 const char* const kCodes[] = {"1", "31", "3", "5", "6", "7", "8"};
 const SectionFile kFiles[] = {SectionFile::Claims, SectionFile::Field, SectionFile::Abstract, SectionFile::Means};
 constexpr int kRoomLines = 21;
-constexpr int kCompactLastLine = 69;
 } // namespace
 
 // The section files of a document folder from outside (claims, field, abstract, means, in that

@@ -3,6 +3,7 @@
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/ClaimsPagesStats.h"
 #include "statistics/InventorIpcAnalysis.h"
+#include "statistics/TextItems.h"
 #include "statistics/YearTable.h"
 
 #include <QDate>

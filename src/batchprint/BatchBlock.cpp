@@ -184,6 +184,11 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
     }
 }
 
+QString ClassLineText(const QString& ipcText)
+{
+    return platform::cutAtLastBlank(ipcText, 102, platform::NoBlank::KeepLetters);
+}
+
 void BatchBlock::printHead()
 {
     const double size = m_g.headSize;
@@ -229,11 +234,7 @@ void BatchBlock::printHead()
 
     // Classification, cut between two entries; every entry printed whole, the line going on under
     // itself after an entry where it would reach the drawing or the paper's edge.
-    QString cls = platform::leftLetters(r.IpcText, 102);
-    if (cls.size() < r.IpcText.size()) {
-        if (const auto blank = cls.lastIndexOf(QLatin1Char(' ')); blank >= 0) cls = cls.left(blank + 1);
-        cls += QLatin1Char('+');
-    }
+    const QString cls = ClassLineText(r.IpcText);
     below += jobrunner::printWrapped(m_p, m_left, m_top + m_g.classY + below, cls, m_left, step, 0, drawing,
                                      QLatin1Char(';'))
                  .below();

@@ -90,6 +90,9 @@ bool isLargeType(Layout layout, int printFontMode);
 bool isLargeDrawing(Layout layout, const QString& figureSize);
 // The geometry of a layout; large type widens the line step and the type and shortens the lines.
 BlockGeometry blockGeometry(Layout layout, bool largeType = false);
+// The head's classification line: 102 letters cut between two entries, with "+" behind; an entry
+// longer than that keeps its letters.
+QString ClassLineText(const QString& ipcText);
 
 // One document's block on a batch print page: the bibliographic head, the registered-gazette
 // mark, the text sections in the window's order and the drawing box. One object serves the whole

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
+#include "platform/TextLineReader.h"
 #include "shared/ProgramMarks.h"
 
 #include <QDir>

@@ -15,6 +15,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
 #include "shared/Spreadsheet.h"

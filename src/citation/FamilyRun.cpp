@@ -12,6 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/CsvRows.h"
 #include "shared/NumberText.h"
+#include "shared/OutputQuestion.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,6 @@ const QString kSameAsLedger = QStringLiteral("今回のファイル名が監視�
 const QString kLogOverInput =
     QStringLiteral("記録ファイル kiroku.txt が監視台帳または前回のファイルと同じです。実行できません。");
 const QString kPreviousUnreadable = QStringLiteral("前回のファイルを読めません。実行できません。");
-const QString kOverwrite = QStringLiteral("今回のファイル名は既にあります。上書きして良いですね。");
 const QString kNoDot =
     QStringLiteral("今回のファイル名に「.」がないので，報告書のフォルダを決められません。実行できません。");
 const QString kFolderIsFile = QStringLiteral("報告書のフォルダと同じ名前のファイルがあります。実行できません。");
@@ -133,7 +133,7 @@ std::optional<Checked> check(Session& session, const FamilyFields& f)
     if (!page) return stop(kInputUnreadable + kCrLf + input);
     c.page = std::move(*page);
     if (QFileInfo::exists(f.currentDataFile) &&
-        dialogs.message({kOverwrite, {}, Buttons::OkCancel, Icon::Critical, 1}) != Answer::Ok)
+        dialogs.message({shared::kOutputExists, {}, Buttons::OkCancel, Icon::Critical, 1}) != Answer::Ok)
         return std::nullopt;
     return c;
 }

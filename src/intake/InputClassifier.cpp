@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
+#include "platform/TextLineReader.h"
 #include "shared/PatentWebPage.h"
 #include "shared/SavedPage.h"
 #include "shared/TextFind.h"

@@ -1,6 +1,7 @@
 #include "intake/StartUp.h"
 
 #include "platform/FileRead.h"
+#include "platform/TextLineReader.h"
 #include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
 

@@ -25,51 +25,58 @@ const QString kEndHeading = QStringLiteral("</H0>");
 const QString kCompanyWord = QStringLiteral("株式会社");
 const QString kBijFile = QStringLiteral("bij");
 
-// The rows of the sort key reader's texts, in the table's order.
-enum class KeyText : quint8 {
-    PatentNumber, RegistrationNumber, ExaminedNumber, PublicationNumber, TranslationNumber, InternationalNumber,
-    Applicant, PatentHolder, UtilityModelHolder, HolderName, Address, IpcHeading, Count
+// Every tag of a bij line, by BijTag: the sort key reader's first, then the record parser's and
+// the statistics' own.
+constexpr std::u16string_view kBijTags[] = {
+    u"【特許番号】", u"【登録番号】", u"【公告番号】", u"【公開番号】", u"【公表番号】", u"際公開番号】",
+    u"【出願人】", u"【特許権者】", u"【実用新案権者】", u"名称】", u"【住所", u"【国際特許分類",
+    u"【登録日】", u"【発行日】", u"【公告日】", u"公開番号】", u"【公開日】", u"【公表日】",
+    u"【出願番号】", u"出願日】", u"【審査請求】", u"【請求項の数】", u"【発明の数】", u"【考案の数】", u"【全頁数】",
+    u"【氏名】", u"【発明の名称】", u"【考案の名称】", u"【Ｆターム", u"【発明者】", u"【代理人】", u"【弁理士】",
 };
+static_assert(std::size(kBijTags) == size_t(BijTag::Count));
+constexpr std::u16string_view tagOf(BijTag t) { return kBijTags[size_t(t)]; }
 
 // The texts the sort key reader looks for, each once, with their bytes in CP932. A text ends with
 // "】" (0x81 0x7A) and its bytes are looked for where one ends, or begins with "【" (0x81 0x79)
 // and they are looked for where one begins. No text holds a CR or LF, so bytes the file holds lie
 // inside a line; each text has one encoding in CP932, so a line without its bytes cannot hold it.
 constexpr SortKeyText kSortKeyTexts[] = {
-    {u"【特許番号】", "\x81\x79\x93\xc1\x8b\x96\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"８"},
-    {u"【登録番号】", "\x81\x79\x93\x6f\x98\x5e\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"７"},
-    {u"【公告番号】", "\x81\x79\x8c\xf6\x8d\x90\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u""},
-    {u"【公開番号】", "\x81\x79\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"４"},
-    {u"【公表番号】", "\x81\x79\x8c\xf6\x95\x5c\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"３"},
-    {u"際公開番号】", "\x8d\xdb\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"２"},
-    {u"【出願人】", "\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a", SortKeyText::HolderTag},
-    {u"【特許権者】", "\x81\x79\x93\xc1\x8b\x96\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
-    {u"【実用新案権者】", "\x81\x79\x8e\xc0\x97\x70\x90\x56\x88\xc4\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
-    {u"名称】", "\x96\xbc\x8f\xcc\x81\x7a", SortKeyText::HolderName},
-    {u"【住所", "\x81\x79\x8f\x5a\x8f\x8a", SortKeyText::Address},
-    {u"【国際特許分類", "\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde", SortKeyText::Ipc},
+    {tagOf(BijTag::PatentNumber), "\x81\x79\x93\xc1\x8b\x96\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"８"},
+    {tagOf(BijTag::RegistrationNumber), "\x81\x79\x93\x6f\x98\x5e\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"７"},
+    {tagOf(BijTag::ExaminedNumber), "\x81\x79\x8c\xf6\x8d\x90\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u""},
+    {tagOf(BijTag::PublicationNumber), "\x81\x79\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"４"},
+    {tagOf(BijTag::TranslationNumber), "\x81\x79\x8c\xf6\x95\x5c\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"３"},
+    {tagOf(BijTag::InternationalNumber), "\x8d\xdb\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"２"},
+    {tagOf(BijTag::Applicant), "\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a", SortKeyText::HolderTag},
+    {tagOf(BijTag::PatentHolder), "\x81\x79\x93\xc1\x8b\x96\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
+    {tagOf(BijTag::UtilityModelHolder), "\x81\x79\x8e\xc0\x97\x70\x90\x56\x88\xc4\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
+    {tagOf(BijTag::HolderName), "\x96\xbc\x8f\xcc\x81\x7a", SortKeyText::HolderName},
+    {tagOf(BijTag::Address), "\x81\x79\x8f\x5a\x8f\x8a", SortKeyText::Address},
+    {tagOf(BijTag::IpcHeading), "\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde", SortKeyText::Ipc},
 };
+constexpr size_t kSortKeyRows = size_t(BijTag::IpcHeading) + 1;
 
 // A row is found at its closing bracket, else at its opening one; its bytes end or begin alike.
 constexpr bool endsAtBracket(const SortKeyText& t) { return t.text.ends_with(u'】'); }
 constexpr bool rowsAreWellFormed()
 {
-    if (std::size(kSortKeyTexts) != size_t(KeyText::Count)) return false;
+    if (std::size(kSortKeyTexts) != kSortKeyRows) return false;
     for (size_t i = 0; i < std::size(kSortKeyTexts); ++i) {
         const SortKeyText& t = kSortKeyTexts[i];
         if (endsAtBracket(t) ? !t.cp932.ends_with("\x81\x7a") : !t.text.starts_with(u'【') || !t.cp932.starts_with("\x81\x79"))
             return false;
-        // The number tags come first and end where KeyText says.
-        if ((t.hint == SortKeyText::Number) != (i <= size_t(KeyText::InternationalNumber))) return false;
+        // The number tags come first and end where BijTag says.
+        if ((t.hint == SortKeyText::Number) != (i <= size_t(BijTag::InternationalNumber))) return false;
     }
-    return kSortKeyTexts[size_t(KeyText::HolderName)].hint == SortKeyText::HolderName &&
-           kSortKeyTexts[size_t(KeyText::Address)].hint == SortKeyText::Address &&
-           kSortKeyTexts[size_t(KeyText::IpcHeading)].hint == SortKeyText::Ipc;
+    return kSortKeyTexts[size_t(BijTag::HolderName)].hint == SortKeyText::HolderName &&
+           kSortKeyTexts[size_t(BijTag::Address)].hint == SortKeyText::Address &&
+           kSortKeyTexts[size_t(BijTag::IpcHeading)].hint == SortKeyText::Ipc;
 }
 static_assert(rowsAreWellFormed());
 
 QStringView textOf(const SortKeyText& t) { return QStringView(t.text.data(), qsizetype(t.text.size())); }
-QStringView textOf(KeyText k) { return textOf(kSortKeyTexts[size_t(k)]); }
+QStringView textOf(BijTag k) { return textOf(kSortKeyTexts[size_t(k)]); }
 
 // Which of the table's hints a line's bytes give: a text whose hint is off cannot stand in the
 // line. Every hint is on for a line read as text, or one whose heading tags are cut out.
@@ -91,21 +98,21 @@ public:
     std::optional<QString> feed(const QString& line, const LineHints& hints = {})
     {
         if (hints.may(SortKeyText::HolderTag)) {
-            for (size_t i = size_t(KeyText::Applicant); i <= size_t(KeyText::UtilityModelHolder); ++i) {
+            for (size_t i = size_t(BijTag::Applicant); i <= size_t(BijTag::UtilityModelHolder); ++i) {
                 if (!line.contains(textOf(kSortKeyTexts[i]))) continue;
                 m_open = true;
-                if (i == size_t(KeyText::UtilityModelHolder)) utilityModelRight = true;
+                if (i == size_t(BijTag::UtilityModelHolder)) utilityModelRight = true;
             }
         }
         std::optional<QString> name;
         if (m_open && hints.may(SortKeyText::HolderName)) {
-            const QStringView tag = textOf(KeyText::HolderName);
+            const QStringView tag = textOf(BijTag::HolderName);
             if (const qsizetype at = line.indexOf(tag); at >= 0) {
                 name = line.mid(at + tag.size());
                 m_open = false;
             }
         }
-        if (hints.may(SortKeyText::Address) && line.contains(textOf(KeyText::Address))) m_open = false;
+        if (hints.may(SortKeyText::Address) && line.contains(textOf(BijTag::Address))) m_open = false;
         return name;
     }
 
@@ -180,17 +187,17 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
     QVarLengthArray<qsizetype, 8> closes;
     QString line;
     auto has = [&](const auto& tag) {
-        const QStringView t(tag); // a literal's length known without counting
+        const QStringView t(tag);
         if (!t.endsWith(QChar(0x3011))) return line.contains(t);
         for (const qsizetype p : closes)
             if (p + 1 >= t.size() && QStringView(line).mid(p + 1 - t.size(), t.size()) == t) return true;
         return false;
     };
     auto rest = [](const QString& line, QStringView tag) { return restAfter(line, tag); };
-    const QStringView patentNumberTag = textOf(KeyText::PatentNumber);
-    const QStringView registrationNumberTag = textOf(KeyText::RegistrationNumber);
-    const QStringView examinedNumberTag = textOf(KeyText::ExaminedNumber);
-    const QStringView translationNumberTag = textOf(KeyText::TranslationNumber);
+    const QStringView patentNumberTag = textOf(BijTag::PatentNumber);
+    const QStringView registrationNumberTag = textOf(BijTag::RegistrationNumber);
+    const QStringView examinedNumberTag = textOf(BijTag::ExaminedNumber);
+    const QStringView translationNumberTag = textOf(BijTag::TranslationNumber);
     HolderBlocks holders;
 
     lines([&](const QString& raw) {
@@ -207,18 +214,18 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
             r.PatentNumber = go >= 0 ? n.left(go) : n;
             r.KeyNumber = r.PatentNumber;
         }
-        if (has(u"【登録日】"))
-            r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, u"【登録日】")));
-        if (has(u"【発行日】"))
-            r.IssueDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, u"【発行日】")));
+        if (has(bijTagText(BijTag::RegistrationDate)))
+            r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, bijTagText(BijTag::RegistrationDate))));
+        if (has(bijTagText(BijTag::IssueDate)))
+            r.IssueDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, bijTagText(BijTag::IssueDate))));
         if (has(examinedNumberTag)) {
             if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, examinedNumberTag);
             r.ExaminedNumber = shared::ToHalfWidth(rest(line, examinedNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.ExaminedNumber;
         }
-        if (has(u"【公告日】")) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, u"【公告日】")));
-        if (has(u"公開番号】") && !r.TranslationPublished) {
-            r.PublicationNumber = shared::ToHalfWidth(rest(line, u"公開番号】"));
+        if (has(bijTagText(BijTag::ExaminedDate))) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, bijTagText(BijTag::ExaminedDate))));
+        if (has(bijTagText(BijTag::AnyPublicationNumber)) && !r.TranslationPublished) {
+            r.PublicationNumber = shared::ToHalfWidth(rest(line, bijTagText(BijTag::AnyPublicationNumber)));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
         if (has(translationNumberTag)) {
@@ -226,14 +233,14 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
             r.PublicationNumber = shared::ToHalfWidth(rest(line, translationNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
-        for (const QStringView tag : {QStringView(u"【公開日】"), QStringView(u"【公表日】"), QStringView(u"【発行日】")})
+        for (const QStringView tag : {bijTagText(BijTag::PublicationDate), bijTagText(BijTag::TranslationDate), bijTagText(BijTag::IssueDate)})
             if (has(tag)) r.PublicationDate = shared::ToHalfWidth(dropParenthesised(rest(line, tag)));
-        if (has(u"【出願番号】")) r.ApplicationNumber = shared::ToHalfWidth(rest(line, u"【出願番号】"));
-        if (has(u"出願日】")) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, u"出願日】")));
-        if (has(u"【審査請求】")) r.ExamRequest = rest(line, u"【審査請求】");
-        for (const QStringView tag : {QStringView(u"【請求項の数】"), QStringView(u"【発明の数】"), QStringView(u"【考案の数】")})
+        if (has(bijTagText(BijTag::ApplicationNumber))) r.ApplicationNumber = shared::ToHalfWidth(rest(line, bijTagText(BijTag::ApplicationNumber)));
+        if (has(bijTagText(BijTag::AnyApplicationDate))) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, bijTagText(BijTag::AnyApplicationDate))));
+        if (has(bijTagText(BijTag::ExamRequest))) r.ExamRequest = rest(line, bijTagText(BijTag::ExamRequest));
+        for (const QStringView tag : {bijTagText(BijTag::ClaimCount), bijTagText(BijTag::InventionCount), bijTagText(BijTag::DeviceCount)})
             if (has(tag)) r.ClaimCount = shared::ToHalfWidth(rest(line, tag));
-        if (has(u"【全頁数】")) r.PageCount = shared::ToHalfWidth(rest(line, u"【全頁数】"));
+        if (has(bijTagText(BijTag::PageCount))) r.PageCount = shared::ToHalfWidth(rest(line, bijTagText(BijTag::PageCount)));
 
         if (const auto name = holders.feed(line)) {
             if (!r.Applicants.isEmpty()) r.Applicants += QLatin1Char(';');
@@ -241,15 +248,15 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
         }
         r.UtilityModelRight = holders.utilityModelRight;
 
-        if (has(u"【氏名】")) {
+        if (has(bijTagText(BijTag::Name))) {
             if (r.Inventors.isEmpty())
                 r.Inventors = r.UtilityModelRight ? QStringLiteral("　　　考案者　") : QStringLiteral("　　　発明者　");
             else
                 r.Inventors += QStringLiteral("；");
-            r.Inventors += rest(line, u"【氏名】");
+            r.Inventors += rest(line, bijTagText(BijTag::Name));
         }
 
-        if (has(textOf(KeyText::IpcHeading))) {
+        if (has(textOf(BijTag::IpcHeading))) {
             inIpcBlock = true;
         } else if (inIpcBlock) {
             if (has(u"【")) {
@@ -260,10 +267,10 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
             }
         }
 
-        if (has(u"【発明の名称】")) r.Title = rest(line, u"【発明の名称】");
-        if (has(u"【考案の名称】")) r.Title = rest(line, u"【考案の名称】");
+        if (has(bijTagText(BijTag::InventionTitle))) r.Title = rest(line, bijTagText(BijTag::InventionTitle));
+        if (has(bijTagText(BijTag::DeviceTitle))) r.Title = rest(line, bijTagText(BijTag::DeviceTitle));
 
-        if (has(u"【Ｆターム")) {
+        if (has(bijTagText(BijTag::Fterm))) {
             ftermState = 1;
         } else if (ftermState != 0) {
             if (line.size() < 5) {
@@ -353,32 +360,17 @@ std::optional<QString> ReadBijText(const QString& documentFolder)
     return platform::cp932::decode(*bytes);
 }
 
-namespace {
-
-QStringView tagText(BijTag tag)
+QStringView bijTagText(BijTag tag)
 {
-    switch (tag) {
-    case BijTag::PageCount: return u"【全頁数】";
-    case BijTag::InventionTitle: return u"【発明の名称】";
-    case BijTag::DeviceTitle: return u"【考案の名称】";
-    case BijTag::IssueDate: return u"【発行日】";
-    case BijTag::Inventor: return u"【発明者】";
-    case BijTag::Agent: return u"【代理人】";
-    case BijTag::PatentAttorney: return u"【弁理士】";
-    case BijTag::Name: return u"【氏名】";
-    case BijTag::IpcHeading: return textOf(KeyText::IpcHeading);
-    case BijTag::ExamRequest: return u"【審査請求】";
-    }
-    return {};
+    const std::u16string_view t = tagOf(tag);
+    return QStringView(t.data(), qsizetype(t.size()));
 }
 
-} // namespace
-
-bool HoldsTag(const QString& text, BijTag tag) { return text.contains(tagText(tag)); }
+bool HoldsTag(const QString& text, BijTag tag) { return text.contains(bijTagText(tag)); }
 
 std::optional<QString> TextBehindTag(const QString& text, BijTag tag)
 {
-    const QStringView t = tagText(tag);
+    const QStringView t = bijTagText(tag);
     const qsizetype p = text.indexOf(t);
     if (p < 0) return std::nullopt;
     return text.mid(p + t.size());
@@ -553,7 +545,7 @@ const SortKeyText* numberTagIn(QStringView line)
     QVarLengthArray<qsizetype, 4> ends;
     for (qsizetype at = line.indexOf(kEnd); at >= 0; at = line.indexOf(kEnd, at + kEnd.size())) ends.append(at);
     if (ends.isEmpty()) return nullptr;
-    for (const SortKeyText& tag : std::span(kSortKeyTexts).first(size_t(KeyText::InternationalNumber) + 1)) {
+    for (const SortKeyText& tag : std::span(kSortKeyTexts).first(size_t(BijTag::InternationalNumber) + 1)) {
         const QStringView head = textOf(tag).chopped(kEnd.size());
         for (const qsizetype at : ends)
             if (at >= head.size() && line.sliced(at - head.size(), head.size()) == head) return &tag;
@@ -577,7 +569,7 @@ public:
 
         if (hints.may(SortKeyText::Number)) {
             if (const SortKeyText* tag = numberTagIn(line)) {
-                if (keys.numberKey.isEmpty() || tag == &kSortKeyTexts[size_t(KeyText::PatentNumber)])
+                if (keys.numberKey.isEmpty() || tag == &kSortKeyTexts[size_t(BijTag::PatentNumber)])
                     keys.numberKey = buildNumberKey(line, *tag);
             }
         }
@@ -599,7 +591,7 @@ public:
                 keys.orderField = padField(ipc);
                 return false;
             }
-            if (hints.may(SortKeyText::Ipc) && line.contains(textOf(KeyText::IpcHeading))) m_ipcArmed = true;
+            if (hints.may(SortKeyText::Ipc) && line.contains(textOf(BijTag::IpcHeading))) m_ipcArmed = true;
         } else if (m_applicantOrder && !m_applicantTaken) {
             // The first holder, as the record reader finds it.
             if (const auto holder = m_holders.feed(line, hints)) {

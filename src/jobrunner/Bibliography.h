@@ -114,19 +114,17 @@ SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder);
 // The same from a bij file's bytes (CP932), decoding only the lines that can hold a key.
 SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 
-// Tags of bij lines that the statistics look for in the items they cut the lines into.
+// The tags of bij lines: every text the record parser, the sort key reader and the statistics
+// look for stands once, in one table (bijTagText). The sort key reader's rows come first, in the
+// order of SortKeyTexts(); a tag without "【" matches the end of several ("公開番号】").
 enum class BijTag {
-    PageCount,      // 全頁数
-    InventionTitle, // 発明の名称
-    DeviceTitle,    // 考案の名称
-    IssueDate,      // 発行日
-    Inventor,       // 発明者
-    Agent,          // 代理人
-    PatentAttorney, // 弁理士
-    Name,           // 氏名
-    IpcHeading,     // 国際特許分類…
-    ExamRequest,    // 審査請求
+    PatentNumber, RegistrationNumber, ExaminedNumber, PublicationNumber, TranslationNumber, InternationalNumber,
+    Applicant, PatentHolder, UtilityModelHolder, HolderName, Address, IpcHeading, // the sort keys' rows
+    RegistrationDate, IssueDate, ExaminedDate, AnyPublicationNumber, PublicationDate, TranslationDate,
+    ApplicationNumber, AnyApplicationDate, ExamRequest, ClaimCount, InventionCount, DeviceCount, PageCount,
+    Name, InventionTitle, DeviceTitle, Fterm, Inventor, Agent, PatentAttorney, Count
 };
+QStringView bijTagText(BijTag tag);
 bool HoldsTag(const QString& text, BijTag tag);
 // The text behind the first occurrence of the tag; nullopt when the text holds none.
 std::optional<QString> TextBehindTag(const QString& text, BijTag tag);

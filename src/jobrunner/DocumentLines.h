@@ -12,16 +12,20 @@ namespace tovrin::jobrunner {
 // The lines of a document file walked in place, none copied: those of its one decoded text
 // (ReadDocumentText), cut as platform::cp932::splitLines cuts them, or those of a list. A
 // position is where a line starts, 0 the first; a list's positions are its indexes. It refers to
-// the text or list, which must outlive it.
+// the text or list, which must outlive it: one made of a temporary does not compile.
 class DocumentLines {
 public:
-    DocumentLines(const QStringList& lines) : m_list(&lines) {}
+    explicit DocumentLines(const QStringList& lines) : m_list(&lines) {}
+    DocumentLines(QStringList&&) = delete;
+    DocumentLines(const QStringList&&) = delete;
     static DocumentLines ofText(QStringView text)
     {
         DocumentLines lines;
         lines.m_text = text;
         return lines;
     }
+    static DocumentLines ofText(QString&&) = delete;
+    static DocumentLines ofText(const QString&&) = delete;
 
     // The line at `pos`, `pos` moved to the next one; nullopt at the end.
     std::optional<QStringView> next(qsizetype& pos) const
@@ -41,11 +45,13 @@ private:
 };
 
 // A section file as one decoded text, its lines walked in place; or given as a list of lines.
+// Its lines are walked only while it lives: lines() of a temporary does not compile.
 class SectionText {
 public:
     SectionText(QString text) : m_text(std::move(text)) {}
     SectionText(QStringList lines) : m_list(std::move(lines)), m_isList(true) {}
-    DocumentLines lines() const { return m_isList ? DocumentLines(m_list) : DocumentLines::ofText(m_text); }
+    DocumentLines lines() const& { return m_isList ? DocumentLines(m_list) : DocumentLines::ofText(m_text); }
+    DocumentLines lines() const&& = delete;
 
 private:
     QString m_text;

@@ -137,7 +137,7 @@ bool HeadingWithoutText(DocumentLines lines)
 
 QStringList FieldWithParagraphJoined(const QStringList& lines)
 {
-    const JoinedField j = joinField(lines);
+    const JoinedField j = joinField(DocumentLines(lines));
     if (j.how == JoinedField::AsIs) return lines;
     if (j.how == JoinedField::NoText) return {};
     QStringList out = lines.mid(0, j.heading);

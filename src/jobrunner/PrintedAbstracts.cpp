@@ -1,4 +1,5 @@
 #include "jobrunner/PrintedAbstracts.h"
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 
@@ -54,10 +55,7 @@ QString ApplicantLineText(const BibliographicRecord& r)
 
 QString IpcLineText(const BibliographicRecord& r)
 {
-    const QString head = platform::leftLetters(r.IpcText, kIpcWidth);
-    if (head.size() == r.IpcText.size()) return r.IpcText;
-    const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
-    return (blank >= 0 ? head.left(blank + 1) : QString()) + QLatin1Char('+');
+    return platform::cutAtLastBlank(r.IpcText, kIpcWidth, platform::NoBlank::MarkAlone);
 }
 
 QString TitleText(const BibliographicRecord& r)

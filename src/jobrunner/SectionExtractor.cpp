@@ -1,5 +1,6 @@
 #include "jobrunner/SectionExtractor.h"
 
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/DocumentFiles.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"

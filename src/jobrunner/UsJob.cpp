@@ -1,4 +1,5 @@
 #include "jobrunner/UsJob.h"
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/FrontDrawing.h"

@@ -1,5 +1,6 @@
 #include "jobrunner/UsTextLayout.h"
 
+#include "jobrunner/AbstractMeasures.h"
 #include "jobrunner/PaperWidth.h"
 #include "platform/Letters.h"
 

@@ -1,22 +1,6 @@
 #include "patentweb/OnePerPage.h"
-#include "shared/Attachment.h"
-
-#include "platform/FileRead.h"
-
-#include <QFileInfo>
 
 namespace tovrin::patentweb {
-
-QStringList readAttachmentLines(const QString& programFolder, const QString& name)
-{
-    if (name.isEmpty() || programFolder.isEmpty() || QFileInfo(name).fileName() != name || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String("..") || name == QLatin1String("."))
-        return {};
-    const QString path = platform::findFileNoCase(programFolder, name);
-    if (path.isEmpty()) return {};
-    static_assert(kAttachmentLineLimit == shared::kAttachmentLines);
-    return shared::readAttachmentLines(path).value_or(QStringList());
-}
 
 AttachmentStep attachmentStep(const QString& line)
 {

@@ -7,12 +7,8 @@
 namespace tovrin::patentweb {
 
 // Pieces of the one-record-a-page Patent Web printer (PatWeb1) that are its own: the attachment
-// lines at the top of every page, the claims mark of the page header, and where the drawing goes.
-
-// The attachment file's lines: at most the first 100 of the file `name` in the program folder.
-// Only a plain file name is looked up there; nothing for any other name or a missing file.
-inline constexpr int kAttachmentLineLimit = 100;
-QStringList readAttachmentLines(const QString& programFolder, const QString& name);
+// lines at the top of every page (read by shared::readAttachment), the claims mark of the page
+// header, and where the drawing goes.
 
 // One attachment line: printed text, or a command that sets the font size or name, or nothing
 // (a line starting "<" that is no such command).

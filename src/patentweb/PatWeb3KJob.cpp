@@ -14,6 +14,7 @@
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/Attachment.h"
 #include "shared/NumberText.h"
 #include "shared/PatentWebPage.h"
 
@@ -299,7 +300,7 @@ void PatWebPrintJob::run()
     }
     p.setBold(false);
     p.setFontName(kMincho);
-    if (m_spec.onePerPage) m_attachment = readAttachmentLines(s.ProgramFolder, s.AttachFileName);
+    if (m_spec.onePerPage) m_attachment = shared::readAttachment(s.ProgramFolder, s.AttachFileName).value_or(QStringList());
 
     // Count.
     // The page is read once and kept in one block: counted in its bytes, then cut line by line.

@@ -7,7 +7,9 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
+#include "platform/MaskSecrets.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "shared/ServiceHosts.h"
 

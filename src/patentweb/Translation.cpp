@@ -3,6 +3,7 @@
 #include "patentweb/TextRuns.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/TextLineReader.h"
 #include "shared/TableFile.h"
 #include "shared/TextPos.h"
 

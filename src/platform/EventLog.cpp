@@ -1,6 +1,6 @@
 #include "EventLog.h"
 
-#include "Http.h"
+#include "MaskSecrets.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -11,7 +11,7 @@ namespace tovrin::platform {
 
 // One JSON object a line: prompts, windows, launches, HTTP requests, the program's end.
 // Without a file nothing is written. No secret is written: every text of an entry is masked
-// (maskSecrets, Http.h) with the secrets the log was told of.
+// (maskSecrets, MaskSecrets.h) with the secrets the log was told of.
 class EventLog {
 public:
     EventLog();

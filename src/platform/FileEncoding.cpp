@@ -2,23 +2,16 @@
 
 #include "Cp932.h"
 #include "Letters.h"
-
-#include <atomic>
+#include "TestSeam.h"
 
 namespace tovrin::platform {
-
-namespace {
-std::atomic<LostLetterCheck> g_lostCheck{nullptr};
-}
-
-void setLostLetterCheck(LostLetterCheck check) { g_lostCheck = check; }
 
 QByteArray encodeForFile(const QString& text)
 {
     // Only a text CP932 cannot hold whole can hold a surrogate: the scans stay off the plain path.
     if (!cp932::canEncode(text)) {
         checkWholeLetters(text);
-        if (const LostLetterCheck check = g_lostCheck; check && !holdsLoneSurrogate(text)) check(text);
+        if (const auto check = testSeam().lostLetter; check && !holdsLoneSurrogate(text)) check(text);
     }
     return cp932::encode(text);
 }

@@ -6,11 +6,9 @@
 
 namespace tovrin::platform {
 
-// Tests only: told of every text a writer encoded into CP932 while it held a letter the code
-// page lacks, which the file then holds as "?" (from the encoding thread); the program never sets
-// one.
-using LostLetterCheck = void (*)(const QString& text);
-void setLostLetterCheck(LostLetterCheck check);
+// UTF-8's byte order mark: written before a UTF-8 table or page, told by every reader.
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 // The CP932 bytes of a text a writer puts into a file. The writer has given every letter CP932
 // lacks the form its file's kind takes (a character reference, UTF-8, a refusal); one left is
 // written "?" and told to the check.
@@ -21,9 +19,7 @@ QByteArray encodeLines(const QStringList& lines);
 // whose own declarations the mark overrules in every browser; a table that holds a letter CP932
 // lacks (shared::tableFileBytes).
 QByteArray encodeLinesUtf8(const QStringList& lines);
-// UTF-8's byte order mark, and one line of such a file with its CR LF, for a writer that hands
-// its lines on as it makes them.
-inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+// One line of such a file with its CR LF, for a writer that hands its lines on as it makes them.
 QByteArray encodeLineUtf8(const QString& line);
 
 } // namespace tovrin::platform

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "Letters.h"
 #include "SaveFileWriter.h"
+#include "TestSeam.h"
 
 #include "Replacement.h"
 
@@ -34,12 +35,6 @@ bool atomicWrite(const QString& path, const QByteArray& bytes, QString* error, L
     return false;
 }
 
-namespace {
-std::atomic<WrittenFileCheck> g_writtenCheck{nullptr};
-}
-
-void setWrittenFileCheck(WrittenFileCheck check) { g_writtenCheck = check; }
-
 namespace detail {
 
 namespace {
@@ -63,15 +58,13 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
-// Off only while a WithoutUnnamedFiles lives (tests).
-std::atomic<bool> g_unnamedFiles{true};
-
 // Whether an open file can be named by its /proc path (there is a /proc), so that unnamed files
 // can be given a name.
 bool procFdPaths()
 {
     static const bool there = QFileInfo::exists(QStringLiteral("/proc/self/fd"));
-    return there && g_unnamedFiles;
+    const std::atomic<bool>* without = testSeam().withoutUnnamedFiles;
+    return there && !(without && *without);
 }
 
 // Gives the unnamed file open as `fd` the name `name`; false (errno set) when it cannot.
@@ -123,8 +116,6 @@ pid_t leftoverProcess(const QString& name)
 
 } // namespace
 
-WithoutUnnamedFiles::WithoutUnnamedFiles() { g_unnamedFiles = false; }
-WithoutUnnamedFiles::~WithoutUnnamedFiles() { g_unnamedFiles = true; }
 
 QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
 {
@@ -250,7 +241,7 @@ bool Replacement::place(bool sync)
     }
     ::close(m_fd);
     m_fd = -1;
-    if (const WrittenFileCheck check = g_writtenCheck; ok && check) check(QFile::decodeName(m_target));
+    if (const auto check = testSeam().written; ok && check) check(QFile::decodeName(m_target));
     return ok;
 }
 

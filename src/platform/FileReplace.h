@@ -51,10 +51,6 @@ private:
     QString m_lastFolder;  // the folder of the last file, as its path gave it
 };
 
-// Tests only: a check every file written through atomicWrite, SaveFileWriter or ReplaceMany
-// passes once it has its name (from the writing thread); the program never sets one.
-using WrittenFileCheck = void (*)(const QString& path);
-void setWrittenFileCheck(WrittenFileCheck check);
 
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     LinkRule links = LinkRule::StayInFolder);

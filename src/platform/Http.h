@@ -83,15 +83,6 @@ HostMap parseHostMap(const QString& spec);
 // The URL with its host replaced by the mapped loopback address, if any. A request mapped to a
 // loopback address goes as plain http (the test servers speak no TLS).
 QUrl mapHost(const QUrl& url, const HostMap& map);
-// The address as it may be logged or shown: the values of "password=" and "ticket=" (their names
-// in any case, percent-encoded or not) are "***", each up to the next "&" or the address's end;
-// a value that holds parameters percent-encoded, at any depth, is masked as it reads decoded.
-// The user part of an address ("http://user:pass@host/") is "***" too.
-QString maskSecrets(const QString& url);
-// The same, and every one of the `known` secrets (a password, a ticket) that stands as a whole
-// parameter value or a part of an address (a path step, a user part), as it is or
-// percent-encoded, wherever it stands in `text`, under any parameter name.
-QString maskSecrets(const QString& text, const QStringList& known);
 // Whether a host is this computer or its network: "localhost", this computer's own host name, a
 // loopback, link-local, private or unspecified address (IPv4 or IPv6), written as an address.
 bool isLocalNetworkHost(const QString& host);

@@ -13,12 +13,12 @@
 namespace tovrin::platform {
 
 namespace {
-constexpr qint64 kDrawingReadBound = qint64(32) << 20; // the largest drawing file converted
+
 }
 
 bool ImageDrawingConverter::convert(const QString& sourcePath, const QString& target)
 {
-    auto source = readFileBytes(sourcePath, kDrawingReadBound);
+    auto source = readFileBytes(sourcePath, readBound(FileKind::DrawingFile));
     if (!source) return false;
     QBuffer in(&*source);
     in.open(QIODevice::ReadOnly);

@@ -1,7 +1,7 @@
 #include "Launcher.h"
 
 #include "EventLog.h"
-#include "Http.h"
+#include "MaskSecrets.h"
 
 #include <QJsonArray>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "platform/Letters.h"
+#include "platform/TestSeam.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tovrin::platform {
 
@@ -12,7 +12,6 @@ bool pairAt(QStringView text, qsizetype i)
     return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
 }
 
-std::atomic<LoneSurrogateCheck> g_loneCheck{nullptr};
 
 } // namespace
 
@@ -59,6 +58,15 @@ QString cutWithMark(const QString& text, qsizetype n, QChar mark)
 {
     const qsizetype units = unitsOfLetters(text, n);
     return units < text.size() ? text.left(units) + mark : text;
+}
+
+QString cutAtLastBlank(const QString& text, qsizetype n, NoBlank noBlank)
+{
+    const qsizetype units = unitsOfLetters(text, n);
+    if (units >= text.size()) return text;
+    const qsizetype blank = QStringView(text).left(units).lastIndexOf(QLatin1Char(' '));
+    const qsizetype kept = blank >= 0 ? blank + 1 : noBlank == NoBlank::KeepLetters ? units : 0;
+    return text.left(kept) + QLatin1Char('+');
 }
 
 QString takeLetters(QString& text, qsizetype n)
@@ -119,11 +127,9 @@ bool holdsLoneSurrogate(QStringView text)
     return false;
 }
 
-void setLoneSurrogateCheck(LoneSurrogateCheck check) { g_loneCheck = check; }
-
 void checkWholeLetters(const QString& text)
 {
-    if (const LoneSurrogateCheck check = g_loneCheck; check && holdsLoneSurrogate(text)) check(text);
+    if (const auto check = testSeam().loneSurrogate; check && holdsLoneSurrogate(text)) check(text);
 }
 
 } // namespace tovrin::platform

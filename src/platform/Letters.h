@@ -26,6 +26,12 @@ QString midLetters(const QString& text, qsizetype from, qsizetype n = -1);
 QString padLetters(const QString& text, qsizetype n, QChar fill);
 // The text cut after `n` letters with `mark` behind it when it has more, else the text.
 QString cutWithMark(const QString& text, qsizetype n, QChar mark = QLatin1Char('+'));
+// What a cut at the last blank gives when the letters kept hold no blank: the mark alone, or the
+// letters kept with the mark behind them.
+enum class NoBlank { MarkAlone, KeepLetters };
+// The text cut after `n` letters and back to the last " " among them (kept), with "+" behind it,
+// when it has more; else the text. Lists of entries (the classification line) cut between two.
+QString cutAtLastBlank(const QString& text, qsizetype n, NoBlank noBlank);
 // The first `n` letters, taken off the front of `text`: a wrap by count, a line at a time.
 QString takeLetters(QString& text, qsizetype n);
 // The text in pieces of `n` letters (the last may be shorter); none for an empty text.
@@ -41,11 +47,7 @@ void removeMarks(QString& text, std::initializer_list<QStringView> marks, QStrin
 // Whether the text holds a surrogate without its other half: a letter cut in two.
 bool holdsLoneSurrogate(QStringView text);
 
-// Tests only: told of every text a writer puts into a file that holds a lone surrogate (which
-// the file would hold as "?" or a reference to no letter); the program never sets one.
-using LoneSurrogateCheck = void (*)(const QString& text);
-void setLoneSurrogateCheck(LoneSurrogateCheck check);
-// The writers' call: tells the check of `text` when it holds a lone surrogate.
+// The writers' call: tells the tests' check (TestSeam) of `text` when it holds a lone surrogate.
 void checkWholeLetters(const QString& text);
 
 } // namespace tovrin::platform

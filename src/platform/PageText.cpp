@@ -1,9 +1,11 @@
 #include "platform/PageText.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/Letters.h"
 #include "platform/RawText.h"
+#include "platform/Utf8Check.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -247,7 +249,7 @@ std::optional<PageCharset> firstKnown(QByteArrayView page, const PageHead& head)
 // The set a byte order mark names, with the mark's size.
 std::optional<std::pair<PageCharset, qsizetype>> markedCharset(QByteArrayView head)
 {
-    if (head.startsWith(QByteArrayView("\xEF\xBB\xBF"))) return std::pair{PageCharset::Utf8, qsizetype(3)};
+    if (head.startsWith(QByteArrayView(kUtf8Mark))) return std::pair{PageCharset::Utf8, qsizetype(3)};
     if (head.startsWith(QByteArrayView("\xFF\xFE"))) return std::pair{PageCharset::Utf16Le, qsizetype(2)};
     if (head.startsWith(QByteArrayView("\xFE\xFF"))) return std::pair{PageCharset::Utf16Be, qsizetype(2)};
     return std::nullopt;
@@ -552,43 +554,6 @@ PageCharset pageCharset(QByteArrayView page)
     // were written as UTF-8 under a declaration left as it was (a page's source saved from an
     // editor, a DOM written out).
     return utf8BeyondAscii(page) ? PageCharset::Utf8 : declared;
-}
-
-void Utf8Check::add(QByteArrayView b)
-{
-    if (m_bad || b.isEmpty()) return;
-    const auto length = [](uchar lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; };
-    qsizetype start = 0;
-    if (!m_carry.isEmpty()) {
-        const qsizetype need = length(uchar(m_carry[0])) - m_carry.size();
-        if (b.size() < need) {
-            m_carry += b;
-            return;
-        }
-        m_carry += b.first(need);
-        if (!QByteArrayView(m_carry).isValidUtf8()) {
-            m_bad = true;
-            return;
-        }
-        m_carry.clear();
-        start = need;
-    }
-    // A sequence the block ends inside waits for the next block.
-    qsizetype end = b.size();
-    for (qsizetype k = 1; k <= 3 && end - k >= start; ++k) {
-        const auto c = uchar(b[end - k]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c >= 0xC0 && length(c) > k) end -= k;
-        break;
-    }
-    const QByteArrayView body = b.sliced(start, end - start);
-    if (!body.isValidUtf8()) {
-        m_bad = true;
-        return;
-    }
-    if (!m_multiByte) m_multiByte = std::any_of(body.begin(), body.end(), [](char c) { return uchar(c) >= 0x80; });
-    m_carry = b.sliced(end).toByteArray();
-    if (!m_carry.isEmpty()) m_multiByte = true;
 }
 
 QString decodePageBytes(QByteArrayView bytes, PageCharset charset)
@@ -934,16 +899,6 @@ QString PageLines::text() const
         return out;
     }
     }
-}
-
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,
-                     Refusal* refused)
-{
-    TextLineReader reader;
-    if (!reader.openPage(path, bound, refused)) return false;
-    while (const auto l = reader.next())
-        if (!line(*l)) return true;
-    return !reader.failed();
 }
 
 } // namespace tovrin::platform

@@ -109,21 +109,6 @@ std::optional<QByteArray> unreadablePageLabel(QByteArrayView page);
 // The length of the byte order mark that starts the page (3 for UTF-8's, 2 for UTF-16's), else 0.
 qsizetype byteOrderMarkSize(QByteArrayView head);
 
-// Whether bytes handed in blocks are valid UTF-8 (a sequence may run over a block's end) and
-// hold a letter that is not ASCII.
-class Utf8Check {
-public:
-    void add(QByteArrayView block);
-    bool valid() const { return !m_bad && m_carry.isEmpty(); }
-    bool multiByte() const { return m_multiByte; }
-    bool failed() const { return m_bad; }
-
-private:
-    QByteArray m_carry; // a sequence the last block ended inside
-    bool m_bad = false;
-    bool m_multiByte = false;
-};
-
 // Bytes of a page (or one line of it: CR and LF end a line in every set but UTF-16) decoded from
 // the set. Never fails: what cannot be decoded becomes "?" in code page 932 and EUC-JP (an EUC-JP
 // letter of JIS X 0212 is kept), else U+FFFD; a set that cannot be decoded
@@ -200,9 +185,4 @@ private:
     qsizetype m_start = 0; // past the byte order mark
     qsizetype m_pos = 0;
 };
-// The same lines handed one by one to `line`, read in blocks; stops when `line` returns false.
-// False when the file cannot be read.
-bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line,
-                     qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
-
 } // namespace tovrin::platform

@@ -1,6 +1,7 @@
 #include "Printer.h"
 
 #include "FontMap.h"
+#include "TestSeam.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,10 +26,8 @@ constexpr double pxToMm(double px) { return px / Printer::kDpi * 25.4; }
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-std::atomic<Printer::Check> g_check{nullptr};
 } // namespace
 
-void Printer::setCheck(Check check) { g_check = check; }
 
 QString printOpKindName(PrintOp::Kind k)
 {
@@ -112,7 +111,7 @@ void Printer::record(PrintOp op)
 {
     op.page = m_page;
     // The check sees the document's first operation while drawn() is still false.
-    if (const Check check = g_check) check(*this, op);
+    if (const auto check = testSeam().printed) check(*this, op);
     if (op.kind != PrintOp::Kind::End && op.kind != PrintOp::Kind::Abort) m_drawn = true;
     if (m_observer) m_observer(op);
     if (m_log) {

@@ -118,11 +118,6 @@ public:
     // Called with every operation as it is done; nothing is kept here.
     void setObserver(std::function<void(const PrintOp&)> observer) { m_observer = std::move(observer); }
 
-    // Tests only: a check every operation of every printer passes, with the printer that did it
-    // (its printable area at hand); the program never sets one.
-    using Check = void (*)(const Printer& printer, const PrintOp& op);
-    static void setCheck(Check check);
-
     // Font metrics at the measuring resolution (1200 dpi), shared by every printer.
     static QFont qfont(const PrintFont& f);
     static constexpr double kDpi = 1200.0;

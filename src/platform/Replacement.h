@@ -47,17 +47,6 @@ private:
     bool m_replacesLink = false;
 };
 
-// For tests of the way of a file system without unnamed files: while one lives, every file takes
-// that way; its end puts the default back (unnamed files where the file system has them), so no
-// test leaves the switch set for the next. The program never makes one.
-class WithoutUnnamedFiles {
-public:
-    WithoutUnnamedFiles();
-    ~WithoutUnnamedFiles();
-    WithoutUnnamedFiles(const WithoutUnnamedFiles&) = delete;
-    WithoutUnnamedFiles& operator=(const WithoutUnnamedFiles&) = delete;
-};
-
 // The hidden name under which a file named `fileName` is written by process `pid` of computer
 // `host`: ".NAME" + a mark that only this program writes + "HOST~PID~RANDOM". A host name's
 // characters other than letters, digits, ".", "-" and "_" are written as "_".

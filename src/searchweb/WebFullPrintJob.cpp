@@ -35,7 +35,6 @@ constexpr double kColumnWidthMm = 83;
 constexpr double kTextFootMm = 275;       // the text lines end above it
 constexpr double kLastDrawingTopMm = 220; // no drawing is begun below it
 constexpr double kDrawingFootMm = 281;    // the footer's rule: drawings end above it
-constexpr int kMaxAttachLines = 100;
 // The number a document's drawings start at when it has no "AA" key (a drawing of the page's own).
 constexpr int kFirstPageDrawingNo = 2;
 
@@ -163,8 +162,7 @@ void WebFullPrintJob::run()
     }
     if (!st.AttachFileName.isEmpty()) {
         // An attachment that cannot be read prints no lines; more than 100 lines print the first 100.
-        static_assert(kMaxAttachLines == shared::kAttachmentLines);
-        const auto attach = shared::readAttachmentLines(platform::joinPath(st.ProgramFolder, st.AttachFileName));
+        const auto attach = shared::readAttachment(st.ProgramFolder, st.AttachFileName);
         if (attach) m_attach = *attach;
         st.AttachPrint = 1;
     }

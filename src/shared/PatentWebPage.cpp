@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "platform/RawText.h"
+#include "platform/TextLineReader.h"
 #include "shared/TextFind.h"
 
 #include <initializer_list>

@@ -39,7 +39,9 @@ void DocumentTable::clearFolder(int folder)
     m_folders[size_t(folder - 1)].clear();
 }
 
-// X-macro lists of the scalar members, by type.
+// X-macro lists of the scalar members, by type, laid out by hand: clang-format settles on no one
+// layout of them.
+// clang-format off
 #define TOVRIN_TEXT_MEMBERS(X)                                                                                   \
     X(ProgramFolder) X(WindowsFolder) X(VersionText) X(EditionCode) X(ProductTitle) X(DefaultProductTitle)      \
     X(BulletGlyph) X(BrowserPath) X(ServerAddress) X(ServerAddress2) X(DataFolder) X(SourceFolder)               \
@@ -62,6 +64,7 @@ void DocumentTable::clearFolder(int folder)
 #define TOVRIN_REAL_MEMBERS(X)                                                                                   \
     X(ZoomX1) X(ZoomY1) X(ZoomX2) X(ZoomY2) X(ZoomFactor) X(SavedImgLeft) X(SavedImgTop) X(SavedImgWidth)       \
     X(SavedImgHeight) X(AttachOffset) X(MapScale)
+// clang-format on
 
 #define TOVRIN_TEXT_ARRAYS(X) X(InputFiles) X(KwWord) X(KwDocList) X(KwRankKey) X(KwRankWord) X(KwRankDocList)
 #define TOVRIN_INT_ARRAYS(X) X(KwDocCount) X(DocKwHits)

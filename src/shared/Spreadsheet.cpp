@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
@@ -115,7 +116,7 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
 {
     SpreadsheetStart start = spreadsheetStart();
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF"))
+    if (file.open(QIODevice::ReadOnly) && file.peek(3) == platform::kUtf8Mark)
         start.options.replaceInStrings(kLibreOfficeCsvImport, kLibreOfficeUtf8CsvImport);
     if (start.program.isEmpty()) return launcher.openWithDesktop(path);
     // A file inside its word ("--infile=FILE") goes with the program's own words, the file

@@ -1,5 +1,6 @@
 #include "shared/TableFile.h"
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 
@@ -26,7 +27,7 @@ QByteArray tableFileBytes(const QStringList& lines)
 QByteArray appendedTableBytes(const QByteArray& file, const QStringList& lines)
 {
     using platform::TableSet;
-    static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    static const QByteArray mark(platform::kUtf8Mark);
     // The table ends at its end-of-file byte: the block goes in its place, so the old part reads
     // back as it did.
     const QByteArray old = file.first(platform::tableEnd(file));

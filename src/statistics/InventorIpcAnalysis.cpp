@@ -15,6 +15,7 @@
 #include "shared/NarrowText.h"
 #include "shared/NumberText.h"
 #include "statistics/ClaimsPagesStats.h"
+#include "statistics/TextItems.h"
 
 #include <QDir>
 

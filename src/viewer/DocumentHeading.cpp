@@ -13,14 +13,6 @@ const QString kPlaceholder = QStringLiteral("(　　　　　)");
 const QString kRequested = QStringLiteral("有");
 const QString kRequestedShown = QStringLiteral("請求有");
 
-QString classLine(const QString& classes, int limit)
-{
-    const QString head = platform::leftLetters(classes, limit);
-    if (head.size() == classes.size()) return classes;
-    const qsizetype space = head.lastIndexOf(QLatin1Char(' '));
-    return (space < 0 ? QString() : head.left(space + 1)) + QLatin1Char('+');
-}
-
 } // namespace
 
 namespace {
@@ -50,7 +42,7 @@ DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, cons
     QString inventors = r.Inventors.isEmpty() ? kPlaceholder : r.Inventors;
     inventors.removeIf([](QChar ch) { return ch.unicode() <= 0x20; });
     h.PartiesLine = platform::cutWithMark((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
-    h.ClassLine = classLine(r.IpcText, c.largeType ? 92 : 100);
+    h.ClassLine = platform::cutAtLastBlank(r.IpcText, c.largeType ? 92 : 100, platform::NoBlank::MarkAlone);
     QString title = r.Title;
     const qsizetype cr = title.indexOf(QLatin1Char('\r'));
     if (cr >= 0) title.remove(cr, 1);

@@ -97,18 +97,8 @@ AttachmentView readAttachmentView(const shared::SharedState& s)
     AttachmentView view;
     view.heading = QStringLiteral("【添付内容の参照】　添付ファイル名称 = ") + s.AttachFileName
                    + QStringLiteral("　※｢添付参照｣を再度押せば消えます。\r\n\r\n");
-    const QString path = attachmentPath(s.ProgramFolder, s.AttachFileName);
-    if (!path.isEmpty()) view.lines = shared::readAttachmentLines(path);
+    view.lines = shared::readAttachment(s.ProgramFolder, s.AttachFileName);
     return view;
-}
-
-QString attachmentPath(const QString& programFolder, const QString& name)
-{
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QStringLiteral("..")) || programFolder.isEmpty())
-        return {};
-    const QString found = platform::findFileNoCase(programFolder, name);
-    return found.isEmpty() ? platform::joinPath(programFolder, name) : found;
 }
 
 } // namespace tovrin::viewer

@@ -22,11 +22,6 @@ BrowserStart openServerPage(Session& session, const QString& numberText);
 // Opens the program folder's "help.htm" in a web browser.
 BrowserStart openHelpPage(Session& session);
 
-// The attachment file of a name: a plain file name in the program folder, found without regard
-// to case. Empty for any other name (a "/", "\\", "..", or nothing): attachments come from the
-// program folder only.
-QString attachmentPath(const QString& programFolder, const QString& name);
-
 // What the attachment box shows: the heading line and the lines of the attachment file;
 // nullopt when the file cannot be read.
 struct AttachmentView {

@@ -292,16 +292,17 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
         const QString answer = dialogs.input(prompt, kPrintTitle, s.AttachFileName).value_or(QString());
         if (answer.isEmpty()) return RequestEnd::Cancel;
         // Only a file of the program folder: a path elsewhere is refused, the name kept.
-        const QString path = attachmentPath(s.ProgramFolder, answer);
-        if (path.isEmpty()) {
+        if (!shared::isAttachmentName(answer)) {
             dialogs.inform(kAttachNotPlain + answer, kPrintTitle, platform::Icon::Exclamation);
             return RequestEnd::Cancel;
         }
         s.AttachFileName = answer;
-        const auto lines = shared::readAttachmentLines(path);
+        const auto lines = shared::readAttachment(s.ProgramFolder, answer);
         if (!lines) {
             // Nothing is printed with a missing attachment: the user is told which file.
-            dialogs.inform(kAttachMissing + path, kPrintTitle, platform::Icon::Exclamation);
+            const QString file = shared::attachmentFile(s.ProgramFolder, answer);
+            dialogs.inform(kAttachMissing + (file.isEmpty() ? platform::joinPath(s.ProgramFolder, answer) : file), kPrintTitle,
+                           platform::Icon::Exclamation);
             return RequestEnd::Cancel;
         }
         m_print.attachLines = *lines;

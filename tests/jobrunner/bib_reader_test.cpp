@@ -176,3 +176,70 @@ TEST(BibReader, KeptBijBytesWithinTheBudget)
     store.clear();
     EXPECT_FALSE(store.holds(kept));
 }
+
+// The record parser takes each of its tags from the one tag table, whose first rows are the sort
+// key reader's texts: a bij written with the table's tag fills the tag's field.
+TEST(BibReader, ParserTagsAreTheTable)
+{
+    using Field = QString BibliographicRecord::*;
+    struct Row {
+        BijTag tag;
+        const char16_t* text; // the tag as bij files write it
+        QStringList before;   // lines ahead of the tag's line
+        const char16_t* value;
+        Field field;
+        const char16_t* want;
+    };
+    const QStringList applicant = {s(u"【出願人】")};
+    const Row rows[] = {
+        {BijTag::PatentNumber, u"【特許番号】", {}, u"第１２３４５６７号", &BibliographicRecord::PatentNumber, u"特許1234567"},
+        {BijTag::RegistrationNumber, u"【登録番号】", {}, u"第３０１２３４５号", &BibliographicRecord::PatentNumber, u"実用新案3012345"},
+        {BijTag::ExaminedNumber, u"【公告番号】", {}, u"特公平７－１２３４５", &BibliographicRecord::ExaminedNumber, u"特公平7-12345"},
+        {BijTag::AnyPublicationNumber, u"公開番号】", {}, u"特開２００１－１２３４５６", &BibliographicRecord::PublicationNumber, u"特開2001-123456"},
+        {BijTag::TranslationNumber, u"【公表番号】", {}, u"特表２００１－５００００１", &BibliographicRecord::PublicationNumber, u"特表2001-500001"},
+        {BijTag::HolderName, u"名称】", applicant, u"東西電機株式会社", &BibliographicRecord::Applicants, u"東西電機"},
+        {BijTag::RegistrationDate, u"【登録日】", {}, u"平成１０年１月２日", &BibliographicRecord::RegistrationDate, u"登録平成10年1月2日"},
+        {BijTag::IssueDate, u"【発行日】", {}, u"平成１０年２月３日", &BibliographicRecord::IssueDate, u"発行平成10年2月3日"},
+        {BijTag::ExaminedDate, u"【公告日】", {}, u"平成７年３月４日", &BibliographicRecord::ExaminedDate, u"平成7年3月4日"},
+        {BijTag::PublicationDate, u"【公開日】", {}, u"令和２年５月６日", &BibliographicRecord::PublicationDate, u"令和2年5月6日"},
+        {BijTag::TranslationDate, u"【公表日】", {}, u"令和３年７月８日", &BibliographicRecord::PublicationDate, u"令和3年7月8日"},
+        {BijTag::ApplicationNumber, u"【出願番号】", {}, u"特願２０２０－１２３", &BibliographicRecord::ApplicationNumber, u"特願2020-123"},
+        {BijTag::AnyApplicationDate, u"出願日】", {}, u"令和２年１月２日", &BibliographicRecord::ApplicationDate, u"令和2年1月2日"},
+        {BijTag::ExamRequest, u"【審査請求】", {}, u"未請求", &BibliographicRecord::ExamRequest, u"未請求"},
+        {BijTag::ClaimCount, u"【請求項の数】", {}, u"３", &BibliographicRecord::ClaimCount, u"3"},
+        {BijTag::InventionCount, u"【発明の数】", {}, u"２", &BibliographicRecord::ClaimCount, u"2"},
+        {BijTag::DeviceCount, u"【考案の数】", {}, u"１", &BibliographicRecord::ClaimCount, u"1"},
+        {BijTag::PageCount, u"【全頁数】", {}, u"１２", &BibliographicRecord::PageCount, u"12"},
+        {BijTag::Name, u"【氏名】", {}, u"山田　一郎", &BibliographicRecord::Inventors, u"　　　発明者　山田　一郎"},
+        {BijTag::InventionTitle, u"【発明の名称】", {}, u"架空装置", &BibliographicRecord::Title, u"架空装置"},
+        {BijTag::DeviceTitle, u"【考案の名称】", {}, u"架空器具", &BibliographicRecord::Title, u"架空器具"},
+    };
+    for (const Row& r : rows) {
+        const QString tag = bijTagText(r.tag).toString();
+        SCOPED_TRACE(tag.toStdString());
+        EXPECT_EQ(tag, s(r.text));
+        const auto record = ParseBibliography(QStringList(r.before) << tag + s(r.value));
+        EXPECT_EQ(record.*(r.field), s(r.want));
+    }
+
+    // The tags that open a block: the lines under them fill the field.
+    const QString ipc = bijTagText(BijTag::IpcHeading).toString();
+    const QString fterm = bijTagText(BijTag::Fterm).toString();
+    EXPECT_EQ(ParseBibliography({ipc + s(u"第７版】"), s(u"G06F 17/30"), fterm + s(u"（参考）】"), s(u"5B075 KK07")}).IpcText,
+              s(u"G06F 17/30，　Ｆﾀｰﾑ 5B075 KK07"));
+    for (const BijTag holder : {BijTag::Applicant, BijTag::PatentHolder, BijTag::UtilityModelHolder}) {
+        const QString name = bijTagText(BijTag::HolderName).toString();
+        const auto record = ParseBibliography({bijTagText(holder).toString(), s(u"【氏名又は") + name + s(u"丙工業")});
+        EXPECT_EQ(record.Applicants, s(u"丙工業"));
+        EXPECT_EQ(record.UtilityModelRight, holder == BijTag::UtilityModelHolder);
+        // An address closes the block before its name.
+        EXPECT_TRUE(ParseBibliography({bijTagText(holder).toString(), bijTagText(BijTag::Address).toString() + s(u"又は居所】架空県"),
+                                       s(u"【氏名又は") + name + s(u"丙工業")})
+                        .Applicants.isEmpty());
+    }
+
+    // The sort key reader's texts are the table's first rows.
+    const auto keyTexts = SortKeyTexts();
+    for (size_t i = 0; i < keyTexts.size(); ++i)
+        EXPECT_EQ(QStringView(keyTexts[i].text.data(), qsizetype(keyTexts[i].text.size())), bijTagText(BijTag(i))) << i;
+}

@@ -1,5 +1,6 @@
 // Every cut, pad and wrap by a count of characters, each with a letter beyond the BMP ("𠮷") just
 // where a count of UTF-16 units would split it: the result keeps the letter whole.
+#include "batchprint/BatchBlock.h"
 #include "batchprint/TextRoutines.h"
 #include "jobrunner/ListFiles.h"
 #include "jobrunner/PaperWidth.h"
@@ -12,6 +13,7 @@
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/InventorIpcAnalysis.h"
 #include "support/Text.h"
+#include "viewer/DocumentHeading.h"
 #include "viewer/ViewerPrint.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,19 @@ TEST(LetterCuts, EveryCutByCountKeepsALetterBeyondTheBmpWhole)
     const QString filled = searchweb::FillLineToWidth(measuring, abstract, 3, 0);
     const auto unitWide = [](const QString& t) { return double(t.size()); };
 
+    // Entries of ten letters, a blank the last, each with a "𠮷": a cut at 80, 92, 100 or 102
+    // letters ends after a blank or inside an entry; one of 101 "あ" and a "𠮷" holds no blank.
+    const QString entry = S("G06F1") + kYoshi + S("/00 ");
+    const QString ipc = entry.repeated(12);
+    jobrunner::BibliographicRecord ipcRecord, unbroken;
+    ipcRecord.IpcText = ipc;
+    unbroken.IpcText = times("あ", 101) + kYoshi + S("村");
+    const auto viewerClassLine = [](const QString& classes, bool large) {
+        viewer::HeadingContext c;
+        c.largeType = large;
+        return viewer::composeHeading({S("【国際特許分類第７版】"), classes}, c).ClassLine;
+    };
+
     const std::vector<CutRow> rows{
         {"applicant key of the statistics (10)", statistics::ApplicantKey(S("株式会社さくら光学精機工業𠮷村")),
          S("さくら光学精機工業𠮷")},
@@ -67,6 +82,16 @@ TEST(LetterCuts, EveryCutByCountKeepsALetterBeyondTheBmpWhole)
         {"printed applicant line (55)", jobrunner::ApplicantLineText(bib), times("あ", 54) + kYoshi + S("+")},
         {"viewer's number row (50)", viewer::printedNumberRow(1, times("あ", 49) + kYoshi + S("村")),
          S("   1 ") + times("あ", 49) + kYoshi},
+        // The classification line, cut at the last blank: "+" alone, or the letters kept, without one.
+        {"printed IPC line (102)", jobrunner::IpcLineText(ipcRecord), entry.repeated(10) + S("+")},
+        {"printed IPC line without a blank (102)", jobrunner::IpcLineText(unbroken), S("+")},
+        {"viewer's class line (100)", viewerClassLine(ipc, false), entry.repeated(10) + S("+")},
+        {"viewer's class line, large type (92)", viewerClassLine(ipc, true), entry.repeated(9) + S("+")},
+        {"viewer's class line without a blank (100)", viewerClassLine(unbroken.IpcText, false), S("+")},
+        {"batch class line (102)", batchprint::ClassLineText(ipc), entry.repeated(10) + S("+")},
+        {"batch class line without a blank (102)", batchprint::ClassLineText(unbroken.IpcText),
+         times("あ", 101) + kYoshi + S("+")},
+        {"batch class line that fits", batchprint::ClassLineText(S("G06F 17/30 ") + kYoshi), S("G06F 17/30 ") + kYoshi},
         {"batch line of a count (6)", fitted.line + S("|") + fitted.rest, times("あ", 5) + kYoshi + S("|村")},
         {"Morvel line's first characters (3)", filled + S("|") + abstract, S("あい") + kYoshi + S("|村")},
         {"a line at the paper's edge takes one whole letter where none fits",

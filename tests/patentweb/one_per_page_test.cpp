@@ -43,16 +43,6 @@ TEST(OnePerPage, AttachmentLines)
         EXPECT_EQ(s.fontName.has_value(), c.name != nullptr);
         if (c.name) EXPECT_EQ(*s.fontName, S(c.name));
     }
-
-    test::TempDir dir;
-    QStringList many;
-    for (int i = 1; i <= 150; ++i) many << QString::number(i);
-    dir.writeLines(S("S回覧.txt"), many);
-    const QStringList read = readAttachmentLines(dir.path(), S("s回覧.TXT"));
-    ASSERT_EQ(read.size(), 100);
-    EXPECT_EQ(read.last(), S("100"));
-    EXPECT_TRUE(readAttachmentLines(dir.path(), S("../S回覧.txt")).isEmpty());
-    EXPECT_TRUE(readAttachmentLines(dir.path(), S("S添付なし.txt")).isEmpty());
 }
 
 TEST(OnePerPage, HeaderMarkAndDrawingPlace)

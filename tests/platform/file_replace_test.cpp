@@ -2,6 +2,7 @@
 #include "platform/Replacement.h"
 #include "platform/SaveFileWriter.h"
 #include "support/TempDir.h"
+#include "support/TestSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ protected:
         if (!GetParam()) m_without.emplace();
     }
     void TearDown() override { m_without.reset(); }
-    std::optional<detail::WithoutUnnamedFiles> m_without;
+    std::optional<tovrin::test::WithoutUnnamedFiles> m_without;
 };
 } // namespace
 

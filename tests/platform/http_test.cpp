@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 #include "platform/EventLog.h"
+#include "platform/MaskSecrets.h"
 #include "support/Gzip.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"

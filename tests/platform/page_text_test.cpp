@@ -1,6 +1,8 @@
 #include "support/LineSources.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
+#include "platform/TextLineReader.h"
+#include "platform/Utf8Check.h"
 #include "support/TempDir.h"
 
 #include <QFile>

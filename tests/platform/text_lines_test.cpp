@@ -1,6 +1,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
+#include "platform/TextLineReader.h"
 #include "support/HostileFiles.h"
 #include "support/TempDir.h"
 

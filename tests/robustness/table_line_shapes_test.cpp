@@ -5,7 +5,6 @@
 #include "citation/FamilyRun.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/WordData.h"
-#include "patentweb/OnePerPage.h"
 #include "platform/FileRead.h"
 #include "shared/Attachment.h"
 #include "jobrunner/SortPass.h"
@@ -308,8 +307,7 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             ASSERT_TRUE(view.lines);
             EXPECT_EQ(view.lines->size(), oneLine ? 3 : shared::kAttachmentLines);
             EXPECT_EQ(view.lines->front(), QStringLiteral("Attached"));
-            EXPECT_EQ(patentweb::readAttachmentLines(program, name), *view.lines);
-            EXPECT_EQ(shared::readAttachmentLines(f.attachment), view.lines);
+            EXPECT_EQ(shared::readAttachment(program, name.toUpper()), view.lines);
             // The viewer's print: the attachment's first lines above the document, no line past
             // them. (Not of the blanks on one line: the print wraps their 16 MB for many seconds.)
             if (!oneLine) {

@@ -1,7 +1,9 @@
 #include "statistics/ClaimsPagesStats.h"
+#include "statistics/TextItems.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
+#include "platform/Utf8Check.h"
 #include "support/TempDir.h"
 #include "support/Text.h"
 

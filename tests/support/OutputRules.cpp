@@ -5,6 +5,8 @@
 #include "platform/FileReplace.h"
 #include "platform/Letters.h"
 #include "platform/PageText.h"
+#include "platform/TestSeam.h"
+#include "platform/Utf8Check.h"
 #include "shared/DownloadFolder.h"
 
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace tovrin::test::rules {
@@ -156,6 +159,7 @@ qsizetype controlByte(const QByteArray& bytes)
 }
 
 QMutex g_allowLock;
+std::atomic<bool> g_checkWritten{true}; // off while a PassOverWritten lives
 QStringList g_allowedPrints;
 QStringList g_allowedFiles;
 
@@ -540,13 +544,20 @@ QString writeLogFaults(const QString& logPath)
     return faults.join(u'\n');
 }
 
-void install()
+platform::TestSeam checks()
 {
-    platform::Printer::setCheck(&checkPrinted);
-    platform::setWrittenFileCheck(&checkWritten);
-    platform::setLostLetterCheck(&checkLost);
-    platform::setLoneSurrogateCheck(&checkLone);
+    platform::TestSeam seam;
+    seam.printed = &checkPrinted;
+    seam.written = [](const QString& path) {
+        if (g_checkWritten) checkWritten(path);
+    };
+    seam.lostLetter = &checkLost;
+    seam.loneSurrogate = &checkLone;
+    return seam;
 }
+
+PassOverWritten::PassOverWritten() { g_checkWritten = false; }
+PassOverWritten::~PassOverWritten() { g_checkWritten = true; }
 
 AllowPrinted::AllowPrinted(QString text) : m_text(std::move(text))
 {

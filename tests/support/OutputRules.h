@@ -10,6 +10,7 @@
 // that printed or wrote it. A test that prints or writes such an output on purpose names it where
 // it does, with an AllowPrinted or AllowWritten.
 #include "platform/Printer.h"
+#include "platform/TestSeam.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -83,10 +84,10 @@ QString textListFault(const QByteArray& bytes);
 // The file read from the disk and checked by its kind, its name in the fault.
 QString writtenFault(const QString& path);
 // The fault of a text a writer encoded into Shift-JIS while it held a letter Shift-JIS lacks
-// (platform::setLostLetterCheck): the letter and the text.
+// (TestSeam::lostLetter): the letter and the text.
 QString lostLetterFault(const QString& text);
 // The fault of a text a writer put into a file while it held a surrogate without its other half
-// (platform::setLoneSurrogateCheck): half a letter, cut by UTF-16 units.
+// (TestSeam::loneSurrogate): half a letter, cut by UTF-16 units.
 QString loneSurrogateFault(const QString& text);
 
 // A drive run in a child process: its print log (JSON lines; the positions on A4, as the log does
@@ -97,8 +98,18 @@ QString printLogFaults(const QString& logPath);
 // every file still there checked by its kind.
 QString writeLogFaults(const QString& logPath);
 
-// Installs the checks on every printer and every file written (the tests' main).
-void install();
+// The checks on every printer and every file written, for the test seam (support/TestSeam.h).
+platform::TestSeam checks();
+
+// While one lives, files written are not read back and checked: a test that measures the
+// program's own memory on large files, whose checks would cost several times their size.
+class PassOverWritten {
+public:
+    PassOverWritten();
+    ~PassOverWritten();
+    PassOverWritten(const PassOverWritten&) = delete;
+    PassOverWritten& operator=(const PassOverWritten&) = delete;
+};
 
 // While one lives, a printed text that holds `text` is no fault.
 class AllowPrinted {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/OutputRules.h"
+#include "support/TestSeam.h"
 
 int main(int argc, char** argv)
 {
@@ -35,6 +35,6 @@ int main(int argc, char** argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     // Every text printed and every file written by any test keeps the rules of its kind.
-    tovrin::test::rules::install();
+    tovrin::test::installTestSeam();
     return RUN_ALL_TESTS();
 }

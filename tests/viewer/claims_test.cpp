@@ -13,7 +13,7 @@ TEST(ViewerClaims, TypicalFileGetsBulletTagsAndBreaks)
 {
     const QStringList clj = {QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】"), QStringLiteral("紙を送る装置。"),
                              QStringLiteral("【請求項２】"), QStringLiteral("請求項１の装置で，"), QStringLiteral("ローラを有する装置。")};
-    EXPECT_EQ(composeClaims(clj, kBullet),
+    EXPECT_EQ(composeClaims(tovrin::jobrunner::DocumentLines(clj), kBullet),
               QStringLiteral("●【請求項１】紙を送る装置。\r\n【請求項２】請求項１の装置で，ローラを有する装置。"));
 }
 
@@ -51,7 +51,7 @@ TEST(ViewerClaims, ClaimNumbersBecomeTags)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(composeClaims(c.lines, kBullet), c.expected);
+        EXPECT_EQ(composeClaims(tovrin::jobrunner::DocumentLines(c.lines), kBullet), c.expected);
     }
 }
 

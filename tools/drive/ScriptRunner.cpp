@@ -6,6 +6,7 @@
 #include "patentweb/PatentWebLogin.h"
 #include "platform/FileRead.h"
 #include "platform/Http.h"
+#include "platform/MaskSecrets.h"
 #include "shared/Paths.h"
 #include "shared/ui/FileControls.h"
 #include "shared/ui/ScriptControl.h"

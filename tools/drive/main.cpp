@@ -5,6 +5,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Letters.h"
 #include "platform/ProcessUser.h"
+#include "platform/TestSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,9 +58,11 @@ void startWriteLog()
 {
     const QByteArray path = qgetenv("TOVRIN_WRITE_LOG");
     if (path.isEmpty() || !(g_writeLog = std::fopen(path.constData(), "ab"))) return;
-    tovrin::platform::setWrittenFileCheck([](const QString& file) { logWrite("written", file); });
-    tovrin::platform::setLostLetterCheck([](const QString& text) { logWrite("lost", text); });
-    tovrin::platform::setLoneSurrogateCheck([](const QString& text) { logWrite("lone", text); });
+    tovrin::platform::TestSeam seam;
+    seam.written = [](const QString& file) { logWrite("written", file); };
+    seam.lostLetter = [](const QString& text) { logWrite("lost", text); };
+    seam.loneSurrogate = [](const QString& text) { logWrite("lone", text); };
+    tovrin::platform::setTestSeam(seam);
 }
 } // namespace
 

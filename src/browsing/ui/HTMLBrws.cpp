@@ -13,6 +13,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "platform/ui/WebBrowserView.h"
 #include "shared/NumberText.h"

@@ -12,6 +12,7 @@
 #include "platform/Http.h"
 #include "platform/Cp932.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "platform/EventLog.h"
 #include "platform/ui/WebBrowserView.h"

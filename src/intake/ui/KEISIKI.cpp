@@ -795,12 +795,8 @@ void KEISIKI::attachmentPreview()
     at(Text15, 10, 10, 150, 90);
     Text15->show();
     Text15->clear();
-    // A bare name is a file of the program folder, the program's current folder.
-    const QString name = Text6->text();
-    QString path = QFileInfo(name).isAbsolute() ? name : platform::joinPath(s.ProgramFolder, name);
-    if (!QFileInfo(path).isFile() && !QFileInfo(name).isAbsolute())
-        path = platform::findFileNoCase(s.ProgramFolder, name);
-    const auto lines = path.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : shared::readAttachmentLines(path);
+    // The attachment as the printers read it: a bare name of the program folder, in any case.
+    const auto lines = shared::readAttachment(s.ProgramFolder, Text6->text());
     if (!lines) {
         // Nothing to preview: the box goes away and the next double click opens it again.
         Text15->hide();

@@ -6,6 +6,7 @@
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/SettingsFile.h"

@@ -11,6 +11,7 @@
 #include "platform/FileReplace.h"
 #include "support/AddressLimit.h"
 #include "support/LineShapes.h"
+#include "support/OutputRules.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -165,7 +166,7 @@ TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfThe
     // readers' (the window tests of small pages hold the rules on these outputs). The heap hands
     // large blocks back at once and keeps one arena, so that the address space follows what the
     // program holds, not blocks it let go nor 64 MB kept for each thread that allocates.
-    platform::setWrittenFileCheck(nullptr);
+    const test::rules::PassOverWritten passOver;
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_ARENA_MAX, 1);
     const NoViewLoads noViewLoads;

@@ -104,6 +104,25 @@ TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
     EXPECT_TRUE(texts.contains(QStringLiteral("特許第123456号")));
 }
 
+// The attachment named in other capitals than its file is printed, as the viewer and PatWeb1
+// print it.
+TEST(QzpWeb1, AttachmentNamedInOtherCapitals)
+{
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。")));
+    auto& ts = job.ts;
+    job.dir.writeLines(QStringLiteral("prog/Attach.TXT"), {QStringLiteral("社外秘"), QStringLiteral("回覧")});
+    ts.state().AttachFileName = QStringLiteral("attach.txt");
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+    job.run();
+
+    QStringList texts;
+    for (const auto& op : ts.printer.ops())
+        if (op.kind == platform::PrintOp::Kind::Text) texts << op.text;
+    ASSERT_TRUE(texts.contains(QStringLiteral("特許第123456号"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("社外秘")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("回覧")));
+}
+
 TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
 {
     const auto a = searchweb::WebDrawingRequest(
