@@ -15,6 +15,7 @@
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
 
@@ -48,12 +49,18 @@ void PatWeb3KJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    // Counted and read line by line from the one opened file: the file is never held whole.
+    // Counted and read line by line from the one opened file: the file is never held whole. The
+    // count's pass also tells a file a browser saved again, whose tags it wrote in lower case.
     int count = 0;
     platform::TextLineReader lines;
     platform::Refusal refused;
+    shared::PatentWebTagScan scan;
+    bool scanning = true;
     bool readable = lines.open(s.InputFileName, platform::readBound(platform::FileKind::ProcessedFile), &refused);
-    while (const auto line = readable ? lines.next() : std::nullopt) count += processed::CountRecordsInLine(*line);
+    while (const auto line = readable ? lines.next() : std::nullopt) {
+        count += processed::CountRecordsInLine(*line);
+        if (scanning) scanning = scan.line(*line);
+    }
     readable = readable && !lines.failed() && lines.rewind();
     s.ItemCount = count;
     io.windows.hide(QStringLiteral("KEISIKI"));
@@ -120,7 +127,14 @@ void PatWeb3KJob::run()
     // Progress shown and events run once a time slice (at every step under a clock that stands
     // still), also while a long record is read.
     platform::ProgressSlice lineSlice(io.clock);
-    processed::Reader reader([&lines] { return lines.next(); });
+    // The service's marks in such a file are read in the server's form, as in a saved page; the
+    // program's own file is read as it wrote it.
+    const bool resaved = scan.tags() == shared::PatentWebTags::AllLowerCase;
+    processed::Reader reader([&lines, resaved] {
+        auto line = lines.next();
+        if (line && resaved) shared::canonicalPatentWebMarks(*line, shared::PatentWebTags::AllLowerCase);
+        return line;
+    });
     reader.onLine = [&io, &lineSlice] {
         if (lineSlice.due()) io.events.pump();
     };

@@ -27,6 +27,8 @@ inline const QString kTitleOpen = QStringLiteral("<!TITL>");
 inline const QString kTitleClose = QStringLiteral("<!/TITL>");
 inline const QString kPageTitleOpen = QStringLiteral("<TITLE>");
 inline const QString kPageTitleClose = QStringLiteral("</TITLE>");
+// The marker of a processed Patent Web file (written by the HTML file job and the join), in its head.
+inline const QString kProcessedFileMarker = QStringLiteral("<!Tovrin>");
 // The marker of an individual file, on its first line.
 inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイル，");
 // The clip image tag and its address: the ticket goes between the two parameters.
