@@ -7,7 +7,9 @@
 // of the read. A page and a download made of line ends (the start window's classification, the
 // applicant statistics' reading) are measured against the same bytes as blanks on one line, as
 // are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
-// on a page of line ends, of "x" lines and of " " lines.
+// on a page of line ends, of "x" lines and of " " lines. The keyword cleaner on nested "<BR>"s,
+// the memo block's reading on its "<br>"s and the viewer's text box on one-letter lines and on
+// one line without a blank are measured against the same bytes plain.
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
@@ -23,9 +25,15 @@
 #include "shared/HtmlTag.h"
 #include "shared/SharedState.h"
 #include "statistics/ApplicantYearStats.h"
+#include "browsing/MemoBlock.h"
+#include "keywords/KeywordExtraction.h"
+#include "viewer/DocumentHeading.h"
+#include "viewer/ViewerLayout.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -310,6 +318,71 @@ void BM_PatWebPrintBlankLines(benchmark::State& state) { printPatentWeb(state, "
 
 } // namespace
 
+// The keyword analysis's cleaner, the memo block's reading and the viewer's text box on texts of
+// `kb` kilobytes shaped as an outsider would shape them, each against the same bytes plain.
+QString textOf(qint64 kb, QStringView unit)
+{
+    QString text;
+    const qsizetype n = kb * 1024;
+    text.reserve(n);
+    while (text.size() < n) text += unit;
+    text.truncate(n);
+    return text;
+}
+
+// "<BR>" nested as deep as the size allows ("<B<B<BR>R>R>").
+QString nestedBreaks(qint64 kb)
+{
+    return textOf(kb / 2, u"<B") + QStringLiteral("<BR>") + textOf(kb / 2, u"R>");
+}
+
+void clean(benchmark::State& state, const QString& body)
+{
+    const QString page = QStringLiteral("<b>【要約】装置") + body + QStringLiteral("方法");
+    for (auto _ : state) benchmark::DoNotOptimize(keywords::CleanPage(page, false));
+    state.SetComplexityN(state.range(0));
+}
+void BM_CleanerPlain(benchmark::State& state) { clean(state, textOf(state.range(0), u"x")); }
+void BM_CleanerNested(benchmark::State& state) { clean(state, nestedBreaks(state.range(0))); }
+
+void memo(benchmark::State& state, QStringView unit)
+{
+    const QString page = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + textOf(state.range(0), unit) +
+                         QStringLiteral("</font><!■><br>\r\n<B>Abstract:</B>");
+    for (auto _ : state) benchmark::DoNotOptimize(browsing::ExtractMemo(page));
+    state.SetComplexityN(state.range(0));
+}
+void BM_MemoPlain(benchmark::State& state) { memo(state, u"x"); }
+void BM_MemoBreaks(benchmark::State& state) { memo(state, u"x<br>\r\n"); }
+
+// The viewer's field text as its box is given it and lays out the part in view.
+void viewerBox(benchmark::State& state, QStringView unit)
+{
+    viewer::DocumentHeading heading;
+    std::array<QString, 6> texts;
+    texts[2] = QStringLiteral("【技術分野】\r\n") + textOf(state.range(0), unit) + QStringLiteral("\r\n");
+    QPlainTextEdit box;
+    box.resize(600, 400);
+    box.show();
+    for (auto _ : state) {
+        QString shown = viewer::composeViewText(heading, texts, 2);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        box.setPlainText(shown);
+        benchmark::DoNotOptimize(box.viewport()->grab());
+    }
+    state.SetComplexityN(state.range(0));
+}
+void BM_ViewerBlanks(benchmark::State& state) { viewerBox(state, u" "); }
+void BM_ViewerLetterLines(benchmark::State& state) { viewerBox(state, u"x\r\n"); }
+void BM_ViewerLongLine(benchmark::State& state) { viewerBox(state, u"x"); }
+
+BENCHMARK(BM_CleanerPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CleanerNested)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MemoPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MemoBreaks)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ViewerBlanks)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ViewerLetterLines)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ViewerLongLine)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_StatsXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_StatsBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LedgerBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();

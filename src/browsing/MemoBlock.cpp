@@ -1,5 +1,6 @@
 #include "browsing/MemoBlock.h"
 
+#include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
 #include "shared/ProgramMarks.h"
 
@@ -78,13 +79,8 @@ std::optional<QString> ExtractMemo(const QString& pageText)
     const auto block = memoTextIn(pageText);
     if (!block) return std::nullopt;
     QString memo = block->end >= 0 ? pageText.mid(block->start, block->end - block->start) : QString();
-    int from = 0;
-    for (;;) {
-        const int b = memo.indexOf(QLatin1String("<br>"), from);
-        if (b < 0) break;
-        memo.remove(b, 4);
-        from = b + 1;
-    }
+    // The editor's "<br>" before each line break, in one pass.
+    platform::removeMarks(memo, {u"<br>"});
     return unescapeMemo(memo);
 }
 

@@ -66,7 +66,7 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
         const QString* kept[] = {&before.ledgerFile, &before.previousDataFile, &before.currentDataFile,
                                  &before.senderName};
         for (int i = 0; i < 4; ++i) {
-            const QString message = st::fieldRefusal(kFamilyFieldNames[i], *fields[i], i < 3);
+            const QString message = st::fieldRefusal(kFamilyFieldNames[i], *fields[i], i < 3, !kept[i]->isEmpty());
             if (message.isEmpty()) continue;
             why << message;
             *fields[i] = *kept[i];

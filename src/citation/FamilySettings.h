@@ -42,8 +42,8 @@ inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファ�
 // is appended when none does, the file is replaced atomically. A missing settings file becomes a
 // file of that one line; a file that cannot be read is left alone. A field the file cannot hold
 // (a line end, a character outside CP932) keeps the one the file held, and the others are
-// written; each such field's message (settings::fieldRefusal) goes to `refused` once the line is
-// written.
+// written; each such field's message (settings::fieldRefusal: the value kept, or nothing stored
+// when the file held none) goes to `refused` once the line is written.
 FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value,
                                    QStringList* refused = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/PageText.h"
 #include "platform/SaveFileWriter.h"
 #include "shared/HtmlEscape.h"
@@ -28,29 +29,18 @@ qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
 }
 
 QString counter(int i, int n) { return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral("</FONT>"); }
-// The text without "<B>" and "</B>" (case and width ignored unless exact): each character is
-// appended and a mark the output then ends in is dropped.
-QString withoutBoldMarks(const QString& text, bool exact)
+// The text without "<B>" and "</B>" (case and width ignored unless exact), also those that a
+// removal forms ("<<B>B>").
+QString withoutBoldMarks(QString text, bool exact)
 {
-    static const QString marks[] = {QStringLiteral("<B>"), QStringLiteral("</B>")};
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        out += c;
-        for (const QString& m : marks) {
-            if (out.size() < m.size()) continue;
-            bool ends = true;
-            for (qsizetype k = 0; k < m.size() && ends; ++k) {
-                const QChar o = out[out.size() - m.size() + k];
-                ends = exact ? o == m[k] : foldChar(o) == foldChar(m[k]);
-            }
-            if (ends) {
-                out.chop(m.size());
-                break;
-            }
-        }
+    if (exact) {
+        platform::removeMarks(text, {u"<B>", u"</B>"});
+        return text;
     }
-    return out;
+    static const QString bold = fold(u"<B>"), boldEnd = fold(u"</B>");
+    QString folded = fold(text);
+    platform::removeMarks(text, {bold, boldEnd}, &folded);
+    return text;
 }
 
 } // namespace
@@ -109,7 +99,7 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     const int n = int(ids.size());
     const QString& id = ids[i - 1];
     // Bold marks, also those that a removal forms ("<<B>B>"), in one pass.
-    s = withoutBoldMarks(s, exact);
+    s = withoutBoldMarks(std::move(s), exact);
     // Keyword: every hit left to right, the text after a mark searched on (never the mark itself).
     if (!keyword.isEmpty()) {
         const QString marked = QStringLiteral("<U><B>") + keyword + QStringLiteral("</B></U>");

@@ -5,6 +5,7 @@
 #include "keywords/TextCompare.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/PageText.h"
 #include "shared/Spreadsheet.h"
 #include "shared/TableFile.h"
@@ -159,9 +160,8 @@ void cleanPage(FoldedText& t, bool keepParentheses)
         t.text.remove(0, b + 3);
         t.folded.remove(0, b + 3);
     }
-    // "<BR>" may close up into a new "<BR>" ("<B<BR>R>"), which goes too.
-    while (t.replaceAll(QStringLiteral("<br>"), {})) {
-    }
+    // "<BR>" may close up into a new "<BR>" ("<B<BR>R>"), which goes too, in the same pass.
+    if (t.folded.contains(QLatin1String("<br>"))) platform::removeMarks(t.text, {u"<br>"}, &t.folded);
     t.removeSpans(QChar(u'<'), QChar(u'>'));
     t.removeSpans(QChar(u'【'), QChar(u'】'));
     if (!keepParentheses) t.removeSpans(QChar(u'（'), QChar(u'）'));

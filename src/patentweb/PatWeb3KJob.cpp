@@ -124,9 +124,9 @@ void PatWeb3KJob::run()
     // caption would also cover the lines naming records without a file).
     if (print) m_view.setStatus(kLoginBusyCaption);
 
-    // Progress shown and events run once a time slice (at every step under a clock that stands
-    // still), also while a long record is read.
-    platform::ProgressSlice lineSlice(io.clock);
+    // Progress shown and events run once a time slice (at every record under a clock that stands
+    // still), also while a long record is read (every so many lines).
+    platform::ProgressSlice lineSlice(io.clock, platform::ProgressSlice::Pace::Lines);
     // The service's marks in such a file are read in the server's form, as in a saved page; the
     // program's own file is read as it wrote it.
     const bool resaved = scan.tags() == shared::PatentWebTags::AllLowerCase;

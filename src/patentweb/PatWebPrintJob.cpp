@@ -345,9 +345,9 @@ void PatWebPrintJob::run()
     if (s.TranslationFlag != 0) m_translations = TranslationIndex(ReadTranslation(s.SourceFolder));
 
     PatentWebScanner scanner([&lines] { return lines->next(); });
-    // Events run once a time slice (at every line under a clock that stands still), also while a
-    // long stretch of lines is read.
-    platform::ProgressSlice lineSlice(io.clock);
+    // Events run once a time slice, also while a long stretch of lines is read (every so many
+    // lines under a clock that stands still; each record's progress pumps below).
+    platform::ProgressSlice lineSlice(io.clock, platform::ProgressSlice::Pace::Lines);
     scanner.onLine = [&io, &lineSlice] {
         if (lineSlice.due()) io.events.pump();
     };

@@ -170,8 +170,9 @@ std::optional<QString> TranslationHandOff::gather(const LineSource& lines, int t
         collecting = false;
         return true;
     };
-    // Events run once a time slice (at every line under a clock that stands still).
-    platform::ProgressSlice slice(m_s.io.clock);
+    // Events run once a time slice (under a clock that stands still: after each progress shown
+    // and every so many lines).
+    platform::ProgressSlice slice(m_s.io.clock, platform::ProgressSlice::Pace::Lines);
     while (const auto next = lines()) {
         const QString& line = *next;
         if (slice.due()) m_s.io.events.pump();
@@ -187,6 +188,7 @@ std::optional<QString> TranslationHandOff::gather(const LineSource& lines, int t
             ++anchors;
             const int percent = total > 0 ? int(double(anchors) / total * 100) : 0;
             m_view.showProgress(kPreparing + withBlank(percent) + QLatin1Char('%'));
+            slice.progressShown();
         }
         if (!collecting) continue;
         if (stopped()) return std::nullopt;

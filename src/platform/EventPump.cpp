@@ -24,12 +24,17 @@ void QtEventPump::wait(int ms)
     }
 }
 
-ProgressSlice::ProgressSlice(const Clock& clock) : m_everyTime(clock.standsStill()) {}
+ProgressSlice::ProgressSlice(const Clock& clock, Pace pace) : m_standing(clock.standsStill()), m_pace(pace) {}
 
 bool ProgressSlice::due()
 {
     constexpr qint64 kSliceMs = 50;
-    if (m_everyTime) return true;
+    if (m_standing) {
+        if (m_pace == Pace::Steps) return true;
+        const bool now = m_calls == 0;
+        m_calls = (m_calls + 1) % kLinesPerPump;
+        return now;
+    }
     if (m_timer.isValid() && m_timer.elapsed() < kSliceMs) return false;
     m_timer.start();
     return true;

@@ -31,15 +31,25 @@ private:
 
 // When a job's loop lets waiting events run: at the first call, then once a slice of about
 // 50 ms of real time (repainting the progress at every document was a large part of a job's
-// time); at every call under a clock that stands still, so that a scripted session sees every
-// step.
+// time). Under a clock that stands still (tests, scripted sessions) the slice is counted, not
+// timed, so that a session runs alike every time and costs what the program costs: a slice of
+// progress steps (each call shows a new progress) is due at every call, so that a script sees
+// every step; a slice of lines (Pace::Lines: the lines a scan reads, whose progress is shown
+// elsewhere) at its first call, at the first after progressShown() and every kLinesPerPump
+// calls between.
 class ProgressSlice {
 public:
-    explicit ProgressSlice(const Clock& clock);
+    enum class Pace { Steps, Lines };
+    static constexpr int kLinesPerPump = 4096;
+    explicit ProgressSlice(const Clock& clock, Pace pace = Pace::Steps);
     bool due();
+    // The shown progress changed: under a clock that stands still, the next call is due.
+    void progressShown() { m_calls = 0; }
 
 private:
-    bool m_everyTime;
+    bool m_standing;
+    Pace m_pace;
+    int m_calls = 0; // under a clock that stands still: calls since the last due one
     QElapsedTimer m_timer;
 };
 

@@ -453,11 +453,28 @@ TableSet tableSetOf(const QByteArray& bytes)
     return utf8WithoutMark(bytes) ? TableSet::Utf8 : TableSet::Cp932;
 }
 
+namespace {
+qsizetype tableEndIn(const QByteArray& bytes, TableSet set)
+{
+    const qsizetype n = bytes.size();
+    if (set != TableSet::Utf16LE && set != TableSet::Utf16BE) return n > 0 && bytes[n - 1] == '\x1A' ? n - 1 : n;
+    if ((n - 2) % 2 == 1) return bytes[n - 1] == '\x1A' ? n - 1 : n;
+    if (n < 4) return n;
+    const char low = set == TableSet::Utf16LE ? bytes[n - 2] : bytes[n - 1];
+    const char high = set == TableSet::Utf16LE ? bytes[n - 1] : bytes[n - 2];
+    return low == '\x1A' && high == '\0' ? n - 2 : n;
+}
+} // namespace
+
+qsizetype tableEnd(const QByteArray& bytes) { return tableEndIn(bytes, tableSetOf(bytes)); }
+
 int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
 {
     std::optional<QStringConverter::Encoding> encoding;
     qsizetype mark = 0;
-    switch (tableSetOf(bytes)) {
+    const TableSet set = tableSetOf(bytes);
+    const qsizetype end = tableEndIn(bytes, set);
+    switch (set) {
     case TableSet::Utf8Marked: encoding = QStringConverter::Utf8, mark = 3; break;
     case TableSet::Utf16LE: encoding = QStringConverter::Utf16LE, mark = 2; break;
     case TableSet::Utf16BE: encoding = QStringConverter::Utf16BE, mark = 2; break;
@@ -476,7 +493,7 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
             if (n > 0) going = visit(utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n)), count);
         };
         const char* data = bytes.constData();
-        const qsizetype n = bytes.size();
+        const qsizetype n = end;
         qsizetype start = mark;
         for (qsizetype i = mark; i < n && going; ++i) {
             if (data[i] != '\r' && data[i] != '\n') continue;
@@ -489,7 +506,7 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
     }
     // UTF-16, whose line ends are no single bytes: decoded whole, its lines handed out as views.
     QStringDecoder decode(*encoding);
-    const QString text = decode(QByteArrayView(bytes).sliced(mark));
+    const QString text = decode(QByteArrayView(bytes).first(end).sliced(mark));
     cp932::forEachLine(text, [&](QStringView line) {
         ++count;
         if (!line.isEmpty()) going = visit(line.toString(), count);

@@ -159,6 +159,10 @@ struct TableLines {
 // UTF-8 and one is not ASCII, else CP932.
 enum class TableSet { Cp932, Utf8, Utf8Marked, Utf16LE, Utf16BE };
 TableSet tableSetOf(const QByteArray& bytes);
+// Where a table's bytes end: before a DOS end-of-file byte (0x1A) that is the last byte, as DOS
+// tools leave one behind the text (in UTF-16, the letter U+001A that is the last one, or a lone
+// 0x1A after the last letter); else at their size. A 0x1A inside the table is part of its line.
+qsizetype tableEnd(const QByteArray& bytes);
 
 // A line of a table that holds a character, with its line in the file (from 1); false stops the reading.
 using TableLineVisitor = std::function<bool(const QString& line, int number)>;
@@ -166,8 +170,8 @@ using TableLineVisitor = std::function<bool(const QString& line, int number)>;
 // download, an editor), handed one at a time to `line`, an empty line only counted, none kept:
 // decoded by its byte order mark (UTF-8, UTF-16 LE or BE), the mark dropped; without one, as
 // UTF-8 when every byte is valid UTF-8 and one is not ASCII (what LibreOffice and most Linux
-// programs write), else as CP932 (readTextLines). The file's bytes are held once, as for the
-// same bytes on one line. The lines counted (up to where `line` stopped); nullopt when the file
+// programs write), else as CP932 (readTextLines); up to tableEnd. The file's bytes are held
+// once, as for the same bytes on one line. The lines counted (up to where `line` stopped); nullopt when the file
 // cannot be read.
 std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor& line,
                                     qint64 bound = readBound(FileKind::Table), Refusal* refused = nullptr);

@@ -81,6 +81,34 @@ QStringList letterPieces(const QString& text, qsizetype n)
     return pieces;
 }
 
+void removeMarks(QString& text, std::initializer_list<QStringView> marks, QString* key)
+{
+    Q_ASSERT(!key || key->size() == text.size());
+    qsizetype shortest = text.size() + 1;
+    for (QStringView m : marks)
+        if (!m.isEmpty()) shortest = std::min(shortest, m.size());
+    if (shortest > text.size()) return;
+    // Written over in place: the output never runs ahead of the input. The marks end in their last
+    // character, so most characters are passed by one comparison each.
+    QChar* t = text.data();
+    QChar* k = key ? key->data() : t;
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        t[w] = t[i];
+        k[w] = k[i];
+        ++w;
+        for (QStringView m : marks) {
+            if (m.isEmpty() || w < m.size() || k[w - 1] != m.back()) continue;
+            if (QStringView(k + w - m.size(), m.size()) == m) {
+                w -= m.size();
+                break;
+            }
+        }
+    }
+    text.truncate(w);
+    if (key) key->truncate(w);
+}
+
 bool holdsLoneSurrogate(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
+
 namespace tovrin::platform {
 
 // The letters of a text; a lone surrogate counts as one.
@@ -28,6 +30,13 @@ QString cutWithMark(const QString& text, qsizetype n, QChar mark = QLatin1Char('
 QString takeLetters(QString& text, qsizetype n);
 // The text in pieces of `n` letters (the last may be shorter); none for an empty text.
 QStringList letterPieces(const QString& text, qsizetype n);
+
+// Removes every mark from `text`, also those a removal closes up ("<B<BR>R>" loses both): each
+// character is appended and a mark the output then ends in is chopped, which gives in one pass
+// the text that removing the marks until none is left gives (for marks that overlap neither
+// themselves nor each other, as tags do). With `key`, the marks are looked for in it rather than
+// in the text: a copy of one character for each of the text's (a folded one), kept in step.
+void removeMarks(QString& text, std::initializer_list<QStringView> marks, QString* key = nullptr);
 
 // Whether the text holds a surrogate without its other half: a letter cut in two.
 bool holdsLoneSurrogate(QStringView text);

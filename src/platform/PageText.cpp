@@ -914,6 +914,28 @@ std::optional<QString> PageLines::next()
     return m_charset == PageCharset::Cp932 ? cp932::decode(line) : decodePageBytes(line, m_charset);
 }
 
+QString PageLines::text() const
+{
+    if (m_decoded) return m_text;
+    switch (m_charset) {
+    case PageCharset::Cp932:
+    case PageCharset::Utf8:
+    case PageCharset::EucJp:
+    case PageCharset::XUserDefined:
+        return decodePageBytes(QByteArrayView(m_bytes).sliced(m_start), m_charset);
+    default: {
+        PageLines lines = *this;
+        lines.rewind();
+        QString out;
+        while (const auto line = lines.next()) {
+            out += *line;
+            out += QLatin1Char('\n');
+        }
+        return out;
+    }
+    }
+}
+
 bool forEachPageLine(const QString& path, const std::function<bool(const QString&)>& line, qint64 bound,
                      Refusal* refused)
 {

@@ -185,6 +185,10 @@ public:
     // The page's bytes as read; empty for a UTF-16 page, which is held as its text.
     QByteArrayView bytes() const { return m_bytes; }
     std::optional<QString> next();
+    // The whole page decoded at once, for a reader that walks every line: the lines cut from it
+    // (cp932::nextLine) are those next() gives. A set whose decoder takes no line end into a letter
+    // and carries nothing over one is decoded in one go; any other a line at a time.
+    QString text() const;
     // Back to the first line.
     void rewind() { m_pos = m_start; }
 

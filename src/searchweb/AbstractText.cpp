@@ -115,10 +115,11 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims)
 {
     QString t = abstractText;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
-    while (t.contains(QStringLiteral("  "))) {
-        const int p = instr(t, QStringLiteral("  "));
-        t = left(t, p) + mid(t, p + 2);
-    }
+    // Each run of blanks as one, in one pass.
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i] != QLatin1Char(' ') || w == 0 || t[w - 1] != QLatin1Char(' ')) t[w++] = t[i];
+    t.truncate(w);
     t = shared::decodeCharacterReferences(removeTags(t));
     t = removeFirst(t, QStringLiteral("(57)"));
     t = removeFirst(t, QStringLiteral("【発明の詳細な説明】"));

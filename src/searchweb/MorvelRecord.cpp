@@ -1,6 +1,7 @@
 #include "searchweb/MorvelRecord.h"
 
 #include "jobrunner/Bibliography.h"
+#include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <array>
 
 namespace tovrin::searchweb {
 
@@ -97,9 +100,10 @@ PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFi
     return {DrawingSource::Server, url};
 }
 
-QString PageBaseHref(const std::function<std::optional<QString>()>& nextLine)
+QString PageBaseHref(QStringView text)
 {
-    while (const auto line = nextLine())
+    qsizetype pos = 0;
+    while (const auto line = platform::cp932::nextLine(text, pos))
         for (qsizetype a = shared::findStartTag(*line, u"base"); a >= 0; a = shared::findStartTag(*line, u"base", a + 5))
             if (auto href = shared::tagAttribute(*line, a, u"href"))
                 return shared::browserAddress(shared::attributeText(*href));
@@ -130,17 +134,23 @@ MorvelScanSettings MorvelScanSettings::from(const shared::SharedState& s, bool f
 
 QString StripTags(const QString& input)
 {
-    QString text = input;
-    while (true) {
-        const int a = instr(text, QStringLiteral("<"));
-        const int b = instr(text, QStringLiteral(">"));
-        if (a >= 1 && b == 0) return text;
-        if (b >= 1 && b < a)
-            text = mid(text, b + 1);
-        else if (a >= 1 && b > a)
-            text = left(text, a - 1) + mid(text, b + 1);
-        else
-            return text;
+    // In one pass, what removing the first tag until none is left gives: a ">" before the first
+    // "<" drops everything up to it, what was kept too; a "<" without a ">" after it ends the
+    // removal, as does a text without "<".
+    QString kept;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype a = input.indexOf(QLatin1Char('<'), i);
+        const qsizetype b = input.indexOf(QLatin1Char('>'), i);
+        if (a >= 0 && b >= 0 && b < a) {
+            kept.clear();
+        } else if (a >= 0 && b > a) {
+            kept += QStringView(input).sliced(i, a - i);
+        } else {
+            kept += QStringView(input).sliced(i);
+            return kept;
+        }
+        i = b + 1;
     }
 }
 
@@ -157,14 +167,13 @@ const QString kFullTextLink = QStringLiteral(">全文</");
 
 int CountMorvelRecords(const platform::PageLines& page, std::optional<QString>* lastLine)
 {
-    platform::PageLines lines = page; // the bytes shared, read from the start
-    lines.rewind();
+    const QString text = page.text();
+    qsizetype pos = 0;
     int count = 0;
-    std::optional<QString> last;
-    while ((last = lines.next())) {
-        count += int(last->count(kFullTextLink));
-        if (lastLine) *lastLine = std::move(*last);
-    }
+    std::optional<QStringView> last;
+    for (std::optional<QStringView> line; (line = platform::cp932::nextLine(text, pos)); last = line)
+        count += int(line->count(kFullTextLink));
+    if (lastLine && last) *lastLine = last->toString();
     return count;
 }
 
@@ -229,21 +238,37 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         }
     }
 
-    // Kind designation, from the tenth character.
+    // Kind designation, from the tenth character. Every mark holds ">" and the letter after it:
+    // where each such pair first stands from there is found in one pass, and a mark is looked
+    // for from that place, not at all when its pair never stands, which finds what a search of
+    // the whole record finds.
+    static const QString pairLetters = QStringLiteral("特実再登第Ww");
+    std::array<int, 8> firstPair{}; // 1-based, 0 for none, by the letter's place in pairLetters
+    for (qsizetype i = 9; i + 1 < rec.size(); ++i) {
+        if (rec[i] != QLatin1Char('>')) continue;
+        const qsizetype letter = pairLetters.indexOf(rec[i + 1]);
+        if (letter >= 0 && !firstPair[size_t(letter)]) firstPair[size_t(letter)] = int(i) + 1;
+    }
+    const auto pairAt = [&](QChar letter) { return firstPair[size_t(pairLetters.indexOf(letter))]; };
+    const auto findMark = [&](const QString& m) {
+        const int from = pairAt(m[1]);
+        return from ? instr(rec, m, from) : 0;
+    };
     int k = 0;
     const QString plain[] = {QStringLiteral(">特開"),     QStringLiteral(">実開"), QStringLiteral(">特許"),
                              QStringLiteral(">実用新案"), QStringLiteral(">特表"), QStringLiteral(">再特表"),
                              QStringLiteral(">実表")};
     for (const auto& m : plain)
-        if (!k) k = instr(rec, m, 10);
-    if (!k && (k = instrTag(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
-    if (!k && (k = instr(rec, QStringLiteral("all\">WO"), 10))) k += 4;
+        if (!k) k = findMark(m);
+    const bool wo = pairAt(QLatin1Char('W')) || pairAt(QLatin1Char('w'));
+    if (!k && wo && (k = instrTag(rec, QStringLiteral("NOBR>WO"), 10))) k += 4;
+    if (!k && pairAt(QLatin1Char('W')) && (k = instr(rec, QStringLiteral("all\">WO"), 10))) k += 4;
     const QString later[] = {QStringLiteral(">再実表"), QStringLiteral(">登録実用新案"), QStringLiteral(">特公"),
                              QStringLiteral(">実公")};
     for (const auto& m : later)
-        if (!k) k = instr(rec, m, 10);
+        if (!k) k = findMark(m);
     if (!k) {
-        const int w = instr(rec, QStringLiteral(">第"), 10);
+        const int w = findMark(QStringLiteral(">第"));
         const int h = w ? instr(rec, QStringLiteral("号"), w) : 0;
         if (w && h && h - w <= 15) {
             if (rec.contains(QStringLiteral("特許")))
@@ -361,12 +386,11 @@ MorvelRecordScanner::MorvelRecordScanner(MorvelScanSettings settings, std::funct
 {
 }
 
-void MorvelRecordScanner::setLines(platform::PageLines page)
+void MorvelRecordScanner::setLines(const platform::PageLines& page)
 {
-    m_page = std::move(page);
-    m_page.rewind();
-    m_settings.BaseHref = PageBaseHref([this] { return m_page.next(); });
-    m_page.rewind();
+    m_text = page.text();
+    m_pos = 0;
+    m_settings.BaseHref = PageBaseHref(m_text);
 }
 
 // Each search goes on from where the last one over the same pending text stopped (less a mark's
@@ -428,7 +452,7 @@ std::optional<MorvelRecord> MorvelRecordScanner::next()
 
 bool MorvelRecordScanner::appendLine()
 {
-    const auto line = m_page.next();
+    const auto line = platform::cp932::nextLine(m_text, m_pos);
     if (!line) return false;
     // A line end inside a record's text stands for one blank, whatever form it had.
     m_pending += *line;

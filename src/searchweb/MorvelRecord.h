@@ -79,9 +79,9 @@ struct PictureAddress {
 };
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
                                      const QString& baseHref = {});
-// The address of a page's first <base href>, empty without one; `nextLine` gives the page's
-// lines one at a time (nullopt at its end).
-QString PageBaseHref(const std::function<std::optional<QString>()>& nextLine);
+// The address of a page's first <base href> (a tag within one line), empty without one; `text`
+// is the page's text (platform::PageLines::text).
+QString PageBaseHref(QStringView text);
 // The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
 QString ChosenServer(const MorvelScanSettings& settings);
 QString ChosenServer(const shared::SharedState& state);
@@ -106,9 +106,9 @@ public:
     // is cut (the progress line).
     MorvelRecordScanner(MorvelScanSettings settings, std::function<void()> onLine = {},
                         std::function<void(int recordNo)> onRecord = {});
-    // The lines of a page read once and kept in one block, each made as it is read, so that a
-    // page of many short lines costs its bytes; a line ends at CR LF, CR or LF.
-    void setLines(platform::PageLines page);
+    // The lines of a page read once, decoded in one go and cut as they are read, so that a page of
+    // many short lines costs its bytes; a line ends at CR LF, CR or LF.
+    void setLines(const platform::PageLines& page);
     // The next record, or nullopt when there is none; atLast() tells when the page is done.
     std::optional<MorvelRecord> next();
     // Whether a further record begins in the page (reading on until one does or the page ends).
@@ -126,7 +126,8 @@ private:
     MorvelScanSettings m_settings;
     std::function<void()> m_onLine;
     std::function<void(int)> m_onRecord;
-    platform::PageLines m_page;
+    QString m_text; // the page
+    qsizetype m_pos = 0;
     QString m_pending;
     int m_startSearched = 0; // the pending text up to here holds no record start (0-based)
     int m_endSearched = 0;   // nor, past the record's start, its end

@@ -112,7 +112,7 @@ WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureS
 }
 
 WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
-    : m_s(session), m_view(view), m_lineSlice(session.io.clock),
+    : m_s(session), m_view(view), m_lineSlice(session.io.clock, platform::ProgressSlice::Pace::Lines),
       m_scanner(MorvelScanSettings::from(session.state, true), [this] { pumpAtLine(); },
                 [this](int recordNo) {
                     m_view.setFrameVisible(false);
@@ -171,7 +171,8 @@ void WebFullPrintJob::run()
     if (AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, true), [this] { pumpAtLine(); }) &&
         !m_s.io.programEnd.ended())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(std::move(*page));
+    m_scanner.setLines(*page);
+    page.reset(); // the scanner holds the page's text
 
     while (true) {
         // Document start.

@@ -42,8 +42,8 @@ public:
     void run();
 
 private:
-    // Events run once a time slice while the page's lines are read (at every line under a clock
-    // that stands still).
+    // Events run once a time slice while the page's lines are read (every so many lines under a
+    // clock that stands still; each record's progress pumps on its own).
     void pumpAtLine();
     bool documentStart();
     void pageHeader();

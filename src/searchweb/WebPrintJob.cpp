@@ -160,7 +160,7 @@ int RecordHeadLines(platform::Printer& p, const MorvelRecord& r, int titleFirstC
 
 WebPrintJob::WebPrintJob(Session& session, WebJobView& view)
     : m_s(session), m_view(view), m_meaning(jobrunner::OutputMeaningOf(session.state)), m_list(m_meaning.list),
-      m_lineSlice(session.io.clock),
+      m_lineSlice(session.io.clock, platform::ProgressSlice::Pace::Lines),
       m_scanner(
           MorvelScanSettings::from(session.state, false), [this] { pumpAtLine(); },
           [this](int recordNo) {
@@ -245,7 +245,8 @@ void WebPrintJob::run()
     if (!m_meaning.compact &&
         AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, false), [this] { pumpAtLine(); }) && !aborted())
         m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
-    m_scanner.setLines(std::move(*page));
+    m_scanner.setLines(*page);
+    page.reset(); // the scanner holds the page's text
 
     const bool compact = m_meaning.compact;
     bool newPage = true;

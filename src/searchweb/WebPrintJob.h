@@ -65,8 +65,9 @@ private:
     // The session's printer, or for a list code the measuring one its dropped pages go to.
     platform::Printer& printer();
     bool aborted() const;
-    // Events run once a time slice while the page's lines are read (at every line under a clock
-    // that stands still), also through a long stretch of lines.
+    // Events run once a time slice while the page's lines are read (every so many lines under a
+    // clock that stands still; each record's progress pumps on its own), also through a long
+    // stretch of lines.
     void pumpAtLine();
     void pageStart();
     void pageFooter();

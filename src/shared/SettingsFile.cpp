@@ -98,10 +98,13 @@ QString refusal(const QString& value, bool path)
     return {};
 }
 
-QString fieldRefusal(const QString& field, const QString& value, bool path)
+QString fieldRefusal(const QString& field, const QString& value, bool path, bool heldBefore)
 {
     const QString why = refusal(value, path);
     if (why.isEmpty()) return {};
+    if (!heldBefore)
+        return field + QStringLiteral("：") + why + QStringLiteral("（") + field +
+               QStringLiteral("は保存していません。次回もう一度入力してください。実行は続けます）");
     return field + QStringLiteral("：") + why + QStringLiteral("（前の") + field +
            QStringLiteral("のまま保存しました。実行は続けます）");
 }

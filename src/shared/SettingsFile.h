@@ -156,8 +156,10 @@ QString refusal(const QString& value, bool path = true);
 // The refusal of one field of a line that holds several (the family line), the field keeping the
 // value saved before while the others are written: the field's name, the refusal and the outcome
 // ("送信者名：この文字列はShift-JISで保存できません: …（前の送信者名のまま保存しました。実行は続けます）");
+// when the file held no value for the field (`heldBefore` false), that nothing is stored and the
+// field is to be typed again ("…（送信者名は保存していません。次回もう一度入力してください。実行は続けます）");
 // empty when the file can hold the value.
-QString fieldRefusal(const QString& field, const QString& value, bool path);
+QString fieldRefusal(const QString& field, const QString& value, bool path, bool heldBefore);
 
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 

@@ -23,10 +23,13 @@ QByteArray tableFileBytes(const QStringList& lines)
     return platform::encodeLinesUtf8(lines);
 }
 
-QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines)
+QByteArray appendedTableBytes(const QByteArray& file, const QStringList& lines)
 {
     using platform::TableSet;
     static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    // The table ends at its end-of-file byte: the block goes in its place, so the old part reads
+    // back as it did.
+    const QByteArray old = file.first(platform::tableEnd(file));
     const TableSet set = platform::tableSetOf(old);
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         const auto encoding = set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;

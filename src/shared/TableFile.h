@@ -16,7 +16,8 @@ QByteArray tableFileBytes(const QStringList& lines);
 // table reader reads `old` in (platform::tableSetOf): UTF-8 or UTF-16 as it is (no second mark),
 // Shift-JIS otherwise. The first block that holds a letter Shift-JIS lacks turns a Shift-JIS file
 // into UTF-8 with its mark, the old part decoded as it was read. A last old line without its line
-// end gets one, so that it reads back as it was.
+// end gets one, and a DOS end-of-file byte behind the table (platform::tableEnd) is dropped, so
+// that the old part reads back as it was.
 QByteArray appendedTableBytes(const QByteArray& old, const QStringList& lines);
 // The table written whole in place of the file (platform::atomicWrite, a link under the name
 // taken as `links` tells).

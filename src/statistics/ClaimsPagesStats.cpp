@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -173,7 +174,12 @@ std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, cons
 void CountClaimText(const QString& claimText, ClaimCounts& counts)
 {
     QString text = claimText;
-    counts.claims += int(text.count(QStringLiteral("【請求")));
+    const int claims = int(text.count(QStringLiteral("【請求")));
+    counts.claims += claims;
+    // A reference counts only in a counted claim, and each claim is dependent once at most: a text
+    // without its heading (a heading lost in the file) or with a stray "【" after a reference
+    // never makes more dependent claims than claims.
+    int dependent = 0;
     int s = 5;
     int e = 0;
     // Each step moves past a "請求" or cuts the text behind it; the bound only guards odd texts.
@@ -195,6 +201,8 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
             s = p;
             continue;
         }
+        if (dependent == claims) return;
+        ++dependent;
         ++counts.dependent;
         const int bracket = find(QStringLiteral("【"), text, p + 1);
         const int q = bracket == 0 ? int(text.size()) : bracket - 1;
@@ -205,6 +213,26 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts)
     }
 }
 
+namespace {
+constexpr qsizetype kLongestHeading = 64;
+
+bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+bool onlyLineBlanks(QStringView line) { return std::all_of(line.begin(), line.end(), isLineBlank); }
+
+// A claim text that holds only its heading ("【請求項１】"), heading tags and blanks aside.
+bool onlyClaimHeading(const QString& claim)
+{
+    const QString t = jobrunner::StripHeadingTags(claim);
+    qsizetype from = 0;
+    qsizetype to = t.size();
+    while (from < to && isLineBlank(t[from])) ++from;
+    while (to > from && isLineBlank(t[to - 1])) --to;
+    const QStringView v = QStringView(t).sliced(from, to - from);
+    return v.startsWith(u"【請求") && v.indexOf(u'】') == v.size() - 1;
+}
+} // namespace
+
 std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim)
 {
     const auto text = jobrunner::ReadDocumentTextNoCase(documentFolder, QStringLiteral("CLJ"));
@@ -214,10 +242,17 @@ std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, co
     bool open = false;
     int headings = 0;
     if (beforeClaim && !beforeClaim()) return counts;
-    // A line at a time from the text: no text a line is kept.
+    // A line at a time from the text: no text a line is kept. The line after the one in hand is
+    // looked at first, so that a last line of blanks (an editor's) reads as an empty line; a line
+    // of blanks inside the file is part of its claim.
     qsizetype at = 0;
-    while (const auto next = platform::cp932::nextLine(*text, at)) {
-        const QStringView line = *next;
+    std::optional<QStringView> next = platform::cp932::nextLine(*text, at);
+    while (next) {
+        const std::optional<QStringView> after = platform::cp932::nextLine(*text, at);
+        const QStringView line = !after && onlyLineBlanks(*next) ? QStringView() : *next;
+        next = after;
+        // A heading alone stands over an empty line (a heading is short: a long text is never one).
+        if (line.isEmpty() && claim.size() <= kLongestHeading && onlyClaimHeading(claim)) continue;
         if (line.isEmpty() || line.contains(kNoItems)) {
             claim.clear();
             open = false;
@@ -312,7 +347,7 @@ void ClaimsPagesJob::run()
     // Progress and events once a time slice: repainting and running events before every
     // document and claim took most of a run's time.
     auto pump = [this] {
-        if (m_view.progressDue()) m_session.io.events.pump();
+        if (m_view.claimPumpDue()) m_session.io.events.pump();
         return !ended();
     };
     // The marks are read once, before the loop, when the selection asks for them.

@@ -51,10 +51,13 @@ struct ClaimCounts {
     int claims = 0;
     int dependent = 0;
 };
-// Adds the claims of one complete claim text: the "【請求" in it and the claims that refer to another.
+// Adds the claims of one complete claim text: the "【請求" in it and the claims that refer to
+// another, never more of those than of the claims.
 void CountClaimText(const QString& claimText, ClaimCounts& counts);
 // Reads CLJ of the folder and counts its claims; nullopt when it cannot be opened or ends inside
-// a claim. `beforeClaim` runs before each new claim text (the event pump); returning false stops.
+// a claim. An empty line drops the claim text in hand, but a claim heading alone, and a last line
+// of blanks reads as an empty line. `beforeClaim` runs before each new claim text (the event
+// pump); returning false stops.
 std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim = {});
 
 // The total text: the number right-aligned in 8 characters.
@@ -98,8 +101,10 @@ public:
     virtual void showEndButton() = 0;
     virtual void beep() {}
     // Whether the progress is to be shown and events run now (the run asks before each
-    // document and each claim text); the window answers once a time slice.
+    // document); the window answers once a time slice.
     virtual bool progressDue() { return true; }
+    // Whether events run now within a document, before a claim text (a slice of lines).
+    virtual bool claimPumpDue() { return progressDue(); }
 };
 
 // The whole run of the claims, pages and title statistics; every path ends the program.

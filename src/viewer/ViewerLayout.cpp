@@ -1,5 +1,6 @@
 #include "viewer/ViewerLayout.h"
 
+#include "shared/ShownText.h"
 #include "viewer/DocumentHeading.h"
 
 namespace tovrin::viewer {
@@ -36,8 +37,10 @@ double textFontSize(double innerWidthMm) { return innerWidthMm - 70.0 > 100.0 ? 
 QString composeViewText(const DocumentHeading& hd, const std::array<QString, 6>& t, int viewMode)
 {
     const int first = viewMode == 1 ? 1 : 2;
-    const QString body = t[size_t(first)] + (viewMode == 1 ? t[2] : t[1]) + kBreak + t[3];
-    QString head = hd.NumberLine + kBreak + hd.PartiesLine + kBreak + hd.ClassLine + kBreak + hd.TitleLine;
+    // Each section as the box can show it; the printers take the texts whole.
+    const auto shown = [&t](int i) { return shared::shownText(t[size_t(i)]); };
+    const QString body = shown(first) + (viewMode == 1 ? shown(2) : shown(1)) + kBreak + shown(3);
+    QString head = shared::shownText(hd.NumberLine + kBreak + hd.PartiesLine + kBreak + hd.ClassLine + kBreak + hd.TitleLine);
     if (!head.endsWith(QLatin1Char('\n'))) head += kBreak;
     QString text = head + body;
     const QString twice = kBreak + kBreak;

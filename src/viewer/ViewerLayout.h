@@ -37,8 +37,8 @@ inline constexpr double kMinWindowHeightMm = 100.0;
 double textFontSize(double innerWidthMm);
 
 // The text pane's text: the heading lines, then the texts in the order of the display mode
-// (1 claims first, 2 field text first), then the description listing; the first blank line
-// of the whole is removed.
+// (1 claims first, 2 field text first), then the description listing, each as a box can show it
+// (shared::shownText); the first blank line of the whole is removed.
 QString composeViewText(const DocumentHeading& heading, const std::array<QString, 6>& viewTexts, int viewMode);
 
 } // namespace tovrin::viewer

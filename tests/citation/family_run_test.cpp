@@ -329,13 +329,14 @@ TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     const QStringList messages = ts.dialogs.messages();
     ASSERT_EQ(messages.size(), 3);
-    // Each path is named by its field and keeps the one saved before; the sender is saved.
-    const QString kept = QStringLiteral("のまま保存しました。実行は続けます）");
+    // Each path is named by its field; the settings file ("ファミリー=0", the first month) held none
+    // of them, so each is said not to be stored, to be typed again next month. The sender is saved.
+    const QString notStored = QStringLiteral("は保存していません。次回もう一度入力してください。実行は続けます）");
     EXPECT_EQ(messages[0], QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: ") + fields.ledgerFile +
-                               QStringLiteral("（前の監視台帳ファイル") + kept + QStringLiteral("\r\n前回のファイル：このパスはShift-JISで保存できません: ") +
-                               fields.previousDataFile + QStringLiteral("（前の前回のファイル") + kept +
+                               QStringLiteral("（監視台帳ファイル") + notStored + QStringLiteral("\r\n前回のファイル：このパスはShift-JISで保存できません: ") +
+                               fields.previousDataFile + QStringLiteral("（前回のファイル") + notStored +
                                QStringLiteral("\r\n今回のファイル：このパスはShift-JISで保存できません: ") +
-                               fields.currentDataFile + QStringLiteral("（前の今回のファイル") + kept);
+                               fields.currentDataFile + QStringLiteral("（今回のファイル") + notStored);
     EXPECT_EQ(platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value(),
               (QStringList{QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=,,,知財部 <IP>")}));
     EXPECT_FALSE(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains('?'));
@@ -355,7 +356,7 @@ TEST_F(FamilyRunFixture, LettersShiftJisLacksReachEveryReportAsThemselves)
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
     EXPECT_EQ(ts.dialogs.messages().value(0), S("送信者名：この文字列はShift-JISで保存できません: Müller 知財部"
-                                                "（前の送信者名のまま保存しました。実行は続けます）"));
+                                                "（送信者名は保存していません。次回もう一度入力してください。実行は続けます）"));
     for (const char* name : {"EP0512345.htm", "US7000001.htm"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = test::readAll(report(name));

@@ -149,11 +149,44 @@ TEST(FamilySettings, AFieldTheFileCannotHoldKeepsTheSavedOne)
         EXPECT_EQ(platform::readTextLines(path).value(),
                   (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + c.written, QStringLiteral("M3=")}));
     }
-    test::TempDir empty;
-    QStringList refused;
-    EXPECT_EQ(saveFamilySetting(empty.path(), QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,開発部 𠮷岡"), &refused),
-              FamilySaveResult::Created);
-    EXPECT_EQ(refused.size(), 1);
-    EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(),
-              QStringList{kFamilyKey + QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,")});
+}
+
+// The first month: the settings file holds no value for the refused field (no file, the default
+// "ファミリー=0", a line whose field is empty). Nothing is kept for it, and the message says so
+// and that the field is to be typed again; a field held before keeps the kept wording.
+TEST(FamilySettings, AFieldNeverSavedIsSaidNotStored)
+{
+    const QString value = QStringLiteral("/d/Müller.csv,/d/b.htm,/d/c.htm,開発部 𠮷岡");
+    const QString ledger = QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: /d/Müller.csv");
+    const QString sender = QStringLiteral("送信者名：この文字列はShift-JISで保存できません: 開発部 𠮷岡");
+    const QString notStored = QStringLiteral("は保存していません。次回もう一度入力してください。実行は続けます）");
+    const QString kept = QStringLiteral("のまま保存しました。実行は続けます）");
+    struct Case {
+        const char* name;
+        std::optional<QStringList> settings; // nullopt: no settings file
+        QString written;
+        QStringList refused;
+    };
+    const std::vector<Case> cases = {
+        {"no settings file", std::nullopt, QStringLiteral(",/d/b.htm,/d/c.htm,"),
+         {ledger + QStringLiteral("（監視台帳ファイル") + notStored, sender + QStringLiteral("（送信者名") + notStored}},
+        {"the default line", QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0")},
+         QStringLiteral(",/d/b.htm,/d/c.htm,"),
+         {ledger + QStringLiteral("（監視台帳ファイル") + notStored, sender + QStringLiteral("（送信者名") + notStored}},
+        {"a ledger held, no sender", QStringList{kFamilyKey + QStringLiteral("/d/a.csv,/d/0301.htm,/d/0401.htm,")},
+         QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,"),
+         {ledger + QStringLiteral("（前の監視台帳ファイル") + kept, sender + QStringLiteral("（送信者名") + notStored}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        if (c.settings) dir.writeLines(QStringLiteral("QZsrk.INF"), *c.settings);
+        QStringList refused;
+        EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused),
+                  c.settings ? FamilySaveResult::Saved : FamilySaveResult::Created);
+        EXPECT_EQ(refused, c.refused);
+        const auto lines = platform::readTextLines(dir.file(QStringLiteral("QZsrk.INF")));
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(lines->last(), kFamilyKey + c.written);
+    }
 }

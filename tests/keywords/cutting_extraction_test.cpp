@@ -188,6 +188,39 @@ TEST(PageCleaning, DropsMarkupLabelsAndOptionallyRemarks)
     EXPECT_EQ(CleanPage(QStringLiteral("<b>【課題】＜ｉ＞装置＜／ｉ＞"), true), QStringLiteral("装置"));
 }
 
+// "<BR>" nested `depth` deep ("<B<B<BR>R>R>"), its marks in the forms a page may give them (case,
+// width), each removal closing up the next.
+QString nestedBreaks(int depth)
+{
+    const QString opens[] = {QStringLiteral("<B"), QStringLiteral("＜ｂ"), QStringLiteral("<b")};
+    const QString closes[] = {QStringLiteral("R>"), QStringLiteral("ｒ＞"), QStringLiteral("r>")};
+    QString open, close;
+    for (int i = 1; i < depth; ++i) {
+        open += opens[i % 3];
+        close.prepend(closes[i % 3]);
+    }
+    return open + QStringLiteral("<BR>") + close;
+}
+
+// However deep the marks nest, the page cleans to what it gives without them.
+TEST(PageCleaning, NestedBreaksCleanToThePlainPage)
+{
+    const QString head = QStringLiteral("<html><b>【要約】装置");
+    const QString tail = QStringLiteral("方法（ＬＥＤ）<BR>部材＜ｂｒ＞です");
+    const QString plain = CleanPage(head + tail, false);
+    ASSERT_EQ(plain, QStringLiteral("装置方法部材です"));
+    for (const int depth : {1, 2, 3, 1000, 20000, 200000}) {
+        EXPECT_EQ(CleanPage(head + nestedBreaks(depth) + tail, false), plain) << depth;
+        // Twice in a row; one mark short of closing, the outermost open mark stays, as removing
+        // until none is left leaves it.
+        EXPECT_EQ(CleanPage(head + nestedBreaks(depth) + nestedBreaks(depth) + tail, true), QStringLiteral("装置方法（ＬＥＤ）部材です"))
+            << depth;
+        EXPECT_EQ(CleanPage(QStringLiteral("装置") + nestedBreaks(depth).chopped(2) + QStringLiteral("方法"), true),
+                  depth == 1 ? QStringLiteral("装置<B方法") : QStringLiteral("装置＜ｂ方法"))
+            << depth;
+    }
+}
+
 TEST(PageCleaning, RewritesOnlyTheMisspeltPageWordsBeforeTheFirstCorrectOne)
 {
     QString t = QStringLiteral("ぺージ,ページ,ぺージ");

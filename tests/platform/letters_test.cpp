@@ -66,5 +66,46 @@ TEST(Letters, ALoneSurrogateIsFoundAnywhere)
     EXPECT_TRUE(platform::holdsLoneSurrogate(pair + pair.mid(1)));          // a pair, then a low half
 }
 
+
+// Marks removed in one pass give what removing them until none is left gives, on every text
+// of a few letters from the marks' own, the marks that a removal closes up too; with a key, the
+// marks are looked for in it and it is kept in step.
+TEST(Letters, MarksRemovedInOnePassAsUntilNoneIsLeft)
+{
+    const auto repeated = [](QString t, const QStringList& marks) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const QString& m : marks)
+                while (t.contains(m)) {
+                    t.replace(m, QString());
+                    changed = true;
+                }
+        }
+        return t;
+    };
+    const QString alphabet = QStringLiteral("<B/R>x");
+    for (const QStringList& marks : {QStringList{QStringLiteral("<BR>")}, QStringList{QStringLiteral("<B>"), QStringLiteral("</B>")}}) {
+        // Every text of up to 7 letters of the alphabet.
+        for (int length = 0; length <= 7; ++length) {
+            int count = 1;
+            for (int i = 0; i < length; ++i) count *= int(alphabet.size());
+            for (int n = 0; n < count; ++n) {
+                QString text;
+                for (int i = 0, k = n; i < length; ++i, k /= int(alphabet.size())) text += alphabet[k % alphabet.size()];
+                QString once = text;
+                if (marks.size() == 1) platform::removeMarks(once, {marks[0]});
+                else platform::removeMarks(once, {marks[0], marks[1]});
+                ASSERT_EQ(once, repeated(text, marks)) << text.toStdString();
+            }
+        }
+    }
+    // Looked for in the key (here lower case), the text keeps its own letters.
+    QString text = QStringLiteral("a<B<bR>r>b<BR>c<bX");
+    QString key = text.toLower();
+    platform::removeMarks(text, {u"<br>"}, &key);
+    EXPECT_EQ(text, QStringLiteral("abc<bX"));
+    EXPECT_EQ(key, QStringLiteral("abc<bx"));
+}
+
 } // namespace
 } // namespace tovrin

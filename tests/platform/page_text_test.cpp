@@ -75,6 +75,40 @@ TEST(PageText, LinesOfASavedPage)
     EXPECT_FALSE(test::pageLines(dir.file(QStringLiteral("gone.htm"))).has_value());
 }
 
+// The page decoded in one go cuts into the lines that are decoded one at a time, in every set,
+// also where a letter is cut short by a line end or the page's end.
+TEST(PageText, TheWholeTextCutsIntoTheLinesReadOneByOne)
+{
+    const struct {
+        const char* charset;
+        QByteArray body;
+    } pages[] = {
+        {"shift_jis", "\x93\xc1\x8b\x96\r\n\x93\r\n\x81\n\xff\xa0\x82\rend\x82"},
+        {"utf-8", "\xe7\x89\xb9\xe8\xa8\r\n\xe8\n\x80\x80\r\r\xf0\x9f\x98\r\nend\xe7"},
+        {"euc-jp", "\xc6\xc3\xb5\xf6\r\n\xc6\n\x8e\r\x8f\xa1\r\nend\xb5"},
+        {"iso-2022-jp", "\x1b$BFC5v\r\n\x1b(Bx\x1b$BF\r\nend"},
+        {"windows-1252", "caf\xe9\r\n\x80\n\rend"},
+        {"gb18030", "\xd6\xd0\r\n\xd6\n\x81\x30\r\nend"},
+    };
+    for (const auto& p : pages) {
+        const QByteArray bytes = QByteArray("<html><head><meta charset=") + p.charset + "></head>\r\n" + p.body;
+        platform::PageLines page(bytes);
+        QStringList one;
+        while (const auto line = page.next()) one << *line;
+        const QString text = page.text();
+        QStringList whole;
+        qsizetype pos = 0;
+        while (const auto line = platform::cp932::nextLine(text, pos)) whole << line->toString();
+        EXPECT_EQ(whole, one) << p.charset;
+        EXPECT_GE(one.size(), 4) << p.charset;
+    }
+    // A UTF-16 page is held as its text.
+    const QString utf16 = QStringLiteral("<p>特許\r\nend");
+    platform::PageLines page(QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2));
+    EXPECT_EQ(page.text(), utf16);
+}
+
 namespace {
 // 11 KB of head script, with a "charset=" of another set in its text.
 QByteArray longHeadScript()

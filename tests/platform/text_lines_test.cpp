@@ -105,6 +105,43 @@ TEST(TableLines, ReadByTheByteOrderMark)
     EXPECT_FALSE(platform::readTableLines(dir.file(QStringLiteral("none.csv"))));
 }
 
+// A DOS end-of-file byte (0x1A) that is a table's last byte ends it, in every form the table
+// comes in: no line of it, as the document reader passes it. One inside the table stays in its line.
+TEST(TableLines, ADosEndByteEndsTheTable)
+{
+    const QStringList lines{QStringLiteral("\"公報番号\",\"出願人\""), QStringLiteral("\"特開2021-1\",\"Müller GmbH\"")};
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    auto utf16 = [](QStringConverter::Encoding e, const QString& t) {
+        return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(t));
+    };
+    QStringList cp932 = lines;
+    cp932[1].replace(QStringLiteral("ü"), QStringLiteral("?"));
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QStringList expected;
+    } cases[] = {
+        {"CP932 after the last line end", platform::cp932::encode(QString(text).replace(u'ü', u'u')) + "\r\n\x1A",
+         {lines[0], QStringLiteral("\"特開2021-1\",\"Muller GmbH\"")}},
+        {"CP932 right after the text", platform::cp932::encode(text) + "\x1A", cp932},
+        {"UTF-8 without a mark", text.toUtf8() + "\r\n\x1A", lines},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8() + "\x1A", lines},
+        {"UTF-16 LE, the letter U+001A", utf16(QStringConverter::Utf16LE, text + QStringLiteral("\r\n\x1A")), lines},
+        {"UTF-16 BE, the letter U+001A", utf16(QStringConverter::Utf16BE, text + QStringLiteral("\x1A")), lines},
+        {"UTF-16 LE, a lone byte", utf16(QStringConverter::Utf16LE, text) + "\x1A", lines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const platform::TableLines t = platform::tableLines(c.bytes);
+        EXPECT_EQ(t.all(), c.expected);
+        EXPECT_EQ(t.lineCount, 2);
+    }
+    // Inside the table the byte is part of its line; only the last one ends the table.
+    EXPECT_EQ(platform::tableLines(QByteArray("a\x1A\r\nb\x1A\x1A")).all(),
+              (QStringList{QStringLiteral("a\x1A"), QStringLiteral("b\x1A")}));
+    EXPECT_EQ(platform::tableLines(QByteArray("\x1A")).lineCount, 0);
+}
+
 // Only a regular file is read, and no more than its bound: a named pipe is never waited on, a
 // link to an endless device never read, a file past the bound not taken; each is said why.
 TEST(FileRead, OnlyRegularFilesWithinTheirBound)

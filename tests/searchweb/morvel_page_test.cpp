@@ -313,6 +313,28 @@ TEST(MorvelRecord, KindWordForBareNumbers)
     EXPECT_TRUE(cut(QStringLiteral(">第12345678901234号"), QStringLiteral("特願")).NumberText.isEmpty());
 }
 
+// The designation is the first mark of the list found from the tenth character, wherever the
+// others stand: a pair of its first letters before it ("&gt;特" alone) does not hide it.
+TEST(MorvelRecord, DesignationByTheListsOrder)
+{
+    QString kind;
+    const struct {
+        const char16_t* number;
+        const char16_t* starts;
+    } cases[] = {
+        {u">特 >実開2002-7 >特開2001-5 3頁", u"特開2001-5"},
+        {u"<NOBR>wo2001/12345 3頁", u"wo2001/12345"},
+        {u"<span class=\"all\">WO2001/555 3頁", u"WO2001/555"},
+        {u">登録実用新案第3000001号 >特公平7-1", u"登録実用新案第3000001号"},
+        {u">実公平7-2 >再実表2001-3", u"再実表2001-3"},
+    };
+    for (const auto& c : cases) {
+        const MorvelRecord r =
+            CutMorvelRecord(record(QString::fromUtf16(c.number), QStringLiteral("Ａ"), QString(), QString(), QString()), settings(), kind);
+        EXPECT_TRUE(r.NumberText.startsWith(QString::fromUtf16(c.starts))) << r.NumberText.toStdString();
+    }
+}
+
 TEST(MorvelRecord, ScannerCutsRecordsAcrossLines)
 {
     const QString a = record(QStringLiteral(">特開2001-1"), QStringLiteral("Ａ"), QString(), QString(), QStringLiteral("【要約】一。"));

@@ -1,3 +1,4 @@
+#include "platform/Cp932.h"
 #include "platform/Letters.h"
 #include "platform/ScriptedDialogs.h"
 #include "shared/OutputQuestion.h"
@@ -413,6 +414,42 @@ TEST(ApplicantYearStats, ReadsTheDownloadAsASpreadsheetSavesIt)
     EXPECT_TRUE(RecordBoundsMessage(open).endsWith(QStringLiteral(
         "3行目の「\"」が閉じられていないため，そこからファイルの終わりまでを一つの項目として読みました。")))
         << RecordBoundsMessage(open).toStdString();
+}
+
+// A download a DOS tool left an end-of-file byte (0x1A) behind: the same table, counts and
+// messages as without it, in Shift-JIS and in UTF-8; no undated record of the byte.
+TEST(ApplicantYearStats, ADownloadEndingInADosEndByteReadsAsWithout)
+{
+    const QStringList lines = {
+        kHeader,
+        record(QStringLiteral("特開2019-1"), QStringLiteral("平成31年1月7日"), {}, {}, {}, QStringLiteral("青葉光学株式会社")),
+        record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
+    };
+    test::TempDir dir;
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const struct {
+        const char* form;
+        QByteArray plain;
+    } forms[] = {
+        {"Shift-JIS, a last line end", platform::cp932::encode(text + QStringLiteral("\r\n"))},
+        {"Shift-JIS, no last line end", platform::cp932::encode(text)},
+        {"UTF-8", (text + QStringLiteral("\r\n")).toUtf8()},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        ApplicantTable plain, ended;
+        const QString plainPath = dir.write(QStringLiteral("plain.csv"), f.plain);
+        const QString endedPath = dir.write(QStringLiteral("ended.csv"), f.plain + "\x1A");
+        ASSERT_TRUE(plain.read(plainPath));
+        ASSERT_TRUE(ended.read(endedPath));
+        EXPECT_TRUE(IsApplicantDownload(endedPath));
+        EXPECT_EQ(ended.recordCount(), 2);
+        EXPECT_FALSE(ended.anyUndated());
+        EXPECT_TRUE(ended.undatedLines().isEmpty());
+        EXPECT_EQ(RecordBoundsMessage(ended), QString());
+        EXPECT_EQ(ended.tableLines(ApplicantOrder::AsMet), plain.tableLines(ApplicantOrder::AsMet));
+        EXPECT_EQ(ended.headingLines(), plain.headingLines());
+    }
 }
 
 // Dates out of all reason ("平成99999年", a year of 20210) give no year columns: they are counted

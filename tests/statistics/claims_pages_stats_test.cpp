@@ -47,6 +47,10 @@ TEST(ClaimsPagesStats, DependentClaims)
         {u"【請求項５】ローラを回すことを特徴とする請求の装置。", 1, 1},
         {u"【請求項６】料金を請求する架空の装置であって，遠くの窓口から受け付ける装置。", 1, 0},
         {u"【請求項７】請求項１又は請求項２に記載の装置。", 1, 1},
+        // No heading: no claim, so no dependent claim (a heading lost in the file).
+        {u"架空の部材を備えた請求項１に記載の装置。", 0, 0},
+        // A stray "【" after the reference: the claim is dependent once.
+        {u"【請求項８】請求項１に記載の装置であって【図１】に示す請求項１に記載の部材。", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -90,6 +94,51 @@ TEST(ClaimsPagesStats, ClaimsFile)
         EXPECT_EQ(n->dependent, c.counts->second);
     }
     EXPECT_FALSE(CountDocumentClaims(dir.mkdir(QStringLiteral("empty"))));
+}
+
+// An editor's last line of blanks and an empty line after a claim heading: the figures of the
+// same file without them. A line of blanks inside a claim stays part of it.
+TEST(ClaimsPagesStats, OddLinesGiveTheFiguresOfTheFileWithout)
+{
+    test::TempDir dir;
+    const QString heading = QStringLiteral("【書類名】特許請求の範囲】");
+    const QString h1 = QStringLiteral("【請求項１】");
+    const QString h2 = QStringLiteral("<H0>【請求項２】</H0>");
+    const QString c1 = QStringLiteral("ローラを有する紙送り装置。");
+    const QString c2 = QStringLiteral("架空の歯車を備えた請求項１に記載の紙送り装置。");
+    const QString blanks = QStringLiteral(" 　 ");
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList plain; // the same file without the odd lines
+        std::pair<int, int> counts;
+    } cases[] = {
+        {"last line of blanks", {heading, h1 + c1, h2 + c2, blanks}, {heading, h1 + c1, h2 + c2}, {2, 1}},
+        {"empty line after each heading", {heading, h1, QString(), c1, h2, QString(), c2},
+         {heading, h1, c1, h2, c2}, {2, 1}},
+        {"two empty lines and a last line of blanks", {heading, h1, QString(), QString(), c1, h2, QString(), c2, blanks},
+         {heading, h1, c1, h2, c2}, {2, 1}},
+        {"an unfinished claim before a last line of blanks", {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), blanks},
+         {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), QString()}, {1, 0}},
+        {"a line of blanks inside a claim", {heading, h1 + QStringLiteral("ローラを"), blanks, QStringLiteral("有する装置。")},
+         {heading, h1 + QStringLiteral("ローラを") + blanks + QStringLiteral("有する装置。")}, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeLines(QStringLiteral("odd/CLJ"), c.lines);
+        dir.writeLines(QStringLiteral("plain/CLJ"), c.plain);
+        const auto odd = CountDocumentClaims(dir.file(QStringLiteral("odd")));
+        const auto plain = CountDocumentClaims(dir.file(QStringLiteral("plain")));
+        ASSERT_TRUE(odd);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(std::pair(odd->claims, odd->dependent), c.counts);
+        EXPECT_EQ(std::pair(plain->claims, plain->dependent), c.counts);
+    }
+    // An empty line after text that is more than a heading still drops the claim (the claims file's rule).
+    dir.writeLines(QStringLiteral("cut/CLJ"), {heading, h1 + QStringLiteral("ローラを"), QString(), QStringLiteral("有する装置。")});
+    const auto cut = CountDocumentClaims(dir.file(QStringLiteral("cut")));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(std::pair(cut->claims, cut->dependent), std::pair(0, 0));
 }
 
 TEST(ClaimsPagesStats, PagesAndTitleCarryOver)
@@ -195,6 +244,13 @@ TEST(ClaimsPagesStats, DataFileIsAppendedInItsOwnSet)
         {"ASCII only", QByteArray("run 1\r\n"), {S("run 1")}, DataSet::Cp932, DataSet::Utf8Marked},
         {"UTF-16 with tabs, as LibreOffice saves text", utf16(S("番号\t件数\r\n1\t3\r\n")), {S("番号\t件数"), S("1\t3")},
          DataSet::Utf16Le, DataSet::Utf16Le},
+        // A DOS tool's end-of-file byte behind the table: the block takes its place.
+        {"Shift-JIS ending in 0x1A", platform::cp932::encode(S("前回の記録\r\n")) + "\x1A", {S("前回の記録")},
+         DataSet::Cp932, DataSet::Utf8Marked},
+        {"UTF-8 ending in 0x1A after its last text", S("記録 〜").toUtf8() + "\x1A", {S("記録 〜")}, DataSet::Utf8,
+         DataSet::Utf8},
+        {"UTF-16 ending in the letter U+001A", utf16(S("番号\t件数\r\n\x1A")), {S("番号\t件数")}, DataSet::Utf16Le,
+         DataSet::Utf16Le},
     };
     const QStringList ordinary{S("総件数　　　　　＝       3"), S("条件など　前回と同じ")};
     const QStringList sharpS{S("条件など　Straße 𠮷野")};

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,9 @@ AttachmentPlaces attachmentPlaces(const FrontDoorRun& run, const QString& attach
 }
 
 // Runs `script` with the session log and the print log in `work` (nothing printed goes to PDF:
-// the printer measures and logs every operation).
-inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work, const QString& name)
+// the printer measures and logs every operation); `prepare` is given the runner before it runs.
+inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work, const QString& name,
+                                 const std::function<void(drive::ScriptRunner&)>& prepare = {})
 {
     FrontDoorRun r;
     drive::ScriptRunner::Options options;
@@ -81,6 +83,7 @@ inline FrontDoorRun runFrontDoor(const QStringList& script, const QString& work,
     const QString cwd = QDir::currentPath();
     {
         drive::ScriptRunner runner(options);
+        if (prepare) prepare(runner);
         r.ok = runner.run(script, name);
         r.error = runner.error();
     }

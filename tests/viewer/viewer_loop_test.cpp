@@ -5,6 +5,7 @@
 #include "support/TestSession.h"
 #include "support/TrashHome.h"
 #include "viewer/ViewerLoop.h"
+#include "shared/ShownText.h"
 
 #include <QDir>
 #include <QFile>
@@ -479,4 +480,32 @@ TEST_F(ViewerLoopTest, FirstDrawingOnTheLastDocumentKeepsItsPosition)
     EXPECT_EQ(display.shown, (QList<int>{1, 2, 2}));
     EXPECT_EQ(loop->positionNo(), 2);
     EXPECT_TRUE(ts.dialogs.messages().isEmpty()); // no end question on the way
+}
+
+// A claims file of megabytes of one-letter lines, or a field file of one line of megabytes
+// without a blank (each read as one run of letters): the box is given a bounded text, the
+// document's own lines first.
+TEST_F(ViewerLoopTest, TheBoxIsGivenABoundedTextOfAHostileSection)
+{
+    startWith(2, [](int i, DocFolderBuilder& d) {
+        if (i == 1) d.claims(QStringList{QStringLiteral("【請求項１】"), QStringLiteral("架空の装置1。")} + QStringList(1'200'000, QStringLiteral("x")));
+        else d.field({QString(3'000'000, QLatin1Char('y'))});
+    });
+    const auto bounded = [this](bool cut) {
+        qsizetype longest = 0;
+        for (const QString& line : display.lastText.split(QLatin1Char('\n'))) longest = std::max(longest, line.size());
+        EXPECT_LE(longest, shared::kShownRun + 20);
+        EXPECT_LE(display.lastText.count(QLatin1Char('\n')), shared::kShownLines + 20);
+        EXPECT_LT(display.lastText.size(), shared::kShownLines * (shared::kShownRun + 2) + 2000);
+        EXPECT_EQ(display.lastText.contains(QStringLiteral("行は表示していません）")), cut);
+    };
+    loop->post(CmdNext);
+    ASSERT_EQ(display.shown, QList<int>{1});
+    EXPECT_TRUE(display.lastText.contains(QStringLiteral("架空の装置1。xxx")));
+    EXPECT_EQ(display.lastText.count(QLatin1Char('x')), 1'200'000); // every letter, in lines the box can lay out
+    bounded(false);
+    loop->post(CmdNext);
+    ASSERT_EQ(display.shown, (QList<int>{1, 2}));
+    EXPECT_TRUE(display.lastText.startsWith(QStringLiteral(" 2／2 特開平10-002 ")));
+    bounded(true);
 }

@@ -3,6 +3,7 @@
 #include "browsing/QuestionBuilder.h"
 #include "platform/Clipboard.h"
 #include "platform/FontMap.h"
+#include "shared/ShownText.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 
@@ -66,7 +67,7 @@ void Gainen::load()
     const QuestionDraft draft = BuildQuestionCandidates(s.LineBuf);
     QString source = draft.source;
     source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_text1->setPlainText(source);
+    m_text1->setPlainText(shared::shownText(source)); // shown only: the candidates come from the whole text
     m_text2->setPlainText(withLineEnds(draft.candidates));
     m_text3->setPlainText(withLineEnds(QuestionAdvice()));
 }

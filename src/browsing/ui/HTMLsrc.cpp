@@ -12,6 +12,7 @@
 #include "platform/FontMap.h"
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
+#include "shared/ShownText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,7 +91,11 @@ void HTMLsrc::load()
     m_memoText = *memo;
     QString shown = m_memoText;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_text1->setPlainText(shown);
+    // A memo longer than the box can show is shown in part, read only, and never saved over.
+    const QString bounded = shared::shownText(shown);
+    m_memoCut = bounded != shown;
+    m_text1->setReadOnly(m_memoCut);
+    m_text1->setPlainText(bounded);
     m_savedText = boxText();
     m_text1->moveCursor(QTextCursor::End);
     session().io.windows.show(kName);
@@ -101,6 +106,7 @@ bool HTMLsrc::saveMemo()
 {
     auto& s = session().state;
     auto& io = session().io;
+    if (m_memoCut) return true; // the page keeps its whole memo
     m_memoText = boxText();
     for (const auto& word : CautionWordsIn(m_memoText))
         if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=

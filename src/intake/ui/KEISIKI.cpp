@@ -20,6 +20,7 @@
 #include "shared/NumberText.h"
 #include "shared/OutputQuestion.h"
 #include "shared/SettingsFile.h"
+#include "shared/ShownText.h"
 #include "statistics/ApplicantYearStats.h"
 
 #include <QButtonGroup>
@@ -808,7 +809,7 @@ void KEISIKI::attachmentPreview()
     }
     QString text;
     for (const QString& line : *lines) text += QLatin1Char('\n') + line;
-    Text15->setPlainText(text);
+    Text15->setPlainText(shared::shownText(text)); // a line of the file may run for megabytes
 }
 
 void KEISIKI::wordVersionClicked()

@@ -671,7 +671,7 @@ bool QzpWebWDbun::showHitPage(const QString& text, const QString& docList, bool 
     HitPageRequest r{text, docList, s.SourceFolder, s.ServerAddress, fromMap};
     auto& events = session().io.events;
     // Events run once a time slice, also through a page of many short lines.
-    platform::ProgressSlice slice(session().io.clock);
+    platform::ProgressSlice slice(session().io.clock, platform::ProgressSlice::Pace::Lines);
     const QString path = WriteHitPage(s.DataFolder, r, [&events, &slice] {
         if (slice.due()) events.pump();
     });

@@ -9,6 +9,7 @@
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/SettingsFile.h"
+#include "shared/ShownText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -108,7 +109,12 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
 void QzpWebAb::load()
 {
     auto& st = session().state;
-    m_text3->setPlainText(session().io.clipboard.text());
+    // A clipboard text longer than the box can show is shown in part; the run takes it whole
+    // while the box is left as it was filled.
+    m_clipboardText = session().io.clipboard.text();
+    const QString shown = shared::shownText(m_clipboardText);
+    m_text3->setPlainText(shown);
+    m_shownPart = shown == m_clipboardText ? QString() : m_text3->toPlainText();
     m_text1->setText(platform::joinPath(st.DataFolder, QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd"))
                                                            + QStringLiteral(".htm")));
     const QString settingsPath = platform::findFileNoCase(st.ProgramFolder, shared::settings::kFileName);
@@ -156,7 +162,9 @@ void QzpWebAb::runClicked()
         if (text.isEmpty()) m_text2->hide();
         else m_text2->setText(text);
     });
-    run.run({m_text3->toPlainText(), m_text1->text(), m_option5->isChecked(), m_option6->isChecked(),
+    QString numbers = m_text3->toPlainText();
+    if (!m_shownPart.isEmpty() && numbers == m_shownPart) numbers = m_clipboardText;
+    run.run({numbers, m_text1->text(), m_option5->isChecked(), m_option6->isChecked(),
              m_check1->isChecked(), m_check2->isChecked()});
     m_running = false;
 }

@@ -26,6 +26,8 @@ private:
     QLabel* m_label2 = nullptr;
     QLabel* m_label5 = nullptr;
     QPlainTextEdit* m_text3 = nullptr;
+    QString m_clipboardText; // the text the box was filled from
+    QString m_shownPart;     // the box's text when it shows a part of it, else empty
     QLineEdit* m_text1 = nullptr;
     QLabel* m_text2 = nullptr;
     QRadioButton* m_option5 = nullptr;

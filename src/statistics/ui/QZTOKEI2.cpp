@@ -20,7 +20,8 @@ using platform::fonts::kGothic;
 
 } // namespace
 
-QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow), m_slice(session.io.clock)
+QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow), m_slice(session.io.clock),
+      m_claimSlice(session.io.clock, jobrunner::ui::ProgressSlice::Pace::Lines)
 {
     setWindowTitle(kClaimsStatisticsWindow);
     resize(shared::ui::twips(8364), shared::ui::twips(5460));
@@ -101,9 +102,11 @@ void QZTOKEI2::showProgress(int done, int total)
     m_picture3->clear();
     m_picture3->print();
     m_picture3->print(jobrunner::ProgressText(done, total));
+    m_claimSlice.progressShown();
 }
 
 bool QZTOKEI2::progressDue() { return m_slice.due(); }
+bool QZTOKEI2::claimPumpDue() { return m_claimSlice.due(); }
 
 void QZTOKEI2::setFrameVisible(bool visible) { m_frame1->setVisible(visible); }
 void QZTOKEI2::showEndButton() { m_command7->show(); }

@@ -35,6 +35,7 @@ public:
     void print(const QString& line = {}) override;
     void showProgress(int done, int total) override;
     bool progressDue() override;
+    bool claimPumpDue() override;
     void setFrameVisible(bool visible) override;
     void showEndButton() override;
     void beep() override;
@@ -51,6 +52,7 @@ private:
     QLineEdit* m_text1 = nullptr;
     bool m_running = false;
     jobrunner::ui::ProgressSlice m_slice; // when the progress is shown and events run
+    jobrunner::ui::ProgressSlice m_claimSlice; // events between claim texts
 };
 
 } // namespace tovrin::statistics::ui

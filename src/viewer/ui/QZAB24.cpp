@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "jobrunner/FitDrawing.h"
+#include "shared/ShownText.h"
 #include "viewer/Marks.h"
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
@@ -689,6 +690,7 @@ void QZAB24::attachViewClicked()
     if (!view.lines) return; // a missing file leaves the box as it was
     QString text = view.heading;
     for (const QString& line : *view.lines) text += line + QStringLiteral("\r\n");
+    text = shared::shownText(text); // a line of the file may run for megabytes
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text4->setPlainText(text);
 }

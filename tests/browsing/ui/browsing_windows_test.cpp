@@ -739,6 +739,35 @@ TEST_F(BrowserFixture, MemoKeepsCharactersOutsideTheCodePageAndTheCloseBoxWarns)
     EXPECT_EQ(test::readAll(pages[2]), saved);
 }
 
+// A memo of more lines than the box shows (a page's memo block filled from outside): shown in
+// part, read only, and a save keeps the page's whole memo.
+TEST_F(BrowserFixture, AMemoLongerThanTheBoxIsShownInPartAndKept)
+{
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    auto openMemo = [&] {
+        b->buttonClick(QStringLiteral("Source"));
+        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    };
+    auto* memo = openMemo();
+    ASSERT_TRUE(memo);
+    QString text = QStringLiteral("【メモ】 始め");
+    for (int i = 0; i < 6000; ++i) text += QStringLiteral("\n行");
+    text += QStringLiteral("\n終わり");
+    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(text);
+    ASSERT_TRUE(memo->saveMemo());
+    const QByteArray saved = test::readAll(pages[2]);
+    memo = openMemo();
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("【メモ】 始め\n行\n")));
+    EXPECT_FALSE(box->toPlainText().contains(QStringLiteral("終わり")));
+    EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("行は表示していません）")));
+    EXPECT_TRUE(memo->saveMemo());
+    EXPECT_EQ(test::readAll(pages[2]), saved);
+}
+
 TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
 {
     test::TestSession ts;

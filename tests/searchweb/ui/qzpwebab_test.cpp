@@ -290,3 +290,41 @@ TEST(QzpWebAb, OneEmptyLineAfterEveryBlock)
         EXPECT_EQ(text->count(QStringLiteral("<SCRIPT>var a=1;</SCRIPT>")), script ? 1 : 0);
     }
 }
+
+// A clipboard of more lines than the box shows: the box holds a part and says so, the run takes
+// the whole list (the number after the part is fetched too).
+TEST(QzpWebAb, ALongListIsShownInPartAndRunWhole)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    test::LoopbackServer server;
+    searchweb::ui::registerWindows(ts.windows);
+    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
+    auto& st = ts.state();
+    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+    st.DataFolder = dir.mkdir(QStringLiteral("data"));
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"), QStringLiteral("QzpWebAb=01")});
+    QString list = QStringLiteral("特開平5-123\r\n");
+    for (int i = 0; i < 6000; ++i) list += QStringLiteral("\r\n");
+    list += QStringLiteral("特開平6-1");
+    ts.clipboard.setText(list);
+    server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-123"))});
+    server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平6-1"))});
+
+    ts.windows.show(QStringLiteral("QzpWebAb"));
+    auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+    ASSERT_NE(w, nullptr);
+    const QString shown = w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("特開平5-123\n")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("特開平6-1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("行は表示していません）")));
+    w->findChild<QWidget*>(QStringLiteral("Option5"))->setProperty("checked", true);
+    w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(server.requests.size(), 2);
+    const auto text = platform::readTextFile(st.DataFolder + QStringLiteral("/SA260105.htm"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("特開平6-1")));
+}

@@ -1,4 +1,5 @@
 #include "statistics/ClaimsPagesStats.h"
+#include "platform/FileEncoding.h"
 #include "statistics/ui/QZTOKEI2.h"
 #include "statistics/ui/Register.h"
 #include "support/DocFolderBuilder.h"
@@ -205,6 +206,28 @@ TEST_F(QZTOKEI2Test, UnfinishedClaimEndsWithError)
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
 }
 
+// Claims files with an empty line after each claim heading, one of them ending in a line of
+// blanks: the figures of the same files without those lines (four claims, two independent).
+TEST_F(QZTOKEI2Test, OddClaimsLinesGiveTheSameFigures)
+{
+    for (const char* id : {"AA98000001", "AA98000003"}) {
+        QStringList claims = {QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】"), QString(),
+                              QStringLiteral("ローラを有する装置。"), QStringLiteral("【請求項２】"), QString(),
+                              QStringLiteral("架空の歯車を備えた請求項１に記載の装置。")};
+        if (QLatin1String(id) == QLatin1String("AA98000003")) claims << QStringLiteral("　  ");
+        batch.write(QLatin1String(id) + QStringLiteral("/CLJ"), platform::encodeLines(claims));
+    }
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    QZTOKEI2* w = run();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
+    EXPECT_EQ(ts.dialogs.transcript.back().text, statistics::kClosingEnd);
+    ASSERT_EQ(w->surfaceLines().size(), 9);
+    EXPECT_EQ(w->surfaceLines()[7], QStringLiteral("総クレーム数　　＝       4　　　　平均クレーム数　　＝  1.3"));
+    EXPECT_EQ(w->surfaceLines()[8], QStringLiteral("総独立クレーム数＝       2　　　　平均独立クレーム数＝   .7"));
+}
+
 TEST(QZTOKEI2Pages, ADocumentWithoutPageCountAddsNothing)
 {
     test::TempDir batch, program;
@@ -256,4 +279,27 @@ TEST_F(QZTOKEI2Test, LongCommentAndFileNameAreCutInsideThePaper)
     }
     // The data file keeps the rows whole.
     EXPECT_EQ(test::readLines(program.file(fileName)).value(2), QStringLiteral("条件など　") + comment);
+}
+
+// A claims file of many one-line claims (documents 1 and 3 counted) under the still clock: events
+// run at each document's progress and once every so many claims, not before every claim (a count,
+// not a time).
+TEST_F(QZTOKEI2Test, ManyClaimsCostPumpsByTheStretchNotByTheClaim)
+{
+    constexpr int kClaims = 20000;
+    QStringList claims{QStringLiteral("【書類名】特許請求の範囲】")};
+    for (int n = 1; n <= kClaims; ++n)
+        claims << QStringLiteral("【請求項%1】装置。").arg(n);
+    batch.write(QStringLiteral("AA98000001/CLJ"), platform::encodeLines(claims));
+    int pumps = 0;
+    ts.events.onPump = [&pumps] { ++pumps; };
+    ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:QZBNSK2.DAT"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:N"), QStringLiteral("OK")});
+    QZTOKEI2* w = run();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ts.dialogs.transcript.back().text, statistics::kClosingEnd);
+    ASSERT_EQ(w->surfaceLines().size(), 9);
+    EXPECT_TRUE(w->surfaceLines()[7].contains(QString::number(kClaims + 2))) << w->surfaceLines()[7].toStdString();
+    EXPECT_GE(pumps, 3);
+    EXPECT_LE(pumps, 3 * 2 + kClaims / platform::ProgressSlice::kLinesPerPump + 10);
 }
