@@ -150,7 +150,7 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
     head += QStringLiteral("<HTML><HEAD>") +
             patentweb::contentSecurityPolicyMeta(code, code.isEmpty() ? QString() : processed::kLoadHandler) + kCrLf;
     head += processed::MetaLine() + kCrLf;
-    head += processed::kMarker + kCrLf;
+    head += processed::kProcessedFileMarker + kCrLf;
     head += QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>") + kCrLf;
     head += QStringLiteral("</HEAD>") + kCrLf;
     head += processed::BodyLine() + kCrLf;

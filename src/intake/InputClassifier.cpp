@@ -32,7 +32,7 @@ bool classifyLine(InputClass& c, const QString& line)
         c.inputKind = kMorvelWebInput;
         return true;
     }
-    if (shared::findNoCase(line, kProgramMarker) >= 0) c.processed = true;
+    if (shared::hasProgramMark(line, kProcessedFileMarker)) c.processed = true;
     return true;
 }
 } // namespace

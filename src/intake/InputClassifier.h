@@ -21,8 +21,8 @@ struct InputClass {
     bool processed = false; // the page carries the program's own marker
 };
 
-// The program's marker in the files it writes.
-inline const QString kProgramMarker = QStringLiteral("<!Tovrin>");
+// The marker of the processed file the program writes (also as a browser writes it back).
+using shared::kProcessedFileMarker;
 // The title of a Morvel web page; read in any case ("<title>" of a page saved by today's browsers).
 inline const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
 // The marker of a file written as one file per patent (also as a browser writes it back).

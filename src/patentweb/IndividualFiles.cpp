@@ -26,15 +26,22 @@ void dropThrough(QString& text, const QString& mark)
     if (i >= 0) text.remove(0, i + mark.size());
 }
 
-// The attribute text "name=value " of the tag `tag`: up to the first blank after it, or the
-// tag's end; empty when the tag has none.
+// The attribute text "name=value " of the tag `tag`, written with `name`: found in any case, its
+// value bare also where a browser put it in quotes, up to the first blank after it or the tag's
+// end; empty when the tag has none.
 QString attribute(const QString& tag, const QString& name)
 {
-    const qsizetype a = tag.indexOf(name);
+    const qsizetype a = tag.indexOf(name, 0, Qt::CaseInsensitive);
     if (a < 0) return {};
+    const qsizetype v = a + name.size();
+    if (v < tag.size() && (tag[v] == QLatin1Char('"') || tag[v] == QLatin1Char('\''))) {
+        const qsizetype q = tag.indexOf(tag[v], v + 1);
+        const QStringView value = QStringView(tag).mid(v + 1, q < 0 ? -1 : q - v - 1);
+        if (!value.contains(QLatin1Char(' '))) return name + value.toString() + QLatin1Char(' ');
+    }
     qsizetype e = tag.indexOf(QLatin1Char(' '), a);
     if (e < 0) e = tag.size();
-    return tag.mid(a, e - a) + QLatin1Char(' ');
+    return name + tag.mid(v, e - v) + QLatin1Char(' ');
 }
 // A line break before every link, centring and font tag, in one pass over the text.
 QString breakBeforeMarks(const QString& text)
@@ -107,12 +114,15 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     d = breakBeforeMarks(d);
 
     // The first image asks the clip service; its width and height are its own. A page that
-    // spelt it "<IMG " gets the same tag: the first "<IMG " that carries a name of its own.
-    qsizetype i = d.indexOf(QStringLiteral("<IMAGE "));
+    // spelt it "<IMG " gets the same tag: the first "<IMG " that carries a name of its own. Both
+    // are read in any case, as a browser writes a record back.
+    const auto cs = Qt::CaseInsensitive;
+    qsizetype i = d.indexOf(QStringLiteral("<IMAGE "), 0, cs);
     if (i < 0) {
         qsizetype name = -1; // the next "NAME=" at or after k
-        for (qsizetype k = d.indexOf(QStringLiteral("<IMG ")); k >= 0; k = d.indexOf(QStringLiteral("<IMG "), k + 5)) {
-            if (name < k && (name = d.indexOf(QStringLiteral("NAME="), k)) < 0) break;
+        for (qsizetype k = d.indexOf(QStringLiteral("<IMG "), 0, cs); k >= 0;
+             k = d.indexOf(QStringLiteral("<IMG "), k + 5, cs)) {
+            if (name < k && (name = d.indexOf(QStringLiteral("NAME="), k, cs)) < 0) break;
             const qsizetype end = d.indexOf(QLatin1Char('>'), k);
             if (end < 0 || name < end) {
                 i = k;
@@ -120,7 +130,7 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
             }
         }
     }
-    const qsizetype nameAt = i < 0 ? -1 : d.indexOf(QStringLiteral("NAME="), i);
+    const qsizetype nameAt = i < 0 ? -1 : d.indexOf(QStringLiteral("NAME="), i, cs);
     const qsizetype close = nameAt < 0 ? -1 : d.indexOf(QLatin1Char('>'), nameAt);
     if (close >= 0) {
         const QString tag = d.mid(i, close - i);

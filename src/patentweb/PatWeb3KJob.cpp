@@ -16,6 +16,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/TextLineReader.h"
 #include "platform/Windows.h"
+#include "shared/PatentWebPage.h"
 #include "shared/ServiceHosts.h"
 #include "shared/NumberText.h"
 
@@ -49,12 +50,18 @@ void PatWeb3KJob::run()
     p.setBold(false);
     p.setFontName(kMincho);
 
-    // Counted and read line by line from the one opened file: the file is never held whole.
+    // Counted and read line by line from the one opened file: the file is never held whole. The
+    // count's pass also tells a file a browser saved again, whose tags it wrote in lower case.
     int count = 0;
     platform::TextLineReader lines;
     platform::Refusal refused;
+    shared::PatentWebTagScan scan;
+    bool scanning = true;
     bool readable = lines.open(s.InputFileName, platform::readBound(platform::FileKind::ProcessedFile), &refused);
-    while (const auto line = readable ? lines.next() : std::nullopt) count += processed::CountRecordsInLine(*line);
+    while (const auto line = readable ? lines.next() : std::nullopt) {
+        count += processed::CountRecordsInLine(*line);
+        if (scanning) scanning = scan.line(*line);
+    }
     readable = readable && !lines.failed() && lines.rewind();
     s.ItemCount = count;
     io.windows.hide(QStringLiteral("KEISIKI"));
@@ -121,7 +128,14 @@ void PatWeb3KJob::run()
     // Progress shown and events run once a time slice (at every record under a clock that stands
     // still), also while a long record is read (every so many lines).
     platform::ProgressSlice lineSlice(io.clock, platform::ProgressSlice::Pace::Lines);
-    processed::Reader reader([&lines] { return lines.next(); });
+    // The service's marks in such a file are read in the server's form, as in a saved page; the
+    // program's own file is read as it wrote it.
+    const bool resaved = scan.tags() == shared::PatentWebTags::AllLowerCase;
+    processed::Reader reader([&lines, resaved] {
+        auto line = lines.next();
+        if (line && resaved) shared::canonicalPatentWebMarks(*line, shared::PatentWebTags::AllLowerCase);
+        return line;
+    });
     reader.onLine = [&io, &lineSlice] {
         if (lineSlice.due()) io.events.pump();
     };

@@ -590,16 +590,24 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
             if (p >= u + 14) r.EuroPCT = mid(buf, u + 14, p - u - 14);
         }
     }
-    if (auto v = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true)) {
+    // The class block ends at the job's "</center>"; in a file a browser saved again, read in the
+    // server's form, at the "</CENTER>" right after the classes.
+    auto intl = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true);
+    if (!intl) {
+        intl = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</CENTER>"), 1, true);
+        if (intl && intl->contains(QLatin1Char('<'))) intl.reset();
+    }
+    if (auto v = intl) {
         QString t = withoutTrailingBlanks(WithoutLeadingBlanks(*v));
         if (t.endsWith(QLatin1Char(';'))) t.chop(1);
         r.IntlClass = t;
     }
     // The US classes wherever the record holds them: the HTML file job moves them into the centred
-    // issue line before the abstract, where the international classes or the line's end follow them.
+    // issue line before the abstract, where the international classes or the line's end follow them;
+    // in a file a browser saved again, also the end of the paragraph it wrote around them.
     if (const int u = instr(buf, QStringLiteral("<B>US.Class:"))) {
         int e = 0;
-        for (const char16_t* end : {u"<P>", u"<B>", u"</center>"}) {
+        for (const char16_t* end : {u"<P>", u"<B>", u"</center>", u"</p>"}) {
             const int at = instr(buf, QString::fromUtf16(end), u + 17);
             if (at && (!e || at < e)) e = at;
         }

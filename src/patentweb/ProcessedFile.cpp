@@ -64,7 +64,7 @@ QStringList HeadLines(const QString& headerText)
     return {QStringLiteral("<HTML>"),
             QStringLiteral("<HEAD>"),
             MetaLine(),
-            kMarker,
+            kProcessedFileMarker,
             QStringLiteral("<TITLE>") + header + QStringLiteral("</TITLE>"),
             QStringLiteral("</HEAD>"),
             BodyLine(),

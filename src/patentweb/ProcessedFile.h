@@ -14,7 +14,7 @@ namespace tovrin::patentweb::processed {
 // file job and by the page browser's join, read back by the processed-file job. Its marks are
 // defined here once, for the writers and the readers.
 
-inline const QString kMarker = QStringLiteral("<!Tovrin>");
+using shared::kProcessedFileMarker;
 inline const QString kRecordSeparator = QStringLiteral("<HR>");
 inline const QString kNextText = QStringLiteral("[Next]");
 inline const QString kBackText = QStringLiteral("[Back]");

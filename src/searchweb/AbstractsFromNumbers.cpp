@@ -14,6 +14,7 @@
 #include "searchweb/MorvelDrawing.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
+#include "shared/ProgramMarks.h"
 #include "shared/ServiceHosts.h"
 #include "shared/SettingsFile.h"
 #include "shared/TextPos.h"
@@ -31,7 +32,7 @@ using shared::mid;
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHead =
-    QStringLiteral("<HTML>\r\n\r\n<HEAD><!Tovrin>\r\n") + kShiftJisMeta +
+    QStringLiteral("<HTML>\r\n\r\n<HEAD>") + shared::kProcessedFileMarker + kCrLf + kShiftJisMeta +
     QStringLiteral("\r\n\r\n<TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n");
 const QString kEspacenetNote =
     QStringLiteral("<BR>★注意・・・Espacenetの公告公報の収録は完全でないので，リンクできないことがあります。<BR><BR>");

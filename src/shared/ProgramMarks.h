@@ -27,6 +27,9 @@ inline const QString kTitleOpen = QStringLiteral("<!TITL>");
 inline const QString kTitleClose = QStringLiteral("<!/TITL>");
 inline const QString kPageTitleOpen = QStringLiteral("<TITLE>");
 inline const QString kPageTitleClose = QStringLiteral("</TITLE>");
+// The marker of the pages the program makes of search results (the processed Patent Web file of
+// the HTML file job and the join, the abstracts page of the number search), in their head.
+inline const QString kProcessedFileMarker = QStringLiteral("<!Tovrin>");
 // The marker of an individual file, on its first line.
 inline const QString kIndividualFileMarker = QStringLiteral("<!個別ファイル，");
 // The clip image tag and its address: the ticket goes between the two parameters.

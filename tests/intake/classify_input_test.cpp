@@ -44,6 +44,8 @@ TEST(ClassifyInput, LinesGiveKindAndMarker)
         {"processed patent web file", L({"<HTML>", "<!Tovrin>", "<!--<font>MicroPatent</font>-->"}), 3, true},
         {"marker after the patent web line is never read", L({"<TITLE>MicroPatent", "<!Tovrin>"}), 3, false},
         {"marker alone", L({"<!Tovrin>"}), 1, true},
+        {"processed file a browser saved again", L({"<html><head>", "<!--Tovrin-->", "<!--<font>MicroPatent</font>-->"}), 3,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,9 @@
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
+#include "shared/ProgramMarks.h"
 #include "support/BrowserSavedPage.h"
+#include "support/Chromium.h"
 #include "support/LoopbackServer.h"
 #include "support/PatentWebPage.h"
 #include "support/ProcessedPatentWebFile.h"
@@ -227,4 +229,119 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
                   (QStringList{QStringLiteral("DE19912345A1.htm"), QStringLiteral("US20030012345A1.htm"), QStringLiteral("US5123456B1.htm")}));
         EXPECT_TRUE(QDir(road.dir.file(QStringLiteral("data"))).entryList({QStringLiteral("*個別ファイル*")}).isEmpty());
     }
+}
+
+namespace {
+// What the start window and the processed file's road read of a processed file: the kind shown,
+// the three-a-page print, and the split's files with their marker line, memo blocks, memo text,
+// "不要" mark and image tag.
+struct ProcessedRead {
+    QString kind;
+    QStringList printed;
+    QStringList files;
+    QStringList pages;
+};
+ProcessedRead readProcessed(FootRoad& road, const QString& name)
+{
+    ProcessedRead out;
+    QString error;
+    EXPECT_TRUE(road.run(name + QStringLiteral(".htm"),
+                         {QStringLiteral("dump KEISIKI.Command4"), QStringLiteral("click KEISIKI.Option1"),
+                          QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+                         &error))
+        << error.toStdString();
+    for (const auto& e : test::logEntries(road.dir.file(QStringLiteral("log.jsonl"))))
+        if (e.value(QStringLiteral("control")).toString() == QStringLiteral("KEISIKI.Command4"))
+            out.kind = e.value(QStringLiteral("caption")).toString();
+    out.printed = road.printed();
+    EXPECT_TRUE(road.run(name + QStringLiteral(".htm"),
+                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
+                          QStringLiteral("answer OK")},
+                         &error))
+        << error.toStdString();
+    EXPECT_EQ(road.messages.value(road.messages.size() - 1), QStringLiteral("終了 (PatWeb3K)"));
+    const QString folder = road.dir.file(QStringLiteral("data/") + name + QStringLiteral("-KOB"));
+    out.files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : out.files) {
+        const QString page = platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + file));
+        int memoBlocks = 0;
+        for (auto m = shared::findProgramMark(page, shared::kMemoStart); m; m = shared::findProgramMark(page, shared::kMemoStart, m.end()))
+            ++memoBlocks;
+        const auto image = shared::findProgramMark(page, shared::kImageTag);
+        out.pages << QStringList{page.section(QStringLiteral("\r\n"), 0, 0), QString::number(memoBlocks),
+                                 shared::textBetweenMarks(page, shared::kMemoOpen, shared::kMemoClose),
+                                 shared::hasProgramMark(page, shared::kUnneededTest) ? QStringLiteral("不要") : QString(),
+                                 image ? page.mid(image.at, page.indexOf(QLatin1Char('>'), image.at) - image.at) : QString()}
+                         .join(QLatin1Char('|'));
+    }
+    return out;
+}
+// The processed file `name` in data/ as headless Chromium writes it back, in the page's own set,
+// as "resaved-" + name.
+void resave(FootRoad& road, const QString& name)
+{
+    const QByteArray dom = test::chromiumDom(road.dir.file(QStringLiteral("data/") + name + QStringLiteral(".htm")));
+    ASSERT_TRUE(dom.contains("<!--Tovrin-->")) << dom.toStdString();
+    ASSERT_TRUE(dom.contains("<hr>")) << dom.toStdString();
+    road.dir.write(QStringLiteral("data/resaved-") + name + QStringLiteral(".htm"), platform::cp932::encode(QString::fromUtf8(dom)));
+}
+} // namespace
+
+// A processed file that a colleague opened in a browser and saved again: the start window takes
+// it as a processed file, and its print and its split read the same records as from the file
+// the program wrote.
+TEST(PatWeb3KDrive, AProcessedFileABrowserSavedAgainReadsAsTheOriginal)
+{
+    if (!test::hasChromium()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+    FootRoad road;
+    road.dir.writeLines(QStringLiteral("data/page.htm"), test::fullRecordPage(test::threeFullRecords()));
+    QString error;
+    ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
+                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
+                          QStringLiteral("answer text:page-F.htm"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+                         &error))
+        << error.toStdString();
+    ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
+    resave(road, QStringLiteral("page-F"));
+    const ProcessedRead original = readProcessed(road, QStringLiteral("page-F"));
+    ASSERT_EQ(original.kind, QStringLiteral("PatentWeb／Next付きﾌｧｲﾙ"));
+    ASSERT_EQ(original.files.size(), 3);
+    ASSERT_EQ(original.printed.filter(QStringLiteral(" / 3 ")).size(), 3);
+    const ProcessedRead resaved = readProcessed(road, QStringLiteral("resaved-page-F"));
+    EXPECT_EQ(resaved.kind, original.kind);
+    EXPECT_EQ(resaved.printed, original.printed);
+    EXPECT_EQ(resaved.files, original.files);
+    EXPECT_EQ(resaved.pages, original.pages);
+}
+
+// The same with the translation, the memo and the "不要" mark the program writes into a
+// processed file: the print's translation and memo, and each individual file's memo block, mark
+// and image, as from the original.
+TEST(PatWeb3KDrive, AProcessedFileABrowserSavedAgainKeepsItsTranslationMemoAndMark)
+{
+    if (!test::hasChromium()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+    auto records = test::NumberedProcessedRecords(3);
+    records[0].translatedTitle = QStringLiteral("積層シート材");
+    records[0].translatedText = QStringLiteral("【抄録】二層のシートを薄い接着膜で貼り合わせる。");
+    records[0].memo = QStringLiteral("要確認");
+    records[1].unneeded = true;
+    FootRoad road;
+    road.dir.write(QStringLiteral("data/result.htm"), test::ProcessedFile(records));
+    resave(road, QStringLiteral("result"));
+    const ProcessedRead original = readProcessed(road, QStringLiteral("result"));
+    ASSERT_EQ(original.printed.filter(QStringLiteral("貼り合わせる")).size(), 1);
+    ASSERT_EQ(original.printed.filter(QStringLiteral("【メモ】 要確認")).size(), 1);
+    const ProcessedRead resaved = readProcessed(road, QStringLiteral("resaved-result"));
+    EXPECT_EQ(resaved.kind, original.kind);
+    const auto told = [](const QStringList& printed) {
+        QStringList out;
+        for (const QString& t : printed)
+            if (t.contains(QStringLiteral(" / 3 ")) || t.startsWith(QStringLiteral("US512345")) || t.contains(QStringLiteral("【")) ||
+                t.contains(QStringLiteral("積層")) || t.startsWith(QStringLiteral("Laminated")))
+                out << t;
+        return out;
+    };
+    EXPECT_EQ(told(resaved.printed), told(original.printed));
+    EXPECT_EQ(resaved.files, original.files);
+    EXPECT_EQ(resaved.pages, original.pages);
 }
