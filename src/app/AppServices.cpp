@@ -33,8 +33,9 @@ void Runtime::finish()
 std::unique_ptr<platform::Printer> makeRunPrinter(const QString& pdfPath)
 {
     // A relative file name is placed now: the start window makes the program folder current.
-    std::unique_ptr<platform::Printer> p = pdfPath.isEmpty() ? platform::makeSystemPrinter()
-                                                             : platform::makePdfPrinter(QFileInfo(pdfPath).absoluteFilePath());
+    std::unique_ptr<platform::Printer> p = pdfPath.isEmpty()
+                                               ? platform::makeSystemPrinter()
+                                               : platform::makePdfPrinter(QFileInfo(pdfPath).absoluteFilePath());
     const QString logPath = qEnvironmentVariable("TOVRIN_PRINT_LOG");
     if (!logPath.isEmpty()) p->setLogFile(logPath);
     return p;
@@ -55,7 +56,8 @@ std::unique_ptr<Runtime> makeDesktopRuntime()
     rt->dialogs = std::make_unique<platform::QtDialogs>(&rt->log);
     rt->clipboard = std::make_unique<platform::QtClipboard>();
     rt->printer = makeRunPrinter(qEnvironmentVariable("TOVRIN_PDF_OUTPUT"));
-    rt->http = std::make_unique<platform::QtHttp>(platform::parseHostMap(qEnvironmentVariable("TOVRIN_HOST_MAP")), &rt->log);
+    rt->http =
+        std::make_unique<platform::QtHttp>(platform::parseHostMap(qEnvironmentVariable("TOVRIN_HOST_MAP")), &rt->log);
     rt->launcher = std::make_unique<platform::QtLauncher>(&rt->log);
     rt->clock = std::make_unique<platform::SystemClock>();
     rt->programEnd = std::make_unique<platform::ProgramEnd>(&rt->log);

@@ -229,8 +229,7 @@ void BatchBlock::printHead()
     const double holdersY = m_top + m_g.holdersY + below;
     if (drawing.meets(holdersY, jobrunner::typeHeight(m_p)))
         below += jobrunner::printWrapped(m_p, m_left, holdersY, holderLine, m_left, step, 0, drawing).below();
-    else
-        jobrunner::printWithinPaper(m_p, m_left, holdersY, holderLine, 0, 1);
+    else jobrunner::printWithinPaper(m_p, m_left, holdersY, holderLine, 0, 1);
 
     // Classification, cut between two entries; every entry printed whole, the line going on under
     // itself after an entry where it would reach the drawing or the paper's edge.
@@ -280,10 +279,10 @@ void BatchBlock::printHead6()
 {
     const auto& r = m_rec;
     m_p.setFontSize(9);
-    const QString number = !r.PatentNumber.isEmpty() ? r.PatentNumber
+    const QString number = !r.PatentNumber.isEmpty()     ? r.PatentNumber
                            : !r.ExaminedNumber.isEmpty() ? r.ExaminedNumber
                                                          : r.PublicationNumber;
-    const QString date = !r.IssueDate.isEmpty() ? r.IssueDate
+    const QString date = !r.IssueDate.isEmpty()      ? r.IssueDate
                          : !r.ExaminedDate.isEmpty() ? r.ExaminedDate
                                                      : r.PublicationDate;
     // The number line keeps inside its grid column, under itself where it is longer.
@@ -311,7 +310,8 @@ void BatchBlock::printHead6()
 void BatchBlock::printRegisteredMark()
 {
     const auto& s = m_s.state;
-    const QString first = m_layout == Layout::Three ? s.ItemFolders.at(std::max(1, s.FolderTotal), 1) : s.ItemFolders.at(1, 1);
+    const QString first =
+        m_layout == Layout::Three ? s.ItemFolders.at(std::max(1, s.FolderTotal), 1) : s.ItemFolders.at(1, 1);
     if (!shared::isRegisteredBatch(first)) return;
     m_p.setFontSize(15);
     m_p.setBold(true);
@@ -339,7 +339,10 @@ void BatchBlock::sectionsThree()
                 break;
             }
             m_claimsRun = true;
-            if (claims() != Stop::None) { next = Section::Drawing; break; }
+            if (claims() != Stop::None) {
+                next = Section::Drawing;
+                break;
+            }
             if (ivc == 3 && !m_abstractStarted) next = Section::Abstract;
             else if (m_fieldDone) next = closing();
             else next = Section::Field;
@@ -348,7 +351,10 @@ void BatchBlock::sectionsThree()
         case Section::Field: {
             m_fieldRun = true;
             const Stop stop = code.fieldFromDescription ? descriptionField() : field();
-            if (stop != Stop::None) { next = Section::Drawing; break; }
+            if (stop != Stop::None) {
+                next = Section::Drawing;
+                break;
+            }
             if (ivc == 3) next = Section::Claims;
             else if (registered) next = Section::Means;
             else next = Section::Abstract;
@@ -356,8 +362,14 @@ void BatchBlock::sectionsThree()
         }
         case Section::Abstract: {
             const Stop stop = abstract();
-            if (stop == Stop::Limit) { next = closing(); break; }
-            if (stop == Stop::Sentence) { next = Section::Drawing; break; }
+            if (stop == Stop::Limit) {
+                next = closing();
+                break;
+            }
+            if (stop == Stop::Sentence) {
+                next = Section::Drawing;
+                break;
+            }
             if (ivc == 3) next = closing();
             else if (code.claimsAfterAbstract) next = Section::Claims;
             else if (m_line < 13) next = Section::Means;
@@ -365,9 +377,7 @@ void BatchBlock::sectionsThree()
             else next = Section::Means;
             break;
         }
-        case Section::Means:
-            next = means() != Stop::None ? Section::Drawing : closing();
-            break;
+        case Section::Means: next = means() != Stop::None ? Section::Drawing : closing(); break;
         case Section::Kwic:
             kwic();
             next = Section::Drawing;
@@ -451,7 +461,8 @@ void BatchBlock::drawingBox()
             const auto size = jobrunner::ScaleDrawingIntoBox(picture, m_g.boxHeight, m_g.boxWidth);
             const double ph = size.height, pw = size.width;
             m_freeHeight = m_g.boxHeight - ph;
-            m_p.picture(picture, m_left + m_g.drawingX + (m_g.boxWidth - pw) / 2, m_top + m_g.drawingY + m_freeHeight, pw, ph);
+            m_p.picture(picture, m_left + m_g.drawingX + (m_g.boxWidth - pw) / 2, m_top + m_g.drawingY + m_freeHeight,
+                        pw, ph);
         }
         m_spare = int(std::floor(m_freeHeight / m_g.lineStep)) - 1;
         return;

@@ -21,29 +21,29 @@ enum class Layout { Three, Two, Six };
 // area, for one layout. Text line n of a block stands at its top + lineTop + lineStep × n.
 struct BlockGeometry {
     int perPage = 3;
-    double pitch = 96;       // from a block's top to the next one's (six a page: a grid row's)
-    double pageLeft = 20;    // the page head, the rules and the six-a-page grid start here
-    double left = 20;        // the text's left edge (six a page: the first grid column's)
-    double columnPitch = 0;  // six a page: grid column to grid column; two a page: to the right text column
-    int gridColumns = 0;     // six a page: blocks side by side
-    double runningY = 5;     // the running number line below the block's top
-    double headY = 7;        // the number line
+    double pitch = 96;               // from a block's top to the next one's (six a page: a grid row's)
+    double pageLeft = 20;            // the page head, the rules and the six-a-page grid start here
+    double left = 20;                // the text's left edge (six a page: the first grid column's)
+    double columnPitch = 0;          // six a page: grid column to grid column; two a page: to the right text column
+    int gridColumns = 0;             // six a page: blocks side by side
+    double runningY = 5;             // the running number line below the block's top
+    double headY = 7;                // the number line
     double numberIndent = 21;        // the number line's dates behind a registered patent's number
     double utilityNumberIndent = 27; // … behind a registered utility model's
-    double holdersY = 10.5;  // holders and inventors
-    double classY = 14;      // classification
+    double holdersY = 10.5;          // holders and inventors
+    double classY = 14;              // classification
     double lineTop = 14;
     double lineStep = 4.0;
-    int lineWidth = 36;      // characters of a text line
-    int textLines = 19;      // text lines of a block (two a page: of the left column)
-    int summaryLines = 19;   // three a page: the lines the abstract and the means may reach
-    int rightLines = 0;      // two a page: text lines of the right column, above the drawing
-    double plusX = 136;      // the "+" behind cut text (six a page: from the left edge, claims)
+    int lineWidth = 36;        // characters of a text line
+    int textLines = 19;        // text lines of a block (two a page: of the left column)
+    int summaryLines = 19;     // three a page: the lines the abstract and the means may reach
+    int rightLines = 0;        // two a page: text lines of the right column, above the drawing
+    double plusX = 136;        // the "+" behind cut text (six a page: from the left edge, claims)
     double plusOffsetText = 0; // six a page: the "+" behind cut field and abstract text, from the left edge
-    double markX = 194;      // the registered mark, one letter a line
+    double markX = 194;        // the registered mark, one letter a line
     double markY = 19;
     double markStep = 5;
-    double ruleBelow = 4;    // the rule under a block stands this far below the next block's top
+    double ruleBelow = 4; // the rule under a block stands this far below the next block's top
     // The drawing box: its left edge for small and large drawings (six a page: from the block's
     // left edge), its top below the block's top, its size and the largest drawing it takes.
     double drawingX = 142, largeDrawingX = 138;
@@ -51,7 +51,7 @@ struct BlockGeometry {
     double drawingLineStep = 0; // two a page: the drawing moves down this much a line of the right column
     double boxWidth = 59, boxHeight = 71;
     double drawingW = 40, drawingH = 60, largeDrawingW = 57, largeDrawingH = 75;
-    int headSize = 9;        // type size of the head and text, in points
+    int headSize = 9; // type size of the head and text, in points
 
     // The top of block n (1..perPage) of three or two a page.
     double blockTop(int blockIndex) const { return pitch * (blockIndex - 1); }
@@ -65,12 +65,12 @@ struct BlockGeometry {
 // and in points: the head line above the blocks (BlockGeometry's pageLeft and headSize), the
 // rules, the foot with the page number and the date.
 struct PageFrame {
-    double openingSize = 10;    // the blank that opens each page
-    double ruleRightMargin = 5; // the rules end this far inside the printable area's right edge
-    double footX = 142;         // the page number's left edge
-    double footRise = 3;        // the foot's line stands this far above the printable area's bottom
-    double numberSize = 6;      // the page number's type
-    double dateSize = 6;        // the date's type (behind the number)
+    double openingSize = 10;                     // the blank that opens each page
+    double ruleRightMargin = 5;                  // the rules end this far inside the printable area's right edge
+    double footX = 142;                          // the page number's left edge
+    double footRise = 3;                         // the foot's line stands this far above the printable area's bottom
+    double numberSize = 6;                       // the page number's type
+    double dateSize = 6;                         // the date's type (behind the number)
     QString numberTail = QStringLiteral("-   "); // after the number, before the date
     // Three a page: a last drawing reaching below drawingClearY beside fewer than drawingClearLines
     // text lines moves the foot to footAsideX.
@@ -159,8 +159,8 @@ private:
     struct PieceRules {
         int limit = blockGeometry(Layout::Three).textLines;
         double plusX = blockGeometry(Layout::Three).plusX;
-        bool widenToWidth = false;   // means: a piece is widened up to 114 mm
-        bool fitToWidth = false;     // abstract: lines of 114 to 118 mm
+        bool widenToWidth = false;    // means: a piece is widened up to 114 mm
+        bool fitToWidth = false;      // abstract: lines of 114 to 118 mm
         bool shortenSentence = false; // means in large type, lines 16 and 17
         bool cutAtStop = false;       // abstract in large type from line 16
         bool resetColumnAtWidth = true;
@@ -206,8 +206,8 @@ private:
     int m_index = 0;
     double m_top = 0, m_left = 20;
     int m_line = 0;
-    int m_taken = 0;  // text lines the number line's further lines took from the top of the room
-    int m_column = 0; // two a page: 0 left column, 1 right column
+    int m_taken = 0;          // text lines the number line's further lines took from the top of the room
+    int m_column = 0;         // two a page: 0 left column, 1 right column
     bool m_rightFull = false; // two a page: the right column's last line taken, text left marked "+"
     bool m_fieldDone = false;
     bool m_fieldRun = false;

@@ -14,9 +14,9 @@ namespace tovrin::batchprint {
 
 namespace {
 
+using platform::fonts::kGothic;
 using platform::fonts::kMincho;
 using platform::fonts::kPlainMincho;
-using platform::fonts::kGothic;
 const QString kNotice = QStringLiteral("この文書に指定された項目はありません");
 const QString kFieldLabel = QStringLiteral("【分野】");
 const QString kAbstractLabel = QStringLiteral("【要約】");
@@ -101,12 +101,15 @@ std::optional<QString> ShortenSentence(const QString& piece)
 {
     if (const auto stop = piece.indexOf(QStringLiteral("。")); stop >= 0) return piece.left(stop + 1);
     static const std::pair<const char16_t*, const char16_t*> rows[] = {
-        {u"し、", u"する。"},         {u"して、", u"する。"},     {u"させ", u"させる。"},
-        {u"され", u"される。"},       {u"せしめて", u"せしめる。"}, {u"する", u"する。"},
-        {u"と、", u"をもつ。"},       {u"とした", u"とした。"},   {u"となり", u"となった。"},
-        {u"となる", u"となる。"},     {u"とき、", u"。"},         {u"として", u"とした。"},
-        {u"とともに", u"。"},         {u"ので、", u"。"},         {u"よりなり", u"よりなる。"},
-        {u"であること", u"であること。"}, {u"でき", u"できる。"}, {u"られている", u"られている。"},
+        {u"し、", u"する。"},         {u"して、", u"する。"},
+        {u"させ", u"させる。"},       {u"され", u"される。"},
+        {u"せしめて", u"せしめる。"}, {u"する", u"する。"},
+        {u"と、", u"をもつ。"},       {u"とした", u"とした。"},
+        {u"となり", u"となった。"},   {u"となる", u"となる。"},
+        {u"とき、", u"。"},           {u"として", u"とした。"},
+        {u"とともに", u"。"},         {u"ので、", u"。"},
+        {u"よりなり", u"よりなる。"}, {u"であること", u"であること。"},
+        {u"でき", u"できる。"},       {u"られている", u"られている。"},
         {u"れ、", u"れる。"},         {u"り、", u"る。"}};
     for (const auto& [trigger, ending] : rows) {
         const auto at = piece.indexOf(QString::fromUtf16(trigger));
@@ -272,8 +275,9 @@ QString BatchBlock::kwicDigest(const QString& text, bool keepHead, const QString
         const QString keyword = text.mid(start + kStart.size(), stop - start - kStart.size());
         if (!m_shown.contains(keyword)) {
             if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
-            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kStart + keyword + kEnd +
-                                    MarkedSpan(text, stop + kEnd.size(), std::min(stop + w + 6, text.size())) + tail;
+            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kStart + keyword +
+                                    kEnd + MarkedSpan(text, stop + kEnd.size(), std::min(stop + w + 6, text.size())) +
+                                    tail;
             shown += VisibleLength(snippet);
             head += snippet;
         }
@@ -349,7 +353,8 @@ BatchBlock::Stop BatchBlock::claims()
     const int scope = m_s.state.ClaimScope;
     const bool digest = m_layout == Layout::Three && scope == 3;
     const bool full = m_layout != Layout::Six && scope == 1;
-    const QString note = m_layout == Layout::Six ? QStringLiteral(" (従属ｸﾚｰﾑ省略)") : QStringLiteral(" (従属クレームのため省略)");
+    const QString note =
+        m_layout == Layout::Six ? QStringLiteral(" (従属ｸﾚｰﾑ省略)") : QStringLiteral(" (従属クレームのため省略)");
     const jobrunner::SectionText section = sectionFile(QStringLiteral("CLJ")).value_or(QString());
     const jobrunner::DocumentLines lines = section.lines();
     Stop stop = Stop::None;
@@ -551,7 +556,8 @@ BatchBlock::Stop BatchBlock::descriptionField()
     for (qsizetype next = 0;;) {
         foundAt = next;
         found = lines.next(next);
-        if (!found || std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return found->contains(m); })) break;
+        if (!found || std::any_of(marks.begin(), marks.end(), [&](const QString& m) { return found->contains(m); }))
+            break;
     }
     if (!found) return Stop::None;
     const QString line = found->toString();
@@ -707,11 +713,20 @@ BatchBlock::Stop BatchBlock::means()
     }
 
     if (m_layout == Layout::Two) {
-        static const char16_t* leads[] = {
-            u"上記の目的を達成するために、", u"上記の目的を達成するために", u"上記課題を解決するための手段として、",
-            u"上記課題を解決するための手段として", u"上記課題を解決するために、", u"上記課題を解決するために",
-            u"上記課題を解決するため、", u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、",
-            u"本発明の", u"発明にあっては、", u"発明にあっては"};
+        static const char16_t* leads[] = {u"上記の目的を達成するために、",
+                                          u"上記の目的を達成するために",
+                                          u"上記課題を解決するための手段として、",
+                                          u"上記課題を解決するための手段として",
+                                          u"上記課題を解決するために、",
+                                          u"上記課題を解決するために",
+                                          u"上記課題を解決するため、",
+                                          u"上記課題を解決するため",
+                                          u"本発明は、",
+                                          u"本発明は",
+                                          u"本発明の、",
+                                          u"本発明の",
+                                          u"発明にあっては、",
+                                          u"発明にあっては"};
         for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
             QString line = fileLine->toString();
             if (cutMeansHeading(line)) m_meansHeadingDue = true;
@@ -735,14 +750,27 @@ BatchBlock::Stop BatchBlock::means()
     }
 
     static const char16_t* firstList[] = {
-        u"本発明者らは、", u"本発明者らは", u"本発明者は、", u"本発明者は", u"本発明の、", u"本発明の",
-        u"本発明による、", u"本発明による", u"発明に係わる", u"発明にあっては、", u"発明にあっては",
-        u"発明によれば、", u"発明においては、", u"発明において、", u"発明は、", u"発明は", u"発明では、", u"発明では"};
-    static const char16_t* secondList[] = {
-        u"第１の手段は、", u"目的を達成するために、", u"目的を達成するために", u"目的を達成するための、",
-        u"目的を達成するための", u"目的を達成するため、", u"目的を達成するため", u"目的は、",
-        u"解決するための手段として、", u"解決するための手段として", u"解決するために、", u"解決するために",
-        u"解決するため、", u"解決するため", u"解決は、", u"好ましくは、", u"好ましくは"};
+        u"本発明者らは、", u"本発明者らは",   u"本発明者は、",     u"本発明者は",     u"本発明の、",
+        u"本発明の",       u"本発明による、", u"本発明による",     u"発明に係わる",   u"発明にあっては、",
+        u"発明にあっては", u"発明によれば、", u"発明においては、", u"発明において、", u"発明は、",
+        u"発明は",         u"発明では、",     u"発明では"};
+    static const char16_t* secondList[] = {u"第１の手段は、",
+                                           u"目的を達成するために、",
+                                           u"目的を達成するために",
+                                           u"目的を達成するための、",
+                                           u"目的を達成するための",
+                                           u"目的を達成するため、",
+                                           u"目的を達成するため",
+                                           u"目的は、",
+                                           u"解決するための手段として、",
+                                           u"解決するための手段として",
+                                           u"解決するために、",
+                                           u"解決するために",
+                                           u"解決するため、",
+                                           u"解決するため",
+                                           u"解決は、",
+                                           u"好ましくは、",
+                                           u"好ましくは"};
     QString text;
     for (qsizetype at = 0; const auto fileLine = lines.next(at);) {
         QString line = fileLine->toString();
@@ -812,7 +840,8 @@ BatchBlock::Stop BatchBlock::kwic()
             if (q < 0) {
                 // A hit without its end mark: its text is shown in context as ordinary text.
                 const qsizetype a = std::max(textStart, p - w);
-                head += frame + MarkedSpan(line, a, p) + StripMarkupTags(Layout::Two, line.mid(p, std::max<qsizetype>(0, a + 2 * w - p)));
+                head += frame + MarkedSpan(line, a, p) +
+                        StripMarkupTags(Layout::Two, line.mid(p, std::max<qsizetype>(0, a + 2 * w - p)));
                 break;
             }
             const QString keyword = line.mid(p + kStart.size(), q - p - kStart.size());

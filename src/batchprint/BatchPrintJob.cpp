@@ -55,7 +55,8 @@ QString BatchPrintJob::today() const { return m_s.io.clock.today().toString(QStr
 QStringList BatchPrintJob::summaryLines(int notNeeded) const
 {
     const auto& s = m_s.state;
-    const QStringList counts = jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, {jobrunner::kPrintMark});
+    const QStringList counts =
+        jobrunner::SelectionCountLines(s.ItemCount, notNeeded, s.PrintSelection, {jobrunner::kPrintMark});
     const QString header = QStringLiteral("ヘッダー＝") + s.HeaderText;
     const QString order = QStringLiteral("出力順序=") + s.OutputOrderText;
     QStringList l;
@@ -85,9 +86,9 @@ QStringList BatchPrintJob::summaryLines(int notNeeded) const
           << order;
         break;
     case Layout::Six:
-        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString() << counts
-          << QStringLiteral(" （頁数は約１／６　）") << QString() << QStringLiteral("注．処理時間；１件当たり数秒")
-          << QString() << order;
+        l << QString() << QStringLiteral("プリント形式；６件/頁（図あり）") << QString() << header << QString()
+          << counts << QStringLiteral(" （頁数は約１／６　）") << QString()
+          << QStringLiteral("注．処理時間；１件当たり数秒") << QString() << order;
         break;
     }
     return l;
@@ -121,8 +122,9 @@ QString BatchPrintJob::headerText() const
     if (layout == Layout::Three && s.InitialViewClaims == 3) t += QStringLiteral("(分ク要)");
     if (layout != Layout::Two && s.ClaimScope == 3) t += QStringLiteral(" (KWIC)");
     t += jobrunner::SelectionSuffix(s.PrintSelection);
-    t += layout == Layout::Three ? QStringLiteral("　　") : layout == Layout::Two ? QString(9, QLatin1Char(' '))
-                                                                                   : QStringLiteral(" 　　 ");
+    t += layout == Layout::Three ? QStringLiteral("　　")
+         : layout == Layout::Two ? QString(9, QLatin1Char(' '))
+                                 : QStringLiteral(" 　　 ");
     t += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral(" for Morvel");
     if (!s.HeaderText.isEmpty()) t += QStringLiteral("　(") + s.HeaderText + QLatin1Char(')');
     return t;
@@ -158,8 +160,8 @@ void BatchPrintJob::run()
 
     const bool three = layout == Layout::Three;
     const auto answer = io.dialogs.input(platform::InputBox{three ? kPromptThree : kPromptOther,
-                                                            three ? kTitleThree : QStringLiteral("　"), QStringLiteral("Y"),
-                                                            QPoint(three ? 4500 : 2500, 4500)});
+                                                            three ? kTitleThree : QStringLiteral("　"),
+                                                            QStringLiteral("Y"), QPoint(three ? 4500 : 2500, 4500)});
     const bool large = three && answer && (*answer == QLatin1String("2") || *answer == QStringLiteral("２"));
     if (!answer || (*answer != QLatin1String("Y") && !large)) {
         endOfJob(false);
@@ -185,7 +187,8 @@ void BatchPrintJob::run()
                                 QString::number(m_target));
         else
             m_view.showProgress(jobrunner::ProgressText(
-                done, m_target, layout == Layout::Two ? jobrunner::kProgressLabel : QStringLiteral("　　プリント処理中  ")));
+                done, m_target,
+                layout == Layout::Two ? jobrunner::kProgressLabel : QStringLiteral("　　プリント処理中  ")));
         m_view.setFrameVisible(true);
     };
     for (;;) {
@@ -267,7 +270,8 @@ bool BatchPrintJob::pageStart()
         const int rows = g.perPage / g.gridColumns;
         const double top = jobrunner::ruleUnderHead(g.ruleBelow, head);
         const double right = g.pageLeft + g.columnPitch * g.gridColumns, bottom = g.gridTop(rows + 1) + top;
-        for (int row = 1; row <= rows + 1; ++row) p.line(g.pageLeft, g.gridTop(row) + top, right, g.gridTop(row) + top, Qt::black);
+        for (int row = 1; row <= rows + 1; ++row)
+            p.line(g.pageLeft, g.gridTop(row) + top, right, g.gridTop(row) + top, Qt::black);
         for (int c = 1; c < g.gridColumns; ++c)
             p.line(g.pageLeft + g.columnPitch * c, top, g.pageLeft + g.columnPitch * c, bottom, Qt::black);
         footer();
@@ -337,8 +341,7 @@ void BatchPrintJob::endOfJob(bool printed)
 {
     auto& io = m_s.io;
     QString message = m_spec.endMessage;
-    if (printed && io.printer.inDocument() && !io.printer.endDoc())
-        message = kPrintFailed + io.printer.errorText();
+    if (printed && io.printer.inDocument() && !io.printer.endDoc()) message = kPrintFailed + io.printer.errorText();
     // The files passed over as missing are named with the end.
     if (!m_unread.isEmpty()) message += QStringLiteral("\n\n") + jobrunner::UnreadFilesText(m_unread);
     if (m_spec.layout == Layout::Two) {

@@ -73,10 +73,10 @@ private:
     int m_taken = 0;
     int m_skipped = 0;
     bool m_newPageDue = false;
-    int m_lastLine = 0;                  // text lines of the last block (three a page's footer)
+    int m_lastLine = 0;                    // text lines of the last block (three a page's footer)
     std::optional<double> m_drawingBottom; // lower edge of the last drawing (three a page's footer)
-    double m_headBelow = 0;              // how much lower the page's first block starts under a long head
-    QStringList m_unread;                // document files not read (no regular file, too large)
+    double m_headBelow = 0;                // how much lower the page's first block starts under a long head
+    QStringList m_unread;                  // document files not read (no regular file, too large)
 };
 
 } // namespace tovrin::batchprint

@@ -18,7 +18,7 @@ int pos(const QString& text, const QString& what, int from)
 QString StripMarkupTags(Layout layout, const QString& text)
 {
     static const QStringList twoRuns{QStringLiteral("<H0>"), QStringLiteral("</H0>")};
-    static const QStringList fullRuns{QStringLiteral("<H0>"), QStringLiteral("<H0"), QStringLiteral("<H"),
+    static const QStringList fullRuns{QStringLiteral("<H0>"),  QStringLiteral("<H0"),  QStringLiteral("<H"),
                                       QStringLiteral("</H0>"), QStringLiteral("</H0"), QStringLiteral("</H"),
                                       QStringLiteral("</")};
     // One pass per run: a run that ends the text kept so far is cut off at once, so a run that a
@@ -77,7 +77,8 @@ QString MarkedSpan(const QString& text, qsizetype from, qsizetype to)
         }
     QString span = text.mid(from, std::max<qsizetype>(0, to - from));
     bool open = false;
-    for (auto at = FindHitMark(span, 0); at >= 0; at = FindHitMark(span, at + 1)) open = markLengthAt(span, at) == kHitStart.size();
+    for (auto at = FindHitMark(span, 0); at >= 0; at = FindHitMark(span, at + 1))
+        open = markLengthAt(span, at) == kHitStart.size();
     if (open) span += kHitEnd;
     return span;
 }
@@ -98,11 +99,11 @@ QString ShortenCompanyName(Layout layout, const QString& names)
 QString CutForeignCompanyEnding(const QString& names)
 {
     QString t = names;
-    static const QStringList endings{
-        QStringLiteral("　インコーポ"), QStringLiteral("・インコーポ"), QStringLiteral("　コーポレー"),
-        QStringLiteral("・コーポレー"), QStringLiteral("　カンパニ"),   QStringLiteral("・カンパニ"),
-        QStringLiteral("　アクチェンゲゼル"), QStringLiteral("　アクチエンゲゼル"),
-        QStringLiteral("・アクチェンゲゼル"), QStringLiteral("・アクチエンゲゼル")};
+    static const QStringList endings{QStringLiteral("　インコーポ"),       QStringLiteral("・インコーポ"),
+                                     QStringLiteral("　コーポレー"),       QStringLiteral("・コーポレー"),
+                                     QStringLiteral("　カンパニ"),         QStringLiteral("・カンパニ"),
+                                     QStringLiteral("　アクチェンゲゼル"), QStringLiteral("　アクチエンゲゼル"),
+                                     QStringLiteral("・アクチェンゲゼル"), QStringLiteral("・アクチエンゲゼル")};
     for (const QString& e : endings)
         if (const auto at = t.indexOf(e); at >= 0) t = t.left(at);
     return t;
@@ -113,6 +114,5 @@ FittedLine FitLineWidth(const QString& text, int n)
     const qsizetype units = platform::unitsOfLetters(text, n);
     return {text.left(units), text.mid(units)};
 }
-
 
 } // namespace tovrin::batchprint

@@ -69,8 +69,8 @@ std::optional<QString> TicketFromLoginReply(const QString& reply)
     return reply.mid(4).trimmed();
 }
 
-bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,
-                      const QString& sourceFolder, const QString& number)
+bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket, const QString& sourceFolder,
+                      const QString& number)
 {
     const auto r = http.get(DrawingUrl(host, ticket, number), kDrawingTimeoutMs, kDrawingBounds);
     if (!r.ok || !IsPngReply(r.body)) return false;

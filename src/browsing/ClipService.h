@@ -11,8 +11,8 @@
 namespace tovrin::browsing {
 
 // Replies of the drawing service told apart by their first bytes.
-bool IsRefusal(const QByteArray& reply);   // "NO" at bytes 1 and 2
-bool IsPngReply(const QByteArray& reply);  // "PN" at bytes 2 and 3
+bool IsRefusal(const QByteArray& reply);    // "NO" at bytes 1 and 2
+bool IsPngReply(const QByteArray& reply);   // "PN" at bytes 2 and 3
 bool IsRetryReply(const QByteArray& reply); // "Con" at bytes 1 to 3
 
 inline constexpr int kDrawingTimeoutMs = 20000;
@@ -43,8 +43,8 @@ ProbeResult ProbeClipService(platform::Http& http, const QString& host, int budg
 std::optional<QString> TicketFromLoginReply(const QString& reply);
 
 // Fetches the drawing of one page and writes it as "dt/<number>.png"; true when written.
-bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket,
-                      const QString& sourceFolder, const QString& number);
+bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& ticket, const QString& sourceFolder,
+                      const QString& number);
 
 // Fetches the drawings of every page that has a drawing tag and no drawing file, from position 1
 // (the last page of the list) to the first. `progress` gets the position before each page;

@@ -25,25 +25,44 @@ struct Designation {
 
 // Tried in this order; the first found decides.
 const Designation kDesignations[] = {
-    {u"特願昭", "S", Kind::Application, 3},          {u"特願平", "H", Kind::Application, 3},
-    {u"特願", "", Kind::Application, 2},             {u"特許出願 平", "H", Kind::Application, 5},
-    {u"特許出願 昭", "S", Kind::Application, 5},     {u"特許出願", "", Kind::Application, 4},
-    {u"実願昭", "S", Kind::Application, 3},          {u"実願平", "H", Kind::Application, 3},
-    {u"実願", "", Kind::Application, 2},             {u"実用新案出願 平", "H", Kind::Application, 7},
-    {u"実用新案出願 昭", "S", Kind::Application, 7}, {u"実用新案出願", "", Kind::Application, 6},
-    {u"特開昭", "S", Kind::LaidOpen, 3},             {u"特開平", "H", Kind::LaidOpen, 3},
-    {u"特開", "", Kind::LaidOpen, 2},                {u"特許公開 平", "H", Kind::LaidOpen, 5},
-    {u"特許公開 昭", "S", Kind::LaidOpen, 5},        {u"特許公開", "", Kind::LaidOpen, 4},
-    {u"実開昭", "S", Kind::LaidOpen, 3},             {u"実開平", "H", Kind::LaidOpen, 3},
-    {u"実開", "", Kind::LaidOpen, 2},                {u"実用新案公開 平", "H", Kind::LaidOpen, 7},
-    {u"実用新案公開 昭", "S", Kind::LaidOpen, 7},    {u"実用新案公開", "", Kind::LaidOpen, 6},
-    {u"特公昭", "S", Kind::Examined, 3},             {u"特公平", "H", Kind::Examined, 3},
-    {u"特公", "", Kind::Examined, 2},                {u"特許公告 平", "H", Kind::Examined, 5},
-    {u"特許公告 昭", "S", Kind::Examined, 5},        {u"特許公告", "", Kind::Examined, 4},
-    {u"実公昭", "S", Kind::Examined, 3},             {u"実公平", "H", Kind::Examined, 3},
-    {u"実公", "", Kind::Examined, 2},                {u"実用新案公告 平", "H", Kind::Examined, 7},
-    {u"実用新案公告 昭", "S", Kind::Examined, 7},    {u"実用新案公告", "", Kind::Examined, 6},
-    {u"特許第", "", Kind::Registration, 3},          {u"特許", "", Kind::Registration, 2},
+    {u"特願昭", "S", Kind::Application, 3},
+    {u"特願平", "H", Kind::Application, 3},
+    {u"特願", "", Kind::Application, 2},
+    {u"特許出願 平", "H", Kind::Application, 5},
+    {u"特許出願 昭", "S", Kind::Application, 5},
+    {u"特許出願", "", Kind::Application, 4},
+    {u"実願昭", "S", Kind::Application, 3},
+    {u"実願平", "H", Kind::Application, 3},
+    {u"実願", "", Kind::Application, 2},
+    {u"実用新案出願 平", "H", Kind::Application, 7},
+    {u"実用新案出願 昭", "S", Kind::Application, 7},
+    {u"実用新案出願", "", Kind::Application, 6},
+    {u"特開昭", "S", Kind::LaidOpen, 3},
+    {u"特開平", "H", Kind::LaidOpen, 3},
+    {u"特開", "", Kind::LaidOpen, 2},
+    {u"特許公開 平", "H", Kind::LaidOpen, 5},
+    {u"特許公開 昭", "S", Kind::LaidOpen, 5},
+    {u"特許公開", "", Kind::LaidOpen, 4},
+    {u"実開昭", "S", Kind::LaidOpen, 3},
+    {u"実開平", "H", Kind::LaidOpen, 3},
+    {u"実開", "", Kind::LaidOpen, 2},
+    {u"実用新案公開 平", "H", Kind::LaidOpen, 7},
+    {u"実用新案公開 昭", "S", Kind::LaidOpen, 7},
+    {u"実用新案公開", "", Kind::LaidOpen, 6},
+    {u"特公昭", "S", Kind::Examined, 3},
+    {u"特公平", "H", Kind::Examined, 3},
+    {u"特公", "", Kind::Examined, 2},
+    {u"特許公告 平", "H", Kind::Examined, 5},
+    {u"特許公告 昭", "S", Kind::Examined, 5},
+    {u"特許公告", "", Kind::Examined, 4},
+    {u"実公昭", "S", Kind::Examined, 3},
+    {u"実公平", "H", Kind::Examined, 3},
+    {u"実公", "", Kind::Examined, 2},
+    {u"実用新案公告 平", "H", Kind::Examined, 7},
+    {u"実用新案公告 昭", "S", Kind::Examined, 7},
+    {u"実用新案公告", "", Kind::Examined, 6},
+    {u"特許第", "", Kind::Registration, 3},
+    {u"特許", "", Kind::Registration, 2},
     {u"実用新案", "", Kind::Registration, 4},
 };
 
@@ -116,7 +135,8 @@ InquiryNumber ConvertApplicationNumber(const QString& copied)
     }
     QString year = number.mid(kw, hyphen - kw);
     int value = 0;
-    for (int i = 0; i < year.size() && year.at(i).unicode() >= u'0' && year.at(i).unicode() <= u'9' && value < 100000; ++i)
+    for (int i = 0; i < year.size() && year.at(i).unicode() >= u'0' && year.at(i).unicode() <= u'9' && value < 100000;
+         ++i)
         value = value * 10 + (year.at(i).unicode() - u'0');
     QString era = QString::fromLatin1(found->era);
     if (era.isEmpty() && value < 40) era = QStringLiteral("H");
@@ -125,7 +145,10 @@ InquiryNumber ConvertApplicationNumber(const QString& copied)
     return out;
 }
 
-QString InquiryPageUrl() { return QStringLiteral("http://") + inquiryPageHost() + QStringLiteral("/RS1/html/n_input.htm"); }
+QString InquiryPageUrl()
+{
+    return QStringLiteral("http://") + inquiryPageHost() + QStringLiteral("/RS1/html/n_input.htm");
+}
 
 QByteArray InstructionPageBytes(const QString& url, const QStringList& warnings)
 {
@@ -145,13 +168,16 @@ QByteArray InstructionPageBytes(const QString& url, const QStringList& warnings)
                QStringLiteral("><B>審査経過の照会サービス") + QStringLiteral("</B></FONT></A></P>"),
            true);
     record(QStringLiteral("<BR><BR>"), true);
-    record(link + QStringLiteral("■基本操作法・・・コピーしてあった出願番号はＩＰＤＬ用入力形式に変換されています。<BR>") +
+    record(link +
+               QStringLiteral("■基本操作法・・・コピーしてあった出願番号はＩＰＤＬ用入力形式に変換されています。<BR>") +
                QStringLiteral("ここをクリックし, ") +
                QStringLiteral("「経過情報(番号照会)」画面が表示されたら，番号入力欄に［Ctrl］+［V］") +
                QStringLiteral("で貼り付けて，［検索実行］をクリックしてください。<BR><BR>"),
            true);
-    record(QStringLiteral("　例　特願平３－１２３４５をコピーした場合， H03-012345 に変換されたデータが貼り付けられます。<BR><BR>"),
-           true);
+    record(
+        QStringLiteral(
+            "　例　特願平３－１２３４５をコピーした場合， H03-012345 に変換されたデータが貼り付けられます。<BR><BR>"),
+        true);
     record(QStringLiteral("まず[基本項目]が表示されますので， [出願情報]などをクリックすることで") +
                QStringLiteral("審査経過の詳細や登録後の状況などを表示できます。<BR><BR> "),
            true);

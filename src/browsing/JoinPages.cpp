@@ -279,8 +279,8 @@ DamagedMark damagedMarkOf(platform::PageLines& page)
 }
 } // namespace
 
-QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script,
-                           const QString& headerText, const JoinOptions& options, int* count)
+QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script, const QString& headerText,
+                           const JoinOptions& options, int* count)
 {
     std::vector<QStringList> lists = pages;
     QByteArray bytes;
@@ -321,7 +321,8 @@ JoinResult JoinPages(const std::vector<QString>& pages, const QString& joinFile,
         result.error = file.errorString();
         return result;
     }
-    joinedPieces(lists, script, headerText, options, &result.count, [&file](QByteArrayView piece) { file.write(piece); });
+    joinedPieces(lists, script, headerText, options, &result.count,
+                 [&file](QByteArrayView piece) { file.write(piece); });
     result.written = file.commit();
     if (!result.written) result.error = file.errorString();
     return result;

@@ -24,8 +24,8 @@ struct JoinResult {
 // The joined file's text: header, the clip-loading script page, a table of contents and the
 // pages one after another, in the layout of a processed Patent Web file. `pages` is the page
 // list in list order; `script` the lines of "qzsjava.htm" (empty when there is none).
-QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script,
-                           const QString& headerText, const JoinOptions& options, int* count = nullptr);
+QByteArray JoinedFileBytes(const std::vector<QStringList>& pages, const QStringList& script, const QString& headerText,
+                           const JoinOptions& options, int* count = nullptr);
 
 // Reads the pages and "qzsjava.htm" in the program folder and writes the joined file atomically.
 // An individual file whose "不要" mark or memo block cannot be read whole stops the join before

@@ -14,9 +14,9 @@
 
 namespace tovrin::browsing {
 
-using shared::usptoPublishedHost;
-using shared::usptoFullTextHost;
 using shared::espacenetHost;
+using shared::usptoFullTextHost;
+using shared::usptoPublishedHost;
 
 namespace {
 
@@ -50,7 +50,8 @@ QString leadingNumber(const QString& t)
 QString woForm(const QString& cut)
 {
     if (const auto wo = shared::findWoNumber(cut)) {
-        if (wo->year <= 2003) return QStringLiteral("WO") + wo->twoDigitYear() + (QStringLiteral("000000") + wo->serial).right(5);
+        if (wo->year <= 2003)
+            return QStringLiteral("WO") + wo->twoDigitYear() + (QStringLiteral("000000") + wo->serial).right(5);
         return QStringLiteral("WO") + QString::number(wo->year) + (QStringLiteral("000000") + wo->serial).right(6);
     }
     return QStringLiteral("WO") + leadingNumber(cut.mid(2));
@@ -60,7 +61,8 @@ int leadingInt(const QString& s)
 {
     int i = 0;
     qint64 v = 0;
-    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128 && v < 1000000) v = v * 10 + (s.at(i++).unicode() - u'0');
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128 && v < 1000000)
+        v = v * 10 + (s.at(i++).unicode() - u'0');
     return int(v);
 }
 
@@ -105,10 +107,12 @@ void normalise(NumberState& n)
             num.truncate(k);
             break;
         }
-    if (num.startsWith(QLatin1String("EP"))) num = QStringLiteral("EP") + (QStringLiteral("000000") + num.mid(2)).right(7);
+    if (num.startsWith(QLatin1String("EP")))
+        num = QStringLiteral("EP") + (QStringLiteral("000000") + num.mid(2)).right(7);
     if (num.startsWith(QLatin1String("JP")) && !containsAny(n.cut, {u"特許", u"実用", u"実案"})) {
         if (num.startsWith(QLatin1String("JP20"))) {
-            if (num.size() != 12) num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(6)).right(6);
+            if (num.size() != 12)
+                num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(6)).right(6);
         } else if (num.size() != 10) {
             num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(4)).right(6);
         }
@@ -125,14 +129,16 @@ QString usPregrantUrl(const QString& n)
 {
     return QStringLiteral("http://") + usptoPublishedHost() + QStringLiteral("/netacgi/") +
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
-           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
+           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") +
+           n;
 }
 
 QString usGrantUrl(const QString& n)
 {
     return QStringLiteral("http://") + usptoFullTextHost() + QStringLiteral("/netacgi/") +
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
-           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+           QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") +
+           n;
 }
 
 QString espacenetKey(const NumberState& n)
@@ -159,9 +165,10 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
     // its Japanese re-publication.
     const bool wo = !n.wo.isEmpty();
     if (wo && (c[3] || c[4])) {
-        url = esp + (c[3] ? QStringLiteral("/dips/viewer?PN=") + shared::urlPart(n.wo) + QStringLiteral("&CY=ep&LG=en&DB=EPD")
-                          : QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + shared::urlPart(n.wo) +
-                                QStringLiteral("&ID=WO+++") + shared::urlPart(n.wo.mid(2)) + QStringLiteral("A1+I+"));
+        url = esp +
+              (c[3] ? QStringLiteral("/dips/viewer?PN=") + shared::urlPart(n.wo) + QStringLiteral("&CY=ep&LG=en&DB=EPD")
+                    : QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + shared::urlPart(n.wo) +
+                          QStringLiteral("&ID=WO+++") + shared::urlPart(n.wo.mid(2)) + QStringLiteral("A1+I+"));
         prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
     } else if (wo && c[7]) {
         url = servers.patentWebCgi + shared::urlPart(n.wo);
@@ -169,10 +176,11 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
     } else if (us && c[3]) {
         url = num.size() > 12 ? usPregrantUrl(N) : usGrantUrl(N);
     } else if (us && c[4]) {
-        url = num.size() > 12 ? usPregrantUrl(N)
-                              : esp + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + numUrl +
-                                    QStringLiteral("&ID=US+++") + N +
-                                    (num >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
+        url = num.size() > 12
+                  ? usPregrantUrl(N)
+                  : esp + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + numUrl +
+                        QStringLiteral("&ID=US+++") + N +
+                        (num >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
     } else if (jp && c[3]) {
         if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
         url = esp + QStringLiteral("/dips/viewer?PN=") + espacenetKey(n) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
@@ -180,10 +188,13 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         url = esp + QStringLiteral("/dips/viewer?PN=") + numUrl + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         attr = QStringLiteral("target=");
     } else if (jp && c[4]) {
-        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
+        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"}))
+            return LinkStatus::NotLinkable;
         const QString& y = n.year;
         if (const auto era = shared::numberYearEra(y))
-            n.era = *era == shared::NumberYearEra::Showa ? Era::Showa : *era == shared::NumberYearEra::Heisei ? Era::Heisei : Era::None;
+            n.era = *era == shared::NumberYearEra::Showa    ? Era::Showa
+                    : *era == shared::NumberYearEra::Heisei ? Era::Heisei
+                                                            : Era::None;
         const QString second = n.era == Era::Showa    ? QStringLiteral("JP+3") + N
                                : n.era == Era::Heisei ? QStringLiteral("JP+4") + N
                                                       : numUrl;
@@ -213,8 +224,8 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
             const char16_t* word;
             const char* code;
             bool stops;
-        } kinds[] = {{u"特開", "AA", false}, {u"特表", "TT", false}, {u"再表", "OO", false}, {u"WO", "OO", false},
-                     {u"特公", "BB", false}, {u"特許", "PP", true},   {u"実開", "UU", false}, {u"実公", "YY", false},
+        } kinds[] = {{u"特開", "AA", false},    {u"特表", "TT", false}, {u"再表", "OO", false}, {u"WO", "OO", false},
+                     {u"特公", "BB", false},    {u"特許", "PP", true},  {u"実開", "UU", false}, {u"実公", "YY", false},
                      {u"実用新案", "QQ", true}, {u"登実", "VV", false}};
         QString kind;
         for (const auto& k : kinds)
@@ -249,8 +260,8 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
             yearPart = QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0'));
         }
         const QString server = c[6] ? servers.server2 : servers.server1;
-        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind + shared::urlPart(yearPart + serial) +
-              QStringLiteral("/sel.htm-REF");
+        url = QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + kind +
+              shared::urlPart(yearPart + serial) + QStringLiteral("/sel.htm-REF");
     } else {
         return LinkStatus::NotLinkable;
     }
@@ -274,7 +285,8 @@ QString withoutBlanksAtHyphens(const QString& text)
         }
         qsizetype j = i;
         while (j < n && text.at(j) == u' ') ++j;
-        if (!((i > 0 && text.at(i - 1) == u'-') || (j < n && text.at(j) == u'-'))) out += QStringView(text).mid(i, j - i);
+        if (!((i > 0 && text.at(i - 1) == u'-') || (j < n && text.at(j) == u'-')))
+            out += QStringView(text).mid(i, j - i);
         i = j;
     }
     return out;
@@ -430,10 +442,11 @@ QString PrepareLinkText(const QString& source, bool anchors)
 
 LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const LinkServers& servers)
 {
-    static const QStringList keywords = {
-        QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"), QStringLiteral("実開"), QStringLiteral("実公"),
-        QStringLiteral("実用新案"), QStringLiteral("実案"), QStringLiteral("US"), QStringLiteral("EP"), QStringLiteral("WO"),
-        QStringLiteral("再表"), QStringLiteral("特表"), QStringLiteral("実表")};
+    static const QStringList keywords = {QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"),
+                                         QStringLiteral("実開"), QStringLiteral("実公"), QStringLiteral("実用新案"),
+                                         QStringLiteral("実案"), QStringLiteral("US"),   QStringLiteral("EP"),
+                                         QStringLiteral("WO"),   QStringLiteral("再表"), QStringLiteral("特表"),
+                                         QStringLiteral("実表")};
     static const QString kBr = QStringLiteral("<BR>");
     // "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
     // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three. A bracket ends a number
@@ -485,7 +498,9 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         if (which < 7 || which > 9) {
             static const QString kBeforeDigits = QStringLiteral("第平成昭和令出願公開登録番号HSR");
             qsizetype d = start + keywords[which].size();
-            while (d < rest.size() && d - start < keywords[which].size() + 8 && kBeforeDigits.contains(QChar(rest.at(d)))) ++d;
+            while (d < rest.size() && d - start < keywords[which].size() + 8 &&
+                   kBeforeDigits.contains(QChar(rest.at(d))))
+                ++d;
             if (d >= rest.size() || rest.at(d) < u'0' || rest.at(d) > u'9') {
                 rest.moveTo(out, std::min(start + keywords[which].size(), rest.size()));
                 continue;

@@ -68,8 +68,8 @@ QString viewLine(QString line, QString& number, bool& hasDrawingTag)
         const int gt = line.indexOf(QLatin1Char('>'), i.at);
         if (gt >= 0) {
             const QString tag = QStringLiteral("<IMAGE WIDTH=") + q + QStringLiteral("50%") + q +
-                                QStringLiteral(" Align=") + q + QStringLiteral("left") + q + QStringLiteral(" src=") + q +
-                                DrawingFileName(number) + q + QStringLiteral(">");
+                                QStringLiteral(" Align=") + q + QStringLiteral("left") + q + QStringLiteral(" src=") +
+                                q + DrawingFileName(number) + q + QStringLiteral(">");
             line = line.left(i.at) + tag + line.mid(gt + 1);
             hasDrawingTag = true;
         }
@@ -224,7 +224,8 @@ QString PageSource::joinedText() const
     return out;
 }
 
-std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change)
+std::optional<LineEdit> EditFirstLine(const PageSource& page,
+                                      const std::function<std::optional<QString>(const QString&)>& change)
 {
     std::optional<LineEdit> edit;
     page.forEachLine([&](const PageSource::Line& line, const QString& text) {
@@ -424,8 +425,8 @@ QString NotRewrittenReason(const PageSource& page)
     return kNotInItsSet.arg(QString::fromLatin1(platform::pageCharsetName(page.charset())));
 }
 
-RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<LineEdit>(const PageSource&)>& change,
-                          QString* error)
+RewriteStatus RewritePage(const QString& pagePath,
+                          const std::function<std::optional<LineEdit>(const PageSource&)>& change, QString* error)
 {
     const auto page = ReadPageSource(pagePath);
     if (!page) {

@@ -103,7 +103,8 @@ struct LineEdit {
     QString text;
 };
 // The first line `change` gives a new text for; nullopt when it gives none.
-std::optional<LineEdit> EditFirstLine(const PageSource& page, const std::function<std::optional<QString>(const QString&)>& change);
+std::optional<LineEdit> EditFirstLine(const PageSource& page,
+                                      const std::function<std::optional<QString>(const QString&)>& change);
 
 // The marks are found as the program writes them and as a browser writes them back
 // (shared/ProgramMarks.h); only the bytes of the span found change, a new mark goes in in the
@@ -157,7 +158,8 @@ enum class RewriteStatus { Changed, Unchanged, NotInItsSet, Failed };
 // atomically, so a failure leaves it as it was, and a page the change leaves alone is not written.
 // NotInItsSet: the change cannot be written without changing bytes it does not concern (the
 // page is left as it was; `error` says why, for the user).
-RewriteStatus RewritePage(const QString& pagePath, const std::function<std::optional<LineEdit>(const PageSource&)>& change,
+RewriteStatus RewritePage(const QString& pagePath,
+                          const std::function<std::optional<LineEdit>(const PageSource&)>& change,
                           QString* error = nullptr);
 
 } // namespace tovrin::browsing

@@ -83,7 +83,7 @@ QString trimmed(QString c)
     const struct {
         const char16_t* phrase;
         int effect; // 1 keep after, 2 keep before, 3 empty
-    } rules[] = {{u"があっても", 1}, {u"であっても", 1}, {u"において", 1}, {u"する機能", 2},
+    } rules[] = {{u"があっても", 1}, {u"であっても", 1}, {u"において", 1},  {u"する機能", 2},
                  {u"することが", 2}, {u"を有する", 2},   {u"実施の形態", 3}};
     for (const auto& r : rules) {
         const QString p = QString::fromUtf16(r.phrase);
@@ -130,7 +130,7 @@ QuestionDraft BuildQuestionCandidates(const QString& clipboardText)
 
     const int field = src.indexOf(QStringLiteral("技術分野】"));
     const int fieldPos = field < 0 ? 0 : field + 1; // 1-based as counted by the rule
-    int cursor = 0;                                  // 1-based; 0 before the first search
+    int cursor = 0;                                 // 1-based; 0 before the first search
     for (;;) {
         int k = 4;
         int p = src.indexOf(QStringLiteral("発明は、"), cursor);
@@ -157,7 +157,8 @@ QuestionDraft BuildQuestionCandidates(const QString& clipboardText)
     };
     firstOf({u"の目的は、", u"の目的は"}, QStringLiteral("を提供する"));
     firstOf({u"解決するため"}, QStringLiteral("を提供する"));
-    firstOf({u"目的を達成するために、", u"目的を達成するため、", u"目的を達成するため"}, QStringLiteral("ことを特徴と"));
+    firstOf({u"目的を達成するために、", u"目的を達成するため、", u"目的を達成するため"},
+            QStringLiteral("ことを特徴と"));
     return d;
 }
 

@@ -49,7 +49,8 @@ LoadResult LoadCitationInput(Session& session, const QString& clipboardText)
         // Numbers of the clipboard that are no target, or repeat one, do not reach the target box:
         // the user is told.
         if (const QString notice = TargetNoticeText(load.targets); !notice.isEmpty())
-            session.io.dialogs.message({notice, kCitationCaption, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+            session.io.dialogs.message(
+                {notice, kCitationCaption, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return load;
     }
     // Streamed to the title line, in the set the page declares.
@@ -111,7 +112,8 @@ CitationRun::State CitationRun::start(const RunOptions& options)
     }
     if (options.fullText && !QFileInfo(s.InputFileName).isFile()) {
         // Nothing to read (the window was opened without a saved page): the user may choose numbers.
-        io.dialogs.message({kNoSavedPage + kLineEnd + s.InputFileName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
+        io.dialogs.message(
+            {kNoSavedPage + kLineEnd + s.InputFileName, {}, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
         return State::NotStarted;
     }
     if (!options.fullText) {
@@ -119,8 +121,8 @@ CitationRun::State CitationRun::start(const RunOptions& options)
         // mend the box.
         const QString notice = TargetNoticeText(ParseTargetNumbers(options.targetText, false));
         if (!notice.isEmpty() &&
-            io.dialogs.message({notice + kLineEnd + kLineEnd + kGoOnWithout, kCitationCaption, platform::Buttons::OkCancel,
-                                platform::Icon::Question, 1}) != platform::Answer::Ok)
+            io.dialogs.message({notice + kLineEnd + kLineEnd + kGoOnWithout, kCitationCaption,
+                                platform::Buttons::OkCancel, platform::Icon::Question, 1}) != platform::Answer::Ok)
             return State::NotStarted;
     }
     m_state = State::Waiting; // running; the state is settled below
@@ -133,8 +135,11 @@ CitationRun::State CitationRun::start(const RunOptions& options)
     if (needsFiles) {
         QString error;
         if (!WriteCountFiles(m_countFiles.inputOrder, m_countFiles.byCount, m_rows, io.clock.today(), &error)) {
-            io.dialogs.message({QStringLiteral("被引用回数データを書き込めません。") + kLineEnd + error, {},
-                                platform::Buttons::Ok, platform::Icon::Critical, 1});
+            io.dialogs.message({QStringLiteral("被引用回数データを書き込めません。") + kLineEnd + error,
+                                {},
+                                platform::Buttons::Ok,
+                                platform::Icon::Critical,
+                                1});
             return endProgram(QStringLiteral("PWCit"));
         }
         m_countFilesWritten = true;
@@ -223,8 +228,11 @@ CitationRun::State CitationRun::finish()
     const QString citPrint = platform::joinPath(s.DataFolder, kCitPrintFileName);
     if (!platform::atomicWrite(m_htmlFile, platform::encodeLines(lines), &error) ||
         !platform::atomicWrite(citPrint, platform::encodeLines(CitPrintLines()), &error)) {
-        io.dialogs.message({QStringLiteral("引用特許分析表を書き込めません。") + kLineEnd + error, {},
-                            platform::Buttons::Ok, platform::Icon::Critical, 1});
+        io.dialogs.message({QStringLiteral("引用特許分析表を書き込めません。") + kLineEnd + error,
+                            {},
+                            platform::Buttons::Ok,
+                            platform::Icon::Critical,
+                            1});
         return endProgram(QStringLiteral("PWCit"));
     }
     m_view.hideWindow();
@@ -239,8 +247,8 @@ CitationRun::State CitationRun::finish()
 platform::Answer CitationRun::askRetry(const QString& target, const QString& reason)
 {
     return m_session.io.dialogs.message(
-        {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") + target + kLineEnd +
-             QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
+        {QStringLiteral("Patent Webの引用ページを取得できませんでした。") + kLineEnd + QStringLiteral("対象；") +
+             target + kLineEnd + QStringLiteral("理由；") + reason + kLineEnd + kLineEnd +
              QStringLiteral("再試行：もう一度取得します／中止：分析を終わります／無視：この特許を飛ばします"),
          kFetchTitle, platform::Buttons::AbortRetryIgnore, platform::Icon::Exclamation, 2});
 }
@@ -279,8 +287,8 @@ bool CitationRun::loginForTicket(int& loginsInRow, bool& lastLoginFailed)
     auto& io = m_session.io;
     for (;;) {
         if (loginsInRow >= kMaxLoginsInRow) {
-            io.dialogs.message({QStringLiteral("Patent Webにログインできませんでした（") + QString::number(loginsInRow) +
-                                    QStringLiteral("回）。分析を終わります。"),
+            io.dialogs.message({QStringLiteral("Patent Webにログインできませんでした（") +
+                                    QString::number(loginsInRow) + QStringLiteral("回）。分析を終わります。"),
                                 kFetchTitle, platform::Buttons::Ok, platform::Icon::Exclamation, 1});
             io.programEnd.end(QStringLiteral("PWCit login"));
             return false;
@@ -356,8 +364,9 @@ bool CitationRun::fetchCitingPages()
         int repeats = 0;
         while (reply->contains(kLoadingMark)) {
             if (repeats == kMaxLoadingRepeats) {
-                const auto a = askRetry(target, kLoadingMark + QStringLiteral(" が") + QString::number(kMaxLoadingRepeats) +
-                                                    QStringLiteral("回続きました"));
+                const auto a =
+                    askRetry(target, kLoadingMark + QStringLiteral(" が") + QString::number(kMaxLoadingRepeats) +
+                                         QStringLiteral("回続きました"));
                 if (ended()) return false;
                 if (a == platform::Answer::Abort) {
                     io.programEnd.end(QStringLiteral("PWCit aborted"));

@@ -120,11 +120,11 @@ private:
     RunOptions m_options;
     State m_state = State::Idle;
     QString m_ticket;
-    QString m_numberText; // the target last handed to the number links
+    QString m_numberText;         // the target last handed to the number links
     QStringList m_fetchedTargets; // every target of the number fetch, with "US"
     QString m_linkHtml;
     std::vector<QString> m_rows;
-    QStringList m_failed; // targets whose citation page could not be fetched
+    QStringList m_failed;       // targets whose citation page could not be fetched
     std::vector<CutPage> m_cut; // targets whose citing table lacks rows
     QString m_citingTable;
     std::vector<QString> m_cited;
@@ -140,7 +140,7 @@ private:
 inline const QString kNoSavedPage = QStringLiteral("引用特許のページ（全文データ）を読めません。");
 
 // The message when the report name is not a plain name in the data folder.
-inline const QString kBadReportName =
-    QStringLiteral("ファイル名称にフォルダ（\"/\" や \"..\"）は指定できません。データフォルダ内のファイル名だけを入力してください。");
+inline const QString kBadReportName = QStringLiteral(
+    "ファイル名称にフォルダ（\"/\" や \"..\"）は指定できません。データフォルダ内のファイル名だけを入力してください。");
 
 } // namespace tovrin::citation

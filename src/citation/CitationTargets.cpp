@@ -13,10 +13,7 @@ namespace tovrin::citation {
 
 namespace {
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool allDigits(QStringView t)
 {
@@ -40,8 +37,7 @@ QString joinDigitGroups(const QString& text)
             continue;
         }
         qsizetype end = i;
-        while (digitAt(end))
-            ++end;
+        while (digitAt(end)) ++end;
         if (end - i <= 3 && (i == 0 || text.at(i - 1) != u',')) {
             qsizetype grouped = end;
             while (grouped < n && text.at(grouped) == u',' && digitAt(grouped + 1) && digitAt(grouped + 2) &&
@@ -62,15 +58,9 @@ QString joinDigitGroups(const QString& text)
 
 // An eight-digit US patent (granted since 2018: 10,000,000 on). Eight digits from 19000000 on
 // are no patent yet, and read as dates (19990105, 20010522) of a copied page.
-bool isEightDigitPatent(QStringView t)
-{
-    return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9';
-}
+bool isEightDigitPatent(QStringView t) { return t.size() == 8 && allDigits(t) && t.at(0) == u'1' && t.at(1) != u'9'; }
 
-bool isTarget(QStringView t)
-{
-    return t.size() == 7 || isEightDigitPatent(t);
-}
+bool isTarget(QStringView t) { return t.size() == 7 || isEightDigitPatent(t); }
 
 // A target as the token gives it: seven characters (patents, reissues "RE35123"), or eight
 // digits. A kind written after it is not part of the number: "E" passes inside a token, so a
@@ -80,8 +70,7 @@ std::optional<QString> targetOf(QStringView token)
     if (isTarget(token)) return token.toString();
     if (token.size() >= 2 && token.at(token.size() - 2) == u'E' && isDigit(token.back())) token.chop(1);
     if (token.endsWith(u'E')) {
-        while (token.endsWith(u'E'))
-            token.chop(1);
+        while (token.endsWith(u'E')) token.chop(1);
         if (isTarget(token)) return token.toString();
     }
     return std::nullopt;
@@ -150,10 +139,8 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
         // A published application written "2024/0098765" is one number, and no target.
         if (before.close == from - 1 && text.at(before.close) == u'/' && allDigits(token)) {
             const QString application = before.text + QLatin1Char('/') + token.toString();
-            if (before.named)
-                out.dropped.back() = application;
-            else
-                out.dropped << application;
+            if (before.named) out.dropped.back() = application;
+            else out.dropped << application;
             continue;
         }
         if (const auto target = targetOf(token); target && int(out.numbers.size()) < kMaxTargets) {

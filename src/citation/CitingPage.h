@@ -21,10 +21,10 @@ QString PageNameText(const QString& name);
 
 // What one fetched citation page gives.
 struct CitationPage {
-    std::vector<QString> cited;  // the patents the target cites, in page order
+    std::vector<QString> cited; // the patents the target cites, in page order
     bool hasCitingHeading = false;
-    QString countText;           // the number between the heading's brackets, with its sign place
-    QString citingRows;          // from the first row after the heading up to "</table>"
+    QString countText;  // the number between the heading's brackets, with its sign place
+    QString citingRows; // from the first row after the heading up to "</table>"
     // The reply ends inside its citing table: the count stands, the rows are those that ended
     // before the cut (up to the last "</tr>").
     bool cutShort = false;

@@ -21,12 +21,12 @@ private:
     int step(int node, char16_t c) const;
     struct Node {
         int fail = 0;
-        int output = -1;      // the next node on the fail chain that ends a needle
+        int output = -1;       // the next node on the fail chain that ends a needle
         std::vector<int> ends; // needles that end here
     };
     std::vector<Node> m_nodes;
     std::unordered_map<quint64, int> m_edges; // node << 16 | character → node
-    std::vector<int> m_rootNext;               // character → the root's next node (the root itself for none)
+    std::vector<int> m_rootNext;              // character → the root's next node (the root itself for none)
     int m_needles = 0;
     std::vector<int> m_empty; // needles that are empty
 };

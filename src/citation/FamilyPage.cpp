@@ -73,7 +73,6 @@ FamilyPageReader::Lines linesOf(const QStringList& list, qsizetype& next)
             [&next] { next = 0; }};
 }
 
-
 // The end of a member's image link: "border=0></a>" on this month's page, "align=top
 // border=0></a>" on last month's; in any case, the values quoted or not.
 qsizetype currentMemberEnd(const QString& line) { return AfterImageLink(line, 0, {{u"border", u"0"}}); }
@@ -111,8 +110,7 @@ MemberKey memberKey(const QString& line, qsizetype markerEnd)
     // Built in one allocation.
     if (k.hasSuffix)
         k.key = v.mid(markerEnd, n1 - markerEnd) % QLatin1Char('_') % v.mid(n1 + kNbsp.size(), n2 - n1 - kNbsp.size());
-    else
-        k.key = v.mid(markerEnd, n1 - markerEnd) % QLatin1Char('_');
+    else k.key = v.mid(markerEnd, n1 - markerEnd) % QLatin1Char('_');
     return k;
 }
 

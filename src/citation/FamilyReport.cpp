@@ -24,10 +24,7 @@ namespace {
 // Members looked at for a ledger patent (and for a deemed target): 1 to 200 of a group.
 constexpr int kSearchedMembers = 200;
 
-QString esc(const QString& s)
-{
-    return shared::escapeHtmlWithQuotes(s);
-}
+QString esc(const QString& s) { return shared::escapeHtmlWithQuotes(s); }
 
 // A member text split at its first two "&nbsp;": key, date, title.
 struct MemberParts {
@@ -83,8 +80,7 @@ Ledger readLedger(const platform::TableLines& lines)
     Ledger ledger;
     ledger.unclosedLine = csv.unclosedLine;
     LedgerRows rows(ledger);
-    for (const shared::CsvRow& row : csv.rows)
-        rows.take(row);
+    for (const shared::CsvRow& row : csv.rows) rows.take(row);
     return ledger;
 }
 
@@ -182,8 +178,7 @@ FamilyComparison::FamilyComparison(const CurrentFamilies& current, const Previou
 
     std::vector<const QString*> previousTexts;
     const int previousGroups = std::min(previous.groupCount, int(previous.keys.size()) - 1);
-    for (int k = 1; k <= previousGroups; ++k)
-        previousTexts.push_back(&previous.keys[size_t(k)]);
+    for (int k = 1; k <= previousGroups; ++k) previousTexts.push_back(&previous.keys[size_t(k)]);
     const std::vector<int> previousFirst = FamilyMatcher(keys).firstContaining(previousTexts);
     for (int i = 0; i < int(keys.size()); ++i)
         if (previousFirst[size_t(i)] >= 0) m_previousOf.insert(keys[i], previousFirst[size_t(i)] + 1);
@@ -286,8 +281,7 @@ QStringList familyReportLines(const FamilyCase& c, const QString& senderName, co
         if (row.isNew)
             out << head + QStringLiteral("<td><font size=5 color=FF0000>") + row.key + QStringLiteral("</font>") +
                        QStringLiteral("<td><font size=5 color=FF0000>") + row.date + QStringLiteral("</font>");
-        else
-            out << head + QStringLiteral("<td>") + row.key + QStringLiteral("<td>") + row.date;
+        else out << head + QStringLiteral("<td>") + row.key + QStringLiteral("<td>") + row.date;
     }
     if (!c.rows.empty()) out << QString();
     spaced(QStringLiteral("</table>"));

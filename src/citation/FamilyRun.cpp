@@ -160,8 +160,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     const FamilySaveResult saved = saveFamilySetting(s.ProgramFolder, s.FamilySetting, &refused);
     if (saved == FamilySaveResult::NotRead || saved == FamilySaveResult::NotWritten)
         io.dialogs.message({kSettingNotSaved, {}, Buttons::Ok, Icon::Exclamation, 1});
-    else if (!refused.isEmpty())
-        io.dialogs.message({refused.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
+    else if (!refused.isEmpty()) io.dialogs.message({refused.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
 
     // This month's data is the page as saved; a copy that fails stops the run, so nothing stale
     // is read in its place.
@@ -196,8 +195,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             {kLedgerQuote + shared::unclosedQuoteText(ledger.unclosedLine), {}, Buttons::Ok, Icon::Exclamation, 1});
     const std::vector<LedgerLine>& ledgerLines = ledger.patents;
     QStringList patents;
-    for (const LedgerLine& line : ledgerLines)
-        patents << normalisePatentNumber(line.patent);
+    for (const LedgerLine& line : ledgerLines) patents << normalisePatentNumber(line.patent);
     const FamilyComparison comparison(current, previous, patents);
     QStringList log;
     QStringList unwritten;
@@ -214,9 +212,7 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
             ++notFound;
             log << column + kLogNothingNew + kLogNotFound + QLatin1Char(' ') + c.patent;
             break;
-        case FamilyOutcome::NothingNew:
-            log << column + kLogNothingNew + QLatin1Char(' ') + c.patent;
-            break;
+        case FamilyOutcome::NothingNew: log << column + kLogNothingNew + QLatin1Char(' ') + c.patent; break;
         case FamilyOutcome::Report: {
             if (c.deemedWithoutTitle) io.dialogs.message({noTitleMessage(c), {}, Buttons::Ok, Icon::None, 1});
             const QString path = platform::joinPath(folder, reportFileName(c.patent));
@@ -251,9 +247,9 @@ FamilyRunEnd runFamilyMonitoring(Session& session, FamilyRunView& view, const Fa
     if (!unwritten.isEmpty())
         io.dialogs.message({kNotWritten + kCrLf + unwritten.join(kCrLf), {}, Buttons::Ok, Icon::Exclamation, 1});
     QString closing = kEnd + kCrLf + kCrLf + kPreviousCount + shared::numberText(previous.groupCount) + kCrLf +
-                            kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
-                            shared::numberText(int(ledgerLines.size())) + kCrLf + kNotFoundCount +
-                            shared::numberText(notFound) + kCrLf;
+                      kCurrentCount + shared::numberText(current.groupCount) + kCrLf + kLedgerCount +
+                      shared::numberText(int(ledgerLines.size())) + kCrLf + kNotFoundCount +
+                      shared::numberText(notFound) + kCrLf;
     // The box names the first few; the log holds them all.
     if (!unreadLines.isEmpty())
         closing += kCrLf + kUnreadLines + kCrLf + unreadLines.mid(0, kUnreadShown).join(kCrLf) + kCrLf;

@@ -44,7 +44,8 @@ FamilyFields splitFamilySetting(const QString& value)
 {
     FamilyFields f = splitFields(value);
     // The files as the settings file's CP932 gives them back: "〜" in a folder name reads as "～".
-    for (QString* path : {&f.ledgerFile, &f.previousDataFile, &f.currentDataFile}) *path = platform::pathReadBack(*path);
+    for (QString* path : {&f.ledgerFile, &f.previousDataFile, &f.currentDataFile})
+        *path = platform::pathReadBack(*path);
     return f;
 }
 

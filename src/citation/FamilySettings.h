@@ -44,7 +44,6 @@ inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファ�
 // (a line end, a character outside CP932) keeps the one the file held, and the others are
 // written; each such field's message (settings::fieldRefusal: the value kept, or nothing stored
 // when the file held none) goes to `refused` once the line is written.
-FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value,
-                                   QStringList* refused = nullptr);
+FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QStringList* refused = nullptr);
 
 } // namespace tovrin::citation

@@ -35,7 +35,8 @@ QString usAddress(const QString& number)
     if (number.size() <= 12)
         return QStringLiteral("http://") + shared::usptoFullTextHost() + QStringLiteral("/netacgi/") +
                QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
-               QStringLiteral("&r=1&f=G&l=50&s1='") + d + QStringLiteral("'.WKU.&OS=PN/") + d + QStringLiteral("&RS=PN/") + d;
+               QStringLiteral("&r=1&f=G&l=50&s1='") + d + QStringLiteral("'.WKU.&OS=PN/") + d +
+               QStringLiteral("&RS=PN/") + d;
     return QStringLiteral("http://") + shared::usptoPublishedHost() + QStringLiteral("/netacgi/") +
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
            QStringLiteral("&r=1&f=G&l=50&s1='") + d + QStringLiteral("'") + QStringLiteral(".PGNR.&OS=DN/") + d +
@@ -73,7 +74,8 @@ QString MakeNumberLink(QString& number, const AskText& ask)
     if (prefix == QLatin1String("JP")) {
         if (number.size() >= 10) return anchor(espacenetAddress(number), number);
         const QString fallback = number;
-        std::optional<QString> answer = ask ? ask(JapaneseFormQuestion(number), kJapaneseFormTitle, number) : std::nullopt;
+        std::optional<QString> answer =
+            ask ? ask(JapaneseFormQuestion(number), kJapaneseFormTitle, number) : std::nullopt;
         QString typed = answer.value_or(QString()).toLower();
         typed.remove(QLatin1Char(' ')).remove(QChar(0x3000));
         if (typed.isEmpty()) {

@@ -152,7 +152,8 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
     const QString target = targetLine(d, measure);
     const QString second = PlainPageText(d.secondCenterText);
     std::vector<QStringList> names;
-    for (int i = 1; i <= span.shown; ++i) names.push_back(ChartNameLines(PlainPageText(d.ranked[size_t(i - 1)].name), measure));
+    for (int i = 1; i <= span.shown; ++i)
+        names.push_back(ChartNameLines(PlainPageText(d.ranked[size_t(i - 1)].name), measure));
 
     auto band = bands.begin();
     for (int sheet = 1; sheet <= sheets; ++sheet) {
@@ -163,7 +164,8 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
 
         for (int i = 1; i <= 13; ++i) rect(ops, kChartColumn * i, kChartTop, kChartGridRight, kChartBottom);
         line(ops, kChartColumn, kChartBase, kChartGridRight, kChartBase);
-        for (auto b = from; b != to; ++b) line(ops, kChartColumn, kChartBase - b->top, kChartGridRight, kChartBase - b->top);
+        for (auto b = from; b != to; ++b)
+            line(ops, kChartColumn, kChartBase - b->top, kChartGridRight, kChartBase - b->top);
 
         text(ops, 20, 141, QStringLiteral("引用特許分析"), 12, true);
         text(ops, 50, 141.5, target, 9);
@@ -183,7 +185,8 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
 
         for (int i = 1; i <= span.shown; ++i) {
             const QStringList& lines = names[size_t(i - 1)];
-            for (int l = 0; l < lines.size(); ++l) text(ops, kChartColumn * (i - 1) + 16, kChartBase + 3.0 * l, lines[l], 9);
+            for (int l = 0; l < lines.size(); ++l)
+                text(ops, kChartColumn * (i - 1) + 16, kChartBase + 3.0 * l, lines[l], 9);
         }
 
         for (auto b = from; b != to; ++b) {
@@ -192,8 +195,9 @@ std::vector<ChartOp> ChartOps(const ChartData& d, const MeasureText& measure)
                 const qsizetype end = std::min<qsizetype>(numbers.size(), b->firstEntry + b->depth);
                 for (qsizetype k = b->firstEntry; k < end; ++k) {
                     const QString number = ChartNumber(numbers[k]);
-                    text(ops, kChartColumn * i + kChartNumberInset, kChartBase + 1 - b->top + 3.0 * double(k - b->firstEntry),
-                         number, ChartNumberSize(number, measure));
+                    text(ops, kChartColumn * i + kChartNumberInset,
+                         kChartBase + 1 - b->top + 3.0 * double(k - b->firstEntry), number,
+                         ChartNumberSize(number, measure));
                 }
             }
         }

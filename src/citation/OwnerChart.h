@@ -26,7 +26,7 @@ constexpr double kChartBase = 130;      // the year bands stack upward from here
 constexpr double kChartEntryHeight = 4; // a year band's height per entry of its fullest cell
 // The entries a sheet's bands hold; a year with more fills a sheet's room and goes on at the next base.
 constexpr int kChartSheetEntries = int((kChartBase - kChartTop) / kChartEntryHeight);
-constexpr double kChartColumn = 15;     // width of an owner's column
+constexpr double kChartColumn = 15;       // width of an owner's column
 constexpr double kChartNumberInset = 0.3; // a number starts this far inside its column
 constexpr double kChartNumberSize = 8;
 

@@ -107,11 +107,13 @@ QString NormaliseOwnerName(const QString& raw)
     if (const qsizetype three = start.indexOf(QStringLiteral("   ")); three >= 0) start.truncate(three + 1);
     if (!start.endsWith(QLatin1Char(' '))) start += QLatin1Char(' ');
     NameForms n(std::move(start));
-    if (n.contains(QStringLiteral("international business machine")) || n.contains(QStringLiteral("international busines machine")))
+    if (n.contains(QStringLiteral("international business machine")) ||
+        n.contains(QStringLiteral("international busines machine")))
         n.set(QStringLiteral("ＩＢＭ "));
     if (n.contains(QStringLiteral("tokyo shibaura denki kabu"))) n.set(QStringLiteral("Kabushiki Kaisha Toshiba "));
     const QString kk = QStringLiteral("K.K. ");
-    if (!n.replaceFirst(QStringLiteral("kabushiki kaisha "), kk) && !n.replaceFirst(QStringLiteral("kabushiki kaishi "), kk) &&
+    if (!n.replaceFirst(QStringLiteral("kabushiki kaisha "), kk) &&
+        !n.replaceFirst(QStringLiteral("kabushiki kaishi "), kk) &&
         !n.replaceFirst(QStringLiteral("kabushiki kashia "), kk))
         n.replaceFirst(QStringLiteral("kabishiki kaisha "), kk);
     n.replaceFirst(QStringLiteral("kabushihiki kaisha "), kk);
@@ -251,9 +253,7 @@ void OwnerMerger::answer(Answer a)
     if (!m_pending) return;
     m_pending = false;
     switch (a) {
-    case Same:
-        countTo(m_candidate, m_pendingColumn, m_pendingNumber);
-        break;
+    case Same: countTo(m_candidate, m_pendingColumn, m_pendingNumber); break;
     case SameNewName: {
         unindex(m_candidate);
         m_owners[size_t(m_candidate)].name = m_pendingName;
@@ -261,9 +261,7 @@ void OwnerMerger::answer(Answer a)
         countTo(m_candidate, m_pendingColumn, m_pendingNumber);
         break;
     }
-    case Different:
-        newOwner(m_pendingName, m_pendingColumn, m_pendingNumber);
-        break;
+    case Different: newOwner(m_pendingName, m_pendingColumn, m_pendingNumber); break;
     }
 }
 

@@ -94,7 +94,7 @@ private:
 
     CitingTableCursor m_cursor;
     std::vector<Owner> m_owners;
-    QHash<QString, int> m_byName;         // case-folded name → owner index
+    QHash<QString, int> m_byName; // case-folded name → owner index
     // Right-holder cells as read (views into the table) → normalised name and its case-folded
     // form: owners recur.
     QHash<QStringView, std::pair<QString, QString>> m_normalised;

@@ -13,12 +13,11 @@ namespace tovrin::citation {
 constexpr int kReportOwners = 25;
 constexpr int kChartOwners = 12;
 
-
 inline const QString kCitPrintFileName = QStringLiteral("citprint.htm");
 inline const QString kCommentTitle = QStringLiteral("引用特許のコメント入力");
 inline const QString kCommentPrompt = QStringLiteral("引用特許の権利者名などを入力してください");
-inline const QString kNoCitingLine =
-    QStringLiteral("<BR>　　※本件では，対象特許を引用（Citing）している特許は０件ですので，引用特許分析表はありません。");
+inline const QString kNoCitingLine = QStringLiteral(
+    "<BR>　　※本件では，対象特許を引用（Citing）している特許は０件ですので，引用特許分析表はありません。");
 
 // An owner in rank order, with its citing numbers by year column (1 to 100).
 struct RankedOwner {
@@ -80,13 +79,13 @@ QString SkippedNote(const QStringList& skipped);
 struct ReportData {
     QString versionText;
     QString firstTarget;
-    QString linkHtml;       // the targets' links (number mode) or anything shorter than 20 characters
+    QString linkHtml; // the targets' links (number mode) or anything shorter than 20 characters
     QString secondCenterText, thirdCenterText;
     std::vector<QString> cited;
     bool askComments = false;
     std::vector<RankedOwner> ranked;
     QStringList skipped;
-    QStringList notFetched; // targets whose citation page could not be fetched
+    QStringList notFetched;   // targets whose citation page could not be fetched
     std::vector<CutPage> cut; // targets whose citing table lacks rows
 };
 

@@ -50,9 +50,11 @@ ClipboardClass classifyClipboard(const QString& text)
     const bool citing = text.contains(QLatin1String("Patents Citing this One")) ||
                         text.contains(QLatin1String("Patents Citing This One"));
     // A record page's contents heading in any case: the server writes its "<B>" in upper case only.
-    if (citing && !text.contains(QLatin1String("<B>Table of Contents"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebCiting;
+    if (citing && !text.contains(QLatin1String("<B>Table of Contents"), Qt::CaseInsensitive))
+        return ClipboardClass::PatentWebCiting;
     // The heading in any case: "<H2>" of the service's pages, "<h2>" of a page saved by today's browsers.
-    if (text.contains(QLatin1String("<H2>Complete Family Report"), Qt::CaseInsensitive)) return ClipboardClass::PatentWebFamily;
+    if (text.contains(QLatin1String("<H2>Complete Family Report"), Qt::CaseInsensitive))
+        return ClipboardClass::PatentWebFamily;
     if (shared::hasPatentWebSign(text)) return ClipboardClass::PatentWeb;
     if (text.contains(kMorvelWebTitle, Qt::CaseInsensitive) && text.contains(QStringLiteral("前の抄録")) &&
         morvelLayout(text))
@@ -88,8 +90,10 @@ QString clipboardPageMessage(ClipboardClass c, int length)
     if (c == ClipboardClass::PatentWeb) m = QStringLiteral("データ ＝ Patent Web") + kCrLf + kCrLf;
     if (c == ClipboardClass::Morvel) m = QStringLiteral("データ ＝ Ｍｏｒｖｅｌ") + kCrLf + kCrLf;
     m += QStringLiteral("データの長さ＝") + clipboardSizeText(length) + kCrLf + kCrLf;
-    if (c == ClipboardClass::PatentWebFamily) return m + QStringLiteral("★ファミリー特許監視サービス★　（Patent Webデータ）");
-    if (c == ClipboardClass::PatentWebCiting) m += QStringLiteral("■引用特許分析■　（Patent Webデータ）") + kCrLf + kCrLf;
+    if (c == ClipboardClass::PatentWebFamily)
+        return m + QStringLiteral("★ファミリー特許監視サービス★　（Patent Webデータ）");
+    if (c == ClipboardClass::PatentWebCiting)
+        m += QStringLiteral("■引用特許分析■　（Patent Webデータ）") + kCrLf + kCrLf;
     return m + QStringLiteral("加工前データを保存するファイル名称を決めてください。");
 }
 
@@ -122,7 +126,8 @@ bool saveClipboardPage(const QString& path, const QString& text, QString* error)
     // Written as the readers will read it: in code page 932 under a declaration that says so, a
     // letter the code page lacks (an owner's "ö") as a character reference, which every reader
     // of the page decodes as the page's own.
-    return platform::atomicWrite(path, platform::encodeForFile(platform::cp932::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
+    return platform::atomicWrite(
+        path, platform::encodeForFile(platform::cp932::withCharacterReferences(declaredShiftJis(t) + kCrLf)), error);
 }
 
 } // namespace tovrin::intake

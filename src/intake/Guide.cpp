@@ -66,11 +66,10 @@ ProcessedGuide processGuidePage(const QString& page, const QDate& today)
 
 bool storeGuidePage(const QString& programFolder, const QString& key, const QString& text)
 {
-    return platform::atomicWrite(guideCacheFile(programFolder, key),
-                                 platform::encodeForFile(platform::cp932::withCharacterReferences(text) +
-                                                         QStringLiteral("\r\n")),
-                                 nullptr,
-                                 platform::LinkRule::Follow);
+    return platform::atomicWrite(
+        guideCacheFile(programFolder, key),
+        platform::encodeForFile(platform::cp932::withCharacterReferences(text) + QStringLiteral("\r\n")), nullptr,
+        platform::LinkRule::Follow);
 }
 
 } // namespace tovrin::intake

@@ -23,13 +23,14 @@ QString unreadableInputMessage(const QString& path)
     QString system;
     QString why;
     switch (platform::pageTrouble(path, &system)) {
-    case platform::PageTrouble::None:
-        return {};
+    case platform::PageTrouble::None: return {};
     case platform::PageTrouble::Missing: why = QStringLiteral("ファイルが見つかりません。"); break;
     case platform::PageTrouble::NotAFile: why = QStringLiteral("ファイルではありません。"); break;
     case platform::PageTrouble::NoPermission: why = QStringLiteral("読み取りが許されていません。"); break;
     case platform::PageTrouble::TooLarge: why = QStringLiteral("ファイルが大きすぎます。"); break;
-    case platform::PageTrouble::ReadError: why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。"); break;
+    case platform::PageTrouble::ReadError:
+        why = QStringLiteral("読み取りに失敗しました（") + system + QStringLiteral("）。");
+        break;
     case platform::PageTrouble::UnknownCharset:
         why = QStringLiteral("ページが宣言する文字コード「") + system + QStringLiteral("」を読み取れません。");
         break;
@@ -89,8 +90,7 @@ bool recordChoice(shared::SharedState& state, const FolderView& folder)
         // follows the entries so that no job looks for a document that is not in the table.
         state.ItemCount = std::min(state.ItemCount, shared::DocumentTable::kMaxItems);
         const int count = std::min<int>(state.ItemCount, int(folder.subFolders.size()));
-        for (int i = 1; i <= count; ++i)
-            state.ItemFolders.set(state.FolderTotal, i, folder.subFolders[i - 1]);
+        for (int i = 1; i <= count; ++i) state.ItemFolders.set(state.FolderTotal, i, folder.subFolders[i - 1]);
         state.DataFolder = shared::parentFolder(state.DataFolder);
         state.FolderCounts += QString::number(state.ItemCount) + QLatin1Char(',');
     }
@@ -101,8 +101,7 @@ bool recordChoice(shared::SharedState& state, const FolderView& folder)
         const int last = int(state.InputFiles.size()) - 1;
         const int count = std::min<int>(int(folder.files.size()), last);
         state.FileCount = count;
-        for (int k = 0; k < count; ++k)
-            state.InputFiles[k] = folderJoin(folder.path, folder.files[k]);
+        for (int k = 0; k < count; ++k) state.InputFiles[k] = folderJoin(folder.path, folder.files[k]);
         state.InputFiles[count] = folderJoin(folder.path, QString());
     }
     return true;

@@ -12,7 +12,7 @@ inline const QString kItemCountCaption = QStringLiteral("処理件数＝");
 
 // A folder as the start window's folder and file lists show it.
 struct FolderView {
-    QString path;          // the folder list's path
+    QString path;           // the folder list's path
     QStringList subFolders; // full paths, in list order
     QStringList files;      // names matching the file-type pattern, in list order
 };

@@ -51,15 +51,16 @@ InputClass ClassifyInputFile(const QString& inputFileName)
     // The page streamed line by line: its lines are never held together, so a page of a few
     // megabytes of line ends costs what its bytes do.
     InputClass c;
-    if (!platform::forEachPageLine(inputFileName, [&c](const QString& line) { return classifyLine(c, line); })) return {};
+    if (!platform::forEachPageLine(inputFileName, [&c](const QString& line) { return classifyLine(c, line); }))
+        return {};
     return c;
 }
 
 bool isUsDocumentFolder(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
-    return !platform::findFileNoCase(folder, QStringLiteral("usbij")).isEmpty()
-        && platform::findFileNoCase(folder, QStringLiteral("bij")).isEmpty();
+    return !platform::findFileNoCase(folder, QStringLiteral("usbij")).isEmpty() &&
+           platform::findFileNoCase(folder, QStringLiteral("bij")).isEmpty();
 }
 
 bool hasIndividualFileMarker(const QStringList& firstLines)

@@ -12,9 +12,9 @@ namespace tovrin::intake {
 // The input kinds, named where the shared state keeps them.
 using shared::InputKindValue;
 using shared::kBatchInput;
-using shared::kUsBatchInput;
-using shared::kPatentWebInput;
 using shared::kMorvelWebInput;
+using shared::kPatentWebInput;
+using shared::kUsBatchInput;
 
 struct InputClass {
     int inputKind = kBatchInput;

@@ -10,9 +10,10 @@ namespace tovrin::intake {
 
 QStringList outputOrderEntries()
 {
-    return {QStringLiteral("番号（古い順）"),     QStringLiteral("番号（新しい順）"), QStringLiteral("ＩＰＣｻﾌﾞｸﾗｽ(昇順)"),
-            QStringLiteral("ＩＰＣｻﾌﾞｸﾗｽ(降順)"), QStringLiteral("IPCﾒｲﾝｸﾗｽ(昇順)"),  QStringLiteral("IPCﾒｲﾝｸﾗｽ(降順)"),
-            QStringLiteral("出願人（昇順）"),     QStringLiteral("出願人（降順）"),   QStringLiteral("(既ｿｰﾄ利用)")};
+    return {
+        QStringLiteral("番号（古い順）"),     QStringLiteral("番号（新しい順）"), QStringLiteral("ＩＰＣｻﾌﾞｸﾗｽ(昇順)"),
+        QStringLiteral("ＩＰＣｻﾌﾞｸﾗｽ(降順)"), QStringLiteral("IPCﾒｲﾝｸﾗｽ(昇順)"),  QStringLiteral("IPCﾒｲﾝｸﾗｽ(降順)"),
+        QStringLiteral("出願人（昇順）"),     QStringLiteral("出願人（降順）"),   QStringLiteral("(既ｿｰﾄ利用)")};
 }
 
 QStringList printMethodEntries()
@@ -21,10 +22,7 @@ QStringList printMethodEntries()
             QStringLiteral("ﾌﾟﾘﾝﾀ；B5,両面")};
 }
 
-bool isOwnTitle(const QString& title)
-{
-    return title == QLatin1String("Tovrin") || title == QLatin1String("TovrinEx");
-}
+bool isOwnTitle(const QString& title) { return title == QLatin1String("Tovrin") || title == QLatin1String("TovrinEx"); }
 
 StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c)
 {
@@ -71,8 +69,8 @@ StoredOptions storeOptions(shared::SharedState& s, const OptionChoices& c)
     if (c.translationVisible) s.TranslationFlag = c.translationChecked ? 1 : 0;
 
     // Output-mode code and, for file creation, the output file.
-    out.mode = OutputModeCode({c.kind, content, s.FigureSize, c.listKind, s.InputKind, s.ProcessedInputFlag,
-                               s.KobFileInput});
+    out.mode =
+        OutputModeCode({c.kind, content, s.FigureSize, c.listKind, s.InputKind, s.ProcessedInputFlag, s.KobFileInput});
     if (out.mode.code) s.OutputModeCode = *out.mode.code;
     if (out.mode.listFileKind) s.ListFileKind = *out.mode.listFileKind;
     switch (out.mode.nameBox) {

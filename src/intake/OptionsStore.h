@@ -11,30 +11,30 @@ namespace tovrin::intake {
 // What "設定" reads from the options window. Working values are empty when no option of
 // their group is selected.
 struct OptionChoices {
-    QString header;        // Text4
-    QString kind;          // "3", "2", "1", "4", "41", "5", "6", "8"
-    bool openAfterCreate = false; // Check4
-    QString content;       // "1" to "4"
-    QString figureSize;    // "1", "2" (Option23, Option24)
-    QString firstPrinted;  // "1" to "3"
-    QString claims;        // "1" to "3"
-    bool drawingsEnabled = false; // Frame6
-    QString multiFigures;  // "1", "2"
-    bool structChecked = false;   // CheckBox1
-    QString figureCount;   // Text3
-    QString listKind;      // "1" to "6"
-    QString tocOrder;      // "1", "2"
-    int sortMode = 0;      // 1, 3
-    ListNames names;       // Text11, Text9, Text7, Text8
+    QString header;                        // Text4
+    QString kind;                          // "3", "2", "1", "4", "41", "5", "6", "8"
+    bool openAfterCreate = false;          // Check4
+    QString content;                       // "1" to "4"
+    QString figureSize;                    // "1", "2" (Option23, Option24)
+    QString firstPrinted;                  // "1" to "3"
+    QString claims;                        // "1" to "3"
+    bool drawingsEnabled = false;          // Frame6
+    QString multiFigures;                  // "1", "2"
+    bool structChecked = false;            // CheckBox1
+    QString figureCount;                   // Text3
+    QString listKind;                      // "1" to "6"
+    QString tocOrder;                      // "1", "2"
+    int sortMode = 0;                      // 1, 3
+    ListNames names;                       // Text11, Text9, Text7, Text8
     bool server1 = false, server2 = false; // Check1, Check2
     QString text13, text14;
-    bool keepImages = false; // Check3
-    QString pageLimit;     // "1", "2"
-    QString attachFile;    // Text6
-    QString orderText;     // Combo2
-    QString printMethodText; // Combo3
-    int printSelection = 0;  // 1 to 3
-    int abstractOption = 0;  // 1, 2
+    bool keepImages = false;                                     // Check3
+    QString pageLimit;                                           // "1", "2"
+    QString attachFile;                                          // Text6
+    QString orderText;                                           // Combo2
+    QString printMethodText;                                     // Combo3
+    int printSelection = 0;                                      // 1 to 3
+    int abstractOption = 0;                                      // 1, 2
     bool translationVisible = false, translationChecked = false; // CheckBox2
 };
 

@@ -21,10 +21,10 @@ struct OutputModeInput {
 enum class NameBox { None, Word, Text, Field, Html };
 
 struct OutputMode {
-    std::optional<QString> code;        // nullopt: no rule set a code, the old one stays
-    bool claimSettings = true;          // the claim and drawing settings are taken
-    std::optional<int> listFileKind;    // set only by the file-creation rules that name it
-    NameBox nameBox = NameBox::None;    // the output file name comes from this box
+    std::optional<QString> code;     // nullopt: no rule set a code, the old one stays
+    bool claimSettings = true;       // the claim and drawing settings are taken
+    std::optional<int> listFileKind; // set only by the file-creation rules that name it
+    NameBox nameBox = NameBox::None; // the output file name comes from this box
 };
 
 // The output-mode code: the first rule that sets a code wins.

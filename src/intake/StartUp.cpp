@@ -18,15 +18,9 @@ const QString kBaseFile = QStringLiteral("QZkihon.INF");
 const QString kBaseKey = QStringLiteral("kihon=");
 const QString kGraphicsLibrary = QStringLiteral("janGraphics.dll");
 
-QString restAfter(const QString& item, const QString& key)
-{
-    return item.mid(item.indexOf(key) + key.size());
-}
+QString restAfter(const QString& item, const QString& key) { return item.mid(item.indexOf(key) + key.size()); }
 
-bool canRead(const QString& path)
-{
-    return platform::isReadableFile(path);
-}
+bool canRead(const QString& path) { return platform::isReadableFile(path); }
 } // namespace
 
 void setProgramConstants(shared::SharedState& state)

@@ -28,11 +28,12 @@ const QString kBijFile = QStringLiteral("bij");
 // Every tag of a bij line, by BijTag: the sort key reader's first, then the record parser's and
 // the statistics' own.
 constexpr std::u16string_view kBijTags[] = {
-    u"【特許番号】", u"【登録番号】", u"【公告番号】", u"【公開番号】", u"【公表番号】", u"際公開番号】",
-    u"【出願人】", u"【特許権者】", u"【実用新案権者】", u"名称】", u"【住所", u"【国際特許分類",
-    u"【登録日】", u"【発行日】", u"【公告日】", u"公開番号】", u"【公開日】", u"【公表日】",
-    u"【出願番号】", u"出願日】", u"【審査請求】", u"【請求項の数】", u"【発明の数】", u"【考案の数】", u"【全頁数】",
-    u"【氏名】", u"【発明の名称】", u"【考案の名称】", u"【Ｆターム", u"【発明者】", u"【代理人】", u"【弁理士】",
+    u"【特許番号】", u"【登録番号】", u"【公告番号】",     u"【公開番号】",   u"【公表番号】", u"際公開番号】",
+    u"【出願人】",   u"【特許権者】", u"【実用新案権者】", u"名称】",         u"【住所",       u"【国際特許分類",
+    u"【登録日】",   u"【発行日】",   u"【公告日】",       u"公開番号】",     u"【公開日】",   u"【公表日】",
+    u"【出願番号】", u"出願日】",     u"【審査請求】",     u"【請求項の数】", u"【発明の数】", u"【考案の数】",
+    u"【全頁数】",   u"【氏名】",     u"【発明の名称】",   u"【考案の名称】", u"【Ｆターム",   u"【発明者】",
+    u"【代理人】",   u"【弁理士】",
 };
 static_assert(std::size(kBijTags) == size_t(BijTag::Count));
 constexpr std::u16string_view tagOf(BijTag t) { return kBijTags[size_t(t)]; }
@@ -47,10 +48,12 @@ constexpr SortKeyText kSortKeyTexts[] = {
     {tagOf(BijTag::ExaminedNumber), "\x81\x79\x8c\xf6\x8d\x90\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u""},
     {tagOf(BijTag::PublicationNumber), "\x81\x79\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"４"},
     {tagOf(BijTag::TranslationNumber), "\x81\x79\x8c\xf6\x95\x5c\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"３"},
-    {tagOf(BijTag::InternationalNumber), "\x8d\xdb\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number, u"２"},
+    {tagOf(BijTag::InternationalNumber), "\x8d\xdb\x8c\xf6\x8a\x4a\x94\xd4\x8d\x86\x81\x7a", SortKeyText::Number,
+     u"２"},
     {tagOf(BijTag::Applicant), "\x81\x79\x8f\x6f\x8a\xe8\x90\x6c\x81\x7a", SortKeyText::HolderTag},
     {tagOf(BijTag::PatentHolder), "\x81\x79\x93\xc1\x8b\x96\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
-    {tagOf(BijTag::UtilityModelHolder), "\x81\x79\x8e\xc0\x97\x70\x90\x56\x88\xc4\x8c\xa0\x8e\xd2\x81\x7a", SortKeyText::HolderTag},
+    {tagOf(BijTag::UtilityModelHolder), "\x81\x79\x8e\xc0\x97\x70\x90\x56\x88\xc4\x8c\xa0\x8e\xd2\x81\x7a",
+     SortKeyText::HolderTag},
     {tagOf(BijTag::HolderName), "\x96\xbc\x8f\xcc\x81\x7a", SortKeyText::HolderName},
     {tagOf(BijTag::Address), "\x81\x79\x8f\x5a\x8f\x8a", SortKeyText::Address},
     {tagOf(BijTag::IpcHeading), "\x81\x79\x8d\x91\x8d\xdb\x93\xc1\x8b\x96\x95\xaa\x97\xde", SortKeyText::Ipc},
@@ -64,7 +67,8 @@ constexpr bool rowsAreWellFormed()
     if (std::size(kSortKeyTexts) != kSortKeyRows) return false;
     for (size_t i = 0; i < std::size(kSortKeyTexts); ++i) {
         const SortKeyText& t = kSortKeyTexts[i];
-        if (endsAtBracket(t) ? !t.cp932.ends_with("\x81\x7a") : !t.text.starts_with(u'【') || !t.cp932.starts_with("\x81\x79"))
+        if (endsAtBracket(t) ? !t.cp932.ends_with("\x81\x7a")
+                             : !t.text.starts_with(u'【') || !t.cp932.starts_with("\x81\x79"))
             return false;
         // The number tags come first and end where BijTag says.
         if ((t.hint == SortKeyText::Number) != (i <= size_t(BijTag::InternationalNumber))) return false;
@@ -203,27 +207,32 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
     lines([&](const QString& raw) {
         line = StripHeadingTags(raw);
         closes.clear();
-        for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1)) closes.append(p);
+        for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1))
+            closes.append(p);
         if (has(patentNumberTag)) {
             r.PatentNumber = shared::ToHalfWidth(QStringLiteral("特許") + sevenBehindDai(rest(line, patentNumberTag)));
             r.KeyNumber = r.PatentNumber;
         }
         if (has(registrationNumberTag)) {
-            QString n = shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, registrationNumberTag)));
+            QString n =
+                shared::ToHalfWidth(QStringLiteral("実用新案") + sevenBehindDai(rest(line, registrationNumberTag)));
             const int go = n.indexOf(QStringLiteral("号"));
             r.PatentNumber = go >= 0 ? n.left(go) : n;
             r.KeyNumber = r.PatentNumber;
         }
         if (has(bijTagText(BijTag::RegistrationDate)))
-            r.RegistrationDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("登録") + rest(line, bijTagText(BijTag::RegistrationDate))));
+            r.RegistrationDate = shared::ToHalfWidth(
+                dropParenthesised(QStringLiteral("登録") + rest(line, bijTagText(BijTag::RegistrationDate))));
         if (has(bijTagText(BijTag::IssueDate)))
-            r.IssueDate = shared::ToHalfWidth(dropParenthesised(QStringLiteral("発行") + rest(line, bijTagText(BijTag::IssueDate))));
+            r.IssueDate = shared::ToHalfWidth(
+                dropParenthesised(QStringLiteral("発行") + rest(line, bijTagText(BijTag::IssueDate))));
         if (has(examinedNumberTag)) {
             if (examined == ExaminedNumberUse::AlsoPublication) r.PublicationNumber = rest(line, examinedNumberTag);
             r.ExaminedNumber = shared::ToHalfWidth(rest(line, examinedNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.ExaminedNumber;
         }
-        if (has(bijTagText(BijTag::ExaminedDate))) r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, bijTagText(BijTag::ExaminedDate))));
+        if (has(bijTagText(BijTag::ExaminedDate)))
+            r.ExaminedDate = shared::ToHalfWidth(dropParenthesised(rest(line, bijTagText(BijTag::ExaminedDate))));
         if (has(bijTagText(BijTag::AnyPublicationNumber)) && !r.TranslationPublished) {
             r.PublicationNumber = shared::ToHalfWidth(rest(line, bijTagText(BijTag::AnyPublicationNumber)));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
@@ -233,14 +242,20 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
             r.PublicationNumber = shared::ToHalfWidth(rest(line, translationNumberTag));
             if (r.KeyNumber.isEmpty()) r.KeyNumber = r.PublicationNumber;
         }
-        for (const QStringView tag : {bijTagText(BijTag::PublicationDate), bijTagText(BijTag::TranslationDate), bijTagText(BijTag::IssueDate)})
+        for (const QStringView tag :
+             {bijTagText(BijTag::PublicationDate), bijTagText(BijTag::TranslationDate), bijTagText(BijTag::IssueDate)})
             if (has(tag)) r.PublicationDate = shared::ToHalfWidth(dropParenthesised(rest(line, tag)));
-        if (has(bijTagText(BijTag::ApplicationNumber))) r.ApplicationNumber = shared::ToHalfWidth(rest(line, bijTagText(BijTag::ApplicationNumber)));
-        if (has(bijTagText(BijTag::AnyApplicationDate))) r.ApplicationDate = shared::ToHalfWidth(shared::westernYearBehindEraYear(rest(line, bijTagText(BijTag::AnyApplicationDate))));
+        if (has(bijTagText(BijTag::ApplicationNumber)))
+            r.ApplicationNumber = shared::ToHalfWidth(rest(line, bijTagText(BijTag::ApplicationNumber)));
+        if (has(bijTagText(BijTag::AnyApplicationDate)))
+            r.ApplicationDate = shared::ToHalfWidth(
+                shared::westernYearBehindEraYear(rest(line, bijTagText(BijTag::AnyApplicationDate))));
         if (has(bijTagText(BijTag::ExamRequest))) r.ExamRequest = rest(line, bijTagText(BijTag::ExamRequest));
-        for (const QStringView tag : {bijTagText(BijTag::ClaimCount), bijTagText(BijTag::InventionCount), bijTagText(BijTag::DeviceCount)})
+        for (const QStringView tag :
+             {bijTagText(BijTag::ClaimCount), bijTagText(BijTag::InventionCount), bijTagText(BijTag::DeviceCount)})
             if (has(tag)) r.ClaimCount = shared::ToHalfWidth(rest(line, tag));
-        if (has(bijTagText(BijTag::PageCount))) r.PageCount = shared::ToHalfWidth(rest(line, bijTagText(BijTag::PageCount)));
+        if (has(bijTagText(BijTag::PageCount)))
+            r.PageCount = shared::ToHalfWidth(rest(line, bijTagText(BijTag::PageCount)));
 
         if (const auto name = holders.feed(line)) {
             if (!r.Applicants.isEmpty()) r.Applicants += QLatin1Char(';');
@@ -251,8 +266,7 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
         if (has(bijTagText(BijTag::Name))) {
             if (r.Inventors.isEmpty())
                 r.Inventors = r.UtilityModelRight ? QStringLiteral("　　　考案者　") : QStringLiteral("　　　発明者　");
-            else
-                r.Inventors += QStringLiteral("；");
+            else r.Inventors += QStringLiteral("；");
             r.Inventors += rest(line, bijTagText(BijTag::Name));
         }
 
@@ -290,9 +304,11 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
 
 BibliographicRecord ParseBibliography(const QStringList& lines, ExaminedNumberUse examined)
 {
-    return ParseBibliography([&lines](const BijLineVisitor& visit) {
-        for (const QString& l : lines) visit(l);
-    }, examined);
+    return ParseBibliography(
+        [&lines](const BijLineVisitor& visit) {
+            for (const QString& l : lines) visit(l);
+        },
+        examined);
 }
 
 ForEachBijLine BijTextLines(const QString& text)
@@ -387,7 +403,7 @@ DocumentKeyParts MakeDocumentKey(const QString& listNumber)
     DocumentKeyParts k;
     const QString& n = listNumber;
     const std::pair<const char16_t*, const char16_t*> kinds[] = {
-        {u"特開", u"AA"}, {u"実開", u"YY"}, {u"特表", u"TT"}, {u"ＷＯ", u"OO"},
+        {u"特開", u"AA"}, {u"実開", u"YY"}, {u"特表", u"TT"},     {u"ＷＯ", u"OO"},
         {u"WO", u"OO"},   {u"特許", u"PP"}, {u"実用新案", u"QQ"},
     };
     for (const auto& [mark, code] : kinds)
@@ -460,7 +476,8 @@ int wideDigitsAt(const QString& text, qsizetype& i, int maxDigits)
 {
     int n = 0;
     int count = 0;
-    for (; i < text.size() && count < maxDigits && text.at(i).unicode() >= 0xFF10 && text.at(i).unicode() <= 0xFF19; ++i, ++count)
+    for (; i < text.size() && count < maxDigits && text.at(i).unicode() >= 0xFF10 && text.at(i).unicode() <= 0xFF19;
+         ++i, ++count)
         n = n * 10 + (text.at(i).unicode() - 0xFF10);
     return count == 0 ? -1 : n;
 }
@@ -473,8 +490,8 @@ void westernYearInKey(QString& key)
     for (qsizetype at = 0; at < key.size(); ++at) {
         const auto y = shared::eraYearInNumber(key, at, shared::YearBlanks::None);
         if (!y) continue;
-        const bool inRange = y->era == shared::Era::Heisei ? y->eraYear >= 1 && y->eraYear <= 11
-                                                           : y->eraYear >= 61 && y->eraYear <= 64;
+        const bool inRange =
+            y->era == shared::Era::Heisei ? y->eraYear >= 1 && y->eraYear <= 11 : y->eraYear >= 61 && y->eraYear <= 64;
         if (y->end < key.size() && key.at(y->end) == QChar(u'－') && inRange) {
             key.replace(at, y->end - at, wideDigits(y->western()));
             return;
@@ -520,10 +537,8 @@ QString buildNumberKey(QString line, const SortKeyText& tag)
     const qsizetype dash = key.indexOf(u'－');
     if (dash >= 0) {
         const qsizetype serial = key.size() - dash - 1;
-        if (serial > 6)
-            key.remove(dash + 1, serial - 6);
-        else if (serial < 6)
-            key.insert(dash + 1, QString(6 - serial, u'０'));
+        if (serial > 6) key.remove(dash + 1, serial - 6);
+        else if (serial < 6) key.insert(dash + 1, QString(6 - serial, u'０'));
     }
     return key;
 }
@@ -612,7 +627,8 @@ public:
     {
         if (!m_ipcOrder || m_ipcArmed) h.drop(SortKeyText::Ipc);
         if (!m_applicantOrder || m_applicantTaken)
-            for (const auto hint : {SortKeyText::HolderTag, SortKeyText::HolderName, SortKeyText::Address}) h.drop(hint);
+            for (const auto hint : {SortKeyText::HolderTag, SortKeyText::HolderName, SortKeyText::Address})
+                h.drop(hint);
         return m_ipcArmed || h.bits != 0;
     }
 
@@ -700,12 +716,17 @@ SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
         const std::string_view line = bytes.substr(start, end - start);
         if (line.empty()) break;
         LineHints hints = LineHints::none();
-        for (size_t at = line.find('\x81'); at != std::string_view::npos && at + 1 < line.size(); at = line.find('\x81', at + 1))
+        for (size_t at = line.find('\x81'); at != std::string_view::npos && at + 1 < line.size();
+             at = line.find('\x81', at + 1))
             addHintsAt(bytes, start + at, hints);
         if (heading.inLine(start, end) && holdsHeadingTag(line)) {
-            if (!reader.feed(StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size())))))) break;
+            if (!reader.feed(
+                    StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size()))))))
+                break;
         } else if (reader.mayUse(hints)) {
-            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))), hints)) break;
+            if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))),
+                             hints))
+                break;
         }
         size_t next = end + 1;
         if (end < bytes.size() && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;

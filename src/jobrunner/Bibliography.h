@@ -14,21 +14,21 @@ namespace tovrin::jobrunner {
 // What a document folder's bibliographic file `bij` says about the document. Texts are
 // half-width where the reader converts them (numbers, dates, counts).
 struct BibliographicRecord {
-    QString PatentNumber;       // 特許1234567 / 実用新案1234567
-    QString RegistrationDate;   // 登録…
-    QString IssueDate;          // 発行…
+    QString PatentNumber;     // 特許1234567 / 実用新案1234567
+    QString RegistrationDate; // 登録…
+    QString IssueDate;        // 発行…
     QString ExaminedNumber;
     QString ExaminedDate;
-    QString PublicationNumber;  // 特開平10-123456, 特開2001-123456, WO98/12345
+    QString PublicationNumber; // 特開平10-123456, 特開2001-123456, WO98/12345
     QString PublicationDate;
     QString ApplicationNumber;
-    QString ApplicationDate;    // 平成10年(1998)1月23日 (shared::westernYearBehindEraYear)
+    QString ApplicationDate; // 平成10年(1998)1月23日 (shared::westernYearBehindEraYear)
     QString ExamRequest;
     QString ClaimCount;
     QString PageCount;
-    QString Applicants;         // names joined by ";"
-    QString Inventors;          // "　　　発明者　" + names joined by "；"
-    QString IpcText;            // IPC lines joined by ";", then "，　Ｆﾀｰﾑ " + F terms joined by "; "
+    QString Applicants; // names joined by ";"
+    QString Inventors;  // "　　　発明者　" + names joined by "；"
+    QString IpcText;    // IPC lines joined by ";", then "，　Ｆﾀｰﾑ " + F terms joined by "; "
     QString Title;
     // The number of the document's page on the search server: the registration number, else the
     // first examined, publication or translation number of the file, with its bracketed part.
@@ -118,11 +118,39 @@ SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder);
 // look for stands once, in one table (bijTagText). The sort key reader's rows come first, in the
 // order of SortKeyTexts(); a tag without "【" matches the end of several ("公開番号】").
 enum class BijTag {
-    PatentNumber, RegistrationNumber, ExaminedNumber, PublicationNumber, TranslationNumber, InternationalNumber,
-    Applicant, PatentHolder, UtilityModelHolder, HolderName, Address, IpcHeading, // the sort keys' rows
-    RegistrationDate, IssueDate, ExaminedDate, AnyPublicationNumber, PublicationDate, TranslationDate,
-    ApplicationNumber, AnyApplicationDate, ExamRequest, ClaimCount, InventionCount, DeviceCount, PageCount,
-    Name, InventionTitle, DeviceTitle, Fterm, Inventor, Agent, PatentAttorney, Count
+    PatentNumber,
+    RegistrationNumber,
+    ExaminedNumber,
+    PublicationNumber,
+    TranslationNumber,
+    InternationalNumber,
+    Applicant,
+    PatentHolder,
+    UtilityModelHolder,
+    HolderName,
+    Address,
+    IpcHeading, // the sort keys' rows
+    RegistrationDate,
+    IssueDate,
+    ExaminedDate,
+    AnyPublicationNumber,
+    PublicationDate,
+    TranslationDate,
+    ApplicationNumber,
+    AnyApplicationDate,
+    ExamRequest,
+    ClaimCount,
+    InventionCount,
+    DeviceCount,
+    PageCount,
+    Name,
+    InventionTitle,
+    DeviceTitle,
+    Fterm,
+    Inventor,
+    Agent,
+    PatentAttorney,
+    Count
 };
 QStringView bijTagText(BijTag tag);
 bool HoldsTag(const QString& text, BijTag tag);

@@ -24,10 +24,10 @@ struct Kind {
     qint64 bound;
 };
 constexpr Kind kKinds[] = {
-    {"check.txt", kMarkFileBound},     {"siori.txt", kMarkFileBound},       {"bij", kBijFileBound},
-    {"usbij", kBijFileBound},          {"abj", kSectionFileBound},          {"CLJ", kSectionFileBound},
-    {"field", kSectionFileBound},      {"means", kSectionFileBound},        {"usabj", kSectionFileBound},
-    {"usclj", kSectionFileBound},      {"Struct", kSectionFileBound},       {"dej", kDescriptionFileBound},
+    {"check.txt", kMarkFileBound}, {"siori.txt", kMarkFileBound}, {"bij", kBijFileBound},
+    {"usbij", kBijFileBound},      {"abj", kSectionFileBound},    {"CLJ", kSectionFileBound},
+    {"field", kSectionFileBound},  {"means", kSectionFileBound},  {"usabj", kSectionFileBound},
+    {"usclj", kSectionFileBound},  {"Struct", kSectionFileBound}, {"dej", kDescriptionFileBound},
 };
 
 // The bound of a document file's name; 0 for a name no document file has.
@@ -60,10 +60,11 @@ QString UnreadFilesText(const QStringList& files)
 {
     if (files.isEmpty()) return {};
     constexpr qsizetype kNamesShown = 20;
-    QString text = QStringLiteral("次のファイルは読めないため，無いものとして処理しました（") + QString::number(files.size())
-                   + QStringLiteral("件）：");
+    QString text = QStringLiteral("次のファイルは読めないため，無いものとして処理しました（") +
+                   QString::number(files.size()) + QStringLiteral("件）：");
     for (qsizetype i = 0; i < files.size() && i < kNamesShown; ++i) text += QLatin1Char('\n') + files[i];
-    if (files.size() > kNamesShown) text += QStringLiteral("\nほか") + QString::number(files.size() - kNamesShown) + QStringLiteral("件");
+    if (files.size() > kNamesShown)
+        text += QStringLiteral("\nほか") + QString::number(files.size() - kNamesShown) + QStringLiteral("件");
     return text;
 }
 
@@ -97,7 +98,8 @@ QByteArray DocumentTextBytes(QByteArray bytes)
 std::optional<QByteArray> ReadDocumentBytes(const QString& path, platform::Refusal* refused)
 {
     // The bound of the name behind the last "/", looked up without building a QFileInfo.
-    auto bytes = platform::readFileBytes(path, DocumentFileBound(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)), refused);
+    auto bytes =
+        platform::readFileBytes(path, DocumentFileBound(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)), refused);
     if (!bytes) return std::nullopt;
     return DocumentTextBytes(std::move(*bytes));
 }

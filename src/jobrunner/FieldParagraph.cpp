@@ -24,10 +24,7 @@ QString bare(QStringView line)
 }
 
 // Whether anything but blanks and hit marks stands in the line; a line without a mark is not copied.
-bool hasText(QStringView line)
-{
-    return line.contains(u'<') ? !bare(line).isEmpty() : !trimmedBlanks(line).isEmpty();
-}
+bool hasText(QStringView line) { return line.contains(u'<') ? !bare(line).isEmpty() : !trimmedBlanks(line).isEmpty(); }
 
 // The length of the paragraph number "【０…】" (full-width digits from ０) that opens the text, 0
 // when none does.
@@ -48,7 +45,10 @@ bool isBareHeading(QStringView line)
            paragraphNumberLength(t) == 0;
 }
 
-bool isBareFieldHeading(QStringView line) { return isBareHeading(line) && bare(line).endsWith(QStringLiteral("分野】")); }
+bool isBareFieldHeading(QStringView line)
+{
+    return isBareHeading(line) && bare(line).endsWith(QStringLiteral("分野】"));
+}
 
 // The position of the first line at or after `from` with text; the end's when there is none.
 qsizetype nextNonEmpty(DocumentLines lines, qsizetype from)

@@ -11,8 +11,8 @@ struct DrawingSize {
 };
 
 struct FitResult {
-    DrawingSize size; // the shrunk size
-    int steps = 0;    // how many times it was shrunk (at least once)
+    DrawingSize size;  // the shrunk size
+    int steps = 0;     // how many times it was shrunk (at least once)
     bool fits = false; // false when the box cannot be reached (a box of 0 mm or less, a factor not below 1)
 };
 

@@ -123,7 +123,8 @@ NotNeededMarks NotNeededMarks::read(const QStringList& documentFolders)
     auto work = [&] {
         for (qsizetype from; (from = next.fetch_add(kBlock)) < n;)
             for (qsizetype i = from; i < std::min(n, from + kBlock); ++i)
-                notNeeded[size_t(i)] = firstItem(documentFolders.at(i), &refused[size_t(i)]) == QLatin1String("1") ? 1 : 0;
+                notNeeded[size_t(i)] =
+                    firstItem(documentFolders.at(i), &refused[size_t(i)]) == QLatin1String("1") ? 1 : 0;
     };
     const int threads = n < 4 * kBlock ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
     std::vector<std::thread> helpers;
@@ -141,7 +142,8 @@ NotNeededMarks NotNeededMarks::read(const QStringList& documentFolders)
             marks.m_notNeeded.insert(folder);
         }
         if (refused[size_t(i)].why != platform::ReadRefusal::None)
-            marks.m_unread << UnreadFileEntry(refused[size_t(i)].path, refused[size_t(i)].why == platform::ReadRefusal::TooLarge);
+            marks.m_unread << UnreadFileEntry(refused[size_t(i)].path,
+                                              refused[size_t(i)].why == platform::ReadRefusal::TooLarge);
     }
     return marks;
 }
@@ -199,8 +201,8 @@ QString FolderNumberErrorText(const shared::SharedState& state)
 void SayFolderNumberError(Session& session)
 {
     const QString line = FolderNumberErrorText(session.state);
-    session.io.dialogs.inform(line == kFolderNumberError ? FolderNumberMessage(session.state) : line, session.state.ProductTitle,
-                              platform::Icon::Exclamation);
+    session.io.dialogs.inform(line == kFolderNumberError ? FolderNumberMessage(session.state) : line,
+                              session.state.ProductTitle, platform::Icon::Exclamation);
 }
 
 QStringList JobSummaryLines(const shared::SharedState& s, const OutputMeaning& code, int notNeeded)
@@ -228,8 +230,8 @@ bool ConfirmRun(Session& session, const QString& title, const QString& prompt)
 bool ConfirmAbort(Session& session, const QStringList& windowsToHide, const std::function<void()>& beforeEnd,
                   const QString& question, const QString& title)
 {
-    const auto answer = session.io.dialogs.message(
-        {question, title, platform::Buttons::YesNo, platform::Icon::Question, 1});
+    const auto answer =
+        session.io.dialogs.message({question, title, platform::Buttons::YesNo, platform::Icon::Question, 1});
     if (answer != platform::Answer::Yes) return false;
     if (beforeEnd) beforeEnd();
     for (const auto& w : windowsToHide) session.io.windows.hide(w);
@@ -291,8 +293,8 @@ double PrintPageHeader(platform::Printer& p, const PageHeader& h)
 
 QString FooterText(const QDate& date, int pageNo)
 {
-    return date.toString(QStringLiteral("MM-dd-yyyy")) + QString(35, QLatin1Char(' ')) + QLatin1Char('-')
-        + shared::printedNumber(pageNo) + QLatin1Char('-');
+    return date.toString(QStringLiteral("MM-dd-yyyy")) + QString(35, QLatin1Char(' ')) + QLatin1Char('-') +
+           shared::printedNumber(pageNo) + QLatin1Char('-');
 }
 
 void PrintPageFooter(platform::Printer& p, const QDate& date, int pageNo)
@@ -306,7 +308,8 @@ void PrintPageFooter(platform::Printer& p, const QDate& date, int pageNo)
 QString MissingBibliographyMessage(const shared::SharedState& state, const QString& documentFolder)
 {
     if (!documentFolder.isEmpty()) return kBijMissing + QLatin1Char('\n') + kBijMissingFolder + documentFolder;
-    return kBijMissing + QLatin1Char('\n') + kBijMissingSortFile + platform::joinPath(state.ProgramFolder, kSortFileName);
+    return kBijMissing + QLatin1Char('\n') + kBijMissingSortFile +
+           platform::joinPath(state.ProgramFolder, kSortFileName);
 }
 
 QStringList JobWorkFiles() { return {kDrawingBitmap, kDrawingWorkFile, kSortFileName}; }

@@ -40,11 +40,11 @@ inline const QString kTaken = QStringLiteral("←処理対象");
 inline const QString kPrintMark = QStringLiteral("←プリント");
 // How a window writes its count lines.
 struct CountLinesForm {
-    QString mark;                                  // behind the line the selection takes
+    QString mark; // behind the line the selection takes
     QString allLabel = QStringLiteral("全件数＝");
-    bool plainNumbers = false;                     // numbers without printedNumber's sign blank
-    std::optional<QString> allNumber{};            // the first line's count as given (per folder)
-    QString allMarkGap{};                          // before the first line's mark
+    bool plainNumbers = false;          // numbers without printedNumber's sign blank
+    std::optional<QString> allNumber{}; // the first line's count as given (per folder)
+    QString allMarkGap{};               // before the first line's mark
 };
 // The summary's count lines: all documents, "　必要=" the needed and "　不要=" the not-needed;
 // the mark goes behind the line of the selection (kSelectAll, kSelectNeeded, kSelectNotNeeded)
@@ -133,7 +133,7 @@ QString ProgressText(int done, int total, const QString& label = kProgressLabel)
 
 // --- Page head and foot ----------------------------------------------------------------------------
 struct PageHeader {
-    QString orderText;       // OutputOrderText
+    QString orderText;                       // OutputOrderText
     int printSelection = shared::kSelectAll; // adds SelectionSuffix and, by mark, the margin counts
     QString productTitle;
     QString versionText;
@@ -170,14 +170,14 @@ QString DrawingsNotFetchedText(int count);
 
 // How a job window ends: each window's own values.
 struct EndJobSpec {
-    QString message;          // the end message (OK button); none when empty
-    QString windowName;       // the job window, hidden at the end; none when empty
+    QString message;                // the end message (OK button); none when empty
+    QString windowName;             // the job window, hidden at the end; none when empty
     bool deleteSortFile = true;     // kSortFileName
     bool deleteDrawingFiles = true; // kDrawingBitmap and kDrawingWorkFile
     std::optional<QString> title{}; // the message's title; the program's title without one
     platform::Icon icon = platform::Icon::None;
-    QString endReason{};      // what the program's end records; the message when empty
-    bool pumpEvents = true;   // let waiting events run after the message
+    QString endReason{};    // what the program's end records; the message when empty
+    bool pumpEvents = true; // let waiting events run after the message
 };
 // The one end of a job: deletes the work files of the program folder, shows the end message,
 // lets waiting events run, hides the job window and ends the program. The caller returns at once.

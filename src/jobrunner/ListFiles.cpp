@@ -33,8 +33,11 @@ bool isPublished(const QString& number)
 QString ListOutputPath(const QString& outputFileName, const QString& dataFolder, ListKind list, ListPlacement placement)
 {
     QString path;
-    if (placement == ListPlacement::InDataFolder) path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
-    else path = outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
+    if (placement == ListPlacement::InDataFolder)
+        path = platform::joinPath(dataFolder, QFileInfo(outputFileName).fileName());
+    else
+        path =
+            outputFileName.contains(QLatin1Char('/')) ? outputFileName : platform::joinPath(dataFolder, outputFileName);
     if (list == ListKind::Word) {
         const qsizetype txt = path.indexOf(QStringLiteral(".TXT"));
         if (txt >= 0) path = path.left(txt) + QStringLiteral(".doc");
@@ -148,11 +151,11 @@ QString ListFiles::logoffLinks() const
     QString links;
     // A server without an address gets no link: "http:///…" would lead nowhere.
     if (s.ServerChoice != 2 && !s.ServerAddress.isEmpty())
-        links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress + QStringLiteral("/pat_www/logoff") + Q +
-                 QStringLiteral(">Iサーバ</A> ");
+        links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress +
+                 QStringLiteral("/pat_www/logoff") + Q + QStringLiteral(">Iサーバ</A> ");
     if (s.ServerChoice != 1 && !s.ServerAddress2.isEmpty())
-        links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress2 + QStringLiteral("/pat_www/logoff") +
-                 Q + QStringLiteral(">Kサーバ</a>");
+        links += QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + s.ServerAddress2 +
+                 QStringLiteral("/pat_www/logoff") + Q + QStringLiteral(">Kサーバ</a>");
     return links;
 }
 
@@ -178,7 +181,8 @@ bool ListFiles::open()
                  {QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
                   QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"),
                   QStringLiteral("<TITLE>特許リスト</TITLE>"), QStringLiteral("</HEAD>"),
-                  QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"), QStringLiteral("<FONT SIZE=3>"), QStringLiteral("<TT>")})
+                  QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"), QStringLiteral("<FONT SIZE=3>"),
+                  QStringLiteral("<TT>")})
                 writeLine(line);
         }
     }
@@ -191,19 +195,22 @@ bool ListFiles::open()
 
     // The list header.
     const QString order = s.OutputOrderText + SelectionSuffix(s.PrintSelection);
-    QString header = kListTitle + QStringLiteral(" 　(") + shared::numberText(m_documentCount) + QStringLiteral("件) ") + order +
-                     QLatin1Char(' ') + s.OutputFileName + QStringLiteral("  (") + s.HeaderText + QStringLiteral(")  ");
+    QString header = kListTitle + QStringLiteral(" 　(") + shared::numberText(m_documentCount) +
+                     QStringLiteral("件) ") + order + QLatin1Char(' ') + s.OutputFileName + QStringLiteral("  (") +
+                     s.HeaderText + QStringLiteral(")  ");
     if (m_html)
-        header += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral("【Morvelログオフ ") + logoffLinks() +
-                  QStringLiteral("】");
+        header += s.ProductTitle + QLatin1Char(' ') + s.VersionText + QStringLiteral("【Morvelログオフ ") +
+                  logoffLinks() + QStringLiteral("】");
     if (!m_word) writeLine(header);
     if (m_html) writeLine(QStringLiteral("<BR>"));
     if ((m_list == ListKind::Rows || m_html) && !m_table)
         writeLine(QStringLiteral("　注．２行目は，題名；分野（または要約，手段）が書かれています。"));
     if (m_html) {
         writeLine(QStringLiteral("<BR>"));
-        writeLine(QStringLiteral("　注．特許番号か，または「I」or「K」をクリックすると，それぞれのWebサーバに接続し抄録や明細書を見られます。<BR>"));
-        writeLine(QStringLiteral("　　　サーバ利用を終えるときは，データの上下にある サーバのログオフ I or K を押してください。<BR>"));
+        writeLine(QStringLiteral(
+            "　注．特許番号か，または「I」or「K」をクリックすると，それぞれのWebサーバに接続し抄録や明細書を見られます。<BR>"));
+        writeLine(QStringLiteral(
+            "　　　サーバ利用を終えるときは，データの上下にある サーバのログオフ I or K を押してください。<BR>"));
     }
     if (m_table) {
         const bool kind2 = m_meaning.table == ListTable::Titles;
@@ -232,9 +239,9 @@ bool ListFiles::open()
 QString ListFiles::documentLink(const QString& server, const QString& key, bool published, bool target) const
 {
     (void)published;
-    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") + shared::escapeHtmlWithQuotes(key) +
-           QStringLiteral("/sel.htm-*OFFLINE") + Q + (target ? QStringLiteral(" target=") + Q + QStringLiteral("_blank") + Q : QString()) +
-           QLatin1Char('>');
+    return QStringLiteral("<A HREF=") + Q + QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?") +
+           shared::escapeHtmlWithQuotes(key) + QStringLiteral("/sel.htm-*OFFLINE") + Q +
+           (target ? QStringLiteral(" target=") + Q + QStringLiteral("_blank") + Q : QString()) + QLatin1Char('>');
 }
 
 QString ListFiles::numberCell(const QString& listNumber) const
@@ -247,17 +254,18 @@ QString ListFiles::numberCell(const QString& listNumber) const
         // The chosen server: the second one when only the second is used.
         const QString server = s.ServerChoice == 2 ? s.ServerAddress2 : s.ServerAddress;
         if (!key.isValid() || server.isEmpty()) return number;
-        return (published ? QString() : QStringLiteral(" ")) + documentLink(server, key.key(), published, published) + number +
-               QStringLiteral("</A>");
+        return (published ? QString() : QStringLiteral(" ")) + documentLink(server, key.key(), published, published) +
+               number + QStringLiteral("</A>");
     }
     const QString cell = QStringLiteral(" <td width=") + Q + QStringLiteral("1%") + Q + QLatin1Char('>');
     if (!key.isValid()) return number + cell + cell;
     auto link = [&](const QString& server, const QString& label) {
         return server.isEmpty() ? QString()
-                                : QStringLiteral("<font size=2>") + documentLink(server, key.key(), published, true) + label +
-                                      QStringLiteral("</font></A>");
+                                : QStringLiteral("<font size=2>") + documentLink(server, key.key(), published, true) +
+                                      label + QStringLiteral("</font></A>");
     };
-    return number + cell + link(s.ServerAddress, QStringLiteral("I")) + cell + link(s.ServerAddress2, QStringLiteral("K"));
+    return number + cell + link(s.ServerAddress, QStringLiteral("I")) + cell +
+           link(s.ServerAddress2, QStringLiteral("K"));
 }
 
 void ListFiles::writeSections(const SectionResult& sections)
@@ -314,8 +322,8 @@ void ListFiles::listDocument(const ListDocument& doc)
     auto text = [&](const QString& t) { return m_html ? shared::escapeHtmlKeepingQuotes(t) : t; };
 
     if (!m_table) {
-        const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') + numberText +
-                                 QLatin1Char(' ') + text(ipc);
+        const QString listLine = SequenceText(doc.takenCount) + QLatin1Char(' ') + text(applicants) + QLatin1Char('*') +
+                                 numberText + QLatin1Char(' ') + text(ipc);
         if (m_html) {
             writeLine(QStringLiteral("<BR>"));
             writeLine(listLine + QStringLiteral("<BR>"));
@@ -340,7 +348,8 @@ void ListFiles::listDocument(const ListDocument& doc)
         QString applicantCell = applicants;
         while (applicantCell.endsWith(QChar(0x3000))) applicantCell.chop(1);
         QString row = QStringLiteral("<tr>") + td + QStringLiteral("12%") + Q + QLatin1Char('>') + numberText + td +
-                      (kind2 ? QStringLiteral("50%") : QStringLiteral("25%")) + Q + QLatin1Char('>') + text(r.Title) + td;
+                      (kind2 ? QStringLiteral("50%") : QStringLiteral("25%")) + Q + QLatin1Char('>') + text(r.Title) +
+                      td;
         if (ipcFirst) row += QStringLiteral("10%") + Q + QLatin1Char('>') + text(ipc) + td;
         else row += QStringLiteral("3%") + Q + QLatin1Char('>') + text(r.PageCount) + td;
         row += (kind2 ? QStringLiteral("20%") : QStringLiteral("15%")) + Q + QLatin1Char('>') + text(applicantCell);

@@ -28,7 +28,8 @@ inline const QString kOneServerAddressMissing =
     QStringLiteral("「%1」のアドレスが設定されていないため，HTMLリストには%2へのリンクを付けません"
                    "（%3へのリンクは付けます）。\n"
                    "%2へのリンクも必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。");
-inline const QString kWordCreateError = QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
+inline const QString kWordCreateError =
+    QStringLiteral("★エラー･･･Word文書を作成できません（テンプレート QzSrkZ.doc）：");
 
 // Where a name that holds a folder puts the list: the job runner's lists take it as given; the
 // Morvel pages' lists only ever go under DataFolder, with the name's last part.

@@ -23,7 +23,8 @@ OutputRoute row(int kind, QStringList taken, RouteWhen when, RouteStage stage, Q
                 RouteAfter after, QString endCode = {}, RunnerOutputKind output = RunnerOutputKind::None,
                 bool unknownCode = false)
 {
-    return OutputRoute{kind, std::move(taken), when, stage, std::move(window), open, after, std::move(endCode), output, unknownCode};
+    return OutputRoute{kind,  std::move(taken),   when,   stage,      std::move(window), open,
+                       after, std::move(endCode), output, unknownCode};
 }
 
 } // namespace
@@ -50,23 +51,29 @@ const std::vector<OutputRoute>& OutputRoutes()
         row(kMorvelWebInput, codes({"41", "42"}), W::Always, S::First, QStringLiteral("QzpWeb1"), O::Show, A::Next),
         row(kMorvelWebInput, {}, W::Always, S::First, QStringLiteral("QzpWeb3"), O::Show, A::End, kEndMorvelWeb),
         // US batch data: the US job window's codes; its HTML list is the row list, never a title table.
-        row(kUsBatchInput, codes({"3", "5", "6", "7", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
+        row(kUsBatchInput, codes({"3", "5", "6", "7", "12"}), W::Always, S::First, QStringLiteral("QZUS2"), O::Show,
+            A::HandOver),
         row(kUsBatchInput, codes({"8"}), W::NoTitleTable, S::First, QStringLiteral("QZUS2"), O::Show, A::HandOver),
         row(kUsBatchInput, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput, R::None, true),
         // Batch data: the hand-overs that need no sort …
         row(kBatchInput, {}, W::WordDataReopened, S::First, QStringLiteral("QzpWebWDbun"), O::Show, A::HandOver),
-        row(kBatchInput, codes({"51"}), W::Always, S::First, QStringLiteral("QZTOKEI1"), O::Show, A::Return, kEndStatistics),
-        row(kBatchInput, codes({"8"}), W::FilesPerPatent, S::Prepared, QStringLiteral("HTMLBrws"), O::Load, A::HandOver),
+        row(kBatchInput, codes({"51"}), W::Always, S::First, QStringLiteral("QZTOKEI1"), O::Show, A::Return,
+            kEndStatistics),
+        row(kBatchInput, codes({"8"}), W::FilesPerPatent, S::Prepared, QStringLiteral("HTMLBrws"), O::Load,
+            A::HandOver),
         // … the runner's own outputs …
         row(kBatchInput, codes({"1", "3", "31"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::Printed),
         row(kBatchInput, codes({"5", "6", "7", "8"}), W::Always, S::Sorted, {}, O::Runner, A::End, kEndPath, R::List),
         // … and the job windows.
-        row(kBatchInput, codes({"11", "12", "13", "14", "15", "16"}), W::Always, S::Sorted, QStringLiteral("QZAB21"), O::LoadThenShow, A::End,
-         kEndThreePerPage),
-        row(kBatchInput, codes({"21", "22"}), W::Always, S::Sorted, QStringLiteral("QZAB22"), O::LoadThenShow, A::End, kEndTwoPerPage),
-        row(kBatchInput, codes({"212"}), W::Always, S::Sorted, QStringLiteral("QZAB212"), O::LoadThenShow, A::End, kEndSixPerPage),
+        row(kBatchInput, codes({"11", "12", "13", "14", "15", "16"}), W::Always, S::Sorted, QStringLiteral("QZAB21"),
+            O::LoadThenShow, A::End, kEndThreePerPage),
+        row(kBatchInput, codes({"21", "22"}), W::Always, S::Sorted, QStringLiteral("QZAB22"), O::LoadThenShow, A::End,
+            kEndTwoPerPage),
+        row(kBatchInput, codes({"212"}), W::Always, S::Sorted, QStringLiteral("QZAB212"), O::LoadThenShow, A::End,
+            kEndSixPerPage),
         // The viewer stays open and in charge until the user closes it.
-        row(kBatchInput, codes({"41", "42"}), W::Always, S::Sorted, QStringLiteral("QZAB24"), O::Load, A::HandOverWhileLoaded, kEndViewer),
+        row(kBatchInput, codes({"41", "42"}), W::Always, S::Sorted, QStringLiteral("QZAB24"), O::Load,
+            A::HandOverWhileLoaded, kEndViewer),
         row(kBatchInput, {}, W::Always, S::Sorted, {}, O::None, A::End, QString(), R::None, true),
         // Any other input kind.
         row(kOtherInput, {}, W::Always, S::First, {}, O::None, A::End, kEndOtherInput),
@@ -94,7 +101,10 @@ bool OutputRoute::takes(const shared::SharedState& s) const
     return codes.isEmpty() || codes.contains(RouteCode(s));
 }
 
-int RouteInputKind(int inputKind) { return inputKind >= kBatchInput && inputKind <= kMorvelWebInput ? inputKind : kOtherInput; }
+int RouteInputKind(int inputKind)
+{
+    return inputKind >= kBatchInput && inputKind <= kMorvelWebInput ? inputKind : kOtherInput;
+}
 
 QString RouteCode(const shared::SharedState& s)
 {
@@ -163,14 +173,10 @@ int OutputCodeNumber(const shared::SharedState& s) { return shared::leniantInt(s
 QString InputKindName(int inputKind)
 {
     switch (inputKind) {
-    case kBatchInput:
-        return QStringLiteral("バッチ転送データ");
-    case kUsBatchInput:
-        return QStringLiteral("US特許のデータ");
-    case kPatentWebInput:
-        return QStringLiteral("Patent Webのページ");
-    case kMorvelWebInput:
-        return QStringLiteral("Morvel/Webのページ");
+    case kBatchInput: return QStringLiteral("バッチ転送データ");
+    case kUsBatchInput: return QStringLiteral("US特許のデータ");
+    case kPatentWebInput: return QStringLiteral("Patent Webのページ");
+    case kMorvelWebInput: return QStringLiteral("Morvel/Webのページ");
     }
     return QStringLiteral("この入力");
 }
@@ -179,25 +185,17 @@ QString ChoiceName(const QString& code)
 {
     const QString making = QStringLiteral("ﾌｧｲﾙ作成：");
     switch (OutputMeaningOf(code).list) {
-    case ListKind::Word:
-        return making + QStringLiteral("分野,要約,手段(図あり)（Word）");
-    case ListKind::Text:
-        return making + QStringLiteral("分野,要約,手段(図なし)（テキスト）");
-    case ListKind::Rows:
-        return making + QStringLiteral("分野リスト（テキスト）");
-    case ListKind::Html:
-        return making + QStringLiteral("分野リスト（HTML）");
-    case ListKind::None:
-        break;
+    case ListKind::Word: return making + QStringLiteral("分野,要約,手段(図あり)（Word）");
+    case ListKind::Text: return making + QStringLiteral("分野,要約,手段(図なし)（テキスト）");
+    case ListKind::Rows: return making + QStringLiteral("分野リスト（テキスト）");
+    case ListKind::Html: return making + QStringLiteral("分野リスト（HTML）");
+    case ListKind::None: break;
     }
     if (code.isEmpty()) return QStringLiteral("処理の基本形式：なし");
     return QStringLiteral("出力コード ") + code;
 }
 
-bool RouteDoesAJob(const OutputRoute& r)
-{
-    return r.open != RouteOpen::None && !r.unknownCode;
-}
+bool RouteDoesAJob(const OutputRoute& r) { return r.open != RouteOpen::None && !r.unknownCode; }
 
 const OutputRoute* FirstRouteFor(const shared::SharedState& s)
 {

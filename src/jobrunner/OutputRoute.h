@@ -62,14 +62,14 @@ enum class RouteAfter {
 enum class RunnerOutputKind { None, Printed, List };
 
 struct OutputRoute {
-    int inputKind;      // a shared::InputKindValue, or kOtherInput
-    QStringList codes;  // the codes the row takes (batch data by number); empty: every code
+    int inputKind;     // a shared::InputKindValue, or kOtherInput
+    QStringList codes; // the codes the row takes (batch data by number); empty: every code
     RouteWhen when = RouteWhen::Always;
     RouteStage stage = RouteStage::First;
     QString window;
     RouteOpen open = RouteOpen::None;
     RouteAfter after = RouteAfter::End;
-    QString endCode;    // set when the row acts; "%1" takes the code
+    QString endCode; // set when the row acts; "%1" takes the code
     RunnerOutputKind output = RunnerOutputKind::None;
     bool unknownCode = false; // the row takes what no row before it took: the end message names the code
 
@@ -109,14 +109,14 @@ ListTable HtmlListTable(int inputKind, int listFileKind);
 
 struct OutputMeaning {
     ListKind list = ListKind::None;
-    ListTable table = ListTable::None;  // "8" of a state: the HTML list's form
-    bool compact = false;               // "3": six documents' heads a page, no drawing
-    bool threeWithoutDrawings = false;  // "1": three a page of the runner, no drawing
-    bool claimsAfterAbstract = false;   // "14": three a page prints the claims behind the abstract
-    bool fieldFromDescription = false;  // "15": three a page reads the field from the description
-    bool meansOnlyWithRoom = false;     // "16": a long abstract is followed by the drawing, not the means
-    bool onePerPage = false;            // "41": the viewer, one document and one drawing a page
-    bool allClaims = false;             // "42": every claim and every drawing
+    ListTable table = ListTable::None; // "8" of a state: the HTML list's form
+    bool compact = false;              // "3": six documents' heads a page, no drawing
+    bool threeWithoutDrawings = false; // "1": three a page of the runner, no drawing
+    bool claimsAfterAbstract = false;  // "14": three a page prints the claims behind the abstract
+    bool fieldFromDescription = false; // "15": three a page reads the field from the description
+    bool meansOnlyWithRoom = false;    // "16": a long abstract is followed by the drawing, not the means
+    bool onePerPage = false;           // "41": the viewer, one document and one drawing a page
+    bool allClaims = false;            // "42": every claim and every drawing
 
     bool listFile() const { return list != ListKind::None; }
     // The list's documents take two rows of a table or page: a row and its note line.

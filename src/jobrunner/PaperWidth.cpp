@@ -61,10 +61,7 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
     }
 }
 
-double typeHeight(const platform::Printer& p)
-{
-    return p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight();
-}
+double typeHeight(const platform::Printer& p) { return p.font().size * 25.4 / 72 * p.scaleHeight() / p.pageHeight(); }
 
 QStringList wrappedLines(const platform::Printer& p, double x, const QString& text, double nextX, double right,
                          double y, double step, const KeepClear& clear, QChar entryEnd)
@@ -80,12 +77,10 @@ QStringList wrappedLines(const platform::Printer& p, double x, const QString& te
         const double edge = clear.meets(lineY, type) ? std::min(paperEdge, clear.left - kClearGap) : paperEdge;
         // A line after the first never starts with the blank it was broken at.
         if (!lines.isEmpty())
-            while (rest.startsWith(QLatin1Char(' ')))
-                rest.remove(0, 1);
+            while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
         const qsizetype n = fittingLength(rest, edge - at, width, true, true, entryEnd);
         QString line = rest.left(n);
-        while (line.endsWith(QLatin1Char(' ')) && n < rest.size())
-            line.chop(1); // the break's blank takes no room
+        while (line.endsWith(QLatin1Char(' ')) && n < rest.size()) line.chop(1); // the break's blank takes no room
         lines << line;
         rest = rest.mid(n);
         at = nextX;
@@ -122,9 +117,6 @@ double printAttachmentLine(platform::Printer& p, double x, double y, const QStri
     return y;
 }
 
-double ruleUnderHead(double ruleY, const PrintedLines& head)
-{
-    return ruleY + head.below();
-}
+double ruleUnderHead(double ruleY, const PrintedLines& head) { return ruleY + head.below(); }
 
 } // namespace tovrin::jobrunner

@@ -68,8 +68,8 @@ QString TitleText(const BibliographicRecord& r)
 
 PrintedAbstracts::PrintedAbstracts(platform::Printer& printer, const OutputMeaning& meaning, int initialViewClaims,
                                    QString bulletGlyph, Frame frame, int* pageNo)
-    : m_printer(printer), m_meaning(meaning), m_initialViewClaims(initialViewClaims),
-      m_bullet(std::move(bulletGlyph)), m_frame(std::move(frame)), m_pageNo(pageNo), m_compact(meaning.compact)
+    : m_printer(printer), m_meaning(meaning), m_initialViewClaims(initialViewClaims), m_bullet(std::move(bulletGlyph)),
+      m_frame(std::move(frame)), m_pageNo(pageNo), m_compact(meaning.compact)
 {
 }
 
@@ -169,7 +169,8 @@ void PrintedAbstracts::block(const PrintedDocument& doc)
     const SectionResult sections = ExtractSections(in, doc.sections);
     m_printer.setFontSize(9);
     for (const auto& o : sections.outputs) {
-        if (o.kind == SectionOutput::Kind::Room) text(kAbstractLeft + kRoomColumnWidth * o.column, roomY(o.line), o.text);
+        if (o.kind == SectionOutput::Kind::Room)
+            text(kAbstractLeft + kRoomColumnWidth * o.column, roomY(o.line), o.text);
         else if (o.kind == SectionOutput::Kind::CutMark) text(kCutMarkX, roomY(o.line), o.text);
     }
 

@@ -27,8 +27,8 @@ QString TitleText(const BibliographicRecord& r);
 // What a printed document needs besides its record.
 struct PrintedDocument {
     BibliographicRecord record;
-    int serial = 0;     // documents kept so far, this one included
-    int total = 0;      // documents in the job
+    int serial = 0; // documents kept so far, this one included
+    int total = 0;  // documents in the job
     SectionLoader sections;
 };
 
@@ -42,8 +42,8 @@ public:
         std::function<double()> pageHeader;
         std::function<void()> pageFooter;
     };
-    PrintedAbstracts(platform::Printer& printer, const OutputMeaning& meaning, int initialViewClaims, QString bulletGlyph,
-                     Frame frame, int* pageNo);
+    PrintedAbstracts(platform::Printer& printer, const OutputMeaning& meaning, int initialViewClaims,
+                     QString bulletGlyph, Frame frame, int* pageNo);
 
     void document(const PrintedDocument& doc);
     // Ends the last page. The caller ends the print job.

@@ -27,7 +27,8 @@ public:
 };
 
 // Makes the runner's own output: the dispatch row's kind and the code's meaning.
-using RunnerOutputFactory = std::function<std::unique_ptr<RunnerOutput>(Session&, RunnerOutputKind, const OutputMeaning&)>;
+using RunnerOutputFactory =
+    std::function<std::unique_ptr<RunnerOutput>(Session&, RunnerOutputKind, const OutputMeaning&)>;
 
 // The job runner's job: takes the job the options window (or the clipboard intake) left in the
 // shared state and hands it to the window that does it, or sorts the documents and makes its own

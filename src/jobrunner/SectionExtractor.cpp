@@ -103,9 +103,7 @@ public:
             if (abstract()) return finish();
             means();
             break;
-        case Family::Print6:
-            abstract();
-            break;
+        case Family::Print6: abstract(); break;
         case Family::List56:
             field();
             abstract();
@@ -157,7 +155,9 @@ private:
 
     QString titled(const QString& sentence) const
     {
-        if (m_html) return QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(m_in.title) + QStringLiteral("</B>") + S(u"；") + shared::escapeHtmlKeepingQuotes(sentence);
+        if (m_html)
+            return QStringLiteral("<B>") + shared::escapeHtmlKeepingQuotes(m_in.title) + QStringLiteral("</B>") +
+                   S(u"；") + shared::escapeHtmlKeepingQuotes(sentence);
         return m_in.title + S(u"；") + sentence;
     }
     QString listText(const QString& text) const { return m_html ? shared::escapeHtmlKeepingQuotes(text) : text; }
@@ -284,8 +284,7 @@ private:
             }
             break;
         }
-        case Family::Print6:
-            break;
+        case Family::Print6: break;
         }
         return true;
     }
@@ -374,7 +373,8 @@ private:
         if (m_family == Family::Print3 && m_result.roomLine > 0 && m_lastPieceEmpty) --m_result.roomLine;
         const auto section = open(SectionFile::Means);
         // A heading alone with no paragraph under it has no means.
-        if (section && !HeadingWithoutText(section->lines()) && meansLines(section->lines())) return; // a short list sentence ends the sections here
+        if (section && !HeadingWithoutText(section->lines()) && meansLines(section->lines()))
+            return; // a short list sentence ends the sections here
         if (m_family == Family::List78) {
             if (m_sentenceFound == 10) {
                 m_sentenceFound = 0;
@@ -403,9 +403,9 @@ private:
             if (line.contains(V(u"以下の手段"))) continue;
             line = cutLeadIn(line, {u"上記の目的を達成するために、", u"上記の目的を達成するために",
                                     u"上記課題を解決するための手段として、", u"上記課題を解決するための手段として",
-                                    u"上記課題を解決するために、", u"上記課題を解決するために", u"上記課題を解決するため、",
-                                    u"上記課題を解決するため", u"本発明は、", u"本発明は", u"本発明の、", u"本発明の",
-                                    u"発明にあっては、", u"発明にあっては"});
+                                    u"上記課題を解決するために、", u"上記課題を解決するために",
+                                    u"上記課題を解決するため、", u"上記課題を解決するため", u"本発明は、", u"本発明は",
+                                    u"本発明の、", u"本発明の", u"発明にあっては、", u"発明にあっては"});
             line = cutEnding(line, {u"ことを特徴とする。", u"ことを特徴としている。", u"ものである。"});
             if (line.isEmpty() || line.contains(V(kNoSectionNotice))) continue;
             if (headingNoted) {
@@ -457,8 +457,7 @@ private:
                 }
                 break;
             }
-            case Family::Print6:
-                break;
+            case Family::Print6: break;
             }
         }
         return false;
@@ -494,8 +493,9 @@ SectionLoader folderSectionLoader(const QString& folder, QStringList* unread)
     return [folder, unread](SectionFile f) -> std::optional<SectionText> {
         platform::Refusal refused;
         auto text = ReadDocumentTextNoCase(folder, sectionFileName(f), &refused);
-        if (unread && refused.why != platform::ReadRefusal::None && !unread->contains(UnreadFileEntry(refused.path, false))
-            && !unread->contains(UnreadFileEntry(refused.path, true)))
+        if (unread && refused.why != platform::ReadRefusal::None &&
+            !unread->contains(UnreadFileEntry(refused.path, false)) &&
+            !unread->contains(UnreadFileEntry(refused.path, true)))
             *unread << UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);
         if (!text) return std::nullopt;
         return SectionText(std::move(*text));

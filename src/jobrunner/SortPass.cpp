@@ -25,7 +25,10 @@ QString noComma(QString s) { return s.replace(QLatin1Char(','), QStringLiteral("
 
 } // namespace
 
-QString sortFilePath(const shared::SharedState& state) { return platform::joinPath(state.ProgramFolder, kSortFileName); }
+QString sortFilePath(const shared::SharedState& state)
+{
+    return platform::joinPath(state.ProgramFolder, kSortFileName);
+}
 
 QString RecordKey(const SortKeys& keys) { return noComma(keys.orderField) + noComma(keys.numberKey); }
 
@@ -97,8 +100,8 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     // The marks are read beside the bij files, by threads of their own.
     std::future<NotNeededMarks> pendingMarks;
     if (marks)
-        pendingMarks = std::async(std::launch::async,
-                                  [folders = NotNeededMarks::tableFolders(s)] { return NotNeededMarks::read(folders); });
+        pendingMarks = std::async(
+            std::launch::async, [folders = NotNeededMarks::tableFolders(s)] { return NotNeededMarks::read(folders); });
     // Record i is the order part keys[keyStart[i], keyStart[i + 1]) + "," + folders[i] + ",", or
     // none (an empty text) when its folder is empty. The records are compared and written from
     // these parts: a batch of thousands holding every record text beside the sort file's bytes
@@ -131,7 +134,9 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     }
     startTo(count + 1);
     if (marks) *marks = pendingMarks.get();
-    auto keyOf = [&](int i) { return QStringView(keys).mid(keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]); };
+    auto keyOf = [&](int i) {
+        return QStringView(keys).mid(keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+    };
 
     show(60);
     std::vector<int> order(static_cast<size_t>(count));
@@ -179,7 +184,8 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
             qsizetype used = 0;
             for (int r = 0; r < count; ++r) {
                 const int i = order[size_t(places[size_t(r)])];
-                const qsizetype most = utf8.requiredSpace(keyOf(i).size() + folders[size_t(i)].size()) + kSortRecordWidth + 4;
+                const qsizetype most =
+                    utf8.requiredSpace(keyOf(i).size() + folders[size_t(i)].size()) + kSortRecordWidth + 4;
                 if (used + most > block.size()) {
                     if (used > 0 && !put(QByteArrayView(block).first(used))) return false;
                     used = 0;

@@ -35,7 +35,10 @@ bool closesBlock(const QString& line, const QString& tag)
     return !line.contains(tag) && QString::compare(line.mid(1, 2), QStringLiteral("  ")) > 0;
 }
 
-bool isEntryLine(const QString& line) { return line.size() > kValueColumn && line.at(kValueColumn) == QLatin1Char('-'); }
+bool isEntryLine(const QString& line)
+{
+    return line.size() > kValueColumn && line.at(kValueColumn) == QLatin1Char('-');
+}
 
 } // namespace
 
@@ -77,8 +80,8 @@ UsRecord parseUsLines(DocumentLines lines, QString* lastLine)
         const QString value = line.mid(kValueColumn);
 
         const std::pair<const QString*, QString*> singles[] = {
-            {&kPatentTag, &r.PatentNumber}, {&kIssueDateTag, &r.IssueDate}, {&kApplNoTag, &r.ApplicationNumber},
-            {&kFilingDateTag, &r.FilingDate}, {&kClaimsTag, &r.ClaimCount}, {&kPagesTag, &r.PageCount}};
+            {&kPatentTag, &r.PatentNumber},   {&kIssueDateTag, &r.IssueDate}, {&kApplNoTag, &r.ApplicationNumber},
+            {&kFilingDateTag, &r.FilingDate}, {&kClaimsTag, &r.ClaimCount},   {&kPagesTag, &r.PageCount}};
         for (const auto& [tag, field] : singles)
             if (line.contains(*tag)) *field = value;
 

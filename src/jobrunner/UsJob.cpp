@@ -53,10 +53,7 @@ constexpr int kNumberLines = 3;        // the number line at most (it takes one 
 constexpr int kCompactLines = 63;
 constexpr int kEntriesPerPage = 3;
 
-QString num(int n)
-{
-    return shared::printedNumber(n);
-}
+QString num(int n) { return shared::printedNumber(n); }
 
 // The list file: a name with a folder part is used as it is, a bare name goes to the data folder.
 QString resolveOutputPath(const QString& dataFolder, const QString& name)
@@ -77,21 +74,11 @@ void UsJob::run()
     const OutputMeaning& code = OutputMeaningOf(st);
     m_list = code.list;
     switch (code.list) {
-    case ListKind::Word:
-        m_kind = Kind::Word;
-        break;
-    case ListKind::Text:
-        m_kind = Kind::TextList;
-        break;
-    case ListKind::Rows:
-        m_kind = Kind::RowList;
-        break;
-    case ListKind::Html:
-        m_kind = Kind::HtmlList;
-        break;
-    case ListKind::None:
-        m_kind = code.compact ? Kind::Compact : Kind::Form;
-        break;
+    case ListKind::Word: m_kind = Kind::Word; break;
+    case ListKind::Text: m_kind = Kind::TextList; break;
+    case ListKind::Rows: m_kind = Kind::RowList; break;
+    case ListKind::Html: m_kind = Kind::HtmlList; break;
+    case ListKind::None: m_kind = code.compact ? Kind::Compact : Kind::Form; break;
     }
 
     // 1. Start.
@@ -170,15 +157,9 @@ void UsJob::run()
     finish(true);
 }
 
-int UsJob::countUnneeded() const
-{
-    return CountNotNeededDocuments(m_s.state);
-}
+int UsJob::countUnneeded() const { return CountNotNeededDocuments(m_s.state); }
 
-bool UsJob::foldersValid() const
-{
-    return CheckFolderNumbers(m_s.state);
-}
+bool UsJob::foldersValid() const { return CheckFolderNumbers(m_s.state); }
 
 void UsJob::showSummary(int unneeded)
 {
@@ -201,10 +182,7 @@ void UsJob::showSummary(int unneeded)
     m_view.writeLine(QStringLiteral("出力順序=") + usOrderText(st.OutputOrder));
 }
 
-bool UsJob::confirm()
-{
-    return ConfirmRun(m_s);
-}
+bool UsJob::confirm() { return ConfirmRun(m_s); }
 
 void UsJob::setUpOutput()
 {
@@ -256,10 +234,8 @@ void UsJob::printAt(double x, double y, const QString& text, bool lineEnd)
 {
     auto& p = m_s.io.printer;
     p.moveTo(x, y);
-    if (lineEnd)
-        p.print(text);
-    else
-        p.printInline(text);
+    if (lineEnd) p.print(text);
+    else p.printInline(text);
 }
 
 void UsJob::startPage()
@@ -348,8 +324,7 @@ void UsJob::entryHead(const UsRecord& r)
             writeOut(line);
         return;
     case Kind::Compact:
-    case Kind::Form:
-        break;
+    case Kind::Form: break;
     }
     const bool compact = m_kind == Kind::Compact;
     const double top = bandTop();
@@ -422,8 +397,7 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     band.drop = m_entryOnPage == 1 ? m_headBelow : 0;
     const UsWidthFn width = [&](const QString& s) { return p.textWidth(s); };
     auto printLines = [&](const std::vector<UsPlacedLine>& lines) {
-        for (const auto& l : lines)
-            printAt(l.x, l.y, l.text);
+        for (const auto& l : lines) printAt(l.x, l.y, l.text);
     };
     // The compact list's entry ends where a text reaches the page's last line.
     bool compactFull = false;
@@ -563,15 +537,9 @@ void UsJob::entryRest(UsRecord& r, const QString& folder)
     }
 }
 
-double UsJob::bandTop() const
-{
-    return kBandHeight * (m_entryOnPage - 1) + (m_entryOnPage == 1 ? m_headBelow : 0);
-}
+double UsJob::bandTop() const { return kBandHeight * (m_entryOnPage - 1) + (m_entryOnPage == 1 ? m_headBelow : 0); }
 
-double UsJob::room() const
-{
-    return m_s.io.printer.pageWidth() - kAbstractLeft;
-}
+double UsJob::room() const { return m_s.io.printer.pageWidth() - kAbstractLeft; }
 
 int UsJob::printRuns(const std::vector<Run>& runs, double y, double step, double nextX, int maxLines,
                      const QString& mark)
@@ -611,8 +579,7 @@ int UsJob::printRuns(const std::vector<Run>& runs, double y, double step, double
                     break;
                 }
                 QString piece = text.left(n);
-                while (piece.endsWith(QLatin1Char(' ')))
-                    piece.chop(1);
+                while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
                 printAt(x, y, piece + mark, false);
                 return line - 1;
             }

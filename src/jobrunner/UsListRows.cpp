@@ -17,7 +17,8 @@ const QString kIdeoBlank = QStringLiteral("　");
 const QString kNoAbstract = QStringLiteral("；(分野，要約，手段なし)");
 const QString kListTitle = QStringLiteral("特許リスト 　(");
 const QString kListNote = QStringLiteral("　注．２行目は，題名；分野（または要約，手段）が書かれています。");
-const QString kHtmlNote = QStringLiteral("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。");
+const QString kHtmlNote =
+    QStringLiteral("　注．番号部分をクリックすると，Morvel/Webに接続し抄録や明細書を見られます。");
 const QString kEndOfData = QStringLiteral("--- End of Data ---     ");
 const QString kBr = QStringLiteral("<BR>");
 
@@ -81,10 +82,7 @@ QString usClaimsText(const QString& joined)
     return t;
 }
 
-QString usListSerial(int ordinal)
-{
-    return (QStringLiteral("00000") + QString::number(ordinal)).right(3);
-}
+QString usListSerial(int ordinal) { return (QStringLiteral("00000") + QString::number(ordinal)).right(3); }
 
 QString usAssigneeColumn(const QString& assigneeList)
 {
@@ -117,7 +115,8 @@ std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstra
         // In HTML only the abstract is cut at its first sentence, so the title's bold is closed.
         const qsizetype stop = text.indexOf(QStringLiteral("。"));
         if (stop >= 0) text.truncate(stop + 1);
-        return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>；") + escapeHtmlWithQuotes(text);
+        return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>；") +
+               escapeHtmlWithQuotes(text);
     }
     QString line = title + QStringLiteral("；") + text;
     const qsizetype stop = line.indexOf(QStringLiteral("。"));
@@ -127,7 +126,8 @@ std::optional<QString> usListAbstractLine(UsListKind kind, const QString& abstra
 
 QString usNoAbstractLine(UsListKind kind, const QString& title)
 {
-    if (kind == UsListKind::Html) return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>") + kNoAbstract;
+    if (kind == UsListKind::Html)
+        return QStringLiteral("<B>") + escapeHtmlWithQuotes(title) + QStringLiteral("</B>") + kNoAbstract;
     return title + kNoAbstract;
 }
 

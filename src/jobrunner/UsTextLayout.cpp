@@ -28,10 +28,7 @@ QString frontWord(const QString& text)
     return at < 0 ? text : text.left(at + 1);
 }
 
-bool isDone(const QString& rest)
-{
-    return rest.isEmpty() || rest == QStringLiteral(" ");
-}
+bool isDone(const QString& rest) { return rest.isEmpty() || rest == QStringLiteral(" "); }
 
 // One widening pass: finds `pattern` from `start`, inserts a blank at `at(pos)`, and searches
 // again `skip` characters after the find, until the line is wider than `limit` or nothing is found.
@@ -122,8 +119,7 @@ std::vector<UsPlacedLine> wrapUsTitle(QString title, UsBand& band, const UsWidth
                 qsizetype n = 0;
                 if (widerThanALine(word, kTitleLimit, width))
                     n = longWordFront(word, kTitleLimit - width(line), width, line.isEmpty());
-                else if (line.isEmpty())
-                    n = word.size(); // it fits without its blank
+                else if (line.isEmpty()) n = word.size(); // it fits without its blank
                 line += word.left(n);
                 title.remove(0, n);
                 break;
@@ -188,8 +184,7 @@ std::vector<UsPlacedLine> wrapUsJustified(QString text, UsBand& band, bool claim
                 line = word;
                 text.remove(0, word.size());
             }
-            while (line.endsWith(kBlank))
-                line.chop(1);
+            while (line.endsWith(kBlank)) line.chop(1);
             limit = limit0 + a;
             const bool go = widen(line, QStringLiteral(";"), 0, 1, 3, limit, width) &&
                             widen(line, QStringLiteral(":"), 0, 1, 3, limit, width) &&
@@ -218,8 +213,7 @@ UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool a
         text = text.mid(piece.size());
         out.full = lineOnPage >= kCompactLastLine;
         if (out.full) {
-            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room)
-                piece.chop(1);
+            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room) piece.chop(1);
             piece += QLatin1Char('+');
         }
         out.lines.push_back({kAbstractLeft, 4.0 * lineOnPage, piece});

@@ -12,13 +12,13 @@ using UsWidthFn = std::function<double(const QString&)>;
 // The text lines of one printed band (three bands a page, 92 mm apart): 18 lines in each of
 // two columns, shared by the title, the abstract and the claims.
 struct UsBand {
-    double top = 0;    // mm from the top of the page: (band − 1) × 92
-    int k = 0;         // text line 0..lines
-    int c = 0;         // column 0 or 1
+    double top = 0;     // mm from the top of the page: (band − 1) × 92
+    int k = 0;          // text line 0..lines
+    int c = 0;          // column 0 or 1
     bool ended = false; // the band is full: the document's text stops
-    double shift = 0;  // mm the class line and the text lines move down under a long parties line
-    double drop = 0;   // mm `top` lies below the band's place (the page's first under a page head of two lines)
-    int lines = 18;    // text lines a column holds: fewer when the text starts lower
+    double shift = 0;   // mm the class line and the text lines move down under a long parties line
+    double drop = 0;    // mm `top` lies below the band's place (the page's first under a page head of two lines)
+    int lines = 18;     // text lines a column holds: fewer when the text starts lower
     // Moves to the next text line; false (and `ended`) when the second column is full.
     bool nextLine();
     // The parties line took `extraLines` more lines of `step` mm: what follows it moves down,
@@ -51,7 +51,8 @@ struct UsCompactText {
     std::vector<UsPlacedLine> lines;
     bool full = false;
 };
-UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room, const UsWidthFn& width);
+UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool atBlank, double room,
+                             const UsWidthFn& width);
 // The abstract's pieces: 102 characters, broken where the paper ends.
 UsCompactText usCompactPieces(const QString& text, int& lineOnPage, double room, const UsWidthFn& width);
 

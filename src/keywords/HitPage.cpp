@@ -19,7 +19,8 @@ const QString kPrevLink = QStringLiteral(">前の抄録");
 const QString kNextLink = QStringLiteral(">次の抄録");
 const QString kLocalImage = QStringLiteral("./KeyImg");
 const QString kNobr = QStringLiteral("</NOBR><BR>");
-const QString kUtf8Declaration = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
+const QString kUtf8Declaration =
+    QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
 const QString kMissingPage = QStringLiteral("（この文書のページを開けません）");
 
 qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
@@ -28,7 +29,11 @@ qsizetype lastOpenAtOrBefore(const QString& s, qsizetype p, bool exact)
     return (exact ? s : fold(s)).lastIndexOf(QLatin1Char('<'), p);
 }
 
-QString counter(int i, int n) { return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) + QStringLiteral("</FONT>"); }
+QString counter(int i, int n)
+{
+    return QStringLiteral("<FONT SIZE=1> ") + QString::number(i) + QLatin1Char('/') + QString::number(n) +
+           QStringLiteral("</FONT>");
+}
 // The text without "<B>" and "</B>" (case and width ignored unless exact), also those that a
 // removal forms ("<<B>B>").
 QString withoutBoldMarks(QString text, bool exact)
@@ -115,7 +120,8 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
     // Previous link: an anchor for this document, the counter and a jump to the one before.
     if (qsizetype p = textFind(s, kPrevLink, 0, exact); p >= 0) {
         if (qsizetype j = lastOpenAtOrBefore(s, p, exact); j >= 0) {
-            s.insert(j, QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ + QStringLiteral("> </A>"));
+            s.insert(j, QStringLiteral("<A NAME=") + kQ + shared::escapeHtmlWithQuotes(id) + kQ +
+                            QStringLiteral("> </A>"));
             p = textFind(s, kPrevLink, 0, exact);
             j = lastOpenAtOrBefore(s, p, exact);
             if (i == 1) {
@@ -123,8 +129,8 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 s.replace(j, end - j, counter(i, n) + QStringLiteral(" 前の抄録"));
             } else if (const qsizetype q = textFind(s, QStringLiteral("</A>"), p, exact); q >= 0) {
                 s.replace(j, q + 4 - j,
-                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtmlWithQuotes(ids[i - 2]) + kQ
-                              + QStringLiteral(">前の抄録</A>"));
+                          counter(i, n) + QStringLiteral(" <A HREF=") + kQ + QLatin1Char('#') +
+                              shared::escapeHtmlWithQuotes(ids[i - 2]) + kQ + QStringLiteral(">前の抄録</A>"));
             }
         }
     }
@@ -142,7 +148,8 @@ QString RewriteHitLine(const QString& line, const QString& keyword, const QStrin
                 }
                 if (q >= 0)
                     s.replace(j, q + len - j,
-                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') + shared::escapeHtmlWithQuotes(ids[i]) + kQ + QStringLiteral(">次の抄録</A>"));
+                              QStringLiteral("<A HREF=") + kQ + QLatin1Char('#') +
+                                  shared::escapeHtmlWithQuotes(ids[i]) + kQ + QStringLiteral(">次の抄録</A>"));
             }
         }
     }
@@ -159,8 +166,8 @@ void BuildHitPage(const HitPageRequest& r, const std::function<void()>& pump,
     out(QStringLiteral("<HTML>"));
     out(QStringLiteral("<HEAD>") + kUtf8Declaration + QStringLiteral(" </HEAD>"));
     out(QStringLiteral("<BODY>"));
-    out(QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ")
-        + shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>"));
+    out(QStringLiteral("◆ ") + shared::escapeHtmlKeepingQuotes(HeadingWord(r.nodeText)) + QStringLiteral(" ・・・ ") +
+        shared::escapeHtmlKeepingQuotes(NodeCount(r.nodeText)) + QStringLiteral("件<BR><BR>"));
     QStringList ids;
     for (const QString& id : r.docList.split(QLatin1Char(','))) ids << id;
     ids.removeLast(); // the text after the last comma is no id
@@ -199,14 +206,20 @@ void BuildHitPage(const HitPageRequest& r, const std::function<void()>& pump,
                 QString s = RewriteHitLine(QString::fromRawData(line->data(), line->size()), keyword, ids, i, exact);
                 if (!imageDone && local) {
                     if (const qsizetype p = textFind(s, kLocalImage, 0, exact); p >= 0) {
-                        s.replace(p, 12, kQ + platform::joinPath(platform::joinPath(r.sourceFolder, id), QStringLiteral("KeyImg.gif")) + kQ);
+                        s.replace(p, 12,
+                                  kQ +
+                                      platform::joinPath(platform::joinPath(r.sourceFolder, id),
+                                                         QStringLiteral("KeyImg.gif")) +
+                                      kQ);
                         imageDone = true;
                     }
                 } else if (!imageDone) {
                     if (const qsizetype p = textFind(s, kNobr, 0, exact); p >= 0) {
-                        s.insert(p + kNobr.size(), QStringLiteral("\r\n<IMG SRC=http://") + r.serverAddress + QStringLiteral("/pat_www/image?")
-                                                       + r.sourceFolder.right(2) + shared::escapeHtmlWithQuotes(id) + QStringLiteral("/KeyImg.gif BORDER=") + kQ
-                                                       + QLatin1Char('0') + kQ + QStringLiteral(" ALIGN=RIGHT>"));
+                        s.insert(p + kNobr.size(), QStringLiteral("\r\n<IMG SRC=http://") + r.serverAddress +
+                                                       QStringLiteral("/pat_www/image?") + r.sourceFolder.right(2) +
+                                                       shared::escapeHtmlWithQuotes(id) +
+                                                       QStringLiteral("/KeyImg.gif BORDER=") + kQ + QLatin1Char('0') +
+                                                       kQ + QStringLiteral(" ALIGN=RIGHT>"));
                         imageDone = true;
                     }
                 }

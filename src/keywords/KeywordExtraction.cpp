@@ -210,7 +210,8 @@ void removeListWords(FoldedText& t, const QStringList& words)
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (!list.mayStart(text[i])) continue;
             for (size_t k = 0; k < folded.size(); ++k)
-                if (!occurs[k] && !folded[k].isEmpty() && folded[k][0] == text[i] && text.mid(i).startsWith(folded[k])) occurs[k] = true;
+                if (!occurs[k] && !folded[k].isEmpty() && folded[k][0] == text[i] && text.mid(i).startsWith(folded[k]))
+                    occurs[k] = true;
         }
     }
     for (size_t k = 0; k < folded.size(); ++k)
@@ -256,7 +257,9 @@ void FixPageWord(QString& text, const std::function<void()>& pump)
 
 QString LeftOutMessage(int leftOut)
 {
-    return QStringLiteral("キーワードが %1 語を超えました。超えた %2 語は分析に入れていません。").arg(kMaxKeywords).arg(leftOut);
+    return QStringLiteral("キーワードが %1 語を超えました。超えた %2 語は分析に入れていません。")
+        .arg(kMaxKeywords)
+        .arg(leftOut);
 }
 
 bool DocListHas(const QString& list, const QString& id)

@@ -65,7 +65,7 @@ private:
     QSet<QString> m_leftOut;       // folded words past the table's size
     QString m_id;                  // the id in hand and its number
     int m_idNumber = 0;
-    QString m_key;                 // buffer of the folded word
+    QString m_key; // buffer of the folded word
 };
 // What the user is told when words were left out of a full keyword table.
 QString LeftOutMessage(int leftOut);
@@ -100,6 +100,7 @@ void ExtractDocument(shared::SharedState& state, const QString& pageText, const 
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
 // Every document of folder 1 of the document table (entries 1 to ItemCount) that PrintSelection
 // takes: with 2 ("不要マークを除いて集計") the documents marked not needed add nothing.
-ExtractionResult ExtractKeywords(shared::SharedState& state, const KeywordRules& rules, const ExtractionHooks& hooks = {});
+ExtractionResult ExtractKeywords(shared::SharedState& state, const KeywordRules& rules,
+                                 const ExtractionHooks& hooks = {});
 
 } // namespace tovrin::keywords

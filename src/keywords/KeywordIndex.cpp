@@ -92,6 +92,9 @@ void BuildCountOrder(shared::SharedState& s, const std::function<void(int)>& onS
     }
 }
 
-QString NodeText(const QString& word, int count) { return word + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'); }
+QString NodeText(const QString& word, int count)
+{
+    return word + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+}
 
 } // namespace tovrin::keywords

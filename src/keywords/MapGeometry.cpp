@@ -113,8 +113,8 @@ std::vector<int> KeywordsOfStrongestPairs(const std::vector<QString>& lists, int
 
 int NextPairLimit(int limit, bool more, int pairsSharing)
 {
-    const int next = more ? std::max(limit + 1, int(std::lround(limit * 1.25)))
-                          : std::min(limit - 1, int(std::lround(limit * 0.8)));
+    const int next =
+        more ? std::max(limit + 1, int(std::lround(limit * 1.25))) : std::min(limit - 1, int(std::lround(limit * 0.8)));
     return std::clamp(next, 1, std::max(1, pairsSharing));
 }
 

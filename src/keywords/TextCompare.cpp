@@ -8,7 +8,8 @@ namespace tovrin::keywords {
 
 namespace {
 // Half-width katakana FF66..FF9D to their full-width forms (voiced marks stay separate).
-constexpr char16_t kHalfKana[] = u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+constexpr char16_t kHalfKana[] =
+    u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
 } // namespace
 
 QChar foldChar(QChar c)
@@ -52,7 +53,8 @@ int weight(QChar c)
     static std::array<int, 65536> cache{};
     int& w = cache[c.unicode()];
     if (w == 0) {
-        const QByteArray b = c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : platform::cp932::encode(QString(c));
+        const QByteArray b =
+            c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : platform::cp932::encode(QString(c));
         if (b == "?" && c != QLatin1Char('?')) w = 0x10000 + c.unicode();
         else if (b.size() == 1 && quint8(b[0]) >= 0xFD) w = 0x20000 + quint8(b[0]); // code 255 sorts last
         else if (b.size() == 1) w = quint8(b[0]) + 1;

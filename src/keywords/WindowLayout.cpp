@@ -16,7 +16,8 @@ PaneLayout ResizeLayout(int w, int h, int toolbarBottom, int title0Height, int c
     l.tree.left = 0;
     l.tree.width = 3000;
     l.splitter = {l.tree.left + l.tree.width, l.tree.top, 100, l.tree.height};
-    l.browser = {l.splitter.left + 40, l.tree.top, l.windowWidth - l.splitter.left - l.splitter.width - 100, l.tree.height};
+    l.browser = {l.splitter.left + 40, l.tree.top, l.windowWidth - l.splitter.left - l.splitter.width - 100,
+                 l.tree.height};
     l.title0.left = l.tree.left;
     l.title0.width = l.tree.width;
     l.title1.left = l.browser.left;

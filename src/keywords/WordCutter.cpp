@@ -68,9 +68,9 @@ void CutWords(const QString& text, const CutOptions& o, const std::function<void
     // Step F: the word in hand ends; `carry` starts the next word with c.
     auto finish = [&](QChar c, CharClass k, bool carry) {
         bool drop = false;
-        if (word.size() == 1
-            && ((prev == CharClass::Alfa && o.DropSingleAlfa) || (prev == CharClass::Katakana && o.DropSingleKatakana)
-                || (prev == CharClass::Kanji && o.DropSingleKanji)))
+        if (word.size() == 1 &&
+            ((prev == CharClass::Alfa && o.DropSingleAlfa) || (prev == CharClass::Katakana && o.DropSingleKatakana) ||
+             (prev == CharClass::Kanji && o.DropSingleKanji)))
             drop = true;
         if (!drop) {
             if (o.TrimAffixes && word.size() >= 3) {
@@ -90,9 +90,9 @@ void CutWords(const QString& text, const CutOptions& o, const std::function<void
         if (onChar) onChar(i + 1);
         const QChar c = text[i];
         const CharClass k = classOf(c);
-        if (prev != CharClass::None && o.SplitAtMarkers
-            && (c == QChar(u'的') || c == QChar(u'用') || c == QChar(u'型'))
-            && (prev == CharClass::Kanji || prev == CharClass::Katakana)) {
+        if (prev != CharClass::None && o.SplitAtMarkers &&
+            (c == QChar(u'的') || c == QChar(u'用') || c == QChar(u'型')) &&
+            (prev == CharClass::Kanji || prev == CharClass::Katakana)) {
             finish(c, k, false);
         } else if (prev == CharClass::None) {
             if (isWordClass(k)) word = c;

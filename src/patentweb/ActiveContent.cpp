@@ -70,18 +70,9 @@ bool isListedAttribute(std::string_view name)
     return std::binary_search(sorted.begin(), sorted.end(), name);
 }
 
-bool isSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
-}
-bool isLetter(char16_t c)
-{
-    return (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
-}
-char16_t lower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
-}
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
+bool isLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; }
 
 // A tag or attribute name in ASCII lower case; empty when it is longer than any listed name or
 // not ASCII (such a name is never listed).
@@ -138,10 +129,8 @@ QString decodedValue(QStringView raw)
                 for (; k < raw.size(); ++k) {
                     const char16_t d = raw[k].unicode();
                     int value = -1;
-                    if (d >= u'0' && d <= u'9')
-                        value = d - u'0';
-                    else if (hex && (d | 0x20) >= u'a' && (d | 0x20) <= u'f')
-                        value = (d | 0x20) - u'a' + 10;
+                    if (d >= u'0' && d <= u'9') value = d - u'0';
+                    else if (hex && (d | 0x20) >= u'a' && (d | 0x20) <= u'f') value = (d | 0x20) - u'a' + 10;
                     if (value < 0) break;
                     code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(value), 0x110000);
                 }
@@ -170,10 +159,8 @@ QString decodedValue(QStringView raw)
     }
     qsizetype a = 0;
     qsizetype b = v.size();
-    while (a < b && v[a].unicode() <= 0x20)
-        ++a;
-    while (b > a && v[b - 1].unicode() <= 0x20)
-        --b;
+    while (a < b && v[a].unicode() <= 0x20) ++a;
+    while (b > a && v[b - 1].unicode() <= 0x20) --b;
     return v.mid(a, b - a);
 }
 
@@ -196,10 +183,7 @@ bool isSafeAddress(QStringView v)
 }
 
 // A mail address: it opens the mail program and runs nothing.
-bool isMailAddress(QStringView v)
-{
-    return startsWithNoCase(v, 0, "mailto:");
-}
+bool isMailAddress(QStringView v) { return startsWithNoCase(v, 0, "mailto:"); }
 
 // The labels by which browsers know Shift_JIS, in lower case.
 bool isShiftJisLabel(QStringView label)
@@ -219,12 +203,10 @@ std::optional<QStringView> charsetOfContent(QStringView v)
     for (qsizetype at = 0; at + 7 <= v.size(); ++at) {
         if (!startsWithNoCase(v, at, "charset")) continue;
         qsizetype p = at + 7;
-        while (p < v.size() && isSpace(v[p].unicode()))
-            ++p;
+        while (p < v.size() && isSpace(v[p].unicode())) ++p;
         if (p >= v.size() || v[p] != u'=') continue;
         ++p;
-        while (p < v.size() && isSpace(v[p].unicode()))
-            ++p;
+        while (p < v.size() && isSpace(v[p].unicode())) ++p;
         if (p >= v.size()) return std::nullopt;
         if (v[p] == u'"' || v[p] == u'\'') {
             const qsizetype close = v.indexOf(v[p], p + 1);
@@ -232,8 +214,7 @@ std::optional<QStringView> charsetOfContent(QStringView v)
             return v.sliced(p + 1, close - p - 1);
         }
         qsizetype e = p;
-        while (e < v.size() && !isSpace(v[e].unicode()) && v[e] != u';')
-            ++e;
+        while (e < v.size() && !isSpace(v[e].unicode()) && v[e] != u';') ++e;
         return v.sliced(p, e - p);
     }
     return std::nullopt;
@@ -296,12 +277,9 @@ public:
                 i = startTag(lt);
             } else if (c == u'/') {
                 if (lt + 2 >= m_n) return openAtEnd(lt);
-                if (isLetter(m_t[lt + 2]))
-                    i = endTag(lt);
-                else if (m_t[lt + 2] == u'>')
-                    i = lt + 3; // "</>": nothing
-                else
-                    i = declaration(lt, lt + 2);
+                if (isLetter(m_t[lt + 2])) i = endTag(lt);
+                else if (m_t[lt + 2] == u'>') i = lt + 3; // "</>": nothing
+                else i = declaration(lt, lt + 2);
             } else if (c == u'!') {
                 i = lt + 3 < m_n && m_t[lt + 2] == u'-' && m_t[lt + 3] == u'-' ? comment(lt) : declaration(lt, lt + 2);
             } else if (c == u'?') {
@@ -352,10 +330,8 @@ private:
         QString rest;
         rest.reserve(m_n - from + 16);
         for (qsizetype i = from; i < m_n; ++i) {
-            if (m_t[i] == u'<')
-                rest.append(u"&lt;");
-            else
-                rest.append(QChar(m_t[i]));
+            if (m_t[i] == u'<') rest.append(u"&lt;");
+            else rest.append(QChar(m_t[i]));
         }
         replace(from, m_n, rest);
         m_stop = true;
@@ -380,8 +356,7 @@ private:
         if (k + 1 < m_n && m_t[k] == u'-' && m_t[k + 1] == u'>') return k + 2;
         while ((k = m_v.indexOf(u"--", k)) >= 0) {
             qsizetype j = k + 2;
-            while (j < m_n && m_t[j] == u'-')
-                ++j;
+            while (j < m_n && m_t[j] == u'-') ++j;
             if (j < m_n && m_t[j] == u'>') return j + 1;
             if (j + 1 < m_n && m_t[j] == u'!' && m_t[j + 1] == u'>') return j + 2;
             k = j;
@@ -396,12 +371,10 @@ private:
         tag.from = lt;
         qsizetype p = lt + (end ? 2 : 1);
         tag.nameFrom = p;
-        while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>')
-            ++p;
+        while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>') ++p;
         tag.nameTo = p;
         for (;;) {
-            while (p < m_n && (isSpace(m_t[p]) || m_t[p] == u'/'))
-                ++p;
+            while (p < m_n && (isSpace(m_t[p]) || m_t[p] == u'/')) ++p;
             if (p >= m_n) return false;
             if (m_t[p] == u'>') {
                 tag.to = p + 1;
@@ -409,16 +382,13 @@ private:
             }
             Attribute a;
             a.nameFrom = p++; // a first "=" belongs to the name
-            while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>' && m_t[p] != u'=')
-                ++p;
+            while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'/' && m_t[p] != u'>' && m_t[p] != u'=') ++p;
             a.nameTo = p;
-            while (p < m_n && isSpace(m_t[p]))
-                ++p;
+            while (p < m_n && isSpace(m_t[p])) ++p;
             if (p >= m_n) return false;
             if (m_t[p] == u'=') {
                 ++p;
-                while (p < m_n && isSpace(m_t[p]))
-                    ++p;
+                while (p < m_n && isSpace(m_t[p])) ++p;
                 if (p >= m_n) return false;
                 const char16_t q = m_t[p];
                 if (q == u'"' || q == u'\'') {
@@ -432,8 +402,7 @@ private:
                     a.valueFrom = a.valueTo = p; // "name=" with nothing after it
                 } else {
                     a.valueFrom = p;
-                    while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'>')
-                        ++p;
+                    while (p < m_n && !isSpace(m_t[p]) && m_t[p] != u'>') ++p;
                     a.valueTo = p;
                 }
             }
@@ -634,10 +603,7 @@ QString hashSource(const QString& text)
 
 } // namespace
 
-QString sanitizeHtml(const QString& html)
-{
-    return scan(html, Mode::Allowlist);
-}
+QString sanitizeHtml(const QString& html) { return scan(html, Mode::Allowlist); }
 
 bool holdsActiveContent(QStringView html)
 {
@@ -664,8 +630,7 @@ QString removeScriptElements(const QString& html)
 QString contentSecurityPolicyMeta(const QStringList& scripts, const QString& handler)
 {
     QStringList sources;
-    for (const QString& s : scripts)
-        sources << hashSource(s);
+    for (const QString& s : scripts) sources << hashSource(s);
     if (!handler.isEmpty()) sources << QStringLiteral("'unsafe-hashes'") << hashSource(handler);
     if (sources.isEmpty()) sources << QStringLiteral("'none'");
     return QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src ") +

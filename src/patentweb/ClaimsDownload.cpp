@@ -164,10 +164,7 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
     return r;
 }
 
-QStringList mergedPageLines(const QStringList& merged)
-{
-    return mergedPage(merged.join(kCrLf)).split(kCrLf);
-}
+QStringList mergedPageLines(const QStringList& merged) { return mergedPage(merged.join(kCrLf)).split(kCrLf); }
 
 QString mergedPage(const QString& page)
 {
@@ -240,9 +237,8 @@ bool ClaimsDownload::askRange()
         if (range == 0) continue; // outside 1 to 4: asked again
         m_range = range;
         m_s.state.ClaimReadRange = range;
-        const auto a = io.dialogs.message(
-            {rangeOptionText(range) + QLatin1Char('\n'), m_s.state.ProductTitle, platform::Buttons::YesNoCancel,
-             platform::Icon::None, 1});
+        const auto a = io.dialogs.message({rangeOptionText(range) + QLatin1Char('\n'), m_s.state.ProductTitle,
+                                           platform::Buttons::YesNoCancel, platform::Icon::None, 1});
         if (a == platform::Answer::Yes) return true;
         if (a != platform::Answer::No || ended()) return false;
     }
@@ -387,7 +383,8 @@ QString ClaimsDownload::mergeClaims(const LineSource& lines)
         if (rec.abstractSeen && rec.pending) {
             const qsizetype bold = line.indexOf(kBold);
             if (bold >= 0) {
-                line.insert(bold, kBr + kCrLf + marker() + kCrLf + rec.reply.claims + QStringLiteral("<BR><BR>") + kCrLf);
+                line.insert(bold,
+                            kBr + kCrLf + marker() + kCrLf + rec.reply.claims + QStringLiteral("<BR><BR>") + kCrLf);
                 rec = Record{};
             }
         }
@@ -437,8 +434,8 @@ ClaimsReply ClaimsDownload::request(const QString& number)
 
         toggleMark();
         const QDateTime now = io.clock.now();
-        const qint64 sinceSent = m_lastSent < 0 ? QTime(0, 0).secsTo(now.time())
-                                                : (now.toMSecsSinceEpoch() - m_lastSent) / 1000;
+        const qint64 sinceSent =
+            m_lastSent < 0 ? QTime(0, 0).secsTo(now.time()) : (now.toMSecsSinceEpoch() - m_lastSent) / 1000;
         m_view.showProgress(fetchCaption(number) + QStringLiteral(" ( ") + num(attemptStart.secsTo(now)) +
                                 QLatin1Char(' ') + num(sinceSent) + QLatin1Char(')'),
                             kFetchColour);
@@ -501,9 +498,8 @@ void ClaimsDownload::countdown(const QString& status)
         if (first || second != m_s.state.LastWaitSecond) {
             first = false;
             m_s.state.LastWaitSecond = second;
-            m_view.showProgress(kDot + status + kWaitingCaption + QLatin1Char(' ') +
-                                    num(kCountdownSeconds - elapsed) + kSeconds + kDot + QLatin1Char(' ') + num(m_k) +
-                                    QLatin1Char('/') + num(m_total),
+            m_view.showProgress(kDot + status + kWaitingCaption + QLatin1Char(' ') + num(kCountdownSeconds - elapsed) +
+                                    kSeconds + kDot + QLatin1Char(' ') + num(m_k) + QLatin1Char('/') + num(m_total),
                                 kWaitColour);
         }
         platform::pauseFor(io.clock, io.events, 200);

@@ -121,8 +121,8 @@ private:
     Session& m_s;
     ClaimsDownloadView& m_view;
     int m_range = 0;
-    int m_total = 0;   // N
-    int m_failed = 0;  // F
+    int m_total = 0;  // N
+    int m_failed = 0; // F
     int m_retry = 0;
     int m_k = 0;
     bool m_anyFound = false;

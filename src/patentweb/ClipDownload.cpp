@@ -51,7 +51,8 @@ QString replyText(const QByteArray& body)
 // The longest head of `text` that is no wider than `width` on the printer.
 qsizetype fittingLength(const platform::Printer& p, const QString& text, double width)
 {
-    return jobrunner::fittingLength(text, width, [&p](const QString& t) { return p.textWidth(t); }, false, false);
+    return jobrunner::fittingLength(
+        text, width, [&p](const QString& t) { return p.textWidth(t); }, false, false);
 }
 
 constexpr double kReportFontSize = 7;
@@ -76,9 +77,10 @@ bool IsPlainClipName(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
     for (const QChar c : name) {
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('_') ||
-                        c == QLatin1Char('-');
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                        c == QLatin1Char('_') || c == QLatin1Char('-');
         if (!ok) return false;
     }
     return true;
@@ -111,11 +113,13 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     QElapsedTimer t;
     t.start();
     ++m_requests;
-    const auto r = m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs, kClipBounds);
+    const auto r =
+        m_s.io.http.get(ClipUrl(shared::patentWebHost(), portForm, m_ticket, number), m_spec.timeoutMs, kClipBounds);
     m_split[2] = wholeSeconds(m_sequence.elapsed());
     if (m_spec.switchHostForm && t.elapsed() > kSlowMs) m_hostChoice = portForm ? 99 : 0;
     // A reply that came but not whole is a failed reply, not a silent service.
-    m_lastNoReply = !r.ok && (r.failure == platform::HttpFailure::NoReply || r.failure == platform::HttpFailure::TimedOut);
+    m_lastNoReply =
+        !r.ok && (r.failure == platform::HttpFailure::NoReply || r.failure == platform::HttpFailure::TimedOut);
     if (!r.ok) return m_lastNoReply ? QByteArray() : r.error.toUtf8();
     // Only a whole reply counts as a picture; any other status is a failed reply.
     if (r.status != 200 && isPicture(r.body)) return QByteArrayLiteral("HTTP ") + QByteArray::number(r.status);
@@ -201,9 +205,10 @@ bool ClipDownloader::download(const PatentWebRecord& r, int recordNo, const QStr
                          (plain ? QStringLiteral("sec)　★") : QStringLiteral("sec)　")));
     }
     if (m_spec.drawingLog && m_lastTime > 0) {
-        m_log += QStringLiteral("　★ 図面取込み中　(No.=") + QString::number(recordNo - 1) + QString::number(m_split[0]) +
-                 QStringLiteral(", ") + QString::number(m_split[1]) + QStringLiteral(", ") + QString::number(m_split[2]) +
-                 QStringLiteral(", ") + QString::number(int(m_lastTime)) + QStringLiteral("sec, Zt=") +
+        m_log += QStringLiteral("　★ 図面取込み中　(No.=") + QString::number(recordNo - 1) +
+                 QString::number(m_split[0]) + QStringLiteral(", ") + QString::number(m_split[1]) +
+                 QStringLiteral(", ") + QString::number(m_split[2]) + QStringLiteral(", ") +
+                 QString::number(int(m_lastTime)) + QStringLiteral("sec, Zt=") +
                  (plain ? QStringLiteral("2") : QStringLiteral("1")) + QLatin1Char(' ') +
                  (m_hostChoice < 0 ? QString() : QString::number(m_hostChoice)) + QStringLiteral(")　\r\n");
     }
@@ -255,7 +260,8 @@ void ClipDownloader::keepFile(const QString& workFile, const QString& name)
     else if (kept.renamed) m_log += kKeptAs.arg(name, QFileInfo(kept.path).fileName());
 }
 
-std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
+std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebRecord& r, int recordNo,
+                                                             const QRectF& reportBox)
 {
     if (r.ClipName.isEmpty() && r.UnusableClipName.isEmpty()) return std::nullopt;
     auto drawing = fetchClip(r, recordNo, reportBox);
@@ -263,7 +269,8 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetch(const PatentWebReco
     return drawing;
 }
 
-std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWebRecord& r, int recordNo, const QRectF& reportBox)
+std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWebRecord& r, int recordNo,
+                                                                 const QRectF& reportBox)
 {
     // The clip a page saved complete holds in its own folders, read only; else asked by number.
     if (!r.ClipSource.isEmpty()) {
@@ -280,7 +287,8 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWeb
         }
     }
     if (!IsPlainClipName(r.ClipName)) {
-        reportLost(QString::number(recordNo) + kClipNameUnusable + (r.ClipName.isEmpty() ? r.UnusableClipName : r.ClipName));
+        reportLost(QString::number(recordNo) + kClipNameUnusable +
+                   (r.ClipName.isEmpty() ? r.UnusableClipName : r.ClipName));
         return std::nullopt;
     }
     m_reportBox = reportBox;
@@ -339,9 +347,6 @@ std::optional<ClipDownloader::Drawing> ClipDownloader::fetchClip(const PatentWeb
     return Drawing{picture, FitPatentWebDrawing(picture.size(), m_spec.box)};
 }
 
-void ClipDownloader::drawingPrinted()
-{
-    m_lastTime = m_sequence.isValid() ? m_sequence.elapsed() / 1000.0 : 0;
-}
+void ClipDownloader::drawingPrinted() { m_lastTime = m_sequence.isValid() ? m_sequence.elapsed() / 1000.0 : 0; }
 
 } // namespace tovrin::patentweb

@@ -31,12 +31,12 @@ inline constexpr platform::HttpBounds kClipBounds{8 << 20, true};
 
 // Each window's values.
 struct ClipSpec {
-    double box;               // the drawing box, 75 or 90 (printer units)
-    bool useLocalClip;        // a PNG left in the source folder is converted without a request
-    bool switchHostForm;      // after a request slower than 20 s the next record uses the other address form
-    bool pageReport;          // each failed reply is reported on the page and in the window
-    bool drawingLog;          // one line a drawing for the end report
-    bool numberedGiveUp;      // the give-up message begins with the record number + "件目の"
+    double box;                // the drawing box, 75 or 90 (printer units)
+    bool useLocalClip;         // a PNG left in the source folder is converted without a request
+    bool switchHostForm;       // after a request slower than 20 s the next record uses the other address form
+    bool pageReport;           // each failed reply is reported on the page and in the window
+    bool drawingLog;           // one line a drawing for the end report
+    bool numberedGiveUp;       // the give-up message begins with the record number + "件目の"
     int giveUpLeft, giveUpTop; // where the give-up message is shown (twips)
     QString loginStatusEnding; // end of the status caption during a login
     int timeoutMs = 20000;     // a clip request's time-out
@@ -48,8 +48,10 @@ struct ClipSpec {
 };
 inline const ClipSpec kClips3{75, true, true, true, true, false, 1400, 4100, QStringLiteral(") 　")};
 inline const ClipSpec kClips2{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　")};
-inline const ClipSpec kClips1{90, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true, true};
-inline const ClipSpec kClips3K{75, false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"), 60000, true, true};
+inline const ClipSpec kClips1{90,    false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"),
+                              60000, true,  true};
+inline const ClipSpec kClips3K{75,    false, false, false, false, true, 1764, 4248, QStringLiteral(") ■　"),
+                               60000, true,  true};
 
 inline constexpr int kMaxFailedReplies = 3;
 inline constexpr int kMaxLogins = 3;
@@ -158,7 +160,8 @@ private:
     double m_reportY = 0; // the next report line in the box
 };
 
-inline const QString kKeptAs = QStringLiteral("　★ 図面ファイル %1 は同じ名前のファイルがあるため %2 に保存しました　\r\n");
+inline const QString kKeptAs =
+    QStringLiteral("　★ 図面ファイル %1 は同じ名前のファイルがあるため %2 に保存しました　\r\n");
 inline const QString kNotKept = QStringLiteral("　★ 図面ファイル %1 を保存できませんでした　\r\n");
 inline const QString kNoWorkFolder = QStringLiteral("図面の作業フォルダを作れないので図なしでプリントしました。");
 

@@ -38,13 +38,13 @@ QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts);
 
 // --- One record -----------------------------------------------------------------------------------
 struct RecordContext {
-    QString back;              // the [Back] element
-    QString next;              // the [Next] element
-    int count = 0;             // records of the page
-    bool translation = false;  // TranslationFlag
+    QString back;                  // the [Back] element
+    QString next;                  // the [Next] element
+    int count = 0;                 // records of the page
+    bool translation = false;      // TranslationFlag
     TranslationIndex translations; // JPN.txt read with TranslationReading{htmlBreaks}
-    QString cgiServer;         // normalised
-    bool hasAnchor = true;     // the piece carried its own "<A NAME="
+    QString cgiServer;             // normalised
+    bool hasAnchor = true;         // the piece carried its own "<A NAME="
     LinkHosts hosts = LinkHosts::current();
 };
 // Renders one record text; `number` is the anchor name and comes back trimmed.
@@ -76,9 +76,9 @@ private:
 
 // --- Piece 1 ---------------------------------------------------------------------------------------------
 struct Contents {
-    bool found = false;   // "Table of Contents" was there
-    QString line;         // the section, one line
-    QStringList targets;  // index 0 empty, targets from 1
+    bool found = false;  // "Table of Contents" was there
+    QString line;        // the section, one line
+    QStringList targets; // index 0 empty, targets from 1
 };
 Contents ContentsSection(QString piece);
 // The table head lines (with the header row) and the rows of the "<PRE>" list.

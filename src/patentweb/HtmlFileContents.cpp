@@ -60,7 +60,7 @@ Contents ContentsSection(QString piece)
     for (qsizetype b = find(piece, u"<B>", t + 50); b >= 0; b = find(piece, u"<B>", b + 10)) indents.push_back(b);
     std::vector<qsizetype> breaks; // after the "</B>", in the places of `piece`
     {
-        std::size_t before = 0; // indents before the "</B>"
+        std::size_t before = 0;  // indents before the "</B>"
         qsizetype next = t + 50; // in the places of the indented text
         for (qsizetype c = find(piece, u"</B>", t + 50); c >= 0; c = find(piece, u"</B>", c + 1)) {
             while (before < indents.size() && indents[before] < c) ++before;
@@ -70,7 +70,8 @@ Contents ContentsSection(QString piece)
             next = shifted + 46;
         }
     }
-    out.line.reserve(piece.size() + qsizetype(indents.size()) * indent.size() + qsizetype(breaks.size()) * lineBreak.size());
+    out.line.reserve(piece.size() + qsizetype(indents.size()) * indent.size() +
+                     qsizetype(breaks.size()) * lineBreak.size());
     qsizetype copied = 0;
     std::size_t i = 0;
     std::size_t k = 0;
@@ -89,7 +90,8 @@ Contents ContentsSection(QString piece)
 
 QStringList TableHeadLines()
 {
-    QStringList l{QStringLiteral("<table border=") + kQ + QStringLiteral("1") + kQ + QStringLiteral(">"), QStringLiteral("<TR>"),
+    QStringList l{QStringLiteral("<table border=") + kQ + QStringLiteral("1") + kQ + QStringLiteral(">"),
+                  QStringLiteral("<TR>"),
                   QStringLiteral("<td width=") + kQ + QStringLiteral("3%") + kQ + QStringLiteral(">")};
     for (const char* w : {"8%", "2%", "40%", "20%", "5%", "5%", "10%"})
         l << QStringLiteral("<td width=") + kQ + QLatin1String(w) + kQ + QStringLiteral(" VALIGN=TOP>");
@@ -107,11 +109,13 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
     const qsizetype preEnd = find(piece, QStringLiteral("</PRE>"), pre + 10);
     QString block = preEnd >= 0 ? piece.mid(pre + 5, preEnd - pre - 5) : piece.mid(pre + 5);
     const QString top = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(">");
-    const QString topLeft = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ + QStringLiteral(" ALIGN=") + kQ +
-                            QStringLiteral("left") + kQ + QStringLiteral(">");
+    const QString topLeft = QStringLiteral("<td VALIGN=") + kQ + QStringLiteral("TOP") + kQ +
+                            QStringLiteral(" ALIGN=") + kQ + QStringLiteral("left") + kQ + QStringLiteral(">");
     for (;;) {
         const qsizetype dot = find(block, QStringLiteral(". "));
-        const QString number = (QStringLiteral("   ") + shared::numberText(shared::leniantNumber(dot >= 0 ? block.left(dot) : QString()))).right(3);
+        const QString number =
+            (QStringLiteral("   ") + shared::numberText(shared::leniantNumber(dot >= 0 ? block.left(dot) : QString())))
+                .right(3);
         QString cell2;
         QString cell3;
         const qsizetype a = find(block, QStringLiteral("<A HREF="));
@@ -124,8 +128,8 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
             if (element.size() >= 20 && gt >= 0 && gt - 1 - (hash + 1) >= 0) {
                 const QString anchor = element.mid(hash + 1, gt - 1 - (hash + 1));
                 cell2 = cgiServer.isEmpty() ? esc(anchor)
-                                            : element.left(hash) + esc(cgiServer) + esc(anchor) + kTarget + QLatin1Char('>') +
-                                                  esc(anchor) + QStringLiteral("</A>");
+                                            : element.left(hash) + esc(cgiServer) + esc(anchor) + kTarget +
+                                                  QLatin1Char('>') + esc(anchor) + QStringLiteral("</A>");
                 cell3 = TableFullTextCell(anchor, hosts);
             }
         }
@@ -143,7 +147,8 @@ QStringList TableRows(const QString& piece, const QString& cgiServer)
         const QString title = block.mid(b + 3, be - b - 3);
         block = block.mid(be + 4);
         // The link, title, applicant and date are the page's text, each line made safe on its own.
-        out << QStringLiteral("<tr>") + topLeft << sanitizeHtml(number + top + cell2) << topLeft + cell3 + QStringLiteral("</A>")
+        out << QStringLiteral("<tr>") + topLeft << sanitizeHtml(number + top + cell2)
+            << topLeft + cell3 + QStringLiteral("</A>")
             << sanitizeHtml(top + title + QStringLiteral("<td VALIGN=TOP>") + applicant) << sanitizeHtml(top + date)
             << top + QStringLiteral("　") + top + QStringLiteral("　");
     }

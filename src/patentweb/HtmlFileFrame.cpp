@@ -73,7 +73,8 @@ FramedPiece FramePiece(QString piece)
             piece.replace(p, 3, QStringLiteral("<center>") % blocks % QStringLiteral("</center><P>"));
         } else {
             for (int i = takenCount - 1; i >= 0; --i)
-                piece.insert(taken[i].at, QStringView(blocks).mid(taken[i].block, taken[i].size) % QStringLiteral("<P>"));
+                piece.insert(taken[i].at,
+                             QStringView(blocks).mid(taken[i].block, taken[i].size) % QStringLiteral("<P>"));
         }
     }
     const qsizetype link = find(piece, QStringLiteral("<A HREF="));

@@ -65,10 +65,7 @@ struct HtmlFileJob::Run {
 HtmlFileJob::HtmlFileJob(Session& session, PatWebSurfaceView& view) : m_s(session), m_view(view) {}
 HtmlFileJob::~HtmlFileJob() = default;
 
-QString HtmlFileJob::outputPath() const
-{
-    return platform::joinPath(m_s.state.SourceFolder, m_s.state.OutputFileName);
-}
+QString HtmlFileJob::outputPath() const { return platform::joinPath(m_s.state.SourceFolder, m_s.state.OutputFileName); }
 
 void HtmlFileJob::abortClicked()
 {

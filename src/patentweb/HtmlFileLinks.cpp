@@ -28,14 +28,16 @@ QString usptoPatentQuery(const LinkHosts& hosts, const QString& s)
 {
     return QStringLiteral("http://") % hosts.uspto % QStringLiteral("/netacgi/") %
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") %
-           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.WKU.&OS=PN/") % s % QStringLiteral("&RS=PN/") % s;
+           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.WKU.&OS=PN/") % s % QStringLiteral("&RS=PN/") %
+           s;
 }
 
 QString usptoPublishedQuery(const LinkHosts& hosts, const QString& s)
 {
     return QStringLiteral("http://") % hosts.usptoPublished % QStringLiteral("/netacgi/") %
            QStringLiteral("nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") %
-           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.PGNR.&OS=DN/") % s % QStringLiteral("&RS=DN/") % s;
+           QStringLiteral("&r=1&f=G&l=50&s1='") % s % QStringLiteral("'.PGNR.&OS=DN/") % s % QStringLiteral("&RS=DN/") %
+           s;
 }
 
 QString espacenet(const LinkHosts& hosts, const QString& path, const QString& n)
@@ -46,9 +48,9 @@ QString espacenet(const LinkHosts& hosts, const QString& path, const QString& n)
 
 QString headerLink(const QString& address, const QString& caption)
 {
-    return QStringLiteral("&nbsp;&nbsp;<A HREF=") % kQ % address % kTarget % QLatin1Char('>') % caption % QStringLiteral("</A> ");
+    return QStringLiteral("&nbsp;&nbsp;<A HREF=") % kQ % address % kTarget % QLatin1Char('>') % caption %
+           QStringLiteral("</A> ");
 }
-
 
 } // namespace
 
@@ -73,7 +75,8 @@ QString TrimKindCode(const QString& number)
 QString RecordNumber(const QString& anchorName)
 {
     QString n = TrimKindCode(anchorName);
-    if (n.startsWith(QLatin1String("JP")) && n.size() < 10) n = n.left(4) + n.mid(4).rightJustified(6, QLatin1Char('0'));
+    if (n.startsWith(QLatin1String("JP")) && n.size() < 10)
+        n = n.left(4) + n.mid(4).rightJustified(6, QLatin1Char('0'));
     return n;
 }
 
@@ -89,8 +92,9 @@ QString FullTextLink(const QString& number, const LinkHosts& hosts)
     const QString n = esc(number);
     const QStringView prefix = QStringView(number).left(2);
     if (prefix == QLatin1String("US"))
-        return number.size() > 12 ? headerLink(usptoPublishedQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"))
-                                  : headerLink(usptoPatentQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"));
+        return number.size() > 12
+                   ? headerLink(usptoPublishedQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"))
+                   : headerLink(usptoPatentQuery(hosts, esc(number.mid(2))), QStringLiteral("[Full/Text]"));
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
         return headerLink(espacenet(hosts, QStringLiteral("/dips/viewer"), n), QStringLiteral("[Full/Text]"));
     if (prefix == QLatin1String("DE"))
@@ -110,12 +114,13 @@ QString TableFullTextCell(const QString& anchorName, const LinkHosts& hosts)
     const QString n = TrimKindCode(anchorName);
     const QString prefix = anchorName.left(2);
     if (prefix == QLatin1String("EP") || prefix == QLatin1String("WO") || prefix == QLatin1String("JP"))
-        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(hosts, QStringLiteral("/dips/viewer"), esc(n)) + kTarget %
-               QStringLiteral(">FT</A></font> ");
+        return QStringLiteral("<font size=1><A HREF=") + kQ + espacenet(hosts, QStringLiteral("/dips/viewer"), esc(n)) +
+               kTarget % QStringLiteral(">FT</A></font> ");
     if (n.size() >= 11)
-        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(hosts, esc(n.mid(2))) + kTarget %
-               QStringLiteral(">FT</A></font> ");
-    return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(hosts, esc(n.mid(2))) + kTarget + QStringLiteral(">FT</A></font>");
+        return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPublishedQuery(hosts, esc(n.mid(2))) +
+               kTarget % QStringLiteral(">FT</A></font> ");
+    return QStringLiteral("<font size=1> <A HREF=") + kQ + usptoPatentQuery(hosts, esc(n.mid(2))) + kTarget +
+           QStringLiteral(">FT</A></font>");
 }
 
 } // namespace tovrin::patentweb::htmlfile

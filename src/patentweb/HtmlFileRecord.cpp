@@ -61,8 +61,9 @@ QString renderTranslatedAbstract(QString ab)
     ReplaceFirst(ab, QStringLiteral("フィールド："), kFieldMark);
     ReplaceFirst(ab, QStringLiteral("分野："), kFieldMark);
     insertBeforeFirst(ab, QStringLiteral("【抄録】"), kBrCrLf);
-    static const QString ends[] = {QStringLiteral("</FONT> <P>"), QStringLiteral("</FONT><P>"), QStringLiteral("</FONT> </P><P>"),
-                                   QStringLiteral("</FONT>  </P><P>"), QStringLiteral("</FONT></P><P>")};
+    static const QString ends[] = {QStringLiteral("</FONT> <P>"), QStringLiteral("</FONT><P>"),
+                                   QStringLiteral("</FONT> </P><P>"), QStringLiteral("</FONT>  </P><P>"),
+                                   QStringLiteral("</FONT></P><P>")};
     for (;;) {
         qsizetype at = -1;
         for (const auto& e : ends)
@@ -101,8 +102,9 @@ QString renderTranslatedAbstract(QString ab)
     }
     for (qsizetype at = ab.indexOf(QChar(0xFF1A)); at >= 0; at = ab.indexOf(QChar(0xFF1A), at + 1 + kBrCrLf.size()))
         ab.insert(at + 1, kBrCrLf);
-    static const char16_t* items[] = {u"、A)", u"、B)", u"、C)", u"、D)", u"、E)", u"、F)", u"、G)", u"、H)", u"、I)",
-                                      u"、(A)", u"、(B)", u"、(C)", u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
+    static const char16_t* items[] = {u"、A)",  u"、B)",  u"、C)",  u"、D)",  u"、E)",  u"、F)",
+                                      u"、G)",  u"、H)",  u"、I)",  u"、(A)", u"、(B)", u"、(C)",
+                                      u"、(D)", u"、(E)", u"、(F)", u"、(G)", u"、(H)", u"、(I)"};
     if (ab.indexOf(u')') < 0) return ab; // every item mark ends with one
     for (const auto* m : items) {
         const qsizetype at = find(ab, QStringView(m));
@@ -169,7 +171,8 @@ public:
     void take(const QString& text)
     {
         m_at.clear();
-        for (qsizetype p = shared::find(text, kMark); p >= 0; p = shared::find(text, kMark, p + kMark.size())) m_at.append(p);
+        for (qsizetype p = shared::find(text, kMark); p >= 0; p = shared::find(text, kMark, p + kMark.size()))
+            m_at.append(p);
     }
 
     // The text was cut to `size`: the marks that no longer fit go.
@@ -189,7 +192,6 @@ public:
 private:
     QVarLengthArray<qsizetype, 32> m_at;
 };
-
 
 } // namespace
 
@@ -237,8 +239,8 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         if (u >= 0) {
             const QString title = entryPart(entry, QStringLiteral("TI："), QStringLiteral("AB："));
             text.insert(u + 4, processed::kTitleClose);
-            text.insert(t, QStringLiteral("<center>") + kColourFont + title + QStringLiteral("</FONT><FONT SIZE=3></center>") +
-                               processed::kTitleOpen);
+            text.insert(t, QStringLiteral("<center>") + kColourFont + title +
+                               QStringLiteral("</FONT><FONT SIZE=3></center>") + processed::kTitleOpen);
         }
         // 4. The heading of field and abstract.
         qsizetype k = -1;
@@ -249,8 +251,7 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
             if (k >= 0) text.remove(k + 8, 1);
         }
         // 5, 6. The translated abstract before the heading.
-        const QString ab =
-            renderTranslatedAbstract(entryPart(entry, QStringLiteral("AB："), QStringLiteral("ED：")));
+        const QString ab = renderTranslatedAbstract(entryPart(entry, QStringLiteral("AB："), QStringLiteral("ED：")));
         if (k >= 0) text.insert(k, kColourFont + ab + QStringLiteral("</FONT><BR>"));
         // Marks with a common head are looked for only when the text holds the head.
         if (holds(text, u"Abstract: </B> <")) {
@@ -317,10 +318,11 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
         qsizetype at = -1;
         // The cited list also where the claims block of the claims download stands between its
         // paragraph marks and its heading: the claims stay, the list goes.
-        for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<B>US Patents Cited", u"<P><B>Patent", u"Citations:", u"<P><B>Other Reference",
-                                  u"<P><B>Foreign References"}) {
+        for (const char16_t* m : {u"<P> <P><B>US Patents Cited", u"<B>US Patents Cited", u"<P><B>Patent", u"Citations:",
+                                  u"<P><B>Other Reference", u"<P><B>Foreign References"}) {
             const QStringView mark(m);
-            if ((at = mark.startsWith(ParagraphMarks::kMark) ? paragraphs.find(text, mark) : find(text, mark)) >= 0) break;
+            if ((at = mark.startsWith(ParagraphMarks::kMark) ? paragraphs.find(text, mark) : find(text, mark)) >= 0)
+                break;
         }
         if (at >= 0) text.truncate(at);
         truncateAt(text, QStringLiteral("Agent(s):"));
@@ -340,7 +342,6 @@ QString RenderRecord(QString text, QString& number, const RecordContext& c)
     text += TrailingBreaks(text.size());
     return sanitizeHtml(text);
 }
-
 
 QString RecordSequence::render(const QString& piece, RecordContext& context)
 {

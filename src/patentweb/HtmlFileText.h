@@ -24,7 +24,8 @@ inline void replaceAll(QString& text, QStringView what, QStringView by)
     qsizetype at = shared::find(text, what);
     if (at < 0) return;
     if (what.size() == by.size()) {
-        for (; at >= 0; at = shared::find(text, what, at + what.size())) text.replace(at, what.size(), by.data(), by.size());
+        for (; at >= 0; at = shared::find(text, what, at + what.size()))
+            text.replace(at, what.size(), by.data(), by.size());
         return;
     }
     QString out;

@@ -96,7 +96,8 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     }
     r.remove(QStringLiteral("&nbsp;"));
     r.remove(QStringLiteral("nbsp;"));
-    if (const qsizetype p = r.indexOf(QStringLiteral("<P>")); p >= 0) r.replace(p, 3, QStringLiteral("</FONT>") + kCrLf);
+    if (const qsizetype p = r.indexOf(QStringLiteral("<P>")); p >= 0)
+        r.replace(p, 3, QStringLiteral("</FONT>") + kCrLf);
     if (const qsizetype c = r.indexOf(QStringLiteral("<CENTER>")); c >= 0)
         r = QStringLiteral("<center>") + r.left(c) + QStringLiteral("</center>") + r.mid(c);
     // A record that holds a memo block, also as a browser wrote it back, gets no second one.
@@ -135,8 +136,9 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     if (close >= 0) {
         const QString tag = d.mid(i, close - i);
         const QString tagText = QStringLiteral("<IMAGE ") + attribute(tag, QStringLiteral("width=")) +
-                                attribute(tag, QStringLiteral("height=")) + QStringLiteral("Align=\"left\" src=\"http://") +
-                                host + QStringLiteral(":80/cgi-bin/getclip?ticket=&patent=") + number + QLatin1Char('"');
+                                attribute(tag, QStringLiteral("height=")) +
+                                QStringLiteral("Align=\"left\" src=\"http://") + host +
+                                QStringLiteral(":80/cgi-bin/getclip?ticket=&patent=") + number + QLatin1Char('"');
         d.replace(i, close - i, tagText);
     }
     // The record is the page's text: the file keeps only what an abstract page shows.
@@ -196,7 +198,10 @@ IndividualFileWriter::Page IndividualFileWriter::make(const Item& item) const
     const QString no = QString::number(item.recordNo) + QStringLiteral("件目：");
     if (number.isEmpty()) return {{}, {}, no + QStringLiteral("番号がないので個別ファイルを作りませんでした。")};
     if (!IsPlainFileName(number))
-        return {{}, {}, no + QStringLiteral("番号「") + number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。")};
+        return {{},
+                {},
+                no + QStringLiteral("番号「") + number +
+                    QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。")};
     const QString path = platform::joinPath(m_folder, number + QStringLiteral(".htm"));
     // The line it gets should its file not be written.
     return {path, platform::encodeForFile(IndividualFileText(record.text, number, m_host)), no + kNotWritten + path};

@@ -26,8 +26,8 @@
 namespace tovrin::patentweb {
 
 namespace {
-using platform::fonts::kMincho;
 using platform::kPrintFailed;
+using platform::fonts::kMincho;
 constexpr double kSlotHeight = 92;
 constexpr double kBox = 75;
 } // namespace
@@ -70,7 +70,8 @@ void PatWeb3KJob::run()
         const QString message =
             refused.why == platform::ReadRefusal::None
                 ? UnreadableInputMessage(s.InputFileName)
-                : kUnreadableInput + jobrunner::UnreadFileEntry(s.InputFileName, refused.why == platform::ReadRefusal::TooLarge);
+                : kUnreadableInput +
+                      jobrunner::UnreadFileEntry(s.InputFileName, refused.why == platform::ReadRefusal::TooLarge);
         io.dialogs.inform(message, s.ProductTitle, platform::Icon::Exclamation);
         end(false);
         return;
@@ -82,7 +83,8 @@ void PatWeb3KJob::run()
     m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
 
     // Only "Y" starts the run.
-    const auto answer = io.dialogs.input({kPatWeb3KPrompt, QStringLiteral("　"), QStringLiteral("Y"), QPoint(2500, 4000)});
+    const auto answer =
+        io.dialogs.input({kPatWeb3KPrompt, QStringLiteral("　"), QStringLiteral("Y"), QPoint(2500, 4000)});
     if (answer.value_or(QString()) != QLatin1String("Y")) {
         end(false);
         return;
@@ -99,8 +101,8 @@ void PatWeb3KJob::run()
         return;
     }
     if (!print) {
-        const auto folder =
-            io.dialogs.input({kKobFolderPrompt, kKobFolderTitle, DefaultKobFolder(s.InputFileName), QPoint(2200, 4500)});
+        const auto folder = io.dialogs.input(
+            {kKobFolderPrompt, kKobFolderTitle, DefaultKobFolder(s.InputFileName), QPoint(2200, 4500)});
         if (!folder || folder->isEmpty()) {
             // Cancel ends the program without the end message.
             io.events.pump();
@@ -172,8 +174,8 @@ QString SplitEndMessage(int notWritten, int records, bool synced, const QString&
 {
     QString text = kPatWeb3KEnd;
     if (notWritten > 0)
-        text += QStringLiteral("\n\n個別ファイルにならなかった記録：") + QString::number(notWritten) + QStringLiteral("件（") +
-                QString::number(records) + QStringLiteral("件中）。") +
+        text += QStringLiteral("\n\n個別ファイルにならなかった記録：") + QString::number(notWritten) +
+                QStringLiteral("件（") + QString::number(records) + QStringLiteral("件中）。") +
                 (listPath.isEmpty() ? QStringLiteral("理由はウィンドウの行にあります。")
                                     : QStringLiteral("全件の理由は次のファイルにあります：\n") + listPath);
     if (!synced) text += QStringLiteral("\n\n個別ファイルをディスクに書き終えたことを確かめられませんでした。");

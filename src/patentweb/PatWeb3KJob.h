@@ -56,12 +56,12 @@ private:
     Session& m_s;
     PatWebJobView& m_view;
     ClipDownloader m_clips;
-    QString m_folder;   // the folder of individual files
-    platform::ReplaceMany m_files; // the individual files, on the disk before the end
+    QString m_folder;                               // the folder of individual files
+    platform::ReplaceMany m_files;                  // the individual files, on the disk before the end
     std::unique_ptr<IndividualFileWriter> m_writer; // splits them (after m_files: uses it)
-    QStringList m_unwritten; // the reason line of each record that got no file
-    int m_slot = 0;     // the record's place on the page, 1 to 3
-    int m_recordNo = 1; // the record counter printed on the block
+    QStringList m_unwritten;                        // the reason line of each record that got no file
+    int m_slot = 0;                                 // the record's place on the page, 1 to 3
+    int m_recordNo = 1;                             // the record counter printed on the block
 };
 
 } // namespace tovrin::patentweb

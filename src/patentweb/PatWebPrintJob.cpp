@@ -21,8 +21,8 @@
 namespace tovrin::patentweb {
 
 namespace {
-using platform::fonts::kMincho;
 using platform::kPrintFailed;
+using platform::fonts::kMincho;
 constexpr double kFooterRule = 281;
 // Added to the end message when fewer records could be read than the page marks.
 QString unreadRecordsText(int unread) { return QStringLiteral("\n\n★読み込めなかったレコード：%1件").arg(unread); }
@@ -112,7 +112,8 @@ void printHeadLine(Session& session, double top, const QString& orderText)
     head.sourceText = kHeaderSource;
     head.headerText = s.HeaderText;
     // A long header text goes on under the head; the rule moves down with it.
-    const double rule = jobrunner::ruleUnderHead(top + 4, jobrunner::printWithinPaper(p, 30, top, head.headLine(), 0, jobrunner::kPageHeadLines));
+    const double rule = jobrunner::ruleUnderHead(
+        top + 4, jobrunner::printWithinPaper(p, 30, top, head.headLine(), 0, jobrunner::kPageHeadLines));
     p.setFontSize(9);
     p.setFontName(kMincho);
     p.line(17, rule, p.pageWidth() - 5, rule, Qt::black);
@@ -243,7 +244,8 @@ bool PatWebPrintJob::printPage(QString& lineBuf)
         const AttachmentStep step = attachmentStep(line);
         // A line wider than the paper goes on under itself, past the texts' foot on the next sheet;
         // the page's head moves down.
-        if (step.text) y = jobrunner::printAttachmentLine(p, 20, y, *step.text, p.textHeight(), kColumns1.leftBase, spilled);
+        if (step.text)
+            y = jobrunner::printAttachmentLine(p, 20, y, *step.text, p.textHeight(), kColumns1.leftBase, spilled);
         if (step.fontSize) p.setFontSize(*step.fontSize);
         if (step.fontName) p.setFontName(*step.fontName);
     }
@@ -300,7 +302,8 @@ void PatWebPrintJob::run()
     }
     p.setBold(false);
     p.setFontName(kMincho);
-    if (m_spec.onePerPage) m_attachment = shared::readAttachment(s.ProgramFolder, s.AttachFileName).value_or(QStringList());
+    if (m_spec.onePerPage)
+        m_attachment = shared::readAttachment(s.ProgramFolder, s.AttachFileName).value_or(QStringList());
 
     // Count.
     // The page is read once and kept in one block: counted in its bytes, then cut line by line.
@@ -329,8 +332,8 @@ void PatWebPrintJob::run()
     m_view.writeLine(QStringLiteral("ファイル名称＝") + s.InputFileName);
     m_view.writeLine(QStringLiteral("対 象 件 数 ＝") + shared::printedNumber(s.ItemCount));
 
-    const auto answer =
-        io.dialogs.input(platform::InputBox{kPatWebConfirmPrompt, QStringLiteral("　"), QStringLiteral("Y"), m_spec.promptPlace});
+    const auto answer = io.dialogs.input(
+        platform::InputBox{kPatWebConfirmPrompt, QStringLiteral("　"), QStringLiteral("Y"), m_spec.promptPlace});
     const QString a = answer.value_or(QString());
     if (a == QLatin1String("T") || a == QLatin1String("t")) m_titleOnly = true;
     else if (a != QLatin1String("Y")) {
@@ -404,7 +407,8 @@ void PatWebPrintJob::run()
         footer();
         if (s.AtLastItem == 1) {
             m_view.clearSurface();
-            if (!p.endDoc()) io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+            if (!p.endDoc())
+                io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
             break;
         }
         p.newPage();
@@ -436,10 +440,12 @@ void PatWebPrintJob::endOfProgram(bool aborted)
             if (aborted) p.newPage();
             p.setFontName(kMincho);
             for (int i = 0; i < 7; ++i) p.print();
-            for (const QString& line : m_clips.drawingLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) p.print(line);
+            for (const QString& line : m_clips.drawingLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                p.print(line);
         }
     }
-    if (p.inDocument() && !p.endDoc()) io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
+    if (p.inDocument() && !p.endDoc())
+        io.dialogs.inform(kPrintFailed + p.errorText(), s.ProductTitle, platform::Icon::Exclamation);
     io.events.pump();
     m_running = false;
     if (!io.programEnd.ended()) io.programEnd.end(m_spec.endText);

@@ -40,17 +40,17 @@ struct PatWebWindowSpec {
     int recordsPerPage;
     bool ruleAfterEveryRecord; // three a page: a rule under every record; two a page: under the first only
     double ruleLeft;
-    double ruleOffset;          // the rule lies at slot height × slot + this
-    bool blankLinesOnWindow;    // two empty lines at set-up and at the end
-    bool drawingBeforeTexts;    // two a page fetches the drawing before the texts (they take the room it leaves)
-    bool abortFinishesRecord;   // three a page finishes the record in work; two a page ends at once
+    double ruleOffset;        // the rule lies at slot height × slot + this
+    bool blankLinesOnWindow;  // two empty lines at set-up and at the end
+    bool drawingBeforeTexts;  // two a page fetches the drawing before the texts (they take the room it leaves)
+    bool abortFinishesRecord; // three a page finishes the record in work; two a page ends at once
     QString endText;
-    bool endPrompt;             // three a page: the end input box with the P drawing report
+    bool endPrompt; // three a page: the end input box with the P drawing report
     ScannerSpec scanner;
     BlockSpec block;
     TextSpec texts;
     ClipSpec clips;
-    double drawingTop;          // three a page: the box top below the slot top
+    double drawingTop; // three a page: the box top below the slot top
     // One record a page: the page begins with the attachment lines and the header under them,
     // the texts run in the page's two columns, the prompt stands at this place (twips).
     bool onePerPage = false;
@@ -64,7 +64,8 @@ inline constexpr double kScaleHeight = 286.77;
 inline const QString kLoginBusyCaption = QStringLiteral("PatentWebにログイン中");
 inline const QString kPatWebConfirmPrompt =
     QStringLiteral("処理を実行して良いですか？\n\n・翻訳済みで，題名のみ和文希望のときはTと入力\n");
-inline const QString kPatWebEndPromptTail = QStringLiteral("\n\n（図面処理経過をプリントするときは P を入力してください）");
+inline const QString kPatWebEndPromptTail =
+    QStringLiteral("\n\n（図面処理経過をプリントするときは P を入力してください）");
 inline const QString kHeaderSource = QStringLiteral(" for Patent Web");
 inline const QString kUnreadableInput = QStringLiteral("入力ファイルを読み込めません：");
 // The input named as unreadable; a single-file save, which no job reads, as such.

@@ -15,7 +15,6 @@
 
 #include <QRegularExpression>
 
-
 namespace tovrin::patentweb {
 
 QString LoginFailureReply(const QString& why)
@@ -108,8 +107,8 @@ QString RequestLogin(platform::Http& http, const QString& url, platform::EventLo
         why = kEmptyReason;
     } else if (!text.startsWith(kAcceptedPrefix) && !IsRefusal(text) && !text.contains(QLatin1String("ticket"))) {
         // A server that turns the login down in its own words ("NO …") is heard in them.
-        const bool declined = text.startsWith(kDeclinedMark)
-                              && (text.size() == kDeclinedMark.size() || text.at(kDeclinedMark.size()).isSpace());
+        const bool declined = text.startsWith(kDeclinedMark) &&
+                              (text.size() == kDeclinedMark.size() || text.at(kDeclinedMark.size()).isSpace());
         why = declined ? ServerWords(r.body) : kNotUnderstoodReason;
     }
     if (why.isEmpty()) return text;

@@ -11,7 +11,7 @@
 namespace tovrin::platform {
 class EventLog;
 class SecretStore;
-}
+} // namespace tovrin::platform
 
 namespace tovrin::patentweb {
 

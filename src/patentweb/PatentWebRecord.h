@@ -13,9 +13,9 @@ namespace tovrin::patentweb {
 // One record of a saved Patent Web page and the fields cut out of it. Positions are 1-based
 // character positions in the record text, 0 when a marker is missing.
 struct PatentWebRecord {
-    QString ClipName;              // the front-drawing clip's file name with its extension: a plain name (IsPlainClipName)
-    QString UnusableClipName;      // the name of a clip the record shows that is no plain name (ClipName is then empty)
-    QString ClipNameBracketed;     // two a page: the name with "[1]" before the extension
+    QString ClipName;          // the front-drawing clip's file name with its extension: a plain name (IsPlainClipName)
+    QString UnusableClipName;  // the name of a clip the record shows that is no plain name (ClipName is then empty)
+    QString ClipNameBracketed; // two a page: the name with "[1]" before the extension
     QString ClipNameParenthesized; // two a page: the name with "(1)" before the extension
     QString ClipSource;            // a page saved complete: the clip's address in the page's folders
     QString NumberText;            // the first bold element, blanks kept
@@ -23,12 +23,12 @@ struct PatentWebRecord {
     QString PatentNo;              // NumberText without blanks
     QString Title;
     QString Assignee;
-    QString ApplicationNo;         // "･･･" when the record names none
-    QString FiledDate;             // yyyy.mm.dd, or "･･･"
-    QString IssueDate;             // yyyy.mm.dd or yy.mm.dd
+    QString ApplicationNo; // "･･･" when the record names none
+    QString FiledDate;     // yyyy.mm.dd, or "･･･"
+    QString IssueDate;     // yyyy.mm.dd or yy.mm.dd
     QString EuroPCT;
-    QString AbstractBlock;         // the field and abstract block, tags included
-    QString USClass;               // "428/212 " items, each followed by a blank
+    QString AbstractBlock; // the field and abstract block, tags included
+    QString USClass;       // "428/212 " items, each followed by a blank
     QString IntlClass;
     QString Priority;
     QString DesignatedStates;

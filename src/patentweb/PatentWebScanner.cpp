@@ -24,15 +24,13 @@ namespace {
 QString withoutTrailingBlanks(QString t)
 {
     qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == QLatin1Char(' '))
-        --n;
+    while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
     return t.left(n);
 }
 
 void replaceAll(QString& text, const QString& what, const QString& by)
 {
-    while (text.contains(what))
-        text.replace(what, by);
+    while (text.contains(what)) text.replace(what, by);
 }
 
 // The characters that code page 932 gives for the bytes the saved pages hold in place of the
@@ -61,8 +59,7 @@ QString cleanAssignee(const QString& t)
     qsizetype i = 0;
     const auto skipLeadingBlanks = [&] {
         if (out.isEmpty())
-            while (i < t.size() && t[i] == QLatin1Char(' '))
-                ++i;
+            while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
     };
     skipLeadingBlanks();
     for (;;) {
@@ -108,14 +105,8 @@ std::optional<QString> valueAfter(const QString& buf, const QString& marker, int
 } // namespace
 
 namespace {
-bool isLineBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-char16_t codeAt(const QString& t, qsizetype i)
-{
-    return t[i].unicode();
-}
+bool isLineBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+char16_t codeAt(const QString& t, qsizetype i) { return t[i].unicode(); }
 // The same byte, or the same ASCII letter in the other case.
 bool sameLetterNoCase(char a, char b)
 {
@@ -123,18 +114,14 @@ bool sameLetterNoCase(char a, char b)
     const char la = char(a | 0x20);
     return la == char(b | 0x20) && la >= 'a' && la <= 'z';
 }
-char16_t codeAt(QByteArrayView t, qsizetype i)
-{
-    return uchar(t[i]);
-}
+char16_t codeAt(QByteArrayView t, qsizetype i) { return uchar(t[i]); }
 // The length of the mark's head that `text` ends with, short of the whole mark; 0 for none.
 template <typename Text> qsizetype markHeadAtEnd(const Text& text, qsizetype end)
 {
     for (qsizetype k = kRecordMark.size() - 1; k > 0; --k) {
         if (end < k) continue;
         bool same = true;
-        for (qsizetype i = 0; i < k && same; ++i)
-            same = codeAt(text, end - k + i) == kRecordMark[i].unicode();
+        for (qsizetype i = 0; i < k && same; ++i) same = codeAt(text, end - k + i) == kRecordMark[i].unicode();
         if (same) return k;
     }
     return 0;
@@ -146,8 +133,7 @@ void AppendPageLine(QString& text, const QString& line)
     const qsizetype k = markHeadAtEnd(text, text.size());
     if (k > 0 && kRecordMark[k] != QLatin1Char(' ')) {
         qsizetype from = 0;
-        while (from < line.size() && isLineBlank(line[from]))
-            ++from;
+        while (from < line.size() && isLineBlank(line[from])) ++from;
         if (QStringView(line).mid(from).startsWith(QStringView(kRecordMark).mid(k))) {
             text += QStringView(line).mid(from);
             return;
@@ -198,8 +184,7 @@ int CountPatentWebRecords(QByteArrayView page)
     for (const char* lt = begin; (lt = static_cast<const char*>(memchr(lt, '<', size_t(end - lt)))); ++lt) {
         if (end - lt < n) break;
         qsizetype k = 1;
-        while (k < n && sameLetterNoCase(lt[k], mark[k]))
-            ++k;
+        while (k < n && sameLetterNoCase(lt[k], mark[k])) ++k;
         if (k == n) ++count;
     }
     // Marks broken over a line end, joined as AppendPageLine joins them.
@@ -214,8 +199,7 @@ int CountPatentWebRecords(QByteArrayView page)
             ++count;
             continue;
         }
-        while (next < end && (*next == ' ' || *next == '\t'))
-            ++next;
+        while (next < end && (*next == ' ' || *next == '\t')) ++next;
         const QByteArrayView rest = QByteArrayView(mark).sliced(k);
         if (QByteArrayView(next, end - next).startsWith(rest)) ++count;
     }
@@ -330,8 +314,7 @@ QString LocalClipAddress(const QString& record, const QString& patentNo)
     // The record's number: its longest run of digits.
     QString digits, run;
     for (const QChar c : patentNo + QLatin1Char(' ')) {
-        if (c.isDigit() && c.unicode() < 0x80)
-            run += c;
+        if (c.isDigit() && c.unicode() < 0x80) run += c;
         else {
             if (run.size() > digits.size()) digits = run;
             run.clear();

@@ -48,14 +48,15 @@ QString cutBetween(const QString& text, qsizetype from, const QString& close, qs
 
 QString MetaLine()
 {
-    return QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ + QStringLiteral(" content=") + kQ +
-           QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ + QStringLiteral("Shift_JIS") + kQ +
-           QStringLiteral(">");
+    return QStringLiteral("<META http-equiv=") + kQ + QStringLiteral("Content-Type") + kQ +
+           QStringLiteral(" content=") + kQ + QStringLiteral("text/html") + kQ + QStringLiteral(" charset=") + kQ +
+           QStringLiteral("Shift_JIS") + kQ + QStringLiteral(">");
 }
 
 QString BodyLine()
 {
-    return QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ + kLoadHandler + kQ + QStringLiteral(">");
+    return QStringLiteral("<BODY BGCOLOR=") + kQ + QStringLiteral("#FFFFFFFF") + kQ + QStringLiteral(" onLoad=") + kQ +
+           kLoadHandler + kQ + QStringLiteral(">");
 }
 
 QStringList HeadLines(const QString& headerText)
@@ -90,13 +91,15 @@ QString ClosingLine(const QString& productTitle, const QString& versionText)
 QString NavElement(const QString& target, const QString& caption)
 {
     if (target.isEmpty()) return caption;
-    return QStringLiteral("<A HREF=") % kQ % QLatin1Char('#') % target % kQ % QLatin1Char('>') % caption % QStringLiteral("</A>");
+    return QStringLiteral("<A HREF=") % kQ % QLatin1Char('#') % target % kQ % QLatin1Char('>') % caption %
+           QStringLiteral("</A>");
 }
 
 QString HeaderLine(const QString& position, int count, const QString& back, const QString& next, const QString& links)
 {
-    return QStringLiteral("<B>") % position % QLatin1Char('/') % QString::number(count) % QStringLiteral("<FONT SIZE=4> ") %
-           back % QLatin1Char(' ') % next % QStringLiteral("</font></b><font size=3>") % links;
+    return QStringLiteral("<B>") % position % QLatin1Char('/') % QString::number(count) %
+           QStringLiteral("<FONT SIZE=4> ") % back % QLatin1Char(' ') % next %
+           QStringLiteral("</font></b><font size=3>") % links;
 }
 
 // ---- Writer

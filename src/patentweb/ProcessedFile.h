@@ -79,19 +79,19 @@ private:
 
 // One record as read back.
 struct Record {
-    QString text;            // from its "<HR>", lines joined with a blank, blank and ampersand entities as characters
-    QString numberText;      // the number heading's bold text (after the unneeded mark), blanks kept
-    QString number;          // numberText without blanks
-    QString shortNumber;     // numberText up to its first blank; the whole number without one
-    QString title;           // the bold text after the number heading
+    QString text;              // from its "<HR>", lines joined with a blank, blank and ampersand entities as characters
+    QString numberText;        // the number heading's bold text (after the unneeded mark), blanks kept
+    QString number;            // numberText without blanks
+    QString shortNumber;       // numberText up to its first blank; the whole number without one
+    QString title;             // the bold text after the number heading
     qsizetype titleStart = -1; // the title's "<B>" in text; -1 without a title
     qsizetype titleEnd = -1;   // the "</B>" that ends it
-    QString clipId;          // after "GETCLIP_" up to the quote; empty without a quote
-    QString translatedTitle; // the first "#800000" font's text
-    bool unneeded = false;   // marked by the page browser
+    QString clipId;            // after "GETCLIP_" up to the quote; empty without a quote
+    QString translatedTitle;   // the first "#800000" font's text
+    bool unneeded = false;     // marked by the page browser
     bool hasMemoBlock = false;
-    QString memo;            // the memo's own text, as the memo editor left it
-    bool last = false;       // no record follows
+    QString memo;      // the memo's own text, as the memo editor left it
+    bool last = false; // no record follows
 };
 
 // The record count shown to the user: every "[Next]" of every line.

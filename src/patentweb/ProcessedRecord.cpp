@@ -19,9 +19,10 @@ processed::ProcessedTranslation PrintedTranslation(const QString& text)
     // The line end that stood for the "<BR>" is not printed: the printer breaks the lines.
     t.text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (!t.memo.isEmpty())
-        t.memo = RepairFieldPhrases(
-            shared::decodeCharacterReferences(processed::RemoveTags(t.memo).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))),
-            PhraseTable::Printers);
+        t.memo =
+            RepairFieldPhrases(shared::decodeCharacterReferences(
+                                   processed::RemoveTags(t.memo).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))),
+                               PhraseTable::Printers);
     return t;
 }
 

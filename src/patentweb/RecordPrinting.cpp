@@ -33,12 +33,9 @@ void font(platform::Printer& p, const QString& name, double size, bool bold)
 bool cutAtLastBlank(QString& t)
 {
     const qsizetype i = t.lastIndexOf(QLatin1Char(' '));
-    if (i >= 0)
-        t.truncate(i);
-    else if (!t.isEmpty())
-        t.chop(1);
-    else
-        return false;
+    if (i >= 0) t.truncate(i);
+    else if (!t.isEmpty()) t.chop(1);
+    else return false;
     return true;
 }
 
@@ -51,22 +48,17 @@ template <typename TooWide> void cutBackWhile(QString& t, TooWide tooWide)
 
 void collapseBlanks(QString& t)
 {
-    while (t.contains(QStringLiteral("  ")))
-        t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (t.contains(QStringLiteral("  "))) t.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
 // Removes every tag that begins with `start`, through the first ">" after it; a tag without its
 // ">" ends the removal.
-void removeTags(QString& t, const QString& start)
-{
-    RemoveRuns(t, start, QStringLiteral(">"));
-}
+void removeTags(QString& t, const QString& start) { RemoveRuns(t, start, QStringLiteral(">")); }
 
 QString withoutLeadingBlanks(const QString& t)
 {
     qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' '))
-        ++i;
+    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
     return t.mid(i);
 }
 
@@ -93,7 +85,8 @@ QString takeWord(QString& rest, const QString& ends)
 // The longest beginning of `word` (at least one character) that fits `width`.
 qsizetype fittingLength(const platform::Printer& p, const QString& word, double width)
 {
-    return jobrunner::fittingLength(word, width, [&p](const QString& t) { return p.textWidth(t); }, false, true);
+    return jobrunner::fittingLength(
+        word, width, [&p](const QString& t) { return p.textWidth(t); }, false, true);
 }
 
 // One widening step: blanks are inserted at each `pattern` from `from` on, left to right, until
@@ -139,8 +132,7 @@ template <typename Allows>
 QString fitJapanese(const platform::Printer& p, int chunk, double width, QString& rest, Allows allows)
 {
     QString line = platform::takeLetters(rest, chunk);
-    while (p.textWidth(line) <= width && !rest.isEmpty())
-        line += platform::takeLetters(rest, 1);
+    while (p.textWidth(line) <= width && !rest.isEmpty()) line += platform::takeLetters(rest, 1);
     if (p.textWidth(line) <= width || rest.isEmpty()) return line;
     const QString whole = line;
     while (!line.isEmpty() && !allows(line.back()) && !allows(rest[0])) {
@@ -158,14 +150,8 @@ QString fitJapanese(const platform::Printer& p, int chunk, double width, QString
 }
 
 // A title breaks between Japanese characters and at blanks; a text also at ASCII signs and digits.
-bool titleBreak(QChar c)
-{
-    return c.unicode() > 0x3000 || c == QLatin1Char(' ');
-}
-bool textBreak(QChar c)
-{
-    return c.unicode() > 0x3000 || c < QLatin1Char('A');
-}
+bool titleBreak(QChar c) { return c.unicode() > 0x3000 || c == QLatin1Char(' '); }
+bool textBreak(QChar c) { return c.unicode() > 0x3000 || c < QLatin1Char('A'); }
 
 // The next Japanese line of `rest`.
 // The first `n` letters of `word`, which starts `rest`, go on the line with a hyphen.
@@ -270,8 +256,7 @@ EnglishLine englishLine(const platform::Printer& p, const TextSpec& spec, QStrin
                 return {word.left(n), true};
             }
         }
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
         widen(p, line, spec.englishWidth + allowance, true);
         return {line, false};
     }
@@ -324,8 +309,7 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
         QString states = r.DesignatedStates;
         if (p.textWidth(states) >= 166) {
             qsizetype n = 3;
-            while (n < states.size() && p.textWidth(states.left(n)) < 166)
-                n += 3;
+            while (n < states.size() && p.textWidth(states.left(n)) < 166) n += 3;
             states = states.left(n) + QLatin1Char('+');
         }
         font(p, kMincho, 10, false);
@@ -378,8 +362,7 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
             us += QStringLiteral(" +");
         }
     }
-    while (intl.endsWith(QLatin1Char(' ')))
-        intl.chop(1);
+    while (intl.endsWith(QLatin1Char(' '))) intl.chop(1);
     if (!us.isEmpty() && !intl.isEmpty()) intl = QStringLiteral("  <") + intl + QLatin1Char('>');
     ++recordLine;
     p.moveTo(spec.left, top + 5 + 4 * recordLine);
@@ -410,10 +393,8 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
     };
 
     // Title.
-    if (in.translatedTitle.isEmpty())
-        font(p, kCentury, 10, true);
-    else
-        font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
+    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
     QString rest = in.title + QLatin1Char(' ');
     int emptyTakes = 0;
     for (;;) {
@@ -446,10 +427,8 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
                 QString line = japaneseLine(p, spec, ja, true);
                 ++recordLine;
                 bool plus = false;
-                if (!spec.secondColumn)
-                    plus = recordLine == spec.lastLine;
-                else
-                    plus = plusDue(!ja.isEmpty());
+                if (!spec.secondColumn) plus = recordLine == spec.lastLine;
+                else plus = plusDue(!ja.isEmpty());
                 if (plus) line += QLatin1Char('+');
                 p.moveTo(spec.left + (spec.secondColumn ? 90.0 * textColumn : 0.0), place.y(recordLine, true));
                 p.print(line);
@@ -517,10 +496,8 @@ QString CleanEnglishText(QString t)
 bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& title,
                     bool translation, const QString& patentNo, PageArea& area)
 {
-    if (translation)
-        font(p, kPMincho, patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
-    else
-        font(p, kCentury, 10, true);
+    if (translation) font(p, kPMincho, patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    else font(p, kCentury, 10, true);
     QString rest = title + QLatin1Char(' ');
     int emptyTakes = 0;
     // A title ends at its last line or at the texts' foot, whichever comes first.
@@ -540,7 +517,9 @@ bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumn
             // The right column's last line: what is left of the title is dropped, marked.
             const QString cut = QStringLiteral("+");
             const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
-            line = line.left(jobrunner::fittingLength(line, p.pageWidth() - area.x(spec) - p.textWidth(cut), width, false)) + cut;
+            line = line.left(
+                       jobrunner::fittingLength(line, p.pageWidth() - area.x(spec) - p.textWidth(cut), width, false)) +
+                   cut;
         }
         p.moveTo(area.x(spec), area.top + 5 + 4.1 * area.line);
         p.print(line);
@@ -679,10 +658,8 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
 
     // Title: runs past line 19 once onto line 1 (the abstract then moves right); a second time
     // ends the record's texts.
-    if (in.translatedTitle.isEmpty())
-        font(p, kCentury, 10, true);
-    else
-        font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
+    if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
+    else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
     QString rest = in.title;
     collapseBlanks(rest);
     rest += QLatin1Char(' ');
@@ -775,8 +752,7 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
             break;
         }
         const bool last = onlyBlanks(rest);
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
         const double limit = column + allowance;
         // The line with the last word keeps its blanks (only runs of blanks are widened).
         const bool done = !last && (widenStep(p, line, limit, QStringLiteral(";"), true, 3, 0) ||

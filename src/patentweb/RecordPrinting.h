@@ -41,8 +41,8 @@ struct TextSpec {
     double slotHeight;
     double left;
     double titleWidth;
-    int titleWrap;            // the title ends when the line counter passes it
-    int japaneseChunk;        // characters taken at once for a Japanese line
+    int titleWrap;     // the title ends when the line counter passes it
+    int japaneseChunk; // characters taken at once for a Japanese line
     double japaneseWidth;
     double japaneseHeadWidth; // room before a "【請求" or "【抄録" that starts a new line
     double englishWidth;      // the widening limit
@@ -51,25 +51,31 @@ struct TextSpec {
     double hyphenShortBelow;  // … with `hyphenCharsShort` characters before the "-" below this
     int hyphenCharsShort;
     int hyphenCharsLong;
-    double hyphenWordWider;   // only words wider than this are hyphenated
-    QString wordEnds;         // a word ends after the first of these that comes before a blank
-    int lastLine;             // the last line of the first column
-    bool secondColumn;        // two a page: the texts go on in a second column at x + 90
+    double hyphenWordWider; // only words wider than this are hyphenated
+    QString wordEnds;       // a word ends after the first of these that comes before a blank
+    int lastLine;           // the last line of the first column
+    bool secondColumn;      // two a page: the texts go on in a second column at x + 90
     // A full English line that holds one of these is cut before the word after the blank, which
     // starts the next line.
     QStringList sectionCuts = {QStringLiteral(" Abstract:"), QStringLiteral(" Claims:"), QStringLiteral(" Claim:")};
 };
-inline const TextSpec kTexts3{92, 17, 110, 19, 30, 107, 108, 110, 112, 98, 94, 8, 4, 25, QStringLiteral(" "), 21, false};
-inline const TextSpec kTexts2{139, 20, 85, 29, 24, 83, 83, 85, 85, 75, 70, 4, 2, 20, QStringLiteral(" -][)("), 32, true};
+inline const TextSpec kTexts3{92, 17,   110, 19, 30, 107, 108, 110, 112, 98, 94, 8, 4, 25, QStringLiteral(" "),
+                              21, false};
+inline const TextSpec kTexts2{139, 20,  85, 29, 24, 83, 83, 85, 85, 75, 70, 4, 2, 20, QStringLiteral(" -][)("),
+                              32,  true};
 // One record a page: the widths of the two-a-page printer; the column limits are PageColumns'.
-inline const TextSpec kTexts1{0,  20, 85, 29, 24, 83, 83, 85, 85, 75, 70, 4, 2, 20, QStringLiteral(" -][)("), 0, true,
-                              {QStringLiteral(" Claims:")}};
+inline const TextSpec kTexts1{0,  20,   85,
+                              29, 24,   83,
+                              83, 85,   85,
+                              75, 70,   4,
+                              2,  20,   QStringLiteral(" -][)("),
+                              0,  true, {QStringLiteral(" Claims:")}};
 
 struct RecordTexts {
-    QString title;            // as the block returned it
-    QString patentNo;         // a "US" in it makes the title with a translation 9.5 pt
-    QString abstractBlock;    // the English text, tags included
-    QString translatedTitle;  // empty: none
+    QString title;                             // as the block returned it
+    QString patentNo;                          // a "US" in it makes the title with a translation 9.5 pt
+    QString abstractBlock;                     // the English text, tags included
+    QString translatedTitle;                   // empty: none
     std::optional<QString> translatedAbstract; // none when not looked up or not found
     int slot = 1;
     double drawingRoom = 146; // two a page: the height the drawing leaves to the texts
@@ -120,18 +126,18 @@ struct PageArea {
 };
 
 struct PageTexts {
-    QString title;               // as the block returned it
-    QString patentNo;            // a "US" in it makes the title with a translation 9.5 pt
-    bool translation = false;    // translation on: the title in P Mincho and a translated title's line
+    QString title;            // as the block returned it
+    QString patentNo;         // a "US" in it makes the title with a translation 9.5 pt
+    bool translation = false; // translation on: the title in P Mincho and a translated title's line
     QString translatedTitle;
     std::optional<QString> translatedText; // printed when set
-    QString englishBlock;        // the field, abstract (and claims) block, tags included
+    QString englishBlock;                  // the field, abstract (and claims) block, tags included
 };
 
 // The title, the translated title and text, and the English text of a page; `area` goes on from
 // the block and is left for the drawing.
-void PrintPageTexts(platform::Printer& printer, const TextSpec& spec, const PageColumns& columns, const PageTexts& texts,
-                    PageArea& area);
+void PrintPageTexts(platform::Printer& printer, const TextSpec& spec, const PageColumns& columns,
+                    const PageTexts& texts, PageArea& area);
 
 // The English title: words on lines of the title width, full lines widened at their blanks, the
 // last one as it stands. A title past the title's last line goes on in the right column; false

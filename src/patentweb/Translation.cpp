@@ -96,7 +96,8 @@ void TranslationTextBuilder::add(QString line)
         m_verb = line;
         line = QStringLiteral("は、");
     } else if (!m_verb.isEmpty() && verb) {
-        line = QStringLiteral("を") + (m_verb == QStringLiteral("含む") ? QStringLiteral("含み、") : QStringLiteral("包含し、"));
+        line = QStringLiteral("を") +
+               (m_verb == QStringLiteral("含む") ? QStringLiteral("含み、") : QStringLiteral("包含し、"));
     } else if (!m_verb.isEmpty() && closes) {
         line = line.left(stop) + QStringLiteral("を") + m_verb + line.mid(stop);
         m_verb.clear();
@@ -156,8 +157,7 @@ QString ReadTranslation(const QString& sourceFolder, TranslationReading reading)
     // Linux editor saves it): read in the set it is in, line by line.
     platform::TextLineReader lines;
     if (!lines.openPage(path, platform::readBound(platform::FileKind::ProcessedFile))) return {};
-    while (const auto line = lines.next())
-        b.add(*line);
+    while (const auto line = lines.next()) b.add(*line);
     if (lines.failed()) return {};
     return b.take();
 }
@@ -226,8 +226,10 @@ TranslationIndex::TranslationIndex(QString text) : m_text(std::move(text))
         if (!head.isEmpty()) m_heads.push_back({start, qint32(i), qint32(head.size())});
     }
     // By head, each head's first entry first; only that one is kept.
-    std::stable_sort(m_heads.begin(), m_heads.end(), [this](const Head& a, const Head& b) { return headOf(a) < headOf(b); });
-    m_heads.erase(std::unique(m_heads.begin(), m_heads.end(), [this](const Head& a, const Head& b) { return headOf(a) == headOf(b); }),
+    std::stable_sort(m_heads.begin(), m_heads.end(),
+                     [this](const Head& a, const Head& b) { return headOf(a) < headOf(b); });
+    m_heads.erase(std::unique(m_heads.begin(), m_heads.end(),
+                              [this](const Head& a, const Head& b) { return headOf(a) == headOf(b); }),
                   m_heads.end());
     m_heads.shrink_to_fit();
 }
@@ -289,11 +291,12 @@ QString RepairFieldPhrases(QString text, PhraseTable table)
         int removed;
     };
     static const Phrase phrases[] = {
-        {u"本発明は、", 5}, {u"本発明は", 4}, {u"本発明が、", 5}, {u"本発明が", 4}, {u"発明が", 3}, {u"本発明の", 4},
-        {u"例えば、", 4}, {u"例えば", 3}, {u"別の態様が", 5}, {u"態様が", 3}, {u"別の態様は", 5}, {u"態様は", 3},
-        {u"そして、", 4}, {u"そして", 3}, {u"現在、", 2}, {u"現在。", 2}, {u"特に、", 3}, {u"特に", 2},
-        {u"一般に、", 4}, {u"一般に", 3}, {u"通常、", 3}, {u"通常", 2}, {u"より詳しくは、", 7}, {u"より詳しくは", 6},
-        {u"関係する。", 4}, {u"関する。", 3}, {u"に関する ", -1}, {u"に。", 1}, {u"ための。", 3}, {u"、。", 1},
+        {u"本発明は、", 5}, {u"本発明は", 4},   {u"本発明が、", 5},     {u"本発明が", 4},     {u"発明が", 3},
+        {u"本発明の", 4},   {u"例えば、", 4},   {u"例えば", 3},         {u"別の態様が", 5},   {u"態様が", 3},
+        {u"別の態様は", 5}, {u"態様は", 3},     {u"そして、", 4},       {u"そして", 3},       {u"現在、", 2},
+        {u"現在。", 2},     {u"特に、", 3},     {u"特に", 2},           {u"一般に、", 4},     {u"一般に", 3},
+        {u"通常、", 3},     {u"通常", 2},       {u"より詳しくは、", 7}, {u"より詳しくは", 6}, {u"関係する。", 4},
+        {u"関する。", 3},   {u"に関する ", -1}, {u"に。", 1},           {u"ための。", 3},     {u"、。", 1},
         {u"。、", -2},
     };
     const int count = int(std::size(phrases));

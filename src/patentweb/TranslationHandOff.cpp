@@ -50,8 +50,8 @@ std::optional<QString> translationBlocks(QString r, int& k, int total, const std
         r.remove(at, 1);
         for (auto& f : startFinders) f.removed(at);
         for (auto& f : claimFinders) f.removed(at);
-        for (shared::MarkFinder* f : {&anchors, &nameEnds, &firstCentre, &secondCentre, &titleEnds, &textEnds, &paraEnds,
-                              &solutions, &constitutions, &jpEnds})
+        for (shared::MarkFinder* f : {&anchors, &nameEnds, &firstCentre, &secondCentre, &titleEnds, &textEnds,
+                                      &paraEnds, &solutions, &constitutions, &jpEnds})
             f->removed(at);
     };
     for (;;) {
@@ -59,7 +59,8 @@ std::optional<QString> translationBlocks(QString r, int& k, int total, const std
         if (a < 0) break;
         ++k;
         const qsizetype nameEnd = nameEnds.find(a + kAnchor.size());
-        QString anchor = nameEnd < 0 ? r.mid(a + kAnchor.size()) : r.mid(a + kAnchor.size(), nameEnd - a - kAnchor.size());
+        QString anchor =
+            nameEnd < 0 ? r.mid(a + kAnchor.size()) : r.mid(a + kAnchor.size(), nameEnd - a - kAnchor.size());
         anchor.remove(QLatin1Char('"'));
 
         // The first centred bold text is the number, the second the title.
@@ -231,10 +232,8 @@ bool TranslationHandOff::run()
     io.clipboard.clear();
     io.clipboard.setText(QLatin1Char(' ') + *translation);
     if (s.TranslatorPath.isEmpty()) s.TranslatorPath = kDefaultTranslatorPath;
-    if (io.launcher.start(s.TranslatorPath, {kTranslatorSwitch}))
-        s.TranslationPending = 1;
-    else
-        io.dialogs.inform(kTranslatorMissing, s.ProductTitle);
+    if (io.launcher.start(s.TranslatorPath, {kTranslatorSwitch})) s.TranslationPending = 1;
+    else io.dialogs.inform(kTranslatorMissing, s.ProductTitle);
     return true;
 }
 

@@ -26,8 +26,7 @@ inline const QString kPreparing = QStringLiteral("準備　");
 // The translation blocks of one record text (lines joined, each after a blank). `k` counts the
 // blocks made so far and is raised for each; `total` is the page's record count. Returns
 // nothing when `stopped` says so before a block.
-std::optional<QString> translationBlocks(QString record, int& k, int total,
-                                         const std::function<bool()>& stopped = {});
+std::optional<QString> translationBlocks(QString record, int& k, int total, const std::function<bool()>& stopped = {});
 // Comments, "<P>" (a line break), tags and the two blank entities cleaned out of a record's blocks.
 QString cleanTranslationText(QString text);
 

@@ -19,10 +19,22 @@ public:
 class MemoryClipboard : public Clipboard {
 public:
     QString text() const override { return m_text; }
-    void setText(const QString& text) override { m_text = text; m_image = {}; }
+    void setText(const QString& text) override
+    {
+        m_text = text;
+        m_image = {};
+    }
     QImage image() const override { return m_image; }
-    void setImage(const QImage& image) override { m_image = image; m_text.clear(); }
-    void clear() override { m_text.clear(); m_image = {}; }
+    void setImage(const QImage& image) override
+    {
+        m_image = image;
+        m_text.clear();
+    }
+    void clear() override
+    {
+        m_text.clear();
+        m_image = {};
+    }
 
 private:
     QString m_text;

@@ -53,7 +53,8 @@ const char16_t* doubleTable()
 {
     static const std::vector<char16_t> table = [] {
         std::vector<char16_t> t(60 * 256, kUnmapped);
-        for (const auto& e : kCp932Decode) t[size_t(leadIndex(uint8_t(e[0] >> 8)) * 256 + (e[0] & 0xFF))] = char16_t(e[1]);
+        for (const auto& e : kCp932Decode)
+            t[size_t(leadIndex(uint8_t(e[0] >> 8)) * 256 + (e[0] & 0xFF))] = char16_t(e[1]);
         return t;
     }();
     return table.data();
@@ -110,8 +111,7 @@ namespace {
 
 // One character the vector loops leave to the table: anything from 0x80 on, and an LF that is to
 // get its CR.
-template <bool CrBeforeLoneLf>
-inline char* putChar(const char16_t* s, qsizetype i, char* o, const int32_t* table)
+template <bool CrBeforeLoneLf> inline char* putChar(const char16_t* s, qsizetype i, char* o, const int32_t* table)
 {
     const char16_t c = s[i];
     if (c < 0x80) {
@@ -135,8 +135,7 @@ inline char* putChar(const char16_t* s, qsizetype i, char* o, const int32_t* tab
 // through the table. No character takes more than two bytes (an LF with its CR included), so
 // a vector store at the write position stays within the 2 * n bytes of room while characters
 // remain for it.
-template <bool CrBeforeLoneLf>
-struct Encoder {
+template <bool CrBeforeLoneLf> struct Encoder {
     const char16_t* s;
     qsizetype n;
     const int32_t* table;
@@ -208,7 +207,10 @@ qsizetype encodeWith(QStringView text, char* out, bool crBeforeLoneLf, bool vect
 }
 } // namespace
 
-qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf) { return encodeWith(text, out, crBeforeLoneLf, true); }
+qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf)
+{
+    return encodeWith(text, out, crBeforeLoneLf, true);
+}
 
 qsizetype plain::encodeInto(QStringView text, char* out, bool crBeforeLoneLf)
 {
@@ -230,8 +232,8 @@ bool canEncode(const QString& text)
 bool decodesAsIs(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return encodeChar(c.unicode()) >= 0 &&
-               std::none_of(std::begin(kJisForms), std::end(kJisForms), [c](const auto& e) { return e[0] == c.unicode(); });
+        return encodeChar(c.unicode()) >= 0 && std::none_of(std::begin(kJisForms), std::end(kJisForms),
+                                                            [c](const auto& e) { return e[0] == c.unicode(); });
     });
 }
 
@@ -279,8 +281,7 @@ std::optional<QStringView> nextLine(QStringView text, qsizetype& pos)
     const qsizetype n = text.size();
     if (pos >= n) return std::nullopt;
     qsizetype i = pos;
-    while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-        ++i;
+    while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) ++i;
     const QStringView line = text.sliced(pos, i - pos);
     if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
     pos = i + 1;

@@ -66,18 +66,12 @@ QString unescapeString(const QString& value)
             continue;
         }
         const QChar c = value[++i];
-        if (c == QLatin1Char('s'))
-            out += QLatin1Char(' ');
-        else if (c == QLatin1Char('t'))
-            out += QLatin1Char('\t');
-        else if (c == QLatin1Char('n'))
-            out += QLatin1Char('\n');
-        else if (c == QLatin1Char('r'))
-            out += QLatin1Char('\r');
-        else if (c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        else
-            out += QLatin1Char('\\') + QString(c);
+        if (c == QLatin1Char('s')) out += QLatin1Char(' ');
+        else if (c == QLatin1Char('t')) out += QLatin1Char('\t');
+        else if (c == QLatin1Char('n')) out += QLatin1Char('\n');
+        else if (c == QLatin1Char('r')) out += QLatin1Char('\r');
+        else if (c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        else out += QLatin1Char('\\') + QString(c);
     }
     return out;
 }
@@ -137,9 +131,11 @@ QString firstInstalled(const QString& list)
 QString defaultDesktopEntry(const QString& mimeType)
 {
     QStringList lists;
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& dir : configDirs()) {
-        for (const QString& desktop : desktops) lists << dir + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list");
+        for (const QString& desktop : desktops)
+            lists << dir + QLatin1Char('/') + desktop + QStringLiteral("-mimeapps.list");
         lists << dir + QStringLiteral("/mimeapps.list");
     }
     for (const QString& dir : applicationDirs()) lists << dir + QStringLiteral("/mimeapps.list");
@@ -148,7 +144,8 @@ QString defaultDesktopEntry(const QString& mimeType)
         if (!id.isEmpty()) return id;
     }
     for (const QString& dir : applicationDirs()) {
-        const QString id = firstInstalled(keyValue(dir + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType));
+        const QString id =
+            firstInstalled(keyValue(dir + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType));
         if (!id.isEmpty()) return id;
     }
     return {};
@@ -172,12 +169,9 @@ DesktopCommand execCommand(const QString& exec, const QString& name, const QStri
                 continue;
             }
             const QChar code = w.text[++i];
-            if (code == QLatin1Char('%'))
-                text += QLatin1Char('%');
-            else if (code == QLatin1Char('c'))
-                text += name;
-            else if (code == QLatin1Char('k'))
-                text += entryPath;
+            if (code == QLatin1Char('%')) text += QLatin1Char('%');
+            else if (code == QLatin1Char('c')) text += name;
+            else if (code == QLatin1Char('k')) text += entryPath;
             else if ((code == QLatin1Char('f') || code == QLatin1Char('u')) && !w.quoted && !filePlaced && fileAt < 0)
                 fileAt = text.size();
             // %i, %F and %U inside a word, a second file code and the deprecated codes give nothing.

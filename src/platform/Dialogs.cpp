@@ -31,7 +31,8 @@ QString answerName(Answer a)
 
 std::optional<Answer> answerFromName(const QString& name)
 {
-    for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore, Answer::Yes, Answer::No}) {
+    for (Answer a :
+         {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore, Answer::Yes, Answer::No}) {
         if (answerName(a).compare(name, Qt::CaseInsensitive) == 0) return a;
     }
     return std::nullopt;

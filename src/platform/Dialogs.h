@@ -26,9 +26,9 @@ struct MessageBox {
 
 struct FileChoice {
     QString title;
-    QString folder;       // where the chooser opens
-    QString fileName;     // proposed name
-    QStringList filters;  // e.g. "HTML (*.htm *.html)"
+    QString folder;      // where the chooser opens
+    QString fileName;    // proposed name
+    QStringList filters; // e.g. "HTML (*.htm *.html)"
     bool save = false;
     bool folderOnly = false;
 };

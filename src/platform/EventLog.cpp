@@ -26,15 +26,13 @@ QJsonValue maskedValue(const QJsonValue& v, const QStringList& secrets)
     if (v.isString()) return maskSecrets(v.toString(), secrets);
     if (v.isArray()) {
         QJsonArray out;
-        for (const auto& e : v.toArray())
-            out.append(maskedValue(e, secrets));
+        for (const auto& e : v.toArray()) out.append(maskedValue(e, secrets));
         return out;
     }
     if (v.isObject()) {
         QJsonObject out;
         const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.insert(it.key(), maskedValue(it.value(), secrets));
+        for (auto it = o.begin(); it != o.end(); ++it) out.insert(it.key(), maskedValue(it.value(), secrets));
         return out;
     }
     return v;

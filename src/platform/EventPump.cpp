@@ -47,10 +47,8 @@ void pauseFor(Clock& clock, EventPump& events, int ms)
         if (ms > 0) clock.moveOn(ms);
         return;
     }
-    if (ms > 0)
-        events.wait(ms);
-    else
-        events.pump();
+    if (ms > 0) events.wait(ms);
+    else events.pump();
 }
 
 void QtEventPump::afterPump()

@@ -25,10 +25,7 @@ namespace {
 
 // A path holding a NUL names no file: the system would read it only up to the NUL ("x\0.gif" is
 // "x"), so it is refused as Qt's file calls refuse it.
-bool holdsNul(const QString& path)
-{
-    return path.contains(QChar(u'\0'));
-}
+bool holdsNul(const QString& path) { return path.contains(QChar(u'\0')); }
 
 bool isAscii(QStringView text)
 {
@@ -206,10 +203,8 @@ std::vector<RefusedFile> refusedFiles(const QString& folder, const std::function
             continue;
         }
         if (S_ISDIR(st.st_mode)) continue;
-        if (!S_ISREG(st.st_mode))
-            out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
-        else if (qint64(st.st_size) > b)
-            out.push_back({joinPath(folder, name), ReadRefusal::TooLarge});
+        if (!S_ISREG(st.st_mode)) out.push_back({joinPath(folder, name), ReadRefusal::NotRegular});
+        else if (qint64(st.st_size) > b) out.push_back({joinPath(folder, name), ReadRefusal::TooLarge});
     }
     ::closedir(dir);
     std::sort(out.begin(), out.end(), [](const RefusedFile& a, const RefusedFile& b) {
@@ -269,10 +264,7 @@ std::optional<QByteArray> readRest(int fd, qint64 size, qint64 bound, bool* tooL
 } // namespace
 
 OpenedFile::OpenedFile() = default;
-OpenedFile::~OpenedFile()
-{
-    close();
-}
+OpenedFile::~OpenedFile() { close(); }
 
 bool OpenedFile::open(const QString& path, qint64 bound, Refusal* refused)
 {
@@ -500,7 +492,8 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
         const bool utf8 = encoding.has_value();
         const auto take = [&](const char* at, qsizetype n) {
             ++count;
-            if (n > 0) going = visit(utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n)), count);
+            if (n > 0)
+                going = visit(utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n)), count);
         };
         const char* data = bytes.constData();
         const qsizetype n = end;

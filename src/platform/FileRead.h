@@ -14,7 +14,6 @@ class QFile;
 
 namespace tovrin::platform {
 
-
 // Every reader takes only a regular file (a link to one included), opened without blocking, so
 // that a named pipe, a device ("/dev/zero"), a socket or a folder under a file's name is never
 // waited on or read without end; and at most `bound` bytes of it: a larger file is not read.
@@ -26,7 +25,18 @@ inline constexpr qint64 kDefaultReadBound = qint64(512) << 20;
 // few MB; a drawing a few tens of MB; a document's page ("sel.htm") and a page browser's file
 // under a MB; a saved result page, a processed file or a table may hold tens of thousands of
 // records.
-enum class FileKind { MarkFile, BibliographyFile, SectionFile, DescriptionFile, DrawingFile, DocumentPage, BrowserFile, SavedPage, ProcessedFile, Table };
+enum class FileKind {
+    MarkFile,
+    BibliographyFile,
+    SectionFile,
+    DescriptionFile,
+    DrawingFile,
+    DocumentPage,
+    BrowserFile,
+    SavedPage,
+    ProcessedFile,
+    Table
+};
 constexpr qint64 readBound(FileKind kind)
 {
     constexpr qint64 MB = qint64(1) << 20;
@@ -94,7 +104,8 @@ bool isReadableFile(const QString& path, qint64 bound);
 // A file passed over, as the messages that name it write it: its path, then why
 // ("…（大きすぎます）", "…（通常のファイルではありません）").
 QString unreadFileEntry(const QString& path, bool tooLarge);
-std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 bound = kDefaultReadBound,
+                                        Refusal* refused = nullptr);
 // A regular file opened once: checked on its opened descriptor (fstat) and read from it, so that
 // a file put under the name between a check and a read is never the one read. Never mapped: a
 // file cut while it is read ends the read, not the program.

@@ -116,7 +116,6 @@ pid_t leftoverProcess(const QString& name)
 
 } // namespace
 
-
 QString hiddenName(const QString& fileName, qint64 pid, const QString& host)
 {
     const QString tail = kLeftoverMark + hostPart(host) + kPartSeparator + QString::number(pid) + kPartSeparator +
@@ -179,7 +178,9 @@ bool Replacement::open(const QString& path, LinkRule links, bool replaceLink)
     if (m_existing && S_ISDIR(st.st_mode)) return fail(EISDIR);
     m_replacesLink = m_existing && S_ISLNK(st.st_mode);
     removeLeftovers(m_folder);
-    m_fd = procFdPaths() ? ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode) : -1;
+    m_fd = procFdPaths()
+               ? ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode)
+               : -1;
     if (m_fd < 0) {
         if (procFdPaths() && errno != EOPNOTSUPP && errno != EISDIR) return fail(errno);
         // A file system without unnamed files: the file is written under a hidden name.
@@ -272,7 +273,8 @@ void removeLeftovers(const QString& folder)
 
 bool ReplaceMany::write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return write(path, [&bytes](const Piece& put) { return put(bytes); }, error);
+    return write(
+        path, [&bytes](const Piece& put) { return put(bytes); }, error);
 }
 
 // The bytes go to an unnamed file in the folder, which is given its name only once it is whole:
@@ -323,6 +325,5 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 {
     return atomicWrite(path, encodeLines(lines), error, links);
 }
-
 
 } // namespace tovrin::platform

@@ -51,7 +51,6 @@ private:
     QString m_lastFolder;  // the folder of the last file, as its path gave it
 };
 
-
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                     LinkRule links = LinkRule::StayInFolder);
 

@@ -46,8 +46,8 @@ QUrl mapHost(const QUrl& url, const HostMap& map)
         mapped.setHost(target);
     }
     const QString host = mapped.host();
-    const bool loopback = host == QLatin1String("localhost") || host == QLatin1String("::1") ||
-                          host.startsWith(QLatin1String("127."));
+    const bool loopback =
+        host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
     if (loopback && mapped.scheme() == QLatin1String("https")) mapped.setScheme(QStringLiteral("http"));
     return mapped;
 }
@@ -174,8 +174,7 @@ HttpResponse QtHttp::request(const QString& method, const QString& url, const QB
         else if (!isLocalNetworkHost(address.host()) && isLocalNetworkHost(next.host()) &&
                  !m_map.contains(next.host().toLower()))
             refused = QStringLiteral("redirect to this computer or its network: ");
-        else if (hop + 1 > kMaxRedirects)
-            refused = QStringLiteral("too many redirects: ");
+        else if (hop + 1 > kMaxRedirects) refused = QStringLiteral("too many redirects: ");
         if (m_log) {
             QJsonObject entry{{QStringLiteral("redirect"), r.status},
                               {QStringLiteral("from"), maskSecrets(address.toString())},
@@ -243,7 +242,8 @@ Inflated inflateBody(const QByteArray& coded, const QByteArray& coding, qint64 m
         inflateEnd(&z);
         if (large) return Inflated::TooLarge;
         if (rc == Z_STREAM_END) return Inflated::Whole;
-        if (rc == Z_DATA_ERROR && !gzip && windowBits == MAX_WBITS && z.total_out == 0) continue; // not zlib: raw deflate
+        if (rc == Z_DATA_ERROR && !gzip && windowBits == MAX_WBITS && z.total_out == 0)
+            continue; // not zlib: raw deflate
         return Inflated::Cut;
     }
     return Inflated::Cut;
@@ -263,13 +263,14 @@ bool transferError(QNetworkReply::NetworkError e, int status)
 }
 } // namespace
 
-HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByteArray& body, const QString& contentType,
-                          int timeoutMs, const HttpBounds& bounds, QUrl* redirect)
+HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByteArray& body,
+                          const QString& contentType, int timeoutMs, const HttpBounds& bounds, QUrl* redirect)
 {
     HttpResponse r;
     const QUrl target = mapHost(address, m_map);
     if (m_log) {
-        m_log->write({{QStringLiteral("http"), method}, {QStringLiteral("url"), maskSecrets(address.toString())},
+        m_log->write({{QStringLiteral("http"), method},
+                      {QStringLiteral("url"), maskSecrets(address.toString())},
                       {QStringLiteral("to"), maskSecrets(target.toString())}});
     }
     QNetworkAccessManager& nam = *m_nam;
@@ -371,13 +372,15 @@ HttpResponse QtHttp::send(const QString& method, const QUrl& address, const QByt
             if (bounds.keepHead) r.body = std::move(body);
         } else {
             r.failure = HttpFailure::Cut;
-            r.error = known ? QStringLiteral("reply not whole: its %1 stream does not reach its end").arg(QString::fromLatin1(coding))
+            r.error = known ? QStringLiteral("reply not whole: its %1 stream does not reach its end")
+                                  .arg(QString::fromLatin1(coding))
                             : QStringLiteral("reply in a coding not read: ") + QString::fromLatin1(coding);
         }
     } else {
         r.ok = true;
         r.body = std::move(got);
-        if (r.status >= 300 && r.status < 400) *redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (r.status >= 300 && r.status < 400)
+            *redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     }
     if (m_log && !r.ok && r.failure != HttpFailure::Aborted) {
         m_log->write({{QStringLiteral("http-failed"), maskSecrets(address.toString())},

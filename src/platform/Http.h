@@ -18,8 +18,8 @@ class EventLog;
 // Why a request gave no whole reply.
 enum class HttpFailure {
     None,
-    InvalidAddress,  // not an http or https address
-    NoReply,         // no connection, or it closed before any reply
+    InvalidAddress, // not an http or https address
+    NoReply,        // no connection, or it closed before any reply
     TimedOut,
     TooLarge,        // the reply passed the request's cap
     Cut,             // the reply came but not whole: shorter than its length, a connection reset
@@ -31,13 +31,13 @@ enum class HttpFailure {
 };
 
 struct HttpResponse {
-    bool ok = false;        // a whole reply arrived (any status)
+    bool ok = false; // a whole reply arrived (any status)
     bool timedOut = false;
-    bool tooLarge = false;  // the reply passed the request's cap: nothing of it is kept (but see keepHead)
+    bool tooLarge = false; // the reply passed the request's cap: nothing of it is kept (but see keepHead)
     HttpFailure failure = HttpFailure::None;
-    int status = 0;         // HTTP status code
-    QByteArray body;        // empty unless ok, or the head of a reply too large with keepHead
-    QString error;          // why there is no reply
+    int status = 0;  // HTTP status code
+    QByteArray body; // empty unless ok, or the head of a reply too large with keepHead
+    QString error;   // why there is no reply
 };
 
 // What one request may take: the most bytes its reply may have (a larger one fails the request,
@@ -103,8 +103,8 @@ public:
     void abortAll() override;
 
 private:
-    HttpResponse request(const QString& method, const QString& url, const QByteArray& body,
-                         const QString& contentType, int timeoutMs, const HttpBounds& bounds);
+    HttpResponse request(const QString& method, const QString& url, const QByteArray& body, const QString& contentType,
+                         int timeoutMs, const HttpBounds& bounds);
     // One hop: the request to `address` (unmapped) and its reply, read up to the cap.
     HttpResponse send(const QString& method, const QUrl& address, const QByteArray& body, const QString& contentType,
                       int timeoutMs, const HttpBounds& bounds, QUrl* redirect);

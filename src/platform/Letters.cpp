@@ -12,22 +12,19 @@ bool pairAt(QStringView text, qsizetype i)
     return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
 }
 
-
 } // namespace
 
 qsizetype letterCount(QStringView text)
 {
     qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++n)
-        i += pairAt(text, i) ? 2 : 1;
+    for (qsizetype i = 0; i < text.size(); ++n) i += pairAt(text, i) ? 2 : 1;
     return n;
 }
 
 qsizetype unitsOfLetters(QStringView text, qsizetype n)
 {
     qsizetype i = 0;
-    for (; n > 0 && i < text.size(); --n)
-        i += pairAt(text, i) ? 2 : 1;
+    for (; n > 0 && i < text.size(); --n) i += pairAt(text, i) ? 2 : 1;
     return i;
 }
 

@@ -123,14 +123,8 @@ QString maskedKnown(QString text, const QStringList& secrets)
 }
 } // namespace
 
-QString maskSecrets(const QString& url)
-{
-    return maskedUserParts(masked(url, 0));
-}
+QString maskSecrets(const QString& url) { return maskedUserParts(masked(url, 0)); }
 
-QString maskSecrets(const QString& text, const QStringList& known)
-{
-    return maskedKnown(maskSecrets(text), known);
-}
+QString maskSecrets(const QString& text, const QStringList& known) { return maskedKnown(maskSecrets(text), known); }
 
 } // namespace tovrin::platform

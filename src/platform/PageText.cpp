@@ -23,18 +23,9 @@ namespace tovrin::platform {
 
 namespace {
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 bool isLabelChar(char c)
 {
@@ -49,8 +40,7 @@ qsizetype findNoCase(QByteArrayView text, QByteArrayView word, qsizetype from)
     const qsizetype n = word.size();
     for (qsizetype i = from; i + n <= text.size(); ++i) {
         qsizetype k = 0;
-        while (k < n && lowerAscii(text[i + k]) == word[k])
-            ++k;
+        while (k < n && lowerAscii(text[i + k]) == word[k]) ++k;
         if (k == n) return i;
     }
     return -1;
@@ -61,8 +51,7 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
 {
     qsizetype i = at;
     const auto blanks = [&] {
-        while (i < end && isBlank(bytes[i]))
-            ++i;
+        while (i < end && isBlank(bytes[i])) ++i;
     };
     blanks();
     if (i >= end || bytes[i] != '=') return std::nullopt;
@@ -70,8 +59,7 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
     blanks();
     if (i < end && (bytes[i] == '"' || bytes[i] == '\'')) ++i;
     const qsizetype start = i;
-    while (i < end && isLabelChar(bytes[i]))
-        ++i;
+    while (i < end && isLabelChar(bytes[i])) ++i;
     if (i == start) return std::nullopt;
     return PageHead::Label{start, i - start};
 }
@@ -79,11 +67,9 @@ std::optional<PageHead::Label> labelAfter(QByteArrayView bytes, qsizetype at, qs
 // The label a value holds: its label characters after leading blanks.
 std::optional<PageHead::Label> labelOfValue(QByteArrayView bytes, qsizetype at, qsizetype end)
 {
-    while (at < end && isBlank(bytes[at]))
-        ++at;
+    while (at < end && isBlank(bytes[at])) ++at;
     qsizetype i = at;
-    while (i < end && isLabelChar(bytes[i]))
-        ++i;
+    while (i < end && isLabelChar(bytes[i])) ++i;
     if (i == at) return std::nullopt;
     return PageHead::Label{at, i - at};
 }
@@ -111,8 +97,7 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>* out)
 {
     const qsizetype n = b.size();
     for (;;) {
-        while (i < n && (isBlank(b[i]) || b[i] == '/'))
-            ++i;
+        while (i < n && (isBlank(b[i]) || b[i] == '/')) ++i;
         if (i >= n) return false;
         if (b[i] == '>') {
             ++i;
@@ -120,16 +105,13 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>* out)
         }
         Attribute a;
         const qsizetype nameStart = i;
-        while (i < n && !isBlank(b[i]) && b[i] != '>' && b[i] != '/' && (b[i] != '=' || i == nameStart))
-            ++i;
+        while (i < n && !isBlank(b[i]) && b[i] != '>' && b[i] != '/' && (b[i] != '=' || i == nameStart)) ++i;
         a.name = b.sliced(nameStart, i - nameStart);
         qsizetype j = i;
-        while (j < n && isBlank(b[j]))
-            ++j;
+        while (j < n && isBlank(b[j])) ++j;
         if (j < n && b[j] == '=') {
             ++j;
-            while (j < n && isBlank(b[j]))
-                ++j;
+            while (j < n && isBlank(b[j])) ++j;
             if (j >= n) return false;
             if (b[j] == '"' || b[j] == '\'') {
                 const qsizetype close = b.indexOf(b[j], j + 1);
@@ -139,8 +121,7 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>* out)
                 i = close + 1;
             } else {
                 a.valueAt = j;
-                while (j < n && !isBlank(b[j]) && b[j] != '>')
-                    ++j;
+                while (j < n && !isBlank(b[j]) && b[j] != '>') ++j;
                 a.valueSize = j - a.valueAt;
                 i = j;
             }
@@ -154,8 +135,7 @@ bool readAttributes(QByteArrayView b, qsizetype& i, std::vector<Attribute>* out)
 QByteArrayView tagName(QByteArrayView b, qsizetype& i)
 {
     const qsizetype start = i;
-    while (i < b.size() && !isBlank(b[i]) && b[i] != '>' && b[i] != '/')
-        ++i;
+    while (i < b.size() && !isBlank(b[i]) && b[i] != '>' && b[i] != '/') ++i;
     return b.sliced(start, i - start);
 }
 
@@ -450,8 +430,7 @@ PageHead scanPageHead(QByteArrayView b)
             if (const RawTextElement* raw = rawTextOf(name)) {
                 if (!raw->closes) return out; // the rest of the page is its text
                 QByteArray end = "</";
-                for (const char ch : name)
-                    end += lowerAscii(ch);
+                for (const char ch : name) end += lowerAscii(ch);
                 const qsizetype e = findNoCase(b, end, j);
                 if (e < 0) return out;
                 i = e;
@@ -465,18 +444,14 @@ PageHead scanPageHead(QByteArrayView b)
 std::optional<PageCharset> pageCharsetNamed(QByteArrayView label)
 {
     QByteArray l;
-    for (const char c : label.trimmed())
-        l += lowerAscii(c);
+    for (const char c : label.trimmed()) l += lowerAscii(c);
     for (const CharsetEntry& e : charsetTable())
         for (const char* n : e.labels)
             if (l == n) return e.charset;
     return std::nullopt;
 }
 
-QByteArrayView pageCharsetName(PageCharset charset)
-{
-    return entryOf(charset).name;
-}
+QByteArrayView pageCharsetName(PageCharset charset) { return entryOf(charset).name; }
 
 bool canDecodePageCharset(PageCharset charset)
 {
@@ -486,12 +461,9 @@ bool canDecodePageCharset(PageCharset charset)
     case PageCharset::EucJp:
     case PageCharset::Utf16Le:
     case PageCharset::Utf16Be:
-    case PageCharset::XUserDefined:
-        return true;
-    case PageCharset::Replacement:
-        return false;
-    default:
-        break;
+    case PageCharset::XUserDefined: return true;
+    case PageCharset::Replacement: return false;
+    default: break;
     }
     static std::map<PageCharset, bool> known;
     static std::mutex lock;
@@ -559,16 +531,11 @@ PageCharset pageCharset(QByteArrayView page)
 QString decodePageBytes(QByteArrayView bytes, PageCharset charset)
 {
     switch (charset) {
-    case PageCharset::Cp932:
-        return cp932::decode(bytes.toByteArray());
-    case PageCharset::Utf8:
-        return QString::fromUtf8(bytes);
-    case PageCharset::EucJp:
-        return decodeEucJp(bytes);
-    case PageCharset::Utf16Le:
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
-    case PageCharset::Utf16Be:
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    case PageCharset::Cp932: return cp932::decode(bytes.toByteArray());
+    case PageCharset::Utf8: return QString::fromUtf8(bytes);
+    case PageCharset::EucJp: return decodeEucJp(bytes);
+    case PageCharset::Utf16Le: return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
+    case PageCharset::Utf16Be: return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
     case PageCharset::XUserDefined: {
         QString out(bytes.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -577,8 +544,7 @@ QString decodePageBytes(QByteArrayView bytes, PageCharset charset)
         }
         return out;
     }
-    default:
-        return convert(bytes, charset);
+    default: return convert(bytes, charset);
     }
 }
 
@@ -612,16 +578,11 @@ QByteArray encodePageText(const QString& text, PageCharset charset)
 {
     if (charset != PageCharset::Cp932) checkWholeLetters(text); // the CP932 form checks its own
     switch (charset) {
-    case PageCharset::Utf8:
-        return text.toUtf8();
-    case PageCharset::Utf16Le:
-        return QStringEncoder(QStringConverter::Utf16LE).encode(text);
-    case PageCharset::Utf16Be:
-        return QStringEncoder(QStringConverter::Utf16BE).encode(text);
-    case PageCharset::Cp932:
-        return cp932::encode(cp932::withCharacterReferences(text));
-    default:
-        break;
+    case PageCharset::Utf8: return text.toUtf8();
+    case PageCharset::Utf16Le: return QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case PageCharset::Utf16Be: return QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    case PageCharset::Cp932: return cp932::encode(cp932::withCharacterReferences(text));
+    default: break;
     }
     const char* name = charset == PageCharset::EucJp ? "EUC-JP" : entryOf(charset).converter;
     if (!name || !QStringEncoder(name).isValid() || !canDecodePageCharset(charset)) return text.toUtf8();
@@ -680,8 +641,9 @@ std::vector<qsizetype> cutPoints(QByteArrayView b, PageCharset charset)
     bool ascii = true; // ISO-2022-JP's state
     for (qsizetype i = 0; known && i + unit <= b.size(); i += unit) {
         char16_t u = uchar(b[i]);
-        if (utf16) u = charset == PageCharset::Utf16Le ? char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8)
-                                                      : char16_t(uchar(b[i]) << 8 | uchar(b[i + 1]));
+        if (utf16)
+            u = charset == PageCharset::Utf16Le ? char16_t(uchar(b[i]) | uchar(b[i + 1]) << 8)
+                                                : char16_t(uchar(b[i]) << 8 | uchar(b[i + 1]));
         if (charset == PageCharset::Iso2022Jp && u == 0x1b) {
             const QByteArrayView esc = b.sliced(i);
             ascii = esc.startsWith("\x1b(B");
@@ -734,7 +696,8 @@ std::optional<QByteArray> editPageBytes(QByteArrayView bytes, PageCharset charse
     out += nowBytes;
     out += bytes.sliced(cuts[to]);
     // Read whole, the bytes give the text, a letter the set lacks as its reference.
-    if (decodePageBytes(out, charset) != old.left(c1) + decodePageBytes(nowBytes, charset) + old.sliced(c2)) return std::nullopt;
+    if (decodePageBytes(out, charset) != old.left(c1) + decodePageBytes(nowBytes, charset) + old.sliced(c2))
+        return std::nullopt;
     return out;
 }
 
@@ -802,10 +765,8 @@ PageTrouble pageTrouble(const QString& path, QString* detail, qint64 bound)
         switch (file.openError()) {
         case ENOENT:
         case ENOTDIR:
-        case ELOOP:
-            return PageTrouble::Missing;
-        case EISDIR:
-            return PageTrouble::NotAFile;
+        case ELOOP: return PageTrouble::Missing;
+        case EISDIR: return PageTrouble::NotAFile;
         case EACCES:
         case EPERM:
             // A folder the user may not read is still a folder.
@@ -871,8 +832,7 @@ std::optional<QString> PageLines::next()
     const qsizetype n = m_bytes.size();
     if (m_pos >= n) return std::nullopt;
     qsizetype i = m_pos;
-    while (i < n && data[i] != '\r' && data[i] != '\n')
-        ++i;
+    while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
     const QByteArray line = QByteArray::fromRawData(data + m_pos, i - m_pos);
     if (i < n && data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
     m_pos = i + 1;
@@ -886,8 +846,7 @@ QString PageLines::text() const
     case PageCharset::Cp932:
     case PageCharset::Utf8:
     case PageCharset::EucJp:
-    case PageCharset::XUserDefined:
-        return decodePageBytes(QByteArrayView(m_bytes).sliced(m_start), m_charset);
+    case PageCharset::XUserDefined: return decodePageBytes(QByteArrayView(m_bytes).sliced(m_start), m_charset);
     default: {
         PageLines lines = *this;
         lines.rewind();

@@ -153,7 +153,8 @@ PageTrouble pageTrouble(const QString& path, QString* detail = nullptr, qint64 b
 
 // A whole page decoded by what it is read in; nullopt when it cannot be read.
 // A page larger than `bound` (a saved result page's, unless told) is not read (said in `refused`).
-std::optional<QString> readPageText(const QString& path, qint64 bound = readBound(FileKind::SavedPage), Refusal* refused = nullptr);
+std::optional<QString> readPageText(const QString& path, qint64 bound = readBound(FileKind::SavedPage),
+                                    Refusal* refused = nullptr);
 // A page's lines (CR LF, LF or CR ends a line) from its bytes read once and kept in one block,
 // each decoded by what the page is read in as it is handed out: no text a line is held, so a page
 // of many short lines costs its bytes. A UTF-16 page, whose line ends are no single bytes, is

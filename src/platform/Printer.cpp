@@ -28,7 +28,6 @@ double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 } // namespace
 
-
 QString printOpKindName(PrintOp::Kind k)
 {
     switch (k) {
@@ -139,8 +138,7 @@ void Printer::record(PrintOp op)
             o.insert(QStringLiteral("width"), round2(op.x2));
             o.insert(QStringLiteral("height"), round2(op.y2));
             break;
-        default:
-            break;
+        default: break;
         }
         m_log->write(QJsonDocument(o).toJson(QJsonDocument::Compact));
         m_log->write("\n");
@@ -341,23 +339,25 @@ std::unique_ptr<Printer> makePdfPrinter(const QString& path)
 {
     auto docNo = std::make_shared<int>(0);
     auto current = std::make_shared<QString>();
-    return std::make_unique<PdfPrinter>([path, docNo, current](Paper paper, bool) -> std::unique_ptr<QPagedPaintDevice> {
-        ++*docNo;
-        QString target = path;
-        if (*docNo > 1) {
-            const QFileInfo fi(path);
-            target = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('-') + QString::number(*docNo) +
-                     QLatin1Char('.') + fi.suffix();
-        }
-        *current = target;
-        auto w = std::make_unique<QPdfWriter>(target);
-        w->setProperty("tovrinTarget", target);
-        w->setResolution(int(Printer::kDpi));
-        w->setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::B5));
-        w->setPageMargins(QMarginsF(0, 0, 0, 0));
-        w->setCreator(QStringLiteral("Tovrin"));
-        return w;
-    }, current);
+    return std::make_unique<PdfPrinter>(
+        [path, docNo, current](Paper paper, bool) -> std::unique_ptr<QPagedPaintDevice> {
+            ++*docNo;
+            QString target = path;
+            if (*docNo > 1) {
+                const QFileInfo fi(path);
+                target = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('-') +
+                         QString::number(*docNo) + QLatin1Char('.') + fi.suffix();
+            }
+            *current = target;
+            auto w = std::make_unique<QPdfWriter>(target);
+            w->setProperty("tovrinTarget", target);
+            w->setResolution(int(Printer::kDpi));
+            w->setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::B5));
+            w->setPageMargins(QMarginsF(0, 0, 0, 0));
+            w->setCreator(QStringLiteral("Tovrin"));
+            return w;
+        },
+        current);
 }
 
 } // namespace tovrin::platform

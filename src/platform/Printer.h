@@ -84,13 +84,17 @@ public:
     double currentY() const { return m_y; }
     void setCurrentX(double mm) { m_x = mm; }
     void setCurrentY(double mm) { m_y = mm; }
-    void moveTo(double xMm, double yMm) { m_x = xMm; m_y = yMm; }
+    void moveTo(double xMm, double yMm)
+    {
+        m_x = xMm;
+        m_y = yMm;
+    }
 
     // Text at the current position, then to the start of the next line.
     void print(const QString& text = {});
     // Text at the current position; the position moves right by the text's width.
     void printInline(const QString& text);
-    double textWidth(const QString& text) const;  // mm, in the current font
+    double textWidth(const QString& text) const;                         // mm, in the current font
     double textHeight(const QString& text = QStringLiteral("Ag")) const; // one line in the current font, vertical units
 
     void line(double x1, double y1, double x2, double y2, const QColor& color = Qt::black);

@@ -22,7 +22,8 @@ void ProgramEnd::quit()
 {
     // Queued, so that it also works when called before the event loop runs.
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 } // namespace tovrin::platform

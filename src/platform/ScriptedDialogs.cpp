@@ -99,7 +99,8 @@ std::optional<QString> ScriptedDialogs::chooseFile(const FileChoice& choice)
     } else if (!(queued && queued->compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0)) {
         unanswered << QStringLiteral("file chooser \"%1\"").arg(choice.title);
     }
-    transcript.push_back({QStringLiteral("file"), choice.title, choice.fileName, result.value_or(QStringLiteral("<cancel>"))});
+    transcript.push_back(
+        {QStringLiteral("file"), choice.title, choice.fileName, result.value_or(QStringLiteral("<cancel>"))});
     log({{QStringLiteral("dialog"), QStringLiteral("file")},
          {QStringLiteral("title"), choice.title},
          {QStringLiteral("folder"), choice.folder},

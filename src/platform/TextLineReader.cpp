@@ -7,7 +7,8 @@
 
 namespace tovrin::platform {
 
-static_assert(PageCharset{} == PageCharset::Cp932, "a line reader reads code page 932 until openPage finds another set");
+static_assert(PageCharset{} == PageCharset::Cp932,
+              "a line reader reads code page 932 until openPage finds another set");
 TextLineReader::TextLineReader() = default;
 TextLineReader::~TextLineReader() = default;
 
@@ -160,10 +161,8 @@ std::optional<QStringList> readFirstTextLines(const QString& path, int count, qi
     if (!reader.open(path, bound, refused)) return std::nullopt;
     QStringList lines;
     while (lines.size() < count)
-        if (const auto l = reader.next())
-            lines << *l;
-        else
-            break;
+        if (const auto l = reader.next()) lines << *l;
+        else break;
     if (reader.failed()) return std::nullopt;
     return lines;
 }

@@ -45,9 +45,9 @@ private:
     bool m_eof = false;
     bool m_failed = false;
     qint64 m_bound = 0;
-    qint64 m_left = 0;   // bytes the bound lets still be read
-    bool m_page = false; // opened as a page: a byte order mark is passed over
-    PageCharset m_charset{}; // code page 932 until openPage finds another
+    qint64 m_left = 0;                // bytes the bound lets still be read
+    bool m_page = false;              // opened as a page: a byte order mark is passed over
+    PageCharset m_charset{};          // code page 932 until openPage finds another
     std::optional<QString> m_decoded; // a page decoded whole, its lines cut from m_nextDecoded on
     qsizetype m_nextDecoded = 0;
 };

@@ -122,14 +122,12 @@ QByteArray trashInfo(const QString& path, const QDateTime& deleted)
 {
     // Every byte but the unreserved ones and "/" is escaped: the reader decodes "%" and two hex
     // digits, so a "%" of the name itself must be written as "%25".
-    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(path, "/") + QByteArrayLiteral("\nDeletionDate=") +
-           deleted.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
+    return QByteArrayLiteral("[Trash Info]\nPath=") + QUrl::toPercentEncoding(path, "/") +
+           QByteArrayLiteral("\nDeletionDate=") + deleted.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
+           '\n';
 }
 
-bool moveToTrash(const QString& path, QString* error)
-{
-    return moveToTrash(path, mountPoints(), error);
-}
+bool moveToTrash(const QString& path, QString* error) { return moveToTrash(path, mountPoints(), error); }
 
 bool moveToTrash(const QString& path, const QStringList& mounts, QString* error)
 {
@@ -167,7 +165,8 @@ bool moveToTrash(const QString& path, const QStringList& mounts, QString* error)
     const QByteArray entry = trashInfo(recorded, QDateTime::currentDateTime());
     for (int n = 1; n < 10000; ++n) {
         const QString trashName = n == 1 ? name : name + QLatin1Char('.') + QString::number(n);
-        const QByteArray infoPath = QFile::encodeName(trash + QStringLiteral("/info/") + trashName + QStringLiteral(".trashinfo"));
+        const QByteArray infoPath =
+            QFile::encodeName(trash + QStringLiteral("/info/") + trashName + QStringLiteral(".trashinfo"));
         const int fd = ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -40,7 +40,9 @@ void logWindowEvent(EventLog* log, const QString& name, const QString& event, bo
 class RecordingWindows : public Windows {
 public:
     explicit RecordingWindows(EventLog* log = nullptr, const ProgramEnd* programEnd = nullptr)
-        : m_log(log), m_programEnd(programEnd) {}
+        : m_log(log), m_programEnd(programEnd)
+    {
+    }
     RecordingWindows(const RecordingWindows&) = delete;
     RecordingWindows& operator=(const RecordingWindows&) = delete;
     ~RecordingWindows() override;

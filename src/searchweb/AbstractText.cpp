@@ -27,10 +27,8 @@ QString removeTags(QString text)
         if (!a) return text;
         const int b = instr(text, QStringLiteral(">"));
         if (!b) return left(text, a - 1);
-        if (b < a)
-            text = mid(text, b + 1);
-        else
-            text = left(text, a - 1) + mid(text, b + 1);
+        if (b < a) text = mid(text, b + 1);
+        else text = left(text, a - 1) + mid(text, b + 1);
     }
 }
 
@@ -89,8 +87,7 @@ QString ReduceDependentClaims(const QString& input)
         int S = W, E = int(t.size());
         for (int p = instr(t, QStringLiteral("【"), W + 1); p; p = instr(t, QStringLiteral("【"), p + 1)) {
             if (!isClaimLevelMark(t, p)) continue;
-            if (p <= R)
-                S = p;
+            if (p <= R) S = p;
             else {
                 E = p;
                 break;

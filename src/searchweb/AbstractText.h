@@ -21,7 +21,6 @@ inline const QString kShiftJisMeta =
 // Removes every "<B>", "</B>" and "</NOBR>" and decodes the page's character references once.
 QString StripTitleTags(QString title);
 
-
 // Cuts the next line off `text`: `firstChars` characters unmeasured, then one more at a time
 // while the line is not wider than `maxWidthMm` in the printer's current font.
 QString FillLineToWidth(platform::Printer& printer, QString& text, int firstChars, double maxWidthMm);

@@ -81,8 +81,7 @@ void TakeAbSetting(AbSettings& s, const QString& line)
 QString FetchAddress(const QString& serverAddress)
 {
     QString a = serverAddress;
-    while (a.startsWith(QLatin1Char(' ')))
-        a.remove(0, 1);
+    while (a.startsWith(QLatin1Char(' '))) a.remove(0, 1);
     if (!a.startsWith(QStringLiteral("http://"))) a.prepend(QStringLiteral("http://"));
     if (!a.endsWith(QLatin1Char('/'))) a += QLatin1Char('/');
     return a;
@@ -134,10 +133,8 @@ DocumentKeyChoice ChooseDocumentKey(const QString& d, const PatentNumberParts& p
         const bool below40 = Y < QLatin1String("40");
         if (c.code == QLatin1String("AA") || c.code == QLatin1String("UU"))
             c.covered = Y >= QLatin1String("05") && below40;
-        else if (c.code == QLatin1String("TT"))
-            c.covered = Y >= QLatin1String("08") && below40;
-        else
-            c.covered = Y >= QLatin1String("06") && below40;
+        else if (c.code == QLatin1String("TT")) c.covered = Y >= QLatin1String("08") && below40;
+        else c.covered = Y >= QLatin1String("06") && below40;
     }
     return c;
 }
@@ -334,8 +331,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         if (fetched == Fetch::Stopped) {
             notFetched << numberText;
             QStringList notReached;
-            for (int j = i + 1; j <= n; ++j)
-                notReached << numbers[size_t(j - 1)].Designation;
+            for (int j = i + 1; j <= n; ++j) notReached << numbers[size_t(j - 1)].Designation;
             if (m_progress) m_progress(QString());
             stop(AbEndMessage(notFetched, notReached, false));
             return;
@@ -377,8 +373,7 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         block = uniformLineEnds(block);
         // A page whose body starts on a new line would add an empty line to the one before it.
         qsizetype lead = 0;
-        while (block.mid(lead, 2) == kCrLf)
-            lead += 2;
+        while (block.mid(lead, 2) == kCrLf) lead += 2;
         block.remove(0, lead);
         if (!block.endsWith(kCrLf)) block += kCrLf;
         m_content += block + kCrLf; // one empty line after each block

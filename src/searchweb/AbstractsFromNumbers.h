@@ -17,11 +17,11 @@ inline const QString kAbNotUsable = QStringLiteral("失敗・・・抄録ファ�
 inline const QString kAbDoneMessage = QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n");
 inline const QString kAbDocumentTitle = QStringLiteral("特許検索ＷＷＷ(公報表示)");
 inline const QString kAbLoginTitle = QStringLiteral("特許検索ＷＷＷ（ログイン）");
-inline const QString kAbNotLoggedIn = QStringLiteral(
-    "サーバに未接続です。\n\n"
-    "●下記[ＯＫ]をクリックすると，ID，パスワード入力画面が表示されるので，\n\n"
-    "　［了解］をクリックして接続してください。\n\n"
-    "　（接続後の画面を［×］で消すと処理の進行状況が分かります。必須ではありません。）");
+inline const QString kAbNotLoggedIn =
+    QStringLiteral("サーバに未接続です。\n\n"
+                   "●下記[ＯＫ]をクリックすると，ID，パスワード入力画面が表示されるので，\n\n"
+                   "　［了解］をクリックして接続してください。\n\n"
+                   "　（接続後の画面を［×］で消すと処理の進行状況が分かります。必須ではありません。）");
 // Pause before a fetch is tried again, times the number of tries so far.
 inline constexpr int kAbRetryPauseMs = 2000;
 // A record page is some tens of KB; a larger reply fails like a lost one.
@@ -43,7 +43,7 @@ QString FetchAddress(const QString& serverAddress);
 
 // The Morvel document key of a number, and whether the server holds it.
 struct DocumentKeyChoice {
-    QString code;  // "AA", "PP", "OO", …; empty when no test matched
+    QString code; // "AA", "PP", "OO", …; empty when no test matched
     QString key;
     bool covered = false;
     QString serial6;
@@ -55,9 +55,9 @@ DocumentKeyChoice ChooseDocumentKey(const QString& designation, const PatentNumb
 // numbers, life status, absolute links, counter).
 struct PageRewrite {
     int index = 0, count = 0;
-    QString serverRoot;   // fetch address without its final "/"
+    QString serverRoot; // fetch address without its final "/"
     QString logoffLink;
-    QString status;       // the number's status note; empty for none
+    QString status;                                // the number's status note; empty for none
     std::function<double(const QString&)> widthMm; // printed width of a line
 };
 QString RewriteDocumentPage(QString page, const PageRewrite& rw);
@@ -66,15 +66,17 @@ struct AbRunInput {
     QString numberText;
     QString outputPath;
     bool firstServer = false, secondServer = false; // Option5, Option6
-    bool includeStatus = true;  // Check1
-    bool openAfter = true;      // Check2
+    bool includeStatus = true;                      // Check1
+    bool openAfter = true;                          // Check2
 };
 
 // The run of QzpWebAb: the SA file of document pages and outside links; ends the program.
 class AbstractsFromNumbers {
 public:
     AbstractsFromNumbers(Session& session, std::function<void(const QString&)> progress)
-        : m_s(session), m_progress(std::move(progress)) {}
+        : m_s(session), m_progress(std::move(progress))
+    {
+    }
     void run(const AbRunInput& in);
 
 private:

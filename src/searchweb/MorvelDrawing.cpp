@@ -33,9 +33,12 @@ QString WebEndMessage(const QString& endMessage, int drawingsNotFetched, int rec
 {
     QString text = endMessage;
     if (recordsNotRead > 0)
-        text += QStringLiteral("\n\n★全文へのリンク%1件のうち，%2件の記録を読み取れませんでした").arg(linkCount).arg(recordsNotRead);
+        text += QStringLiteral("\n\n★全文へのリンク%1件のうち，%2件の記録を読み取れませんでした")
+                    .arg(linkCount)
+                    .arg(recordsNotRead);
     text += jobrunner::DrawingsNotFetchedText(drawingsNotFetched);
-    if (drawingsRefused > 0) text += QStringLiteral("\n\n★サーバ以外を指す図面アドレス（取得せず）：%1件").arg(drawingsRefused);
+    if (drawingsRefused > 0)
+        text += QStringLiteral("\n\n★サーバ以外を指す図面アドレス（取得せず）：%1件").arg(drawingsRefused);
     if (drawingsOutsidePage > 0) text += QStringLiteral("\n\n") + kOutsidePageDrawings.arg(drawingsOutsidePage);
     if (onlyPageDrawings) text += QStringLiteral("\n\n") + kOnlyPageDrawings;
     return text;

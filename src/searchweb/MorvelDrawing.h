@@ -10,16 +10,16 @@
 namespace tovrin::searchweb {
 
 inline const QString kLoginPageText = QStringLiteral("利用者名称とパスワードを入れて下さい。");
-inline const QString kNotConnectedMessage = QStringLiteral(
-    "■サーバに未接続■\n\n"
-    "●下記［ＯＫ］をクリックすると，ID，パスワード入力画面が表示されるので，\n\n"
-    "　［了解］をクリックして接続してください。\n\n"
-    "●接続したら，画面右上［-］で最小化してください。\n\n"
-    "　確認画面が表示されますので，再度［ＯＫ］をクリックしてください。");
-inline const QString kConnectConfirmMessage = QStringLiteral(
-    "★サーバ接続の確認★\n\n"
-    "★下記[ＯＫ]をクリックすると，接続完了していれば作業が進みます。\n\n"
-    "　もし，接続していないときはやり直してください。");
+inline const QString kNotConnectedMessage =
+    QStringLiteral("■サーバに未接続■\n\n"
+                   "●下記［ＯＫ］をクリックすると，ID，パスワード入力画面が表示されるので，\n\n"
+                   "　［了解］をクリックして接続してください。\n\n"
+                   "●接続したら，画面右上［-］で最小化してください。\n\n"
+                   "　確認画面が表示されますので，再度［ＯＫ］をクリックしてください。");
+inline const QString kConnectConfirmMessage =
+    QStringLiteral("★サーバ接続の確認★\n\n"
+                   "★下記[ＯＫ]をクリックすると，接続完了していれば作業が進みます。\n\n"
+                   "　もし，接続していないときはやり直してください。");
 inline const QString kCannotConnectMessage = QStringLiteral("サーバに接続できません。プリントを中止します。");
 // Said before a job fetches anything when its page names drawings only the server can give and
 // the chosen server has no address: those drawings are not asked for.
@@ -79,7 +79,10 @@ public:
     // is set), else downloaded from `url` when it and `firstUrl` lead to the chosen server. Only a reply with status 200 that decodes as a picture
     // is kept (as `file`, or under a free name beside it when another file holds that name).
     Result fetch(const QString& url, const QString& file, QImage& picture, const Options& options);
-    Result fetch(const QString& url, const QString& file, QImage& picture) { return fetch(url, file, picture, Options{}); }
+    Result fetch(const QString& url, const QString& file, QImage& picture)
+    {
+        return fetch(url, file, picture, Options{});
+    }
     // A drawing the saved page holds in its own folder: read, never replaced, moved or deleted.
     // NoPicture when it cannot be read as a picture (missing, not a plain file, too large).
     static Result fromPage(const QString& file, QImage& picture);

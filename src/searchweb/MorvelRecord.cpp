@@ -40,8 +40,7 @@ int instrTag(const QString& text, const QString& mark, int from = 1)
 int brCountBefore(const QString& text, int at)
 {
     int n = 0;
-    for (int p = instrTag(text, kBr); p && p < at; p = instrTag(text, kBr, p + 1))
-        ++n;
+    for (int p = instrTag(text, kBr); p && p < at; p = instrTag(text, kBr, p + 1)) ++n;
     return n;
 }
 
@@ -49,8 +48,7 @@ int brCountBefore(const QString& text, int at)
 int nthBr(const QString& text, int n)
 {
     int p = instrTag(text, kBr);
-    for (; p && n > 0; --n)
-        p = instrTag(text, kBr, p + 1);
+    for (; p && n > 0; --n) p = instrTag(text, kBr, p + 1);
     return p;
 }
 
@@ -60,10 +58,7 @@ QString ChosenServer(const MorvelScanSettings& st)
 {
     return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress;
 }
-QString ChosenServer(const shared::SharedState& s)
-{
-    return ChosenServer(MorvelScanSettings::from(s, false));
-}
+QString ChosenServer(const shared::SharedState& s) { return ChosenServer(MorvelScanSettings::from(s, false)); }
 
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
                                      const QString& baseHref)
@@ -104,7 +99,8 @@ QString PageBaseHref(QStringView text)
 {
     qsizetype pos = 0;
     while (const auto line = platform::cp932::nextLine(text, pos))
-        for (qsizetype a = shared::findStartTag(*line, u"base"); a >= 0; a = shared::findStartTag(*line, u"base", a + 5))
+        for (qsizetype a = shared::findStartTag(*line, u"base"); a >= 0;
+             a = shared::findStartTag(*line, u"base", a + 5))
             if (auto href = shared::tagAttribute(*line, a, u"href"))
                 return shared::browserAddress(shared::attributeText(*href));
     return {};
@@ -156,8 +152,7 @@ QString StripTags(const QString& input)
 
 QString ReduceBlanks(QString text)
 {
-    while (text.contains(QStringLiteral("  ")))
-        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (text.contains(QStringLiteral("  "))) text.replace(QStringLiteral("  "), QStringLiteral(" "));
     return text;
 }
 
@@ -271,14 +266,10 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         const int w = findMark(QStringLiteral(">第"));
         const int h = w ? instr(rec, QStringLiteral("号"), w) : 0;
         if (w && h && h - w <= 15) {
-            if (rec.contains(QStringLiteral("特許")))
-                kindWord = QStringLiteral("特許");
-            else if (rec.contains(QStringLiteral("実用新案")))
-                kindWord = QStringLiteral("実用新案");
-            else if (rec.contains(QStringLiteral("特願")))
-                kindWord = QStringLiteral("特許");
-            else if (rec.contains(QStringLiteral("実願")))
-                kindWord = QStringLiteral("実用新案");
+            if (rec.contains(QStringLiteral("特許"))) kindWord = QStringLiteral("特許");
+            else if (rec.contains(QStringLiteral("実用新案"))) kindWord = QStringLiteral("実用新案");
+            else if (rec.contains(QStringLiteral("特願"))) kindWord = QStringLiteral("特許");
+            else if (rec.contains(QStringLiteral("実願"))) kindWord = QStringLiteral("実用新案");
             rec = left(rec, w) + kindWord + mid(rec, w + 1);
             k = w;
         }
@@ -328,8 +319,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
         const auto lineBetween = [&rec](int from, int to, const QString& text = {}) {
             QString line = mid(text.isNull() ? rec : text, from, to - from);
             qsizetype lead = 0;
-            while (lead < line.size() && line.at(lead) == QLatin1Char(' '))
-                ++lead;
+            while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
             return line.mid(lead);
         };
         const int b2 = instrTag(rec, kBr, b1 + 4);

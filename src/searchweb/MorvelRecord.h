@@ -46,7 +46,7 @@ struct MorvelScanSettings {
     QString ServerAddress, ServerAddress2;
     QString FigureSize;
     QString SourceFolder;
-    QString PageFile; // the saved page: relative picture addresses are read against it
+    QString PageFile;         // the saved page: relative picture addresses are read against it
     bool fullPrinter = false; // QzpWeb1: DrawingFile names a folder, RegisteredFlag is set
     QString BaseHref;         // the page's <base href>, taken by the scanner from its lines
     static MorvelScanSettings from(const shared::SharedState& s, bool fullPrinter);

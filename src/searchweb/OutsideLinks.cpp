@@ -35,7 +35,8 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
     OutsideLinkResult r;
     const QString& d = in.designation;
     // "特許公開"/"特許公告" are publications, as "特開"/"特公": the kind tests read them so.
-    const QString kindText = QString(d).replace(QStringLiteral("特許公開"), QStringLiteral("特開"))
+    const QString kindText = QString(d)
+                                 .replace(QStringLiteral("特許公開"), QStringLiteral("特開"))
                                  .replace(QStringLiteral("特許公告"), QStringLiteral("特公"));
     // Year and serial go into addresses: whatever the pasted text held, they cannot change them.
     const QString Y = shared::urlPart(in.yearText);
@@ -47,7 +48,8 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
 
     bool jpImage = false;
     if (in.linkCode == QLatin1String("AA") && (Y >= QLatin1String("47") || Y < QLatin1String("05"))) jpImage = true;
-    else if (in.linkCode == QLatin1String("BB") && (Y >= QLatin1String("48") || Y < QLatin1String("06"))) jpImage = true;
+    else if (in.linkCode == QLatin1String("BB") && (Y >= QLatin1String("48") || Y < QLatin1String("06")))
+        jpImage = true;
     else if (in.linkCode == QLatin1String("OO")) woImage = true;
 
     if (jpImage) {
@@ -71,9 +73,10 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
                                : eraCode == 4 ? QStringLiteral("JP+4") + Y + serial
                                               : r.patentNumberText;
             const bool epd = Y >= QLatin1String("02") && Y < QLatin1String("11");
-            const QString address = kEspacenetHost + QLatin1Char('/') + (epd ? QStringLiteral("espacenet") : QStringLiteral("dips"))
-                                    + QStringLiteral("/bnsviewer?CY=ep&LG=en&DB=") + (epd ? QStringLiteral("EPD") : QStringLiteral("PAJ"))
-                                    + QStringLiteral("&PN=") + pn + QStringLiteral("&ID=") + id;
+            const QString address =
+                kEspacenetHost + QLatin1Char('/') + (epd ? QStringLiteral("espacenet") : QStringLiteral("dips")) +
+                QStringLiteral("/bnsviewer?CY=ep&LG=en&DB=") + (epd ? QStringLiteral("EPD") : QStringLiteral("PAJ")) +
+                QStringLiteral("&PN=") + pn + QStringLiteral("&ID=") + id;
             QString suffix;
             if (in.linkCode == QLatin1String("AA")) {
                 suffix = ((v >= 9 && v <= 11) || v >= 2000) ? QStringLiteral("A++J+") : QStringLiteral("A++I+");
@@ -81,15 +84,14 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
                 r.espacenetNote = true;
                 if (v >= 48 && v <= 51) suffix = QStringLiteral("B++I+");
             }
-            if (!suffix.isEmpty())
-                espacenet = anchor(address + suffix, QStringLiteral("Espacenet/Image</A>　　"));
+            if (!suffix.isEmpty()) espacenet = anchor(address + suffix, QStringLiteral("Espacenet/Image</A>　　"));
         }
     }
     if (woImage) {
         // "WO9222643" for a two-digit year, "WO2005012345" for a four-digit one.
         serial = serial.right(Y.size() == 4 ? 6 : 5);
-        espacenet = anchor(kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=WO") + Y + serial
-                               + QStringLiteral("&CY=ep&LG=en&DB=EPD"),
+        espacenet = anchor(kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=WO") + Y + serial +
+                               QStringLiteral("&CY=ep&LG=en&DB=EPD"),
                            QStringLiteral("Espacenet/Image</A>　"));
     }
 
@@ -104,13 +106,14 @@ OutsideLinkResult BuildOutsideLinks(const OutsideLinkInput& in, int& eraCode)
             if (kindText.contains(QStringLiteral("特開"))) letter = QStringLiteral("A");
             if (kindText.contains(QStringLiteral("特公"))) letter = QStringLiteral("B");
             if (kindText.contains(QStringLiteral("特許"))) letter = QStringLiteral("B2");
-            if ((letter == QLatin1String("A") && (v >= 49 || v < 15)) || (letter == QLatin1String("B") && (v >= 62 || v < 15)))
+            if ((letter == QLatin1String("A") && (v >= 49 || v < 15)) ||
+                (letter == QLatin1String("B") && (v >= 62 || v < 15)))
                 patentWeb = anchor(in.cgiServer + r.patentNumberText + letter, QStringLiteral("PatentWeb/Image</A>"));
         }
     }
-    r.fragment = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(d) + espacenet + patentWeb + QStringLiteral("　　")
-                 + QString::number(in.index) + QLatin1Char('/') + QString::number(in.count)
-                 + QStringLiteral("<BR><BR><HR>\r\n");
+    r.fragment = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(d) + espacenet + patentWeb +
+                 QStringLiteral("　　") + QString::number(in.index) + QLatin1Char('/') + QString::number(in.count) +
+                 QStringLiteral("<BR><BR><HR>\r\n");
     return r;
 }
 
@@ -129,19 +132,23 @@ LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
     switch (rq.form) {
     case LinkForm::UsptoFullText:
         if (pnt.size() <= 12)
-            address = kUsptoPatentHost + QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm")
-                      + QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
+            address = kUsptoPatentHost +
+                      QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm") +
+                      QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.WKU.&OS=PN/") + n +
+                      QStringLiteral("&RS=PN/") + n;
         else
-            address = kUsptoApplicationHost
-                      + QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html")
-                      + QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n + QStringLiteral("&RS=DN/") + n;
+            address =
+                kUsptoApplicationHost +
+                QStringLiteral("/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/srchnum.html") +
+                QStringLiteral("&r=1&f=G&l=50&s1='") + n + QStringLiteral("'.PGNR.&OS=DN/") + n +
+                QStringLiteral("&RS=DN/") + n;
         break;
     case LinkForm::EspacenetText:
         if (pnt.startsWith(QLatin1String("JP"))) {
             const QString& y = rq.twoDigitYear;
             if (!(rq.linkCode == QLatin1String("AA") && (y >= QLatin1String("47") || y < QLatin1String("05")))) {
-                r.text = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(rq.designation) + kNotCovered
-                         + QString::number(rq.index) + QLatin1Char('/') + QString::number(rq.count);
+                r.text = QStringLiteral("<BR><BR>") + shared::escapeHtmlKeepingQuotes(rq.designation) + kNotCovered +
+                         QString::number(rq.index) + QLatin1Char('/') + QString::number(rq.count);
                 return r;
             }
         }
@@ -158,30 +165,36 @@ LinkFormResult BuildLinkForm(const LinkFormRequest& rq)
         }
         QString year = rq.yearText.mid(2);
         if (year.startsWith(QLatin1Char('0'))) year.remove(0, 1);
-        address = kEspacenetHost + QStringLiteral("/dips/viewer?PN=JP") + year + pnt.mid(4) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
+        address = kEspacenetHost + QStringLiteral("/dips/viewer?PN=JP") + year + pnt.mid(4) +
+                  QStringLiteral("&CY=ep&LG=en&DB=PAJ");
         break;
     }
     case LinkForm::EspacenetUsImage:
-        if (pnt.size() > 12) return BuildLinkForm({LinkForm::UsptoFullText, pnt, rq.designation, rq.yearText, rq.wholeAnchor,
-                                                   rq.bareAddress, rq.secondLink});
-        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt + QStringLiteral("&ID=US+++") + n
-                  + (pnt >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
+        if (pnt.size() > 12)
+            return BuildLinkForm({LinkForm::UsptoFullText, pnt, rq.designation, rq.yearText, rq.wholeAnchor,
+                                  rq.bareAddress, rq.secondLink});
+        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt +
+                  QStringLiteral("&ID=US+++") + n +
+                  (pnt >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
         break;
     case LinkForm::EspacenetFullText:
-        address = kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=") + pnt + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+        address =
+            kEspacenetHost + QStringLiteral("/espacenet/viewer?PN=") + pnt + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         noBlankBeforeTarget = !rq.secondLink;
         break;
     case LinkForm::EspacenetWoImage:
-        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt + QStringLiteral("&ID=WO+++") + n
-                  + QStringLiteral("A1+I+");
+        address = kEspacenetHost + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=") + pnt +
+                  QStringLiteral("&ID=WO+++") + n + QStringLiteral("A1+I+");
         start = QStringLiteral("&nbsp;&nbsp;<A HREF=\"");
         break;
     }
     if (rq.bareAddress) {
         r.text = address;
     } else if (rq.wholeAnchor) {
-        r.text = start + address + (noBlankBeforeTarget ? QStringLiteral("\"target=\"_blank\">") : QStringLiteral("\" target=\"_blank\">"))
-                 + shared::escapeHtmlKeepingQuotes(rq.designation) + QStringLiteral("</A>");
+        r.text =
+            start + address +
+            (noBlankBeforeTarget ? QStringLiteral("\"target=\"_blank\">") : QStringLiteral("\" target=\"_blank\">")) +
+            shared::escapeHtmlKeepingQuotes(rq.designation) + QStringLiteral("</A>");
     }
     return r;
 }

@@ -90,7 +90,9 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
         if (winner->text == QLatin1String("WO")) {
             // "WO" inside a word ("NETWORK") is no designation: a digit must follow.
             int at = s + 2;
-            while (isBlank(mid(w, at, 1)) || mid(w, at, 1) == QLatin1String("/") || mid(w, at, 1) == QStringLiteral("／")) ++at;
+            while (isBlank(mid(w, at, 1)) || mid(w, at, 1) == QLatin1String("/") ||
+                   mid(w, at, 1) == QStringLiteral("／"))
+                ++at;
             const QString c = mid(w, at, 1);
             if (!(c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9'))) {
                 k = s + 1;
@@ -146,8 +148,9 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
                     const int slash = instr(mid(w, from, 30), QStringLiteral("/"));
                     if (slash) asOfDate = mid(w, from + slash - 1 - 4, 10);
                 }
-                item.Status = asOfDate.isEmpty() ? statusText
-                                                 : statusText + QStringLiteral(" (") + asOfDate + QStringLiteral("時点)");
+                item.Status = asOfDate.isEmpty()
+                                  ? statusText
+                                  : statusText + QStringLiteral(" (") + asOfDate + QStringLiteral("時点)");
             }
             out.push_back(item);
         }

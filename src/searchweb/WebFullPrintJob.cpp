@@ -79,8 +79,8 @@ double PrintAttachmentHeader(platform::Printer& p, const QStringList& lines, boo
 
 QString WebDrawingName(int drawingNo, const QString& figureSize)
 {
-    return QStringLiteral("%1").arg(drawingNo, 6, 10, QLatin1Char('0'))
-           + (figureSize == QLatin1String("1") ? QStringLiteral(".gif") : QStringLiteral("_L.gif"));
+    return QStringLiteral("%1").arg(drawingNo, 6, 10, QLatin1Char('0')) +
+           (figureSize == QLatin1String("1") ? QStringLiteral(".gif") : QStringLiteral("_L.gif"));
 }
 
 WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureSize, const QString& name)
@@ -101,8 +101,9 @@ WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureS
     QString second = base;
     const int f = instr(a.first, QStringLiteral("fpic"));
     if (f && (figureSize == QLatin1String("1") || figureSize == QLatin1String("2"))) {
-        second = left(a.first, f - 1) + (figureSize == QLatin1String("1") ? QStringLiteral("image") : QStringLiteral("imageget"))
-                 + mid(a.first, f + 4);
+        second = left(a.first, f - 1) +
+                 (figureSize == QLatin1String("1") ? QStringLiteral("image") : QStringLiteral("imageget")) +
+                 mid(a.first, f + 4);
         const int cut = instr(second, QStringLiteral("first"));
         if (cut) second = left(second, cut - 1);
     }
@@ -112,13 +113,14 @@ WebDrawingAddresses WebDrawingRequest(const QString& url, const QString& figureS
 
 WebFullPrintJob::WebFullPrintJob(Session& session, WebFullJobView& view)
     : m_s(session), m_view(view), m_lineSlice(session.io.clock, platform::ProgressSlice::Pace::Lines),
-      m_scanner(MorvelScanSettings::from(session.state, true), [this] { pumpAtLine(); },
-                [this](int recordNo) {
-                    m_view.setFrameVisible(false);
-                    m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
-                    m_view.setFrameVisible(true);
-                    m_s.io.events.pump();
-                }),
+      m_scanner(
+          MorvelScanSettings::from(session.state, true), [this] { pumpAtLine(); },
+          [this](int recordNo) {
+              m_view.setFrameVisible(false);
+              m_view.showProgress(jobrunner::ProgressText(recordNo, m_s.state.ItemCount));
+              m_view.setFrameVisible(true);
+              m_s.io.events.pump();
+          }),
       m_fetcher(session)
 {
 }
@@ -168,7 +170,8 @@ void WebFullPrintJob::run()
     }
     if (AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, true), [this] { pumpAtLine(); }) &&
         !m_s.io.programEnd.ended())
-        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle,
+                              platform::Icon::Exclamation);
     m_scanner.setLines(*page);
     page.reset(); // the scanner holds the page's text
 
@@ -412,7 +415,8 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
         if (result == MorvelDrawingFetcher::Result::NoReply) ++m_drawingsNotFetched;
         if (result == MorvelDrawingFetcher::Result::Elsewhere) ++m_drawingsRefused;
         if (result != MorvelDrawingFetcher::Result::Loaded) return true;
-        const QSizeF size = m_drawingNo <= 3 ? FitWebDrawing(picture.size(), 100, 80) : FitWebDrawing(picture.size(), 70, 60);
+        const QSizeF size =
+            m_drawingNo <= 3 ? FitWebDrawing(picture.size(), 100, 80) : FitWebDrawing(picture.size(), 70, 60);
         double w = size.width(), h = size.height();
         double x = 150 - w / 2;
         if (m_textColumn == 0 && m_y >= m_nextLineTop) {

@@ -67,7 +67,7 @@ private:
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;
-    int m_drawingsRefused = 0; // picture addresses that lead elsewhere than the chosen server
+    int m_drawingsRefused = 0;       // picture addresses that lead elsewhere than the chosen server
     int m_drawingsOutsidePage = 0;   // file addresses that leave the page's own folders
     bool m_onlyPageDrawings = false; // a page's own drawing printed where the server was not asked for the rest
     QStringList m_attach;

@@ -81,10 +81,7 @@ QString WebHeaderLine(const shared::SharedState& s)
     return line;
 }
 
-QString WebFooterDate(const QDate& date)
-{
-    return date.toString(QStringLiteral("MM-dd-yyyy"));
-}
+QString WebFooterDate(const QDate& date) { return date.toString(QStringLiteral("MM-dd-yyyy")); }
 
 QString WebListDocumentKey(const MorvelRecord& r)
 {
@@ -188,10 +185,7 @@ platform::Printer& WebPrintJob::printer()
     return *m_droppedPages;
 }
 
-bool WebPrintJob::aborted() const
-{
-    return m_s.io.programEnd.ended();
-}
+bool WebPrintJob::aborted() const { return m_s.io.programEnd.ended(); }
 
 void WebPrintJob::pumpAtLine()
 {
@@ -244,7 +238,8 @@ void WebPrintJob::run()
     // anything is printed.
     if (!m_meaning.compact &&
         AnyDrawingNeedsServer(*page, MorvelScanSettings::from(st, false), [this] { pumpAtLine(); }) && !aborted())
-        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle, platform::Icon::Exclamation);
+        m_s.io.dialogs.inform(NoServerForDrawingsMessage(st.ServerChoice), st.ProductTitle,
+                              platform::Icon::Exclamation);
     m_scanner.setLines(*page);
     page.reset(); // the scanner holds the page's text
 
@@ -273,10 +268,8 @@ void WebPrintJob::run()
             if (m_scanner.atLast()) st.AtLastItem = 1;
             st.LineBuf = rec->RecordText;
             if (isListCode()) listEntry(*rec);
-            if (compact)
-                printCompact(*rec);
-            else
-                printBlock(*rec);
+            if (compact) printCompact(*rec);
+            else printBlock(*rec);
             if (!compact) {
                 if (!drawing(*rec)) {
                     // The server cannot be reached: nothing of this job is kept.
@@ -294,10 +287,8 @@ void WebPrintJob::run()
             ++st.CurItemIndex;
             if (st.CurItemIndex >= st.ItemCount) st.AtLastItem = 1;
             if (compact) {
-                if (st.AtLastItem == 1)
-                    pageEnd = true;
-                else if (m_listLineCount < 63)
-                    recordStart = true;
+                if (st.AtLastItem == 1) pageEnd = true;
+                else if (m_listLineCount < 63) recordStart = true;
                 else {
                     m_listLineCount = 0;
                     pageEnd = true;
@@ -306,8 +297,7 @@ void WebPrintJob::run()
                 m_blockLine = 0;
                 ++m_recordSlot;
                 m_view.showProgress(QString());
-                if (st.AtLastItem == 1)
-                    pageEnd = true;
+                if (st.AtLastItem == 1) pageEnd = true;
                 else if (m_recordSlot > 3) {
                     m_recordSlot = 0;
                     pageEnd = true;
@@ -419,7 +409,8 @@ void WebPrintJob::printCompact(const MorvelRecord& r)
         // 102 characters a line where they fit; fewer where they would pass the printable width.
         const double room = p.pageWidth() - 17 - p.textWidth(QStringLiteral("+"));
         QString line = text.left(std::min(platform::unitsOfLetters(text, 102),
-                                          jobrunner::fittingLength(text, room, [&p](const QString& t) { return p.textWidth(t); }, false)));
+                                          jobrunner::fittingLength(
+                                              text, room, [&p](const QString& t) { return p.textWidth(t); }, false)));
         text = text.mid(line.size());
         if (m_listLineCount >= 69) {
             p.print(line + QLatin1Char('+'));
@@ -544,8 +535,7 @@ bool WebPrintJob::endList()
     m_listOpen = false;
     // Every list writes a letter Shift-JIS lacks (a page saved in UTF-8 or a Western set) as a
     // reference.
-    for (QString& line : m_listLines)
-        line = platform::cp932::withCharacterReferences(line);
+    for (QString& line : m_listLines) line = platform::cp932::withCharacterReferences(line);
     QString error;
     if (!platform::writeTextLines(m_listPath, m_listLines, &error)) {
         m_listProblem = jobrunner::kListCreateError + m_listPath;

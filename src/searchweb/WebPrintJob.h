@@ -15,7 +15,7 @@
 namespace tovrin::platform {
 class Printer;
 class WordDocument;
-}
+} // namespace tovrin::platform
 
 namespace tovrin::searchweb {
 
@@ -31,7 +31,8 @@ inline const QString kWeb3EndMessage = QStringLiteral("終了 (QzpWeb3)");
 inline const QString kWebConfirmPrompt = QStringLiteral("処理を実行して良いですか？");
 inline const QString kWebHeaderSource = QStringLiteral(" for Morvel/Web");
 inline const QString kWebPrintFailed = QStringLiteral("★エラー･･･印刷できませんでした：");
-inline const QString kWordTemplateMissing = QStringLiteral("★エラー･･･Word文書 QzSrkZ.doc がデータフォルダにありません：");
+inline const QString kWordTemplateMissing =
+    QStringLiteral("★エラー･･･Word文書 QzSrkZ.doc がデータフォルダにありません：");
 
 // The page head line of the web-page printers.
 QString WebHeaderLine(const shared::SharedState& s);
@@ -84,14 +85,14 @@ private:
     Session& m_s;
     WebJobView& m_view;
     jobrunner::OutputMeaning m_meaning; // the code's, read once
-    jobrunner::ListKind m_list; // the list the code asks for beside the printed pages
+    jobrunner::ListKind m_list;         // the list the code asks for beside the printed pages
     platform::ProgressSlice m_lineSlice;
     MorvelRecordScanner m_scanner;
     MorvelDrawingFetcher m_fetcher;
     int m_drawingsNotFetched = 0;
-    int m_drawingsRefused = 0; // picture addresses that lead elsewhere than the chosen server
+    int m_drawingsRefused = 0;     // picture addresses that lead elsewhere than the chosen server
     int m_drawingsOutsidePage = 0; // file addresses that leave the page's own folders
-    int m_recordsNotRead = 0; // of the page's count of full-text links
+    int m_recordsNotRead = 0;      // of the page's count of full-text links
     int m_recordSlot = 0;
     int m_listLineCount = 0;
     int m_blockLine = 0;

@@ -9,10 +9,7 @@ namespace {
 const QChar kQuote = QLatin1Char('"');
 const QChar kTab = QLatin1Char('\t');
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == kTab;
-}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == kTab; }
 
 bool blankText(const QString& s)
 {
@@ -26,14 +23,10 @@ QChar separatorOf(const QString& header)
     int commas = 0, tabs = 0, semicolons = 0;
     bool quoted = false;
     for (const QChar c : header) {
-        if (c == kQuote)
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char(','))
-            ++commas;
-        else if (!quoted && c == kTab)
-            ++tabs;
-        else if (!quoted && c == QLatin1Char(';'))
-            ++semicolons;
+        if (c == kQuote) quoted = !quoted;
+        else if (!quoted && c == QLatin1Char(',')) ++commas;
+        else if (!quoted && c == kTab) ++tabs;
+        else if (!quoted && c == QLatin1Char(';')) ++semicolons;
     }
     // A spreadsheet of a locale whose decimal mark is the comma separates by ";".
     if (semicolons > 0 && commas == 0 && tabs == 0) return QLatin1Char(';');
@@ -78,12 +71,9 @@ bool CsvRowReader::add(const QString& line, int lineNumber)
     for (qsizetype p = 0; p < line.size(); ++p) {
         const QChar c = line[p];
         if (m_inQuotes) {
-            if (c != kQuote)
-                m_field += c;
-            else if (p + 1 < line.size() && line[p + 1] == kQuote)
-                m_field += kQuote, ++p;
-            else
-                m_inQuotes = false, m_closed = true;
+            if (c != kQuote) m_field += c;
+            else if (p + 1 < line.size() && line[p + 1] == kQuote) m_field += kQuote, ++p;
+            else m_inQuotes = false, m_closed = true;
             continue;
         }
         if (c == sep) {
@@ -122,10 +112,7 @@ std::optional<CsvEnd> forEachCsvRow(const QString& path, const CsvRowReader::Row
     return CsvEnd{reader.separator(), reader.unclosedLine(), *count};
 }
 
-CsvTable readCsvRows(const QStringList& lines)
-{
-    return readCsvRows(platform::TableLines::of(lines));
-}
+CsvTable readCsvRows(const QStringList& lines) { return readCsvRows(platform::TableLines::of(lines)); }
 
 CsvTable readCsvRows(const platform::TableLines& table)
 {
@@ -134,8 +121,7 @@ CsvTable readCsvRows(const platform::TableLines& table)
         t.rows.push_back(std::move(row));
         return true;
     });
-    for (qsizetype i = 0; i < table.lines.size(); ++i)
-        reader.add(table.lines[i], table.numbers[i]);
+    for (qsizetype i = 0; i < table.lines.size(); ++i) reader.add(table.lines[i], table.numbers[i]);
     reader.finish();
     t.separator = reader.separator();
     t.unclosedLine = reader.unclosedLine();

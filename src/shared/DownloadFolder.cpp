@@ -96,14 +96,16 @@ DownloadFolder::Kept DownloadFolder::keep(const QString& workFile, const QString
     Kept kept;
     if (!QDir().mkpath(w.path())) return kept;
     for (int n = 1; n < 1000; ++n) {
-        const QString target = n == 1 ? w.filePath() : platform::joinPath(w.path(), base + QStringLiteral("-%1").arg(n) + suffix);
+        const QString target =
+            n == 1 ? w.filePath() : platform::joinPath(w.path(), base + QStringLiteral("-%1").arg(n) + suffix);
         // A file of this program's, unchanged since it was kept, may be replaced; any other stays.
         if (QFileInfo::exists(target) && !isKept(target)) continue;
         QFile in(workFile);
         if (!in.open(QIODevice::ReadOnly)) return kept;
         const QByteArray bytes = in.readAll();
         if (!platform::atomicWrite(target, bytes)) return kept;
-        m_entries.insert(target, Entry{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
+        m_entries.insert(target,
+                         Entry{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
         m_changed = true;
         kept.path = target;
         kept.renamed = n > 1;

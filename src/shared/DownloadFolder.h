@@ -31,7 +31,7 @@ public:
     void removeKept(const QString& path);
 
     struct Kept {
-        QString path;      // where the file was kept; empty when it was not
+        QString path;         // where the file was kept; empty when it was not
         bool renamed = false; // the wanted name belongs to another file: a free name was taken
     };
     // Copies a work file beside the user's files as `wanted`; a name that another file holds

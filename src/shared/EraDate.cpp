@@ -30,8 +30,7 @@ const EraEntry& entry(Era era)
 int readNumber(QStringView t, qsizetype& i, bool gannen)
 {
     qsizetype p = i;
-    while (p < t.size() && isTextBlank(t[p]))
-        ++p;
+    while (p < t.size() && isTextBlank(t[p])) ++p;
     if (gannen && p < t.size() && t[p] == QChar(u'元')) {
         i = p + 1;
         return 1;
@@ -43,10 +42,7 @@ int readNumber(QStringView t, qsizetype& i, bool gannen)
     return n;
 }
 
-bool charAt(QStringView t, qsizetype i, char16_t c)
-{
-    return i < t.size() && t[i] == QChar(c);
-}
+bool charAt(QStringView t, qsizetype i, char16_t c) { return i < t.size() && t[i] == QChar(c); }
 
 // Month and day behind "年" (or behind the first "." of a short form).
 void readMonthDay(QStringView t, EraDate& d, char16_t monthEnd, char16_t dayEnd)
@@ -66,10 +62,7 @@ void readMonthDay(QStringView t, EraDate& d, char16_t monthEnd, char16_t dayEnd)
 
 } // namespace
 
-int westernYear(Era era, int eraYear)
-{
-    return entry(era).firstYear + eraYear - 1;
-}
+int westernYear(Era era, int eraYear) { return entry(era).firstYear + eraYear - 1; }
 
 bool eraYearExists(Era era, int eraYear)
 {
@@ -106,11 +99,9 @@ void skipWesternYearInBrackets(QStringView t, qsizetype& i)
     if (i >= t.size() || (t[i] != QLatin1Char('(') && t[i] != QChar(u'（'))) return;
     qsizetype p = i + 1;
     const int western = readNumber(t, p, false);
-    if (western < 1000 || western > 9999 || p >= t.size() || (t[p] != QLatin1Char(')') && t[p] != QChar(u'）')))
-        return;
+    if (western < 1000 || western > 9999 || p >= t.size() || (t[p] != QLatin1Char(')') && t[p] != QChar(u'）'))) return;
     ++p;
-    while (p < t.size() && isTextBlank(t[p]))
-        ++p;
+    while (p < t.size() && isTextBlank(t[p])) ++p;
     i = p;
 }
 
@@ -121,8 +112,7 @@ std::optional<EraDate> eraDateAt(QStringView text, qsizetype at)
     if (!era) return std::nullopt;
     qsizetype i = at + 2;
     const int year = readNumber(text, i, true);
-    while (i < text.size() && isTextBlank(text[i]))
-        ++i;
+    while (i < text.size() && isTextBlank(text[i])) ++i;
     skipWesternYearInBrackets(text, i);
     if (year < 1 || !charAt(text, i, u'年')) return std::nullopt;
     EraDate d;
@@ -162,10 +152,7 @@ bool isAlnum(QChar c)
 
 // What parts an era-letter date's year from its month: the program's dots, a spreadsheet's
 // Japanese-calendar slashes ("R8/1/5"), half- or full-width.
-bool isDot(QChar c)
-{
-    return c == QLatin1Char('.') || c == QChar(u'．') || c == QLatin1Char('/') || c == QChar(u'／');
-}
+bool isDot(QChar c) { return c == QLatin1Char('.') || c == QChar(u'．') || c == QLatin1Char('/') || c == QChar(u'／'); }
 
 // A short dotted date at `at` as the program prints it ("R8.1.5", "H元.1.8", "Ｈ３０．４．１") or a
 // spreadsheet writes it ("R8/1/5"): an era letter not inside a word, the year of that era, "." or
@@ -270,16 +257,12 @@ std::optional<NumberEraYear> eraYearInNumber(QStringView number, qsizetype at, Y
 {
     if (at < 0 || at >= number.size()) return std::nullopt;
     NumberEraYear y;
-    if (number[at] == QChar(u'平'))
-        y.era = Era::Heisei;
-    else if (number[at] == QChar(u'昭'))
-        y.era = Era::Showa;
-    else
-        return std::nullopt;
+    if (number[at] == QChar(u'平')) y.era = Era::Heisei;
+    else if (number[at] == QChar(u'昭')) y.era = Era::Showa;
+    else return std::nullopt;
     qsizetype i = at + 1;
     if (blanks == YearBlanks::Skipped)
-        while (i < number.size() && isTextBlank(number[i]))
-            ++i;
+        while (i < number.size() && isTextBlank(number[i])) ++i;
     if (i >= number.size() || digitValue(number[i]) < 0) return std::nullopt;
     y.eraYear = readNumber(number, i, false);
     y.end = i;

@@ -18,30 +18,18 @@ QString escaped(const QString& text, bool quotes)
     out += QStringView(text).first(i);
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'&')
-            out += QLatin1String("&amp;");
-        else if (c == u'<')
-            out += QLatin1String("&lt;");
-        else if (c == u'>')
-            out += QLatin1String("&gt;");
-        else if (quotes && c == u'"')
-            out += QLatin1String("&quot;");
-        else
-            out += c;
+        if (c == u'&') out += QLatin1String("&amp;");
+        else if (c == u'<') out += QLatin1String("&lt;");
+        else if (c == u'>') out += QLatin1String("&gt;");
+        else if (quotes && c == u'"') out += QLatin1String("&quot;");
+        else out += c;
     }
     return out;
 }
 } // namespace
 
-QString escapeHtmlKeepingQuotes(const QString& text)
-{
-    return escaped(text, false);
-}
+QString escapeHtmlKeepingQuotes(const QString& text) { return escaped(text, false); }
 
-QString escapeHtmlWithQuotes(const QString& text)
-{
-    return escaped(text, true);
-}
-
+QString escapeHtmlWithQuotes(const QString& text) { return escaped(text, true); }
 
 } // namespace tovrin::shared

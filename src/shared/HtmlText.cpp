@@ -43,10 +43,8 @@ bool isAsciiAlnum(char16_t c)
 
 void appendCode(QString& out, char32_t code)
 {
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    else if (code >= 0x80 && code <= 0x9F)
-        code = kC1[code - 0x80];
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+    else if (code >= 0x80 && code <= 0x9F) code = kC1[code - 0x80];
     if (code == 0xA0) code = u' ';
     if (code > 0xFFFF) {
         out += QChar(QChar::highSurrogate(code));
@@ -70,12 +68,9 @@ qsizetype takeReference(QStringView t, qsizetype at, QString& out)
         for (; i < n; ++i) {
             const char16_t u = t[i].unicode();
             int d = -1;
-            if (u >= u'0' && u <= u'9')
-                d = u - u'0';
-            else if (hex && u >= u'a' && u <= u'f')
-                d = u - u'a' + 10;
-            else if (hex && u >= u'A' && u <= u'F')
-                d = u - u'A' + 10;
+            if (u >= u'0' && u <= u'9') d = u - u'0';
+            else if (hex && u >= u'a' && u <= u'f') d = u - u'a' + 10;
+            else if (hex && u >= u'A' && u <= u'F') d = u - u'A' + 10;
             if (d < 0) break;
             code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(d), 0x110000);
         }
@@ -85,12 +80,10 @@ qsizetype takeReference(QStringView t, qsizetype at, QString& out)
         return i - at;
     }
     qsizetype run = 0;
-    while (i + run < n && run < kLongestName && isAsciiAlnum(t[i + run].unicode()))
-        ++run;
+    while (i + run < n && run < kLongestName && isAsciiAlnum(t[i + run].unicode())) ++run;
     if (run == 0) return 0;
     char name[kLongestName + 2];
-    for (qsizetype k = 0; k < run; ++k)
-        name[k] = char(t[i + k].unicode());
+    for (qsizetype k = 0; k < run; ++k) name[k] = char(t[i + k].unicode());
     // The longest name that matches: the whole run with its ";", else an old name without one.
     const NamedReference* found = nullptr;
     qsizetype taken = 0;
@@ -101,17 +94,12 @@ qsizetype takeReference(QStringView t, qsizetype at, QString& out)
     for (qsizetype len = run; !found && len > 0; --len)
         if ((found = findNamed(std::string_view(name, size_t(len))))) taken = len;
     if (!found) return 0;
-    if (found->size == 1 && found->units[0] == 0xA0)
-        out += u' ';
-    else
-        out += QStringView(found->units.data(), found->size);
+    if (found->size == 1 && found->units[0] == 0xA0) out += u' ';
+    else out += QStringView(found->units.data(), found->size);
     return 1 + taken;
 }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
+bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 } // namespace
 

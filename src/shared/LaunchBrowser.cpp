@@ -13,7 +13,8 @@ bool isBrowsableTarget(const QString& target)
     if (t.isEmpty() || t != target) return false;
     const QUrl url(t);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return url.isValid() && !url.host().isEmpty();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.isValid() && !url.host().isEmpty();
     QString path = t;
     if (scheme == QLatin1String("file")) path = url.toLocalFile();
     else if (!t.startsWith(QLatin1Char('/'))) return false;

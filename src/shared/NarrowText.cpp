@@ -13,13 +13,17 @@ using NarrowTable = QHash<QChar, QString>;
 // characters), then the characters a caller adds.
 NarrowTable kanaTable(const QString& fullExtra, const QStringList& halfExtra)
 {
-    const QString full = QStringLiteral(
-        "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノ"
-        "ハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロワヲンヴ。「」、・ー゛゜") + fullExtra;
-    const QStringList half = QStringLiteral(
-        "ｧ ｱ ｨ ｲ ｩ ｳ ｪ ｴ ｫ ｵ ｶ ｶﾞ ｷ ｷﾞ ｸ ｸﾞ ｹ ｹﾞ ｺ ｺﾞ ｻ ｻﾞ ｼ ｼﾞ ｽ ｽﾞ ｾ ｾﾞ ｿ ｿﾞ ﾀ ﾀﾞ ﾁ ﾁﾞ ｯ ﾂ ﾂﾞ ﾃ ﾃﾞ ﾄ ﾄﾞ "
-        "ﾅ ﾆ ﾇ ﾈ ﾉ ﾊ ﾊﾞ ﾊﾟ ﾋ ﾋﾞ ﾋﾟ ﾌ ﾌﾞ ﾌﾟ ﾍ ﾍﾞ ﾍﾟ ﾎ ﾎﾞ ﾎﾟ ﾏ ﾐ ﾑ ﾒ ﾓ ｬ ﾔ ｭ ﾕ ｮ ﾖ ﾗ ﾘ ﾙ ﾚ ﾛ ﾜ ｦ ﾝ ｳﾞ "
-        "｡ ｢ ｣ ､ ･ ｰ ﾞ ﾟ").split(QLatin1Char(' ')) + halfExtra;
+    const QString full =
+        QStringLiteral("ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノ"
+                       "ハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロワヲンヴ。「」、・ー゛゜") +
+        fullExtra;
+    const QStringList half =
+        QStringLiteral(
+            "ｧ ｱ ｨ ｲ ｩ ｳ ｪ ｴ ｫ ｵ ｶ ｶﾞ ｷ ｷﾞ ｸ ｸﾞ ｹ ｹﾞ ｺ ｺﾞ ｻ ｻﾞ ｼ ｼﾞ ｽ ｽﾞ ｾ ｾﾞ ｿ ｿﾞ ﾀ ﾀﾞ ﾁ ﾁﾞ ｯ ﾂ ﾂﾞ ﾃ ﾃﾞ ﾄ ﾄﾞ "
+            "ﾅ ﾆ ﾇ ﾈ ﾉ ﾊ ﾊﾞ ﾊﾟ ﾋ ﾋﾞ ﾋﾟ ﾌ ﾌﾞ ﾌﾟ ﾍ ﾍﾞ ﾍﾟ ﾎ ﾎﾞ ﾎﾟ ﾏ ﾐ ﾑ ﾒ ﾓ ｬ ﾔ ｭ ﾕ ｮ ﾖ ﾗ ﾘ ﾙ ﾚ ﾛ ﾜ ｦ ﾝ ｳﾞ "
+            "｡ ｢ ｣ ､ ･ ｰ ﾞ ﾟ")
+            .split(QLatin1Char(' ')) +
+        halfExtra;
     NarrowTable t;
     for (int i = 0; i < full.size() && i < half.size(); ++i) t.insert(full.at(i), half.at(i));
     return t;
@@ -45,8 +49,9 @@ QString narrowWith(const QString& text, const NarrowTable& table)
 QString narrowUpper(const QString& text)
 {
     // The small and old kana narrow to their nearest half-width forms.
-    static const NarrowTable table = kanaTable(QStringLiteral("ヮヰヱヵヶ"), {QStringLiteral("ﾜ"), QStringLiteral("ｲ"),
-                                                                      QStringLiteral("ｴ"), QStringLiteral("ｶ"), QStringLiteral("ｹ")});
+    static const NarrowTable table =
+        kanaTable(QStringLiteral("ヮヰヱヵヶ"), {QStringLiteral("ﾜ"), QStringLiteral("ｲ"), QStringLiteral("ｴ"),
+                                                 QStringLiteral("ｶ"), QStringLiteral("ｹ")});
     QString out = narrowWith(text, table);
     // Upper case for Latin letters only; kana and kanji have none.
     for (auto& c : out)
@@ -57,9 +62,9 @@ QString narrowUpper(const QString& text)
 QString ToHalfWidth(const QString& text)
 {
     // Typographic quotes and the minus sign as their ASCII forms; the small and old kana stay.
-    static const NarrowTable table = kanaTable(QString::fromUtf16(u"\u2019\u2018\u201D\u201C\u2212"),
-                                               {QStringLiteral("'"), QStringLiteral("`"), QStringLiteral("\""),
-                                                QStringLiteral("\""), QStringLiteral("-")});
+    static const NarrowTable table = kanaTable(
+        QString::fromUtf16(u"\u2019\u2018\u201D\u201C\u2212"),
+        {QStringLiteral("'"), QStringLiteral("`"), QStringLiteral("\""), QStringLiteral("\""), QStringLiteral("-")});
     return narrowWith(text, table);
 }
 

@@ -17,7 +17,7 @@ const QString kPatentWebSigns[] = {QStringLiteral("<TITLE>MicroPatent"), QString
                                    QStringLiteral("PatSearch FullTex")};
 // The marks that cut a page into records and a record into its fields, as the server writes them.
 const QString kRecordMarks[] = {QStringLiteral("<B>Record "), QStringLiteral("<HR>"), QStringLiteral("<CENTER>"),
-                                QStringLiteral("</CENTER>"), QStringLiteral("<B>"), QStringLiteral("</B>")};
+                                QStringLiteral("</CENTER>"),  QStringLiteral("<B>"),  QStringLiteral("</B>")};
 } // namespace
 
 bool hasPatentWebSign(const QString& text)
@@ -40,14 +40,15 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }
 // The tag name at `at` ("p", "/pre") equals `name` in any case and ends there.
 bool tagNameAt(QStringView line, qsizetype at, QStringView name)
 {
-    if (line.size() - at < name.size() || line.mid(at, name.size()).compare(name, Qt::CaseInsensitive) != 0) return false;
+    if (line.size() - at < name.size() || line.mid(at, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
     return at + name.size() == line.size() || !isNameChar(line[at + name.size()]);
 }
 
 // The tags the server writes in upper case only and bare, as it writes them.
-const QString kBareTags[] = {QStringLiteral("<P>"),   QStringLiteral("<PRE>"),   QStringLiteral("</PRE>"),
-                             QStringLiteral("<DD>"),  QStringLiteral("<H>"),     QStringLiteral("</H>"),
-                             QStringLiteral("<BR>"),  QStringLiteral("</A>"),    QStringLiteral("<HTML>"),
+const QString kBareTags[] = {QStringLiteral("<P>"),     QStringLiteral("<PRE>"),  QStringLiteral("</PRE>"),
+                             QStringLiteral("<DD>"),    QStringLiteral("<H>"),    QStringLiteral("</H>"),
+                             QStringLiteral("<BR>"),    QStringLiteral("</A>"),   QStringLiteral("<HTML>"),
                              QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
 // The page's foot, whose start ends the head the HTML file job drops from a piece.
 const QString kCopyrightFoot = QStringLiteral("<font size=-1>&copy;");
@@ -91,7 +92,7 @@ std::optional<QString> serverStartTag(QStringView line, qsizetype lt, qsizetype 
         while (j < n && isBlank(line[j])) ++j;
         if (j >= n || line[j] != QLatin1Char('=')) {
             if (i == nameStart) return std::nullopt; // a stray "="
-            out += line.mid(blanks, i - blanks); // an attribute without a value
+            out += line.mid(blanks, i - blanks);     // an attribute without a value
             continue;
         }
         ++j;
@@ -164,7 +165,8 @@ std::optional<QString> serverFormAt(QStringView line, qsizetype lt, Quotes& quot
 std::optional<QString> quotedAnchorAt(QStringView line, qsizetype lt, Quotes& quotes, qsizetype& end)
 {
     static const QString kAnchor = QStringLiteral("<A NAME=");
-    if (!line.mid(lt).startsWith(kAnchor) || line.mid(lt + kAnchor.size()).startsWith(QLatin1Char('"'))) return std::nullopt;
+    if (!line.mid(lt).startsWith(kAnchor) || line.mid(lt + kAnchor.size()).startsWith(QLatin1Char('"')))
+        return std::nullopt;
     return serverStartTag(line, lt, 1, {u"name", u"href"}, quotes, end);
 }
 
@@ -205,14 +207,13 @@ bool PatentWebTagScan::line(QStringView l)
     qsizetype i = 0;
     while (!m_decided && i < n) {
         switch (m_in) {
-        case In::PlainText:
-            return true; // text to the end of the page: nothing tells any more
+        case In::PlainText: return true; // text to the end of the page: nothing tells any more
         case In::Comment:
         case In::Bogus:
         case In::RawText:
         case In::Quoted: {
-            const qsizetype e = m_in == In::Comment ? l.indexOf(u"-->", i)
-                                : m_in == In::Bogus ? l.indexOf(QLatin1Char('>'), i)
+            const qsizetype e = m_in == In::Comment  ? l.indexOf(u"-->", i)
+                                : m_in == In::Bogus  ? l.indexOf(QLatin1Char('>'), i)
                                 : m_in == In::Quoted ? l.indexOf(m_quote, i)
                                                      : findNoCase(l, m_rawEnd, i);
             if (e < 0) return true;
@@ -291,7 +292,8 @@ void canonicalPatentWebMarks(QString& line, PatentWebTags tags)
         }
     }
     if (tags == PatentWebTags::AllLowerCase) rewriteTags(line, serverFormAt);
-    else if (line.contains(QLatin1String("<A NAME="))) rewriteTags(line, quotedAnchorAt); // quoted, as the server writes it
+    else if (line.contains(QLatin1String("<A NAME=")))
+        rewriteTags(line, quotedAnchorAt); // quoted, as the server writes it
 }
 
 std::optional<PatentWebPageLines> PatentWebPageLines::read(const QString& path)

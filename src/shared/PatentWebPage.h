@@ -37,9 +37,9 @@ public:
 private:
     enum class In { Text, Tag, Quoted, Comment, Bogus, RawText, PlainText };
     In m_in = In::Text;
-    QString m_rawEnd;        // the end tag of the raw text in hand ("</noscript")
-    QString m_tag;           // the name of the start tag in hand, lower case
-    QChar m_quote;           // the quote of the attribute value in hand
+    QString m_rawEnd; // the end tag of the raw text in hand ("</noscript")
+    QString m_tag;    // the name of the start tag in hand, lower case
+    QChar m_quote;    // the quote of the attribute value in hand
     bool m_afterEquals = false;
     bool m_decided = false;
     bool m_upper = false;

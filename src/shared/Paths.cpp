@@ -29,8 +29,7 @@ QString morvelDataFolder() { return dataRootFolder() + QStringLiteral("/Morvel")
 bool makeDataFolders()
 {
     bool ok = true;
-    for (const auto& d : {patentWebDataFolder(), morvelDataFolder()})
-        ok = QDir().mkpath(d) && ok;
+    for (const auto& d : {patentWebDataFolder(), morvelDataFolder()}) ok = QDir().mkpath(d) && ok;
     return ok;
 }
 

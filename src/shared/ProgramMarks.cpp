@@ -4,18 +4,9 @@ namespace tovrin::shared {
 
 namespace {
 
-QChar lowerAscii(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
-}
-bool sameLetter(QChar a, QChar b)
-{
-    return a == b || lowerAscii(a) == lowerAscii(b);
-}
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
+QChar lowerAscii(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c; }
+bool sameLetter(QChar a, QChar b) { return a == b || lowerAscii(a) == lowerAscii(b); }
+bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 bool startsNoCase(QStringView text, qsizetype at, QStringView start)
 {
     return text.size() - at >= start.size() && text.mid(at, start.size()).compare(start, Qt::CaseInsensitive) == 0;

@@ -50,10 +50,7 @@ struct MarkSpan {
 // case, an attribute value the mark writes bare also in double or single quotes, "&" also as
 // "&amp;", a "<!…>" also as "<!--…-->" and "<IMAGE" also as "<img". The span is the text's own.
 MarkSpan findProgramMark(QStringView text, QStringView mark, qsizetype from = 0);
-inline bool hasProgramMark(QStringView text, QStringView mark)
-{
-    return bool(findProgramMark(text, mark));
-}
+inline bool hasProgramMark(QStringView text, QStringView mark) { return bool(findProgramMark(text, mark)); }
 // The text between the first `open` and the first `close` after it; `found` says whether both are there.
 QString textBetweenMarks(QStringView text, QStringView open, QStringView close, bool* found = nullptr);
 

@@ -18,10 +18,7 @@ namespace {
 // A MIME head is read this far; a browser writes some hundred bytes.
 constexpr qsizetype kMimeHeadBytes = 16 * 1024;
 
-bool isHeaderNameByte(char c)
-{
-    return c > 0x20 && c < 0x7F && c != ':';
-}
+bool isHeaderNameByte(char c) { return c > 0x20 && c < 0x7F && c != ':'; }
 
 bool isAsciiLetter(QChar c)
 {
@@ -128,10 +125,8 @@ QString browserAddress(const QString& value)
     QString v = value;
     v.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     qsizetype from = 0, to = v.size();
-    while (from < to && v.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && v.at(to - 1).unicode() <= 0x20)
-        --to;
+    while (from < to && v.at(from).unicode() <= 0x20) ++from;
+    while (to > from && v.at(to - 1).unicode() <= 0x20) --to;
     v = v.mid(from, to - from);
     for (qsizetype i = 0; i < v.size() && v.at(i) != QLatin1Char('?') && v.at(i) != QLatin1Char('#'); ++i)
         if (v.at(i) == QLatin1Char('\\')) v[i] = QLatin1Char('/');

@@ -61,8 +61,7 @@ const QString& optionKey(Option option)
 QStringList optionKeys()
 {
     QStringList keys;
-    for (const OptionRow& row : optionTable())
-        keys << row.key;
+    for (const OptionRow& row : optionTable()) keys << row.key;
     return keys;
 }
 
@@ -184,8 +183,7 @@ QStringList optionFileLines(const OptionLines& o, const QStringList& previous, Q
         printName = old.printName();
     }
     QStringList out{kHeadKey + printName};
-    for (const OptionRow& row : rows)
-        out << row.key + keep(row);
+    for (const OptionRow& row : rows) out << row.key + keep(row);
     for (int i = 1; i < previous.size(); ++i) {
         const QString& line = previous[i];
         const bool isOption =

@@ -122,42 +122,42 @@ bool setStateMember(SharedState& s, const QString& member, const QString& value)
             if (m.captured(3).isEmpty()) return false;
             return s.ItemFolders.set(i, m.captured(3).toInt(), value);
         }
-#define X(a)                                                                                                     \
-    if (name == QLatin1String(#a)) {                                                                             \
-        if (i < 0 || size_t(i) >= s.a.size()) return false;                                                      \
-        s.a[size_t(i)] = value;                                                                                  \
-        return true;                                                                                             \
+#define X(a)                                                                                                           \
+    if (name == QLatin1String(#a)) {                                                                                   \
+        if (i < 0 || size_t(i) >= s.a.size()) return false;                                                            \
+        s.a[size_t(i)] = value;                                                                                        \
+        return true;                                                                                                   \
     }
         TOVRIN_TEXT_ARRAYS(X)
 #undef X
-#define X(a)                                                                                                     \
-    if (name == QLatin1String(#a)) {                                                                             \
-        if (i < 0 || size_t(i) >= s.a.size()) return false;                                                      \
-        s.a[size_t(i)] = leniantInt(value);                                                                      \
-        return true;                                                                                             \
+#define X(a)                                                                                                           \
+    if (name == QLatin1String(#a)) {                                                                                   \
+        if (i < 0 || size_t(i) >= s.a.size()) return false;                                                            \
+        s.a[size_t(i)] = leniantInt(value);                                                                            \
+        return true;                                                                                                   \
     }
         TOVRIN_INT_ARRAYS(X)
 #undef X
         return false;
     }
-#define X(m)                                                                                                     \
-    if (member == QLatin1String(#m)) {                                                                           \
-        s.m = value;                                                                                             \
-        return true;                                                                                             \
+#define X(m)                                                                                                           \
+    if (member == QLatin1String(#m)) {                                                                                 \
+        s.m = value;                                                                                                   \
+        return true;                                                                                                   \
     }
     TOVRIN_TEXT_MEMBERS(X)
 #undef X
-#define X(m)                                                                                                     \
-    if (member == QLatin1String(#m)) {                                                                           \
-        s.m = leniantInt(value);                                                                                 \
-        return true;                                                                                             \
+#define X(m)                                                                                                           \
+    if (member == QLatin1String(#m)) {                                                                                 \
+        s.m = leniantInt(value);                                                                                       \
+        return true;                                                                                                   \
     }
     TOVRIN_INT_MEMBERS(X)
 #undef X
-#define X(m)                                                                                                     \
-    if (member == QLatin1String(#m)) {                                                                           \
-        s.m = value.trimmed().toDouble();                                                                        \
-        return true;                                                                                             \
+#define X(m)                                                                                                           \
+    if (member == QLatin1String(#m)) {                                                                                 \
+        s.m = value.trimmed().toDouble();                                                                              \
+        return true;                                                                                                   \
     }
     TOVRIN_REAL_MEMBERS(X)
 #undef X

@@ -68,7 +68,7 @@ struct SharedState {
     int ItemCount = 0;
     int FolderTotal = 0;
     QString FolderCounts;
-    QString FolderList; // the chosen input paths, each followed by one blank
+    QString FolderList;   // the chosen input paths, each followed by one blank
     qint32 FileCount = 0; // 32-bit: a large folder overflows 16 bits
     std::vector<QString> InputFiles = std::vector<QString>(50001);
     int ReopenWordData = 0;

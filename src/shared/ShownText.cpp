@@ -62,10 +62,7 @@ qsizetype linesFrom(QStringView text, qsizetype pos)
 
 } // namespace
 
-QString moreLinesNote(qsizetype lines)
-{
-    return QStringLiteral("（このあと %1 行は表示していません）").arg(lines);
-}
+QString moreLinesNote(qsizetype lines) { return QStringLiteral("（このあと %1 行は表示していません）").arg(lines); }
 
 QString shownText(QStringView text, qsizetype maxLines)
 {

@@ -22,10 +22,7 @@ namespace {
 // The Flatpak application of LibreOffice.
 const QString kLibreOfficeFlatpak = QStringLiteral("org.libreoffice.LibreOffice");
 
-QString programName(const QString& path)
-{
-    return QFileInfo(path).fileName().toLower();
-}
+QString programName(const QString& path) { return QFileInfo(path).fileName().toLower(); }
 
 // The CSV import options go before the file, and before the mark that opens Flatpak's forwarded
 // files ("@@u %U @@") when the command has one.
@@ -33,8 +30,7 @@ SpreadsheetStart libreOfficeStart(const platform::DesktopCommand& command)
 {
     const QStringList& beforeFile = command.beforeFile;
     qsizetype at = beforeFile.size();
-    while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@")))
-        --at;
+    while (at > 1 && beforeFile[at - 1].startsWith(QLatin1String("@@"))) --at;
     QStringList options = beforeFile.mid(1, at - 1);
     options << kLibreOfficeCsvImport << beforeFile.mid(at);
     return {beforeFile.first(), options, command.afterFile, command.fileBefore, command.fileAfter};
@@ -43,7 +39,8 @@ SpreadsheetStart libreOfficeStart(const platform::DesktopCommand& command)
 SpreadsheetStart commandStart(const platform::DesktopCommand& command)
 {
     if (isLibreOfficeCommand(command.beforeFile)) return libreOfficeStart(command);
-    return {command.beforeFile.first(), command.beforeFile.mid(1), command.afterFile, command.fileBefore, command.fileAfter};
+    return {command.beforeFile.first(), command.beforeFile.mid(1), command.afterFile, command.fileBefore,
+            command.fileAfter};
 }
 
 } // namespace
@@ -75,8 +72,7 @@ bool isLibreOfficeCommand(const QStringList& command)
             if (w == QLatin1String("-u") || w == QLatin1String("--unset") || w == QLatin1String("-C") ||
                 w == QLatin1String("--chdir"))
                 ++i;
-            else if (!w.startsWith(QLatin1Char('-')) && !w.contains(QLatin1Char('=')))
-                break;
+            else if (!w.startsWith(QLatin1Char('-')) && !w.contains(QLatin1Char('='))) break;
         }
     }
     if (i >= command.size()) return false;
@@ -124,7 +120,8 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
     const bool inWord = !start.fileBefore.isEmpty() || !start.fileAfter.isEmpty();
     const bool started =
         inWord ? launcher.start(start.program,
-                                start.options + QStringList{start.fileBefore + platform::outsideArgument(path) + start.fileAfter},
+                                start.options +
+                                    QStringList{start.fileBefore + platform::outsideArgument(path) + start.fileAfter},
                                 {}, start.afterFile)
                : launcher.start(start.program, start.options, {path}, start.afterFile);
     if (started) return true;
@@ -136,8 +133,7 @@ QString tableText(const QString& text)
     QStringList cells = text.split(QLatin1Char(','));
     for (QString& cell : cells) {
         qsizetype i = 0;
-        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t')))
-            ++i;
+        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t'))) ++i;
         if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.prepend(QLatin1Char('\''));
     }
     return cells.join(QLatin1Char(','));

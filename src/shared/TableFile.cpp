@@ -35,7 +35,8 @@ QByteArray appendedTableBytes(const QByteArray& file, const QStringList& lines)
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         const auto encoding = set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         const QString text = QStringDecoder(encoding)(QByteArrayView(old).sliced(2));
-        QString added = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r') ? QString() : QStringLiteral("\r\n");
+        QString added =
+            text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r') ? QString() : QStringLiteral("\r\n");
         for (const QString& line : lines) added += line + QStringLiteral("\r\n");
         return old + QStringEncoder(encoding)(added);
     }

@@ -14,8 +14,7 @@ namespace {
 
 // The first candidate of a bit mask (two bits a character, from place `i`) that the search's
 // matchesAt() takes, or -1.
-template <typename S>
-inline qsizetype firstCandidate(const S& search, unsigned mask, qsizetype i)
+template <typename S> inline qsizetype firstCandidate(const S& search, unsigned mask, qsizetype i)
 {
     while (mask) {
         const int bit = __builtin_ctz(mask);
@@ -29,8 +28,7 @@ inline qsizetype firstCandidate(const S& search, unsigned mask, qsizetype i)
 // The vector scan of both searches. A search gives its text `t`, needle size `m`, `lastStart`,
 // matchesAt() and scalar(), and the lanes where a match may begin among 8 places (lanes128(),
 // from the characters at those places and at the places m - 1 on).
-template <typename S>
-qsizetype scanSse2(const S& s, qsizetype i)
+template <typename S> qsizetype scanSse2(const S& s, qsizetype i)
 {
     const auto lanes = s.lanes128();
     for (; i + 8 <= s.lastStart + 1; i += 8) {
@@ -43,8 +41,7 @@ qsizetype scanSse2(const S& s, qsizetype i)
 }
 #endif
 
-template <typename S>
-qsizetype scan(const S& s, qsizetype from, bool vector)
+template <typename S> qsizetype scan(const S& s, qsizetype from, bool vector)
 {
 #if TOVRIN_FIND_SSE2
     if (vector) return scanSse2(s, from);
@@ -71,7 +68,10 @@ struct Search {
 #if TOVRIN_FIND_SSE2
     struct Lanes128 {
         __m128i first, last;
-        __m128i operator()(__m128i a, __m128i b) const { return _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last)); }
+        __m128i operator()(__m128i a, __m128i b) const
+        {
+            return _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last));
+        }
     };
     Lanes128 lanes128() const { return {_mm_set1_epi16(short(p[0])), _mm_set1_epi16(short(p[m - 1]))}; }
 #endif
@@ -123,10 +123,14 @@ struct NoCaseSearch {
     struct Folded128 {
         __m128i orBits, want, other;
         explicit Folded128(const Folded& f)
-            : orBits(_mm_set1_epi16(short(f.orBits))), want(_mm_set1_epi16(short(f.want))), other(_mm_set1_epi16(short(f.other)))
+            : orBits(_mm_set1_epi16(short(f.orBits))), want(_mm_set1_epi16(short(f.want))),
+              other(_mm_set1_epi16(short(f.other)))
         {
         }
-        __m128i operator()(__m128i v) const { return _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, orBits), want), _mm_cmpeq_epi16(v, other)); }
+        __m128i operator()(__m128i v) const
+        {
+            return _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, orBits), want), _mm_cmpeq_epi16(v, other));
+        }
     };
     struct Lanes128 {
         Folded128 first, last;
@@ -154,7 +158,8 @@ qsizetype findNoCaseIn(QStringView text, QStringView needle, qsizetype from, boo
     if (from < 0) from = std::max<qsizetype>(0, from + n);
     if (m == 0) return from <= n ? from : -1;
     if (from > n - m) return -1;
-    return scan(NoCaseSearch{text.utf16(), needle.utf16(), m, n - m, fold(needle.front().unicode()), fold(needle.back().unicode())},
+    return scan(NoCaseSearch{text.utf16(), needle.utf16(), m, n - m, fold(needle.front().unicode()),
+                             fold(needle.back().unicode())},
                 from, vector);
 }
 
@@ -167,7 +172,8 @@ qsizetype unitInSse2(const char16_t* t, qsizetype n, qsizetype i, char16_t lo, c
     const __m128i width = _mm_set1_epi16(short(span));
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), low);
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, width), _mm_setzero_si128())));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, width), _mm_setzero_si128())));
         if (mask) return i + __builtin_ctz(mask) / 2;
     }
     return i;
@@ -193,7 +199,10 @@ qsizetype findUnitInRange(QStringView text, char16_t lo, char16_t hi, qsizetype 
 } // namespace
 
 qsizetype find(QStringView text, QStringView needle, qsizetype from) { return findIn(text, needle, from, true); }
-qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from) { return findNoCaseIn(text, needle, from, true); }
+qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
+{
+    return findNoCaseIn(text, needle, from, true);
+}
 qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from)
 {
     return findUnitInRange(text, lo, hi, from, true);
@@ -201,7 +210,10 @@ qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from)
 
 namespace plain {
 qsizetype find(QStringView text, QStringView needle, qsizetype from) { return findIn(text, needle, from, false); }
-qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from) { return findNoCaseIn(text, needle, from, false); }
+qsizetype findNoCase(QStringView text, QStringView needle, qsizetype from)
+{
+    return findNoCaseIn(text, needle, from, false);
+}
 qsizetype findUnitIn(QStringView text, char16_t lo, char16_t hi, qsizetype from)
 {
     return findUnitInRange(text, lo, hi, from, false);

@@ -11,9 +11,9 @@ namespace tovrin::shared {
 // Every number reader takes its year and serial from here.
 
 struct WoNumber {
-    int year = 0;        // western, four digits
-    QString serial;      // half-width digits as written
-    qsizetype end = 0;   // just past the serial
+    int year = 0;      // western, four digits
+    QString serial;    // half-width digits as written
+    qsizetype end = 0; // just past the serial
     // "05" of 2005, "98" of 1998.
     QString twoDigitYear() const;
     // The document key of the search system: "OO" + two-digit year + six-digit serial.

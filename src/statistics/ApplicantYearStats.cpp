@@ -64,10 +64,7 @@ QString upToBlank(const QString& text, qsizetype from)
 
 } // namespace
 
-int DateYear(const QString& field)
-{
-    return shared::yearOfDate(field);
-}
+int DateYear(const QString& field) { return shared::yearOfDate(field); }
 
 QString ApplicantKey(const QString& field)
 {
@@ -142,8 +139,7 @@ bool ApplicantTable::readLines(const platform::TableLines& lines)
     begin();
     const shared::CsvTable csv = shared::readCsvRows(lines);
     m_unclosedLine = csv.unclosedLine;
-    for (const shared::CsvRow& row : csv.rows)
-        takeRow(row);
+    for (const shared::CsvRow& row : csv.rows) takeRow(row);
     return m_anyDate;
 }
 
@@ -163,8 +159,7 @@ void ApplicantTable::takeRow(const shared::CsvRow& row)
     // A field that opens with a date (era or western), blanks before it passed over.
     auto dated = [](const QString& field) {
         qsizetype at = 0;
-        while (at < field.size() && field[at].isSpace())
-            ++at;
+        while (at < field.size() && field[at].isSpace()) ++at;
         return shared::dateYearAt(field, at).has_value();
     };
     // Each row is a record. A record with no field that opens with a date is named by its first
@@ -295,8 +290,7 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
             total += n;
             line += shared::numberText(n) + QLatin1Char(',');
         };
-        for (int y = first; y <= last; ++y)
-            cell(r.count(y));
+        for (int y = first; y <= last; ++y) cell(r.count(y));
         if (anyUndated()) cell(r.undated);
         line += shared::numberText(total);
         all.push_back({line, total});
@@ -305,8 +299,7 @@ QStringList ApplicantTable::tableLines(ApplicantOrder order) const
     if (order == ApplicantOrder::ByTotal)
         std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
     QStringList lines;
-    for (const Line& l : all)
-        lines << l.text;
+    for (const Line& l : all) lines << l.text;
     return lines;
 }
 
@@ -335,8 +328,7 @@ namespace {
 QString namedLines(const shared::NamedLines& lines)
 {
     QStringList numbers;
-    for (const int line : lines.first())
-        numbers << QString::number(line);
+    for (const int line : lines.first()) numbers << QString::number(line);
     QString text = numbers.join(QStringLiteral("，")) + QStringLiteral("行目");
     if (lines.count() > lines.first().size())
         text += QStringLiteral(" ほか%1行").arg(lines.count() - lines.first().size());
@@ -370,10 +362,7 @@ QString ApplicantTableFileName(const QDate& day)
     return QStringLiteral("SC") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".csv");
 }
 
-QString SystemDateText(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy/MM/dd"));
-}
+QString SystemDateText(const QDate& day) { return day.toString(QStringLiteral("yyyy/MM/dd")); }
 
 int TopCountFromText(const QString& text)
 {

@@ -37,9 +37,10 @@ const QString kDependentNote = QStringLiteral(" (従属クレームのため省�
 
 const QString kCountPrompt = QStringLiteral("対象件数 ＝ ");
 const QString kCountQuestion = QStringLiteral("件数は妥当ですか？");
-const QString kCommentPrompt = QStringLiteral("データの名称，コメントなどを入力してください。\n\n・何か入力しないと実行できません。\n\n");
-const QString kFilePrompt =
-    QStringLiteral("データファイル名称を決めてください。\n\n・同じ名前の場合は追記します。\n\n・何か入力しないと実行できません。\n\n");
+const QString kCommentPrompt =
+    QStringLiteral("データの名称，コメントなどを入力してください。\n\n・何か入力しないと実行できません。\n\n");
+const QString kFilePrompt = QStringLiteral(
+    "データファイル名称を決めてください。\n\n・同じ名前の場合は追記します。\n\n・何か入力しないと実行できません。\n\n");
 const QString kRunPrompt = QStringLiteral("処理を実行して良いですか？");
 const QString kPrintPrompt = QStringLiteral("プリントしますか？");
 using platform::kPrintFailed;
@@ -82,7 +83,8 @@ std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, cons
     TextItems items(std::move(*text));
     while (const auto item = items.next()) {
         lineBuf = *item;
-        if (const auto pages = jobrunner::TextBehindTag(*item, jobrunner::BijTag::PageCount)) out.pageText = halfWidthPages(*pages);
+        if (const auto pages = jobrunner::TextBehindTag(*item, jobrunner::BijTag::PageCount))
+            out.pageText = halfWidthPages(*pages);
         auto title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::InventionTitle);
         if (!title) title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::DeviceTitle);
         if (title) out.titleText = jobrunner::StripHeadingTags(*title);
@@ -222,8 +224,8 @@ QStringList StatisticsSummaryLines(const StatisticsTotals& t, const QString& dat
             AverageText(t.pageTotal, t.itemCount),
         QStringLiteral("発明名称の長さ　＝") + TotalText(double(t.titleLengthTotal)) +
             QStringLiteral("　　　　平均名称長さ　　　＝") + AverageText(double(t.titleLengthTotal), t.itemCount),
-        QStringLiteral("総クレーム数　　＝") + TotalText(double(t.claimTotal)) + QStringLiteral("　　　　平均クレーム数　　＝") +
-            AverageText(double(t.claimTotal), t.itemCount),
+        QStringLiteral("総クレーム数　　＝") + TotalText(double(t.claimTotal)) +
+            QStringLiteral("　　　　平均クレーム数　　＝") + AverageText(double(t.claimTotal), t.itemCount),
         QStringLiteral("総独立クレーム数＝") + TotalText(independent) + QStringLiteral("　　　　平均独立クレーム数＝") +
             AverageText(independent, t.itemCount),
     };
@@ -311,7 +313,8 @@ void ClaimsPagesJob::run()
 bool ClaimsPagesJob::askRun()
 {
     auto& dialogs = m_session.io.dialogs;
-    const QString count = kCountPrompt + shared::numberText(m_session.state.ItemCount) + QStringLiteral("\n\n") + kCountQuestion;
+    const QString count =
+        kCountPrompt + shared::numberText(m_session.state.ItemCount) + QStringLiteral("\n\n") + kCountQuestion;
     if (dialogs.input(count, kStatisticsTitle, kYes).value_or(QString()) != kYes) return false;
     for (int i = 0; m_comment.isEmpty(); ++i) {
         if (i == kMaxRepeats) return false;
@@ -378,7 +381,8 @@ void ClaimsPagesJob::summary()
 bool AppendSummaryBlock(const QString& path, const QStringList& lines)
 {
     const std::optional<QByteArray> old = QFile::exists(path) ? platform::readFileBytes(path) : QByteArray();
-    return old && platform::atomicWrite(path, shared::appendedTableBytes(*old, lines + QStringList{QString(), QString()}));
+    return old &&
+           platform::atomicWrite(path, shared::appendedTableBytes(*old, lines + QStringList{QString(), QString()}));
 }
 
 bool ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& when)
@@ -392,12 +396,18 @@ bool ClaimsPagesJob::printSummary(const QStringList& lines, const QDateTime& whe
     font.name = platform::fonts::kMincho;
     font.size = 10;
     printer.setFont(font);
-    const std::pair<int, QString> rows[] = {{1, kPrintedHead + m_dataFileName}, {3, lines[2]}, {4, lines[4]},
-                                            {5, lines[5]}, {6, lines[6]}, {7, lines[7]}, {8, lines[8]}};
+    const std::pair<int, QString> rows[] = {{1, kPrintedHead + m_dataFileName},
+                                            {3, lines[2]},
+                                            {4, lines[4]},
+                                            {5, lines[5]},
+                                            {6, lines[6]},
+                                            {7, lines[7]},
+                                            {8, lines[8]}};
     // A row longer than the paper (a long comment or data file name) is cut at its edge with "+";
     // the head keeps its date and time.
     for (const auto& [row, text] : rows)
-        jobrunner::printWithinPaper(printer, 22, 15 + 5 * row, text, 0, 1, row == 1 ? printedHeadTail(when) : QString());
+        jobrunner::printWithinPaper(printer, 22, 15 + 5 * row, text, 0, 1,
+                                    row == 1 ? printedHeadTail(when) : QString());
     return printer.endDoc();
 }
 

@@ -20,7 +20,8 @@ struct PageAndTitle {
 };
 // Reads `bij` of the folder item by item; the values found replace those of `carry` (values not
 // found stay as they were). Every item is left in LineBuf. nullopt when the file cannot be opened.
-std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry, QString& lineBuf);
+std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, const PageAndTitle& carry,
+                                             QString& lineBuf);
 
 struct ClaimCounts {
     int claims = 0;
@@ -33,7 +34,8 @@ void CountClaimText(const QString& claimText, ClaimCounts& counts);
 // a claim. An empty line drops the claim text in hand, but a claim heading alone, and a last line
 // of blanks reads as an empty line. `beforeClaim` runs before each new claim text (the event
 // pump); returning false stops.
-std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, const std::function<bool()>& beforeClaim = {});
+std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder,
+                                               const std::function<bool()>& beforeClaim = {});
 
 // The total text: the number right-aligned in 8 characters.
 QString TotalText(double x);

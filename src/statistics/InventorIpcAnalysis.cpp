@@ -57,8 +57,8 @@ bool fromOneToFullWidthOne(const QString& a)
 
 bool confirmed(Session& session)
 {
-    return session.io.dialogs.message({kConfirm, kConfirmTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) ==
-           platform::Answer::Ok;
+    return session.io.dialogs.message(
+               {kConfirm, kConfirmTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) == platform::Answer::Ok;
 }
 
 QString resolved(const shared::SharedState& s, const QString& path)
@@ -78,7 +78,9 @@ struct NumberWord {
 int numberYear(const QString& kept, const NumberWord& w, qsizetype dash)
 {
     const qsizetype from = w.word.size();
-    if (w.western) return 2000 + (dash > from ? leadingNumber(kept.mid(from, dash - from)) : 0); // the word holds the year's first two digits
+    if (w.western)
+        return 2000 + (dash > from ? leadingNumber(kept.mid(from, dash - from))
+                                   : 0);                       // the word holds the year's first two digits
     const auto year = shared::eraYearInNumber(kept, from - 1); // the word ends in its era's character
     return year && year->end <= dash && year->exists() ? year->western() : 0;
 }
@@ -145,7 +147,8 @@ std::optional<QString> MakeListCodeKey(const QString& item)
 std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kindWords, bool* broken)
 {
     if (broken) *broken = false;
-    if (const auto issued = jobrunner::TextBehindTag(item, jobrunner::BijTag::IssueDate); issued && startsIssueDate(*issued)) {
+    if (const auto issued = jobrunner::TextBehindTag(item, jobrunner::BijTag::IssueDate);
+        issued && startsIssueDate(*issued)) {
         const QString& kept = *issued;
         const qsizetype nen = kept.indexOf(QStringLiteral("年"));
         const int year = issueYear(kept);
@@ -189,7 +192,8 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
     for (s.CurItemIndex = 1; s.CurItemIndex <= s.ItemCount; ++s.CurItemIndex) {
         const QString folder = s.ItemFolders.at(1, s.CurItemIndex);
         bool taken = false;
-        if (!(count.marks ? count.marks->takes(s.PrintSelection, folder) : jobrunner::SelectionTakes(s.PrintSelection, folder)))
+        if (!(count.marks ? count.marks->takes(s.PrintSelection, folder)
+                          : jobrunner::SelectionTakes(s.PrintSelection, folder)))
             continue;
         auto bij = jobrunner::ReadBijText(folder);
         if (!bij) {
@@ -222,7 +226,8 @@ bool CountFolderDocuments(shared::SharedState& s, FolderCount& count, YearTable&
                 if (count.inventorScope == QLatin1String("1")) break;
             } else {
                 if (HoldsTag(item, BijTag::IpcHeading)) ipcOpen = true;
-                if (HoldsTag(item, BijTag::ExamRequest) || HoldsTag(item, BijTag::Inventor) || HoldsTag(item, BijTag::Name)) {
+                if (HoldsTag(item, BijTag::ExamRequest) || HoldsTag(item, BijTag::Inventor) ||
+                    HoldsTag(item, BijTag::Name)) {
                     ipcOpen = false;
                     ipcCounter = 0;
                 }
@@ -289,8 +294,7 @@ bool TakeListCodeItem(const QString& item, ListCount& count, YearTable& table, Q
 
 void ReadListForNames(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
 {
-    for (const QString& item : items)
-        TakeListNameItem(item, count, table, lineBuf);
+    for (const QString& item : items) TakeListNameItem(item, count, table, lineBuf);
 }
 
 bool ReadListForCodes(const QStringList& items, ListCount& count, YearTable& table, QString& lineBuf)
@@ -325,18 +329,22 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     view.beep();
     QString note = QStringLiteral("　バッチ転送で受信したデータを直接，統計処理します。\n　\n全データ数 = ") +
                    shared::numberText(s.ItemCount) + QStringLiteral("\n\n");
-    if (s.PrintSelection == shared::kSelectAll) note += QStringLiteral("●｢要･不要｣の宣言に無関係に全データを対象にします。\n\n");
+    if (s.PrintSelection == shared::kSelectAll)
+        note += QStringLiteral("●｢要･不要｣の宣言に無関係に全データを対象にします。\n\n");
     else if (s.PrintSelection == shared::kSelectNeeded)
-        note += QStringLiteral("●｢不要｣マークのデータ ") + shared::numberText(unneeded) + QStringLiteral("件は対象にしません｡ \n\n");
-    else if (s.PrintSelection == shared::kSelectNotNeeded) note += QStringLiteral("●｢不要｣マークのデータのみ対象･･･実施できません。\n\n");
-    if (dialogs.message({note, QStringLiteral("使用上の注意"), platform::Buttons::OkCancel, platform::Icon::Question, 1}) !=
-        platform::Answer::Ok) {
+        note += QStringLiteral("●｢不要｣マークのデータ ") + shared::numberText(unneeded) +
+                QStringLiteral("件は対象にしません｡ \n\n");
+    else if (s.PrintSelection == shared::kSelectNotNeeded)
+        note += QStringLiteral("●｢不要｣マークのデータのみ対象･･･実施できません。\n\n");
+    if (dialogs.message({note, QStringLiteral("使用上の注意"), platform::Buttons::OkCancel, platform::Icon::Question,
+                         1}) != platform::Answer::Ok) {
         EndQuietly(session);
         return;
     }
 
-    const QString formatPrompt = QStringLiteral("　1. 横；公開年や発行年，縦；発明者\n\n　2. 横；公開年や発行年，縦；ＩＰＣ\n\n") +
-                                 QStringLiteral("分析処理のフォーマットを選択してください。\n\n");
+    const QString formatPrompt =
+        QStringLiteral("　1. 横；公開年や発行年，縦；発明者\n\n　2. 横；公開年や発行年，縦；ＩＰＣ\n\n") +
+        QStringLiteral("分析処理のフォーマットを選択してください。\n\n");
     QString format;
     for (int i = 0;; ++i) {
         if (i == kMaxRepeats) {
@@ -362,7 +370,8 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     const bool ipc = format == QLatin1String("2");
     QString scopeText;
     if (!ipc) {
-        const QString prompt = QStringLiteral("１．第一発明者\n\n２．全発明者\n\n対象とする発明者を選択してください。\n\n");
+        const QString prompt =
+            QStringLiteral("１．第一発明者\n\n２．全発明者\n\n対象とする発明者を選択してください。\n\n");
         for (int i = 0;; ++i) {
             if (i == kMaxRepeats) {
                 EndQuietly(session);
@@ -388,7 +397,8 @@ void runFolderMode(Session& session, YearAnalysisView& view)
     view.setWorking(false);
     if (!counted) {
         // The document that stopped the run is named, so that it can be looked at.
-        EndWithMessage(session, count.failedFolder.isEmpty() ? kBijFailure : kBijFailure + QLatin1Char('\n') + count.failedFolder);
+        EndWithMessage(session, count.failedFolder.isEmpty() ? kBijFailure
+                                                             : kBijFailure + QLatin1Char('\n') + count.failedFolder);
         return;
     }
     if (table.full()) {
@@ -419,8 +429,10 @@ void runListMode(Session& session, YearAnalysisView& view)
         view.print(kFormatHeading);
         view.print();
         view.print(QStringLiteral("1. 横；公開年や発行年，縦；発明者"));
-        format = dialogs.input(QStringLiteral("分析処理のフォーマットを選択してください。"), kFormatTitle, QStringLiteral("1"))
-                     .value_or(QString());
+        format =
+            dialogs
+                .input(QStringLiteral("分析処理のフォーマットを選択してください。"), kFormatTitle, QStringLiteral("1"))
+                .value_or(QString());
         if (BelowIdeographicSpace(format)) break;
         if (i == kMaxRepeats) {
             format.clear();

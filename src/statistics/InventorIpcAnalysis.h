@@ -14,9 +14,9 @@ namespace tovrin::statistics {
 // by year), or over a text list of the list-file creation (first applicants or "CD=" codes by year).
 
 // Keys.
-QString MakeInventorKey(const QString& name);   // 7 characters, filled with "　"
-QString MakeIpcKey(const QString& ipc);         // 14 characters from the first non-blank, filled with " "
-QString MakeListNameKey(const QString& item);   // 6 characters, filled with "　"
+QString MakeInventorKey(const QString& name); // 7 characters, filled with "　"
+QString MakeIpcKey(const QString& ipc);       // 14 characters from the first non-blank, filled with " "
+QString MakeListNameKey(const QString& item); // 6 characters, filled with "　"
 // 6 characters, filled with " "; nullopt when the item's end lies before its marker.
 std::optional<QString> MakeListCodeKey(const QString& item);
 
@@ -35,8 +35,8 @@ std::optional<PublicationLine> TakePublicationLine(const QString& item, bool kin
 // The counting of the folder mode from the given answers, on a table; false on a failure that
 // ends the run (a bij missing, a year out of range, a key past the table's end).
 struct FolderCount {
-    QString analysisFormat;   // "2": IPC table
-    QString inventorScope;    // "1": first inventor only
+    QString analysisFormat; // "2": IPC table
+    QString inventorScope;  // "1": first inventor only
     QString publicationKind;
     int year = 0;
     QString publicationText;

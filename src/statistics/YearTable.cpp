@@ -47,7 +47,6 @@ QString orderPrompt(YearTableKind kind)
 
 bool listMode(YearTableKind kind) { return kind == YearTableKind::ListNames || kind == YearTableKind::ListCodes; }
 
-
 enum class Confirm { Go, Back, Cancel };
 
 Confirm confirm(platform::Dialogs& dialogs, const QString& title)
@@ -144,8 +143,9 @@ QStringList YearTable::lines(Sort sort, int maxRows) const
         std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.total > b.total; });
     else if (sort != Sort::AsMet) {
         const int width = sort == Sort::ByKey14 ? 14 : 6;
-        std::stable_sort(all.begin(), all.end(),
-                         [width](const Line& a, const Line& b) { return a.text.left(width).compare(b.text.left(width)) < 0; });
+        std::stable_sort(all.begin(), all.end(), [width](const Line& a, const Line& b) {
+            return a.text.left(width).compare(b.text.left(width)) < 0;
+        });
     }
     QStringList out;
     // Sorted by the keys as they are; written with each key as the spreadsheet's text.
@@ -190,7 +190,7 @@ std::optional<YearTableOptions> AskYearTableOptions(Session& session, YearAnalys
             switch (kind) {
             case YearTableKind::Inventor:
             case YearTableKind::Ipc:
-                o.sort = asMet ? YearTable::Sort::AsMet
+                o.sort = asMet                     ? YearTable::Sort::AsMet
                          : a == QLatin1String("3") ? YearTable::Sort::ByKey14
                                                    : YearTable::Sort::ByTotal;
                 rangeAsked = !asMet && a != QLatin1String("3");
@@ -236,7 +236,8 @@ std::optional<YearTableOptions> AskYearTableOptions(Session& session, YearAnalys
             const bool offer = kind == YearTableKind::ListNames   ? rangeAsked
                                : kind == YearTableKind::ListCodes ? o.order != QLatin1String("1")
                                                                   : true;
-            const QString def = offer ? QStringLiteral("SH") + session.io.clock.today().toString(QStringLiteral("yyMMdd")) +
+            const QString def = offer ? QStringLiteral("SH") +
+                                            session.io.clock.today().toString(QStringLiteral("yyMMdd")) +
                                             QStringLiteral(".csv")
                                       : QString();
             const QString a =
@@ -295,13 +296,16 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
         out << QStringLiteral("  　注１．複数発明者の場合，各発明者ごと１件として集計。")
             << QStringLiteral("　　　　　") + head.inventorScopeText;
     out << QStringLiteral("　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
-    const QString all = QStringLiteral("　　注３．対象；全データ") + shared::printedNumber(s.ItemCount) + QStringLiteral("件");
+    const QString all =
+        QStringLiteral("　　注３．対象；全データ") + shared::printedNumber(s.ItemCount) + QStringLiteral("件");
     if (s.PrintSelection == shared::kSelectAll) out << all;
     else if (s.PrintSelection == shared::kSelectNeeded)
         out << all + QStringLiteral("のうち，｢不要｣とされている") + shared::numberText(head.unneededCount) +
-                   QStringLiteral("件を除いた") + shared::printedNumber(s.ItemCount - head.unneededCount) + QStringLiteral("件。");
+                   QStringLiteral("件を除いた") + shared::printedNumber(s.ItemCount - head.unneededCount) +
+                   QStringLiteral("件。");
     else if (s.PrintSelection == shared::kSelectNotNeeded)
-        out << all + QStringLiteral("のうち，｢不要｣とされた") + shared::numberText(head.unneededCount) + QStringLiteral("件のみ。");
+        out << all + QStringLiteral("のうち，｢不要｣とされた") + shared::numberText(head.unneededCount) +
+                   QStringLiteral("件のみ。");
     out << QString() << table.headingLine();
     rows(lines, QString());
     if (head.analysisFormat == QLatin1String("1"))

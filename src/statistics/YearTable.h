@@ -83,10 +83,10 @@ public:
 enum class YearTableKind { Inventor, Ipc, ListNames, ListCodes };
 
 struct YearTableOptions {
-    QString order;      // TableOrder
-    QString orderText;  // TableOrderText (folder mode)
+    QString order;     // TableOrder
+    QString orderText; // TableOrderText (folder mode)
     int topRows = 0;
-    QString path;       // TableFilePath; empty until the file name is answered
+    QString path; // TableFilePath; empty until the file name is answered
     YearTable::Sort sort = YearTable::Sort::AsMet;
 };
 

@@ -57,8 +57,8 @@ void claimNumberAtStart(QString& line, bool previousClosed)
     const qsizetype word = number.indexOf(QStringLiteral("請求項"));
     if (word >= 0) number.remove(word, 3);
     if (number.isEmpty()) return;
-    const bool inRange = (number >= QStringLiteral("1") && number < QStringLiteral("999"))
-                         || (number >= QStringLiteral("１") && number < QStringLiteral("９９９"));
+    const bool inRange = (number >= QStringLiteral("1") && number < QStringLiteral("999")) ||
+                         (number >= QStringLiteral("１") && number < QStringLiteral("９９９"));
     if (!inRange) return;
     if (at + 1 < line.size() && isDigitAfter(line[at + 1])) return;
     line = kCrLf + QStringLiteral("【請求項") + number + QStringLiteral("】　") + line.mid(at + 1);
@@ -72,7 +72,8 @@ QString composeClaims(jobrunner::DocumentLines cljLines, const QString& bullet)
     bool previousClosed = true;
     bool previousFullStop = true;
     for (qsizetype pos = 0; const auto fileLine = cljLines.next(pos);) {
-        if (fileLine->isEmpty() || fileLine->contains(kNoItems) || fileLine->contains(QStringLiteral("請求の範囲】"))) continue;
+        if (fileLine->isEmpty() || fileLine->contains(kNoItems) || fileLine->contains(QStringLiteral("請求の範囲】")))
+            continue;
         QString line = fileLine->toString();
         bracketedNumber(line);
 

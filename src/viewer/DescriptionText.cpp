@@ -91,8 +91,8 @@ QString readField(jobrunner::DocumentLines lines, const FieldTextOptions& o, boo
         }
         if (found == 3) {
             QString rest = text.mid(at + 1);
-            for (const auto* lead : {u"及び、", u"及び", u"および、", u"および", u"この", u"その", u"前記", u"特に、", u"特に",
-                                     u"且つ、", u"且つ", u"かつ"}) {
+            for (const auto* lead : {u"及び、", u"及び", u"および、", u"および", u"この", u"その", u"前記", u"特に、",
+                                     u"特に", u"且つ、", u"且つ", u"かつ"}) {
                 const QStringView l(lead);
                 if (rest.startsWith(l)) rest.remove(0, l.size());
             }
@@ -138,7 +138,8 @@ Heading matchHeading(const QString& line, bool fieldSeen)
     }
     {
         qsizetype a = -1;
-        if (line.contains(QStringLiteral("【従来")) || line.contains(QStringLiteral("（従来")) || line.contains(QStringLiteral("〔従来")))
+        if (line.contains(QStringLiteral("【従来")) || line.contains(QStringLiteral("（従来")) ||
+            line.contains(QStringLiteral("〔従来")))
             a = afterFirstOf(line, {u"技術】", u"技術）", u"技術〕"});
         if (a < 0 && line.size() < 8 && line.contains(QStringLiteral("従来の技術"))) a = 5;
         // Publications filed since about 2004 name the prior art "【背景技術】".
@@ -165,7 +166,8 @@ Heading matchHeading(const QString& line, bool fieldSeen)
     }
     {
         qsizetype a = afterFirstOf(line, {u"作用】", u"作用）", u"作用〕"});
-        if (a < 0 && line.size() < 4 && line.contains(QStringLiteral("作用"))) a = line.indexOf(QStringLiteral("作用")) + 3;
+        if (a < 0 && line.size() < 4 && line.contains(QStringLiteral("作用")))
+            a = line.indexOf(QStringLiteral("作用")) + 3;
         if (a < 0) a = afterFirstOf(line, {u"作  用）", u"作  用〕"});
         if (a >= 0) return {QStringLiteral("【作用】"), a, false};
     }
@@ -219,14 +221,45 @@ QString readDescriptionSections(jobrunner::DocumentLines lines, const FieldTextO
     return text;
 }
 
-const char16_t* const kMeansPhrases[] = {
-    u"本発明者らは、", u"本発明者達は、", u"本発明者らは", u"本発明者達は", u"本発明者は、", u"本発明者は", u"本発明の、",
-    u"本発明の", u"本発明による、", u"本発明による", u"発明に係わる", u"発明にあっては、", u"発明にあっては",
-    u"発明によれば、", u"発明においては、", u"発明において、", u"発明は、", u"発明は", u"発明では、", u"発明では",
-    u"第１の手段は、", u"目的を達成するために、", u"目的を達成するために", u"目的を達成するための、",
-    u"目的を達成するための", u"目的を達成するため、", u"目的を達成するため", u"目的は、", u"解決するための手段として、",
-    u"解決するための手段として", u"解決するために、", u"解決するために", u"解決するため、", u"解決するため", u"解決は、",
-    u"構成によれば、", u"検討した結果、", u"検討を行った結果、", u"検討をおこなった結果、"};
+const char16_t* const kMeansPhrases[] = {u"本発明者らは、",
+                                         u"本発明者達は、",
+                                         u"本発明者らは",
+                                         u"本発明者達は",
+                                         u"本発明者は、",
+                                         u"本発明者は",
+                                         u"本発明の、",
+                                         u"本発明の",
+                                         u"本発明による、",
+                                         u"本発明による",
+                                         u"発明に係わる",
+                                         u"発明にあっては、",
+                                         u"発明にあっては",
+                                         u"発明によれば、",
+                                         u"発明においては、",
+                                         u"発明において、",
+                                         u"発明は、",
+                                         u"発明は",
+                                         u"発明では、",
+                                         u"発明では",
+                                         u"第１の手段は、",
+                                         u"目的を達成するために、",
+                                         u"目的を達成するために",
+                                         u"目的を達成するための、",
+                                         u"目的を達成するための",
+                                         u"目的を達成するため、",
+                                         u"目的を達成するため",
+                                         u"目的は、",
+                                         u"解決するための手段として、",
+                                         u"解決するための手段として",
+                                         u"解決するために、",
+                                         u"解決するために",
+                                         u"解決するため、",
+                                         u"解決するため",
+                                         u"解決は、",
+                                         u"構成によれば、",
+                                         u"検討した結果、",
+                                         u"検討を行った結果、",
+                                         u"検討をおこなった結果、"};
 
 // The means text; nullopt when the file says it has no content (only a line break then).
 std::optional<QString> readMeans(jobrunner::DocumentLines lines, const FieldTextOptions& o)
@@ -244,8 +277,8 @@ std::optional<QString> readMeans(jobrunner::DocumentLines lines, const FieldText
             line = line.mid(heading + 3);
             headingMark = true;
         }
-        if (line.contains(QStringLiteral("以下の手段")) || line.contains(QStringLiteral("以下の構成"))
-            || line.contains(QStringLiteral("次のように構成")))
+        if (line.contains(QStringLiteral("以下の手段")) || line.contains(QStringLiteral("以下の構成")) ||
+            line.contains(QStringLiteral("次のように構成")))
             continue;
         bool phraseFound = false;
         for (const auto* p : kMeansPhrases) {
@@ -286,7 +319,8 @@ std::optional<QString> readMeans(jobrunner::DocumentLines lines, const FieldText
     }
     if (means.size() >= 300) {
         const qsizetype stop = means.indexOf(QChar(u'。'), 199);
-        if (stop >= 0) means = stop + 1 > 400 ? platform::leftLetters(means, 400) + QStringLiteral("+") : means.left(stop + 1);
+        if (stop >= 0)
+            means = stop + 1 > 400 ? platform::leftLetters(means, 400) + QStringLiteral("+") : means.left(stop + 1);
     }
     removeMarkers(means);
     return means;

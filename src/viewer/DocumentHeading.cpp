@@ -20,7 +20,8 @@ namespace {
 DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, const HeadingContext& c)
 {
     // The examined number is shown once, beside its own date.
-    const jobrunner::BibliographicRecord r = jobrunner::ParseBibliography(bijLines, jobrunner::ExaminedNumberUse::ExaminedOnly);
+    const jobrunner::BibliographicRecord r =
+        jobrunner::ParseBibliography(bijLines, jobrunner::ExaminedNumberUse::ExaminedOnly);
 
     DocumentHeading h;
     h.KeyNumber = r.KeyNumber;
@@ -29,8 +30,8 @@ DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, cons
     const QString examRequest = r.ExamRequest == kRequested ? kRequestedShown : r.ExamRequest;
 
     const QString sp = QStringLiteral(" ");
-    QString n = shared::numberText(c.position - c.skippedCount) + QStringLiteral("／")
-                + QString::number(c.itemCount - c.excludedCount) + sp;
+    QString n = shared::numberText(c.position - c.skippedCount) + QStringLiteral("／") +
+                QString::number(c.itemCount - c.excludedCount) + sp;
     if (!r.PatentNumber.isEmpty()) n += r.PatentNumber + sp + r.IssueDate + sp;
     if (!r.ExaminedNumber.isEmpty()) n += r.ExaminedNumber + sp + r.ExaminedDate + sp;
     if (!publication.isEmpty()) n += publication + sp + r.PublicationDate + sp;
@@ -41,7 +42,8 @@ DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, cons
 
     QString inventors = r.Inventors.isEmpty() ? kPlaceholder : r.Inventors;
     inventors.removeIf([](QChar ch) { return ch.unicode() <= 0x20; });
-    h.PartiesLine = platform::cutWithMark((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors, c.largeType ? 50 : 53);
+    h.PartiesLine = platform::cutWithMark((r.Applicants.isEmpty() ? kPlaceholder : r.Applicants) + inventors,
+                                          c.largeType ? 50 : 53);
     h.ClassLine = platform::cutAtLastBlank(r.IpcText, c.largeType ? 92 : 100, platform::NoBlank::MarkAlone);
     QString title = r.Title;
     const qsizetype cr = title.indexOf(QLatin1Char('\r'));
@@ -54,9 +56,11 @@ DocumentHeading composeHeadingOf(const jobrunner::ForEachBijLine& bijLines, cons
 
 DocumentHeading composeHeading(const QStringList& bijLines, const HeadingContext& c)
 {
-    return composeHeadingOf([&bijLines](const jobrunner::BijLineVisitor& visit) {
-        for (const QString& l : bijLines) visit(l);
-    }, c);
+    return composeHeadingOf(
+        [&bijLines](const jobrunner::BijLineVisitor& visit) {
+            for (const QString& l : bijLines) visit(l);
+        },
+        c);
 }
 
 std::optional<DocumentHeading> readHeading(const QString& folder, const HeadingContext& context)

@@ -12,8 +12,8 @@ struct DocumentHeading {
     QString PartiesLine; // right holders, then the inventors
     QString ClassLine;   // IPC symbols and F terms
     QString TitleLine;
-    QString DocNumber;   // registration number, else the publication number
-    QString KeyNumber;   // number text for the server page (publication number uncut)
+    QString DocNumber; // registration number, else the publication number
+    QString KeyNumber; // number text for the server page (publication number uncut)
 };
 
 // What the counter of the number line and the cuts depend on.

@@ -35,8 +35,8 @@ bool endsInEightDigits(const QString& name)
 // folder of the first document.
 QString batchFolder(const shared::SharedState& state)
 {
-    const QString chosen = state.SourceFolder.isEmpty() ? shared::parentFolder(state.ItemFolders.at(1, 1))
-                                                        : state.SourceFolder;
+    const QString chosen =
+        state.SourceFolder.isEmpty() ? shared::parentFolder(state.ItemFolders.at(1, 1)) : state.SourceFolder;
     return QFileInfo(chosen).canonicalFilePath();
 }
 
@@ -106,8 +106,8 @@ bool writeNeedMark(const QString& folder, bool notNeeded, QString* error)
 
 QString bookmarkLine(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("MM-dd-yyyy")).leftJustified(14, QLatin1Char(' '))
-           + when.toString(QStringLiteral("HH:mm:ss"));
+    return when.toString(QStringLiteral("MM-dd-yyyy")).leftJustified(14, QLatin1Char(' ')) +
+           when.toString(QStringLiteral("HH:mm:ss"));
 }
 
 bool writeBookmark(const QString& folder, const QDateTime& when, QString* error)

@@ -24,10 +24,7 @@ QString heiseiYearDigits(int year)
     return {};
 }
 
-bool startBrowser(Session& session, const QString& target)
-{
-    return session.io.launcher.openWithDesktop(target);
-}
+bool startBrowser(Session& session, const QString& target) { return session.io.launcher.openWithDesktop(target); }
 
 } // namespace
 
@@ -46,10 +43,11 @@ QString serverDocumentKey(const QString& t)
         return wo ? wo->documentKey() : t;
     }
     if (t.size() >= 3 && t.at(2) == QChar(u'平')) {
-        static const QList<QPair<QString, QString>> kinds = {
-            {QStringLiteral("特開"), QStringLiteral("AA")}, {QStringLiteral("実開"), QStringLiteral("UU")},
-            {QStringLiteral("特公"), QStringLiteral("BB")}, {QStringLiteral("実公"), QStringLiteral("YY")},
-            {QStringLiteral("特表"), QStringLiteral("TT")}};
+        static const QList<QPair<QString, QString>> kinds = {{QStringLiteral("特開"), QStringLiteral("AA")},
+                                                             {QStringLiteral("実開"), QStringLiteral("UU")},
+                                                             {QStringLiteral("特公"), QStringLiteral("BB")},
+                                                             {QStringLiteral("実公"), QStringLiteral("YY")},
+                                                             {QStringLiteral("特表"), QStringLiteral("TT")}};
         QString letters;
         for (const auto& k : kinds)
             if (t.startsWith(k.first)) letters = k.second;
@@ -70,8 +68,8 @@ QString serverDocumentKey(const QString& t)
 
 QString serverPageAddress(const QString& serverAddress, const QString& key)
 {
-    return QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?") + key
-           + QStringLiteral("/sel.htm-*OFFLINE");
+    return QStringLiteral("http://") + serverAddress + QStringLiteral("/pat_www/document?") + key +
+           QStringLiteral("/sel.htm-*OFFLINE");
 }
 
 BrowserStart openServerPage(Session& session, const QString& numberText)
@@ -95,8 +93,8 @@ BrowserStart openHelpPage(Session& session)
 AttachmentView readAttachmentView(const shared::SharedState& s)
 {
     AttachmentView view;
-    view.heading = QStringLiteral("【添付内容の参照】　添付ファイル名称 = ") + s.AttachFileName
-                   + QStringLiteral("　※｢添付参照｣を再度押せば消えます。\r\n\r\n");
+    view.heading = QStringLiteral("【添付内容の参照】　添付ファイル名称 = ") + s.AttachFileName +
+                   QStringLiteral("　※｢添付参照｣を再度押せば消えます。\r\n\r\n");
     view.lines = shared::readAttachment(s.ProgramFolder, s.AttachFileName);
     return view;
 }

@@ -18,7 +18,8 @@ namespace {
 
 QString drawingFile(const QString& folder, int number)
 {
-    return platform::joinPath(folder, QStringLiteral("0000") + QStringLiteral("%1").arg(number % 100, 2, 10, QLatin1Char('0')));
+    return platform::joinPath(folder,
+                              QStringLiteral("0000") + QStringLiteral("%1").arg(number % 100, 2, 10, QLatin1Char('0')));
 }
 
 bool readable(const QString& path) { return platform::isReadableFile(path); }
@@ -72,8 +73,8 @@ int roundHalfEven(double v)
     return int(std::nearbyint(v)); // the default rounding mode rounds a half to the even number
 }
 
-std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth,
-                                       double paneHeight, const QRectF& image)
+std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth, double paneHeight,
+                                       const QRectF& image)
 {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);

@@ -43,14 +43,14 @@ struct ScrollSettings {
 // A zoom on the rectangle (x1, y1)–(x2, y2) mm of the drawing, in a pane of the given size.
 struct ZoomOutcome {
     double factor = 0;
-    QRectF image;    // the drawing's new place and size in the pane
-    int vValue = 0;  // VScroll1 value
-    int hValue = 0;  // HScroll1 value
+    QRectF image;   // the drawing's new place and size in the pane
+    int vValue = 0; // VScroll1 value
+    int hValue = 0; // HScroll1 value
 };
 // The rectangle is the same whichever corner the drag started from; nothing when it is under
 // 2 mm high or wide.
-std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth,
-                                       double paneHeight, const QRectF& image);
+std::optional<ZoomOutcome> zoomDrawing(double x1, double y1, double x2, double y2, double paneWidth, double paneHeight,
+                                       const QRectF& image);
 
 // Puts the zoom corners in order: (ZoomX1, ZoomY1) the upper left, (ZoomX2, ZoomY2) the lower
 // right, so that a drag from any corner zooms and pans as one from the upper left.

@@ -40,7 +40,8 @@ QString composeViewText(const DocumentHeading& hd, const std::array<QString, 6>&
     // Each section as the box can show it; the printers take the texts whole.
     const auto shown = [&t](int i) { return shared::shownText(t[size_t(i)]); };
     const QString body = shown(first) + (viewMode == 1 ? shown(2) : shown(1)) + kBreak + shown(3);
-    QString head = shared::shownText(hd.NumberLine + kBreak + hd.PartiesLine + kBreak + hd.ClassLine + kBreak + hd.TitleLine);
+    QString head =
+        shared::shownText(hd.NumberLine + kBreak + hd.PartiesLine + kBreak + hd.ClassLine + kBreak + hd.TitleLine);
     if (!head.endsWith(QLatin1Char('\n'))) head += kBreak;
     QString text = head + body;
     const QString twice = kBreak + kBreak;

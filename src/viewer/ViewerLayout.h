@@ -11,16 +11,16 @@ struct DocumentHeading;
 // Where the panes and the drawing pane's controls go for a window inner size, in millimetres.
 // Text pane on the left, drawing pane on the right; pane controls in the pane's coordinates.
 struct PaneLayout {
-    double paneWidth = 0;  // drawing pane: half the window, at least the panel's width
-    QRectF text;           // Text1
-    QRectF pane;           // Picture2
-    QRectF panel;          // Frame1: the bottom 27 mm
-    QRectF vScroll;        // VScroll1
-    QRectF hScroll;        // HScroll1
-    QRectF needBox;        // Check1
-    QRectF bookmarkBox;    // Check2
-    QRectF help;           // Command20
-    QRectF server;         // Command22
+    double paneWidth = 0; // drawing pane: half the window, at least the panel's width
+    QRectF text;          // Text1
+    QRectF pane;          // Picture2
+    QRectF panel;         // Frame1: the bottom 27 mm
+    QRectF vScroll;       // VScroll1
+    QRectF hScroll;       // HScroll1
+    QRectF needBox;       // Check1
+    QRectF bookmarkBox;   // Check2
+    QRectF help;          // Command20
+    QRectF server;        // Command22
 };
 
 PaneLayout layoutPanes(double innerWidthMm, double innerHeightMm);

@@ -20,7 +20,6 @@
 #include "viewer/ServerPage.h"
 #include "viewer/ViewerLayout.h"
 
-
 namespace tovrin::viewer {
 
 namespace {
@@ -34,40 +33,44 @@ const QString kPrintTitle = QStringLiteral("表示･プリント");
 const QString kConfirmTitle = QStringLiteral("プリント件数確認");
 const QString kListQuestion = QStringLiteral("プリントした特許の番号リストをプリントしますか？");
 const QString kAttachMissing = QStringLiteral("添付ファイルを読めませんでした。プリントは行いません。\n");
-const QString kAttachNotPlain =
-    QStringLiteral("添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。プリントは行いません。\n");
+const QString kAttachNotPlain = QStringLiteral(
+    "添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。プリントは行いません。\n");
 const QString kPrintFailed = QStringLiteral("プリントできませんでした。プリントを中止します。\n");
 
 QString documentQuestion(bool allClaims, bool largeType, const QString& note)
 {
     const QString lf = QStringLiteral("\n");
     if (!allClaims)
-        return (largeType ? QStringLiteral("【１件/頁】●フォントサイズ＝大") : QStringLiteral("【１件/頁】フォントサイズ＝標準")) + lf + lf
-               + QStringLiteral("何件目をプリントしますか？") + lf + lf + note + QStringLiteral("　例　範囲指定　5-8") + lf
-               + QStringLiteral("　　　全件指定　ALL") + lf;
-    return (largeType ? QStringLiteral("【(全)ｸﾚｰﾑ･図面】●フォントサイズ＝大") : QStringLiteral("【(全)ｸﾚｰﾑ･図面】フォントサイズ＝標準")) + lf
-           + lf + QStringLiteral("プリントする対象を指定してください。") + lf + lf + note + QStringLiteral("  指示の形式  n/Z") + lf
-           + QStringLiteral("    　　n；何番目をプリントするか指示する。") + lf + QStringLiteral("    　　Z；(全)ｸﾚｰﾑ･図面の指示") + lf
-           + QStringLiteral("        　通常は必ず/Zを付けてください。") + lf
-           + QStringLiteral("　例　１件指定　3/Z   ･･･３件目を，全ｸﾚｰﾑ・(全)図面") + lf + QStringLiteral("　  　範囲指定　5-8/Z") + lf
-           + QStringLiteral("　　　全件指定　ALL/Z") + lf;
+        return (largeType ? QStringLiteral("【１件/頁】●フォントサイズ＝大")
+                          : QStringLiteral("【１件/頁】フォントサイズ＝標準")) +
+               lf + lf + QStringLiteral("何件目をプリントしますか？") + lf + lf + note +
+               QStringLiteral("　例　範囲指定　5-8") + lf + QStringLiteral("　　　全件指定　ALL") + lf;
+    return (largeType ? QStringLiteral("【(全)ｸﾚｰﾑ･図面】●フォントサイズ＝大")
+                      : QStringLiteral("【(全)ｸﾚｰﾑ･図面】フォントサイズ＝標準")) +
+           lf + lf + QStringLiteral("プリントする対象を指定してください。") + lf + lf + note +
+           QStringLiteral("  指示の形式  n/Z") + lf + QStringLiteral("    　　n；何番目をプリントするか指示する。") +
+           lf + QStringLiteral("    　　Z；(全)ｸﾚｰﾑ･図面の指示") + lf +
+           QStringLiteral("        　通常は必ず/Zを付けてください。") + lf +
+           QStringLiteral("　例　１件指定　3/Z   ･･･３件目を，全ｸﾚｰﾑ・(全)図面") + lf +
+           QStringLiteral("　  　範囲指定　5-8/Z") + lf + QStringLiteral("　　　全件指定　ALL/Z") + lf;
 }
 
 QString deletePrompt(int count)
 {
-    return QStringLiteral("「不要」と宣言されているデータ") + shared::numberText(count) + QStringLiteral("件を削除します。")
-           + QStringLiteral("\n\n") + kRecoverFromTrash + QStringLiteral("\n")
-           + QStringLiteral("削除完了後は，このソフトを再スタートしてください。\n");
+    return QStringLiteral("「不要」と宣言されているデータ") + shared::numberText(count) +
+           QStringLiteral("件を削除します。") + QStringLiteral("\n\n") + kRecoverFromTrash + QStringLiteral("\n") +
+           QStringLiteral("削除完了後は，このソフトを再スタートしてください。\n");
 }
 
 // The report after the deletion: how many folders went to the trash, and each one that stayed.
 QString deletionReport(const DeletionResult& r)
 {
     constexpr qsizetype kNamesShown = 20;
-    QString text = QStringLiteral("「不要」データのフォルダ") + QString::number(r.removed) + QStringLiteral("件をごみ箱へ移しました。");
+    QString text = QStringLiteral("「不要」データのフォルダ") + QString::number(r.removed) +
+                   QStringLiteral("件をごみ箱へ移しました。");
     if (r.failed.isEmpty()) return text;
-    text += QStringLiteral("\n\nごみ箱へ移せなかったため，次のフォルダは削除していません（")
-            + QString::number(r.failed.size()) + QStringLiteral("件）：");
+    text += QStringLiteral("\n\nごみ箱へ移せなかったため，次のフォルダは削除していません（") +
+            QString::number(r.failed.size()) + QStringLiteral("件）：");
     for (qsizetype i = 0; i < r.failed.size() && i < kNamesShown; ++i) text += QStringLiteral("\n") + r.failed[i];
     if (r.failed.size() > kNamesShown)
         text += QStringLiteral("\nほか") + QString::number(r.failed.size() - kNamesShown) + QStringLiteral("件");
@@ -130,7 +133,8 @@ void ViewerLoop::start()
         return;
     }
     m_unneededCount = countNotNeeded(s);
-    m_display.setCaption(s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral("　") + s.OutputOrderText);
+    m_display.setCaption(s.ProductTitle + QStringLiteral(" ") + s.VersionText + QStringLiteral("　") +
+                         s.OutputOrderText);
 
     const jobrunner::OutputMeaning& code = jobrunner::OutputMeaningOf(s);
     m_formatText = QStringLiteral("(Fmt=") + QString::number(jobrunner::OutputCodeNumber(s)) + QStringLiteral(")");
@@ -229,18 +233,10 @@ void ViewerLoop::execute(int code)
         s.FigureIndex = 0;
         showRead();
         break;
-    case CmdPrevious:
-        moveTo(s.CurItemIndex - (s.AtLastItem == 1 ? 2 : 3), true);
-        break;
-    case CmdEnd:
-        endNormal();
-        break;
-    case CmdLast:
-        moveTo(s.ItemCount - 1, false);
-        break;
-    case CmdFirst:
-        moveTo(0, true);
-        break;
+    case CmdPrevious: moveTo(s.CurItemIndex - (s.AtLastItem == 1 ? 2 : 3), true); break;
+    case CmdEnd: endNormal(); break;
+    case CmdLast: moveTo(s.ItemCount - 1, false); break;
+    case CmdFirst: moveTo(0, true); break;
     case CmdJump: {
         const QString& a = s.JumpAnswer;
         if (a < QStringLiteral("0")) moveTo(s.CurItemIndex - 2, true);
@@ -271,11 +267,8 @@ void ViewerLoop::execute(int code)
     case CmdNextFigure:
     case CmdPreviousFigure:
     case CmdFirstFigure:
-    case CmdUnzoom:
-        figureCommand(code);
-        break;
-    default:
-        break;
+    case CmdUnzoom: figureCommand(code); break;
+    default: break;
     }
 }
 
@@ -286,9 +279,10 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
     s.PrintFirst = s.PrintLast = s.AttachPrint = 0;
     if (code == CmdAttachPrint || code == CmdAttachSheet) {
         const QString lf = QStringLiteral("\n");
-        const QString prompt = (code == CmdAttachPrint ? QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。")
-                                                       : QStringLiteral("指示されたファイルを,抄録の前に別紙としてプリントします。"))
-                               + lf + lf + QStringLiteral("変更するなら添付資料名を入力してください。") + lf + lf;
+        const QString prompt =
+            (code == CmdAttachPrint ? QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。")
+                                    : QStringLiteral("指示されたファイルを,抄録の前に別紙としてプリントします。")) +
+            lf + lf + QStringLiteral("変更するなら添付資料名を入力してください。") + lf + lf;
         const QString answer = dialogs.input(prompt, kPrintTitle, s.AttachFileName).value_or(QString());
         if (answer.isEmpty()) return RequestEnd::Cancel;
         // Only a file of the program folder: a path elsewhere is refused, the name kept.
@@ -301,8 +295,8 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
         if (!lines) {
             // Nothing is printed with a missing attachment: the user is told which file.
             const QString file = shared::attachmentFile(s.ProgramFolder, answer);
-            dialogs.inform(kAttachMissing + (file.isEmpty() ? platform::joinPath(s.ProgramFolder, answer) : file), kPrintTitle,
-                           platform::Icon::Exclamation);
+            dialogs.inform(kAttachMissing + (file.isEmpty() ? platform::joinPath(s.ProgramFolder, answer) : file),
+                           kPrintTitle, platform::Icon::Exclamation);
             return RequestEnd::Cancel;
         }
         m_print.attachLines = *lines;
@@ -313,7 +307,8 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
     const int onScreen = s.AtLastItem == 1 ? m_position : s.CurItemIndex - 1;
     const QString defaultAnswer = QString::number(onScreen) + (allClaims ? QStringLiteral("/Z") : QString());
     const QString answer =
-        dialogs.input(documentQuestion(allClaims, s.PrintFontMode == 2, note), kPrintTitle, defaultAnswer).value_or(QString());
+        dialogs.input(documentQuestion(allClaims, s.PrintFontMode == 2, note), kPrintTitle, defaultAnswer)
+            .value_or(QString());
     if (answer.isEmpty()) return RequestEnd::Cancel;
     QString request = answer;
     if (allClaims) {
@@ -327,8 +322,9 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
         m_print.printUnneededCount = countNotNeeded(s);
         const int unneeded = m_print.printUnneededCount;
         jobrunner::CountLinesForm form{jobrunner::kPrintMark, QStringLiteral("総件数="), true};
-        const QString prompt = jobrunner::SelectionCountLines(s.ItemCount, unneeded, s.PrintSelection, form).join(QLatin1Char('\n'))
-                               + QStringLiteral("\n処理を実行して良いですか？");
+        const QString prompt =
+            jobrunner::SelectionCountLines(s.ItemCount, unneeded, s.PrintSelection, form).join(QLatin1Char('\n')) +
+            QStringLiteral("\n処理を実行して良いですか？");
         if (dialogs.input(prompt, kConfirmTitle, QStringLiteral("Y")).value_or(QString()) != QLatin1String("Y"))
             return RequestEnd::Cancel; // the cursor is left as it was: the document on screen stays
         s.PrintFirst = 1;
@@ -365,9 +361,9 @@ ViewerLoop::RequestEnd ViewerLoop::printRequest(int code)
 void ViewerLoop::runPrint()
 {
     auto& s = m_session.state;
-    DocumentPrinter printer(m_session, m_print,
-                            {[this](const QString& t) { m_display.showPrintProgress(t); },
-                             [this] { m_display.hidePrintProgress(); }});
+    DocumentPrinter printer(
+        m_session, m_print,
+        {[this](const QString& t) { m_display.showPrintProgress(t); }, [this] { m_display.hidePrintProgress(); }});
     QStringList unread; // named once the run is over
     // The printer (or the PDF file) that cannot be opened is named before a document is read.
     if (s.PrintActive == 1 && !m_session.io.printer.open()) {
@@ -408,7 +404,8 @@ void ViewerLoop::nameUnreadFiles(const QStringList& files)
             fresh << f;
         }
     if (fresh.isEmpty()) return;
-    m_session.io.dialogs.inform(jobrunner::UnreadFilesText(fresh), m_session.state.ProductTitle, platform::Icon::Exclamation);
+    m_session.io.dialogs.inform(jobrunner::UnreadFilesText(fresh), m_session.state.ProductTitle,
+                                platform::Icon::Exclamation);
 }
 
 void ViewerLoop::handOff()
@@ -659,8 +656,8 @@ void ViewerLoop::endNormal()
     m_display.clearPrinted();
     if (m_sortFile) m_sortFile->file.reset();
     if (!m_print.printedNumbers.isEmpty()) {
-        const auto answer = m_session.io.dialogs.message(
-            {kListQuestion, m_session.state.DefaultProductTitle, platform::Buttons::YesNo, platform::Icon::Question, 1});
+        const auto answer = m_session.io.dialogs.message({kListQuestion, m_session.state.DefaultProductTitle,
+                                                          platform::Buttons::YesNo, platform::Icon::Question, 1});
         if (answer == platform::Answer::Yes) printNumberList();
     }
     deleteWorkFiles();
@@ -670,8 +667,7 @@ void ViewerLoop::endNormal()
 void ViewerLoop::endAfterMissingBibliography()
 {
     m_session.io.dialogs.message({jobrunner::MissingBibliographyMessage(m_session.state, m_read.folder),
-                                  m_session.state.DefaultProductTitle, platform::Buttons::Ok,
-                                  platform::Icon::None, 1});
+                                  m_session.state.DefaultProductTitle, platform::Buttons::Ok, platform::Icon::None, 1});
     if (m_sortFile) m_sortFile->file.reset();
     deleteWorkFiles();
     finish();

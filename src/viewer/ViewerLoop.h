@@ -38,9 +38,9 @@ struct ViewerDocument {
     std::array<QString, 6> viewTexts; // 1 claims, 2 field text, 3 description listing
     double fontSize = 10;             // text pane font for the window width at reading
     DrawingFiles drawings;
-    int figureIndex = 0;              // the drawing converted for it
-    QString picturePath;              // tokkyo.bmp
-    QStringList unreadFiles;          // its files not read (no regular file, too large), named
+    int figureIndex = 0;     // the drawing converted for it
+    QString picturePath;     // tokkyo.bmp
+    QStringList unreadFiles; // its files not read (no regular file, too large), named
 };
 
 // What the loop needs of its window.

@@ -34,12 +34,12 @@ constexpr double kLinePitch = 4.8;
 constexpr double kColumnWidth = 82.0;
 constexpr double kColumnStep = 88.0;
 constexpr double kTextFoot = 274.0;
-constexpr double kFirstTextTop = 16.0; // a first page's text lines start below this, under the head
+constexpr double kFirstTextTop = 16.0;  // a first page's text lines start below this, under the head
 constexpr double kHeadingGap = 2.0;     // the room a section heading adds above its line
 constexpr double kFrontTop = 24.0;      // the front drawing under the head
 constexpr double kCoverLine = 4.0;      // a line of the cover sheet
-constexpr double kNoteLowest = 280.0; // the drawings' note stays above the footer (at 283 mm)
-constexpr double kFooterGap = 0.5;    // a drawing ends this far above the footer's line
+constexpr double kNoteLowest = 280.0;   // the drawings' note stays above the footer (at 283 mm)
+constexpr double kFooterGap = 0.5;      // a drawing ends this far above the footer's line
 constexpr double kLargeFooterY = 278.0; // the footer's line in large type
 
 // 1-based InStr: first occurrence of `what` at or after `from`; 0 when none.
@@ -84,8 +84,8 @@ QString condenseClaims(const QString& claims)
         int s = int(t.size());
         for (int k = inStr(t, QStringLiteral("【"), h + 1); k > 0; k = inStr(t, QStringLiteral("【"), k + 1)) {
             const QString tag = t.mid(k - 1, 2);
-            if (tag == QStringLiteral("【数") || tag == QStringLiteral("【図") || tag == QStringLiteral("【式")
-                || tag == QStringLiteral("【化"))
+            if (tag == QStringLiteral("【数") || tag == QStringLiteral("【図") || tag == QStringLiteral("【式") ||
+                tag == QStringLiteral("【化"))
                 continue;
             if (k <= q) {
                 h = k;
@@ -99,8 +99,8 @@ QString condenseClaims(const QString& claims)
         const QString eleven = t.mid(close - 11, 11);
         const int u = inStr(eleven, QStringLiteral("【請求"), 1);
         if (u > 0) {
-            t = t.left(close - 11) + eleven.left(u - 1) + QStringLiteral("【請") + eleven.mid(u + 3)
-                + QStringLiteral("(従)") + t.mid(s - 1);
+            t = t.left(close - 11) + eleven.left(u - 1) + QStringLiteral("【請") + eleven.mid(u + 3) +
+                QStringLiteral("(従)") + t.mid(s - 1);
         }
         p = qMax(close, p + 1);
         h = close;
@@ -116,7 +116,8 @@ QString condenseClaims(const QString& claims)
 
 QString printedNumberRow(int serial, const QString& numberLine)
 {
-    return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') + platform::leftLetters(numberLine, 50);
+    return QString::number(serial).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') +
+           platform::leftLetters(numberLine, 50);
 }
 
 QStringList structDrawingNames(jobrunner::DocumentLines lines)
@@ -202,8 +203,8 @@ bool DocumentPrinter::printDocument(const ViewerDocument& d, int cursor)
     ++m_st.printedCount;
     if (m_hooks.showProgress) {
         const int total = std::abs(s.PrintLast - s.PrintFirst - m_st.excludedCount) + 1;
-        m_hooks.showProgress(QStringLiteral("\n　　プリント処理中  ") + shared::printedNumber(s.PageNo) + QStringLiteral("/")
-                             + shared::printedNumber(total));
+        m_hooks.showProgress(QStringLiteral("\n　　プリント処理中  ") + shared::printedNumber(s.PageNo) +
+                             QStringLiteral("/") + shared::printedNumber(total));
     }
     pageTop(d, true);
     // The heading first: a number line of two moves the front drawing and the text down with it.
@@ -296,7 +297,8 @@ void DocumentPrinter::coverSheet(const ViewerDocument& d, double l)
     const double wordWidth = pr.textWidth(word);
     pr.setFontName(kMincho);
     const double numberBelow =
-        double(jobrunner::wrappedLines(pr, 22 + wordWidth, QStringLiteral(" ") + rest, 22).size() - 1) * pr.textHeight();
+        double(jobrunner::wrappedLines(pr, 22 + wordWidth, QStringLiteral(" ") + rest, 22).size() - 1) *
+        pr.textHeight();
     // The number line, then the parties, class line and title a line apart under it (4 mm; 4.5 mm
     // in large type, whose number line starts lower).
     const double step = largeType() ? 4.5 : kCoverLine;
@@ -354,9 +356,9 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
     const double markX = twoSided ? 150 : 160;
     // A long header text goes on under the head, clear of the registered mark; the rule moves
     // down with it.
-    const auto head = jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header,
-                                                  registered ? jobrunner::headRoomBefore(markX) : 0,
-                                                  jobrunner::kPageHeadLines);
+    const auto head =
+        jobrunner::printWithinPaper(pr, back ? 10 : 22, s.AttachOffset, header,
+                                    registered ? jobrunner::headRoomBefore(markX) : 0, jobrunner::kPageHeadLines);
     if (registered) {
         pr.setFont({kGothic, 16, true});
         pr.moveTo(markX, s.AttachOffset);
@@ -378,7 +380,8 @@ void DocumentPrinter::pageTop(const ViewerDocument& d, bool firstPage)
         pr.setBold(true);
         pr.setFontSize(largeType() ? 10 : 9);
         pr.moveTo(back ? 10 : 22, s.AttachOffset + 5);
-        pr.print(d.heading.DocNumber + QStringLiteral("   -") + shared::printedNumber(m_st.pageIndex + 1) + QStringLiteral("-"));
+        pr.print(d.heading.DocNumber + QStringLiteral("   -") + shared::printedNumber(m_st.pageIndex + 1) +
+                 QStringLiteral("-"));
         pr.setBold(false);
     }
 }
@@ -399,8 +402,8 @@ bool DocumentPrinter::roomUnderAttachment(double offset, double frontHeight) con
     // The first text line: below the front drawing in the second column, else in the first; with
     // the gaps of a heading and a head that takes a second line for its header and its number.
     const double textTop = offset + (largeType() ? 3 : 0) + kFirstTextTop + 2 * kHeadingGap + 2 * kLinePitch;
-    const double lowest = frontHeight > 0 ? std::max(offset + kFrontTop + frontHeight, textTop + frontHeight + kLinePitch)
-                                          : textTop;
+    const double lowest =
+        frontHeight > 0 ? std::max(offset + kFrontTop + frontHeight, textTop + frontHeight + kLinePitch) : textTop;
     return lowest + kLinePitch < kTextFoot;
 }
 
@@ -622,7 +625,8 @@ void DocumentPrinter::beginDrawingPages(const ViewerDocument& d)
 void DocumentPrinter::fitDrawing()
 {
     const bool small = m_st.drawH + m_st.drawW < 50;
-    const jobrunner::FitResult fit = jobrunner::FitDrawing({m_st.drawW, m_st.drawH}, 0.85, small ? 40 : 80, small ? 30 : 60);
+    const jobrunner::FitResult fit =
+        jobrunner::FitDrawing({m_st.drawW, m_st.drawH}, 0.85, small ? 40 : 80, small ? 30 : 60);
     m_st.drawW = fit.size.width;
     m_st.drawH = fit.size.height;
 }
@@ -654,10 +658,11 @@ bool DocumentPrinter::nextDrawing(const ViewerDocument& d)
     }
     for (;;) {
         ++m_st.nameIndex;
-        if (m_st.nameIndex > d.drawings.count + 1 || m_st.nameIndex > m_st.drawingNames.size()
-            || m_st.loadedCount + 1 > s.FigureLimit)
+        if (m_st.nameIndex > d.drawings.count + 1 || m_st.nameIndex > m_st.drawingNames.size() ||
+            m_st.loadedCount + 1 > s.FigureLimit)
             return false;
-        const QString file = platform::findFileNoCase(d.folder, structDrawingFile(m_st.drawingNames.at(m_st.nameIndex - 1)));
+        const QString file =
+            platform::findFileNoCase(d.folder, structDrawingFile(m_st.drawingNames.at(m_st.nameIndex - 1)));
         // A drawing that cannot be copied or converted is passed over, uncounted, and named.
         QString passedOver;
         if (file.isEmpty() || !jobrunner::ConvertFrontDrawing(m_session, file, &passedOver)) {
@@ -732,8 +737,9 @@ DocumentPrinter::Placed DocumentPrinter::placeDrawing(const ViewerDocument& d)
         double y = m_st.rowTop + (m_st.pageIndex > 0 ? 11 : 23);
         if (m_st.slot == 1 && y == 23) y = 11;
         const double topLimit = m_st.pageIndex > 0 ? s.AttachOffset : s.AttachOffset + 20;
-        const bool taken = (x > m_st.xLimit && y > m_st.textBottom) || (x > m_st.xLimit && m_st.column == 0 && y > topLimit)
-                           || (y > m_st.textBottom && m_st.column == 0);
+        const bool taken = (x > m_st.xLimit && y > m_st.textBottom) ||
+                           (x > m_st.xLimit && m_st.column == 0 && y > topLimit) ||
+                           (y > m_st.textBottom && m_st.column == 0);
         // Never over a drawing of the page: the front drawing stands in an empty right column
         // when the text ended in the left one.
         const QRectF box(x, y, w, h);
@@ -804,10 +810,7 @@ QString DocumentPrinter::figureNote() const
            QStringLiteral("まで。(ﾊﾞｯﾁ転送以内,本文中のｲﾒｰｼﾞ含まず)");
 }
 
-bool DocumentPrinter::noteDue(const ViewerDocument& d) const
-{
-    return !d.drawings.noDrawing && !m_st.noOptionSeen;
-}
+bool DocumentPrinter::noteDue(const ViewerDocument& d) const { return !d.drawings.noDrawing && !m_st.noOptionSeen; }
 
 std::optional<QPointF> DocumentPrinter::notePlace(const QRectF& last, const QString& note)
 {

@@ -42,11 +42,11 @@ QString structDrawingFile(const QString& name);
 // What a print request and the print run keep, for the whole viewer run.
 struct PrintRunState {
     // Request
-    int command = 0;             // 3, 8 or 17 while a run is under way
-    QStringList attachLines;     // the file's first 100 lines
-    QString printOption;         // mode 42: the answer after "/"
-    bool noOptionSeen = false;   // mode 42: the answer held no "/"
-    int printUnneededCount = 0;  // from the last all-documents request
+    int command = 0;            // 3, 8 or 17 while a run is under way
+    QStringList attachLines;    // the file's first 100 lines
+    QString printOption;        // mode 42: the answer after "/"
+    bool noOptionSeen = false;  // mode 42: the answer held no "/"
+    int printUnneededCount = 0; // from the last all-documents request
     int excludedCount = 0;
     int skippedCount = 0;
     // Document
@@ -55,8 +55,8 @@ struct PrintRunState {
     int column = 0;
     double headingGap = 0;
     bool resumeFirstSection = false;
-    bool secondSection = false;      // the second section's rules apply
-    bool firstSectionText = false;   // the remaining text is the first section's
+    bool secondSection = false;    // the second section's rules apply
+    bool firstSectionText = false; // the remaining text is the first section's
     bool textDone = false;
     QString remaining;
     QString lineBuffer;

@@ -41,12 +41,39 @@ const Geometry& geometryOf(Layout layout)
 {
     static const QColor lightGreen(192, 255, 192), paleGreen(224, 255, 224), green(0, 192, 0);
     static const Geometry g[] = {
-        {8712, 6480, 10.8, {1320, 2400, 4812, 2532}, {660, 420, 3372, 972}, {1800, 1800, 1452, 492}, lightGreen,
-         paleGreen, "Command1", "Command2", "Command7"},
-        {8952, 6576, 11.4, {1980, 1260, 4635, 2535}, {600, 480, 3495, 1215}, {1560, 1872, 1515, 555}, green,
-         Qt::white, "Command2", "Command3", "Command1"},
-        {8712, 5496, 0, {2208, 1320, 4812, 2532}, {660, 420, 3372, 972}, {1800, 1800, 1452, 492}, lightGreen,
-         paleGreen, "Command1", nullptr, "Command7"},
+        {8712,
+         6480,
+         10.8,
+         {1320, 2400, 4812, 2532},
+         {660, 420, 3372, 972},
+         {1800, 1800, 1452, 492},
+         lightGreen,
+         paleGreen,
+         "Command1",
+         "Command2",
+         "Command7"},
+        {8952,
+         6576,
+         11.4,
+         {1980, 1260, 4635, 2535},
+         {600, 480, 3495, 1215},
+         {1560, 1872, 1515, 555},
+         green,
+         Qt::white,
+         "Command2",
+         "Command3",
+         "Command1"},
+        {8712,
+         5496,
+         0,
+         {2208, 1320, 4812, 2532},
+         {660, 420, 3372, 972},
+         {1800, 1800, 1452, 492},
+         lightGreen,
+         paleGreen,
+         "Command1",
+         nullptr,
+         "Command7"},
     };
     return g[int(layout)];
 }
@@ -91,7 +118,8 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     if (layout == Layout::Two) {
         m_frame1 = new QFrame(this);
     } else {
-        m_frame1 = new jobrunner::ui::DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
+        m_frame1 = new jobrunner::ui::DropClockFrame(
+            session.io.clock, [this](const QString& t) { writeLine(t); }, this);
     }
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(m_frame1, g.frame[0], g.frame[1], g.frame[2], g.frame[3]);
@@ -121,7 +149,8 @@ BatchPrintWindow::BatchPrintWindow(Session& session, Layout layout)
     auto* end = make<QPushButton>(QLatin1String(g.endName), kEndCaption);
     end->setDefault(true);
     end->hide();
-    if (layout != Layout::Six) connect(end, &QPushButton::clicked, this, [this] { this->session().state.EndRequested = 1; });
+    if (layout != Layout::Six)
+        connect(end, &QPushButton::clicked, this, [this] { this->session().state.EndRequested = 1; });
 
     // Drawing holders: the job loads the converted drawing itself.
     for (const char* name : {"Image1", "Image2"}) {

@@ -57,7 +57,8 @@ Gainen::Gainen(Session& session) : Form(session, kName)
     placeTwips(m_text1, 4770, 600, 7605, 7725);
     connect(copy, &QPushButton::clicked, this, &Gainen::copyClicked);
     // With the start window hidden no other window remains, so "終了" ends the program.
-    connect(close, &QPushButton::clicked, this, [this] { this->session().io.programEnd.end(QStringLiteral("question builder ended")); });
+    connect(close, &QPushButton::clicked, this,
+            [this] { this->session().io.programEnd.end(QStringLiteral("question builder ended")); });
 }
 
 void Gainen::load()

@@ -76,10 +76,10 @@ struct ButtonDef {
     const char16_t* caption;
     const char16_t* key;
 };
-const ButtonDef kButtons[] = {{u"戻る", u"Back"},     {u"次へ", u"Next"},         {u"ジャンプ", u"Jump"},
-                              {u"中止", u"Stop"},     {u"更新", u"Renewal"},      {u"メモ", u"Source"},
-                              {u"結合", u"Bind"},     {u"不要回復", u"Kaifuku"}, {u"不要", u"Fuyo"},
-                              {u"廃棄", u"Trash"},    {u"全図読込", u"ZuRead"}};
+const ButtonDef kButtons[] = {{u"戻る", u"Back"},  {u"次へ", u"Next"},        {u"ジャンプ", u"Jump"},
+                              {u"中止", u"Stop"},  {u"更新", u"Renewal"},     {u"メモ", u"Source"},
+                              {u"結合", u"Bind"},  {u"不要回復", u"Kaifuku"}, {u"不要", u"Fuyo"},
+                              {u"廃棄", u"Trash"}, {u"全図読込", u"ZuRead"}};
 
 bool guarded(const QString& key)
 {
@@ -172,8 +172,8 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
         QGroupBox* frame;
         const char16_t* caption;
         int top;
-    } options[] = {{f2, u"除く", 400}, {f2, u"含める", 800}, {f3, u"付ける", 400}, {f3, u"付けない", 800},
-                   {f4, u"新しい順", 400}, {f4, u"古い順", 800}};
+    } options[] = {{f2, u"除く", 400},     {f2, u"含める", 800},   {f3, u"付ける", 400},
+                   {f3, u"付けない", 800}, {f4, u"新しい順", 400}, {f4, u"古い順", 800}};
     for (int i = 0; i < 6; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(options[i].caption), options[i].frame);
         o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
@@ -247,7 +247,8 @@ void HTMLBrws::load()
     s.LineBuf = FirstView(s.LineBuf, m_clipTicket);
     QDir().mkpath(platform::joinPath(s.SourceFolder, kViewFolder));
     // Shift-JIS: a letter the code page lacks goes in as a character reference.
-    platform::atomicWrite(ViewPath(s.SourceFolder), platform::encodeLines({platform::cp932::withCharacterReferences(s.LineBuf)}));
+    platform::atomicWrite(ViewPath(s.SourceFolder),
+                          platform::encodeLines({platform::cp932::withCharacterReferences(s.LineBuf)}));
     s.PatWebReply = QStringLiteral("file://") + ViewPath(s.SourceFolder);
     m_wb1->navigate(s.PatWebReply);
     io.windows.unload(shared::kPatentWebLoginWindow);
@@ -273,7 +274,8 @@ void HTMLBrws::fitNote()
     auto* bar = static_cast<QHBoxLayout*>(m_toolbar->layout());
     const QMargins margins = bar->contentsMargins();
     int used = margins.left() + margins.right() + bar->spacing();
-    for (const auto* button : m_toolbar->findChildren<QToolButton*>()) used += button->sizeHint().width() + bar->spacing();
+    for (const auto* button : m_toolbar->findChildren<QToolButton*>())
+        used += button->sizeHint().width() + bar->spacing();
     const int room = m_toolbar->width() - used;
     const QFontMetrics metrics(m_label4->font());
     constexpr int kSlack = 4;
@@ -284,7 +286,8 @@ void HTMLBrws::fitNote()
         return;
     }
     const qsizetype bracket = note.indexOf(QChar(u'（'));
-    const int lines = bracket > 0 ? std::max(metrics.horizontalAdvance(note.left(bracket)), metrics.horizontalAdvance(note.mid(bracket)))
+    const int lines = bracket > 0 ? std::max(metrics.horizontalAdvance(note.left(bracket)),
+                                             metrics.horizontalAdvance(note.mid(bracket)))
                                   : std::max(room, whole / 2);
     m_label4->setWordWrap(true);
     m_label4->setFixedWidth(lines + kSlack);
@@ -386,7 +389,8 @@ void HTMLBrws::showCurrentPage()
     navigateToView();
     const QString drawing = DrawingPath(s.SourceFolder, number);
     bool onDisk = hasTag && QFile::exists(drawing);
-    if (hasTag && !onDisk && m_fetchOnShow) onDisk = FetchPageDrawing(io.http, drawingHost(), m_clipTicket, s.SourceFolder, number);
+    if (hasTag && !onDisk && m_fetchOnShow)
+        onDisk = FetchPageDrawing(io.http, drawingHost(), m_clipTicket, s.SourceFolder, number);
     if (hasTag) {
         s.MemoWindowOpen = 0;
         io.windows.unload(kMemoWindow);
@@ -441,8 +445,8 @@ void HTMLBrws::jump()
 {
     auto& s = session().state;
     for (;;) {
-        const auto answer = session().io.dialogs.input(kJumpQuestion, s.ProductTitle,
-                                                       shared::numberText(s.FileCount - s.CurItemIndex));
+        const auto answer =
+            session().io.dialogs.input(kJumpQuestion, s.ProductTitle, shared::numberText(s.FileCount - s.CurItemIndex));
         if (!answer) return; // Cancel leaves the page as it is
         // A fraction is cut off, so the position stays within 1 to the count.
         const double number = shared::leniantNumber(*answer);
@@ -504,8 +508,7 @@ void HTMLBrws::joinClicked()
     if (!result.damagedPages.isEmpty())
         session().io.dialogs.inform(kJoinDamaged + QStringLiteral("\r\n") + damagedPagesText(result.damagedPages),
                                     s.ProductTitle, platform::Icon::Exclamation);
-    else if (result.written)
-        session().io.dialogs.inform(kJoinDone, s.ProductTitle);
+    else if (result.written) session().io.dialogs.inform(kJoinDone, s.ProductTitle);
     else session().io.dialogs.inform(kJoinFailed + QStringLiteral("\r\n") + s.JoinFileName, s.ProductTitle);
 }
 
@@ -515,10 +518,12 @@ void HTMLBrws::setMark(bool on)
     const QString page = currentPagePath();
     if (!page.isEmpty()) {
         QString error;
-        const auto status = on ? RewritePage(page, WithUnneededMark, &error)
-                               : RewritePage(page, WithoutUnneededMark, &error);
-        if (status == RewriteStatus::Failed) session().io.dialogs.inform(kPageNotWritten + QStringLiteral("\r\n") + page, s.ProductTitle);
-        if (status == RewriteStatus::NotInItsSet) session().io.dialogs.inform(error + QStringLiteral("\r\n") + page, s.ProductTitle);
+        const auto status =
+            on ? RewritePage(page, WithUnneededMark, &error) : RewritePage(page, WithoutUnneededMark, &error);
+        if (status == RewriteStatus::Failed)
+            session().io.dialogs.inform(kPageNotWritten + QStringLiteral("\r\n") + page, s.ProductTitle);
+        if (status == RewriteStatus::NotInItsSet)
+            session().io.dialogs.inform(error + QStringLiteral("\r\n") + page, s.ProductTitle);
         // No whole mark to take off: a mark with an end missing is named, never passed in silence.
         if (!on && status == RewriteStatus::Unchanged)
             if (const auto source = ReadPageSource(page)) {
@@ -544,8 +549,7 @@ void HTMLBrws::trash()
         if (damage != DamagedMark::None)
             dialogs.inform(DamagedMarkText(damage) + QStringLiteral("\r\n") + page, s.ProductTitle,
                            platform::Icon::Exclamation);
-        else
-            dialogs.inform(kNotUnneeded, s.ProductTitle);
+        else dialogs.inform(kNotUnneeded, s.ProductTitle);
         showCurrentPage();
         return;
     }
@@ -558,7 +562,8 @@ void HTMLBrws::trash()
         return;
     }
     auto& files = s.InputFiles;
-    for (int i = s.CurItemIndex; i + 1 < s.FileCount && i + 1 < int(files.size()); ++i) files[size_t(i)] = files[size_t(i + 1)];
+    for (int i = s.CurItemIndex; i + 1 < s.FileCount && i + 1 < int(files.size()); ++i)
+        files[size_t(i)] = files[size_t(i + 1)];
     if (s.FileCount - 1 < int(files.size())) files[size_t(s.FileCount - 1)].clear();
     s.FileCount -= 1;
     showCurrentPage();
@@ -598,8 +603,8 @@ bool HTMLBrws::queryUnload(bool byUser)
     // bound, or until the login window is closed).
     if (m_settingUp) return false;
     auto& s = session().state;
-    if (session().io.dialogs.message({kCloseQuestion, s.ProductTitle, platform::Buttons::OkCancel,
-                                      platform::Icon::None, 1}) != platform::Answer::Ok)
+    if (session().io.dialogs.message({kCloseQuestion, s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None,
+                                      1}) != platform::Answer::Ok)
         return false;
     return true;
 }

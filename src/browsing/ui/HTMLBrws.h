@@ -87,7 +87,7 @@ private:
 
     QString m_clipTicket;
     bool m_busy = false;
-    bool m_settingUp = false; // probing the drawing service or logging in
+    bool m_settingUp = false;  // probing the drawing service or logging in
     bool m_fetchOnShow = true; // false when the drawing service gave no reply or no login
     bool m_stopRequested = false;
 };

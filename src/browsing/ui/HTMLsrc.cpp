@@ -109,8 +109,8 @@ bool HTMLsrc::saveMemo()
     if (m_memoCut) return true; // the page keeps its whole memo
     m_memoText = boxText();
     for (const auto& word : CautionWordsIn(m_memoText))
-        if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::None, 1}) !=
-            platform::Answer::Ok)
+        if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel,
+                                platform::Icon::None, 1}) != platform::Answer::Ok)
             return false;
     const bool onPage =
         s.CurItemIndex >= 0 && s.CurItemIndex < s.FileCount && s.CurItemIndex < int(s.InputFiles.size());
@@ -143,7 +143,8 @@ bool HTMLsrc::saveMemo()
     while (!platform::atomicWrite(path, *bytes, &error)) {
         // The page stays as it was. Retry keeps the memo in the box; Cancel leaves without saving.
         if (io.dialogs.message({kMemoNotWritten + QStringLiteral("\r\n") + path, s.ProductTitle,
-                                platform::Buttons::RetryCancel, platform::Icon::Exclamation, 1}) != platform::Answer::Retry) {
+                                platform::Buttons::RetryCancel, platform::Icon::Exclamation, 1}) !=
+            platform::Answer::Retry) {
             leave();
             return false;
         }
@@ -191,8 +192,8 @@ bool HTMLsrc::queryUnload(bool byUser)
     if (!byUser) return true;
     auto& s = session().state;
     if (boxText() != m_savedText &&
-        session().io.dialogs.message({kMemoNotSaved, s.ProductTitle, platform::Buttons::OkCancel, platform::Icon::Exclamation, 2}) !=
-            platform::Answer::Ok)
+        session().io.dialogs.message({kMemoNotSaved, s.ProductTitle, platform::Buttons::OkCancel,
+                                      platform::Icon::Exclamation, 2}) != platform::Answer::Ok)
         return false;
     storePlacement();
     s.MemoWindowOpen = 0;

@@ -41,7 +41,7 @@ private:
     QString m_pageText;
     std::optional<PageSource> m_page; // the page as read, to be written back in its set
     QString m_memoText;
-    QString m_savedText; // the box's text as the page holds it
+    QString m_savedText;    // the box's text as the page holds it
     bool m_memoCut = false; // the box shows a part of the memo
 };
 

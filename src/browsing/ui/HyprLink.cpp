@@ -31,8 +31,10 @@ const QString kChooseType = QStringLiteral("タイプの選定で「アンカー
 QString guideText()
 {
     return QStringLiteral("\r\n") +
-           QStringLiteral("有効ﾃﾞｰﾀの例　US5123123，EP0512345，WO9801234, 特開平4-550123, 特開10-234，特開2001-12345\r\n") +
-           QStringLiteral("　データベースの収録範囲は利用者が判断してください。(例；日本特許はUSPTOには収録されていません)\r\n") +
+           QStringLiteral(
+               "有効ﾃﾞｰﾀの例　US5123123，EP0512345，WO9801234, 特開平4-550123, 特開10-234，特開2001-12345\r\n") +
+           QStringLiteral(
+               "　データベースの収録範囲は利用者が判断してください。(例；日本特許はUSPTOには収録されていません)\r\n") +
            QStringLiteral("処理が終わるとクリップボードにハイパーリンクを設定したデータができています。\r\n") +
            QStringLiteral("【注意】番号以外をコピーに含めると，変換後のデータにそれが含まれます。");
 }
@@ -166,7 +168,8 @@ void HyprLink::okClicked()
         platform::writeTextLines(shared::settings::filePath(s.ProgramFolder), {kHyperLinkKey + HyperLinkValue(c)},
                                  nullptr, platform::LinkRule::Follow);
 
-    const LinkRun run = BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});
+    const LinkRun run =
+        BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});
     if (run.status == LinkStatus::Done) {
         s.LinkSourceText = run.text;
         io.clipboard.clear();

@@ -49,8 +49,7 @@ void colour(QWidget* w, const QColor& back, const QColor& fore = Qt::black)
     w->setPalette(p);
 }
 
-template <class W>
-W* child(QWidget* parent, const QString& name, const QString& text = {})
+template <class W> W* child(QWidget* parent, const QString& name, const QString& text = {})
 {
     auto* w = new W(parent);
     w->setObjectName(name);
@@ -190,8 +189,9 @@ PWCit::PWCit(Session& session) : Form(session, kCitationWindow)
     m_frame2 = make<QGroupBox>(QStringLiteral("Frame2"), QStringLiteral("類似の権利者／出願人の判断"));
     colour(m_frame2, palette().color(QPalette::Window));
     placeMm(m_frame2, 10, 20, 180, 72);
-    auto* label4 = child<QLabel>(m_frame2, QStringLiteral("Label4"),
-                                 QStringLiteral("権利者として類似のものがあります。同じとするかどうか決めてください。"));
+    auto* label4 =
+        child<QLabel>(m_frame2, QStringLiteral("Label4"),
+                      QStringLiteral("権利者として類似のものがあります。同じとするかどうか決めてください。"));
     placeMm(label4, 5, 6, 170, 7);
     m_label5 = child<QLabel>(m_frame2, QStringLiteral("Label5"));
     colour(m_label5, palette().color(QPalette::Highlight), Qt::white);
@@ -219,9 +219,10 @@ PWCit::PWCit(Session& session) : Form(session, kCitationWindow)
         auto* b = child<QPushButton>(m_frame2, QLatin1String(answers[i].name), QString::fromUtf16(answers[i].caption));
         placeMm(b, answers[i].left, answers[i].top, answers[i].width, 10);
         if (i < 3) connect(b, &QPushButton::clicked, this, [this, i] { answer(OwnerMerger::Answer(i + 1)); });
-        else connect(b, &QPushButton::clicked, this, [this] {
-            if (m_run) m_run->setNoCheck();
-        });
+        else
+            connect(b, &QPushButton::clicked, this, [this] {
+                if (m_run) m_run->setNoCheck();
+            });
     }
     m_frame2->hide();
 
@@ -293,7 +294,8 @@ void PWCit::endProgram(const QString& why)
 void PWCit::check2Clicked()
 {
     const bool on = m_check2->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_option1, m_option2, m_check1, m_label1, m_text1}) w->setEnabled(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_option1, m_option2, m_check1, m_label1, m_text1})
+        w->setEnabled(!on);
 }
 
 void PWCit::okClicked()
@@ -466,8 +468,11 @@ void PWCit::printClicked()
     m_command1->hide();
     platform::Printer& printer = io.printer;
     const auto failed = [&] {
-        io.dialogs.message({QStringLiteral("プリントできませんでした。") + QStringLiteral("\r\n") + printer.errorText(), {},
-                            platform::Buttons::Ok, platform::Icon::Critical, 1});
+        io.dialogs.message({QStringLiteral("プリントできませんでした。") + QStringLiteral("\r\n") + printer.errorText(),
+                            {},
+                            platform::Buttons::Ok,
+                            platform::Icon::Critical,
+                            1});
         m_command1->show();
     };
     if (!printer.open()) {

@@ -111,7 +111,8 @@ PwFam::PwFam(Session& s) : Form(s, kFamilyWindow)
     placeMm(m_drive1, 3, 77, 45, 6);
 
     connect(m_drive1, &shared::ui::DriveList::driveChosen, this, [this](const QString& root) {
-        if (shared::ui::changeDrive(this->session().io.dialogs, *m_drive1, *m_dir1, root)) m_file1->setPath(m_dir1->path());
+        if (shared::ui::changeDrive(this->session().io.dialogs, *m_drive1, *m_dir1, root))
+            m_file1->setPath(m_dir1->path());
     });
     connect(m_dir1, &shared::ui::FolderList::pathChanged, this, [this](const QString& path) {
         m_drive1->setDriveOf(path);

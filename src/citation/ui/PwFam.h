@@ -41,7 +41,7 @@ private:
     void run();
     void endProgram();
 
-    QLineEdit* m_text[4] = {};   // Text1 to Text4
+    QLineEdit* m_text[4] = {}; // Text1 to Text4
     QLabel* m_label8 = nullptr;
     QPushButton* m_command1 = nullptr;
     QGroupBox* m_frame1 = nullptr;

@@ -46,11 +46,12 @@ using platform::Icon;
 
 namespace {
 const QString kCaptionTail = QStringLiteral(" <出力データ加工ソフト>");
-const QString kGuideNotice = QStringLiteral(
-    "・インターネット・ホーム頁にある利用案内を表示します。データ入手まで若干時間がかかります。\r\n"
-    "（インターネット環境にない場合は以前表示した案内を出します）\r\n"
-    "（一度もインターネット接続していない場合は何も表示できません）\r\n");
-const QString kTooManyDocuments = QStringLiteral("文書が%1件を超えています。先頭の%1件を処理し、残りの%2件は処理しません。");
+const QString kGuideNotice =
+    QStringLiteral("・インターネット・ホーム頁にある利用案内を表示します。データ入手まで若干時間がかかります。\r\n"
+                   "（インターネット環境にない場合は以前表示した案内を出します）\r\n"
+                   "（一度もインターネット接続していない場合は何も表示できません）\r\n");
+const QString kTooManyDocuments =
+    QStringLiteral("文書が%1件を超えています。先頭の%1件を処理し、残りの%2件は処理しません。");
 const QString kStatusTip = QStringLiteral("処理件数が表示されたら［ＯＫ］で実行可能です");
 const QString kHomeUrlKey = QStringLiteral("ホームページ=");
 const QString kSettingsUnreadable =
@@ -67,11 +68,11 @@ const QString kUserHelpMissing = QStringLiteral(
     "qzuser.txtは，各ユーザが作るものです。");
 const QString kRenamePrompt = QStringLiteral("プリント時のTovrinの名称を置換できます。新しい名称を入力してください。");
 const QString kRenameTitle = QStringLiteral("名称置換");
-const QString kVersionNotes = QStringLiteral(
-    "・オリジナルの作成；1996.6/8\n"
-    "・このソフトはデータベースの変更にしたがって頻繁に改訂をしています。\n"
-    "　そのため，最新の実行プログラムの取込み（上書き保存）をお願いいたします。\n"
-    "・数年に一度ですが，基本セットのセットアップをお願いすることがあります。\n");
+const QString kVersionNotes =
+    QStringLiteral("・オリジナルの作成；1996.6/8\n"
+                   "・このソフトはデータベースの変更にしたがって頻繁に改訂をしています。\n"
+                   "　そのため，最新の実行プログラムの取込み（上書き保存）をお願いいたします。\n"
+                   "・数年に一度ですが，基本セットのセットアップをお願いすることがあります。\n");
 const QString kVersionExplanationTitle = QStringLiteral("バージョンなどの説明");
 const QString kVersionExplanation = QStringLiteral(
     "このソフトのバージョンは，Ｖm.nで示されています。\n"
@@ -114,7 +115,10 @@ platform::BrowserView& GuideBrowser::view()
     return *m_view;
 }
 
-QJsonObject GuideBrowser::scriptDump() const { return {{QStringLiteral("url"), m_view ? m_view->currentUrl() : QString()}}; }
+QJsonObject GuideBrowser::scriptDump() const
+{
+    return {{QStringLiteral("url"), m_view ? m_view->currentUrl() : QString()}};
+}
 
 // ---- FileSel
 
@@ -372,10 +376,7 @@ bool FileSel::event(QEvent* e)
     return Form::event(e);
 }
 
-bool FileSel::queryUnload(bool byUser)
-{
-    return !byUser || mayClose();
-}
+bool FileSel::queryUnload(bool byUser) { return !byUser || mayClose(); }
 
 bool FileSel::mayClose() const
 {
@@ -454,7 +455,8 @@ void FileSel::okClicked()
     if (!recordChoice(st(), view)) return;
     const int dropped = int(view.subFolders.size()) - shared::DocumentTable::kMaxItems;
     if (st().BatchFolderValid != 0 && dropped > 0)
-        session().io.dialogs.inform(kTooManyDocuments.arg(shared::DocumentTable::kMaxItems).arg(dropped), st().ProductTitle);
+        session().io.dialogs.inform(kTooManyDocuments.arg(shared::DocumentTable::kMaxItems).arg(dropped),
+                                    st().ProductTitle);
     cancelGuideTransfer();
     session().io.windows.show(QStringLiteral("KEISIKI"));
     m_timer->stop();
@@ -479,21 +481,17 @@ void FileSel::clipboardIntake()
 
     switch (cls) {
     case ClipboardClass::ConceptText:
-        if (io.dialogs.message({conceptTextMessage(length), kClipboardTitle, Buttons::OkCancel, Icon::None, 1}) != Answer::Ok) {
+        if (io.dialogs.message({conceptTextMessage(length), kClipboardTitle, Buttons::OkCancel, Icon::None, 1}) !=
+            Answer::Ok) {
             endProgram(QStringLiteral("clipboard intake cancelled"));
             return;
         }
         cancelGuideTransfer();
         io.windows.show(QStringLiteral("Gainen"));
         return;
-    case ClipboardClass::ApplicationNumber:
-        io.windows.show(QStringLiteral("SinsaKeika"));
-        return;
-    case ClipboardClass::Other:
-        showWorkSelection();
-        return;
-    default:
-        break;
+    case ClipboardClass::ApplicationNumber: io.windows.show(QStringLiteral("SinsaKeika")); return;
+    case ClipboardClass::Other: showWorkSelection(); return;
+    default: break;
     }
 
     const QString message = clipboardPageMessage(cls, length);
@@ -607,7 +605,8 @@ void FileSel::requestGuide()
     QPointer<FileSel> self(this);
     m_inRequest = true;
     m_guideCancelled = false;
-    const auto reply = session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs, kGuidePageBounds);
+    const auto reply =
+        session().io.http.get(m_guideBaseUrl + guidePageName(m_guideKey), kRequestTimeoutMs, kGuidePageBounds);
     if (!self) return;
     m_inRequest = false;
     if (m_guideCancelled) return;
@@ -659,7 +658,10 @@ void FileSel::animate()
         m_images[5]->setVisible(false);
         break;
     case 2: showAt(1); break;
-    case 3: case 4: case 5: case 6:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
         showAt(frame - 1);
         m_images[frame - 2]->setVisible(false);
         break;
@@ -678,7 +680,8 @@ void FileSel::renamePrintName()
     auto& s = st();
     auto& dialogs = session().io.dialogs;
     const QString answer = dialogs.input(kRenamePrompt, kRenameTitle, s.ProductTitle).value_or(QString());
-    const QString question = QStringLiteral("プリント時の「Tovrin」の名称を「") + answer + QStringLiteral("」に置換していいですか？");
+    const QString question =
+        QStringLiteral("プリント時の「Tovrin」の名称を「") + answer + QStringLiteral("」に置換していいですか？");
     if (dialogs.message({question, s.DefaultProductTitle, Buttons::OkCancel, Icon::None, 1}) != Answer::Ok) return;
     if (answer == s.ProductTitle) {
         m_label10->clear();

@@ -110,11 +110,11 @@ private:
     shared::SharedState& st();
 
     // Controls, by their names.
-    ClickLabel* m_label3 = nullptr;   // title
-    ClickLabel* m_label10 = nullptr;  // print-name strip
-    ClickTextBox* m_text4 = nullptr;  // version box
-    ClickTextBox* m_text5 = nullptr;  // user-help box
-    QLabel* m_label8 = nullptr;       // user-help heading
+    ClickLabel* m_label3 = nullptr;    // title
+    ClickLabel* m_label10 = nullptr;   // print-name strip
+    ClickTextBox* m_text4 = nullptr;   // version box
+    ClickTextBox* m_text5 = nullptr;   // user-help box
+    QLabel* m_label8 = nullptr;        // user-help heading
     QPlainTextEdit* m_text3 = nullptr; // user-help text
     DriveList* m_drive1 = nullptr;
     FolderList* m_dir1 = nullptr;

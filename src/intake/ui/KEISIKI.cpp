@@ -87,12 +87,14 @@ const QString kTranslationKept = QStringLiteral("翻訳結果がクリップボ�
 // %1: the file's path, %2: why.
 const QString kTranslationNotWritten = QStringLiteral("翻訳結果を書き込めませんでした。%1は変更しません。\n%2\n%3");
 // What marks the translator's answer: a record's translated title.
-const QString kUsFormatRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
-                                                "「３件/頁」，「６件/頁」（図無し）または「ﾌｧｲﾙ作成」を選んでください。");
+const QString kUsFormatRefused =
+    QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
+                   "「３件/頁」，「６件/頁」（図無し）または「ﾌｧｲﾙ作成」を選んでください。");
 // "ﾌｧｲﾙ作成" chosen: the list kinds the US job window writes.
-const QString kUsListRefused = QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
-                                              "「ファイルの内容」は「分野,要約,手段(図あり)」，「分野,要約,手段(図なし)」"
-                                              "または「分野リスト」から選んでください。");
+const QString kUsListRefused =
+    QStringLiteral("US特許のデータでは，この形式は処理できません。\n"
+                   "「ファイルの内容」は「分野,要約,手段(図あり)」，「分野,要約,手段(図なし)」"
+                   "または「分野リスト」から選んでください。");
 // Any other input: %1 the choice, %2 the input.
 const QString kChoiceRefused = QStringLiteral("「%1」は，%2では処理できません。\n"
                                               "この入力で選べる形式（灰色でないもの）から選んでください。");
@@ -127,9 +129,9 @@ struct Place {
 // One control of the window: the member it fills (whose type is the control's kind), its name,
 // the frame that holds it, its caption, its place in mm and its start state.
 struct ControlRow {
-    std::variant<QGroupBox* KEISIKI::*, QRadioButton* KEISIKI::*, QLabel* KEISIKI::*, QPushButton* KEISIKI::*,
-                 QCheckBox* KEISIKI::*, QLineEdit* KEISIKI::*, OptionTextBox* KEISIKI::*, QPlainTextEdit* KEISIKI::*,
-                 QComboBox* KEISIKI::*, AttachFileList* KEISIKI::*>
+    std::variant<QGroupBox * KEISIKI::*, QRadioButton * KEISIKI::*, QLabel * KEISIKI::*, QPushButton * KEISIKI::*,
+                 QCheckBox * KEISIKI::*, QLineEdit * KEISIKI::*, OptionTextBox * KEISIKI::*,
+                 QPlainTextEdit * KEISIKI::*, QComboBox * KEISIKI::*, AttachFileList * KEISIKI::*>
         member;
     const char* name;
     QGroupBox* KEISIKI::*parent; // nullptr: the window itself
@@ -138,8 +140,7 @@ struct ControlRow {
     int start = Shown;
 };
 
-template <class W>
-void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
+template <class W> void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
 {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(row.name));
@@ -237,7 +238,12 @@ void KEISIKI::buildControls()
         {&K::Label8, "Label8", &K::Frame6, QStringLiteral("図"), {39, 11, 6, 5}},
         {&K::CheckBox1, "CheckBox1", &K::Frame6, QStringLiteral("Struct利用(正式図のみ利用)"), {3, 17, 62, 6}},
         // Drawing size.
-        {&K::Frame7, "Frame7", nullptr, QStringLiteral("プリントの図面の大小 (小は短時間)"), {170, 72, 68, 13}, Disabled},
+        {&K::Frame7,
+         "Frame7",
+         nullptr,
+         QStringLiteral("プリントの図面の大小 (小は短時間)"),
+         {170, 72, 68, 13},
+         Disabled},
         {&K::Option23, "Option23", &K::Frame7, QStringLiteral("小図面"), {3, 6, 20, 5}, Disabled},
         {&K::Option24, "Option24", &K::Frame7, QStringLiteral("大図面"), {30, 6, 25, 5}, Disabled},
         // Note.
@@ -278,7 +284,12 @@ void KEISIKI::buildControls()
         // Between the processing kinds' right column and the first-printed and claims groups,
         // over the contents that its choices disable.
         {&K::Frame13, "Frame13", nullptr, QStringLiteral("★★★ 表示･プリントの内容"), {101, 35, 68, 22}, Hidden},
-        {&K::Option6, "Option6", &K::Frame13, QStringLiteral("分野,(公開;要約),手段，クレーム"), {2, 5, 65, 5}, Checked},
+        {&K::Option6,
+         "Option6",
+         &K::Frame13,
+         QStringLiteral("分野,(公開;要約),手段，クレーム"),
+         {2, 5, 65, 5},
+         Checked},
         {&K::Option29, "Option29", &K::Frame13, kOption29Caption, {2, 10, 65, 11}},
         // Over the contents, which KWIC disables: nothing it covers can be chosen meanwhile.
         {&K::Frame14, "Frame14", nullptr, QStringLiteral("ＫＷＩＣプリント"), {102, 18, 66, 39}, Hidden},
@@ -333,12 +344,12 @@ void KEISIKI::buildControls()
 void KEISIKI::wireRules()
 {
     m_rules = {
-        {Option1, [this] { ruleThreePerPage(); }},   {Option2, [this] { ruleTwoPerPage(); }},
-        {Option22, [this] { ruleSixPerPage(); }},    {Option3, [this] { ruleOnePerPage(); }},
-        {Option4, [this] { ruleAllClaims(); }},      {Option28, [this] { ruleContentsList(); }},
-        {Option5, [this] { ruleFileCreation(); }},   {Option7, [this] { ruleStatistics(); }},
-        {Option14, [this] { ruleClaimsPlain(); }},   {Option15, [this] { ruleClaimsPlain(); }},
-        {Option31, [this] { ruleKwic(); }},          {Option6, [this] { ruleDisplayContent(); }},
+        {Option1, [this] { ruleThreePerPage(); }},    {Option2, [this] { ruleTwoPerPage(); }},
+        {Option22, [this] { ruleSixPerPage(); }},     {Option3, [this] { ruleOnePerPage(); }},
+        {Option4, [this] { ruleAllClaims(); }},       {Option28, [this] { ruleContentsList(); }},
+        {Option5, [this] { ruleFileCreation(); }},    {Option7, [this] { ruleStatistics(); }},
+        {Option14, [this] { ruleClaimsPlain(); }},    {Option15, [this] { ruleClaimsPlain(); }},
+        {Option31, [this] { ruleKwic(); }},           {Option6, [this] { ruleDisplayContent(); }},
         {Option29, [this] { ruleDisplayContent(); }},
     };
     for (auto* o : {Option18, Option19, Option20, Option21, Option37, Option38})
@@ -353,7 +364,8 @@ void KEISIKI::wireRules()
         });
     }
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { session().state.UseStructFile = on ? 1 : 0; });
-    connect(Command3, &QPushButton::clicked, this, [this] { session().state.KwicWidth = shared::leniantInt(Text5->text()); });
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { session().state.KwicWidth = shared::leniantInt(Text5->text()); });
     connect(Text6, &OptionTextBox::clicked, this, [this] { attachmentClicked(); });
     connect(Text6, &OptionTextBox::doubleClicked, this, [this] { attachmentPreview(); });
     connect(File1, &AttachFileList::fileClicked, this, [this](const QString& name) { attachmentChosen(name); });
@@ -668,10 +680,8 @@ void KEISIKI::ruleFileCreation()
         Text14->setText(s.ServerAddress2);
         Text14->show();
     }
-    if (s.ProcessedInputFlag == 1)
-        enable({Option21, Option37, Option38, Text11, Text9, Text7, Text8}, false);
-    else
-        Text8->setEnabled(true);
+    if (s.ProcessedInputFlag == 1) enable({Option21, Option37, Option38, Text11, Text9, Text7, Text8}, false);
+    else Text8->setEnabled(true);
     enable(Group::PageLimit, false);
     enable(Group::Attachment, false);
 }
@@ -763,8 +773,9 @@ void KEISIKI::ruleDisplayContent()
 void KEISIKI::showHelpBox(QWidget* source)
 {
     const bool claims = source == Option4;
-    session().io.dialogs.message({claims ? kAllClaimsHelp : kHeaderHelp, claims ? kAllClaimsHelpTitle : kHeaderHelpTitle,
-                                  platform::Buttons::Ok, platform::Icon::Information, 1});
+    session().io.dialogs.message({claims ? kAllClaimsHelp : kHeaderHelp,
+                                  claims ? kAllClaimsHelpTitle : kHeaderHelpTitle, platform::Buttons::Ok,
+                                  platform::Icon::Information, 1});
 }
 
 void KEISIKI::attachmentClicked()
@@ -1155,7 +1166,7 @@ std::vector<KEISIKI::OptionValue> KEISIKI::values(Valued group) const
 {
     switch (group) {
     case Valued::Kind:
-        return {{Option1, "3"}, {Option2, "2"}, {Option3, "1"}, {Option22, "4"},
+        return {{Option1, "3"},   {Option2, "2"}, {Option3, "1"}, {Option22, "4"},
                 {Option28, "41"}, {Option4, "5"}, {Option5, "6"}, {Option7, "8"}};
     case Valued::Content: return {{Option8, "1"}, {Option9, "2"}, {Option10, "3"}, {Option11, "4"}};
     case Valued::FigureSize: return {{Option23, "1"}, {Option24, "2"}};

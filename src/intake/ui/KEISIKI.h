@@ -45,7 +45,16 @@ private:
     // The option groups whose selected button stands for a value, in the settings file and in
     // the job alike.
     enum class Valued {
-        Kind, Content, FigureSize, FirstPrinted, Claims, MultiFigures, ListKind, TocOrder, PageLimit, Selection,
+        Kind,
+        Content,
+        FigureSize,
+        FirstPrinted,
+        Claims,
+        MultiFigures,
+        ListKind,
+        TocOrder,
+        PageLimit,
+        Selection,
         Display
     };
     struct OptionValue {
@@ -61,8 +70,18 @@ private:
     QRadioButton* optionFor(Valued group, const QString& value) const;
 
     enum class Group {
-        Contents, Note, FirstPrinted, Claims, Drawings, DrawingSize, ListFiles, Attachment, PageLimit,
-        DisplayContent, KwicPanel, SortLayout
+        Contents,
+        Note,
+        FirstPrinted,
+        Claims,
+        Drawings,
+        DrawingSize,
+        ListFiles,
+        Attachment,
+        PageLimit,
+        DisplayContent,
+        KwicPanel,
+        SortLayout
     };
 
     void buildControls();
@@ -97,24 +116,24 @@ private:
     void finishLoad();
 
     // Rules.
-    void ruleThreePerPage();     // Option1
-    void ruleTwoPerPage();       // Option2
-    void ruleSixPerPage();       // Option22
-    void ruleOnePerPage();       // Option3
-    void ruleAllClaims();        // Option4
-    void ruleContentsList();     // Option28
-    void ruleFileCreation();     // Option5
-    void ruleStatistics();       // Option7
-    void ruleClaimsPlain();      // Option14, Option15
-    void ruleKwic();             // Option31
+    void ruleThreePerPage(); // Option1
+    void ruleTwoPerPage();   // Option2
+    void ruleSixPerPage();   // Option22
+    void ruleOnePerPage();   // Option3
+    void ruleAllClaims();    // Option4
+    void ruleContentsList(); // Option28
+    void ruleFileCreation(); // Option5
+    void ruleStatistics();   // Option7
+    void ruleClaimsPlain();  // Option14, Option15
+    void ruleKwic();         // Option31
     void ruleListKind(QRadioButton* option);
-    void ruleDisplayContent();   // Option6, Option29
+    void ruleDisplayContent(); // Option6, Option29
     void showHelpBox(QWidget* source);
-    void attachmentClicked();    // Text6 click
+    void attachmentClicked(); // Text6 click
     // A file of the attachment list chosen; a click also closes the list.
     void attachmentChosen(const QString& name, bool closeList = true);
-    void attachmentPreview();    // Text6 double click
-    void wordVersionClicked();   // Text12 click
+    void attachmentPreview();  // Text6 double click
+    void wordVersionClicked(); // Text12 click
 
     // "設定" and "キャンセル".
     void store();
@@ -132,8 +151,8 @@ private:
     void setCheck(QAbstractButton* box, bool on);
 
     int inputKind() const;
-    bool batch() const;       // batch data, US batch data too
-    bool web() const;         // Patent Web or Morvel web pages
+    bool batch() const; // batch data, US batch data too
+    bool web() const;   // Patent Web or Morvel web pages
     bool patentWeb() const;
     bool morvelWeb() const;
 

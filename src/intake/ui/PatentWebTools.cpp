@@ -222,7 +222,8 @@ void PatentWebTools::openLocationPanel()
     const bool windowsPath = isWindowsPath(s.TranslatorPath);
     Label3->setText(windowsPath ? kChooseTranslator : QString());
     Label6->setText(windowsPath ? QString() : s.TranslatorPath);
-    shared::ui::Form::placeMm(Frame17, kLocationPanelLeft, kLocationPanelTop, kLocationPanelWidth, kLocationPanelHeight);
+    shared::ui::Form::placeMm(Frame17, kLocationPanelLeft, kLocationPanelTop, kLocationPanelWidth,
+                              kLocationPanelHeight);
     Frame17->raise();
     Frame17->show();
 }

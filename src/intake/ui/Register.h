@@ -7,8 +7,8 @@ namespace tovrin::intake::ui {
 // options window.
 void registerWindows(shared::ui::FormRegistry& registry);
 
-void registerStartWindow(shared::ui::FormRegistry& registry);    // FileSel
-void registerWorkSelection(shared::ui::FormRegistry& registry);  // Frame2
-void registerOptionsWindow(shared::ui::FormRegistry& registry);  // KEISIKI
+void registerStartWindow(shared::ui::FormRegistry& registry);   // FileSel
+void registerWorkSelection(shared::ui::FormRegistry& registry); // Frame2
+void registerOptionsWindow(shared::ui::FormRegistry& registry); // KEISIKI
 
 } // namespace tovrin::intake::ui

@@ -11,7 +11,8 @@ JobSurfaceWindow::JobSurfaceWindow(Session& session, const QString& name, const 
     setWindowTitle(caption);
     m_surface = new PrintSurface(this);
     m_surface->setObjectName(QStringLiteral("Surface"));
-    const auto frame = MakeAbortFrame(*this, session, [this](const QString& t) { writeLine(t); }, [this] { abortJob(); });
+    const auto frame = MakeAbortFrame(
+        *this, session, [this](const QString& t) { writeLine(t); }, [this] { abortJob(); });
     m_frame1 = frame.frame;
     m_picture3 = frame.progress;
     m_command1 = frame.abort;

@@ -17,10 +17,7 @@
 
 namespace tovrin::jobrunner::ui {
 
-PrintSurface::PrintSurface(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+PrintSurface::PrintSurface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void PrintSurface::setTextOrigin(int left, int top)
 {
@@ -41,10 +38,7 @@ void PrintSurface::clear()
     update();
 }
 
-QJsonObject PrintSurface::scriptDump() const
-{
-    return {{QStringLiteral("text"), m_lines.join(QLatin1Char('\n'))}};
-}
+QJsonObject PrintSurface::scriptDump() const { return {{QStringLiteral("text"), m_lines.join(QLatin1Char('\n'))}}; }
 
 void paintWindowText(QWidget& widget, const QStringList& lines, int left, int top)
 {

@@ -44,7 +44,8 @@ QZAB2::QZAB2(Session& session, OutputFactory makeOutput)
     m_surface->setGeometry(0, 0, width(), height());
     m_surface->setFont(font());
 
-    m_frame = make<DropClockFrame>(QStringLiteral("Frame1"), session.io.clock, [this](const QString& t) { writeLine(t); });
+    m_frame =
+        make<DropClockFrame>(QStringLiteral("Frame1"), session.io.clock, [this](const QString& t) { writeLine(t); });
     m_frame->setObjectName(QStringLiteral("Frame1"));
     placeTwips(m_frame, 2556, kFrameTop, 4392, 2112);
     m_frame->setAutoFillBackground(true);

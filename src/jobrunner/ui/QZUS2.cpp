@@ -50,7 +50,8 @@ QZUS2::QZUS2(Session& session) : Form(session, kUsJobWindow)
     m_surface->setGeometry(rect());
     m_surface->setTextOrigin(2, 0);
 
-    m_frame1 = new DropClockFrame(session.io.clock, [this](const QString& t) { writeLine(t); }, this);
+    m_frame1 = new DropClockFrame(
+        session.io.clock, [this](const QString& t) { writeLine(t); }, this);
     placeTwips(m_frame1, 1680, kFrameTop, 4512, 1992);
     m_frame1->setAutoFillBackground(true);
     QPalette pal = m_frame1->palette();
@@ -137,10 +138,7 @@ void QZUS2::writeLine(const QString& text)
 
 void QZUS2::keepFrameBelowText() { KeepFrameBelowText(*this, *m_surface, *m_frame1, shared::ui::twips(kFrameTop)); }
 
-void QZUS2::showProgress(const QString& text)
-{
-    m_picture3->setText(QStringLiteral("\n") + text);
-}
+void QZUS2::showProgress(const QString& text) { m_picture3->setText(QStringLiteral("\n") + text); }
 
 void QZUS2::setFrameVisible(bool visible)
 {

@@ -18,7 +18,8 @@ bool KeywordTree::scriptSet(const QString& value)
         const int i = number.toInt(&ok);
         return ok && i >= 1 && i < int(m_nodes.size()) ? m_nodes[size_t(i)] : nullptr;
     };
-    for (const auto& [prefix, state] : {std::pair{QStringLiteral("check:"), Qt::Checked}, std::pair{QStringLiteral("uncheck:"), Qt::Unchecked}}) {
+    for (const auto& [prefix, state] :
+         {std::pair{QStringLiteral("check:"), Qt::Checked}, std::pair{QStringLiteral("uncheck:"), Qt::Unchecked}}) {
         if (!value.startsWith(prefix)) continue;
         QTreeWidgetItem* n = nodeAt(value.mid(prefix.size()));
         if (!n) return false;

@@ -31,7 +31,7 @@ const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kLabelBack(0xFF, 0xFF, 0xC0);
 const int kEraseWidth = 100;
 const int kLineEditPadding = 10; // a text box's frame and inner margins, both sides (pixels)
-const int kLabelMargin = 4;        // pixels a map label keeps from the window's right edge
+const int kLabelMargin = 4;      // pixels a map label keeps from the window's right edge
 
 QString scaleText(double v) { return shared::numberText(v); }
 } // namespace
@@ -69,7 +69,10 @@ void MapSurface::cover(const QRect& box)
 void MapSurface::drawLine(QPointF from, QPointF to, int width, const QColor& color)
 {
     const QLineF line(from / 15.0, to / 15.0);
-    cover(QRectF(line.p1(), line.p2()).normalized().adjusted(-width - 2, -width - 2, width + 2, width + 2).toAlignedRect());
+    cover(QRectF(line.p1(), line.p2())
+              .normalized()
+              .adjusted(-width - 2, -width - 2, width + 2, width + 2)
+              .toAlignedRect());
     if (!m_image.isNull()) {
         QPainter p(&m_image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -162,7 +165,8 @@ QPointF QzpWebView::labelPos(int i) const { return i >= 0 && i <= kMapLabels ? m
 
 void QzpWebView::load()
 {
-    const QRect sc = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect sc = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                      : QRect(0, 0, 1024, 768);
     const double sw = sc.width() * 15.0, sh = sc.height() * 15.0;
     setGeometry(int(0.4 * sw / 15), int(0.3 * sh / 15), int(0.6 * sw / 15), int((0.7 * sh - 400) / 15));
     drawKeywordMap();
@@ -172,7 +176,8 @@ bool QzpWebView::queryUnload(bool)
 {
     auto& s = session().state;
     if (s.MapShown != 0) {
-        const auto a = session().io.dialogs.message({kStopQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
+        const auto a = session().io.dialogs.message(
+            {kStopQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
         if (a != platform::Answer::Ok) return false;
         s.MapShown = 0;
         s.MapScale = 1;
@@ -228,7 +233,8 @@ void QzpWebView::drawKeywordMap()
     showScales();
     if (s.MapScale == 0) s.MapScale = 1;
     if (m_redrawMode == 0 && s.MapShown != 0) {
-        const auto a = session().io.dialogs.message({kRedrawQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
+        const auto a = session().io.dialogs.message(
+            {kRedrawQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
         if (a != platform::Answer::Ok) return;
         s.MapScale = 1;
         m_lineThreshold = 1;
@@ -255,7 +261,8 @@ void QzpWebView::drawKeywordMap()
             std::vector<QString> lists;
             const int first = std::min(s.KwTotal, kListLabels);
             for (int i = 1; i <= first; ++i) lists.push_back(tree == 2 ? s.KwRankDocList[i] : s.KwDocList[i]);
-            for (int i : KeywordsOfStrongestPairs(lists, kFirstPairsShown)) m_entries.push_back({kw->nodeText(tree, i), i});
+            for (int i : KeywordsOfStrongestPairs(lists, kFirstPairsShown))
+                m_entries.push_back({kw->nodeText(tree, i), i});
         }
     }
     m_pairsLabel->hide();
@@ -297,7 +304,8 @@ void QzpWebView::drawCircle()
     const int n = std::min(int(m_entries.size()), kMapLabels);
     m_entries.resize(n);
     std::vector<QString> lists;
-    for (const auto& e : m_entries) lists.push_back(s.SortMode == 2 ? s.KwRankDocList[e.number] : s.KwDocList[e.number]);
+    for (const auto& e : m_entries)
+        lists.push_back(s.SortMode == 2 ? s.KwRankDocList[e.number] : s.KwDocList[e.number]);
     // A scale button draws the same keywords again: their counts stand.
     if (lists != m_countedLists) {
         m_pairCounts = PairCounts(lists);
@@ -353,7 +361,8 @@ void QzpWebView::scaleMapLines(bool threshold, double factor)
         m_lineThreshold = ScaleStep(m_lineThreshold, factor);
         // ">>" (0.81) shows more pairs, "<<" fewer.
         const int sharing = pairsSharing();
-        if (m_pairLimit > 0) m_pairLimit = NextPairLimit(std::min(m_pairLimit, std::max(1, sharing)), factor < 1, sharing);
+        if (m_pairLimit > 0)
+            m_pairLimit = NextPairLimit(std::min(m_pairLimit, std::max(1, sharing)), factor < 1, sharing);
         m_redrawMode = 2;
     } else {
         s.MapScale = ScaleStep(s.MapScale, factor);

@@ -115,7 +115,7 @@ private:
     int m_pairLimit = 0;           // how many it draws at most; 0 until the first circle draw
     QLabel* m_pairsLabel = nullptr;
     std::vector<QString> m_countedLists; // the document lists m_pairCounts was counted from
-    ShownRange m_pairRange; // of the pairs drawn
+    ShownRange m_pairRange;              // of the pairs drawn
     int m_labelsUsed = 0;
     int m_lastWidth = 1;
     bool m_drawing = false;

@@ -44,8 +44,10 @@ const QString kIndexPhase = QStringLiteral("●インデックス作成中");
 const QString kSavePhase = QStringLiteral("キーワードの保存中");
 const QString kClosingPage = QStringLiteral("bunseki.html");
 // The default grammar words, put into their box at every opening.
-const QString kGrammarWords = QStringLiteral("本発明,発明,考案,以外,詳細,装置,方法,手段,") + QStringLiteral("請求項,前記,特徴,")
-    + QStringLiteral("当該,該当,記載,上記,所定,好適,場合,") + QStringLiteral("一方,一部,一括,一種類,一定,一旦,一致,一度,");
+const QString kGrammarWords = QStringLiteral("本発明,発明,考案,以外,詳細,装置,方法,手段,") +
+                              QStringLiteral("請求項,前記,特徴,") +
+                              QStringLiteral("当該,該当,記載,上記,所定,好適,場合,") +
+                              QStringLiteral("一方,一部,一括,一種類,一定,一旦,一致,一度,");
 const int kSlots = 20;
 const int kToolbarHeight = 528;
 const int kPumpEvery = 256;      // characters cut between two looks at the clock
@@ -136,10 +138,14 @@ void QzpWebWDbun::buildControls()
         const char16_t* caption;
         bool checked;
     };
-    const CheckDef checks[] = {{1, u"アルファベット１文字は除く", true}, {2, u"カタカナ１文字は除く", true},
-                               {6, u"漢字1文字は除く", true},            {3, u"数字は除く", true},
-                               {4, u"的，用，型で区切る", true},          {5, u"( )内を除く", true},
-                               {7, u"文法用語除く", true},               {8, u"語尾，語頭の調整", true},
+    const CheckDef checks[] = {{1, u"アルファベット１文字は除く", true},
+                               {2, u"カタカナ１文字は除く", true},
+                               {6, u"漢字1文字は除く", true},
+                               {3, u"数字は除く", true},
+                               {4, u"的，用，型で区切る", true},
+                               {5, u"( )内を除く", true},
+                               {7, u"文法用語除く", true},
+                               {8, u"語尾，語頭の調整", true},
                                {11, u"指定語のみ処理", false}};
     int top = 780;
     for (const auto& c : checks) {
@@ -253,7 +259,8 @@ void QzpWebWDbun::buildControls()
     m_progress1->resize(shared::ui::twips(6000), shared::ui::twips(300));
     m_progress2 = make<QProgressBar>(QStringLiteral("ProgressBar2"));
     m_progress2->resize(shared::ui::twips(2400), shared::ui::twips(240));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_label2, m_label8, m_progress1, m_progress2}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label1, m_label2, m_label8, m_progress1, m_progress2})
+        w->hide();
     m_statusBar = make<QStatusBar>(QStringLiteral("sbStatusBar"));
     m_statusBar->setSizeGripEnabled(false); // the window's own edge resizes it
     m_statusBar->setGeometry(0, height() - 20, width(), 20);
@@ -312,7 +319,8 @@ void QzpWebWDbun::load()
 
 bool QzpWebWDbun::queryUnload(bool byUser)
 {
-    const auto answer = session().io.dialogs.message({kStopQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
+    const auto answer =
+        session().io.dialogs.message({kStopQuestion, QString(), platform::Buttons::OkCancel, platform::Icon::None, 1});
     if (answer != platform::Answer::Ok) return false;
     session().io.programEnd.end(QStringLiteral("keywords"));
     return true;
@@ -390,7 +398,8 @@ void QzpWebWDbun::runAnalysis()
 
     if (s.ReopenWordData == 1) {
         int leftOut = 0;
-        if (LoadWordData(s, &leftOut) == LoadResult::Unreadable) session().io.dialogs.inform(kUnreadable, s.ProductTitle);
+        if (LoadWordData(s, &leftOut) == LoadResult::Unreadable)
+            session().io.dialogs.inform(kUnreadable, s.ProductTitle);
         else if (leftOut > 0) session().io.dialogs.inform(LeftOutMessage(leftOut), s.ProductTitle);
     } else {
         KeywordRules rules;
@@ -535,8 +544,10 @@ void QzpWebWDbun::fillCountTree()
 void QzpWebWDbun::showAnalysisResult()
 {
     auto& s = session().state;
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    setGeometry(0, 0, std::max(200, screen.width() - shared::ui::twips(2000)), std::max(200, screen.height() - shared::ui::twips(2000)));
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    setGeometry(0, 0, std::max(200, screen.width() - shared::ui::twips(2000)),
+                std::max(200, screen.height() - shared::ui::twips(2000)));
     m_toolbar->setGeometry(0, 0, width(), shared::ui::twips(kToolbarHeight));
     PaneLayout l = ResizeLayout(windowWidthTw(), windowHeightTw(), kToolbarHeight, 420, 0);
     l.mapTop = l.orderTop = l.title0.top + 10; // the first layout sits the buttons higher
@@ -634,7 +645,10 @@ void QzpWebWDbun::openMap()
     windows.show(kMapWindow);
 }
 
-int QzpWebWDbun::nodeCount(int tree) const { return std::max(0, int((tree == 2 ? m_tree2 : m_tree1)->nodes().size()) - 1); }
+int QzpWebWDbun::nodeCount(int tree) const
+{
+    return std::max(0, int((tree == 2 ? m_tree2 : m_tree1)->nodes().size()) - 1);
+}
 
 QTreeWidgetItem* QzpWebWDbun::node(int tree, int i) const
 {

@@ -51,7 +51,8 @@ void PasswordBox::typeCharacter(QChar c)
 void PasswordBox::keyPressEvent(QKeyEvent* e)
 {
     // Enter is the window's ("O K") and Tab moves on: neither is typed into the password.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab ||
+        e->key() == Qt::Key_Backtab) {
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -132,7 +133,8 @@ void PatWebIdPasswd::load()
     auto saved = ReadLoginFile(s.ProgramFolder);
     // The ID typed earlier in this run comes first: patweb.txt may name another user when the
     // ID was not to be saved.
-    if (!s.PatWebUserId.isEmpty() && (!saved || saved->id != s.PatWebUserId)) saved = SavedLogin{s.PatWebUserId, QString()};
+    if (!s.PatWebUserId.isEmpty() && (!saved || saved->id != s.PatWebUserId))
+        saved = SavedLogin{s.PatWebUserId, QString()};
     const QString id = saved ? saved->id : QString();
     std::optional<QString> password;
     if (saved && !saved->password.isEmpty()) {

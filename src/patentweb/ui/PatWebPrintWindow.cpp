@@ -21,7 +21,8 @@ constexpr int kFailureHeight = 1500;
 
 PatWebWindowLayout layoutFor(const PatWebWindowSpec& spec)
 {
-    if (spec.recordsPerPage == 3) return {9960, 6240, 2700, 1600, 4512, 2700, 3750, 7900, 3300, 1416, 1644, false, true};
+    if (spec.recordsPerPage == 3)
+        return {9960, 6240, 2700, 1600, 4512, 2700, 3750, 7900, 3300, 1416, 1644, false, true};
     return {9012, 5616, 2250, 1400, 4512, 2700, 3750, 7000, 3300, 1740, 1884, true, false};
 }
 } // namespace
@@ -40,7 +41,8 @@ PatWebPrintWindow::PatWebPrintWindow(Session& session, const QString& name, cons
     resize(shared::ui::twips(layout.width), shared::ui::twips(layout.height));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, layout.whiteBackground ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
+    pal.setColor(QPalette::Window,
+                 layout.whiteBackground ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
     pal.setColor(QPalette::WindowText, Qt::blue);
     setPalette(pal);
     setFont(shared::ui::windowFont(platform::fonts::kPGothic, 11.4));

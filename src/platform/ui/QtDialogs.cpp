@@ -23,7 +23,9 @@ QList<ButtonSpec> specs(Buttons b)
     case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
     case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
     case Buttons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+        return {{QMessageBox::Abort, Answer::Abort},
+                {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}};
     case Buttons::YesNoCancel:
         return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
     case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
@@ -58,8 +60,10 @@ Answer QtDialogs::message(const MessageBox& box)
     for (const auto& s : list)
         if (s.button == pressed) result = s.answer;
     if (m_log)
-        m_log->write({{QStringLiteral("dialog"), QStringLiteral("msgbox")}, {QStringLiteral("title"), box.title},
-                      {QStringLiteral("text"), box.text}, {QStringLiteral("buttons"), buttonsName(box.buttons)},
+        m_log->write({{QStringLiteral("dialog"), QStringLiteral("msgbox")},
+                      {QStringLiteral("title"), box.title},
+                      {QStringLiteral("text"), box.text},
+                      {QStringLiteral("buttons"), buttonsName(box.buttons)},
                       {QStringLiteral("answer"), answerName(result)}});
     return result;
 }
@@ -67,7 +71,8 @@ Answer QtDialogs::message(const MessageBox& box)
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
@@ -89,15 +94,14 @@ std::optional<QString> QtDialogs::input(const InputBox& box)
 std::optional<QString> QtDialogs::chooseFile(const FileChoice& choice)
 {
     QString start = choice.folder;
-    if (!choice.fileName.isEmpty()) start = start.isEmpty() ? choice.fileName : start + QLatin1Char('/') + choice.fileName;
+    if (!choice.fileName.isEmpty())
+        start = start.isEmpty() ? choice.fileName : start + QLatin1Char('/') + choice.fileName;
     const QString filter = choice.filters.join(QStringLiteral(";;"));
     QString path;
-    if (choice.folderOnly)
-        path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), choice.title, start);
+    if (choice.folderOnly) path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), choice.title, start);
     else if (choice.save)
         path = QFileDialog::getSaveFileName(QApplication::activeWindow(), choice.title, start, filter);
-    else
-        path = QFileDialog::getOpenFileName(QApplication::activeWindow(), choice.title, start, filter);
+    else path = QFileDialog::getOpenFileName(QApplication::activeWindow(), choice.title, start, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

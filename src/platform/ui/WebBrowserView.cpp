@@ -53,10 +53,11 @@ public:
     void followLink(WebBrowserView* owner, const QString& text, std::function<void(bool)> done)
     {
         // Read in a world of its own, so it runs whether the page's script is on or off.
-        const QString find = QStringLiteral("(function(t){var a=document.querySelectorAll('a[href]');"
-                                            "for(var i=0;i<a.length;i++)if(a[i].textContent.trim()===t)"
-                                            "return [a[i].href,a[i].target||''];return null;})(%1[0])")
-                                 .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)));
+        const QString find =
+            QStringLiteral("(function(t){var a=document.querySelectorAll('a[href]');"
+                           "for(var i=0;i<a.length;i++)if(a[i].textContent.trim()===t)"
+                           "return [a[i].href,a[i].target||''];return null;})(%1[0])")
+                .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)));
         QPointer<QWebEngineView> v(view);
         view->page()->runJavaScript(find, QWebEngineScript::ApplicationWorld, [owner, v, done](const QVariant& r) {
             const QVariantList link = r.toList();

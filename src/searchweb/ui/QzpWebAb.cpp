@@ -116,8 +116,9 @@ void QzpWebAb::load()
     const QString shown = shared::shownText(m_clipboardText);
     m_text3->setPlainText(shown);
     m_shownPart = shown == m_clipboardText ? QString() : m_text3->toPlainText();
-    m_text1->setText(platform::joinPath(st.DataFolder, QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd"))
-                                                           + QStringLiteral(".htm")));
+    m_text1->setText(platform::joinPath(
+        st.DataFolder,
+        QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".htm")));
     const QString settingsPath = platform::findFileNoCase(st.ProgramFolder, shared::settings::kFileName);
     // The settings file streamed: only the values read are kept.
     AbSettings s;
@@ -165,8 +166,8 @@ void QzpWebAb::runClicked()
     });
     QString numbers = m_text3->toPlainText();
     if (!m_shownPart.isEmpty() && numbers == m_shownPart) numbers = m_clipboardText;
-    run.run({numbers, m_text1->text(), m_option5->isChecked(), m_option6->isChecked(),
-             m_check1->isChecked(), m_check2->isChecked()});
+    run.run({numbers, m_text1->text(), m_option5->isChecked(), m_option6->isChecked(), m_check1->isChecked(),
+             m_check2->isChecked()});
     m_running = false;
 }
 

@@ -117,8 +117,8 @@ void QzpWeb1::tick()
 {
     ++m_waitFrame;
     // A missing frame keeps the one shown.
-    const QPixmap frame(platform::joinPath(session().state.ProgramFolder,
-                                           QStringLiteral("erth%1.jpg").arg(m_waitFrame)));
+    const QPixmap frame(
+        platform::joinPath(session().state.ProgramFolder, QStringLiteral("erth%1.jpg").arg(m_waitFrame)));
     if (!frame.isNull()) m_image3->setPixmap(frame);
     if (m_waitFrame >= 9) m_waitFrame = 0;
 }

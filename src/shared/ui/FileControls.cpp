@@ -123,12 +123,9 @@ public:
             const int depth = level ? row : int(m_levels.size());
             return QString(depth * 2, QLatin1Char(' ')) + (p == QLatin1String("/") ? p : lastComponent(p));
         }
-        case Qt::DecorationRole:
-            return level ? m_open : m_closed;
-        case Qt::UserRole:
-            return pathAt(row);
-        default:
-            return {};
+        case Qt::DecorationRole: return level ? m_open : m_closed;
+        case Qt::UserRole: return pathAt(row);
+        default: return {};
         }
     }
 
@@ -205,7 +202,8 @@ QJsonObject FolderList::scriptDump() const
 {
     QJsonArray items;
     for (const auto& s : subFolders()) items.append(lastComponent(s));
-    return {{QStringLiteral("text"), m_path}, {QStringLiteral("items"), items},
+    return {{QStringLiteral("text"), m_path},
+            {QStringLiteral("items"), items},
             {QStringLiteral("background"), background().name()}};
 }
 

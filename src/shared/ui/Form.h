@@ -30,8 +30,7 @@ void onEnter(QLineEdit* box, std::function<void()> action);
 // A control created on `parent` (a window or a frame in it) with its object name. A label shows
 // its text as plain text: what it shows may come from outside (a server's words, a page, a file
 // name), and none of it is markup to the label.
-template <class W, class... Args>
-W* makeChild(QWidget* parent, const QString& objectName, Args&&... args)
+template <class W, class... Args> W* makeChild(QWidget* parent, const QString& objectName, Args&&... args)
 {
     auto* w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(objectName);
@@ -52,7 +51,11 @@ public:
     // The load event: runs once when the window is created, before it is first shown.
     virtual void load() {}
     // Asked before the window is unloaded (by code or by the user closing it); false keeps it.
-    virtual bool queryUnload(bool byUser) { (void)byUser; return true; }
+    virtual bool queryUnload(bool byUser)
+    {
+        (void)byUser;
+        return true;
+    }
     // The unload event: the window is about to be destroyed.
     virtual void unloaded() {}
 
@@ -70,8 +73,7 @@ protected:
     // push button made default). A window whose Enter means more overrides it.
     virtual void enterPressed();
     // A child control created with its object name.
-    template <class W, class... Args>
-    W* make(const QString& objectName, Args&&... args)
+    template <class W, class... Args> W* make(const QString& objectName, Args&&... args)
     {
         return makeChild<W>(this, objectName, std::forward<Args>(args)...);
     }

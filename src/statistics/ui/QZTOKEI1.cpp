@@ -43,7 +43,8 @@ const QString kKeywordWindow = QStringLiteral("QzpWebWDbun");
 
 const QStringList kUsageNote = {
     QStringLiteral("■注意．"),
-    QStringLiteral("・MorvelのCSVダウンロードを使って統計分析を行います。（ワード分析はHTML形式のダウンロードを使います）"),
+    QStringLiteral(
+        "・MorvelのCSVダウンロードを使って統計分析を行います。（ワード分析はHTML形式のダウンロードを使います）"),
     QString(),
     QStringLiteral("■CSVダウンロードの必須データ"),
     QStringLiteral("　①公報番号， ②公開日，登録・公告日，③出願人，特許権者または実用新案権者"),

@@ -20,7 +20,8 @@ using platform::fonts::kGothic;
 
 } // namespace
 
-QZTOKEI2::QZTOKEI2(Session& session) : Form(session, kClaimsStatisticsWindow), m_slice(session.io.clock),
+QZTOKEI2::QZTOKEI2(Session& session)
+    : Form(session, kClaimsStatisticsWindow), m_slice(session.io.clock),
       m_claimSlice(session.io.clock, jobrunner::ui::ProgressSlice::Pace::Lines)
 {
     setWindowTitle(kClaimsStatisticsWindow);

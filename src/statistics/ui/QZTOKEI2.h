@@ -10,7 +10,7 @@ class QPushButton;
 namespace tovrin::jobrunner::ui {
 class PrintSurface;
 class ProgressBox;
-}
+} // namespace tovrin::jobrunner::ui
 
 namespace tovrin::statistics::ui {
 
@@ -51,7 +51,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QLineEdit* m_text1 = nullptr;
     bool m_running = false;
-    jobrunner::ui::ProgressSlice m_slice; // when the progress is shown and events run
+    jobrunner::ui::ProgressSlice m_slice;      // when the progress is shown and events run
     jobrunner::ui::ProgressSlice m_claimSlice; // events between claim texts
 };
 

@@ -124,14 +124,15 @@ HelpText helpFor(const QString& control)
                        u"チェックすると，先頭などから，[ｼﾞｬﾝﾌﾟ]ボタンでこの特許にジャンプできます。",
                        u"チェックは複数の設定が可能です。[ｼﾞｬﾝﾌﾟ]では，先から順次ジャンプします｡ "})};
     if (control == QLatin1String("Command13"))
-        return {QStringLiteral("不要削除"),
-                lines({u"［要･不要］が「不要」と指示してある特許を一括削除します。"}) + kRecoverFromTrash
-                    + QStringLiteral("\n\n")};
+        return {QStringLiteral("不要削除"), lines({u"［要･不要］が「不要」と指示してある特許を一括削除します。"}) +
+                                                kRecoverFromTrash + QStringLiteral("\n\n")};
     if (control == QLatin1String("Command16"))
-        return {QStringLiteral("画像拡大"),
-                lines({u"画像の拡大は，マウスで引いた斜線を対角線とする四角の枠を領域いっぱいに拡大します。",
-                       u"斜線は，マウスの左を押し，拡大したい部分の左上から右下に引き，離してください。（右上から引くと誤動作します）",
-                       u"", u"[拡大前図]を押すと，拡大前の大きさに戻ります。"})};
+        return {
+            QStringLiteral("画像拡大"),
+            lines(
+                {u"画像の拡大は，マウスで引いた斜線を対角線とする四角の枠を領域いっぱいに拡大します。",
+                 u"斜線は，マウスの左を押し，拡大したい部分の左上から右下に引き，離してください。（右上から引くと誤動作します）",
+                 u"", u"[拡大前図]を押すと，拡大前の大きさに戻ります。"})};
     return {kStartHelpTitle, kStartHelp};
 }
 
@@ -191,10 +192,7 @@ QStringList FormSurface::lines() const
     return out;
 }
 
-QJsonObject FormSurface::scriptDump() const
-{
-    return {{QStringLiteral("text"), lines().join(QLatin1Char('\n'))}};
-}
+QJsonObject FormSurface::scriptDump() const { return {{QStringLiteral("text"), lines().join(QLatin1Char('\n'))}}; }
 
 void FormSurface::paintEvent(QPaintEvent*)
 {
@@ -566,7 +564,8 @@ void QZAB24::showDrawing(const ViewerDocument& document)
         }
     }
     const PaneLayout l = layoutPanes(width() / kPxPerMm, height() / kPxPerMm);
-    const jobrunner::FitResult fit = jobrunner::FitDrawing({m_imageMm.width(), m_imageMm.height()}, 0.9, l.pane.height() - 33, l.pane.width() - 2);
+    const jobrunner::FitResult fit =
+        jobrunner::FitDrawing({m_imageMm.width(), m_imageMm.height()}, 0.9, l.pane.height() - 33, l.pane.width() - 2);
     m_imageMm.setSize({fit.size.width, fit.size.height});
     placeImage();
     drawingEndPart(true, document.figureIndex, document.drawings.count);
@@ -700,9 +699,11 @@ void QZAB24::helpClicked()
     const BrowserStart r = openHelpPage(session());
     if (r == BrowserStart::Started) return;
     // Say why nothing opened rather than leave the click unanswered.
-    session().io.dialogs.inform(r == BrowserStart::NoAddress ? QStringLiteral("ヘルプページ help.htm が見つかりません。")
-                                                             : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
-                                session().state.ProductTitle, platform::Icon::Exclamation);
+    session().io.dialogs.inform(
+        r == BrowserStart::NoAddress
+            ? QStringLiteral("ヘルプページ help.htm が見つかりません。")
+            : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
+        session().state.ProductTitle, platform::Icon::Exclamation);
 }
 
 void QZAB24::serverClicked()
@@ -710,17 +711,19 @@ void QZAB24::serverClicked()
     if (!m_loop->documentShown()) return;
     const BrowserStart r = openServerPage(session(), m_loop->shownKeyNumber());
     if (r == BrowserStart::Started) return;
-    session().io.dialogs.inform(r == BrowserStart::NoAddress ? QStringLiteral("サーバアドレスが設定されていません。")
-                                                             : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
-                                session().state.ProductTitle, platform::Icon::Exclamation);
+    session().io.dialogs.inform(
+        r == BrowserStart::NoAddress
+            ? QStringLiteral("サーバアドレスが設定されていません。")
+            : QStringLiteral("インターネットブラウザの設定\r\nInternet Explorer，またはNetscapeの指定\r\n"),
+        session().state.ProductTitle, platform::Icon::Exclamation);
 }
 
 void QZAB24::analysisClicked()
 {
     if (m_loop->ended()) return;
     auto& s = session().state;
-    const auto answer = session().io.dialogs.input(QStringLiteral("分析モードに移っていいですか？"), s.DefaultProductTitle,
-                                                   QStringLiteral("Y"));
+    const auto answer = session().io.dialogs.input(QStringLiteral("分析モードに移っていいですか？"),
+                                                   s.DefaultProductTitle, QStringLiteral("Y"));
     // "N" and the box's cancel stay in the viewer.
     if (!answer || *answer == QLatin1String("N")) return;
     s.OutputModeCode = QStringLiteral("51");
@@ -737,10 +740,7 @@ void QZAB24::applyNeedLook(bool notNeeded)
     paint(m_check1, notNeeded ? kRed : kGrey, notNeeded ? QColor(Qt::white) : kNearBlack);
 }
 
-void QZAB24::applyBookmarkLook(bool set)
-{
-    paint(m_check2, set ? kGreen : kGrey);
-}
+void QZAB24::applyBookmarkLook(bool set) { paint(m_check2, set ? kGreen : kGrey); }
 
 void QZAB24::needClicked(bool checked)
 {
@@ -751,8 +751,8 @@ void QZAB24::needClicked(bool checked)
     m_check1->setChecked(!checked);
     applyNeedLook(!checked);
     if (!sayMarkRefusal(error)) return;
-    session().io.dialogs.inform(kNeedWriteFailed + QLatin1Char('\n') + session().state.CurItemFolder
-                                    + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
+    session().io.dialogs.inform(kNeedWriteFailed + QLatin1Char('\n') + session().state.CurItemFolder +
+                                    (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
                                 session().state.ProductTitle, platform::Icon::Exclamation);
 }
 
@@ -774,9 +774,9 @@ void QZAB24::bookmarkClicked(bool checked)
     m_check2->setChecked(!checked);
     applyBookmarkLook(!checked);
     if (!sayMarkRefusal(error)) return;
-    session().io.dialogs.inform((checked ? kBookmarkWriteFailed : kBookmarkDeleteFailed) + QLatin1Char('\n')
-                                    + session().state.CurItemFolder
-                                    + (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
+    session().io.dialogs.inform((checked ? kBookmarkWriteFailed : kBookmarkDeleteFailed) + QLatin1Char('\n') +
+                                    session().state.CurItemFolder +
+                                    (error.isEmpty() ? QString() : QLatin1Char('\n') + error),
                                 session().state.ProductTitle, platform::Icon::Exclamation);
 }
 
@@ -815,7 +815,8 @@ void QZAB24::showHelp(QWidget* control)
 
 bool QZAB24::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_image1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == m_image1 &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPointF mm = me->position() / kPxPerMm;
         auto& s = session().state;
