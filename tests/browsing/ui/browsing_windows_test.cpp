@@ -94,6 +94,12 @@ struct BrowserFixture : ::testing::Test {
         ts.windows.load(QStringLiteral("HTMLBrws"));
         return qobject_cast<browsing::ui::HTMLBrws*>(ts.windows.find(QStringLiteral("HTMLBrws")));
     }
+    // The memo editor, opened by the browser's "Source" button (null when it did not open).
+    browsing::ui::HTMLsrc* openMemo(browsing::ui::HTMLBrws* b)
+    {
+        b->buttonClick(QStringLiteral("Source"));
+        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    }
     // The login window, once shown, leaves `reply` (empty: closed without one) and closes.
     void answerLogin(const QString& reply)
     {
@@ -260,8 +266,7 @@ TEST_F(BrowserFixture, AMemoBesideForeignBytesLeavesThePage)
     const test::rules::AllowWritten view(QStringLiteral("dt/work.htm"));
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 新しいメモ"));
     ts.dialogs.queue(QStringLiteral("OK"));
@@ -284,8 +289,7 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
     const QByteArray bytes = test::readAll(pages[2]);
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     box->setPlainText(QStringLiteral("【メモ】 一行目\n二行目"));
@@ -307,8 +311,7 @@ TEST_F(BrowserFixture, AMemoBlockWithoutItsEndIsNamedAndTheTypedMemoKept)
     ts.windows.unload(QStringLiteral("HTMLsrc"));
     ts.state().MemoWindowOpen = 0;
     b->setEnabled(true);
-    b->buttonClick(QStringLiteral("Source"));
-    memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    memo = openMemo(b);
     ASSERT_TRUE(memo);
     EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
               QStringLiteral("【メモ】 古い"));
@@ -343,8 +346,7 @@ TEST_F(BrowserFixture, TheKeysOnAPageABrowserWroteBack)
     b->buttonClick(QStringLiteral("Kaifuku"));
     EXPECT_EQ(test::readAll(pages[2]), before);
 
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     ASSERT_TRUE(ts.windows.isVisible(QStringLiteral("HTMLsrc")));
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 要確認"));
@@ -598,8 +600,7 @@ TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)
 {
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     EXPECT_TRUE(memo->isVisible());
     EXPECT_FALSE(b->isEnabled());
@@ -693,8 +694,7 @@ TEST_F(BrowserFixture, MemoOnALockedPageCanBeLeft)
     const QByteArray before = test::readAll(pages[2]);
     FileLock lock(pages[2]);
     if (!lock.locked()) GTEST_SKIP() << "no way to lock a file here";
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 見直す"));
     ts.dialogs.queue({QStringLiteral("Retry"), QStringLiteral("Cancel")});
@@ -711,15 +711,11 @@ TEST_F(BrowserFixture, MemoKeepsCharactersOutsideTheCodePageAndTheCloseBoxWarns)
 {
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
-    auto openMemo = [&] {
-        b->buttonClick(QStringLiteral("Source"));
-        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
-    };
-    auto* memo = openMemo();
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 5€ a</font>b"));
     ASSERT_TRUE(memo->saveMemo());
-    memo = openMemo();
+    memo = openMemo(b);
     ASSERT_TRUE(memo);
     auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 5€ a</font>b"));
@@ -745,11 +741,7 @@ TEST_F(BrowserFixture, AMemoLongerThanTheBoxIsShownInPartAndKept)
 {
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
-    auto openMemo = [&] {
-        b->buttonClick(QStringLiteral("Source"));
-        return qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
-    };
-    auto* memo = openMemo();
+    auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
     QString text = QStringLiteral("【メモ】 始め");
     for (int i = 0; i < 6000; ++i) text += QStringLiteral("\n行");
@@ -757,7 +749,7 @@ TEST_F(BrowserFixture, AMemoLongerThanTheBoxIsShownInPartAndKept)
     memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(text);
     ASSERT_TRUE(memo->saveMemo());
     const QByteArray saved = test::readAll(pages[2]);
-    memo = openMemo();
+    memo = openMemo(b);
     ASSERT_TRUE(memo);
     auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     EXPECT_TRUE(box->isReadOnly());

@@ -107,6 +107,11 @@ TEST(PatWeb3KDrive, StartWindowToTheThreeAPagePrint)
 namespace {
 // A Patent Web page with the foot the server writes after its last record, made into a processed
 // file by PatWebF and then printed or split by PatWeb3K, each from the start window.
+// PatWebF from the options window on page.htm, its processed file named page-F.htm.
+const QStringList kPatWebFToPageF = {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
+                                     QStringLiteral("answer text:page-F.htm"), QStringLiteral("answer text:Y"),
+                                     QStringLiteral("answer OK")};
+
 struct FootRoad {
     test::TempDir dir;
     test::LoopbackServer server;
@@ -195,8 +200,7 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
         EXPECT_TRUE(pageClasses[0].startsWith(QStringLiteral("318/254 "))) << pageClasses[0].toStdString();
 
         ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
-                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
-                              QStringLiteral("answer text:page-F.htm"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+                             kPatWebFToPageF,
                              &error))
             << error.toStdString();
         ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
@@ -297,8 +301,7 @@ TEST(PatWeb3KDrive, AProcessedFileABrowserSavedAgainReadsAsTheOriginal)
     road.dir.writeLines(QStringLiteral("data/page.htm"), test::fullRecordPage(test::threeFullRecords()));
     QString error;
     ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
-                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("click KEISIKI.Option21"),
-                          QStringLiteral("answer text:page-F.htm"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+                         kPatWebFToPageF,
                          &error))
         << error.toStdString();
     ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
