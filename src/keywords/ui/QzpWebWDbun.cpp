@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -50,8 +49,7 @@ const QString kGrammarWords = QStringLiteral("本発明,発明,考案,以外,詳
                               QStringLiteral("一方,一部,一括,一種類,一定,一旦,一致,一度,");
 const int kSlots = 20;
 const int kToolbarHeight = 528;
-const int kPumpEvery = 256;      // characters cut between two looks at the clock
-const int kProgressSliceMs = 50; // time between two progress repaints and event pumps
+const int kPumpEvery = 256; // characters cut between two looks at the clock
 
 QFont makeFont(const QString& name, double pt, bool bold = false)
 {
@@ -103,7 +101,12 @@ void SplitterGrip::mouseReleaseEvent(QMouseEvent* e)
 
 // ---- QzpWebWDbun
 
-QzpWebWDbun::QzpWebWDbun(Session& session) : Form(session, kName) { buildControls(); }
+QzpWebWDbun::QzpWebWDbun(Session& session)
+    : Form(session, kName), m_documentSlice(session.io.clock),
+      m_slice(session.io.clock, platform::ProgressSlice::Pace::Lines)
+{
+    buildControls();
+}
 
 QzpWebWDbun::~QzpWebWDbun() = default;
 
@@ -363,11 +366,9 @@ void QzpWebWDbun::stepSlot(int delta)
 
 bool QzpWebWDbun::sliceDue()
 {
-    // Progress is shown and events run once a time slice, not at every document, character or
-    // keyword: repainting was a large part of a run's time.
-    if (m_slice.isValid() && m_slice.elapsed() < kProgressSliceMs) return false;
-    m_slice.start();
-    return true;
+    // Progress is shown and events run once a time slice, not at every character or keyword:
+    // repainting was a large part of a run's time.
+    return m_slice.due();
 }
 
 bool QzpWebWDbun::pump()
@@ -442,7 +443,10 @@ void QzpWebWDbun::runAnalysis()
             doc = d;
             docs = total;
             pageLength = pagePos = 0;
-            if (d == 1 || d == total || sliceDue()) show();
+            if (d == 1 || d == total || m_documentSlice.due()) {
+                m_slice.progressShown();
+                show();
+            }
         };
         hooks.pump = [&] {
             if (sliceDue()) show();

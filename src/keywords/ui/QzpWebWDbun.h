@@ -1,9 +1,9 @@
 #pragma once
 #include "keywords/HitPage.h"
 #include "keywords/WindowLayout.h"
+#include "platform/EventPump.h"
 #include "shared/ui/Form.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <array>
@@ -111,7 +111,8 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QString m_slotFilePath;
     PaneLayout m_layout;
-    QElapsedTimer m_slice;
+    platform::ProgressSlice m_documentSlice; // each document's progress
+    platform::ProgressSlice m_slice;         // characters, keywords and tree rows
     bool m_building = false;
     bool m_running = false;
 };

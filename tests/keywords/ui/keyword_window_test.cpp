@@ -507,3 +507,34 @@ TEST_F(KeywordMapSizeTest, CountOrderMapOfThirtyKeywordsStaysReadable)
     EXPECT_GE(scale->width(), scale->fontMetrics().horizontalAdvance(scale->text()) + 8);
     EXPECT_GE(scale->x(), map->findChild<QLineEdit*>(S(u"Text2"))->geometry().right());
 }
+
+// Under the still clock every document's progress is shown and pumped (a script sees each, also
+// when documents pass quicker than a time slice), and a long page costs pumps by the stretch of
+// its characters, not by its length in time.
+TEST_F(KeywordWindowTest, StillClockPumpsEachDocumentAndLongPagesByTheStretch)
+{
+    auto& s = ts.state();
+    constexpr int kDocs = 60;
+    for (int i = 5; i <= kDocs; ++i) {
+        const QString id = QStringLiteral("AA000%1").arg(i, 5, 10, QLatin1Char('0'));
+        dir.write(S(u"batch/") + id + S(u"/sel.htm"), page(S(u"冷却ファン")));
+        s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+    }
+    s.ItemCount = kDocs;
+    dir.write(S(u"batch/AA00000003/sel.htm"), page(S(u"接着剤の塗布装置、") + QString(2000000, QChar(u'ア'))));
+    auto* w = open();
+    auto* label = child<QLabel>(w, S(u"Label2"));
+    QStringList seen;
+    int pumps = 0;
+    ts.events.onPump = [&] {
+        ++pumps;
+        if (seen.isEmpty() || seen.last() != label->text()) seen << label->text();
+    };
+    child<QPlainTextEdit>(w, S(u"Text1(0)"))->setPlainText(S(u"冷却ファン　接着剤"));
+    child<QPushButton>(w, S(u"Command3"))->click();
+    EXPECT_EQ(s.KwDone, 1);
+    for (int d = 1; d <= kDocs; ++d)
+        EXPECT_TRUE(seen.contains(QStringLiteral(" %1/%2").arg(d).arg(kDocs))) << d;
+    // 2,000,000 characters looked at every 256: about 7,800 looks, one pump in 4,096 of them.
+    EXPECT_LT(pumps, 4 * kDocs + 100);
+}
