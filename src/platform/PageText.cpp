@@ -839,6 +839,15 @@ std::optional<QString> PageLines::next()
     return m_charset == PageCharset::Cp932 ? cp932::decode(line) : decodePageBytes(line, m_charset);
 }
 
+void PageLines::decodeWhole()
+{
+    if (m_decoded) return;
+    m_text = text();
+    m_bytes = QByteArray();
+    m_decoded = true;
+    m_start = m_pos = 0;
+}
+
 QString PageLines::text() const
 {
     if (m_decoded) return m_text;

@@ -175,6 +175,9 @@ public:
     // (cp932::nextLine) are those next() gives. A set whose decoder takes no line end into a letter
     // and carries nothing over one is decoded in one go; any other a line at a time.
     QString text() const;
+    // Holds the page as its text from here on (the bytes let go), so that readers that each take
+    // text() share one decoding.
+    void decodeWhole();
     // Back to the first line.
     void rewind() { m_pos = m_start; }
 

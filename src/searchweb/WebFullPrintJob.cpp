@@ -145,6 +145,7 @@ void WebFullPrintJob::run()
         endJob(false);
         return;
     }
+    page->decodeWhole(); // counted, looked over and scanned: decoded once
     st.ItemCount = CountMorvelRecords(*page);
     p.setFontName(kMincho);
     m_s.io.windows.hide(QStringLiteral("KEISIKI"));

@@ -215,6 +215,7 @@ void WebPrintJob::run()
         return;
     }
     std::optional<QString> lastLine;
+    page->decodeWhole(); // counted, looked over and scanned: decoded once
     st.ItemCount = CountMorvelRecords(*page, &lastLine);
     if (lastLine) st.LineBuf = *lastLine;
 

@@ -103,6 +103,13 @@ TEST(PageText, TheWholeTextCutsIntoTheLinesReadOneByOne)
         while (const auto line = platform::cp932::nextLine(text, pos)) whole << line->toString();
         EXPECT_EQ(whole, one) << p.charset;
         EXPECT_GE(one.size(), 4) << p.charset;
+        // Held as its text, the page gives the same text and lines again.
+        page.decodeWhole();
+        EXPECT_TRUE(page.bytes().isEmpty()) << p.charset;
+        EXPECT_EQ(page.text(), text) << p.charset;
+        QStringList again;
+        while (const auto line = page.next()) again << *line;
+        EXPECT_EQ(again, one) << p.charset;
     }
     // A UTF-16 page is held as its text.
     const QString utf16 = QStringLiteral("<p>特許\r\nend");
