@@ -536,11 +536,4 @@ TableLines tableLines(const QByteArray& bytes)
     return t;
 }
 
-std::optional<TableLines> readTableLines(const QString& path, qint64 bound, Refusal* refused)
-{
-    const auto bytes = readFileBytes(path, bound, refused);
-    if (!bytes) return std::nullopt;
-    return tableLines(*bytes);
-}
-
 } // namespace tovrin::platform

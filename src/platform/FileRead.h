@@ -191,9 +191,7 @@ std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor&
                                     qint64 bound = readBound(FileKind::Table), Refusal* refused = nullptr);
 // The same for bytes in hand.
 int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& line);
-// The lines of a table kept whole, for a table in hand (a test's, a head of a file).
-std::optional<TableLines> readTableLines(const QString& path, qint64 bound = readBound(FileKind::Table),
-                                         Refusal* refused = nullptr);
+// The lines of a table in hand kept whole (a head of a file).
 TableLines tableLines(const QByteArray& bytes);
 
 } // namespace tovrin::platform

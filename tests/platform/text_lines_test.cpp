@@ -102,8 +102,8 @@ TEST(TableLines, ReadByTheByteOrderMark)
     cp932[1].replace(QStringLiteral("ü"), QStringLiteral("?")).replace(QStringLiteral("〜"), QStringLiteral("～"));
     EXPECT_EQ(platform::tableLines(platform::cp932::encode(text)).all(), cp932);
     test::TempDir dir;
-    EXPECT_EQ(platform::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8()))->all(), lines);
-    EXPECT_FALSE(platform::readTableLines(dir.file(QStringLiteral("none.csv"))));
+    EXPECT_EQ(test::readTableLines(dir.write(QStringLiteral("t.csv"), "\xEF\xBB\xBF" + text.toUtf8()))->all(), lines);
+    EXPECT_FALSE(test::readTableLines(dir.file(QStringLiteral("none.csv"))));
 }
 
 // A DOS end-of-file byte (0x1A) that is a table's last byte ends it, in every form the table

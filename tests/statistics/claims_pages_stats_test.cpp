@@ -262,10 +262,10 @@ TEST(ClaimsPagesStats, DataFileIsAppendedInItsOwnSet)
         test::TempDir dir;
         const QString path = dir.write(QStringLiteral("QZBNSK2.DAT"), c.old);
         ASSERT_TRUE(AppendSummaryBlock(path, ordinary));
-        EXPECT_EQ(platform::readTableLines(path)->all(), c.oldLines + ordinary + blank);
+        EXPECT_EQ(test::readTableLines(path)->all(), c.oldLines + ordinary + blank);
         EXPECT_EQ(notInSet(test::readAll(path), c.afterOrdinary), QString());
         ASSERT_TRUE(AppendSummaryBlock(path, sharpS));
-        EXPECT_EQ(platform::readTableLines(path)->all(), c.oldLines + ordinary + blank + sharpS + blank);
+        EXPECT_EQ(test::readTableLines(path)->all(), c.oldLines + ordinary + blank + sharpS + blank);
         EXPECT_EQ(notInSet(test::readAll(path), c.afterSharpS), QString());
     }
 }

@@ -39,7 +39,7 @@ TEST(LineEnds, ATableOfLineEndsIsReadAtTheCostOfItsBytes)
     const QString blanks = writeTable(dir, QStringLiteral("blanks.csv"), ' ');
     ASSERT_TRUE(test::limitAddressSpace(kTableHeadroom));
     {
-        const auto lines = platform::readTableLines(lineEnds);
+        const auto lines = test::readTableLines(lineEnds);
         ASSERT_TRUE(lines);
         EXPECT_EQ(lines->lines.size(), 3);
         const int last = int(kTableLineEnds) + 3;

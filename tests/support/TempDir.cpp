@@ -85,9 +85,16 @@ QList<PdfWord> pdfWords(const QString& pdf)
     return words;
 }
 
+std::optional<platform::TableLines> readTableLines(const QString& path)
+{
+    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::Table));
+    if (!bytes) return std::nullopt;
+    return platform::tableLines(*bytes);
+}
+
 QStringList readLines(const QString& path)
 {
-    const auto lines = platform::readTableLines(path);
+    const auto lines = readTableLines(path);
     return lines ? lines->all() : QStringList();
 }
 

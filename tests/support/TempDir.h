@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
+
+#include "platform/FileRead.h"
 
 namespace tovrin::test {
 
@@ -38,6 +41,8 @@ struct PdfWord {
 };
 // Every word of a PDF file, page by page; empty when it cannot be read.
 QList<PdfWord> pdfWords(const QString& pdf);
+// The lines of a table file as the program's table reader reads them; nullopt when it cannot be read.
+std::optional<platform::TableLines> readTableLines(const QString& path);
 // Lines of a CP932 file, or of one in UTF-8 or UTF-16 by its byte order mark.
 QStringList readLines(const QString& path);
 
