@@ -125,18 +125,15 @@ QString BatchBlock::bullet() const
 void BatchBlock::print(const QString& folder, const jobrunner::BibliographicRecord& record, int blockIndex,
                        int runningNo, int count, double headBelow)
 {
-    m_folder = folder;
-    m_rec = record;
-    m_index = blockIndex;
-    m_drawingPassedOver.clear();
-    m_fieldDone = m_fieldRun = m_abstractStarted = m_claimsRun = false;
-    m_shown.clear();
-    m_col = 0;
-    m_runWidth = 0;
-    m_keyword = false;
+    m_doc = Document{};
+    m_doc.folder = folder;
+    m_doc.rec = record;
+    m_doc.index = blockIndex;
+    // The geometry afresh too: a block moved down under a long page head shortens its text room.
+    m_g = blockGeometry(m_layout, m_large);
 
-    if (const auto cut = m_rec.PublicationNumber.indexOf(QLatin1Char('(')); cut >= 0)
-        m_rec.PublicationNumber = m_rec.PublicationNumber.left(cut);
+    if (const auto cut = m_doc.rec.PublicationNumber.indexOf(QLatin1Char('(')); cut >= 0)
+        m_doc.rec.PublicationNumber = m_doc.rec.PublicationNumber.left(cut);
 
     if (m_layout == Layout::Six) {
         ++m_gridColumn;
@@ -146,16 +143,15 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
             ++m_gridRow;
         }
         if (m_gridRow > m_g.perPage / m_g.gridColumns) m_gridRow = 1;
-        m_top = m_g.gridTop(m_gridRow) + headBelow;
-        m_left = m_g.gridLeft(m_gridColumn);
+        m_doc.top = m_g.gridTop(m_gridRow) + headBelow;
+        m_doc.left = m_g.gridLeft(m_gridColumn);
     } else {
-        m_top = m_g.blockTop(blockIndex) + (blockIndex == 1 ? headBelow : 0);
-        m_left = m_g.left;
+        m_doc.top = m_g.blockTop(blockIndex) + (blockIndex == 1 ? headBelow : 0);
+        m_doc.left = m_g.left;
     }
     // A block moved down under a long page head keeps its text above the rule under it: in large
     // type its lowest lines would reach the rule.
-    m_g = blockGeometry(m_layout, m_large);
-    if (m_layout == Layout::Three && m_index < m_g.perPage && m_top > m_g.blockTop(blockIndex)) {
+    if (m_layout == Layout::Three && m_doc.index < m_g.perPage && m_doc.top > m_g.blockTop(blockIndex)) {
         const double typeHeight = m_g.headSize * 25.4 / 72;
         const double rule = m_g.blockTop(blockIndex + 1) + m_g.ruleBelow;
         while (m_g.textLines > 1 && lineY(m_g.textLines) + typeHeight >= rule) --m_g.textLines;
@@ -171,7 +167,7 @@ void BatchBlock::print(const QString& folder, const jobrunner::BibliographicReco
     // Running number line.
     m_p.setFontSize(6);
     const bool leftEdge = m_layout == Layout::Three && m_s.state.SortMode == 3;
-    m_p.moveTo(leftEdge ? 0 : m_left, m_top + m_g.runningY);
+    m_p.moveTo(leftEdge ? 0 : m_doc.left, m_doc.top + m_g.runningY);
     m_p.print(shared::printedNumber(runningNo) + QLatin1Char('/') + shared::printedNumber(count));
 
     if (m_layout == Layout::Six) {
@@ -192,14 +188,14 @@ QString ClassLineText(const QString& ipcText)
 void BatchBlock::printHead()
 {
     const double size = m_g.headSize;
-    const auto& r = m_rec;
+    const auto& r = m_doc.rec;
     m_p.setFontSize(size);
     QString head;
     int indent = 0;
     if (!r.RegistrationDate.isEmpty()) {
         m_p.setBold(true);
         m_p.setFontSize(10);
-        m_p.moveTo(m_left, m_top + m_g.headY);
+        m_p.moveTo(m_doc.left, m_doc.top + m_g.headY);
         m_p.print(r.PatentNumber);
         indent = r.PatentNumber.contains(QStringLiteral("新案")) ? m_g.utilityNumberIndent : m_g.numberIndent;
         m_p.setBold(false);
@@ -218,7 +214,8 @@ void BatchBlock::printHead()
     const jobrunner::KeepClear drawing = drawingRoom();
     const double step = std::max(m_g.holdersY - m_g.headY, m_g.headSize * 25.4 / 72);
     double below =
-        jobrunner::printWrapped(m_p, m_left + indent, m_top + m_g.headY, head, m_left, step, 0, drawing).below();
+        jobrunner::printWrapped(m_p, m_doc.left + indent, m_doc.top + m_g.headY, head, m_doc.left, step, 0, drawing)
+            .below();
 
     // Holders and inventors, cut inside the paper as well (large type's 52 letters are wider);
     // beside the drawing they go on under themselves before it.
@@ -226,28 +223,28 @@ void BatchBlock::printHead()
     QString inventors = r.Inventors.isEmpty() ? kEmptyName : r.Inventors;
     inventors.removeIf([](QChar c) { return c.unicode() <= 0x20; });
     const QString holderLine = platform::cutWithMark(holders + inventors, m_large ? 52 : 55);
-    const double holdersY = m_top + m_g.holdersY + below;
+    const double holdersY = m_doc.top + m_g.holdersY + below;
     if (drawing.meets(holdersY, jobrunner::typeHeight(m_p)))
-        below += jobrunner::printWrapped(m_p, m_left, holdersY, holderLine, m_left, step, 0, drawing).below();
-    else jobrunner::printWithinPaper(m_p, m_left, holdersY, holderLine, 0, 1);
+        below += jobrunner::printWrapped(m_p, m_doc.left, holdersY, holderLine, m_doc.left, step, 0, drawing).below();
+    else jobrunner::printWithinPaper(m_p, m_doc.left, holdersY, holderLine, 0, 1);
 
     // Classification, cut between two entries; every entry printed whole, the line going on under
     // itself after an entry where it would reach the drawing or the paper's edge.
     const QString cls = ClassLineText(r.IpcText);
-    below += jobrunner::printWrapped(m_p, m_left, m_top + m_g.classY + below, cls, m_left, step, 0, drawing,
+    below += jobrunner::printWrapped(m_p, m_doc.left, m_doc.top + m_g.classY + below, cls, m_doc.left, step, 0, drawing,
                                      QLatin1Char(';'))
                  .below();
-    m_taken = jobrunner::linesTakenBy(below, m_g.lineStep);
+    m_doc.taken = jobrunner::linesTakenBy(below, m_g.lineStep);
 
-    m_line = m_taken;
-    m_column = 0;
+    m_doc.line = m_doc.taken;
+    m_doc.column = 0;
     QString title = r.Title;
     if (const auto cr = title.indexOf(QLatin1Char('\r')); cr >= 0) title.remove(cr, 1);
     printRegisteredMark();
 
     do {
-        ++m_line;
-        m_p.moveTo(m_left, lineY(m_line));
+        ++m_doc.line;
+        m_p.moveTo(m_doc.left, lineY(m_doc.line));
         m_p.setFontName(kGothic);
         m_p.setBold(false);
         const auto fit = FitLineWidth(title, m_g.lineWidth);
@@ -266,10 +263,10 @@ jobrunner::KeepClear BatchBlock::drawingRoom() const
     jobrunner::KeepClear box;
     if (m_layout == Layout::Three) {
         box.left = (large ? m_g.largeDrawingX : m_g.drawingX) + (m_g.boxWidth - w) / 2;
-        box.top = m_top + m_g.drawingY + (m_g.boxHeight - h) / 2;
+        box.top = m_doc.top + m_g.drawingY + (m_g.boxHeight - h) / 2;
     } else {
         box.left = m_g.drawingX;
-        box.top = m_top + m_g.drawingY;
+        box.top = m_doc.top + m_g.drawingY;
     }
     box.bottom = box.top + h;
     return box;
@@ -277,7 +274,7 @@ jobrunner::KeepClear BatchBlock::drawingRoom() const
 
 void BatchBlock::printHead6()
 {
-    const auto& r = m_rec;
+    const auto& r = m_doc.rec;
     m_p.setFontSize(9);
     const QString number = !r.PatentNumber.isEmpty()     ? r.PatentNumber
                            : !r.ExaminedNumber.isEmpty() ? r.ExaminedNumber
@@ -288,20 +285,22 @@ void BatchBlock::printHead6()
     // The number line keeps inside its grid column, under itself where it is longer.
     const QString head = number + QLatin1Char('(') + date + QStringLiteral(") ") + r.ClaimCount +
                          QStringLiteral("項(") + r.PageCount + QStringLiteral("頁)");
-    const double columnRight = m_left + m_g.columnPitch - 1;
-    m_taken =
-        jobrunner::printWrapped(m_p, m_left, m_top + m_g.headY, head, m_left, m_g.lineStep, columnRight).lines - 1;
-    m_line = 1 + m_taken;
-    m_p.moveTo(m_left, lineY(m_line));
+    const double columnRight = m_doc.left + m_g.columnPitch - 1;
+    m_doc.taken =
+        jobrunner::printWrapped(m_p, m_doc.left, m_doc.top + m_g.headY, head, m_doc.left, m_g.lineStep, columnRight)
+            .lines -
+        1;
+    m_doc.line = 1 + m_doc.taken;
+    m_p.moveTo(m_doc.left, lineY(m_doc.line));
     m_p.print(platform::leftLetters(r.Applicants, m_g.lineWidth));
-    ++m_line;
-    m_p.moveTo(m_left, lineY(m_line));
+    ++m_doc.line;
+    m_p.moveTo(m_doc.left, lineY(m_doc.line));
     m_p.print(platform::cutWithMark(r.IpcText, 33));
     m_p.setFontName(kGothic);
     QString title = r.Title;
     do {
-        ++m_line;
-        m_p.moveTo(m_left, lineY(m_line));
+        ++m_doc.line;
+        m_p.moveTo(m_doc.left, lineY(m_doc.line));
         m_p.print(platform::takeLetters(title, m_g.lineWidth));
     } while (!title.isEmpty());
     m_p.setFontName(kMincho);
@@ -316,7 +315,7 @@ void BatchBlock::printRegisteredMark()
     m_p.setFontSize(15);
     m_p.setBold(true);
     for (int i = 0; i < shared::kRegisteredMark.size(); ++i) {
-        m_p.moveTo(m_g.markX, m_top + m_g.markY + m_g.markStep * i);
+        m_p.moveTo(m_g.markX, m_doc.top + m_g.markY + m_g.markStep * i);
         m_p.print(shared::kRegisteredMark.mid(i, 1));
     }
     m_p.setFontSize(m_g.headSize);
@@ -327,29 +326,29 @@ void BatchBlock::sectionsThree()
 {
     const auto& s = m_s.state;
     const int ivc = s.InitialViewClaims;
-    const bool registered = !m_rec.PatentNumber.isEmpty();
+    const bool registered = !m_doc.rec.PatentNumber.isEmpty();
     const jobrunner::OutputMeaning& code = jobrunner::OutputMeaningOf(s);
     Section next = (ivc == 2 || registered) ? Section::Claims : Section::Field;
     auto closing = [&] { return s.ClaimScope == 3 ? Section::Kwic : Section::Drawing; };
     while (next != Section::Done) {
         switch (next) {
         case Section::Claims: {
-            if (m_claimsRun) { // claims after the abstract, printed first already: the block's text ends
+            if (m_doc.claimsRun) { // claims after the abstract, printed first already: the block's text ends
                 next = closing();
                 break;
             }
-            m_claimsRun = true;
+            m_doc.claimsRun = true;
             if (claims() != Stop::None) {
                 next = Section::Drawing;
                 break;
             }
-            if (ivc == 3 && !m_abstractStarted) next = Section::Abstract;
-            else if (m_fieldDone) next = closing();
+            if (ivc == 3 && !m_doc.abstractStarted) next = Section::Abstract;
+            else if (m_doc.fieldDone) next = closing();
             else next = Section::Field;
             break;
         }
         case Section::Field: {
-            m_fieldRun = true;
+            m_doc.fieldRun = true;
             const Stop stop = code.fieldFromDescription ? descriptionField() : field();
             if (stop != Stop::None) {
                 next = Section::Drawing;
@@ -372,7 +371,7 @@ void BatchBlock::sectionsThree()
             }
             if (ivc == 3) next = closing();
             else if (code.claimsAfterAbstract) next = Section::Claims;
-            else if (m_line < 13) next = Section::Means;
+            else if (m_doc.line < 13) next = Section::Means;
             else if (code.meansOnlyWithRoom) next = closing();
             else next = Section::Means;
             break;
@@ -394,20 +393,20 @@ void BatchBlock::sectionsThree()
 void BatchBlock::sectionsTwo()
 {
     const int ivc = m_s.state.InitialViewClaims;
-    const bool registered = !m_rec.PatentNumber.isEmpty();
+    const bool registered = !m_doc.rec.PatentNumber.isEmpty();
     Section next = (ivc == 2 || registered) ? Section::Claims : Section::Field;
-    auto afterField = [&] { return ivc == 3 && !m_claimsRun ? Section::Claims : Section::Abstract; };
+    auto afterField = [&] { return ivc == 3 && !m_doc.claimsRun ? Section::Claims : Section::Abstract; };
     while (next != Section::Done) {
         switch (next) {
         case Section::Claims:
-            m_claimsRun = true;
+            m_doc.claimsRun = true;
             claims();
             if (ivc == 0) next = Section::Drawing;
-            else if (m_fieldRun) next = afterField();
+            else if (m_doc.fieldRun) next = afterField();
             else next = Section::Field;
             break;
         case Section::Field:
-            m_fieldRun = true;
+            m_doc.fieldRun = true;
             field();
             next = afterField();
             break;
@@ -417,7 +416,7 @@ void BatchBlock::sectionsTwo()
             break;
         case Section::Means:
             means();
-            next = ivc == 0 && !m_claimsRun ? Section::Claims : Section::Drawing;
+            next = ivc == 0 && !m_doc.claimsRun ? Section::Claims : Section::Drawing;
             break;
         case Section::Drawing:
             drawingBox();
@@ -444,14 +443,14 @@ void BatchBlock::drawingBox()
 
     // The first candidate is the front drawing; a file that cannot be read passes to the next.
     QString candidate;
-    for (int k = jobrunner::FrontDrawingNumber(m_folder); k <= 8 && candidate.isEmpty(); ++k) {
-        const QString path = platform::findFileNoCase(m_folder, jobrunner::DrawingFileName(k));
+    for (int k = jobrunner::FrontDrawingNumber(m_doc.folder); k <= 8 && candidate.isEmpty(); ++k) {
+        const QString path = platform::findFileNoCase(m_doc.folder, jobrunner::DrawingFileName(k));
         // Taken only when it is a regular file: a named pipe in its place is never waited on.
         if (!path.isEmpty() && platform::isReadableFile(path)) candidate = path;
     }
 
     QImage picture;
-    if (!candidate.isEmpty() && jobrunner::ConvertFrontDrawing(m_s, candidate, &m_drawingPassedOver))
+    if (!candidate.isEmpty() && jobrunner::ConvertFrontDrawing(m_s, candidate, &m_doc.drawingPassedOver))
         picture.load(platform::joinPath(program, jobrunner::kDrawingBitmap));
 
     if (m_layout == Layout::Six) {
@@ -461,8 +460,8 @@ void BatchBlock::drawingBox()
             const auto size = jobrunner::ScaleDrawingIntoBox(picture, m_g.boxHeight, m_g.boxWidth);
             const double ph = size.height, pw = size.width;
             m_freeHeight = m_g.boxHeight - ph;
-            m_p.picture(picture, m_left + m_g.drawingX + (m_g.boxWidth - pw) / 2, m_top + m_g.drawingY + m_freeHeight,
-                        pw, ph);
+            m_p.picture(picture, m_doc.left + m_g.drawingX + (m_g.boxWidth - pw) / 2,
+                        m_doc.top + m_g.drawingY + m_freeHeight, pw, ph);
         }
         m_spare = int(std::floor(m_freeHeight / m_g.lineStep)) - 1;
         return;
@@ -478,17 +477,17 @@ void BatchBlock::drawingBox()
         double x, y;
         if (three) {
             x = (large ? m_g.largeDrawingX : m_g.drawingX) + (m_g.boxWidth - w) / 2;
-            y = m_top + m_g.drawingY + (m_g.boxHeight - h) / 2;
+            y = m_doc.top + m_g.drawingY + (m_g.boxHeight - h) / 2;
             m_drawingBottom = y + h;
         } else {
-            const int n = m_column == 0 ? 0 : std::max(m_line, m_g.rightLines);
+            const int n = m_doc.column == 0 ? 0 : std::max(m_doc.line, m_g.rightLines);
             x = m_g.drawingX;
-            y = m_top + m_g.drawingY + m_g.drawingLineStep * n;
+            y = m_doc.top + m_g.drawingY + m_g.drawingLineStep * n;
         }
         m_p.picture(picture, x, y, w, h);
     }
-    if (m_index < m_g.perPage) {
-        const double y = m_g.blockTop(m_index + 1) + m_g.ruleBelow;
+    if (m_doc.index < m_g.perPage) {
+        const double y = m_g.blockTop(m_doc.index + 1) + m_g.ruleBelow;
         m_p.line(m_g.pageLeft, y, m_p.pageWidth() - pageFrame(m_layout).ruleRightMargin, y, Qt::black);
     }
 }

@@ -110,7 +110,7 @@ public:
                int count, double headBelow = 0);
 
     // Lines of the block's text column used by the last block.
-    int lineNo() const { return m_line; }
+    int lineNo() const { return m_doc.line; }
     // Lower edge of the last printed drawing (three a page); empty before the first.
     std::optional<double> drawingBottom() const { return m_drawingBottom; }
     // Free text lines above the last drawing (six a page).
@@ -120,7 +120,7 @@ public:
     int lineWidth() const { return m_g.lineWidth; }
     // The front drawing of the last block when it gave no picture (empty, not decoded), as its
     // entry of the files passed over; empty otherwise.
-    const QString& drawingPassedOver() const { return m_drawingPassedOver; }
+    const QString& drawingPassedOver() const { return m_doc.drawingPassedOver; }
 
 private:
     enum class Stop { None, Limit, Sentence };
@@ -177,7 +177,7 @@ private:
     Stop printPiece(QString piece, const PieceRules& rules);
     void setStyle(bool keyword);
     void normalFace();
-    double lineY(int n) const { return m_g.lineY(m_top, n); }
+    double lineY(int n) const { return m_g.lineY(m_doc.top, n); }
     // Six-a-page text in 18-character lines from the next block line; past `limit` it stops,
     // marking cut text with "+" at `plusOffset` mm, and returns false.
     // `plusOffset` empty: the "+" stands right after the cut line's last letter.
@@ -185,7 +185,7 @@ private:
     // Two-a-page column printing, shared by the field, abstract and means.
     enum class TwoKind { Field, Abstract, Means };
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);
-    void markRightColumnFull();
+    bool markRightColumnFull(const QString& text);
     QString bulletsOfAbstract(QString text) const;
 
     // The document's section file `fileName` (matched without regard to case); nullopt when it is
@@ -200,32 +200,37 @@ private:
     bool m_large;
     BlockGeometry m_g;
 
-    // Per document.
-    QString m_folder;
-    jobrunner::BibliographicRecord m_rec;
-    int m_index = 0;
-    double m_top = 0, m_left = 20;
-    int m_line = 0;
-    int m_taken = 0;          // text lines the number line's further lines took from the top of the room
-    int m_column = 0;         // two a page: 0 left column, 1 right column
-    bool m_rightFull = false; // two a page: the right column's last line taken, text left marked "+"
-    bool m_fieldDone = false;
-    bool m_fieldRun = false;
-    bool m_abstractStarted = false;
-    bool m_claimsRun = false;
-    QStringList m_shown;
-    // Three-a-page print state.
-    int m_col = 0;
-    double m_runWidth = 0;
-    bool m_keyword = false;
+    // One document's block, made anew first thing in `print`: nothing of it reaches the next block.
+    struct Document {
+        QString folder;
+        jobrunner::BibliographicRecord rec;
+        int index = 0;
+        double top = 0, left = 20;
+        int line = 0;
+        int taken = 0;          // text lines the number line's further lines took from the top of the room
+        int column = 0;         // two a page: 0 left column, 1 right column
+        bool rightFull = false; // two a page: the right column's last line taken, text left marked "+"
+        bool fieldDone = false;
+        bool fieldRun = false;
+        bool abstractStarted = false;
+        bool claimsRun = false;
+        QStringList shown; // keywords shown in context
+        // Three-a-page print state.
+        int col = 0;
+        double runWidth = 0;
+        bool keyword = false;
+        QString drawingPassedOver; // its front drawing when it gave no picture
+    };
+    Document m_doc;
 
-    // Across documents.
+    // Across documents, by design: the six-a-page grid place with the spare lines and free height
+    // its last drawing box left (every drawing box sets them), the means heading still due (nothing
+    // clears it), the last drawing's lower edge (a block without a drawing keeps it).
     int m_gridColumn = 0, m_gridRow = 0;
     bool m_meansHeadingDue = false;
     std::optional<double> m_drawingBottom;
     int m_spare = 0;
     double m_freeHeight = 0;
-    QString m_drawingPassedOver;
 };
 
 // The large-type shortening of a means line: cut after the first "。", else at the first

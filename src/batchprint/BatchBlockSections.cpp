@@ -120,7 +120,7 @@ std::optional<QString> ShortenSentence(const QString& piece)
 
 std::optional<jobrunner::SectionText> BatchBlock::sectionFile(const QString& fileName) const
 {
-    const QString path = platform::findFileNoCase(m_folder, fileName);
+    const QString path = platform::findFileNoCase(m_doc.folder, fileName);
     auto text = path.isEmpty() ? std::nullopt : jobrunner::ReadDocumentText(path);
     if (!text) return std::nullopt;
     return jobrunner::SectionText(std::move(*text));
@@ -134,8 +134,8 @@ void BatchBlock::setStyle(bool keyword)
 
 void BatchBlock::normalFace()
 {
-    m_col = 0;
-    m_keyword = false;
+    m_doc.col = 0;
+    m_doc.keyword = false;
     m_p.setFontName(m_large ? kPlainMincho : kMincho);
     m_p.setUnderline(false);
 }
@@ -146,34 +146,34 @@ BatchBlock::Stop BatchBlock::printPiece(QString piece, const PieceRules& rules)
 {
     const int width = lineWidth();
     bool cut = false;
-    if (!(m_col > 0 && m_col < width)) {
-        m_col = 0;
-        m_runWidth = 0;
-        ++m_line;
-        if (rules.cutAtStop && m_line >= 16) {
+    if (!(m_doc.col > 0 && m_doc.col < width)) {
+        m_doc.col = 0;
+        m_doc.runWidth = 0;
+        ++m_doc.line;
+        if (rules.cutAtStop && m_doc.line >= 16) {
             if (const auto stop = piece.indexOf(QStringLiteral("。")); stop >= 0) {
                 piece = piece.left(stop + 1);
                 cut = true;
             }
         }
-        if (m_line > rules.limit) {
-            --m_line;
-            m_p.moveTo(rules.plusX, lineY(m_line));
+        if (m_doc.line > rules.limit) {
+            --m_doc.line;
+            m_p.moveTo(rules.plusX, lineY(m_doc.line));
             m_p.printInline(QStringLiteral("+"));
             return Stop::Limit;
         }
-        m_p.moveTo(m_g.left, lineY(m_line));
-        if (rules.shortenSentence && (m_line == 16 || m_line == 17)) {
+        m_p.moveTo(m_g.left, lineY(m_doc.line));
+        if (rules.shortenSentence && (m_doc.line == 16 || m_doc.line == 17)) {
             if (const auto shorter = ShortenSentence(piece)) {
                 piece = *shorter;
                 cut = true;
             }
         }
     }
-    m_runWidth += m_p.textWidth(piece);
+    m_doc.runWidth += m_p.textWidth(piece);
     m_p.printInline(piece);
-    m_col += int(platform::letterCount(piece));
-    setStyle(m_keyword);
+    m_doc.col += int(platform::letterCount(piece));
+    setStyle(m_doc.keyword);
     return cut ? Stop::Sentence : Stop::None;
 }
 
@@ -183,9 +183,9 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
     // keywords costs time in proportion to its length. Only the hit marks change the style;
     // any other "<" is text.
     const int width = lineWidth();
-    m_col = 0;
-    m_runWidth = 0;
-    m_keyword = false;
+    m_doc.col = 0;
+    m_doc.runWidth = 0;
+    m_doc.keyword = false;
     const qsizetype size = text.size();
     qsizetype at = 0;
     qsizetype mark = -2; // index of the next hit mark at or after `at`; -1 none, -2 not searched
@@ -195,11 +195,11 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
         return mark;
     };
     while (at < size) {
-        if (m_col >= width) {
-            m_col = 0;
-            m_runWidth = 0;
+        if (m_doc.col >= width) {
+            m_doc.col = 0;
+            m_doc.runWidth = 0;
         }
-        const qsizetype room = width - m_col;
+        const qsizetype room = width - m_doc.col;
         const qsizetype m = nextMark();
         if (m < 0 || platform::unitsOfLetters(QStringView(text).sliced(at), room) <= m - at) {
             // A piece to the end of the printed line; with no mark left the means widen it and
@@ -211,11 +211,11 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
             } else if (m < 0 && rules.fitToWidth) {
                 // Lines of 114 to 118 mm: half-width text takes more characters, never past 118 mm.
                 for (;;) {
-                    double w = m_runWidth + m_p.textWidth(text.mid(at, len));
+                    double w = m_doc.runWidth + m_p.textWidth(text.mid(at, len));
                     bool shrunk = false;
                     while (w > 118 && len > 0) {
                         --len;
-                        w = m_runWidth + m_p.textWidth(text.mid(at, len));
+                        w = m_doc.runWidth + m_p.textWidth(text.mid(at, len));
                         shrunk = true;
                     }
                     if (w > 114 || shrunk) {
@@ -233,7 +233,7 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
             const QString piece = text.mid(at, len);
             at += len;
             if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
-            if (completes) m_col = width;
+            if (completes) m_doc.col = width;
             continue;
         }
         // A mark on the current printed line: the text in front of it, then the style changes.
@@ -244,9 +244,9 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
             if (const Stop stop = printPiece(piece, rules); stop != Stop::None) return stop;
             continue;
         }
-        m_keyword = start;
+        m_doc.keyword = start;
         at += start ? kStart.size() : kEnd.size();
-        setStyle(m_keyword);
+        setStyle(m_doc.keyword);
     }
     return Stop::None;
 }
@@ -273,8 +273,8 @@ QString BatchBlock::kwicDigest(const QString& text, bool keepHead, const QString
             break;
         }
         const QString keyword = text.mid(start + kStart.size(), stop - start - kStart.size());
-        if (!m_shown.contains(keyword)) {
-            if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
+        if (!m_doc.shown.contains(keyword)) {
+            if (m_doc.shown.size() < kMaxShownKeywords) m_doc.shown << keyword;
             const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kStart + keyword +
                                     kEnd + MarkedSpan(text, stop + kEnd.size(), std::min(stop + w + 6, text.size())) +
                                     tail;
@@ -301,24 +301,25 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         return true;
     }
     if (m_layout == Layout::Two) {
-        if (m_rightFull) return false;
+        if (m_doc.rightFull) return false;
         do {
             if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
-            ++m_line;
-            if (m_line > m_g.textLines && m_column == 0) {
-                m_column = 1;
-                m_line = 1 + m_taken;
+            ++m_doc.line;
+            if (m_doc.line > m_g.textLines && m_doc.column == 0) {
+                m_doc.column = 1;
+                m_doc.line = 1 + m_doc.taken;
             }
-            if (m_column == 1 && m_line > m_g.rightLines) {
-                markRightColumnFull();
-                return false;
+            if (m_doc.column == 1 && m_doc.line > m_g.rightLines) {
+                if (markRightColumnFull(text)) return false;
+                --m_doc.line; // only blanks: nothing was left
+                return true;
             }
-            m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
+            m_p.moveTo(m_g.left + m_g.columnPitch * m_doc.column, lineY(m_doc.line));
             const auto fit = FitLineWidth(text, m_g.lineWidth);
             text = fit.rest;
-            if (m_column == 1 && m_line == m_g.rightLines && !text.isEmpty()) {
+            if (m_doc.column == 1 && m_doc.line == m_g.rightLines && platform::holdsPrintableText(text)) {
                 m_p.print(fit.line + QLatin1Char('+'));
-                m_rightFull = true;
+                m_doc.rightFull = true;
                 return false;
             }
             m_p.print(fit.line);
@@ -326,20 +327,20 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         return true;
     }
     const int limit = m_g.textLines + m_spare;
-    if (m_line > limit) return false;
+    if (m_doc.line > limit) return false;
     return printSixLines(text, limit, std::nullopt);
 }
 
 bool BatchBlock::printSixLines(QString text, int limit, std::optional<double> plusOffset)
 {
     do {
-        ++m_line;
-        m_p.moveTo(m_left, lineY(m_line));
+        ++m_doc.line;
+        m_p.moveTo(m_doc.left, lineY(m_doc.line));
         const QString line = platform::takeLetters(text, m_g.lineWidth);
         m_p.print(line);
-        if (m_line > limit) {
+        if (m_doc.line > limit) {
             if (!text.isEmpty()) {
-                m_p.moveTo(m_left + plusOffset.value_or(m_p.textWidth(line)), lineY(m_line));
+                m_p.moveTo(m_doc.left + plusOffset.value_or(m_p.textWidth(line)), lineY(m_doc.line));
                 m_p.print(QStringLiteral("+"));
             }
             return false;
@@ -463,7 +464,7 @@ BatchBlock::Stop BatchBlock::claims()
 
 BatchBlock::Stop BatchBlock::field()
 {
-    if (m_layout == Layout::Three) m_fieldDone = true;
+    if (m_layout == Layout::Three) m_doc.fieldDone = true;
     const jobrunner::SectionText section = sectionFile(QStringLiteral("field")).value_or(QString());
     int count = 0;
     bool printedAny = false;
@@ -486,20 +487,20 @@ BatchBlock::Stop BatchBlock::field()
             QString text = line;
             do {
                 if (text.contains(kFieldLabel)) text = bullet() + text;
-                ++m_line;
+                ++m_doc.line;
                 ++count;
-                if (m_line > m_g.textLines) {
-                    --m_line;
-                    m_p.moveTo(m_g.plusX, lineY(m_line));
+                if (m_doc.line > m_g.textLines) {
+                    --m_doc.line;
+                    m_p.moveTo(m_g.plusX, lineY(m_doc.line));
                     m_p.print(QStringLiteral("+"));
                     stop = Stop::Limit;
                     return false;
                 }
                 if (count >= 6) {
-                    --m_line;
+                    --m_doc.line;
                     return false;
                 }
-                m_p.moveTo(m_g.left, lineY(m_line));
+                m_p.moveTo(m_g.left, lineY(m_doc.line));
                 const auto fit = FitLineWidth(text, lineWidth());
                 text = fit.rest;
                 m_p.print(!text.isEmpty() && count == 5 ? fit.line + QLatin1Char('+') : fit.line);
@@ -522,19 +523,19 @@ BatchBlock::Stop BatchBlock::field()
             if (!printedAny && !line.left(3).contains(QStringLiteral("分野"))) line = kFieldLabel + line;
             QString text = line;
             do {
-                ++m_line;
+                ++m_doc.line;
                 ++count;
                 if (count >= 5) {
-                    --m_line;
-                    m_p.moveTo(m_left + m_g.plusOffsetText, lineY(m_line));
+                    --m_doc.line;
+                    m_p.moveTo(m_doc.left + m_g.plusOffsetText, lineY(m_doc.line));
                     m_p.print(QStringLiteral("+"));
                     return false;
                 }
-                if (m_line > m_g.textLines) return false;
-                m_p.moveTo(m_left, lineY(m_line));
+                if (m_doc.line > m_g.textLines) return false;
+                m_p.moveTo(m_doc.left, lineY(m_doc.line));
                 const auto fit = FitLineWidth(text, m_g.lineWidth);
                 text = fit.rest;
-                m_p.print(!text.isEmpty() && m_line == m_g.textLines ? fit.line + QLatin1Char('+') : fit.line);
+                m_p.print(!text.isEmpty() && m_doc.line == m_g.textLines ? fit.line + QLatin1Char('+') : fit.line);
                 printedAny = true;
                 if (fit.line.contains(QStringLiteral("。"))) return false;
             } while (!text.isEmpty());
@@ -575,17 +576,17 @@ BatchBlock::Stop BatchBlock::descriptionField()
     } else {
         text = bullet() + QStringLiteral("【分野(抽出)】") + line.trimmed();
     }
-    m_fieldDone = true;
+    m_doc.fieldDone = true;
     text = strip(text);
     do {
-        ++m_line;
-        if (m_line > m_g.textLines) {
-            --m_line;
+        ++m_doc.line;
+        if (m_doc.line > m_g.textLines) {
+            --m_doc.line;
             m_p.setCurrentX(blockGeometry(Layout::Three).plusX); // the normal type's place in large type too
             m_p.printInline(QStringLiteral("+"));
             break;
         }
-        m_p.moveTo(m_g.left, lineY(m_line));
+        m_p.moveTo(m_g.left, lineY(m_doc.line));
         const auto fit = FitLineWidth(text, lineWidth());
         text = fit.rest;
         m_p.printInline(fit.line);
@@ -597,29 +598,34 @@ BatchBlock::Stop BatchBlock::descriptionField()
 
 bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
 {
-    if (m_rightFull) return false;
+    if (m_doc.rightFull) return false;
     bool first = true;
     do {
         if (kind == TwoKind::Abstract && !first) text = bulletsOfAbstract(text);
         first = false;
-        ++m_line;
+        ++m_doc.line;
         if (kind == TwoKind::Field && fieldLines) ++*fieldLines;
-        if (m_line > m_g.textLines && m_column == 0) {
-            m_column = 1;
-            m_line = 1 + m_taken;
+        if (m_doc.line > m_g.textLines && m_doc.column == 0) {
+            m_doc.column = 1;
+            m_doc.line = 1 + m_doc.taken;
         }
-        if (m_column == 1 && m_line > m_g.rightLines) {
-            markRightColumnFull();
-            return false;
+        if (m_doc.column == 1 && m_doc.line > m_g.rightLines) {
+            if (markRightColumnFull(text)) return false;
+            --m_doc.line; // only blanks: nothing was left
+            return true;
         }
-        m_p.moveTo(m_g.left + m_g.columnPitch * m_column, lineY(m_line));
+        m_p.moveTo(m_g.left + m_g.columnPitch * m_doc.column, lineY(m_doc.line));
         const auto fit = FitLineWidth(text, m_g.lineWidth);
         text = fit.rest;
-        const bool columnFull = m_column == 1 && m_line >= m_g.rightLines;
+        const bool columnFull = m_doc.column == 1 && m_doc.line >= m_g.rightLines;
         const bool full = (kind == TwoKind::Field && fieldLines && *fieldLines >= 10) || columnFull;
-        if (!text.isEmpty() && full) {
-            m_p.print(fit.line + QLatin1Char('+'));
-            if (columnFull) m_rightFull = true;
+        if (full) {
+            // At a limit the line ends the text, marked "+" where printable text is left; a rest of
+            // blanks is no text left.
+            const bool left = platform::holdsPrintableText(text);
+            m_p.print(left ? fit.line + QLatin1Char('+') : fit.line);
+            if (!left) return true;
+            if (columnFull) m_doc.rightFull = true;
             return false;
         }
         m_p.print(fit.line);
@@ -627,13 +633,16 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
     return true;
 }
 
-// Text left over once the right column's last line is taken: "+" beside that line, once.
-void BatchBlock::markRightColumnFull()
+// Text that comes once the right column's last line is taken: "+" beside that line, once, when it
+// holds printable text. False when it holds only blanks, which leave nothing to mark.
+bool BatchBlock::markRightColumnFull(const QString& text)
 {
-    if (m_rightFull) return;
+    if (!platform::holdsPrintableText(text)) return false;
+    if (m_doc.rightFull) return true;
     m_p.moveTo(m_g.plusX, lineY(m_g.rightLines));
     m_p.print(QStringLiteral("+"));
-    m_rightFull = true;
+    m_doc.rightFull = true;
+    return true;
 }
 
 QString BatchBlock::bulletsOfAbstract(QString text) const
@@ -647,7 +656,7 @@ QString BatchBlock::bulletsOfAbstract(QString text) const
 
 BatchBlock::Stop BatchBlock::abstract()
 {
-    if (m_layout == Layout::Three) m_abstractStarted = true;
+    if (m_layout == Layout::Three) m_doc.abstractStarted = true;
     const jobrunner::SectionText section = sectionFile(QStringLiteral("abj")).value_or(QString());
     const jobrunner::DocumentLines lines = section.lines();
     bool labelDue = false;
@@ -845,11 +854,11 @@ BatchBlock::Stop BatchBlock::kwic()
                 break;
             }
             const QString keyword = line.mid(p + kStart.size(), q - p - kStart.size());
-            if (m_shown.contains(keyword)) {
+            if (m_doc.shown.contains(keyword)) {
                 from = q;
                 continue;
             }
-            if (m_shown.size() < kMaxShownKeywords) m_shown << keyword;
+            if (m_doc.shown.size() < kMaxShownKeywords) m_doc.shown << keyword;
             const qsizetype a = std::max(textStart, p - w);
             const QString window = frame + MarkedSpan(line, a, a + 2 * w);
             shown += VisibleLength(window);
@@ -859,7 +868,7 @@ BatchBlock::Stop BatchBlock::kwic()
         if (head.size() > 30) {
             if (const Stop stop = printPieces(head, rules); stop != Stop::None) return stop;
         }
-        m_col = 0;
+        m_doc.col = 0;
         setStyle(false);
     }
     return Stop::None;

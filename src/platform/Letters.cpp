@@ -35,6 +35,13 @@ qsizetype letterStart(QStringView text, qsizetype units)
     return units;
 }
 
+bool holdsPrintableText(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c != QLatin1Char(' ') && c != QChar(0x3000) && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+    });
+}
+
 QString leftLetters(const QString& text, qsizetype n) { return text.left(unitsOfLetters(text, n)); }
 
 QString midLetters(const QString& text, qsizetype from, qsizetype n)

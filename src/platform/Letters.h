@@ -17,6 +17,9 @@ qsizetype unitsOfLetters(QStringView text, qsizetype n);
 // `units` moved back to the start of the letter it falls in, so that a cut there keeps a pair
 // whole; clamped to 0 … the text's size.
 qsizetype letterStart(QStringView text, qsizetype units);
+// Whether the text holds a letter that prints: blanks (" ", "　") and line ends (CR, LF) do not
+// count. A text cut at a column's last line is "left" (marked "+") only when this holds for its rest.
+bool holdsPrintableText(QStringView text);
 
 // The first `n` letters.
 QString leftLetters(const QString& text, qsizetype n);

@@ -495,12 +495,8 @@ void DocumentPrinter::startSecondSection(const ViewerDocument& d)
 
 bool DocumentPrinter::textRemains(const ViewerDocument& d) const
 {
-    const auto printable = [](const QString& t) {
-        return std::any_of(t.cbegin(), t.cend(), [](QChar c) {
-            return c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char(' ') && c != QChar(0x3000);
-        });
-    };
-    return printable(m_st.remaining) || (m_st.firstSectionText && printable(secondSectionText(d)));
+    return platform::holdsPrintableText(m_st.remaining) ||
+           (m_st.firstSectionText && platform::holdsPrintableText(secondSectionText(d)));
 }
 
 bool DocumentPrinter::lastPageOfDocument() const

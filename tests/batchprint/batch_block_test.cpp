@@ -743,6 +743,106 @@ TEST(BatchSections, TwoAPageTextAfterAFullRightColumnIsMarked)
     }
 }
 
+// Text left after the right column's last line is printable text: a rest or a line of blanks
+// ("　", " ") is none, so no "+" is printed for it; printable text after it still is.
+TEST(BatchSections, TwoAPageBlanksAfterAFullRightColumnAreNoTextLeft)
+{
+    const QString blanks = QStringLiteral("　　 ");
+    struct Case {
+        const char* name;
+        int body; // claim letters: 1084 end on the right column's last line, 1058 on the one above
+        QString claimTail;
+        QStringList abstract;
+        bool plus; // "+" beside line 13 at 194 mm
+    } cases[] = {
+        {"the claim's rest of blanks", 1084, QStringLiteral("。") + blanks, {}, false},
+        {"lines of blanks after the claims", 1084, QStringLiteral("。"), {QStringLiteral("【要約】"), blanks, QStringLiteral(" ")}, false},
+        {"an abstract line's rest of blanks", 1058, QStringLiteral("。"),
+         {QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。") + QString(30, QChar(0x3000))}, false},
+        {"text after a line of blanks", 1084, QStringLiteral("。"),
+         {QStringLiteral("【要約】"), blanks, QStringLiteral("【構成】構成文。")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchFixture f;
+        f.setCode(QStringLiteral("21"));
+        f.ts.state().InitialViewClaims = 2;
+        f.ts.state().ClaimScope = 1;
+        auto doc = plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
+                       .claims({QStringLiteral("【請求項１】") + QString(c.body, QChar(u'請')) + c.claimTail});
+        if (!c.abstract.isEmpty()) doc.abstract(c.abstract);
+        f.batch({doc});
+        f.run(Layout::Two);
+        std::vector<platform::PrintOp> plus;
+        for (const auto& o : f.texts())
+            if (o.text.endsWith(QLatin1Char('+'))) plus.push_back(o);
+        if (c.plus) {
+            ASSERT_EQ(plus.size(), 1u);
+            EXPECT_EQ(plus[0].text, QStringLiteral("+"));
+            EXPECT_DOUBLE_EQ(plus[0].x, 194);
+            EXPECT_DOUBLE_EQ(plus[0].y, 15 + 4 * 13);
+        } else {
+            EXPECT_TRUE(plus.empty()) << plus.front().text.toStdString();
+        }
+        EXPECT_TRUE(printed(f, QString(25, QChar(u'請')) + QStringLiteral("。")));
+        EXPECT_FALSE(printed(f, QStringLiteral("構成文")));
+    }
+}
+
+// A job whose first document overfills its block, then ordinary ones, two a page, "ｸﾚｰﾑ" and
+// "分野,要約" first, with and without "全ｸﾚｰﾑ": every block begins afresh, with its first text line
+// and all its sections, and only the block with text left carries "+".
+TEST(BatchSections, TwoAPageEveryBlockAfterAnOverfullOneBeginsAfresh)
+{
+    const struct {
+        int initialView;
+        QString firstLine;
+    } orders[] = {{2, QStringLiteral("●【請求項１】")}, {0, QStringLiteral("●【分野】")}};
+    const auto words = [](const char* section, int n) {
+        return QString::fromUtf8(section) + QChar(0xFF10 + n) + QStringLiteral("の文");
+    };
+    constexpr int kDocs = 4;
+    for (const auto& order : orders) {
+        for (const int scope : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "first " << order.initialView << " claims " << scope);
+            BatchFixture f;
+            f.setCode(QStringLiteral("21"));
+            f.ts.state().InitialViewClaims = order.initialView;
+            f.ts.state().ClaimScope = scope;
+            std::vector<DocFolderBuilder> docs;
+            for (int n = 1; n <= kDocs; ++n) {
+                // The first document's claims, and its abstract after a field of one line, run past
+                // the right column.
+                const QString more = n == 1 ? QString(1500, QChar(u'長')) : QString();
+                docs.push_back(plainDoc(QStringLiteral("AA9800000%1").arg(n), QStringLiteral("題%1").arg(n))
+                                   .claims({QStringLiteral("【請求項１】") + words("装置", n) + more + QStringLiteral("。")})
+                                   .field({QStringLiteral("【技術分野】") + words("分野", n) + QStringLiteral("。")})
+                                   .abstract({QStringLiteral("【要約】"),
+                                              QStringLiteral("【課題】") + words("課題", n) + more + QStringLiteral("。")}));
+            }
+            f.batch(docs);
+            f.run(Layout::Two);
+            const auto blockOf = [](const platform::PrintOp& o) { return (o.page - 1) * 2 + (o.y >= 139 ? 2 : 1); };
+            for (int block = 1; block <= kDocs; ++block) {
+                SCOPED_TRACE(block);
+                QString text;
+                int firstLines = 0, pluses = 0;
+                for (const auto& o : f.texts()) {
+                    if (blockOf(o) != block || (o.x != 20 && o.x != 110 && o.x != 194)) continue;
+                    text += o.text;
+                    firstLines += o.x == 20 && o.text.startsWith(order.firstLine);
+                    pluses += o.text.endsWith(QLatin1Char('+'));
+                }
+                EXPECT_EQ(firstLines, 1) << text.toStdString();
+                EXPECT_EQ(pluses, block == 1 ? 1 : 0) << text.toStdString();
+                if (block == 1) continue;
+                for (const char* section : {"装置", "分野", "課題"})
+                    EXPECT_TRUE(text.contains(words(section, block))) << section << " " << text.toStdString();
+            }
+        }
+    }
+}
+
 // ---- Geometry --------------------------------------------------------------------------------------
 
 // Where each layout puts its blocks and their text lines, and the running number of each block as

@@ -212,16 +212,19 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
 }
 
 // The full printer's longest texts: records of one-line claims whose text ends on each line from
-// about ten above to ten below the second column's foot, under "41" and "42". Every text line
-// stands in one of the two columns above the foot, no two texts of a sheet meet, and "+" ends the
-// last line exactly where claims of the record are left unprinted.
+// about ten above to ten below the second column's foot, then an ordinary record, under "41" and
+// "42". Every text line stands in one of the two columns above the foot, no two texts of a sheet
+// meet, "+" ends the last line exactly where claims of the record are left unprinted, and the
+// ordinary record after the longest prints whole.
 TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
 {
     constexpr int kFirst = 98, kLast = 124; // claims of the shortest and the longest record
+    constexpr int kRecords = kLast - kFirst + 2;
+    const auto claimsOf = [](int n) { return n <= kLast ? n : 3; }; // the last record is an ordinary one
     QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY>");
-    for (int n = kFirst; n <= kLast; ++n) {
+    for (int n = kFirst; n <= kLast + 1; ++n) {
         QString text;
-        for (int i = 1; i <= n; ++i) text += QStringLiteral("【請求項%1】架空の装置。").arg(i);
+        for (int i = 1; i <= claimsOf(n); ++i) text += QStringLiteral("【請求項%1】架空の装置。").arg(i);
         page += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>")
                     .arg(n, 6, 10, QLatin1Char('0')) +
                 text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR>\r\n");
@@ -244,9 +247,9 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
             else if (kind == QLatin1String("text")) records.back() << op;
         }
         if (records.back().isEmpty()) records.pop_back();
-        ASSERT_EQ(int(records.size()), kLast - kFirst + 1);
+        ASSERT_EQ(int(records.size()), kRecords);
         int cut = 0;
-        for (int n = kFirst; n <= kLast; ++n) {
+        for (int n = kFirst; n <= kLast + 1; ++n) {
             SCOPED_TRACE(n);
             const auto& texts = records[size_t(n - kFirst)];
             QString body, last;
@@ -261,7 +264,8 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
                 body += t;
                 last = t;
             }
-            const bool complete = body.contains(QStringLiteral("【請求項%1】架空の装置。").arg(n));
+            const bool complete = body.contains(QStringLiteral("【請求項%1】架空の装置。").arg(claimsOf(n)));
+            if (n > kLast) EXPECT_TRUE(complete) << "the ordinary record after the longest";
             cut += !complete;
             EXPECT_EQ(pluses, complete ? 0 : 1);
             if (!complete) EXPECT_TRUE(last.endsWith(QLatin1Char('+'))) << last.toStdString();
@@ -270,6 +274,6 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
         }
         // The sweep passed the foot: the shortest records fit, the longest are cut.
         EXPECT_GT(cut, 0);
-        EXPECT_LT(cut, kLast - kFirst + 1);
+        EXPECT_LT(cut, kRecords - 1);
     }
 }

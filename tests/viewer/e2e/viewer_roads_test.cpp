@@ -150,9 +150,10 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
 }
 
 // The viewer's longest texts: documents whose first section ends on each line from about ten
-// above to ten below either column's foot, claims or field text first, printed with "ALL" in
-// "41" and "42". No text leaves the paper (the output rules), no two texts of a sheet meet, the
-// second section's first line is on a sheet ("42"), and what "41" leaves unprinted is marked "+".
+// above to ten below either column's foot, claims or field text first, then an ordinary one,
+// printed with "ALL" in "41" and "42". No text leaves the paper (the output rules), no two texts
+// of a sheet meet, the second section's first line is on a sheet ("42"), what "41" leaves
+// unprinted is marked "+", and the ordinary document after the longest prints whole.
 TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
 {
     const QString unit = QStringLiteral("架空の基板と部品");
@@ -164,8 +165,8 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
     for (const char* order : {"Option13", "Option12"}) { // claims first, field first
         const bool claimsFirst = QLatin1String(order) == QLatin1String("Option13");
         FormBatch b;
-        for (int i = 1; i <= kDocs; ++i) {
-            const QString first = unit.repeated(units(i)) + QStringLiteral("〆");
+        for (int i = 1; i <= kDocs + 1; ++i) {
+            const QString first = unit.repeated(i <= kDocs ? units(i) : 3) + QStringLiteral("〆");
             b.docs.push_back(sweepDocument(i, claimsFirst ? first : second, claimsFirst ? second : first));
         }
         for (const char* format : {"Option3", "Option4"}) {
@@ -179,8 +180,8 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
             const auto run = runBatchRoad(road, b, dir);
             ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
             const auto jobs = textsByJob(run);
-            ASSERT_EQ(int(jobs.size()), kDocs);
-            for (int i = 0; i < kDocs; ++i) {
+            ASSERT_EQ(int(jobs.size()), kDocs + 1);
+            for (int i = 0; i <= kDocs; ++i) {
                 SCOPED_TRACE(i + 1);
                 QString body;
                 int pluses = 0;
@@ -195,6 +196,7 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
                     EXPECT_TRUE(body.contains(QStringLiteral("◆"))) << "the second section's first line";
                     EXPECT_TRUE(complete);
                 }
+                if (i == kDocs) EXPECT_TRUE(complete) << "the ordinary document after the longest";
                 EXPECT_EQ(pluses, complete ? 0 : 1);
                 const QStringList met = tovrin::test::rules::textsThatMeet(jobs[size_t(i)]);
                 EXPECT_TRUE(met.isEmpty()) << met.join(QLatin1Char('\n')).toStdString();
