@@ -61,7 +61,10 @@ qsizetype savedClipEnd(const QString& line, qsizetype at)
         shared::isPageRelative(address) || address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
     if (!local || address.contains(QLatin1Char('?'))) return -1;
     if (!kSavedClip.match(address.mid(address.lastIndexOf(QLatin1Char('/')) + 1)).hasMatch()) return -1;
-    qsizetype end = line.indexOf(*value, at);
+    static const QRegularExpression kSrc(QStringLiteral("\\ssrc\\s*=\\s*['\"]?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch src = kSrc.match(line, at);
+    qsizetype end = src.hasMatch() ? line.indexOf(*value, src.capturedEnd()) : -1;
     if (end < 0) return -1;
     end += value->size();
     if (end < line.size() && (line[end] == QLatin1Char('"') || line[end] == QLatin1Char('\''))) ++end;

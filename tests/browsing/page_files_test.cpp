@@ -596,6 +596,7 @@ TEST(Join, TheClipOfAPageSavedCompleteIsNamedByItsNumber)
         {R"(<img align="left" src="./US1000001B1_files/getclip.png">)", ">"},
         {R"(<img src='file:///home/u/k-KOB/US1000001B1_files/getclip' width="200">)", R"( width="200">)"},
         {R"(<IMAGE width=200 Align=left src=US1000001B1_files\getclip>)", ">"},
+        {R"(<img title="US1000001B1_files/getclip" SRC = "US1000001B1_files/getclip">)", ">"},
         {R"(<img align="left" src="US1000001B1_files/logo.gif">)", nullptr},
         {R"(<img align="left" src="http://pw.example/cgi-bin/getclip">)", nullptr},
         {R"(<img align="left" src="US1000001B1_files/getclip?x=1">)", nullptr},
