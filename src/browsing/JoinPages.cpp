@@ -2,14 +2,19 @@
 
 #include "browsing/PageFiles.h"
 #include "patentweb/ActiveContent.h"
+#include "patentweb/ClipDownload.h"
 #include "patentweb/ProcessedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "platform/SaveFileWriter.h"
 #include "shared/HtmlEscape.h"
+#include "shared/HtmlTag.h"
 #include "shared/NumberText.h"
 #include "shared/ProgramMarks.h"
+#include "shared/SavedPage.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -42,7 +47,33 @@ struct BodyState {
     bool inMemo = false;
 };
 
-QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
+// A page saved complete names its clip by the file the browser kept beside it ("…_files/getclip",
+// also with an extension or a copy's number). Where the clip image tag at `at` has such an
+// address, where the tag goes on after it (past its quote); else -1.
+qsizetype savedClipEnd(const QString& line, qsizetype at)
+{
+    static const QRegularExpression kSavedClip(QStringLiteral("^getclip(\\(\\d+\\))?(\\.[A-Za-z0-9]{1,5})?$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const std::optional<QString> value = shared::tagAttribute(line, at, u"src");
+    if (!value || value->isEmpty()) return -1;
+    const QString address = shared::browserAddress(shared::attributeText(*value));
+    const bool local =
+        shared::isPageRelative(address) || address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    if (!local || address.contains(QLatin1Char('?'))) return -1;
+    if (!kSavedClip.match(address.mid(address.lastIndexOf(QLatin1Char('/')) + 1)).hasMatch()) return -1;
+    static const QRegularExpression kSrc(QStringLiteral("\\ssrc\\s*=\\s*['\"]?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch src = kSrc.match(line, at);
+    qsizetype end = src.hasMatch() ? line.indexOf(*value, src.capturedEnd()) : -1;
+    if (end < 0) return -1;
+    end += value->size();
+    if (end < line.size() && (line[end] == QLatin1Char('"') || line[end] == QLatin1Char('\''))) ++end;
+    return end;
+}
+
+// `number` is the page's number (its title), which names its clip where the page's own address
+// for it does not.
+QString cleanLine(QString line, const QString& number, const JoinOptions& o, BodyState& st, bool* drop)
 {
     *drop = false;
     int i = line.indexOf(QLatin1String("<BODY>"));
@@ -64,10 +95,13 @@ QString cleanLine(QString line, const JoinOptions& o, BodyState& st, bool* drop)
     }
 
     if (const MarkSpan image = findProgramMark(line, shared::kImageTag)) {
+        const QString clipTag = QStringLiteral("<IMAGE widh=") + kQ + QStringLiteral("500") + kQ +
+                                QStringLiteral(" Align = ") + kQ + QStringLiteral("left") + kQ +
+                                QStringLiteral(" NAME=") + kQ + processed::kClipPrefix;
         if (const MarkSpan p = findProgramMark(line, shared::kPatentParameter, image.end()))
-            line = line.left(image.at) + QStringLiteral("<IMAGE widh=") + kQ + QStringLiteral("500") + kQ +
-                   QStringLiteral(" Align = ") + kQ + QStringLiteral("left") + kQ + QStringLiteral(" NAME=") + kQ +
-                   QStringLiteral("GETCLIP_") + line.mid(p.end());
+            line = line.left(image.at) + clipTag + line.mid(p.end());
+        else if (const qsizetype rest = savedClipEnd(line, image.at); rest >= 0 && !number.isEmpty())
+            line = line.left(image.at) + clipTag + number + kQ + line.mid(rest);
     }
 
     if (!o.keepMemos) {
@@ -177,30 +211,39 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         // so that the entries and the anchors stay in step.
         if (o.excludeUnneeded && isMarked(*page)) continue;
         bool dropped = false;
+        // The display title as the page holds it: on its marker's line or on the lines after it
+        // (the split breaks the line before its "<CENTER>"), the lines joined by a blank.
+        QString displayLines;
+        bool inDisplay = false;
         eachLine(*page, [&](const QString& line) {
-            bool found = false;
-            const QString t = between(line, shared::kPageTitleOpen, shared::kPageTitleClose, &found);
-            if (found) {
-                title = t;
-                ++entry;
-                while (toc.size() <= entry) toc << QString();
-                toc[entry] = title;
-            }
-            if (o.excludeUnneeded && hasProgramMark(line, kUnneededTest)) {
-                --entry;
-                dropped = true;
-                return false;
-            }
-            if (hasProgramMark(line, processed::kTitleOpen)) {
-                const QString d = between(line, processed::kTitleOpen, processed::kTitleClose, &found);
+            qsizetype from = 0;
+            if (!inDisplay) {
+                bool found = false;
+                const QString t = between(line, shared::kPageTitleOpen, shared::kPageTitleClose, &found);
                 if (found) {
-                    display = d;
-                    if (const MarkSpan c = findProgramMark(display, QStringLiteral("<CENTER>")))
-                        display = display.mid(c.end());
+                    title = t;
+                    ++entry;
+                    while (toc.size() <= entry) toc << QString();
+                    toc[entry] = title;
                 }
-                return false;
+                if (o.excludeUnneeded && hasProgramMark(line, kUnneededTest)) {
+                    --entry;
+                    dropped = true;
+                    return false;
+                }
+                const MarkSpan open = findProgramMark(line, processed::kTitleOpen);
+                if (!open) return true;
+                inDisplay = true;
+                from = open.end();
+            } else {
+                displayLines += QLatin1Char(' ');
             }
-            return true;
+            const MarkSpan close = findProgramMark(line, processed::kTitleClose, from);
+            displayLines += QStringView(line).sliced(from, (close ? close.at : line.size()) - from);
+            if (!close) return true;
+            display = displayLines;
+            if (const MarkSpan c = findProgramMark(display, QStringLiteral("<CENTER>"))) display = display.mid(c.end());
+            return false;
         });
         if (dropped) continue;
         out += shared::numberText(entry) + QStringLiteral(". <A HREF=") + kQ + QStringLiteral("#") + title + kQ +
@@ -225,7 +268,13 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
         out += QStringLiteral(" </font></B>");
         bool unneeded = false;
         bool dropped = false;
+        QString number;
         eachLine(*page, [&](const QString& raw) {
+            if (number.isEmpty()) {
+                bool found = false;
+                const QString t = between(raw, shared::kPageTitleOpen, shared::kPageTitleClose, &found).trimmed();
+                if (found && patentweb::IsPlainClipName(t)) number = t;
+            }
             if (hasProgramMark(raw, kUnneededTest)) unneeded = true;
             if (unneeded && o.excludeUnneeded) {
                 --k;
@@ -233,7 +282,7 @@ void joinedPieces(std::vector<Page>& lists, const QStringList& script, const QSt
                 return false;
             }
             bool drop = false;
-            const QString line = cleanLine(raw, o, st, &drop);
+            const QString line = cleanLine(raw, number, o, st, &drop);
             if (!drop) {
                 out += kCrLf;
                 out += line;

@@ -131,7 +131,8 @@ void PatWeb3KJob::run()
     // still), also while a long record is read (every so many lines).
     platform::ProgressSlice lineSlice(io.clock, platform::ProgressSlice::Pace::Lines);
     // The service's marks in such a file are read in the server's form, as in a saved page; the
-    // program's own file is read as it wrote it.
+    // program's own file is read as it wrote it, but for a joined page a browser saved again,
+    // which the reader puts into the server's form by its own tags.
     const bool resaved = scan.tags() == shared::PatentWebTags::AllLowerCase;
     processed::Reader reader([&lines, resaved] {
         auto line = lines.next();

@@ -574,10 +574,12 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
         }
     }
     // The class block ends at the job's "</center>"; in a file a browser saved again, read in the
-    // server's form, at the "</CENTER>" right after the classes.
+    // server's form, at the "</CENTER>" right after the classes; in a split page saved again, at
+    // the end of the font or of the paragraph the browser wrote right after them.
     auto intl = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</center>"), 1, true);
-    if (!intl) {
-        intl = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QStringLiteral("</CENTER>"), 1, true);
+    for (const char16_t* end : {u"</CENTER>", u"</font>", u"</p>"}) {
+        if (intl) break;
+        intl = valueAfter(buf, QStringLiteral("<B>Int'l Class:"), 20, QString::fromUtf16(end), 1, true);
         if (intl && intl->contains(QLatin1Char('<'))) intl.reset();
     }
     if (auto v = intl) {
@@ -587,10 +589,11 @@ PatentWebRecord ParseProcessedRecord(QString& buf, QString* translatedTitle)
     }
     // The US classes wherever the record holds them: the HTML file job moves them into the centred
     // issue line before the abstract, where the international classes or the line's end follow them;
-    // in a file a browser saved again, also the end of the paragraph it wrote around them.
+    // in a file a browser saved again, also the end of the paragraph it wrote around them, or of
+    // the font it closed after them.
     if (const int u = instr(buf, QStringLiteral("<B>US.Class:"))) {
         int e = 0;
-        for (const char16_t* end : {u"<P>", u"<B>", u"</center>", u"</p>"}) {
+        for (const char16_t* end : {u"<P>", u"<B>", u"</center>", u"</p>", u"</font>"}) {
             const int at = instr(buf, QString::fromUtf16(end), u + 17);
             if (at && (!e || at < e)) e = at;
         }

@@ -5,6 +5,7 @@
 #include "patentweb/Translation.h"
 #include "platform/Cp932.h"
 #include "shared/HtmlEscape.h"
+#include "shared/PatentWebPage.h"
 
 #include <QStringBuilder>
 
@@ -159,6 +160,20 @@ void Writer::discard()
 }
 
 // ---- Reader
+
+void JoinedPageInServerForm(QString& text)
+{
+    const MarkSpan marker = findProgramMark(text, shared::kIndividualFileMarker);
+    if (!marker) return;
+    // The page's own tags tell its case; the join's header line before it is the program's.
+    shared::PatentWebTagScan scan;
+    scan.line(QStringView(text).sliced(marker.at));
+    if (scan.tags() != shared::PatentWebTags::AllLowerCase) return;
+    QString page = text.sliced(marker.at);
+    shared::canonicalPatentWebMarks(page, shared::PatentWebTags::AllLowerCase);
+    text.truncate(marker.at);
+    text += page;
+}
 
 int CountRecordsInLine(QStringView line)
 {
@@ -324,6 +339,7 @@ std::optional<Reader::Text> Reader::nextText()
             if (last) return std::nullopt;
             continue;
         }
+        JoinedPageInServerForm(text);
         return Text{std::move(text), last};
     }
 }

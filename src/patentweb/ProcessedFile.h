@@ -104,10 +104,16 @@ Record ParseRecord(QString text);
 // Line breaks, "&#0160;" and "&nbsp;" as blanks.
 QString NormaliseRecordText(QString text);
 
+// A record of a joined file that holds an individual page a browser saved again (its tags in
+// lower case from the page's marker on): that page's part with the service's marks put back in
+// the server's form, as a saved page is read. Any other record stays as it is.
+void JoinedPageInServerForm(QString& recordText);
+
 // Cuts a processed file into records: from one "<HR>" to the next "<HR>" found from 10
 // characters after it; the last record ends at the closing line. Text before the first
 // "<HR>" belongs to no record, nor does a piece without a header line's "[Next]" (the saved
-// page's foot, which the HTML file job keeps after the last record).
+// page's foot, which the HTML file job keeps after the last record). A joined page a browser
+// saved again is handed out in the server's form (JoinedPageInServerForm).
 class Reader {
 public:
     explicit Reader(QStringList lines) : m_lines(std::move(lines)) {}
@@ -115,7 +121,8 @@ public:
     explicit Reader(std::function<std::optional<QString>()> nextLine) : m_source(std::move(nextLine)) {}
     std::function<void()> onLine; // after every line read
     std::optional<Record> next();
-    // The next record's text as the file holds it, not yet normalised nor parsed.
+    // The next record's text as the file holds it (but a joined page a browser saved again),
+    // not yet normalised nor parsed.
     struct Text {
         QString text;
         bool last = false; // no record follows

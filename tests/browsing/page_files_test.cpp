@@ -550,6 +550,71 @@ TEST(Join, ALetterAcrossABlockEndIsOneReference)
     }
 }
 
+// The contents list each page's display title as the page holds it: on its marker's line (as the
+// program wrote it), or on the lines after it (the split breaks the line before its "<CENTER>"),
+// also as a browser writes the marks back. A marker never closed leaves the title of the page before.
+TEST(Join, TheDisplayTitleAsThePageHoldsIt)
+{
+    const struct {
+        const char* name;
+        QStringList lines; // in place of the page's "<!TITL>" line
+        const char* listed;
+    } cases[] = {
+        {"on one line", {QStringLiteral("<BODY><!TITL><CENTER>First widget<!/TITL>")}, "First widget"},
+        {"as the split writes it", {QStringLiteral("<BODY><!TITL>"), QStringLiteral("<CENTER>First widget<!/TITL>")}, "First widget"},
+        {"as a browser writes it back",
+         {QStringLiteral("<body><!--TITL-->"), QStringLiteral("<center>First widget <!--/TITL-->")},
+         "First widget "},
+        {"over three lines", {QStringLiteral("<!TITL><CENTER>First"), QStringLiteral("wide"), QStringLiteral("widget<!/TITL>")}, "First wide widget"},
+        {"never closed", {QStringLiteral("<BODY><!TITL>"), QStringLiteral("<CENTER>First widget")}, "Zeroth"},
+    };
+    JoinOptions o;
+    o.newestFirst = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList first = page(QStringLiteral("US1000001B1"), {});
+        first.removeAt(3);
+        for (qsizetype i = 0; i < c.lines.size(); ++i) first.insert(3 + i, c.lines[i]);
+        const QString text = joined({page(QStringLiteral("US1000000B1"), QStringLiteral("Zeroth")), first}, o);
+        EXPECT_TRUE(text.contains(QStringLiteral(" 2. <A HREF=\"#US1000001B1\">US1000001B1</A><br>\r\n　　　") +
+                                  QString::fromUtf8(c.listed) + QStringLiteral("<BR>\r\n")))
+            << text.toStdString();
+    }
+}
+
+// A page saved complete names its clip by the file the browser kept beside it: the joined page
+// loads the clip of its own number. Any other picture, and a clip address of the service without
+// a number, stand as they are.
+TEST(Join, TheClipOfAPageSavedCompleteIsNamedByItsNumber)
+{
+    const QString clip = QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_US1000001B1\"");
+    const struct {
+        const char* tag;
+        const char* rest; // after the clip's name: the rest of the page's tag; nullptr: the tag stands
+    } cases[] = {
+        {R"(<img width="200" height="100" align="left" src="US1000001B1_files/getclip">)", ">"},
+        {R"(<img align="left" src="./US1000001B1_files/getclip.png">)", ">"},
+        {R"(<img src='file:///home/u/k-KOB/US1000001B1_files/getclip' width="200">)", R"( width="200">)"},
+        {R"(<IMAGE width=200 Align=left src=US1000001B1_files\getclip>)", ">"},
+        {R"(<img title="US1000001B1_files/getclip" SRC = "US1000001B1_files/getclip">)", ">"},
+        {R"(<img align="left" src="US1000001B1_files/logo.gif">)", nullptr},
+        {R"(<img align="left" src="http://pw.example/cgi-bin/getclip">)", nullptr},
+        {R"(<img align="left" src="US1000001B1_files/getclip?x=1">)", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString tag = QString::fromUtf8(c.tag);
+        SCOPED_TRACE(c.tag);
+        QStringList p = page(QStringLiteral("US1000001B1"), QStringLiteral("w"));
+        p[7] = QStringLiteral("x") + tag + QStringLiteral("y");
+        const QString text = joined({p}, JoinOptions{});
+        if (c.rest)
+            EXPECT_TRUE(text.contains(QStringLiteral("\r\nx") + clip + QString::fromUtf8(c.rest) + QStringLiteral("y\r\n")))
+                << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("GETCLIP_"))) << text.toStdString();
+    }
+}
+
 // The joined file is a processed Patent Web file: its reader finds every page as a record.
 TEST(Join, JoinedFileReadsBackAsProcessedRecords)
 {

@@ -446,3 +446,64 @@ TEST(IndividualFileWriter, LaterRecordOfANumberWinsEveryRun)
         else EXPECT_TRUE(made == *first);
     }
 }
+
+// A joined page a browser saved again is read by its own tags: in the server's form from its
+// marker on, so that the print finds every field as in the page untouched. A record without the
+// marker, and the join's header line, are read as they stand.
+TEST(ProcessedRecord, AJoinedPageSavedAgainIsReadByItsOwnTags)
+{
+    const QStringList header{QStringLiteral("<HR>"),
+                             QStringLiteral("  <A NAME=\"US6000001B1\"></A><B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")};
+    const QStringList untouched{
+        QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
+        QStringLiteral("<TITLE>US6000001B1</TITLE>"),
+        QStringLiteral("<center></center>"),
+        QStringLiteral("<CENTER><B>US6000001 B1</B> <B>Sheet feeder</B></CENTER>"),
+        QStringLiteral("<CENTER>Acme <I>Sheet</I> Works</CENTER>"),
+        QStringLiteral("<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, <B>Granted</B> 20010105</CENTER>"),
+        QStringLiteral("<B>Abstract:</B> A sheet of two layers."),
+        QStringLiteral("<B>US.Class:</B> 428212 428213<P><B>Int'l Class:</B> B32B 27/00;</center>"),
+        QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_US6000001B1\">")};
+    // As Chromium's complete save writes it back, under the line that save puts first.
+    const QStringList savedAgain{
+        QStringLiteral("<!-- saved from url=(0031)file:///k-KOB/US6000001B1.htm -->"),
+        QStringLiteral("<html><!--個別ファイル，Tovrin，Patent Web--><head><meta http-equiv=\"Content-Type\" "
+                       "content=\"text/html; charset=Shift_JIS\">"),
+        QStringLiteral("<title>US6000001B1</title>"),
+        QStringLiteral("<center></center>"),
+        QStringLiteral("<center><b>US6000001 B1</b> <b>Sheet feeder</b></center>"),
+        QStringLiteral("<center>Acme <i>Sheet</i> Works</center>"),
+        QStringLiteral("<center><b>Application No.: </b>07/123456, <b>Filed</b> 19990312, <b>Granted</b> 20010105</center>"),
+        QStringLiteral("<b>Abstract:</b> A sheet of two layers."),
+        QStringLiteral("<b>US.Class:</b> 428212 428213</font><p><font size=\"3\"> <b>Int'l Class:</b> B32B 27/00;  </font>"),
+        QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_US6000001B1\">")};
+    const auto read = [&header](const QStringList& page) {
+        processed::Reader reader(header + page);
+        auto record = reader.nextText();
+        return record ? record->text : QString();
+    };
+    const auto fields = [](QString text) {
+        text = processed::NormaliseRecordText(text);
+        const PatentWebRecord r = ParseProcessedRecord(text);
+        return QStringList{r.NumberText, r.Title,    r.Assignee,      r.ApplicationNo, r.FiledDate, r.IssueDate,
+                           r.USClass,    r.IntlClass, r.AbstractBlock, r.ClipName};
+    };
+    const QStringList expected = fields(read(untouched));
+    EXPECT_EQ(expected, (QStringList{QStringLiteral("US6000001 B1"), QStringLiteral("Sheet feeder"),
+                                     QStringLiteral("Acme Sheet Works"), QStringLiteral("07/123456"),
+                                     QStringLiteral("1999.03.12"), QStringLiteral("2001.01.05"),
+                                     QStringLiteral("428/212 428/213 "), QStringLiteral("B32B 27/00"),
+                                     QStringLiteral("<B>Abstract:</B> A sheet of two layers. "),
+                                     QStringLiteral("US6000001B1.png")}));
+    const QString saved = read(savedAgain);
+    EXPECT_EQ(fields(saved), expected);
+    // The join's header line and what the page holds before its marker stand as written.
+    EXPECT_TRUE(saved.startsWith((header + savedAgain.mid(0, 1)).join(QLatin1Char(' ')) + QStringLiteral(" <html>")))
+        << saved.toStdString();
+
+    // The program's own pages and a record without the marker are read as the file holds them.
+    EXPECT_EQ(read(untouched), (header + untouched).join(QLatin1Char(' ')));
+    const QStringList unmarked = savedAgain.mid(2);
+    EXPECT_EQ(read(unmarked), (header + unmarked).join(QLatin1Char(' ')));
+}

@@ -816,12 +816,31 @@ const std::vector<ProcessedForm>& processedForms()
         {"as PatWebF writes it"},
         {"as the page browser's join leaves it (a record not needed, a memo)", true},
         {"with the translation's blocks", false, true},
+        {"joined of the split's pages", true, true, JoinedPages::AsSplit},
+        {"joined of the split's pages saved again by a browser", true, true, JoinedPages::SavedAgain},
+        {"joined of pages saved again and pages untouched", true, true, JoinedPages::Mixed},
     };
     return forms;
 }
 
 ProcessedInput processedFile(const ProcessedForm& form)
 {
+    if (form.pages != JoinedPages::None) {
+        // The split's pages of the file joined and translated, stored as the split wrote them
+        // ("split/") and as Chromium saved them again ("chromium/"; "chromium-clip/": the clip
+        // saved beside the page, its address "US5123451_files/getclip").
+        ProcessedInput out = processedFile({"", true, true});
+        out.bytes.clear();
+        // The split asks the clip service for each page by its number.
+        out.served = {{QStringLiteral("/cgi-bin/getclip?ticket=&patent=US5123451B1"), {}}};
+        const char* folders[3] = {"split", "split", "split"};
+        if (form.pages == JoinedPages::SavedAgain) folders[0] = "chromium-clip", folders[1] = folders[2] = "chromium";
+        if (form.pages == JoinedPages::Mixed) folders[0] = folders[2] = "chromium";
+        for (int i = 0; i < 3; ++i)
+            out.pages << QStringLiteral("browsing/resaved/joined/%1/%2B1.htm")
+                             .arg(QLatin1String(folders[i]), out.holding.records[size_t(i)].number);
+        return out;
+    }
     ProcessedInput out;
     QList<ProcessedFileRecord> records = NumberedProcessedRecords(3);
     const char* titles[] = {"Laminated sheet material", "Sheet feeder of M&#252;ller type", "Adhesive film roll"};

@@ -192,15 +192,22 @@ PatentWebSaved patentWebPage(const PageForm& form);
 // A processed Patent Web file (PatWebF's output, PatWeb3K's and the split's input): three records
 // with a drawing for the first, an abstract each, a title with a letter Shift-JIS lacks as its
 // reference; as PatWebF writes it, as the page browser's join leaves it (a record marked not
-// needed, a memo), with the translation's blocks.
+// needed, a memo), with the translation's blocks; and the page browser's join of the split's
+// pages of the last (the second marked, a memo): as the split wrote them, as a browser saved them
+// again (Chromium's complete save; the first with its clip saved beside it), and a mix of the two
+// (the first saved again without its clip, the second untouched).
+enum class JoinedPages { None, AsSplit, SavedAgain, Mixed };
 struct ProcessedForm {
     const char* name;
     bool joined = false;
     bool translated = false;
+    JoinedPages pages = JoinedPages::None;
 };
 const std::vector<ProcessedForm>& processedForms();
 struct ProcessedInput {
-    QByteArray bytes;
+    QByteArray bytes; // empty for a join of pages: the join makes the file of `pages`
+    // The pages the join takes in, in list order: files of the test data (tests/data/browsing/resaved/joined/).
+    QStringList pages;
     std::map<QString, QByteArray> served; // the clips' addresses at the clip service
     Holding holding;
 };

@@ -2,7 +2,10 @@
 // the split writes a file for each, and the page browser joins them back into one page that
 // holds every record (support/RoadChecks.h); the page browser over the split's pages in every
 // form a user's tools leave them.
+#include "browsing/JoinPages.h"
 #include "platform/Cp932.h"
+#include "platform/PageText.h"
+#include "shared/ProgramMarks.h"
 #include "support/FrontDoor.h"
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
@@ -11,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -21,13 +25,64 @@
 using namespace tovrin;
 using namespace tovrin::test::forms;
 
+namespace {
+
+// The page browser's join of `pages` (files of the test data), every page kept, oldest first.
+QByteArray joinOf(const QStringList& pages)
+{
+    std::vector<QStringList> lines;
+    for (const QString& page : pages) {
+        platform::PageLines read(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/") + page));
+        QStringList l;
+        while (const auto line = read.next()) l << *line;
+        EXPECT_FALSE(l.isEmpty()) << page.toStdString();
+        lines.push_back(l);
+    }
+    browsing::JoinOptions o;
+    o.excludeUnneeded = false;
+    o.newestFirst = false;
+    return browsing::JoinedFileBytes(lines, {}, QStringLiteral("Joined survey"), o);
+}
+
+// What an individual file carries of the page the split made it of, in the form the program
+// writes it (a browser writes tags in lower case, values in quotes, "<!…>" as "<!--…-->"): its
+// marker line, its title, its number heading with the mark, its memo block, its display title
+// and its clip tag.
+QStringList carried(const QString& page)
+{
+    const auto form = [](QString t) {
+        return t.toLower().remove(QLatin1Char('"')).replace(QStringLiteral("<!--"), QStringLiteral("<!")).replace(QStringLiteral("-->"), QStringLiteral(">"));
+    };
+    const auto between = [&](const QString& open, const QString& close) {
+        const auto a = shared::findProgramMark(page, open);
+        const auto b = a ? shared::findProgramMark(page, close, a.end()) : shared::MarkSpan{};
+        return b ? form(page.mid(a.at, b.end() - a.at)) : QStringLiteral("(none: ") + open + QLatin1Char(')');
+    };
+    // The display title from its "<CENTER>", where the browser may have opened a font before it.
+    const auto displayTitle = [](const QString& t) { return t.mid(std::max<qsizetype>(0, t.indexOf(QStringLiteral("<center>")))); };
+    const auto image = shared::findProgramMark(page, shared::kImageTag);
+    return {form(page.section(QStringLiteral("\r\n"), 0, 0)),
+            between(shared::kPageTitleOpen, shared::kPageTitleClose),
+            between(shared::kNumberHeading, QStringLiteral("</B>")),
+            between(shared::kMemoStart, shared::kMemoEnd),
+            displayTitle(between(shared::kTitleOpen, shared::kTitleClose)),
+            image ? form(page.mid(image.at, page.indexOf(QLatin1Char('>'), image.at) + 1 - image.at)) : QString()};
+}
+
+} // namespace
+
 TEST(JoinRoads, PrintSplitAndJoinAccountForEveryFormOfAProcessedFile)
 {
+    // The join of the split's pages as the split wrote them: what a join of the same pages saved
+    // again prints and splits into.
+    QList<QJsonObject> untouchedPrint;
+    std::map<QString, QStringList> untouchedSplit; // file name → what it carries
     for (const auto& form : processedForms()) {
         const QString formText = formName(form.name);
         test::TempDir dir;
         test::LoopbackServer server;
-        const ProcessedInput input = processedFile(form);
+        ProcessedInput input = processedFile(form);
+        if (!input.pages.isEmpty()) input.bytes = joinOf(input.pages);
         for (const auto& [path, bytes] : input.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
         dir.write(QStringLiteral("data/result.htm"), input.bytes);
         QStringList faults;
@@ -63,8 +118,49 @@ TEST(JoinRoads, PrintSplitAndJoinAccountForEveryFormOfAProcessedFile)
         for (const auto& f : QDir(dir.file(QStringLiteral("data/result-KOB"))).entryInfoList(QDir::Files, QDir::Name))
             files += platform::cp932::decode(test::readAll(f.filePath())) + QLatin1Char('\n');
         const auto split = test::FrontDoorRun{true};
+        // A page the join took in keeps its head lines, its marker among them, in its file.
         account(QStringLiteral("the split into individual files"), split, files,
-                {{QStringLiteral("abstract")}, true, 0, false, QStringLiteral("<!個別ファイル，"), {}, true});
+                {{QStringLiteral("abstract")}, true, 0, false,
+                 form.pages == JoinedPages::None ? QStringLiteral("<!個別ファイル，") : QStringLiteral("</BODY></HTML>"), {}, true});
+
+        if (form.pages != JoinedPages::None) {
+            // The joined file's contents list each page's display title (the translated record's
+            // title), as the page holds it.
+            const QString text = platform::cp932::decode(input.bytes);
+            const QString contents = text.left(text.indexOf(QStringLiteral("<HR>")));
+            for (const auto& rec : input.holding.records)
+                if (!contents.contains(QRegularExpression(QStringLiteral("\r\n　　　<b>") + QRegularExpression::escape(rec.title),
+                                                          QRegularExpression::CaseInsensitiveOption)))
+                    faults << rowFault(QStringLiteral("the join's contents"), formText, QStringLiteral("no display title ") + rec.title);
+            // Its print and its split are those of the join of the same pages untouched.
+            std::map<QString, QStringList> splitCarries;
+            for (const auto& f : QDir(dir.file(QStringLiteral("data/result-KOB"))).entryInfoList(QDir::Files, QDir::Name))
+                splitCarries[f.fileName()] = carried(platform::cp932::decode(test::readAll(f.filePath())));
+            if (form.pages == JoinedPages::AsSplit) {
+                untouchedPrint = printed.printOps;
+                untouchedSplit = splitCarries;
+            } else {
+                if (printed.printOps != untouchedPrint) {
+                    qsizetype at = 0;
+                    while (at < printed.printOps.size() && at < untouchedPrint.size() && printed.printOps[at] == untouchedPrint[at])
+                        ++at;
+                    const auto op = [](const QList<QJsonObject>& ops, qsizetype i) {
+                        return i < ops.size() ? QString::fromUtf8(QJsonDocument(ops[i]).toJson(QJsonDocument::Compact)) : QStringLiteral("(none)");
+                    };
+                    faults << rowFault(QStringLiteral("PatWeb3K three a page"), formText,
+                                       QStringLiteral("the print log is not that of the join of the pages untouched, from operation %1: ")
+                                               .arg(at) +
+                                           op(printed.printOps, at) + QStringLiteral(" in place of ") + op(untouchedPrint, at));
+                }
+                if (splitCarries != untouchedSplit) {
+                    QString what = QStringLiteral("the split's files carry other marks than those of the pages untouched:");
+                    for (const auto& [name, carries] : splitCarries)
+                        what += QLatin1Char('\n') + name + QStringLiteral(": ") + carries.join(QStringLiteral(" | ")) +
+                                QStringLiteral("\n  untouched: ") + untouchedSplit[name].join(QStringLiteral(" | "));
+                    faults << rowFault(QStringLiteral("the split into individual files"), formText, what);
+                }
+            }
+        }
 
         // The page browser shows each file's drawing as it pages: the service has one for each.
         // Its join writes the joined page and leaves the browser open.
