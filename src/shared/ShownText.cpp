@@ -91,4 +91,16 @@ QString shownText(QStringView text, qsizetype maxLines)
     return out;
 }
 
+bool editableWhole(QStringView text)
+{
+    if (text.size() > kEditableLetters) return false;
+    qsizetype lines = 0;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype e = lineEnd(text, pos);
+        if (e - pos > kEditableLine || ++lines > kEditableLines) return false;
+        pos = e + std::max<qsizetype>(1, endSize(text, e));
+    }
+    return true;
+}
+
 } // namespace tovrin::shared

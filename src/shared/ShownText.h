@@ -22,4 +22,15 @@ QString shownText(QStringView text, qsizetype maxLines = kShownLines);
 // The line that ends a text cut after its shown lines.
 QString moreLinesNote(qsizetype lines);
 
+// A box whose text the program takes back (a list a run reads, a memo written into its page) is
+// never given a changed text: within these bounds it holds the text whole and editable; past
+// them it shows shownText read only and the program keeps the text it was filled from. Within the
+// bounds a new box opens (text set, cursor at the end, the part in view drawn) in well under 0.3 s
+// and takes a typed letter in under 0.1 s, on a loaded machine too (bench/run-textbox).
+inline constexpr qsizetype kEditableLine = 20000;      // letters of the longest line
+inline constexpr qsizetype kEditableLines = 20000;     // lines
+inline constexpr qsizetype kEditableLetters = 1000000; // letters in all
+// Whether a box can be given the text whole and left editable.
+bool editableWhole(QStringView text);
+
 } // namespace tovrin::shared

@@ -68,3 +68,25 @@ TEST(ShownText, RunsAreBrokenAndLinesBounded)
     EXPECT_LE(line.count(QLatin1Char('\n')), kShownLines + 1);
     EXPECT_LE(longestLine(line), kShownRun);
 }
+
+// A box whose text is taken back holds it whole up to each bound, whatever the line ends; one
+// letter, line or line end past a bound (a lone CR counting as one) and it does not.
+TEST(ShownText, EditableWholeUpToEachBound)
+{
+    using shared::editableWhole;
+    using shared::kEditableLetters;
+    using shared::kEditableLine;
+    using shared::kEditableLines;
+    const QString longest = times(u"x", kEditableLine);
+    // Lines within the bound up to the letters' bound.
+    const qsizetype n = kEditableLetters / (kEditableLine + 1);
+    const QString full = times(QString(longest + QStringLiteral("\n")), n) + times(u"x", kEditableLetters - n * (kEditableLine + 1));
+    for (const QString& text : {QString(), longest, QStringLiteral("a\r\n") + longest + QStringLiteral("\r\n"),
+                                times(u"WO2001/012345\r\n", kEditableLines), times(u"a\r", kEditableLines),
+                                full})
+        EXPECT_TRUE(editableWhole(text)) << text.size();
+    for (const QString& text : {longest + QStringLiteral("x"), QStringLiteral("a\n") + longest + QStringLiteral("x\nb"),
+                                times(u"WO2001/012345\r\n", kEditableLines) + QStringLiteral("x"),
+                                times(u"a\r", kEditableLines + 1), full + QStringLiteral("x")})
+        EXPECT_FALSE(editableWhole(text)) << text.size();
+}

@@ -12,11 +12,12 @@
 #include "platform/FontMap.h"
 #include "platform/Windows.h"
 #include "shared/NumberText.h"
-#include "shared/ShownText.h"
+#include "shared/ui/TakenBackBox.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTextCursor>
@@ -28,6 +29,8 @@ namespace {
 const QString kCaptionTail = QStringLiteral(" メモ編集");
 const QString kMemoNotWritten = QStringLiteral("メモを書き込めませんでした。（再試行／キャンセルで保存せずに閉じる）");
 const QString kMemoNotSaved = QStringLiteral("メモは保存されていません。閉じますか？");
+const QString kMemoTooLong =
+    QStringLiteral("※メモが長すぎるため一部だけ表示し，編集できません。メモはページにあるまま残ります。");
 int px(int tw) { return shared::ui::twips(tw); }
 } // namespace
 
@@ -43,6 +46,10 @@ HTMLsrc::HTMLsrc(Session& session) : Form(session, kName)
     save->setObjectName(QStringLiteral("Save"));
     save->setText(QStringLiteral("　保存　"));
     bar->addWidget(save);
+    m_memoNote = shared::ui::makeChild<QLabel>(m_toolbar, QStringLiteral("MemoNote"));
+    m_memoNote->setStyleSheet(QStringLiteral("color: red;"));
+    m_memoNote->hide();
+    bar->addWidget(m_memoNote);
     bar->addStretch();
     connect(save, &QToolButton::clicked, this, [this] { saveMemo(); });
 
@@ -57,7 +64,7 @@ HTMLBrws* HTMLsrc::browser() { return qobject_cast<HTMLBrws*>(session().io.windo
 
 QString HTMLsrc::boxText() const
 {
-    QString t = m_text1->toPlainText();
+    QString t = shared::ui::takenBackText(m_text1);
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return t;
 }
@@ -91,11 +98,8 @@ void HTMLsrc::load()
     m_memoText = *memo;
     QString shown = m_memoText;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // A memo longer than the box can show is shown in part, read only, and never saved over.
-    const QString bounded = shared::shownText(shown);
-    m_memoCut = bounded != shown;
-    m_text1->setReadOnly(m_memoCut);
-    m_text1->setPlainText(bounded);
+    // A memo too long for the box is shown in part, read only, and never saved over.
+    m_memoKept = !shared::ui::fillTakenBackBox(m_text1, m_memoNote, shown, kMemoTooLong);
     m_savedText = boxText();
     m_text1->moveCursor(QTextCursor::End);
     session().io.windows.show(kName);
@@ -106,7 +110,10 @@ bool HTMLsrc::saveMemo()
 {
     auto& s = session().state;
     auto& io = session().io;
-    if (m_memoCut) return true; // the page keeps its whole memo
+    if (m_memoKept) { // nothing to write: the page keeps its memo as it is
+        leave();
+        return true;
+    }
     m_memoText = boxText();
     for (const auto& word : CautionWordsIn(m_memoText))
         if (io.dialogs.message({CautionQuestion(word), s.ProductTitle, platform::Buttons::OkCancel,

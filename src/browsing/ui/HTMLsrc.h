@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -23,7 +24,8 @@ public:
     // The close box: asks first when the box holds text not saved.
     bool queryUnload(bool byUser) override;
     void unloaded() override;
-    // The "　保存　" key; false when the memo was not written.
+    // The "　保存　" key; false when the memo was not written. A memo shown in part is left as
+    // the page has it and the editor closes.
     bool saveMemo();
 
 protected:
@@ -37,12 +39,13 @@ private:
     QString boxText() const;
 
     QWidget* m_toolbar = nullptr;
+    QLabel* m_memoNote = nullptr; // says why the box is read only
     QPlainTextEdit* m_text1 = nullptr;
     QString m_pageText;
     std::optional<PageSource> m_page; // the page as read, to be written back in its set
     QString m_memoText;
-    QString m_savedText;    // the box's text as the page holds it
-    bool m_memoCut = false; // the box shows a part of the memo
+    QString m_savedText;     // the box's text as the page holds it
+    bool m_memoKept = false; // the memo is too long for the box: shown in part, read only, kept
 };
 
 } // namespace tovrin::browsing::ui

@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"
+#include "shared/ui/TakenBackBox.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -26,6 +27,8 @@ const QString kNotInDatabase = QStringLiteral("失敗・・・指定したデー
 const QString kServer1Key = shared::settings::optionKey(shared::settings::Option::Address1);
 const QString kServer2Key = shared::settings::optionKey(shared::settings::Option::Address2);
 const QString kCgiKey = shared::settings::optionKey(shared::settings::Option::CgiServer);
+const QString kTextTooLong =
+    QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を変換します。");
 const QString kChooseType = QStringLiteral("タイプの選定で「アンカー付き」か「URLのみ」を選んでください。");
 
 QString guideText()
@@ -50,6 +53,10 @@ HyprLink::HyprLink(Session& session) : Form(session, kName)
     title->setFont(bold);
     placeTwips(title, 240, 120, 6000, 300);
     placeTwips(make<QLabel>(QStringLiteral("Label6"), QStringLiteral("入力された特許番号")), 240, 480, 3000, 300);
+    m_textNote = make<QLabel>(QStringLiteral("TextNote"));
+    m_textNote->setStyleSheet(QStringLiteral("color: red;"));
+    placeTwips(m_textNote, 2100, 480, 7740, 300);
+    m_textNote->hide();
     m_text1 = make<QPlainTextEdit>(QStringLiteral("Text1"));
     placeTwips(m_text1, 240, 780, 9600, 1800);
 
@@ -117,8 +124,10 @@ void HyprLink::load()
     auto& io = session().io;
     io.windows.show(kName);
     io.windows.hide(QStringLiteral("FileSel"));
-    s.LinkSourceText = io.clipboard.text();
-    m_text1->setPlainText(s.LinkSourceText);
+    s.LinkSourceText = m_clipboardText = io.clipboard.text();
+    // The text is edited in the box and the run reads it back; one too long for the box is shown
+    // in part, read only, and the run takes the clipboard whole.
+    m_textWhole = shared::ui::fillTakenBackBox(m_text1, m_textNote, s.LinkSourceText, kTextTooLong);
     m_text2->setPlainText(guideText());
 
     using shared::settings::readLineValue;
@@ -141,6 +150,14 @@ void HyprLink::load()
         if (c[size_t(k)]) m_option[k]->setChecked(true);
 }
 
+QString HyprLink::sourceText() const
+{
+    if (!m_textWhole) return m_clipboardText;
+    QString text = shared::ui::takenBackText(m_text1);
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
 LinkChoices HyprLink::choices() const
 {
     LinkChoices c{};
@@ -158,9 +175,7 @@ void HyprLink::okClicked()
         io.dialogs.inform(kChooseType, s.ProductTitle);
         return;
     }
-    QString text = m_text1->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    s.LinkSourceText = text;
+    s.LinkSourceText = sourceText();
     const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), true);
     // Without a settings file the choice is kept in a new one holding only its line.
     if (rewrite == shared::settings::RewriteResult::NotRead &&

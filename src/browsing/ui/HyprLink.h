@@ -21,11 +21,16 @@ public:
     void load() override;
     void unloaded() override;
     void okClicked();
+    // The text the run takes: the box's, or the clipboard's when the box shows a part.
+    QString sourceText() const;
 
 private:
     LinkChoices choices() const;
 
     QPlainTextEdit* m_text1 = nullptr;
+    QLabel* m_textNote = nullptr; // says why the box is read only
+    QString m_clipboardText;      // the text the box was filled from
+    bool m_textWhole = true;      // the box holds it whole and editable
     QPlainTextEdit* m_text2 = nullptr;
     QLineEdit* m_text3 = nullptr;
     QLabel* m_label2 = nullptr;

@@ -150,6 +150,7 @@ template <class W> void makeControl(W*& slot, QWidget* parent, const ControlRow&
     }
     at(w, row.place.left, row.place.top, row.place.width, row.place.height);
     if constexpr (std::is_base_of_v<QAbstractButton, W>) w->setChecked(row.start & Checked);
+    if constexpr (std::is_base_of_v<QLineEdit, W>) shared::ui::holdWholeLine(w);
     if constexpr (requires { w->setReadOnly(true); }) w->setReadOnly(row.start & ReadOnly);
     if (row.start & Disabled) w->setEnabled(false);
     if (row.start & Hidden) w->hide();

@@ -10,7 +10,7 @@
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/SettingsFile.h"
-#include "shared/ShownText.h"
+#include "shared/ui/TakenBackBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +31,8 @@ const QString kUsage = QStringLiteral(
     "　　　　　　　　　　特開49-123,特開4-567,特公62-222　・・・Espacenet,PatentWebへのリンク設定を行う\r\n"
     "　　　　　　　　　　特許公開5-555　実用新案公開平6-666　特許公告7-777　実用新案公告8-888\r\n"
     "　　　　　　　　　　特開５－１２３　◆現状　拒絶確定\r\n");
+const QString kListTooLong =
+    QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を処理します。");
 
 QFont uiFont(const QString& name, double pt, bool bold = false)
 {
@@ -56,6 +58,10 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
     m_text3 = make<QPlainTextEdit>(QStringLiteral("Text3"));
     m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeMm(m_text3, 5, 21, 190, 38);
+    m_listNote = make<QLabel>(QStringLiteral("ListNote"));
+    m_listNote->setStyleSheet(QStringLiteral("color: red;"));
+    placeMm(m_listNote, 30, 15, 165, 5);
+    m_listNote->hide();
 
     auto* label6 = make<QLabel>(QStringLiteral("Label6"), kUsage);
     label6->setFont(uiFont(platform::fonts::kPGothic, 8));
@@ -110,12 +116,10 @@ QzpWebAb::QzpWebAb(Session& session) : Form(session, kAbWindow)
 void QzpWebAb::load()
 {
     auto& st = session().state;
-    // A clipboard text longer than the box can show is shown in part; the run takes it whole
-    // while the box is left as it was filled.
+    // The list is edited in the box and the run reads it back; one too long for the box is
+    // shown in part, read only, and the run takes the clipboard whole.
     m_clipboardText = session().io.clipboard.text();
-    const QString shown = shared::shownText(m_clipboardText);
-    m_text3->setPlainText(shown);
-    m_shownPart = shown == m_clipboardText ? QString() : m_text3->toPlainText();
+    m_listWhole = shared::ui::fillTakenBackBox(m_text3, m_listNote, m_clipboardText, kListTooLong);
     m_text1->setText(platform::joinPath(
         st.DataFolder,
         QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".htm")));
@@ -144,6 +148,8 @@ bool QzpWebAb::queryUnload(bool byUser)
     return !m_running;
 }
 
+QString QzpWebAb::numbersText() const { return m_listWhole ? shared::ui::takenBackText(m_text3) : m_clipboardText; }
+
 void QzpWebAb::cancelClicked() { session().io.programEnd.end(kAbWindow); }
 
 void QzpWebAb::runClicked()
@@ -164,9 +170,7 @@ void QzpWebAb::runClicked()
         if (text.isEmpty()) m_text2->hide();
         else m_text2->setText(text);
     });
-    QString numbers = m_text3->toPlainText();
-    if (!m_shownPart.isEmpty() && numbers == m_shownPart) numbers = m_clipboardText;
-    run.run({numbers, m_text1->text(), m_option5->isChecked(), m_option6->isChecked(), m_check1->isChecked(),
+    run.run({numbersText(), m_text1->text(), m_option5->isChecked(), m_option6->isChecked(), m_check1->isChecked(),
              m_check2->isChecked()});
     m_running = false;
 }

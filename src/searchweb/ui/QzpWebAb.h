@@ -18,6 +18,8 @@ public:
     explicit QzpWebAb(Session& session);
     void load() override;
     bool queryUnload(bool byUser) override;
+    // The number text the run takes: the box's, or the clipboard's when the box shows a part.
+    QString numbersText() const;
 
 private:
     void runClicked();
@@ -26,8 +28,9 @@ private:
     QLabel* m_label2 = nullptr;
     QLabel* m_label5 = nullptr;
     QPlainTextEdit* m_text3 = nullptr;
-    QString m_clipboardText; // the text the box was filled from
-    QString m_shownPart;     // the box's text when it shows a part of it, else empty
+    QLabel* m_listNote = nullptr; // says why the box is read only
+    QString m_clipboardText;      // the text the box was filled from
+    bool m_listWhole = true;      // the box holds the list whole and editable
     QLineEdit* m_text1 = nullptr;
     QLabel* m_text2 = nullptr;
     QRadioButton* m_option5 = nullptr;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <limits>
 
 namespace tovrin::shared::ui {
 
@@ -33,6 +34,8 @@ namespace {
 // Marks a text box whose Enter has an action of its own.
 constexpr char kOwnEnter[] = "tovrinOwnEnter";
 } // namespace
+
+void holdWholeLine(QLineEdit* box) { box->setMaxLength(std::numeric_limits<int>::max()); }
 
 void onEnter(QLineEdit* box, std::function<void()> action)
 {

@@ -27,14 +27,19 @@ void fillBackground(QWidget* w, const QColor& c);
 // action runs, and the window's Enter rule leaves that key alone, so one Enter does one thing.
 void onEnter(QLineEdit* box, std::function<void()> action);
 
+// A one-line box holds a line of any length (Qt's default cuts a line at 32,767 letters): what it
+// is given from a settings file or a page is read back whole.
+void holdWholeLine(QLineEdit* box);
+
 // A control created on `parent` (a window or a frame in it) with its object name. A label shows
 // its text as plain text: what it shows may come from outside (a server's words, a page, a file
-// name), and none of it is markup to the label.
+// name), and none of it is markup to the label; a one-line box holds its line whole.
 template <class W, class... Args> W* makeChild(QWidget* parent, const QString& objectName, Args&&... args)
 {
     auto* w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(objectName);
     if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
+    if constexpr (std::is_base_of_v<QLineEdit, W>) holdWholeLine(w);
     return w;
 }
 

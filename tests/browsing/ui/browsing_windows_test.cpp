@@ -8,6 +8,7 @@
 #include "browsing/ui/SinsaKeika.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
+#include "shared/ShownText.h"
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
 #include "support/TempDir.h"
@@ -735,29 +736,94 @@ TEST_F(BrowserFixture, MemoKeepsCharactersOutsideTheCodePageAndTheCloseBoxWarns)
     EXPECT_EQ(test::readAll(pages[2]), saved);
 }
 
-// A memo of more lines than the box shows (a page's memo block filled from outside): shown in
-// part, read only, and a save keeps the page's whole memo.
-TEST_F(BrowserFixture, AMemoLongerThanTheBoxIsShownInPartAndKept)
+// A memo holding a line of comma-joined numbers far longer than a read-only box shows unbroken,
+// and more lines than it shows: the editor opens editable with the memo whole, and a letter typed
+// and "　保存　" write the memo with that letter, every other byte of the page as it was. A memo
+// too long for the box is shown in part, read only, says so, and "　保存　" leaves the page as it
+// is.
+TEST_F(BrowserFixture, AMemoOfALongLineIsEditedWholeAndOneTooLongIsKept)
 {
+    QStringList numbers;
+    for (int i = 1; i <= 60; ++i) numbers << QStringLiteral("WO91/%1").arg(10000 + i);
+    const QString run = numbers.join(QLatin1Char(','));
+    ASSERT_GT(run.size(), shared::kShownRun);
+    QString lines;
+    for (int i = 0; i < shared::kShownLines + 100; ++i) lines += QStringLiteral("<br>\r\n行");
+    QStringList p = page(QStringLiteral("US1000003B1"));
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + run + lines + QStringLiteral("</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    const QByteArray before = test::readAll(pages[2]);
+
     auto* b = open();
     b->buttonClick(QStringLiteral("Next"));
     auto* memo = openMemo(b);
     ASSERT_TRUE(memo);
-    QString text = QStringLiteral("【メモ】 始め");
-    for (int i = 0; i < 6000; ++i) text += QStringLiteral("\n行");
-    text += QStringLiteral("\n終わり");
-    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(text);
-    ASSERT_TRUE(memo->saveMemo());
-    const QByteArray saved = test::readAll(pages[2]);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 ") + run + QString(lines).replace(QStringLiteral("<br>\r\n"), QStringLiteral("\n")));
+    EXPECT_FALSE(memo->findChild<QLabel*>(QStringLiteral("MemoNote"))->isVisible());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(box, &key);
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    QByteArray expected = before;
+    expected.replace(platform::cp932::encode(QStringLiteral("行</font>")), platform::cp932::encode(QStringLiteral("行x</font>")));
+    EXPECT_EQ(test::readAll(pages[2]), expected);
+
+    // A megabyte line: past what the box takes whole.
+    const QString huge = QString(run + QLatin1Char(',')).repeated((1 << 20) / (run.size() + 1) + 1);
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + huge + QStringLiteral("</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    const QByteArray kept = test::readAll(pages[2]);
     memo = openMemo(b);
     ASSERT_TRUE(memo);
-    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("【メモ】 始め\n行\n")));
-    EXPECT_FALSE(box->toPlainText().contains(QStringLiteral("終わり")));
-    EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("行は表示していません）")));
-    EXPECT_TRUE(memo->saveMemo());
-    EXPECT_EQ(test::readAll(pages[2]), saved);
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("【メモ】 WO91/10001,")));
+    auto* note = memo->findChild<QLabel*>(QStringLiteral("MemoNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("メモはページにあるまま残ります。")));
+    memo->grab().save(QStringLiteral("/tmp/browsing-HTMLsrc-too-long.png"));
+    QApplication::sendEvent(box, &key);
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(test::readAll(pages[2]), kept);
+}
+
+// A clipboard of one megabyte line: the box shows a part, read only, and says so; the run takes
+// the clipboard whole.
+TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    ts.state().ProgramFolder = dir.path();
+    QStringList numbers;
+    for (int i = 0; i < 110000; ++i) numbers << QStringLiteral("EP%1").arg(1000000 + i);
+    const QString line = numbers.join(QLatin1Char(','));
+    ASSERT_GT(line.size(), 1 << 20);
+    ts.clipboard.setText(line);
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("HyprLink")));
+    ASSERT_TRUE(w);
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("EP1000000,EP1000001,")));
+    EXPECT_LT(box->toPlainText().size(), line.size() + line.size() / 100);
+    auto* note = w->findChild<QLabel*>(QStringLiteral("TextNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("ＯＫでクリップボードの全体を変換します。")));
+    w->grab().save(QStringLiteral("/tmp/browsing-HyprLink-too-long.png"));
+    w->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
+    w->findChild<QRadioButton*>(QStringLiteral("Option3"))->setChecked(true);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_TRUE(ts.dialogs.messages().value(0).contains(QStringLiteral("ハイパーリンク設定完了")));
+    const QString links = ts.clipboard.text();
+    for (const int i : {0, 55000, 109999})
+        EXPECT_TRUE(links.contains(QStringLiteral("EP%1").arg(1000000 + i))) << i;
+    EXPECT_EQ(links.count(QStringLiteral("http")), numbers.size());
 }
 
 TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)

@@ -2,12 +2,16 @@
 #include "support/Text.h"
 #include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
+#include "shared/ShownText.h"
 #include "searchweb/ui/Register.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -291,40 +295,76 @@ TEST(QzpWebAb, OneEmptyLineAfterEveryBlock)
     }
 }
 
-// A clipboard of more lines than the box shows: the box holds a part and says so, the run takes
-// the whole list (the number after the part is fetched too).
-TEST(QzpWebAb, ALongListIsShownInPartAndRunWhole)
+// A clipboard of more lines than the box takes whole: the box holds a part, read only, and says
+// so; the run takes the whole list (the number after the part is fetched too).
+TEST(QzpWebAb, AListTooLongForTheBoxIsShownReadOnlyAndRunWhole)
 {
-    test::TestSession ts;
-    test::TempDir dir;
     test::LoopbackServer server;
-    searchweb::ui::registerWindows(ts.windows);
-    ts.http.hostMap().insert(QStringLiteral("morvel.test"), server.hostPort());
-    auto& st = ts.state();
-    st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
-    st.DataFolder = dir.mkdir(QStringLiteral("data"));
-    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
-                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"), QStringLiteral("QzpWebAb=01")});
     QString list = QStringLiteral("特開平5-123\r\n");
-    for (int i = 0; i < 6000; ++i) list += QStringLiteral("\r\n");
+    for (qsizetype i = 0; i < shared::kEditableLines; ++i) list += QStringLiteral("\r\n");
     list += QStringLiteral("特開平6-1");
-    ts.clipboard.setText(list);
     server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-123"))});
     server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平6-1"))});
-
-    ts.windows.show(QStringLiteral("QzpWebAb"));
-    auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+    AbRun r(server.hostPort(), list);
+    r.ts.windows.show(QStringLiteral("QzpWebAb"));
+    auto* w = qobject_cast<QWidget*>(r.ts.windows.find(QStringLiteral("QzpWebAb")));
     ASSERT_NE(w, nullptr);
-    const QString shown = w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->toPlainText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("特開平5-123\n")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("特開平6-1")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("行は表示していません）")));
-    w->findChild<QWidget*>(QStringLiteral("Option5"))->setProperty("checked", true);
-    w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);
-    ts.dialogs.queue(QStringLiteral("OK"));
-    w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("特開平5-123\n")));
+    EXPECT_FALSE(box->toPlainText().contains(QStringLiteral("特開平6-1")));
+    EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("行は表示していません）")));
+    auto* note = w->findChild<QLabel*>(QStringLiteral("ListNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("ＯＫでクリップボードの全体を処理します。")));
+    w->grab().save(QStringLiteral("/tmp/searchweb-qzpwebab-too-long.png"));
+    r.ts.dialogs.queue(QStringLiteral("OK"));
+    r.run();
     EXPECT_EQ(server.requests.size(), 2);
-    const auto text = platform::readTextFile(st.DataFolder + QStringLiteral("/SA260105.htm"));
+    const auto text = platform::readTextFile(r.output);
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->contains(QStringLiteral("特開平6-1")));
+}
+
+// WO numbers joined by commas without blanks (as a spreadsheet row gives them) make one run far
+// longer than a read-only box shows unbroken; the list box holds it whole and editable, and a
+// blank typed at its end leaves every number whole for the run: a block for each, none for a
+// number cut in two.
+TEST(QzpWebAb, ACommaJoinedListEditedInTheBoxIsRunWhole)
+{
+    test::LoopbackServer server;
+    QStringList numbers;
+    for (int i = 1; i <= 40; ++i) numbers << QStringLiteral("WO%1/%2").arg(i % 8 ? 91 : 96).arg(10000 + i);
+    for (const QString& n : numbers)
+        if (n.startsWith(QLatin1String("WO96")))
+            server.on("/pat_www/document?OO960" + n.right(5).toLatin1() + "/sel.htm-S0001/", {200, documentPage(n)});
+    const QString list = numbers.join(QLatin1Char(','));
+    ASSERT_GT(list.size(), shared::kShownRun);
+    AbRun r(server.hostPort(), list);
+    r.ts.windows.show(QStringLiteral("QzpWebAb"));
+    auto* w = qobject_cast<QWidget*>(r.ts.windows.find(QStringLiteral("QzpWebAb")));
+    ASSERT_NE(w, nullptr);
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_EQ(box->toPlainText(), list);
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("ListNote"))->isVisible());
+    box->moveCursor(QTextCursor::End);
+    QKeyEvent blank(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(box, &blank);
+    ASSERT_EQ(box->toPlainText(), list + QStringLiteral(" "));
+    r.ts.dialogs.queue(QStringLiteral("OK"));
+    r.run();
+    EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+    EXPECT_EQ(server.requests.size(), 5);
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->count(QStringLiteral("<HR>\r\n")), numbers.size());
+    for (int i = 1; i <= numbers.size(); ++i) {
+        const QString counter = QStringLiteral("%1/%2").arg(i).arg(numbers.size());
+        EXPECT_TRUE(text->contains(QStringLiteral("　　") + counter + QStringLiteral("<BR><BR><HR>")) ||
+                    text->contains(QStringLiteral("　　 ") + counter + QStringLiteral("　　")))
+            << i;
+    }
+    for (const QString& n : numbers)
+        if (n.startsWith(QLatin1String("WO91"))) EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>") + n)) << n.toStdString();
 }
