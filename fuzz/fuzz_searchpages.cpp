@@ -1,5 +1,6 @@
 #include "FuzzCommon.h"
 #include "platform/Cp932.h"
+#include "platform/Letters.h"
 #include "searchweb/AbstractText.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/MorvelRecord.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (parts.ok()) (void)ChooseDocumentKey(item.Designation, parts);
         (void)ToWesternYear(parts.YearText);
     }
-    fuzz::touch(ReduceBlanks(StripTags(pasted)));
+    fuzz::touch(platform::collapseBlanks(StripTags(pasted)));
 
     // The document page.
     PageRewrite rw;

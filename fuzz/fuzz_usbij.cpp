@@ -1,6 +1,7 @@
 #include "FuzzCommon.h"
 #include "jobrunner/UsBibliography.h"
 #include "platform/Cp932.h"
+#include "platform/Letters.h"
 
 #include <QDir>
 
@@ -40,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const auto joined = readUsJoinedText(folder, kUsAbstractFile);
     if (!joined || joined->size() > text.size() + 1) std::abort();
-    (void)stripHeadingMarks(text);
+    (void)platform::withoutHitMarks(text);
     return 0;
 }

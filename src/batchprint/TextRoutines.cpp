@@ -17,24 +17,14 @@ int pos(const QString& text, const QString& what, int from)
 
 QString StripMarkupTags(Layout layout, const QString& text)
 {
-    static const QStringList twoRuns{QStringLiteral("<H0>"), QStringLiteral("</H0>")};
-    static const QStringList fullRuns{QStringLiteral("<H0>"),  QStringLiteral("<H0"),  QStringLiteral("<H"),
-                                      QStringLiteral("</H0>"), QStringLiteral("</H0"), QStringLiteral("</H"),
-                                      QStringLiteral("</")};
-    // One pass per run: a run that ends the text kept so far is cut off at once, so a run that a
-    // removal forms goes too. The runs overlap no copy of themselves, so this removes exactly
-    // what removing the first occurrence again and again would.
-    QString t = text;
-    for (const QString& run : layout == Layout::Two ? twoRuns : fullRuns) {
-        if (!t.contains(run)) continue;
-        QString kept;
-        kept.reserve(t.size());
-        for (const QChar c : t) {
-            kept += c;
-            if (c == run.back() && kept.endsWith(run)) kept.chop(run.size());
-        }
-        t = kept;
-    }
+    QString t = platform::withoutHitMarks(text);
+    if (layout == Layout::Two) return t;
+    // Then the pieces of marks, one run after the other: in one pass each, a run that ends the
+    // text kept so far is cut off at once, so a run that a removal forms goes too. The runs
+    // overlap no copy of themselves, so this removes exactly what removing the first occurrence
+    // again and again would.
+    for (const QStringView run : {u"<H0", u"<H", u"</H0", u"</H", u"</"})
+        if (t.contains(run)) platform::removeMarks(t, {run});
     return t;
 }
 

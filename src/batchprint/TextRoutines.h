@@ -5,9 +5,10 @@
 
 namespace tovrin::batchprint {
 
-// Removes the window's mark-up runs: the hit marks "<H0>" and "</H0>" for two a page; for the
-// others also their broken forms ("<H0", "<H", "</H0", "</H", "</"). A run that an earlier
-// removal forms is removed too. Any other "<" is text ("0.1<x<5" stays whole).
+// Removes the window's mark-up runs: the hit marks "<H0>" and "</H0>" as every reader removes
+// them (`platform::withoutHitMarks`); for all but two a page then their broken forms ("<H0",
+// "<H", "</H0", "</H", "</"), one after the other. A run that an earlier removal forms is
+// removed too. Any other "<" is text ("0.1<x<5" stays whole).
 QString StripMarkupTags(Layout layout, const QString& text);
 
 // Index of the next hit mark ("<H0>" or "</H0>") at or after `from`; -1 when there is none.

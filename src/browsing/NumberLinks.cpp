@@ -1,6 +1,7 @@
 #include "browsing/NumberLinks.h"
 
 #include "platform/Cp932.h"
+#include "platform/Letters.h"
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
@@ -402,15 +403,14 @@ bool HasOutputChoice(const LinkChoices& c) { return c[1] || c[2]; }
 
 QString PrepareLinkText(const QString& source, bool anchors)
 {
-    // Runs of blanks become one; "USP" becomes "US" (also where a removed "P" forms a new one).
-    // One pass: a character is left out where the output so far calls for it.
+    // Runs of blanks become one; then "USP" becomes "US" (also where a removed "P" forms a new
+    // one), in one pass: a "P" is left out where the output so far ends in "US".
     // A dash typed on Linux narrows as its Windows form does ("〜" as "～" to "~", "−" as "－"
     // to "-"), so "特開2025−033301" holds its hyphen.
-    const QString narrow = shared::narrowUpper(platform::cp932::windowsForms(source));
+    const QString narrow = platform::collapseBlanks(shared::narrowUpper(platform::cp932::windowsForms(source)));
     QString text;
     text.reserve(narrow.size());
     for (const QChar c : narrow) {
-        if (c == u' ' && text.endsWith(u' ')) continue;
         if (c == u'P' && text.endsWith(QLatin1String("US"))) continue;
         text += c;
     }

@@ -3,6 +3,7 @@
 #include "shared/HtmlText.h"
 
 #include "citation/PageMarks.h"
+#include "platform/Letters.h"
 #include "shared/NumberText.h"
 
 namespace tovrin::citation {
@@ -283,8 +284,7 @@ void SavedPageReader::finish()
 
 void SavedPageReader::takeHeadBlocks()
 {
-    QString head = m_headText;
-    while (head.contains(QStringLiteral("  "))) head.replace(QStringLiteral("  "), QStringLiteral(" "));
+    const QString head = platform::collapseBlanks(m_headText);
     static constexpr QStringView open(u"<CENTER>");
     static constexpr QStringView close(u"</CENTER>");
     const Qt::CaseSensitivity cs = MarkCase(head, open);

@@ -67,7 +67,7 @@ bool hasIndividualFileMarker(const QStringList& firstLines)
 {
     const int n = std::min<int>(int(firstLines.size()), kMarkerLines);
     for (int i = 0; i < n; ++i)
-        if (shared::hasProgramMark(firstLines[i], kIndividualFileMarker)) return true;
+        if (shared::hasProgramMark(firstLines[i], shared::kIndividualFileMarker)) return true;
     return false;
 }
 

@@ -25,8 +25,6 @@ struct InputClass {
 using shared::kProcessedFileMarker;
 // The title of a Morvel web page; read in any case ("<title>" of a page saved by today's browsers).
 inline const QString kMorvelWebTitle = QStringLiteral("<TITLE>特許検索ＷＷＷ");
-// The marker of a file written as one file per patent (also as a browser writes it back).
-using shared::kIndividualFileMarker;
 
 // Classifies the lines of an input file, its marks read in any case. A Patent Web line ends the
 // reading; a Morvel title line or a marker line is taken and the next line is read.

@@ -20,8 +20,6 @@ namespace tovrin::jobrunner {
 
 namespace {
 
-const QString kStartHeading = QStringLiteral("<H0>");
-const QString kEndHeading = QStringLiteral("</H0>");
 const QString kCompanyWord = QStringLiteral("株式会社");
 const QString kBijFile = QStringLiteral("bij");
 
@@ -150,27 +148,7 @@ QString sevenBehindDai(const QString& rest)
     return p < 0 ? rest.left(7) : rest.mid(p + 1, 7);
 }
 
-QString shrinkBlanks(const QString& line)
-{
-    QString out;
-    out.reserve(line.size());
-    for (const QChar c : line) {
-        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
-
-QString StripHeadingTags(const QString& text)
-{
-    if (!text.contains(QLatin1Char('<'))) return text;
-    QString out = text;
-    out.remove(kStartHeading);
-    out.remove(kEndHeading);
-    return out;
-}
 
 QString DropCompanyWord(const QString& text)
 {
@@ -205,7 +183,7 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
     HolderBlocks holders;
 
     lines([&](const QString& raw) {
-        line = StripHeadingTags(raw);
+        line = platform::withoutHitMarks(raw);
         closes.clear();
         for (qsizetype p = line.indexOf(QChar(0x3011)); p >= 0; p = line.indexOf(QChar(0x3011), p + 1))
             closes.append(p);
@@ -277,7 +255,7 @@ BibliographicRecord ParseBibliography(const ForEachBijLine& lines, ExaminedNumbe
                 inIpcBlock = false;
             } else if (!line.trimmed().isEmpty()) {
                 if (!r.IpcText.isEmpty()) r.IpcText += QLatin1Char(';');
-                r.IpcText += shrinkBlanks(line);
+                r.IpcText += platform::collapseBlanks(line);
             }
         }
 
@@ -697,7 +675,7 @@ SortKeys SortKeysFromLines(const QStringList& bijLines, int outputOrder)
     SortKeyReader reader(outputOrder);
     const int n = std::min<int>(int(bijLines.size()), kMaxBijLines);
     for (int i = 0; i < n; ++i)
-        if (!reader.feed(StripHeadingTags(bijLines.at(i)))) break;
+        if (!reader.feed(platform::withoutHitMarks(bijLines.at(i)))) break;
     return reader.keys;
 }
 
@@ -720,8 +698,8 @@ SortKeys SortKeysFromBij(const QByteArray& bij, int outputOrder)
              at = line.find('\x81', at + 1))
             addHintsAt(bytes, start + at, hints);
         if (heading.inLine(start, end) && holdsHeadingTag(line)) {
-            if (!reader.feed(
-                    StripHeadingTags(platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size()))))))
+            if (!reader.feed(platform::withoutHitMarks(
+                    platform::cp932::decode(QByteArray(line.data(), qsizetype(line.size()))))))
                 break;
         } else if (reader.mayUse(hints)) {
             if (!reader.feed(platform::cp932::decode(QByteArray::fromRawData(line.data(), qsizetype(line.size()))),

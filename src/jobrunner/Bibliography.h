@@ -37,8 +37,6 @@ struct BibliographicRecord {
     bool TranslationPublished = false;
 };
 
-// Removes every "<H0>" and "</H0>".
-QString StripHeadingTags(const QString& text);
 // Removes the first "株式会社".
 QString DropCompanyWord(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "jobrunner/FieldParagraph.h"
 #include "jobrunner/SectionExtractor.h"
+#include "platform/Letters.h"
 
 namespace tovrin::jobrunner {
 
@@ -17,9 +18,7 @@ QStringView trimmedBlanks(QStringView s)
 // The text without its hit marks "<H0>" and "</H0>", trimmed of blanks.
 QString bare(QStringView line)
 {
-    QString t = line.toString();
-    t.remove(QStringLiteral("<H0>"));
-    t.remove(QStringLiteral("</H0>"));
+    const QString t = platform::withoutHitMarks(line.toString());
     return trimmedBlanks(t).toString();
 }
 

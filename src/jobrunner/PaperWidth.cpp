@@ -48,7 +48,7 @@ PrintedLines printWithinPaper(platform::Printer& p, double x, double y, const QS
         // line before has begun it.
         const QString end = last ? cut + (rest.size() >= tail.size() ? tail : QString()) : QString();
         if (last) {
-            const QString body = rest.left(rest.size() - (end.size() - cut.size()));
+            const QString body = rest.left(platform::letterStart(rest, rest.size() - (end.size() - cut.size())));
             n = fittingLength(body, room - p.textWidth(end), width, false);
         }
         p.moveTo(x, y);

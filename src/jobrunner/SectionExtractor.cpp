@@ -23,14 +23,6 @@ QString S(const char16_t* s) { return QString::fromUtf16(s); }
 // The same as a search needle, without a copy.
 QStringView V(const char16_t* s) { return QStringView(s); }
 
-QString stripHeadingTags(QString text)
-{
-    if (!text.contains(QLatin1Char('<'))) return text;
-    text.remove(QStringLiteral("<H0>"));
-    text.remove(QStringLiteral("</H0>"));
-    return text;
-}
-
 enum class Family { Print3, Print6, List56, List78 };
 
 Family familyOf(const OutputMeaning& code)
@@ -139,7 +131,7 @@ private:
             if (tagged(*l)) {
                 QString text;
                 for (pos = 0; const auto each = lines.next(pos);) {
-                    text += stripHeadingTags(each->toString());
+                    text += platform::withoutHitMarks(each->toString());
                     text += QLatin1Char('\n');
                 }
                 return SectionText(std::move(text));
@@ -234,7 +226,7 @@ private:
         const qsizetype bracket = line.indexOf(V(u"【"), 6);
         if (bracket >= 0) line = line.left(bracket);
         if (paragraphMarkWithin(line, 4)) return false;
-        const QString fieldLine = stripHeadingTags(line);
+        const QString fieldLine = platform::withoutHitMarks(line);
 
         switch (m_family) {
         case Family::Print3: {
@@ -412,7 +404,7 @@ private:
                 line = m_in.bulletGlyph + S(u"【手段】") + line;
                 headingNoted = false;
             }
-            const QString meansLine = stripHeadingTags(line);
+            const QString meansLine = platform::withoutHitMarks(line);
 
             switch (m_family) {
             case Family::Print3: {

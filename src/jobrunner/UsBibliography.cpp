@@ -3,6 +3,7 @@
 #include "jobrunner/DocumentLines.h"
 
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 
 namespace tovrin::jobrunner {
 
@@ -42,26 +43,6 @@ bool isEntryLine(const QString& line)
 
 } // namespace
 
-QString stripHeadingMarks(QString text)
-{
-    // Removal can join a new mark out of the pieces around it ("<H<H0>0>"): a mark completed at
-    // the end of the kept text goes at once, so one pass leaves none (repeated removal would
-    // take quadratic time on a long line of such nests).
-    const QString marks[] = {QStringLiteral("<H0>"), QStringLiteral("</H0>")};
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        out += c;
-        if (c != QLatin1Char('>')) continue;
-        for (const QString& mark : marks)
-            if (out.endsWith(mark)) {
-                out.chop(mark.size());
-                break;
-            }
-    }
-    return out;
-}
-
 namespace {
 
 UsRecord parseUsLines(DocumentLines lines, QString* lastLine)
@@ -76,7 +57,7 @@ UsRecord parseUsLines(DocumentLines lines, QString* lastLine)
     Block* blocks[] = {&title, &inventor, &assignee, &usClass, &ipcClass};
     QString line;
     for (qsizetype pos = 0; const auto raw = lines.next(pos);) {
-        line = stripHeadingMarks(raw->toString());
+        line = platform::withoutHitMarks(raw->toString());
         const QString value = line.mid(kValueColumn);
 
         const std::pair<const QString*, QString*> singles[] = {

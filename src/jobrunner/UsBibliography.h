@@ -22,9 +22,6 @@ struct UsRecord {
     QString IpcClassList; // "cls;  cls"
 };
 
-// The text without any "<H0>" or "</H0>".
-QString stripHeadingMarks(QString text);
-
 // Reads the lines of a "usbij" file. The tag stands in columns 1 to 27, the value from column
 // 28; entries of the inventor and assignee blocks hold "-" in column 28. `lastLine`, when
 // given, receives the last line as cleaned (empty for no lines).

@@ -56,18 +56,12 @@ QString cleanUsTitle(const QString& title)
     QString t = title;
     const qsizetype cr = t.indexOf(QChar(13));
     if (cr >= 0) t.remove(cr, 1);
-    QString out;
-    out.reserve(t.size());
-    for (QChar ch : t) {
-        if (ch == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
-        out += ch;
-    }
-    return out;
+    return platform::collapseBlanks(std::move(t));
 }
 
 std::optional<QString> usAbstractText(const QString& joined)
 {
-    QString t = stripHeadingMarks(joined);
+    QString t = platform::withoutHitMarks(joined);
     if (t.contains(QStringLiteral("SUMMARY:")) || t.contains(QStringLiteral("CLAIMS:"))) return std::nullopt;
     const qsizetype at = t.indexOf(QStringLiteral("RACT:"));
     if (at >= 0) t = QStringLiteral("ABSTRACT:") + t.mid(at + 5);
@@ -76,7 +70,7 @@ std::optional<QString> usAbstractText(const QString& joined)
 
 QString usClaimsText(const QString& joined)
 {
-    QString t = stripHeadingMarks(joined);
+    QString t = platform::withoutHitMarks(joined);
     const qsizetype at = t.indexOf(QStringLiteral("AIMS:"));
     if (at >= 0) t.insert(at + 5, QLatin1Char(' '));
     return t;

@@ -208,12 +208,13 @@ UsCompactText usCompactLines(QString text, int& lineOnPage, int maxChars, bool a
     UsCompactText out;
     while (!text.isEmpty()) {
         ++lineOnPage;
-        const QString front = maxChars > 0 ? text.left(maxChars) : text;
+        const QString front = maxChars > 0 ? platform::leftLetters(text, maxChars) : text;
         QString piece = text.left(fittingLength(front, room, width, atBlank));
         text = text.mid(piece.size());
         out.full = lineOnPage >= kCompactLastLine;
         if (out.full) {
-            while (piece.size() > 1 && width(piece + QLatin1Char('+')) > room) piece.chop(1);
+            while (piece.size() > platform::unitsOfLetters(piece, 1) && width(piece + QLatin1Char('+')) > room)
+                platform::chopLetters(piece, 1);
             piece += QLatin1Char('+');
         }
         out.lines.push_back({kAbstractLeft, 4.0 * lineOnPage, piece});

@@ -10,6 +10,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/Letters.h"
 #include "platform/Http.h"
 #include "platform/ProgramEnd.h"
 #include "shared/PatentWebPage.h"
@@ -156,8 +157,7 @@ ClaimsReply readClaimsReply(const QString& reply, int range)
         if (b < 0) break;
         const qsizetype hr = reply.indexOf(kHr, f);
         if (hr >= 0 && hr < b) b = hr;
-        QString field = reply.mid(f + skip, b - f - skip);
-        while (field.contains(QLatin1String("  "))) field.replace(QLatin1String("  "), QLatin1String(" "));
+        const QString field = platform::collapseBlanks(reply.mid(f + skip, b - f - skip));
         r.fieldBlock = kCrLf + kFieldHead + sanitizeHtml(field) + kBr + kCrLf;
         break;
     }

@@ -106,7 +106,7 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
             r.insert(a.at, kCrLf + processed::kMemoOpen + processed::kMemoClose + kCrLf);
     }
 
-    QString d = kIndividualFileMarker + kCrLf;
+    QString d = kIndividualFileFirstLine + kCrLf;
     // The page runs no script: its policy, on the META line, says so to the browser.
     d += QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">") +
          contentSecurityPolicyMeta({}) + kCrLf;

@@ -22,8 +22,9 @@ namespace tovrin::patentweb {
 // The split of a processed Patent Web file into individual files: one HTML page per patent,
 // named after its number, in a folder that the page browser pages through.
 
-// The first line of an individual file: the marker the start window looks for, in its tag.
-inline const QString kIndividualFileMarker =
+// The first line of an individual file: the marker the start window looks for
+// (`shared::kIndividualFileMarker`), in its tag.
+inline const QString kIndividualFileFirstLine =
     QStringLiteral("<HTML>") + shared::kIndividualFileMarker + QStringLiteral("Tovrin，Patent Web>");
 inline const QString kKobFolderTitle = QStringLiteral("切離した個別ファイルを入れるフォルダの指定");
 inline const QString kKobFolderPrompt = QStringLiteral(

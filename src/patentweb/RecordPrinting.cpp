@@ -28,13 +28,13 @@ void font(platform::Printer& p, const QString& name, double size, bool bold)
     p.setBold(bold);
 }
 
-// Cuts at the last blank (it and all after it go); a text without a blank loses its last
-// character instead. False when nothing is left to cut.
-bool cutAtLastBlank(QString& t)
+// Drops the last word: the text is cut at its last blank (it and all after it go); a text
+// without a blank loses its last letter instead. False when nothing is left to cut.
+bool dropLastWordOrLetter(QString& t)
 {
     const qsizetype i = t.lastIndexOf(QLatin1Char(' '));
     if (i >= 0) t.truncate(i);
-    else if (!t.isEmpty()) t.chop(1);
+    else if (!t.isEmpty()) platform::chopLetters(t, 1);
     else return false;
     return true;
 }
@@ -42,13 +42,8 @@ bool cutAtLastBlank(QString& t)
 // Cuts `t` back while `tooWide` holds.
 template <typename TooWide> void cutBackWhile(QString& t, TooWide tooWide)
 {
-    while (tooWide() && cutAtLastBlank(t)) {
+    while (tooWide() && dropLastWordOrLetter(t)) {
     }
-}
-
-void collapseBlanks(QString& t)
-{
-    while (t.contains(QStringLiteral("  "))) t.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
 // Removes every tag that begins with `start`, through the first ">" after it; a tag without its
@@ -298,7 +293,7 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     if (!r.Priority.isEmpty()) rest += QStringLiteral(" 優先;") + r.Priority;
     while (p.textWidth(rest) >= 160) {
         if (rest.endsWith(QLatin1Char('+'))) rest.chop(1); // the mark of the pass before
-        if (!cutAtLastBlank(rest)) break;
+        if (!dropLastWordOrLetter(rest)) break;
         rest += QLatin1Char('+');
     }
     p.moveTo(w + spec.restOffset, numberY);
@@ -308,9 +303,10 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     if (!r.DesignatedStates.isEmpty()) {
         QString states = r.DesignatedStates;
         if (p.textWidth(states) >= 166) {
+            const qsizetype letters = platform::letterCount(states);
             qsizetype n = 3;
-            while (n < states.size() && p.textWidth(states.left(n)) < 166) n += 3;
-            states = states.left(n) + QLatin1Char('+');
+            while (n < letters && p.textWidth(platform::leftLetters(states, n)) < 166) n += 3;
+            states = platform::leftLetters(states, n) + QLatin1Char('+');
         }
         font(p, kMincho, 10, false);
         ++recordLine;
@@ -369,7 +365,7 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
     p.print(us + intl);
 
     QString title = r.Title;
-    collapseBlanks(title);
+    title = platform::collapseBlanks(std::move(title));
     return title;
 }
 
@@ -377,7 +373,7 @@ QString EnglishText(const QString& abstractBlock)
 {
     QString t = abstractBlock;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
-    collapseBlanks(t);
+    t = platform::collapseBlanks(std::move(t));
     removeTags(t, QStringLiteral("<"));
     return withoutLeadingBlanks(shared::decodeCharacterReferences(t));
 }
@@ -470,7 +466,7 @@ void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTe
 QString CleanEnglishText(QString t)
 {
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
-    collapseBlanks(t);
+    t = platform::collapseBlanks(std::move(t));
     t += QStringLiteral("  ");
     // The claims heading starts a line; the claims download's "Claim(s):" counts as "Claims:".
     for (const QString& heading : {QStringLiteral("Claims:"), QStringLiteral("Claim(s):"), QStringLiteral("Claim:")}) {
@@ -661,7 +657,7 @@ void PrintProcessedTexts(platform::Printer& p, const ProcessedTexts& in, double 
     if (in.translatedTitle.isEmpty()) font(p, kCentury, 10, true);
     else font(p, kPMincho, in.patentNo.contains(QLatin1String("US")) ? 9.5 : 9, false);
     QString rest = in.title;
-    collapseBlanks(rest);
+    rest = platform::collapseBlanks(std::move(rest));
     rest += QLatin1Char(' ');
     for (;;) {
         if (++n > spec.titleWrap) {

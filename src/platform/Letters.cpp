@@ -93,6 +93,13 @@ QStringList letterPieces(const QString& text, qsizetype n)
     return pieces;
 }
 
+void chopLetters(QString& text, qsizetype n)
+{
+    qsizetype end = text.size();
+    for (; n > 0 && end > 0; --n) end = letterStart(text, end - 1);
+    text.truncate(end);
+}
+
 void removeMarks(QString& text, std::initializer_list<QStringView> marks, QString* key)
 {
     Q_ASSERT(!key || key->size() == text.size());
@@ -119,6 +126,25 @@ void removeMarks(QString& text, std::initializer_list<QStringView> marks, QStrin
     }
     text.truncate(w);
     if (key) key->truncate(w);
+}
+
+QString withoutHitMarks(QString text)
+{
+    // Both marks end in "H0>": a text without it keeps its data unshared.
+    if (text.contains(u"H0>")) removeMarks(text, {u"<H0>", u"</H0>"});
+    return text;
+}
+
+QString collapseBlanks(QString text)
+{
+    const qsizetype first = text.indexOf(u"  ");
+    if (first < 0) return text;
+    QChar* t = text.data();
+    qsizetype w = first + 1;
+    for (qsizetype i = first + 2; i < text.size(); ++i)
+        if (t[i] != QLatin1Char(' ') || t[w - 1] != QLatin1Char(' ')) t[w++] = t[i];
+    text.truncate(w);
+    return text;
 }
 
 bool holdsLoneSurrogate(QStringView text)

@@ -39,6 +39,8 @@ QString cutAtLastBlank(const QString& text, qsizetype n, NoBlank noBlank);
 QString takeLetters(QString& text, qsizetype n);
 // The text in pieces of `n` letters (the last may be shorter); none for an empty text.
 QStringList letterPieces(const QString& text, qsizetype n);
+// The last `n` letters taken off the end of `text` (all of it when it has fewer).
+void chopLetters(QString& text, qsizetype n);
 
 // Removes every mark from `text`, also those a removal closes up ("<B<BR>R>" loses both): each
 // character is appended and a mark the output then ends in is chopped, which gives in one pass
@@ -46,6 +48,12 @@ QStringList letterPieces(const QString& text, qsizetype n);
 // themselves nor each other, as tags do). With `key`, the marks are looked for in it rather than
 // in the text: a copy of one character for each of the text's (a folded one), kept in step.
 void removeMarks(QString& text, std::initializer_list<QStringView> marks, QString* key = nullptr);
+// The text without the hit marks "<H0>" and "</H0>" the document files carry around search hits:
+// every reader's removal of them (`removeMarks`, so "<H<H0>0>" loses both).
+QString withoutHitMarks(QString text);
+
+// Each run of blanks " " made one blank; no other character counts as a blank.
+QString collapseBlanks(QString text);
 
 // Whether the text holds a surrogate without its other half: a letter cut in two.
 bool holdsLoneSurrogate(QStringView text);

@@ -112,11 +112,7 @@ QString PrepareAbstractText(const QString& abstractText, bool reduceClaims)
 {
     QString t = abstractText;
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
-    // Each run of blanks as one, in one pass.
-    qsizetype w = 0;
-    for (qsizetype i = 0; i < t.size(); ++i)
-        if (t[i] != QLatin1Char(' ') || w == 0 || t[w - 1] != QLatin1Char(' ')) t[w++] = t[i];
-    t.truncate(w);
+    t = platform::collapseBlanks(std::move(t));
     t = shared::decodeCharacterReferences(removeTags(t));
     t = removeFirst(t, QStringLiteral("(57)"));
     t = removeFirst(t, QStringLiteral("【発明の詳細な説明】"));

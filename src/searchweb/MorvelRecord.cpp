@@ -3,6 +3,7 @@
 #include "jobrunner/Bibliography.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
@@ -150,12 +151,6 @@ QString StripTags(const QString& input)
     }
 }
 
-QString ReduceBlanks(QString text)
-{
-    while (text.contains(QStringLiteral("  "))) text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return text;
-}
-
 namespace {
 const QString kFullTextLink = QStringLiteral(">全文</");
 } // namespace
@@ -282,7 +277,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
     // Head lines; a record without a designation has none.
     const int b1 = k ? instrTag(rec, kBr, k) : 0;
     if (b1) {
-        QString line = ReduceBlanks(StripTags(mid(rec, k + 1, b1 - k - 1)));
+        QString line = platform::collapseBlanks(StripTags(mid(rec, k + 1, b1 - k - 1)));
         const int cl = instr(line, QStringLiteral("クレーム"));
         if (cl) line = left(line, cl - 1) + QStringLiteral("項") + mid(line, cl + 4);
         const int pg = instr(line, QStringLiteral("頁"));
@@ -335,7 +330,7 @@ MorvelRecord CutMorvelRecord(const QString& recordText, const MorvelScanSettings
             }
             const int b3 = instrTag(rec, kBr, b2 + 4);
             if (b3) {
-                r.ThirdLine = ReduceBlanks(shared::fragmentText(lineBetween(b2 + 4, b3)));
+                r.ThirdLine = platform::collapseBlanks(shared::fragmentText(lineBetween(b2 + 4, b3)));
                 const int b4 = instrTag(rec, kBr, b3 + 4);
                 if (b4) {
                     r.TitleLine = lineBetween(b3 + 4, b4);

@@ -55,8 +55,6 @@ struct MorvelScanSettings {
 // The text without its tags: a leading fragment ending in ">" is dropped, every "<"…">" removed;
 // a "<" with no ">" after it stops the removal.
 QString StripTags(const QString& text);
-// Runs of blanks reduced to one.
-QString ReduceBlanks(QString text);
 
 // The address of the first picture ("<IMG … SRC=…>", in any case) of a text: the attribute's
 // value without its quotes (double, single or none), its references decoded; nullopt without one.

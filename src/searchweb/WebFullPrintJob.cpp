@@ -180,7 +180,6 @@ void WebFullPrintJob::run()
         // Document start.
         m_view.showProgress(QString());
         m_textColumn = 0;
-        m_textCut = 0;
         m_drawingsCarried = false;
         m_documentPageCount = 0;
         m_view.setAnimationRunning(false);
@@ -323,7 +322,6 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
             const bool more = !section.isEmpty() || (!allClaims && !(text.isEmpty() || text == QLatin1String(" ")));
             if (m_textColumn == 1 && !r.DrawingFile.isEmpty() && m_blockLine + ao / 4.5 >= 40 && more) {
                 line += QLatin1Char('+');
-                m_textCut = 1;
                 last = true;
             } else if (m_textColumn == 1 && m_blockLine + 1 > 60 - ao / 4.5 &&
                        (!section.isEmpty() || !(text.isEmpty() || text == QLatin1String(" ")))) {
@@ -331,7 +329,6 @@ void WebFullPrintJob::printText(const MorvelRecord& r)
                 const double room = p.pageWidth() - (17 + 90) - p.textWidth(kCutMark);
                 const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
                 line = line.left(jobrunner::fittingLength(line, room, width, false)) + kCutMark;
-                m_textCut = 1;
                 last = true;
             }
             p.moveTo(17 + 90 * m_textColumn, y);

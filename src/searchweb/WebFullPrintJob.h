@@ -75,7 +75,6 @@ private:
     int m_blockLine = 0;
     int m_textColumn = 0;
     double m_nextLineTop = 0;
-    int m_textCut = 0;
     int m_drawingNo = 0;
     QString m_askedUrl, m_askedKey, m_askedFolder; // the numbered drawings' address; empty: not asked
     bool m_pageDrawingDone = false;                // the page's own drawing was taken (or given up)

@@ -12,6 +12,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/FontMap.h"
+#include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "shared/NumberText.h"
@@ -87,7 +88,7 @@ std::optional<PageAndTitle> ReadPageAndTitle(const QString& documentFolder, cons
             out.pageText = halfWidthPages(*pages);
         auto title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::InventionTitle);
         if (!title) title = jobrunner::TextBehindTag(*item, jobrunner::BijTag::DeviceTitle);
-        if (title) out.titleText = jobrunner::StripHeadingTags(*title);
+        if (title) out.titleText = platform::withoutHitMarks(*title);
     }
     return out;
 }
@@ -144,7 +145,7 @@ bool onlyLineBlanks(QStringView line) { return std::all_of(line.begin(), line.en
 // A claim text that holds only its heading ("【請求項１】"), heading tags and blanks aside.
 bool onlyClaimHeading(const QString& claim)
 {
-    const QString t = jobrunner::StripHeadingTags(claim);
+    const QString t = platform::withoutHitMarks(claim);
     qsizetype from = 0;
     qsizetype to = t.size();
     while (from < to && isLineBlank(t[from])) ++from;
@@ -188,7 +189,7 @@ std::optional<ClaimCounts> CountDocumentClaims(const QString& documentFolder, co
         claim += line;
         open = true;
         if (!line.contains(kClaimEnd)) continue;
-        CountClaimText(jobrunner::StripHeadingTags(claim), counts);
+        CountClaimText(platform::withoutHitMarks(claim), counts);
         claim.clear();
         open = false;
         if (beforeClaim && !beforeClaim()) return counts;

@@ -2,7 +2,7 @@
 #include "jobrunner/DocumentFiles.h"
 
 #include "platform/FileRead.h"
-#include "jobrunner/Bibliography.h"
+#include "platform/Letters.h"
 #include "viewer/TextSteps.h"
 
 namespace tovrin::viewer {
@@ -110,8 +110,8 @@ QString composeClaims(jobrunner::DocumentLines cljLines, const QString& bullet)
             line.remove(space, 1);
         }
         previousFullStop = line.contains(QStringLiteral("。"));
-        line = jobrunner::StripHeadingTags(line);
-        while (line.contains(QStringLiteral("  "))) line.replace(QStringLiteral("  "), QStringLiteral(" "));
+        line = platform::withoutHitMarks(std::move(line));
+        line = platform::collapseBlanks(std::move(line));
         text += line;
     }
     return text;

@@ -18,17 +18,6 @@ void removeFirst(QString& s, QStringView what)
     if (at >= 0) s.remove(at, what.size());
 }
 
-void removeMarkers(QString& s)
-{
-    s.remove(QStringLiteral("<H0>"));
-    s.remove(QStringLiteral("</H0>"));
-}
-
-void collapseSpaces(QString& s)
-{
-    while (s.contains(QStringLiteral("  "))) s.replace(QStringLiteral("  "), QStringLiteral(" "));
-}
-
 // First of the markers found in the line: the index just after it, or -1.
 qsizetype afterFirstOf(const QString& line, std::initializer_list<const char16_t*> markers)
 {
@@ -69,8 +58,8 @@ QString readField(jobrunner::DocumentLines lines, const FieldTextOptions& o, boo
         if (at >= 0) line = line.left(at) + QStringLiteral("。");
         at = line.indexOf(QStringLiteral("のことである。"));
         if (at >= 0) line.truncate(at);
-        removeMarkers(line);
-        collapseSpaces(line);
+        line = platform::withoutHitMarks(std::move(line));
+        line = platform::collapseBlanks(std::move(line));
         if (o.innerWidthMm <= 180) {
             at = line.indexOf(QChar(u'。'));
             if (at >= 0) {
@@ -112,12 +101,12 @@ QString readAbstract(jobrunner::DocumentLines lines, const FieldTextOptions& o)
         const qsizetype para = line.indexOf(QStringLiteral("【０"));
         if ((para >= 0 && para < 4) || line.contains(kNoItem)) continue;
         removeFirst(line, QStringLiteral("（修正有）"));
-        removeMarkers(line);
+        line = platform::withoutHitMarks(std::move(line));
         if (line.contains(QStringLiteral("【構成】"))) line = kCrLf + line;
         if (line.isEmpty()) continue;
         for (const auto* lead : {u"本発明は、", u"本発明は", u"本発明の目的は、", u"本願発明の目的は、"})
             removeFirst(line, QStringView(lead));
-        collapseSpaces(line);
+        line = platform::collapseBlanks(std::move(line));
         text += line;
     }
     return text + kCrLf;
@@ -185,7 +174,7 @@ QString readDescriptionSections(jobrunner::DocumentLines lines, const FieldTextO
     QString text;
     bool continuation = false;
     auto append = [&](QString line) {
-        removeMarkers(line);
+        line = platform::withoutHitMarks(std::move(line));
         text += line;
         if (!continuation) text += kCrLf;
     };
@@ -202,7 +191,7 @@ QString readDescriptionSections(jobrunner::DocumentLines lines, const FieldTextO
         if (h.start < 0) continue;
         const bool field = h.label == QStringLiteral("【分野】");
         QString sectionText = line.mid(h.start);
-        removeMarkers(sectionText);
+        sectionText = platform::withoutHitMarks(std::move(sectionText));
         if (sectionText.trimmed().isEmpty()) {
             // A heading alone on its line (today's form, however long the heading): its text is
             // the paragraph below, numbered or not; with none it has no text and is left out.
@@ -322,7 +311,7 @@ std::optional<QString> readMeans(jobrunner::DocumentLines lines, const FieldText
         if (stop >= 0)
             means = stop + 1 > 400 ? platform::leftLetters(means, 400) + QStringLiteral("+") : means.left(stop + 1);
     }
-    removeMarkers(means);
+    means = platform::withoutHitMarks(std::move(means));
     return means;
 }
 

@@ -67,18 +67,6 @@ TEST(UsBibliography, ShortAndUntaggedLinesGiveEmptyFields)
     EXPECT_TRUE(parseUsBibliography({tagLine(S("[73]ASSIGNEE:"), S("Alpha"))}).AssigneeList.isEmpty());
 }
 
-TEST(UsBibliography, StripHeadingMarks)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"<H0>abc</H0>", "abc"}, {"a<H0>b<H0>c", "abc"}, {"<<H0>H0>x", "x"}, {"</H0", "</H0"}, {"", ""}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(stripHeadingMarks(S(c.in)), S(c.out));
-    }
-}
-
 TEST(UsListRows, AbstractAndClaimsTexts)
 {
     EXPECT_EQ(usAbstractText(S("junk [57]ABST<H0>RACT: A roller feeds. ")), S("ABSTRACT: A roller feeds. "));

@@ -6,12 +6,15 @@
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/PrintedAbstracts.h"
 #include "jobrunner/UsListRows.h"
+#include "jobrunner/UsTextLayout.h"
+#include "patentweb/RecordPrinting.h"
 #include "platform/Letters.h"
 #include "platform/Printer.h"
 #include "searchweb/AbstractText.h"
 #include "searchweb/WebPrintJob.h"
 #include "statistics/ApplicantYearStats.h"
 #include "statistics/InventorIpcAnalysis.h"
+#include "support/RecordingPrinter.h"
 #include "support/Text.h"
 #include "viewer/DocumentHeading.h"
 #include "viewer/ViewerPrint.h"
@@ -70,6 +73,26 @@ TEST(LetterCuts, EveryCutByCountKeepsALetterBeyondTheBmpWhole)
         return viewer::composeHeading({S("【国際特許分類第７版】"), classes}, c).ClassLine;
     };
 
+    // The US compact abstract: pieces of 102 letters, the page's last with "+" inside the room.
+    // A letter before the pairs puts every count of units that is even inside one.
+    const QString beyondBmp = S("a") + kYoshi.repeated(150);
+    int pageLine = 0;
+    const QString usPiece = jobrunner::usCompactPieces(beyondBmp, pageLine, 1000, unitWide).lines.front().text;
+    pageLine = 68;
+    const QString usLast = jobrunner::usCompactPieces(beyondBmp, pageLine, 51, unitWide).lines.front().text;
+
+    // A Patent Web block whose classes are unbroken letters past their room.
+    test::RecordingPrinter webPrinter;
+    patentweb::PatentWebRecord web;
+    web.NumberText = S("US 6000001");
+    web.USClass = S("428/212 ");
+    web.IntlClass = kYoshi.repeated(120);
+    int blockLine = 0;
+    patentweb::PrintRecordBlock(webPrinter, patentweb::kBlock3, web, 1, 1, 1, blockLine);
+    QString webClasses;
+    for (const platform::PrintOp& op : webPrinter.ops())
+        if (op.text.startsWith(S("428/212"))) webClasses = op.text;
+
     const std::vector<CutRow> rows{
         {"applicant key of the statistics (10)", statistics::ApplicantKey(S("株式会社さくら光学精機工業𠮷村")),
          S("さくら光学精機工業𠮷")},
@@ -94,6 +117,9 @@ TEST(LetterCuts, EveryCutByCountKeepsALetterBeyondTheBmpWhole)
         {"batch class line that fits", batchprint::ClassLineText(S("G06F 17/30 ") + kYoshi), S("G06F 17/30 ") + kYoshi},
         {"batch line of a count (6)", fitted.line + S("|") + fitted.rest, times("あ", 5) + kYoshi + S("|村")},
         {"Morvel line's first characters (3)", filled + S("|") + abstract, S("あい") + kYoshi + S("|村")},
+        {"US abstract piece (102)", usPiece, S("a") + kYoshi.repeated(101)},
+        {"US abstract's last line, its \"+\" inside the room", usLast, S("a") + kYoshi.repeated(24) + S("+")},
+        {"Patent Web classes line, cut back by letters", webClasses.right(5), S("𠮷 +>")},
         {"a line at the paper's edge takes one whole letter where none fits",
          kYoshi.left(jobrunner::fittingLength(kYoshi + S("村"), 0.1, unitWide, false, true)), kYoshi},
         {"a line at the paper's edge ends before a letter that does not fit",

@@ -6,6 +6,7 @@
 #include "jobrunner/UsBibliography.h"
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/Letters.h"
 #include "shared/SettingsFile.h"
 #include "shared/NumberText.h"
 #include "support/TempDir.h"
@@ -54,7 +55,7 @@ TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
         {"<H0<H0>>", ""},     {"<<H0>", "<"},     {"x</H0</H0>>y", "xy"}, {"<H0", "<H0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(jobrunner::stripHeadingMarks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(platform::withoutHitMarks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 
     constexpr int kDepth = 60000;
     const QByteArray line = QByteArray("<H").repeated(kDepth - 1) + "<H0>" + QByteArray("0>").repeated(kDepth - 1) +
