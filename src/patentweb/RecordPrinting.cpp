@@ -309,9 +309,19 @@ QString PrintRecordBlockAt(platform::Printer& p, const BlockSpec& spec, const Pa
             states = platform::leftLetters(states, n) + QLatin1Char('+');
         }
         font(p, kMincho, 10, false);
+        // Measured in the face it is printed in, with its head, the line and its "+" end inside
+        // the printable width: where the cut above is still wider, it is cut lower.
+        const QString head = QStringLiteral("指定国;");
+        const QString cutMark = QStringLiteral("+");
+        const double room = p.pageWidth() - spec.left - p.textWidth(head);
+        if (p.textWidth(states) > room) {
+            const jobrunner::TextWidthFn width = [&p](const QString& t) { return p.textWidth(t); };
+            if (states.endsWith(cutMark)) states.chop(1);
+            states = states.left(jobrunner::fittingLength(states, room - p.textWidth(cutMark), width, false)) + cutMark;
+        }
         ++recordLine;
         p.moveTo(spec.left, top + 4.5 + 4.1 * recordLine);
-        p.print(QStringLiteral("指定国;") + states);
+        p.print(head + states);
     }
 
     // Assignee.

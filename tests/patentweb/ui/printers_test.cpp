@@ -407,3 +407,45 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
         EXPECT_EQ(printed[2], printed[0]);
     }
 }
+
+// A long list of designated states (a WO record names a hundred; a page may hold them in
+// full-width letters) is cut with "+" where the line, its head "指定国;" and the mark measured in
+// the face printed, still ends on the paper.
+TEST(PatentWebPrinters, ALongListOfDesignatedStatesEndsOnThePaper)
+{
+    QStringList codes, wide;
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b : {'E', 'L', 'T', 'Z'}) {
+            codes << QString(QLatin1Char(a)) + QLatin1Char(b);
+            wide << QString(QChar(0xFF21 + a - 'A')) + QChar(0xFF21 + b - 'A');
+        }
+    const struct {
+        const char* window;
+        QStringList answers;
+    } windows[] = {{"PatWeb3", {QStringLiteral("text:Y"), QStringLiteral("text:")}},
+                   {"PatWeb2", {QStringLiteral("text:Y"), QStringLiteral("OK")}}};
+    for (const QString& states : {codes.join(QLatin1Char(' ')), wide.join(QChar(0x3000))}) {
+        auto records = test::NumberedPatentWebRecords(2);
+        for (auto& r : records) r.clip.clear();
+        records[0].designatedStates = states;
+        records[1].designatedStates = QStringLiteral("DE FR GB");
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.window);
+            PrinterFixture f;
+            f.page(records);
+            for (const QString& answer : w.answers) f.ts.dialogs.queue(answer);
+            f.run(QString::fromUtf8(w.window));
+            ASSERT_TRUE(f.ts.programEnd.ended());
+            ASSERT_EQ(f.count(QStringLiteral("指定国;")), 2);
+            const auto* cut = f.text(QStringLiteral("指定国;") + states.left(2));
+            ASSERT_TRUE(cut);
+            ASSERT_TRUE(cut->text.endsWith(QLatin1Char('+'))) << cut->text.toStdString();
+            const QString kept = cut->text.mid(4).chopped(1);
+            EXPECT_TRUE(states.startsWith(kept));
+            f.ts.printer.setFont(cut->font);
+            EXPECT_GT(f.ts.printer.textWidth(cut->text), 160); // cut at the room, not far short of it
+            EXPECT_LE(cut->x + f.ts.printer.textWidth(cut->text), f.ts.printer.pageWidth() + 1e-6);
+            EXPECT_TRUE(f.text(QStringLiteral("指定国;DE FR GB")));
+        }
+    }
+}
