@@ -185,7 +185,7 @@ private:
     // Two-a-page column printing, shared by the field, abstract and means.
     enum class TwoKind { Field, Abstract, Means };
     bool printTwo(QString text, TwoKind kind, int* fieldLines = nullptr);
-    bool markRightColumnFull(const QString& text);
+    std::optional<bool> nextTwoLine(const QString& text);
     QString bulletsOfAbstract(QString text) const;
 
     // The document's section file `fileName` (matched without regard to case); nullopt when it is

@@ -304,16 +304,7 @@ bool BatchBlock::printClaim(QString text, Stop* stop)
         if (m_doc.rightFull) return false;
         do {
             if (text.contains(QStringLiteral("【請求項１】"))) text = bullet() + text;
-            ++m_doc.line;
-            if (m_doc.line > m_g.textLines && m_doc.column == 0) {
-                m_doc.column = 1;
-                m_doc.line = 1 + m_doc.taken;
-            }
-            if (m_doc.column == 1 && m_doc.line > m_g.rightLines) {
-                if (markRightColumnFull(text)) return false;
-                --m_doc.line; // only blanks: nothing was left
-                return true;
-            }
+            if (const auto done = nextTwoLine(text)) return *done;
             m_p.moveTo(m_g.left + m_g.columnPitch * m_doc.column, lineY(m_doc.line));
             const auto fit = FitLineWidth(text, m_g.lineWidth);
             text = fit.rest;
@@ -603,17 +594,8 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
     do {
         if (kind == TwoKind::Abstract && !first) text = bulletsOfAbstract(text);
         first = false;
-        ++m_doc.line;
         if (kind == TwoKind::Field && fieldLines) ++*fieldLines;
-        if (m_doc.line > m_g.textLines && m_doc.column == 0) {
-            m_doc.column = 1;
-            m_doc.line = 1 + m_doc.taken;
-        }
-        if (m_doc.column == 1 && m_doc.line > m_g.rightLines) {
-            if (markRightColumnFull(text)) return false;
-            --m_doc.line; // only blanks: nothing was left
-            return true;
-        }
+        if (const auto done = nextTwoLine(text)) return *done;
         m_p.moveTo(m_g.left + m_g.columnPitch * m_doc.column, lineY(m_doc.line));
         const auto fit = FitLineWidth(text, m_g.lineWidth);
         text = fit.rest;
@@ -633,16 +615,28 @@ bool BatchBlock::printTwo(QString text, TwoKind kind, int* fieldLines)
     return true;
 }
 
-// Text that comes once the right column's last line is taken: "+" beside that line, once, when it
-// holds printable text. False when it holds only blanks, which leave nothing to mark.
-bool BatchBlock::markRightColumnFull(const QString& text)
+// Two a page moves on a line, into the right column past the left one's last line. Past the right
+// column's last line the section ends: text that holds printable text is marked "+" beside that
+// line, once, and stops the block's text (false); a text of blanks leaves nothing to mark (the line
+// is given back, true). Nullopt: the line is free to print on.
+std::optional<bool> BatchBlock::nextTwoLine(const QString& text)
 {
-    if (!platform::holdsPrintableText(text)) return false;
-    if (m_doc.rightFull) return true;
-    m_p.moveTo(m_g.plusX, lineY(m_g.rightLines));
-    m_p.print(QStringLiteral("+"));
-    m_doc.rightFull = true;
-    return true;
+    ++m_doc.line;
+    if (m_doc.line > m_g.textLines && m_doc.column == 0) {
+        m_doc.column = 1;
+        m_doc.line = 1 + m_doc.taken;
+    }
+    if (m_doc.column == 0 || m_doc.line <= m_g.rightLines) return std::nullopt;
+    if (!platform::holdsPrintableText(text)) {
+        --m_doc.line;
+        return true;
+    }
+    if (!m_doc.rightFull) {
+        m_p.moveTo(m_g.plusX, lineY(m_g.rightLines));
+        m_p.print(QStringLiteral("+"));
+        m_doc.rightFull = true;
+    }
+    return false;
 }
 
 QString BatchBlock::bulletsOfAbstract(QString text) const
