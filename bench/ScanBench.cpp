@@ -2,9 +2,10 @@
 // many thousands of unclosed "<a " and "<img " (the scripted links of PatWebF, the Morvel
 // picture search), records without an "<HR>" (the claims-merged page's cuts), one Morvel record
 // of many lines (its cut and the look for drawings that need a server), an abstract of many
-// scripted links (PatWebF's removal of them) and a page of many attributes (the page head scan).
-// Each is run at three sizes and fitted (Complexity): linear in the page's size, a small multiple
-// of the read. A page and a download made of line ends (the start window's classification, the
+// scripted links (PatWebF's removal of them), a page of many attributes (the page head scan) and
+// a record of many image tags before one ">" (the split's look for the clip image). Each is run
+// at three sizes whose pages stay within a core's L2 and fitted (Complexity): linear in the
+// page's size, a small multiple of the read. A page and a download made of line ends (the start window's classification, the
 // applicant statistics' reading) are measured against the same bytes as blanks on one line, as
 // are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
 // on a page of line ends, of "x" lines and of " " lines. The keyword cleaner on nested "<BR>"s,
@@ -13,6 +14,7 @@
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
+#include "patentweb/IndividualFiles.h"
 #include "patentweb/PatWebPrintJob.h"
 #include "platform/Clock.h"
 #include "support/PatentWebPage.h"
@@ -80,11 +82,20 @@ QString scriptedLinkRecord(qint64 n)
     return text + QStringLiteral("<P>");
 }
 
-// A page whose first tag holds `n` * 25 attributes.
+// A record of `n` "<IMG " tags before one ">", the named image after it: the split's look for
+// the clip image.
+QString imageTagRecord(qint64 n)
+{
+    QString text = QStringLiteral("<HR><CENTER><B>US5123456 B1</B></CENTER>");
+    for (qint64 i = 0; i < n; ++i) text += QStringLiteral("<IMG alt=p%1 ").arg(i);
+    return text + QStringLiteral("> <IMG NAME=\"clip\" width=300 height=200 SRC=\"/c.gif\"> <B>Abstract:</B> text");
+}
+
+// A page whose first tag holds `n` * 5 attributes.
 QByteArray attributePage(qint64 n)
 {
     QByteArray page = "<html";
-    for (qint64 i = 0; i < n * 25; ++i)
+    for (qint64 i = 0; i < n * 5; ++i)
         page += " data-a" + QByteArray::number(i % 100) + "=v";
     return page + "><head><meta charset=utf-8></head><body>x</body></html>";
 }
@@ -178,6 +189,22 @@ void BM_ScriptedLinks(benchmark::State& state)
         QString number;
         benchmark::DoNotOptimize(patentweb::htmlfile::RenderRecord(text, number, context));
     }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ReadImageTagRecord(benchmark::State& state)
+{
+    const QByteArray bytes = platform::cp932::encode(imageTagRecord(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SplitImageTags(benchmark::State& state)
+{
+    const QString record = imageTagRecord(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(patentweb::IndividualFileText(record, QStringLiteral("US5123456B1"), QStringLiteral("h")));
     state.SetComplexityN(state.range(0));
 }
 
@@ -397,16 +424,18 @@ BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillis
 BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TableLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadMorvelPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MorvelRecordCut)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_DrawingPreScan)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadLinkRecord)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ScriptedLinks)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadAttributePage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PageHeadAttributes)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadTagPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadRecordPage)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_UnclosedTags)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_RecordsWithoutSeparators)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadMorvelPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MorvelRecordCut)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DrawingPreScan)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadLinkRecord)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ScriptedLinks)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadImageTagRecord)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SplitImageTags)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAttributePage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PageHeadAttributes)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadTagPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadRecordPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UnclosedTags)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RecordsWithoutSeparators)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 int main(int argc, char** argv) { return bench::runGoogleBenchmarks(argc, argv); }

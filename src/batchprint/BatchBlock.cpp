@@ -5,6 +5,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
+#include "jobrunner/WorkFiles.h"
 #include "platform/FileRead.h"
 #include "platform/FontMap.h"
 #include "platform/Letters.h"

@@ -1,6 +1,6 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/DocumentFiles.h"
-#include "jobrunner/JobRoutines.h"
+#include "jobrunner/WorkFiles.h"
 
 #include "platform/DrawingConverter.h"
 #include "platform/FileRead.h"
@@ -20,12 +20,6 @@ int FrontDrawingNumber(const QString& documentFolder)
 }
 
 QString DrawingFileName(int number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
-
-void RemoveDrawingWorkFiles(const QString& programFolder)
-{
-    RemoveWorkFile(programFolder, kDrawingWorkFile);
-    RemoveWorkFile(programFolder, kDrawingBitmap);
-}
 
 bool ConvertFrontDrawing(Session& session, const QString& drawingFile, QString* passedOver)
 {

@@ -6,9 +6,6 @@
 
 namespace tovrin::jobrunner {
 
-inline const QString kDrawingWorkFile = QStringLiteral("tokkyo.tif");
-inline const QString kDrawingBitmap = QStringLiteral("tokkyo.bmp");
-
 // Turns a drawing file into tokkyo.bmp in the program folder: both work files are deleted, the
 // drawing is copied to tokkyo.tif and converted there. Finished when it returns; true when
 // tokkyo.bmp holds this drawing (never a bitmap left by an earlier document). A drawing that gave
@@ -25,7 +22,5 @@ QImage LoadFrontDrawing(Session& session, const QString& documentFolder, QString
 int FrontDrawingNumber(const QString& documentFolder);
 // "000002" for 2, "000010" for 10: the name of a drawing file by its number.
 QString DrawingFileName(int number);
-// Deletes tokkyo.tif and tokkyo.bmp in the program folder.
-void RemoveDrawingWorkFiles(const QString& programFolder);
 
 } // namespace tovrin::jobrunner

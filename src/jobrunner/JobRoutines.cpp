@@ -1,9 +1,8 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/DocumentFiles.h"
-#include "jobrunner/FrontDrawing.h"
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
-#include "jobrunner/SortPass.h"
+#include "jobrunner/WorkFiles.h"
 
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -16,7 +15,6 @@
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -310,13 +308,6 @@ QString MissingBibliographyMessage(const shared::SharedState& state, const QStri
     if (!documentFolder.isEmpty()) return kBijMissing + QLatin1Char('\n') + kBijMissingFolder + documentFolder;
     return kBijMissing + QLatin1Char('\n') + kBijMissingSortFile +
            platform::joinPath(state.ProgramFolder, kSortFileName);
-}
-
-QStringList JobWorkFiles() { return {kDrawingBitmap, kDrawingWorkFile, kSortFileName}; }
-
-void RemoveWorkFile(const QString& programFolder, const QString& name)
-{
-    if (!programFolder.isEmpty()) QFile::remove(platform::joinPath(programFolder, name));
 }
 
 void EndJob(Session& session, const EndJobSpec& spec)

@@ -172,7 +172,7 @@ QString DrawingsNotFetchedText(int count);
 struct EndJobSpec {
     QString message;                // the end message (OK button); none when empty
     QString windowName;             // the job window, hidden at the end; none when empty
-    bool deleteSortFile = true;     // kSortFileName
+    bool deleteSortFile = true;     // kSortFileName (WorkFiles.h)
     bool deleteDrawingFiles = true; // kDrawingBitmap and kDrawingWorkFile
     std::optional<QString> title{}; // the message's title; the program's title without one
     platform::Icon icon = platform::Icon::None;
@@ -182,11 +182,5 @@ struct EndJobSpec {
 // The one end of a job: deletes the work files of the program folder, shows the end message,
 // lets waiting events run, hides the job window and ends the program. The caller returns at once.
 void EndJob(Session& session, const EndJobSpec& spec);
-// The job runner's, the web print jobs' and the batch printers' work files in the program
-// folder: the drawing's bitmap and copy, and the sort file.
-QStringList JobWorkFiles();
-// Deletes a work file of the program folder under the name the program writes it by, in that
-// case only (a file of another case is not the program's); nothing without a folder.
-void RemoveWorkFile(const QString& programFolder, const QString& name);
 
 } // namespace tovrin::jobrunner

@@ -3,6 +3,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PrintedAbstracts.h"
+#include "jobrunner/WorkFiles.h"
 #include "platform/Cp932.h"
 #include "platform/FileReplace.h"
 #include "platform/Dialogs.h"

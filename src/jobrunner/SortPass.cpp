@@ -25,11 +25,6 @@ QString noComma(QString s) { return s.replace(QLatin1Char(','), QStringLiteral("
 
 } // namespace
 
-QString sortFilePath(const shared::SharedState& state)
-{
-    return platform::joinPath(state.ProgramFolder, kSortFileName);
-}
-
 QString RecordKey(const SortKeys& keys) { return noComma(keys.orderField) + noComma(keys.numberKey); }
 
 QString RecordText(const SortKeys& keys, const QString& folder)

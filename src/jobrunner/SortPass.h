@@ -1,6 +1,7 @@
 #pragma once
 #include "jobrunner/Bibliography.h"
 #include "jobrunner/JobRoutines.h"
+#include "jobrunner/WorkFiles.h"
 #include "shared/Session.h"
 
 #include <QString>
@@ -13,16 +14,13 @@
 
 namespace tovrin::jobrunner {
 
-// The sort file `sortdt.txt` in the program folder: one record per document in output order.
+// The sort file (kSortFileName, sortFilePath) in the program folder: one record per document in output order.
 // A record is the order field (20 characters for the IPC and applicant orders, else none), the
 // number key, ",", the document folder and ",", padded with blanks to at least 150 characters
 // and never cut; a "," of the order field or the number key is written as "，", so the folder
 // stands between the record's first and last ",". The file is UTF-8 text, one record a line,
 // so that any folder name survives.
-inline const QString kSortFileName = QStringLiteral("sortdt.txt");
 constexpr int kSortRecordWidth = 150;
-
-QString sortFilePath(const shared::SharedState& state);
 
 // The order part of a record: order field + number key, their commas made full-width.
 QString RecordKey(const SortKeys& keys);

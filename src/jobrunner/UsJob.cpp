@@ -5,6 +5,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
+#include "jobrunner/WorkFiles.h"
 
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

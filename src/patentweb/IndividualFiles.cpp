@@ -121,10 +121,11 @@ QString IndividualFileText(const QString& record, const QString& number, const Q
     qsizetype i = d.indexOf(QStringLiteral("<IMAGE "), 0, cs);
     if (i < 0) {
         qsizetype name = -1; // the next "NAME=" at or after k
+        qsizetype end = -1;  // the next ">" at or after k
         for (qsizetype k = d.indexOf(QStringLiteral("<IMG "), 0, cs); k >= 0;
              k = d.indexOf(QStringLiteral("<IMG "), k + 5, cs)) {
             if (name < k && (name = d.indexOf(QStringLiteral("NAME="), k, cs)) < 0) break;
-            const qsizetype end = d.indexOf(QLatin1Char('>'), k);
+            if (end < k) end = d.indexOf(QLatin1Char('>'), k);
             if (end < 0 || name < end) {
                 i = k;
                 break;

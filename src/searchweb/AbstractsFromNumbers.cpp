@@ -12,6 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "searchweb/AbstractText.h"
 #include "searchweb/MorvelDrawing.h"
+#include "searchweb/MorvelRecord.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "shared/ProgramMarks.h"
@@ -76,15 +77,6 @@ void TakeAbSetting(AbSettings& s, const QString& line)
     if (auto v = lineValue(line, optionKey(Option::Address2))) s.serverAddress2 = *v;
     if (auto v = lineValue(line, kAbSettingsKey)) s.flags = *v;
     if (auto v = lineValue(line, optionKey(Option::CgiServer))) s.cgiServer = *v;
-}
-
-QString FetchAddress(const QString& serverAddress)
-{
-    QString a = serverAddress;
-    while (a.startsWith(QLatin1Char(' '))) a.remove(0, 1);
-    if (!a.startsWith(QStringLiteral("http://"))) a.prepend(QStringLiteral("http://"));
-    if (!a.endsWith(QLatin1Char('/'))) a += QLatin1Char('/');
-    return a;
 }
 
 DocumentKeyChoice ChooseDocumentKey(const QString& d, const PatentNumberParts& parts)

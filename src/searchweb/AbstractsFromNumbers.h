@@ -38,9 +38,6 @@ AbSettings ReadAbSettings(const QStringList& lines);
 // The same one line at a time.
 void TakeAbSetting(AbSettings& settings, const QString& line);
 
-// "http://" in front and "/" at the end of a server address, leading blanks removed.
-QString FetchAddress(const QString& serverAddress);
-
 // The Morvel document key of a number, and whether the server holds it.
 struct DocumentKeyChoice {
     QString code; // "AA", "PP", "OO", …; empty when no test matched

@@ -9,7 +9,6 @@
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
 #include "platform/Windows.h"
-#include "searchweb/AbstractsFromNumbers.h"
 #include "searchweb/MorvelRecord.h"
 
 #include <QFile>

@@ -4,7 +4,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/Letters.h"
-#include "searchweb/AbstractsFromNumbers.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
 #include "shared/HtmlText.h"
@@ -60,6 +59,15 @@ QString ChosenServer(const MorvelScanSettings& st)
     return st.ServerChoice == 2 ? st.ServerAddress2 : st.ServerAddress;
 }
 QString ChosenServer(const shared::SharedState& s) { return ChosenServer(MorvelScanSettings::from(s, false)); }
+
+QString FetchAddress(const QString& serverAddress)
+{
+    QString a = serverAddress;
+    while (a.startsWith(QLatin1Char(' '))) a.remove(0, 1);
+    if (!a.startsWith(QStringLiteral("http://"))) a.prepend(QStringLiteral("http://"));
+    if (!a.endsWith(QLatin1Char('/'))) a += QLatin1Char('/');
+    return a;
+}
 
 PictureAddress ResolvePictureAddress(const QString& value, const QString& pageFile, const QString& server,
                                      const QString& baseHref)

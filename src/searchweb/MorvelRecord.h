@@ -83,6 +83,8 @@ QString PageBaseHref(QStringView text);
 // The server a job's drawings are asked of: ServerAddress2 under choice 2, else ServerAddress.
 QString ChosenServer(const MorvelScanSettings& settings);
 QString ChosenServer(const shared::SharedState& state);
+// "http://" in front and "/" at the end of a server address, leading blanks removed.
+QString FetchAddress(const QString& serverAddress);
 
 // Cuts the fields of one record (the page text from ">前の抄録" up to its "<HR>"). `kindWord`
 // carries the kind word of ">第…号" designations from record to record.

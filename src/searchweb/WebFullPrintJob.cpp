@@ -14,7 +14,6 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractText.h"
-#include "searchweb/AbstractsFromNumbers.h"
 #include "shared/NumberText.h"
 #include "shared/SavedPage.h"
 #include "shared/TextPos.h"

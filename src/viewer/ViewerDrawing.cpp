@@ -2,6 +2,7 @@
 #include "jobrunner/DocumentFiles.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/WorkFiles.h"
 #include "platform/DrawingConverter.h"
 #include "platform/FileRead.h"
 #include "shared/Paths.h"

@@ -6,6 +6,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
+#include "jobrunner/WorkFiles.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"

@@ -11,6 +11,7 @@
 #include "jobrunner/FrontDrawing.h"
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/PaperWidth.h"
+#include "jobrunner/WorkFiles.h"
 #include "shared/Paths.h"
 #include "shared/RegisteredMark.h"
 #include "shared/NumberText.h"

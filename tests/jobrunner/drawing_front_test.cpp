@@ -1,6 +1,7 @@
 #include "outputs_support.h"
 
 #include "jobrunner/FrontDrawing.h"
+#include "jobrunner/WorkFiles.h"
 #include "support/HostileFiles.h"
 
 #include <QBuffer>

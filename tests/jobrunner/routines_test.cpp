@@ -2,6 +2,7 @@
 #include "jobrunner/OutputRoute.h"
 #include "jobrunner/PaperWidth.h"
 #include "jobrunner/SortPass.h"
+#include "jobrunner/WorkFiles.h"
 #include "platform/ProgramEnd.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"

@@ -1,6 +1,7 @@
 #include "searchweb/AbstractText.h"
 #include "support/Text.h"
 #include "searchweb/AbstractsFromNumbers.h"
+#include "searchweb/MorvelRecord.h"
 #include "searchweb/OutsideLinks.h"
 #include "searchweb/ParsePatentNumber.h"
 #include "shared/ServiceHosts.h"

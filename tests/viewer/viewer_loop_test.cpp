@@ -1,5 +1,6 @@
 #include "jobrunner/JobRoutines.h"
 #include "jobrunner/SortPass.h"
+#include "jobrunner/WorkFiles.h"
 #include "support/DocFolderBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
