@@ -83,7 +83,7 @@ QString scriptedLinkRecord(qint64 n)
 }
 
 // A record of `n` "<IMG " tags before one ">", the named image after it: the split's look for
-// the clip image.
+// the clip image (run by bench/run-scans with the heap kept, as a split of many records keeps it).
 QString imageTagRecord(qint64 n)
 {
     QString text = QStringLiteral("<HR><CENTER><B>US5123456 B1</B></CENTER>");
